@@ -1,0 +1,32 @@
+# The two commands of the README:
+#   make        installs what is missing, builds the programs, says what it built
+#   make test   installs what is missing, builds the check tree, runs every test
+JOBS ?= $(shell nproc)
+CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+.PHONY: all deps release check test bench clean
+
+all: release
+	@echo "built in build/release:"
+	@find build/release -maxdepth 3 -type f -executable \( -name 'morvalet*' -o -name '*_tests' \) -printf '  %P\n' | sort
+
+deps:
+	@tools/install-deps
+
+release: deps
+	@cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DMORVALET_TESTS=OFF >/dev/null
+	@cmake --build build/release -j $(JOBS)
+
+check: deps
+	@cmake -S . -B build/check $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Check -DCMAKE_CXX_FLAGS_CHECK="-O1 -g" -DMORVALET_SANITIZE=ON >/dev/null
+	@cmake --build build/check -j $(JOBS)
+
+test: check
+	@cd build/check && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 600
+
+bench: deps
+	@cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DMORVALET_BENCHMARKS=ON >/dev/null
+	@cmake --build build/release -j $(JOBS)
+
+clean:
+	rm -rf build

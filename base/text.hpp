@@ -1,0 +1,14 @@
+#pragma once
+// Text helpers shared by every layer.
+#include <string_view>
+
+namespace morvalet::base {
+
+// The 25 code points of Unicode's White_Space property.
+bool is_white_space(char32_t code_point);
+
+// `text` without leading and trailing White_Space code points. Ill-formed
+// bytes are not white space and stop the trim.
+std::string_view trim_white_space(std::string_view text);
+
+}  // namespace morvalet::base

@@ -1,0 +1,55 @@
+# morvalet_module(DEPENDS <modules…> [LIBS <libraries…>] [TEST_LIBS <libraries…>])
+#
+# Declares the static library of the calling folder, morvalet_<folder with "/"
+# written "_">, from every .cpp beside its CMakeLists.txt except tests
+# (*_test.cpp), benchmarks (*_bench.cpp), fuzz targets (*_fuzz.cpp) and a
+# program's main.cpp. Its tests become one executable <label>_tests whose cases
+# carry the label in CTest.
+function(morvalet_module)
+  cmake_parse_arguments(M "" "" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" label ${folder})
+  set(target morvalet_${label})
+
+  file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  set(sources ${all_sources})
+  foreach(excluded IN LISTS tests benches fuzzers)
+    list(REMOVE_ITEM sources ${excluded})
+  endforeach()
+  list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+
+  set(deps)
+  foreach(dep IN LISTS M_DEPENDS)
+    string(REPLACE "/" "_" dep_label ${dep})
+    list(APPEND deps morvalet_${dep_label})
+  endforeach()
+
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${deps} ${M_LIBS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${deps} ${M_LIBS})
+  endif()
+
+  if(MORVALET_TESTS AND tests)
+    add_executable(${label}_tests ${tests})
+    target_link_libraries(${label}_tests PRIVATE ${target} ${M_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${label}_tests PRIVATE
+      MORVALET_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
+      MORVALET_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${label}_tests
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${label})
+  endif()
+
+  if(MORVALET_BENCHMARKS AND benches)
+    add_executable(${label}_bench ${benches})
+    target_link_libraries(${label}_bench PRIVATE ${target} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endfunction()
