@@ -8,7 +8,7 @@ CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 all: release
 	@echo "built in build/release:"
-	@find build/release -maxdepth 3 -type f -executable \( -name 'morvalet*' -o -name '*_tests' \) -printf '  %P\n' | sort
+	@find build/release -type f \( -name 'libmorvalet_*.a' -o \( -executable -name 'morvalet*' \) \) -printf '  %P\n' | sort
 
 deps:
 	@tools/install-deps
