@@ -81,7 +81,7 @@ constexpr std::array<std::string_view, edit_kind_count> kind_names = {
     "restore-earlier-value",
 };
 
-static_assert(static_cast<std::size_t>(EditKind::RestoreEarlierValue) + 1 == edit_kind_count);
+static_assert(static_cast<std::size_t>(EditKind::restore_earlier_value) + 1 == edit_kind_count);
 
 }  // namespace
 
