@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file replacement: new contents go to a ".partial" sibling, are synced,
+// and one rename puts them over the target; then the folder is synced. A
+// reader sees the whole old file or the whole new one, never a mix.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "document/io_error.hpp"
+
+namespace morvalet::document {
+
+// The sibling a writer streams into before the rename.
+std::filesystem::path partial_path(const std::filesystem::path& target);
+
+// Where an unusable file is set aside.
+std::filesystem::path damaged_path(const std::filesystem::path& target);
+
+// Writes `bytes` to `target` whole, creating missing parent folders.
+base::Status<IoError> write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Renames a finished file over `to` and syncs the folder of `to`.
+base::Status<IoError> rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Moves an unusable file to its ".damaged" sibling; the notice says where it
+// went, or why it could not be moved.
+std::string set_aside_file(std::string_view reason, const std::filesystem::path& path);
+
+}  // namespace morvalet::document
