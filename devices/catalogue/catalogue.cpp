@@ -30,7 +30,8 @@ std::array<std::string_view, 5> equalizer_band_keys(std::size_t band_index) {
     if (band_index >= equalizer_band_count) base::panic("an equaliser band index lies from 0 to 5");
     // The table holds the bands in order, five parameters each, so the keys
     // are views of its static storage.
-    const auto& parameters = device_table[static_cast<std::size_t>(DeviceKind::equalizer)].parameters;
+    const auto& parameters =
+        device_table[static_cast<std::size_t>(DeviceKind::equalizer)].parameters;
     std::array<std::string_view, 5> keys;
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = parameters[band_index * 5 + i].key;
     return keys;

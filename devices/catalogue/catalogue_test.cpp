@@ -103,7 +103,9 @@ TEST(Catalogue, EveryNameAndMessageIdIsKebabAndEveryHelpAPageAndAnchor) {
         EXPECT_TRUE(is_kebab(kind.name_id));
         EXPECT_TRUE(is_kebab(kind.description_id));
         EXPECT_TRUE(is_help_reference(kind.help)) << kind.help;
-        if (kind.second_help) { EXPECT_TRUE(is_help_reference(*kind.second_help)); }
+        if (kind.second_help) {
+            EXPECT_TRUE(is_help_reference(*kind.second_help));
+        }
         std::set<std::string_view> keys;
         for (const ParameterDescription& parameter : kind.parameters) {
             SCOPED_TRACE(where(number, parameter));
@@ -113,7 +115,9 @@ TEST(Catalogue, EveryNameAndMessageIdIsKebabAndEveryHelpAPageAndAnchor) {
             EXPECT_TRUE(is_kebab(parameter.label_id));
             EXPECT_TRUE(is_kebab(parameter.description_id));
             EXPECT_TRUE(is_help_reference(parameter.help)) << parameter.help;
-            if (parameter.group) { EXPECT_TRUE(is_kebab(*parameter.group)); }
+            if (parameter.group) {
+                EXPECT_TRUE(is_kebab(*parameter.group));
+            }
             if (const auto* choice = std::get_if<ChoiceRange>(&parameter.range)) {
                 EXPECT_TRUE(is_kebab(choice->default_key));
                 if (choice->options) {
@@ -151,7 +155,9 @@ TEST(Catalogue, EveryDefaultLiesWithinItsHardRangeAndTheKnobWithinTheHardBounds)
                 EXPECT_LE(range->hard_minimum, range->shown_minimum);
                 EXPECT_LE(range->shown_maximum, range->hard_maximum);
                 // A logarithmic knob cannot start at zero or below.
-                if (range->logarithmic) { EXPECT_GT(range->shown_minimum, 0); }
+                if (range->logarithmic) {
+                    EXPECT_GT(range->shown_minimum, 0);
+                }
                 EXPECT_LE(static_cast<unsigned>(range->unit), 7u);
             }
             const auto initial = default_value(parameter);
@@ -186,12 +192,12 @@ TEST(Catalogue, KernelNumbersStayInsideTheirKindsBlockAndNeverRepeat) {
         unsigned last;
     };
     const Block blocks[] = {
-        {DeviceKind::synth, 101, 110},     {DeviceKind::drums, 201, 202},
-        {DeviceKind::reverb, 301, 304},    {DeviceKind::equalizer, 401, 455},
+        {DeviceKind::synth, 101, 110},      {DeviceKind::drums, 201, 202},
+        {DeviceKind::reverb, 301, 304},     {DeviceKind::equalizer, 401, 455},
         {DeviceKind::compressor, 501, 507}, {DeviceKind::ducker, 601, 602},
-        {DeviceKind::limiter, 701, 703},   {DeviceKind::delay, 801, 805},
-        {DeviceKind::filter, 901, 903},    {DeviceKind::drive, 1001, 1005},
-        {DeviceKind::gate, 1101, 1105},    {DeviceKind::chorus, 1201, 1204},
+        {DeviceKind::limiter, 701, 703},    {DeviceKind::delay, 801, 805},
+        {DeviceKind::filter, 901, 903},     {DeviceKind::drive, 1001, 1005},
+        {DeviceKind::gate, 1101, 1105},     {DeviceKind::chorus, 1201, 1204},
         {DeviceKind::utility, 1301, 1306},
     };
     for (const Block& block : blocks) {
@@ -222,10 +228,12 @@ TEST(Catalogue, HelpAndRoleOfEachKindAgree) {
         const DeviceKind kind = kind_at(number);
         const DeviceDescription& d = device(kind);
         SCOPED_TRACE(*kind_name(kind));
-        const bool has_second_help = d.effect && kind != DeviceKind::utility &&
-                                     kind != DeviceKind::plugin;
+        const bool has_second_help =
+            d.effect && kind != DeviceKind::utility && kind != DeviceKind::plugin;
         ASSERT_EQ(d.second_help.has_value(), has_second_help);
-        if (has_second_help) { EXPECT_EQ(*d.second_help, d.help); }
+        if (has_second_help) {
+            EXPECT_EQ(*d.second_help, d.help);
+        }
         EXPECT_LE(d.meters.size(), 1u);
     }
     EXPECT_TRUE(device(DeviceKind::plugin).parameters.empty());
@@ -239,11 +247,16 @@ TEST(Catalogue, PresetIdsNameTheirKindAndEveryPresetLoads) {
         std::string_view name;
     };
     const Short shorts[] = {
-        {DeviceKind::reverb, "reverb"},   {DeviceKind::equalizer, "eq"},
-        {DeviceKind::compressor, "compressor"}, {DeviceKind::ducker, "ducker"},
-        {DeviceKind::gate, "gate"},       {DeviceKind::limiter, "limiter"},
-        {DeviceKind::delay, "delay"},     {DeviceKind::filter, "filter"},
-        {DeviceKind::drive, "drive"},     {DeviceKind::chorus, "chorus"},
+        {DeviceKind::reverb, "reverb"},
+        {DeviceKind::equalizer, "eq"},
+        {DeviceKind::compressor, "compressor"},
+        {DeviceKind::ducker, "ducker"},
+        {DeviceKind::gate, "gate"},
+        {DeviceKind::limiter, "limiter"},
+        {DeviceKind::delay, "delay"},
+        {DeviceKind::filter, "filter"},
+        {DeviceKind::drive, "drive"},
+        {DeviceKind::chorus, "chorus"},
         {DeviceKind::utility, "utility"},
     };
     std::size_t kinds_with_presets = 0;
@@ -261,7 +274,8 @@ TEST(Catalogue, PresetIdsNameTheirKindAndEveryPresetLoads) {
         for (const PresetDescription& p : d.presets) {
             SCOPED_TRACE(p.name_key);
             EXPECT_TRUE(names.insert(p.name_key).second);
-            EXPECT_EQ(p.message_id, "preset-" + std::string(short_name) + "-" + std::string(p.name_key));
+            EXPECT_EQ(p.message_id,
+                      "preset-" + std::string(short_name) + "-" + std::string(p.name_key));
             EXPECT_EQ(preset(kind, p.name_key), &p);
             std::set<std::string_view> listed;
             for (const PresetSetting& setting : p.settings) {

@@ -6,8 +6,8 @@ namespace morvalet::devices::catalogue {
 namespace {
 
 constexpr std::array<std::string_view, kind_count> kind_names = {
-    "synth",   "drums",  "sampler", "reverb", "equalizer", "compressor", "ducker",  "gate",
-    "limiter", "delay",  "filter",  "drive",  "chorus",    "utility",    "plugin",
+    "synth",   "drums", "sampler", "reverb", "equalizer", "compressor", "ducker", "gate",
+    "limiter", "delay", "filter",  "drive",  "chorus",    "utility",    "plugin",
 };
 
 }  // namespace

@@ -103,14 +103,14 @@ TEST(LoadPreset, SetsEveryParameterListedOrNotInCatalogueOrder) {
     }
     const auto by_key = loaded(DeviceKind::equalizer, "tighten-a-kick");
     const std::pair<std::string_view, PresetValue> expected[] = {
-        {"band-1-on", toggle(true)},          {"band-1-shape", choice("low-cut")},
-        {"band-1-frequency", number(35)},     {"band-2-shape", choice("bell")},
-        {"band-2-frequency", number(60)},     {"band-2-gain", number(3)},
-        {"band-3-frequency", number(350)},    {"band-3-gain", number(-4)},
-        {"band-3-width", number(1.5)},        {"band-4-on", toggle(true)},
-        {"band-4-shape", choice("bell")},     {"band-4-frequency", number(1500)},
-        {"band-4-gain", number(0)},           {"band-5-frequency", number(4000)},
-        {"band-5-gain", number(2.5)},         {"band-6-shape", choice("high-shelf")},
+        {"band-1-on", toggle(true)},         {"band-1-shape", choice("low-cut")},
+        {"band-1-frequency", number(35)},    {"band-2-shape", choice("bell")},
+        {"band-2-frequency", number(60)},    {"band-2-gain", number(3)},
+        {"band-3-frequency", number(350)},   {"band-3-gain", number(-4)},
+        {"band-3-width", number(1.5)},       {"band-4-on", toggle(true)},
+        {"band-4-shape", choice("bell")},    {"band-4-frequency", number(1500)},
+        {"band-4-gain", number(0)},          {"band-5-frequency", number(4000)},
+        {"band-5-gain", number(2.5)},        {"band-6-shape", choice("high-shelf")},
         {"band-6-frequency", number(10000)},
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(by_key.at(key), value) << key;
@@ -145,7 +145,8 @@ TEST(LoadPreset, RefusesThePresetWholeWhenOneValueDoesNotFit) {
     EXPECT_EQ(settings->front().value, choice("1-4-dotted"));
     EXPECT_EQ(settings->back().value, toggle(true));
     const PresetSetting source[] = {{"source", toggle(false)}};
-    EXPECT_FALSE(load_preset(*description(DeviceKind::compressor), {"f", "preset-compressor-f", source}));
+    EXPECT_FALSE(
+        load_preset(*description(DeviceKind::compressor), {"f", "preset-compressor-f", source}));
 }
 
 TEST(Preset, IsFoundByItsExactNameKey) {
