@@ -49,6 +49,27 @@ std::filesystem::path damaged_path(const std::filesystem::path& target) {
     return paths::sibling_with_suffix(target.native(), ".damaged");
 }
 
+base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& path) {
+    if (paths::holds_nul(path.native())) return base::fail(nul_in_path_error());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return base::fail(io_error_from_errno(errno));
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const IoError error = io_error_from_errno(errno);
+            ::close(fd);
+            return base::fail(error);
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
 base::Status<IoError> write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
     if (paths::holds_nul(target.native())) return base::fail(nul_in_path_error());
     if (auto parent = non_empty_parent(target)) {

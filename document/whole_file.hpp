@@ -17,6 +17,9 @@ std::filesystem::path partial_path(const std::filesystem::path& target);
 // Where an unusable file is set aside.
 std::filesystem::path damaged_path(const std::filesystem::path& target);
 
+// The whole contents of a file.
+base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& path);
+
 // Writes `bytes` to `target` whole, creating missing parent folders.
 base::Status<IoError> write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
