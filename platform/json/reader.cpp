@@ -103,6 +103,11 @@ ReadError Reader::error_at_next(std::string_view text) const {
     return error_at(text, std::min(at_ + 1, bytes_.size()));
 }
 
+std::unexpected<ReadError> Reader::fail_on_next(std::string_view text) {
+    skip_white_space();
+    return std::unexpected(error_at_next(text));
+}
+
 Status Reader::enter() {
     if (depth_ <= 1) return fail(text::recursion_limit);
     --depth_;

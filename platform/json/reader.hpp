@@ -90,6 +90,8 @@ public:
     std::unexpected<ReadError> fail(std::string_view text) const {
         return std::unexpected(error(text));
     }
+    // The same, placed on the next byte (the start of the value at fault).
+    std::unexpected<ReadError> fail_on_next(std::string_view text);
     // Reads the next value to name it and fails with "invalid type: {found},
     // expected {expected}" (or with the text's own failure when it is malformed).
     std::unexpected<ReadError> invalid_type(std::string_view expected);

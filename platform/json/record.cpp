@@ -90,7 +90,7 @@ Result<VariantTag> read_variant_tag(Reader& reader, std::span<const std::string_
             return VariantTag{MORVALET_TRY(match_name(reader, *key, names)), true};
         }
         case Kind::end_of_input: return reader.fail(text::eof_in_value);
-        default: return reader.fail(text::expected_value);
+        default: return reader.fail_on_next(text::expected_value);
     }
 }
 

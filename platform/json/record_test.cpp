@@ -180,8 +180,8 @@ TEST(JsonRecord, ReadsNamedValuesFromAStringOrAOneKeyObjectHoldingNull) {
         {"{\"half\":1}", "invalid type: integer `1`, expected unit at line 1 column 9"},
         {"{\"half\":null,\"quarter\":null}", "expected value at line 1 column 13"},
         {"{}", "expected value at line 1 column 2"},
-        {"3", "expected value at line 1 column 0"},
-        {"null", "expected value at line 1 column 0"},
+        {"3", "expected value at line 1 column 1"},
+        {" null", "expected value at line 1 column 2"},
         {"", "EOF while parsing a value at line 1 column 0"},
     };
     for (const auto& c : cases) EXPECT_EQ(failure_of(c.input, unit), c.failure) << c.input;
