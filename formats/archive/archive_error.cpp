@@ -1,0 +1,16 @@
+#include "formats/archive/archive_error.hpp"
+
+#include <cstring>
+
+#include <fmt/core.h>
+
+namespace morvalet::archive {
+
+std::string os_error_text(int code) {
+    char buffer[256];
+    // The GNU strerror_r may return a static text instead of filling the buffer.
+    const char* text = strerror_r(code, buffer, sizeof buffer);
+    return fmt::format("{} (os error {})", text, code);
+}
+
+}  // namespace morvalet::archive
