@@ -240,6 +240,49 @@ TEST(JsonReader, ShowsAFailureWithoutPositionAsItsTextAlone) {
               "a name is not empty after trimming");
 }
 
+template <class T>
+Status dropped(Result<T> value) {
+    if (!value) return std::unexpected(std::move(value).error());
+    return {};
+}
+
+// Walks a value with the typed readers, trying each number reader and the
+// kind-mismatch path on copies of the reader first.
+Status walk(Reader& reader) {
+    switch (reader.peek()) {
+        case Kind::number: {
+            const auto on_copy = [&](auto read) {
+                Reader copy = reader;
+                (void)(copy.*read)();
+            };
+            on_copy(&Reader::read_u8);
+            on_copy(&Reader::read_i8);
+            on_copy(&Reader::read_u64);
+            on_copy(&Reader::read_i64);
+            on_copy(&Reader::read_f32);
+            return dropped(reader.read_f64());
+        }
+        case Kind::string: {
+            Reader copy = reader;
+            (void)copy.invalid_type("u8");
+            return dropped(reader.read_string());
+        }
+        case Kind::boolean: return dropped(reader.read_bool());
+        case Kind::array:
+            MORVALET_CHECK(reader.begin_array("a sequence"));
+            while (MORVALET_TRY(reader.next_element())) MORVALET_CHECK(walk(reader));
+            return {};
+        case Kind::object:
+            MORVALET_CHECK(reader.begin_object("a map"));
+            while (MORVALET_TRY(reader.next_key())) MORVALET_CHECK(walk(reader));
+            return {};
+        default: {
+            if (MORVALET_TRY(reader.skip_null())) return {};
+            return reader.invalid_type("a value");
+        }
+    }
+}
+
 // Random bytes and random damage to well-formed text: the reader must end
 // every input with a value or a failure that has a position, never a crash,
 // a hang or a read out of bounds (the sanitizers watch for those).
@@ -271,6 +314,9 @@ TEST(JsonReader, SurvivesRandomAndDamagedInput) {
         const std::vector<char> bytes(text.begin(), text.end());
         auto read = read_document(std::string_view(bytes.data(), bytes.size()),
                                   [](Reader& reader) { return reader.skip_value(); });
+        const auto walked = read_document(std::string_view(bytes.data(), bytes.size()), walk);
+        // Skipping and reading with the typed readers agree on what is well-formed.
+        ASSERT_EQ(read.has_value(), walked.has_value()) << text;
         if (!read) {
             ASSERT_TRUE(read.error().position.has_value()) << text;
             EXPECT_LE(read.error().position->column, text.size());
