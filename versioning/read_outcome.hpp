@@ -1,0 +1,45 @@
+#pragma once
+// For the tests: read a whole text with one reader and name the outcome, so
+// tables of cases can hold the expected failure text ("ok" on success).
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/json/reader.hpp"
+#include "versioning/record_json.hpp"
+
+namespace morvalet::versioning::testing {
+
+template <class F>
+std::string outcome_of(std::string_view text, F read) {
+    auto result = json::read_document(text, read);
+    return result ? std::string("ok") : result.error().text;
+}
+
+template <class T>
+std::string outcome(std::string_view text) {
+    return outcome_of(text, read_json<T>);
+}
+
+template <class T>
+T read_ok(std::string_view text) {
+    auto result = json::read_document(text, read_json<T>);
+    if (!result) throw std::runtime_error(json::describe(result.error()));
+    return std::move(*result);
+}
+
+template <class T>
+std::string written(const T& value) {
+    std::string out;
+    write_json(value, out);
+    return out;
+}
+
+// The outcome type of the tables.
+struct Case {
+    std::string (*read)(std::string_view);
+    std::string_view text;
+    std::string_view expected;
+};
+
+}  // namespace morvalet::versioning::testing

@@ -1,0 +1,34 @@
+#pragma once
+// Readers that several records share: names, volumes and the element reader
+// of an array form.
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "versioning/record_json.hpp"
+
+namespace morvalet::versioning {
+
+// The value of a name member, its key already read: a string, trimmed at both
+// ends; nothing left fails with the name rule.
+json::Result<std::string> read_name_field(json::Reader& reader);
+
+// The value of a volume or send level: a 32-bit float, finite and from -60
+// (silence) to +12 dB inclusive.
+json::Result<float> read_volume_field(json::Reader& reader);
+
+// Inside an array: reads the separator and, when another element follows,
+// that element with `read`. None when the array has ended.
+template <class F>
+auto next_element(json::Reader& reader, F&& read)
+    -> json::Result<std::optional<typename std::invoke_result_t<F&, json::Reader&>::value_type>> {
+    auto more = reader.next_element();
+    if (!more) return std::unexpected(std::move(more).error());
+    if (!*more) return std::nullopt;
+    auto value = read(reader);
+    if (!value) return std::unexpected(std::move(value).error());
+    return std::optional(std::move(*value));
+}
+
+}  // namespace morvalet::versioning
