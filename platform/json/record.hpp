@@ -20,8 +20,8 @@
 //   twice fails with "duplicate field `x`" before its value is read; at the
 //   closing brace the first absent field without a default fails with
 //   "missing field `x`", in declaration order;
-// - array form: after the last element each further field with a default
-//   takes it; the first without one fails with "invalid length N, expected
+// - array form: when the array ends early, each further field with a
+//   default takes it; the first without one fails with "invalid length N, expected
 //   {length text}", N counting the fields before it; an element too many
 //   fails with "trailing characters";
 // - any other value fails with "invalid type: {found}, expected {expected}".
@@ -30,6 +30,7 @@
 // Rules on one value belong in its field's reader, so they fail while it is
 // read; rules on the whole record are checked by the caller after `read`,
 // with `reader.fail(...)`, which places them at the closing brace or bracket.
+// Field names and expected texts are held as views: give string literals.
 #include <concepts>
 #include <cstddef>
 #include <functional>
