@@ -1,7 +1,8 @@
 #include <cmath>
 
 #include "commands/operation.hpp"
-#include "commands/song_checks.hpp"
+#include "model/checked_inserts.hpp"
+#include "model/device.hpp"
 #include "model/project.hpp"
 
 namespace morvalet::command {
@@ -72,8 +73,7 @@ Status delete_content(ProjectRecord& project, ObjectId id) {
 }
 
 Status create_clip(ProjectRecord& project, const model::ClipRecord& clip) {
-    if (auto const refused = check_clip_insert(project, clip)) return structure(*refused);
-    project.clips.emplace(clip.id, clip);
+    if (auto inserted = model::insert_clip(project, clip); !inserted) return structure(inserted.error());
     return {};
 }
 
@@ -95,8 +95,7 @@ Status remove_note(ProjectRecord& project, ObjectId content, ObjectId note) {
 }
 
 Status create_send(ProjectRecord& project, const model::SendRecord& send) {
-    if (auto const refused = check_send_insert(project, send)) return structure(*refused);
-    project.sends.emplace(send.id, send);
+    if (auto inserted = model::insert_send(project, send); !inserted) return structure(inserted.error());
     return {};
 }
 
@@ -129,8 +128,7 @@ Status delete_tempo_change(ProjectRecord& project, ObjectId id) {
 }
 
 Status create_device(ProjectRecord& project, const model::DeviceRecord& device) {
-    if (auto const refused = check_device_insert(project, device)) return structure(*refused);
-    project.devices.emplace(device.id, device);
+    if (auto inserted = model::insert_device(project, device); !inserted) return structure(inserted.error());
     return {};
 }
 
@@ -142,9 +140,8 @@ Status delete_device(ProjectRecord& project, ObjectId id) {
     return {};
 }
 
-Status insert_point(ProjectRecord& project, const model::AutomationTarget& target, const model::PointRecord& point) {
-    if (auto const refused = check_point_insert(project, target, point)) return structure(*refused);
-    project.automation[target].emplace(point.id, point);
+Status put_point(ProjectRecord& project, const model::AutomationTarget& target, const model::PointRecord& point) {
+    if (auto inserted = model::insert_point(project, target, point); !inserted) return structure(inserted.error());
     return {};
 }
 
@@ -163,12 +160,12 @@ Status remove_point(ProjectRecord& project, const model::AutomationTarget& targe
 Status move_track(ProjectRecord& project, ObjectId track, const fv::Place& place) {
     if (track == project.master) return structure(EditRefusal::master_is_fixed());
     if (!project.tracks.contains(place.parent)) return structure(EditRefusal::missing(place.parent));
-    if (lies_inside(project, place.parent, track)) return structure(EditRefusal::would_nest_in_itself());
+    if (model::is_inside_track(project, track, place.parent)) return structure(EditRefusal::would_nest_in_itself());
     auto* record = find_in(project.tracks, track);
     if (!record) return structure(EditRefusal::missing(track));
     // With the new link the track feeds its new parent; signal that can
     // already flow from there back to the track would go round for ever.
-    if (signal_reaches(project, place.parent, track)) return structure(EditRefusal::would_feed_back());
+    if (model::signal_reaches(project, place.parent, track, track)) return structure(EditRefusal::would_feed_back());
     record->parent = place.parent;
     record->order = place.order;
     return {};
@@ -271,10 +268,8 @@ Status assign(ProjectRecord& project, const Field& field, const FieldValue& to) 
 
         case F::device_parameter:
             return change_object(project.devices, field, [&](model::DeviceRecord& d) {
-                auto const& parameter = std::get<fv::Parameter>(value).value;
-                if (!field.parameter || !parameter_fits(d, *field.parameter, parameter)) return false;
-                d.parameters.insert_or_assign(*field.parameter, parameter);
-                return true;
+                return field.parameter &&
+                       device::set_parameter(d, *field.parameter, std::get<fv::Parameter>(value).value);
             });
         case F::device_enabled:
             return change_object(project.devices, field, [&](model::DeviceRecord& d) {
@@ -289,10 +284,7 @@ Status assign(ProjectRecord& project, const Field& field, const FieldValue& to) 
             });
         case F::device_face:
             return change_object(project.devices, field, [&](model::DeviceRecord& d) {
-                auto const& knobs = std::get<fv::Knobs>(value).ids;
-                if (!face_fits(d, knobs)) return false;
-                d.face = knobs;
-                return true;
+                return device::checked_face_knobs(d, std::get<fv::Knobs>(value).ids);
             });
         case F::device_place:
             return change_object(project.devices, field, [&](model::DeviceRecord& d) {
@@ -438,7 +430,7 @@ Status apply_operation(ProjectRecord& project, const Operation& operation) {
                 return delete_tempo_change(project, o.change.id);
             else if constexpr (std::is_same_v<T, op::CreateDevice>) return create_device(project, o.device);
             else if constexpr (std::is_same_v<T, op::DeleteDevice>) return delete_device(project, o.device.id);
-            else if constexpr (std::is_same_v<T, op::InsertPoint>) return insert_point(project, o.target, o.point);
+            else if constexpr (std::is_same_v<T, op::InsertPoint>) return put_point(project, o.target, o.point);
             else return remove_point(project, o.target, o.point.id);
         },
         operation);
