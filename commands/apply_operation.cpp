@@ -215,7 +215,7 @@ Status change_audio(ProjectRecord& project, const Field& field, auto change) {
 
 Status assign(ProjectRecord& project, const Field& field, const FieldValue& to) {
     using F = FieldKind;
-    if (static_cast<std::size_t>(field.kind) >= field_kind_count || kind_of(to) != value_kind_of(field.kind))
+    if (value_kind_of(field.kind) != kind_of(to))
         return base::fail(ApplyFailure::refused_value(field));
     auto const refused = base::fail(ApplyFailure::refused_value(field));
     auto const& value = to;

@@ -38,7 +38,11 @@ bool optionals_equal(const std::optional<T>& a, const std::optional<T>& b) {
 
 }  // namespace
 
-FieldValueKind value_kind_of(FieldKind kind) { return value_kinds[static_cast<std::size_t>(kind)]; }
+std::optional<FieldValueKind> value_kind_of(FieldKind kind) {
+    auto const index = static_cast<std::size_t>(kind);
+    if (index >= value_kinds.size()) return std::nullopt;
+    return value_kinds[index];
+}
 
 bool field_values_equal(const FieldValue& a, const FieldValue& b) {
     if (a.index() != b.index()) return false;

@@ -75,8 +75,9 @@ inline constexpr std::array<std::string_view, field_value_kind_count> field_valu
 
 inline FieldValueKind kind_of(const FieldValue& value) { return static_cast<FieldValueKind>(value.index()); }
 
-// The variant that holds the values of a field of this kind.
-FieldValueKind value_kind_of(FieldKind kind);
+// The variant that holds the values of a field of this kind; none for a
+// number outside the 42 kinds.
+std::optional<FieldValueKind> value_kind_of(FieldKind kind);
 
 // Equal as field values: floats as numbers (0 equals -0, NaN equals
 // nothing), texts and keys byte for byte; different variants are unequal.
