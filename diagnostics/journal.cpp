@@ -170,7 +170,7 @@ base::Status<FileError> open(const fs::path& folder, std::uint64_t limit, std::u
     return {};
 }
 
-void write_line(Level level, std::string_view target, std::string_view message) {
+void write_line(Level level, std::string_view target, std::string_view message) noexcept {
     HeldJournalLock lock;
     if (!slot) return;
     const std::string line = fmt::format("{} {} {}: {}\n", format_timestamp(std::chrono::system_clock::now(), true),

@@ -24,8 +24,10 @@ base::Status<diagnostics::FileError> open(const std::filesystem::path& folder, s
                                           std::uint64_t keep);
 
 // Appends one line. Never fails to the caller: without an open journal, or
-// after a failed write, the line is dropped.
-void write_line(Level level, std::string_view target, std::string_view message);
+// after a failed write, the line is dropped. A failure to allocate while the
+// line is made stops the program (and so reaches the crash hook, which then
+// writes no line of its own on this thread).
+void write_line(Level level, std::string_view target, std::string_view message) noexcept;
 
 // 2026-03-05T07:08:09.045Z, or 2026-03-05T07:08:09Z without milliseconds.
 // Times before 1970 count as 1970-01-01T00:00:00Z.
