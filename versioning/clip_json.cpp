@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "versioning/record_checks.hpp"
+#include "model/song_rules.hpp"
 #include "platform/json/record.hpp"
 #include "platform/json/writer.hpp"
 #include "versioning/field_writers.hpp"
@@ -45,7 +45,7 @@ json::Result<model::ClipRecord> read_json<model::ClipRecord>(json::Reader& reade
         }};
     auto clip = fields.read(reader);
     if (!clip) return clip;
-    auto checked = check_clip(std::move(*clip));
+    auto checked = model::check_clip_record(std::move(*clip));
     if (!checked) return reader.fail(checked.error().text);
     return std::move(*checked);
 }
@@ -101,7 +101,7 @@ json::Result<model::ContentRecord> read_json<model::ContentRecord>(json::Reader&
     if (tag->index == 0) {
         auto notes = json::read_list(reader, read_json<model::NoteRecord>);
         if (!notes) return std::unexpected(std::move(notes).error());
-        auto map = notes_from_list(std::move(*notes));
+        auto map = model::notes_from_record(std::move(*notes));
         if (!map) return reader.fail(map.error().text);
         content.value = std::move(*map);
     } else {

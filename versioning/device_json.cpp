@@ -1,6 +1,6 @@
 #include "versioning/device_json.hpp"
 
-#include "versioning/record_checks.hpp"
+#include "model/song_rules.hpp"
 #include "model/rule_error.hpp"
 #include "platform/json/record.hpp"
 #include "platform/json/writer.hpp"
@@ -92,7 +92,7 @@ json::Result<model::DeviceRecord> read_json<model::DeviceRecord>(json::Reader& r
         }};
     auto device = fields.read(reader);
     if (!device) return device;
-    auto checked = check_device(std::move(*device));
+    auto checked = model::check_device_record(std::move(*device));
     if (!checked) return reader.fail(checked.error().text);
     return std::move(*checked);
 }

@@ -1,10 +1,7 @@
 #include "versioning/project_json.hpp"
 
-#include <algorithm>
 #include <cmath>
 
-#include "model/project.hpp"
-#include "model/tempo_map.hpp"
 #include "platform/json/record.hpp"
 #include "platform/json/writer.hpp"
 #include "versioning/clip_json.hpp"
@@ -45,11 +42,6 @@ json::Result<std::uint8_t> read_swing(json::Reader& reader) {
 
 json::Result<std::vector<model::PointRecord>> read_points(json::Reader& reader) {
     return json::read_list(reader, read_json<model::PointRecord>);
-}
-
-bool by_position_then_id(const auto& a, const auto& b) {
-    if (a.at != b.at) return a.at < b.at;
-    return a.id < b.id;
 }
 
 }  // namespace
@@ -108,8 +100,12 @@ json::Result<model::TempoChange> read_json<model::TempoChange>(json::Reader& rea
     return fields.read(reader);
 }
 
-json::Result<std::vector<std::pair<units::Rational, double>>> read_song_tempo(json::Reader& reader) {
-    return json::read_list(reader, [](json::Reader& r) { return json::read_pair(r, read_json<units::Rational>, read_tempo); });
+json::Result<std::vector<model::StoredTempo>> read_song_tempo(json::Reader& reader) {
+    return json::read_list(reader, [](json::Reader& r) -> json::Result<model::StoredTempo> {
+        auto pair = json::read_pair(r, read_json<units::Rational>, read_tempo);
+        if (!pair) return std::unexpected(std::move(pair).error());
+        return model::StoredTempo{pair->first, pair->second};
+    });
 }
 
 json::Result<std::vector<model::TempoChange>> read_tempo_changes(json::Reader& reader) {
@@ -217,9 +213,9 @@ void write_json(const StoredProject& project, std::string& out) {
     write_name_field(members, project.name);
     write_list(project.tempo, members.key("tempo"), [](const auto& pair, std::string& o) {
         o.push_back('[');
-        write_json(pair.first, o);
+        write_json(pair.at, o);
         o.push_back(',');
-        json::append_f64(o, pair.second);
+        json::append_f64(o, pair.tempo);
         o.push_back(']');
     });
     if (!project.tempo_changes.empty()) write_list(project.tempo_changes, members.key("tempo_changes"), write_record);
@@ -257,40 +253,8 @@ void write_json(const StoredProject& project, std::string& out) {
     members.finish();
 }
 
-StoredProject stored_order(const model::ProjectRecord& project) {
-    StoredProject stored;
-    stored.schema_version = project.schema_version;
-    stored.name = project.name;
-    stored.tempo = {{units::Rational(), project.tempo_map.tempo}};
-    for (const auto& [id, change] : project.tempo_map.tempo_changes) stored.tempo_changes.push_back(change);
-    std::sort(stored.tempo_changes.begin(), stored.tempo_changes.end(),
-              [](const auto& a, const auto& b) { return by_position_then_id(a, b); });
-    stored.time_signature = project.time_signature;
-    stored.loop_range = project.loop_range;
-    stored.loop_enabled = project.loop_enabled;
-    stored.metronome = project.metronome;
-    stored.master = project.master;
-    // The maps are keyed by id, so their order is id order.
-    for (const auto& [id, track] : project.tracks) stored.tracks.push_back(track);
-    for (const auto& [id, content] : project.contents) stored.contents.emplace_back(id, content);
-    for (const auto& [id, clip] : project.clips) stored.clips.push_back(clip);
-    for (const auto& [id, send] : project.sends) stored.sends.push_back(send);
-    for (const auto& [id, device] : project.devices) stored.devices.push_back(device);
-    for (const auto& [target, curve] : project.automation) {
-        std::vector<model::PointRecord> points;
-        for (const auto& [id, point] : curve) points.push_back(point);
-        std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return by_position_then_id(a, b); });
-        stored.automation.emplace_back(target, std::move(points));
-    }
-    stored.note = project.note;
-    stored.swing = project.swing;
-    stored.key = project.key;
-    for (const auto& [id, marker] : project.markers) stored.markers.push_back(marker);
-    std::sort(stored.markers.begin(), stored.markers.end(),
-              [](const auto& a, const auto& b) { return by_position_then_id(a, b); });
-    return stored;
+void write_json(const model::ProjectRecord& project, std::string& out) {
+    write_json(model::project_in_stored_order(project), out);
 }
-
-void write_json(const model::ProjectRecord& project, std::string& out) { write_json(stored_order(project), out); }
 
 }  // namespace morvalet::versioning
