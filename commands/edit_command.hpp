@@ -132,7 +132,11 @@ struct ChangePlugin {
     Settings settings;
     std::optional<ContentHash> state;
 };
-struct ChooseKnobsShown { MORVALET_EDIT_KIND(choose_knobs_shown); ObjectId device{}; std::vector<std::uint32_t> knobs; };
+struct ChooseKnobsShown {
+    MORVALET_EDIT_KIND(choose_knobs_shown);
+    ObjectId device{};
+    std::vector<std::uint32_t> knobs;
+};
 struct RemoveDevice { MORVALET_EDIT_KIND(remove_device); ObjectId device{}; };
 struct MoveDevice { MORVALET_EDIT_KIND(move_device); ObjectId device{}; Placement placement; };
 struct ReplaceDevice {

@@ -348,7 +348,8 @@ TEST(ApplyOperation, BoundaryValuesThatApply) {
              assign(before, Field::of_note(F::note_pitch, notes, note_1), fv::Pitch{0}),
              assign(before, Field::of_note(F::note_start, notes, note_2), fv::Duration{beats(0)}),
              assign(before, Field::of(F::clip_fade_in, clip_a), fv::Duration{beats(0)}),
-             assign(before, Field::device_parameter(plugin, name("p3")), fv::Parameter{model::ParameterValue::number(10)}),
+             assign(before, Field::device_parameter(plugin, name("p3")),
+                    fv::Parameter{model::ParameterValue::number(10)}),
              op::InsertPoint{{track_b, name("pan")}, {id(140), beats(0), -1}},
          }) {
         auto changed = before;
@@ -470,7 +471,10 @@ TEST(OperationIds, TouchesAndHighestSequence) {
     model::ContentRecord const held{model::NoteMap{{{7, 3}, note({7, 3}, beats(0))}, {id(60), note(id(60), beats(1))}}};
     Case const cases[] = {
         {op::Assign{Field::song(F::tempo), fv::Tempo{1}, fv::Tempo{2}}, {}, {master}, 0},
-        {op::Assign{Field::of_note(F::note_pitch, notes, note_1), fv::Pitch{1}, fv::Pitch{2}}, {notes, note_1}, {note_2}, 0},
+        {op::Assign{Field::of_note(F::note_pitch, notes, note_1), fv::Pitch{1}, fv::Pitch{2}},
+         {notes, note_1},
+         {note_2},
+         0},
         {op::Assign{Field::device_parameter(synth, name("cutoff")), fv::Tempo{1}, fv::Tempo{2}}, {synth}, {track_a}, 0},
         {op::CreateClip{clip_record}, {clip_a, notes}, {track_a}, clip_a.sequence},
         {op::CreateContent{id(50), held}, {id(50)}, {id(60)}, 60},
