@@ -1,0 +1,148 @@
+#include "document/packed_reader.hpp"
+
+#include "base/utf8.hpp"
+#include "document/errors.hpp"
+#include "formats/archive/member_path.hpp"
+#include "formats/archive/tar_reader.hpp"
+#include "formats/archive/zstd_source.hpp"
+
+namespace morvalet::document {
+namespace {
+
+ProjectFileError not_a_project() { return {ProjectFileError::Kind::NotAProject, {}, {}}; }
+ProjectFileError damaged(std::string reason) { return {ProjectFileError::Kind::Damaged, std::move(reason), {}}; }
+
+ProjectFileError from_archive(const archive::ArchiveError& error) {
+    auto kind = error.kind == archive::ArchiveError::Kind::Unreadable ? ProjectFileError::Kind::Unreadable
+                                                                      : ProjectFileError::Kind::Damaged;
+    return {kind, error.text, {}};
+}
+
+std::uint32_t get_u32(const std::byte* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// A member name inside a one-line failure text: control characters would
+// break the line, so they show as U+FFFD.
+std::string shown_name(std::string_view name) {
+    std::string shown;
+    for (std::size_t at = 0; at < name.size();) {
+        auto code_point = base::next_code_point(name, at);
+        base::append_utf8(shown, code_point && *code_point >= 0x20 && *code_point != 0x7f ? *code_point
+                                                                                          : base::replacement_character);
+    }
+    return shown;
+}
+
+// Passes an entry's bytes on to the store and keeps the archive's own
+// failure, so that a damaged file is not reported as a failing store.
+class EntryContent final : public archive::ByteSource {
+public:
+    explicit EntryContent(archive::ByteSource& inner) : inner_(inner) {}
+    base::Result<std::size_t, archive::ArchiveError> read(std::span<std::byte> buffer) override {
+        auto got = inner_.read(buffer);
+        if (!got) failure_ = got.error();
+        return got;
+    }
+    const std::optional<archive::ArchiveError>& failure() const { return failure_; }
+
+private:
+    archive::ByteSource& inner_;
+    std::optional<archive::ArchiveError> failure_;
+};
+
+base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& compressed,
+                                                         const StoreEntry& store_entry) {
+    archive::ZstdSource decompressed(compressed);
+    archive::TarReader reader(decompressed);
+    std::size_t stored = 0;
+    for (;;) {
+        auto next = reader.next();
+        if (!next) return base::fail(from_archive(next.error()));
+        if (!*next) break;
+        const auto& entry = **next;
+
+        if (!base::is_valid_utf8(entry.name)) return base::fail(damaged("a file name that is not text"));
+        if (entry.is_folder()) continue;
+        if (!entry.is_regular_file()) return base::fail(damaged(shown_name(entry.name) + " is not a plain file"));
+        if (!archive::is_safe_member_path(entry.name))
+            return base::fail(damaged(shown_name(entry.name) + " leaves the archive"));
+        std::string_view name = entry.name;
+        if (!name.starts_with("objects/")) continue;
+        auto expected = units::content_hash_from_hex(name.substr(8));
+        if (!expected) return base::fail(damaged("a misnamed object"));
+
+        EntryContent content(reader.content());
+        auto hash = store_entry(content);
+        if (content.failure()) return base::fail(from_archive(*content.failure()));
+        if (!hash) return base::fail(ProjectFileError{ProjectFileError::Kind::Unreadable, hash.error(), {}});
+        if (*hash != *expected) return base::fail(damaged("an object does not match its name"));
+        ++stored;
+    }
+
+    // Read the frame to its end so that its checksum is checked too; what an
+    // archive writer padded after the end marker is passed over.
+    std::byte rest[65536];
+    for (;;) {
+        auto got = decompressed.read(rest);
+        if (!got) return base::fail(from_archive(got.error()));
+        if (*got == 0) break;
+    }
+    return stored;
+}
+
+}  // namespace
+
+std::string describe(const ProjectFileError& error) {
+    switch (error.kind) {
+        case ProjectFileError::Kind::NotAProject: return "This is not a Morvalet project file.";
+        case ProjectFileError::Kind::Damaged: return "The project file is damaged: " + error.reason + ".";
+        case ProjectFileError::Kind::Unreadable: return "The project file could not be read: " + error.reason + ".";
+        case ProjectFileError::Kind::Newer:
+            return "This project was made with " + describe_newer_version(error.version) +
+                   ". Update Morvalet to open it.";
+    }
+    return {};
+}
+
+bool starts_like_packed_file(std::string_view first_bytes) {
+    return first_bytes.size() >= 4 && get_u32(reinterpret_cast<const std::byte*>(first_bytes.data())) == packed_frame_magic;
+}
+
+base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSource& file,
+                                                                const StoreEntry& store_entry) {
+    std::byte frame_head[8];
+    auto got = archive::read_fully(file, frame_head);
+    if (!got) return base::fail(from_archive(got.error()));
+    if (*got < 8 || get_u32(frame_head) != packed_frame_magic) return base::fail(not_a_project());
+
+    std::size_t length = get_u32(frame_head + 4);
+    if (length > packed_header_cap) return base::fail(damaged("its header is larger than any header is"));
+    std::string header_bytes(length, '\0');
+    got = archive::read_fully(file, std::as_writable_bytes(std::span(header_bytes)));
+    if (!got) return base::fail(from_archive(got.error()));
+    if (*got < length) return base::fail(damaged("it ends inside its header"));
+
+    std::string_view header_view = header_bytes;
+    if (!header_view.starts_with(packed_letters)) return base::fail(not_a_project());
+    auto header = read_packed_header(header_view.substr(packed_letters.size()));
+    if (!header) return base::fail(damaged(std::move(header).error()));
+
+    if (header->oldest_reader_format > packed_format) {
+        std::optional<std::string> version;
+        if (header->written_by) version = header->written_by->version;
+        return base::fail(ProjectFileError{ProjectFileError::Kind::Newer, {}, std::move(version)});
+    }
+    if (header->format == 0 || header->oldest_reader_format == 0)
+        return base::fail(damaged("its header names formats that never existed"));
+    if (!header->head) return base::fail(damaged("it names no history"));
+
+    PackedContents contents;
+    contents.objects = MORVALET_TRY(read_archive(file, store_entry));
+    contents.head = *header->head;
+    contents.header = std::move(*header);
+    return contents;
+}
+
+}  // namespace morvalet::document

@@ -1,0 +1,257 @@
+#include "document/packed_writer.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zstd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "base/thread_name.hpp"
+#include "document/packed_header.hpp"
+#include "document/packed_pipe.hpp"
+#include "document/whole_file.hpp"
+#include "formats/archive/member_path.hpp"
+#include "formats/archive/tar_writer.hpp"
+
+namespace morvalet::document {
+namespace {
+
+constexpr std::string_view packing_failed = "the project could not be packed: ";
+
+std::string io_text(int code) { return describe_io_error(io_error_from_errno(code)); }
+
+// The packed file being written, through a buffer of 8192 bytes.
+class BufferedFile {
+public:
+    explicit BufferedFile(int fd) : fd_(fd) { buffer_.reserve(capacity); }
+
+    base::Status<IoError> write(std::span<const std::byte> bytes) {
+        if (buffer_.size() + bytes.size() > capacity) {
+            MORVALET_CHECK(flush());
+            if (bytes.size() >= capacity) return write_all(fd_, bytes);
+        }
+        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+        return {};
+    }
+
+    base::Status<IoError> flush() {
+        auto written = write_all(fd_, buffer_);
+        buffer_.clear();
+        return written;
+    }
+
+private:
+    static constexpr std::size_t capacity = 8192;
+    int fd_;
+    std::vector<std::byte> buffer_;
+};
+
+// What the compressor thread ends with.
+struct CompressorOutcome {
+    bool ended_normally = false;
+    std::optional<std::string> failure;
+};
+
+// Reads the pipe to its end and writes one zstd frame of it into `out`. After
+// a failure it goes on reading the pipe to its end, so that the writer never
+// waits on a full pipe; the reading end is closed whatever happens, so that a
+// writer still writing gets EPIPE rather than a hang.
+void compress_pipe(int read_end, BufferedFile& out, CompressorOutcome& outcome) {
+    struct CloseOnExit {
+        int fd;
+        ~CloseOnExit() { ::close(fd); }
+    } close_on_exit{read_end};
+    base::name_this_thread("pack compressor");
+
+    try {
+        std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+        if (!context) {
+            outcome.failure = "the compressor could not be made";
+            drain(read_end);
+            outcome.ended_normally = true;
+            return;
+        }
+        ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, 1);
+        ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
+
+        std::vector<std::byte> input(ZSTD_CStreamInSize());
+        std::vector<std::byte> output(ZSTD_CStreamOutSize());
+        bool at_end = false;
+        while (!at_end) {
+            ssize_t got = ::read(read_end, input.data(), input.size());
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                outcome.failure = io_text(errno);
+                outcome.ended_normally = true;
+                return;
+            }
+            at_end = got == 0;
+            ZSTD_inBuffer in{input.data(), static_cast<std::size_t>(got), 0};
+            auto mode = at_end ? ZSTD_e_end : ZSTD_e_continue;
+            for (;;) {
+                ZSTD_outBuffer out_buffer{output.data(), output.size(), 0};
+                std::size_t left = ZSTD_compressStream2(context.get(), &out_buffer, &in, mode);
+                if (ZSTD_isError(left)) {
+                    outcome.failure = std::string("the compressor failed: ") + ZSTD_getErrorName(left);
+                    break;
+                }
+                if (auto written = out.write(std::span(output.data(), out_buffer.pos)); !written) {
+                    outcome.failure = describe_io_error(written.error());
+                    break;
+                }
+                bool done = at_end ? left == 0 : in.pos == in.size;
+                if (done) break;
+            }
+            if (outcome.failure) {
+                if (!at_end) drain(read_end);
+                break;
+            }
+        }
+    } catch (...) {
+        // Only allocation can throw here; the pipe is closed on the way out
+        // and the writer sees EPIPE.
+        return;
+    }
+    outcome.ended_normally = true;
+}
+
+// Writes the archive into the pipe: one entry per stored file, then the end
+// marker. Gives the first failure's text.
+std::optional<std::string> write_archive(int write_end, std::span<const units::ContentHash> files,
+                                         const OpenStoredFile& open_file) {
+    std::optional<std::string> failure;
+    std::vector<std::byte> buffer(1 << 18);
+    for (const auto& hash : files) {
+        auto hex = units::content_hash_to_hex(hash);
+        auto source = open_file(hash);
+        if (!source) {
+            failure = hex + ": " + source.error();
+            break;
+        }
+        auto name = "objects/" + hex;
+        if (!archive::is_safe_member_path(name)) {
+            failure = name + " is not a safe path";
+            break;
+        }
+        auto header = archive::ustar_file_header(name, source->length);
+        if (!header) {
+            failure = header.error();
+            break;
+        }
+        if (auto written = write_all(write_end, std::as_bytes(std::span(*header))); !written) {
+            failure = describe_io_error(written.error());
+            break;
+        }
+
+        // Count what the reader hands out; the chunk list's length is only a
+        // claim until the bytes have been read.
+        std::uint64_t count = 0;
+        for (;;) {
+            auto got = source->reader->read(buffer);
+            if (!got) {
+                failure = got.error().text;
+                break;
+            }
+            if (*got == 0) break;
+            count += *got;
+            if (count > source->length) break;
+            if (auto written = write_all(write_end, std::span(buffer.data(), *got)); !written) {
+                failure = describe_io_error(written.error());
+                break;
+            }
+        }
+        if (failure) break;
+        bool longer = count > source->length;
+        if (!longer) {
+            // One more read must give nothing; a failure there counts as the end.
+            auto more = source->reader->read(std::span(buffer.data(), 1));
+            longer = more && *more != 0;
+        }
+        if (longer || count != source->length) {
+            failure = fmt::format("{} is not the {} bytes it was said to be", name, source->length);
+            break;
+        }
+        static const std::byte zeros[archive::tar_block_size] = {};
+        if (auto written = write_all(write_end, std::span(zeros, archive::tar_padding(count))); !written) {
+            failure = describe_io_error(written.error());
+            break;
+        }
+    }
+    // The end marker goes in also after a failure, so that the compressor
+    // reaches the end of its input in a well-formed way.
+    static const std::byte end_marker[archive::tar_end_marker_size] = {};
+    auto ended = write_all(write_end, end_marker);
+    if (!failure && !ended) failure = describe_io_error(ended.error());
+    return failure;
+}
+
+}  // namespace
+
+base::Status<std::string> write_packed_file(const std::filesystem::path& target, const units::ContentHash& head,
+                                            std::span<const units::ContentHash> files,
+                                            const OpenStoredFile& open_file) {
+    if (target.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec) return base::fail(io_text(ec.value()));
+    }
+    auto partial = partial_path(target);
+    int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return base::fail(io_text(errno));
+
+    auto fail_and_remove = [&](std::string text) -> base::Status<std::string> {
+        if (fd >= 0) ::close(fd);
+        ::unlink(partial.c_str());
+        return base::fail(std::move(text));
+    };
+
+    auto header = write_packed_header(head);
+    if (!header) return fail_and_remove(header.error());
+    BufferedFile out(fd);
+    if (auto written = out.write(std::as_bytes(std::span(*header))); !written)
+        return fail_and_remove(describe_io_error(written.error()));
+
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return fail_and_remove(std::string(packing_failed) + io_text(errno));
+    // A larger pipe lets compression and reading overlap in bigger steps; the
+    // default size works too.
+    ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+
+    CompressorOutcome outcome;
+    std::optional<std::thread> compressor;
+    try {
+        compressor.emplace(compress_pipe, ends[0], std::ref(out), std::ref(outcome));
+    } catch (const std::exception&) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return fail_and_remove(std::string(packing_failed) + "the compressor could not be started");
+    }
+
+    std::optional<std::string> archive_failure;
+    {
+        SigpipeShield shield;
+        archive_failure = write_archive(ends[1], files, open_file);
+        ::close(ends[1]);
+    }
+    compressor->join();
+
+    if (!outcome.ended_normally) return fail_and_remove(std::string(packing_failed) + "the compressor stopped");
+    if (archive_failure) return fail_and_remove(std::string(packing_failed) + *archive_failure);
+    if (outcome.failure) return fail_and_remove(std::string(packing_failed) + *outcome.failure);
+
+    if (auto flushed = out.flush(); !flushed) return fail_and_remove(describe_io_error(flushed.error()));
+    if (::fsync(fd) != 0) return fail_and_remove(io_text(errno));
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail_and_remove(io_text(errno));
+    if (auto moved = rename_into_place(partial, target); !moved) return fail_and_remove(describe_io_error(moved.error()));
+    return {};
+}
+
+}  // namespace morvalet::document
