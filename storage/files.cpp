@@ -1,0 +1,78 @@
+#include "storage/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace morvalet::store::detail {
+
+base::Result<OpenedFile, IoFailure> open_regular_for_reading(const std::filesystem::path& path) {
+    // O_NONBLOCK keeps the open of a planted FIFO from waiting for a writer.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return base::fail(io_failure_from_errno(errno));
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0) return base::fail(io_failure_from_errno(errno));
+    if (S_ISDIR(st.st_mode)) return base::fail(io_failure_from_errno(EISDIR));
+    if (!S_ISREG(st.st_mode)) return base::fail(io_failure(IoFailure::Kind::other, "not a regular file"));
+    return OpenedFile{std::move(fd), static_cast<std::uint64_t>(st.st_size)};
+}
+
+base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint64_t size_hint) {
+    std::vector<std::uint8_t> bytes;
+    // One byte of room past the hint shows the end without a second pass.
+    bytes.resize(static_cast<std::size_t>(size_hint) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return base::fail(io_failure_from_errno(errno));
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(const std::filesystem::path& path) {
+    auto file = MORVALET_TRY(open_regular_for_reading(path));
+    return read_to_end(file.fd.get(), file.size);
+}
+
+bool is_not_found(const IoFailure& failure) { return failure.kind == IoFailure::Kind::os && failure.code == ENOENT; }
+
+base::Status<IoFailure> write_all(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return base::fail(io_failure_from_errno(errno));
+        }
+        if (n == 0) return base::fail(io_failure(IoFailure::Kind::write_zero, "failed to write whole buffer"));
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+base::Status<IoFailure> set_modification_time(int fd, WallTime time) {
+    const timespec times[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)},
+    };
+    if (::futimens(fd, times) != 0) return base::fail(io_failure_from_errno(errno));
+    return {};
+}
+
+base::Status<IoFailure> create_folders(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) return base::fail(io_failure_from_errno(ec.value()));
+    return {};
+}
+
+}  // namespace morvalet::store::detail

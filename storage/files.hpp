@@ -1,0 +1,41 @@
+#pragma once
+// The few system calls the store makes, as results. Internal to storage/.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "base/result.hpp"
+#include "storage/clock.hpp"
+#include "storage/io_failure.hpp"
+#include "storage/store_hold.hpp"
+
+namespace morvalet::store::detail {
+
+struct OpenedFile {
+    UniqueFd fd;
+    std::uint64_t size = 0;
+};
+
+// Opens a regular file for reading. A folder gives EISDIR; a pipe, socket
+// or device is refused without being read, so a planted one cannot hang or
+// flood the reader.
+base::Result<OpenedFile, IoFailure> open_regular_for_reading(const std::filesystem::path& path);
+
+// Reads from the descriptor to its end.
+base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint64_t size_hint);
+
+base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(const std::filesystem::path& path);
+
+bool is_not_found(const IoFailure& failure);
+
+// Writes every byte, repeating interrupted writes.
+base::Status<IoFailure> write_all(int fd, std::span<const std::uint8_t> bytes);
+
+// Sets the modification time, leaving the access time as it is.
+base::Status<IoFailure> set_modification_time(int fd, WallTime time);
+
+// Creates the folder and every missing one above it (0777 before the umask).
+base::Status<IoFailure> create_folders(const std::filesystem::path& path);
+
+}  // namespace morvalet::store::detail

@@ -1,0 +1,154 @@
+#include "storage/store.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "base/utf8.hpp"
+#include "storage/files.hpp"
+
+namespace morvalet::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view layout_prefix = "morvalet store ";
+constexpr std::uint32_t known_layout_version = 1;
+
+std::atomic<std::uint64_t> layout_writes{0};
+
+std::string expected_layout(std::uint64_t min, std::uint64_t average, std::uint64_t max) {
+    return fmt::format("morvalet store {}\nhash blake3\nchunking fastcdc-2020 {} {} {}\n", known_layout_version, min,
+                       average, max);
+}
+
+std::optional<std::uint32_t> parse_u32(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > UINT32_MAX) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+Status write_layout(const fs::path& root, const fs::path& layout, const std::string& text) {
+    const fs::path temporary =
+        root / "temporary" / fmt::format("layout-{}-{}", ::getpid(), layout_writes.fetch_add(1));
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd) return base::fail(io_error(temporary, errno));
+    const auto written = detail::write_all(fd.get(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    if (!written) return base::fail(StoreError{StoreError::Io{temporary, written.error()}});
+    if (const int e = fd.close()) return base::fail(io_error(temporary, e));
+    if (::rename(temporary.c_str(), layout.c_str()) != 0) return base::fail(io_error(layout, errno));
+    return {};
+}
+
+// Paths are one key when their components are: a//b and a/b/ are a/b.
+std::string component_key(const fs::path& path) {
+    std::string key;
+    for (const auto& part : path) {
+        const std::string& s = part.native();
+        if (s.empty()) continue;
+        if (s == "/") {
+            key = "/";
+            continue;
+        }
+        if (!key.empty() && key.back() != '/') key += '/';
+        key += s;
+    }
+    return key;
+}
+
+}  // namespace
+
+Status check_layout(const fs::path& root, std::uint64_t min_chunk_size, std::uint64_t average_chunk_size,
+                    std::uint64_t max_chunk_size) {
+    const std::string expected = expected_layout(min_chunk_size, average_chunk_size, max_chunk_size);
+    const fs::path layout = root / "layout";
+    auto bytes = detail::read_whole_file(layout);
+    if (!bytes) {
+        if (detail::is_not_found(bytes.error())) return write_layout(root, layout, expected);
+        return base::fail(StoreError{StoreError::Io{layout, bytes.error()}});
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const auto damaged = [&] { return base::fail(StoreError{StoreError::DamagedLayout{layout}}); };
+    if (!base::is_valid_utf8(text)) return damaged();
+
+    std::string_view first = text.substr(0, text.find('\n'));
+    if (first.size() < text.size() && first.ends_with('\r')) first.remove_suffix(1);
+    if (first.size() <= layout_prefix.size() || !first.starts_with(layout_prefix)) return damaged();
+    const auto version = parse_u32(first.substr(layout_prefix.size()));
+    if (!version) return damaged();
+    if (*version > known_layout_version)
+        return base::fail(StoreError{StoreError::NewerLayout{*version, known_layout_version}});
+    if (text != expected) return damaged();
+    return {};
+}
+
+std::shared_ptr<StoreShared> shared_state_for(const fs::path& root) {
+    static std::mutex map_lock;
+    static auto* map = new std::map<std::string, std::shared_ptr<StoreShared>>();  // lives until the process ends
+
+    std::error_code ec;
+    fs::path canonical = fs::canonical(root, ec);
+    if (ec) canonical = root;
+    const std::string key = component_key(canonical);
+
+    const std::lock_guard guard(map_lock);
+    auto& entry = (*map)[key];
+    if (!entry) entry = std::make_shared<StoreShared>();
+    return entry;
+}
+
+fs::path object_path(const fs::path& folder, const units::ContentHash& hash) {
+    const std::string name = units::content_hash_to_hex(hash);
+    return folder / name.substr(0, 2) / name;
+}
+
+fs::path Store::chunk_path(const units::ContentHash& hash) const { return object_path(root_ / "chunks", hash); }
+
+fs::path Store::chunk_list_path(const units::ContentHash& hash) const {
+    return object_path(root_ / "chunk-lists", hash);
+}
+
+Result<Store> Store::open(const fs::path& root) {
+    auto clock = std::make_shared<const SystemClock>();
+    for (const char* folder : {"chunks", "chunk-lists", "references", "temporary"}) {
+        const fs::path path = root / folder;
+        const auto made = detail::create_folders(path);
+        if (!made) return base::fail(StoreError{StoreError::Io{path, made.error()}});
+    }
+    MORVALET_CHECK(check_layout(root, store_min_chunk_size, store_average_chunk_size, store_max_chunk_size));
+    return Store(root, std::move(clock), shared_state_for(root));
+}
+
+Result<StoreHold> Store::hold(bool exclusive) const {
+    const auto path = holds_file_path(root_, "store");
+    if (!path) return base::fail(StoreError{StoreError::Io{root_, path.error()}});
+    auto file = open_hold_file(*path);
+    if (!file) return base::fail(StoreError{StoreError::Io{*path, file.error()}});
+    for (;;) {
+        if (::flock(file->get(), exclusive ? LOCK_EX : LOCK_SH) == 0) break;
+        if (errno == EINTR) continue;
+        // A file system without flock: the hold is granted, guarding nothing
+        // between processes.
+        if (errno == ENOSYS || errno == EOPNOTSUPP) break;
+        return base::fail(io_error(*path, errno));
+    }
+    return StoreHold(std::move(*file));
+}
+
+}  // namespace morvalet::store

@@ -1,0 +1,99 @@
+#pragma once
+// A content store: files cut into FastCDC chunks named by their BLAKE3
+// hashes, a chunk list per file, references and temporary files, in one
+// folder. A `Store` is a cheap handle; copies share the clock and the
+// process-wide state of the folder.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <shared_mutex>
+#include <span>
+#include <vector>
+
+#include "base/result.hpp"
+#include "storage/byte_source.hpp"
+#include "storage/chunk_list.hpp"
+#include "storage/clock.hpp"
+#include "storage/store_error.hpp"
+#include "storage/store_hold.hpp"
+#include "units/content_hash.hpp"
+
+namespace morvalet::store {
+
+class FileReader;
+
+using Status = base::Status<StoreError>;
+template <class T>
+using Result = base::Result<T, StoreError>;
+
+// The per-process state of one store folder: a read-write lock that guards
+// no data. Writers hold it shared, garbage collection exclusively.
+struct StoreShared {
+    std::shared_mutex lock;
+};
+
+inline constexpr std::uint64_t store_min_chunk_size = 262144;
+inline constexpr std::uint64_t store_average_chunk_size = 1048576;
+inline constexpr std::uint64_t store_max_chunk_size = 4194304;
+
+class Store {
+public:
+    // Creates what is missing of the store at `root` and checks its layout
+    // file. Takes no hold and no lock.
+    static Result<Store> open(const std::filesystem::path& root);
+
+    const std::filesystem::path& root() const { return root_; }
+    const std::shared_ptr<const Clock>& clock() const { return clock_; }
+    const std::shared_ptr<StoreShared>& shared() const { return shared_; }
+
+    // Waits until the hold between processes is granted.
+    Result<StoreHold> hold(bool exclusive) const;
+
+    std::filesystem::path chunk_path(const units::ContentHash& hash) const;
+    std::filesystem::path chunk_list_path(const units::ContentHash& hash) const;
+
+    // Writing (each holds the lock and a hold, both shared).
+    Result<units::ContentHash> write_file(ByteSource& source) const;
+    Result<units::ContentHash> write_bytes(std::span<const std::uint8_t> bytes) const;
+    Status copy_file_from(const Store& other, const units::ContentHash& file) const;
+    Status put_chunk(const units::ContentHash& hash, std::span<const std::uint8_t> bytes) const;
+    Status put_chunk_list(const ChunkList& list) const;
+
+    // The store's own careful write of one file inside it: a file already
+    // there with these bytes only gets a new modification time.
+    Status write_object(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
+    // Write to temporary/<pid>-<n>, sync, rename into place, sync the folder.
+    Status write_through_temporary(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
+
+    // Reading (no lock, no hold; every chunk is checked).
+    Result<ChunkList> read_chunk_list(const units::ContentHash& file) const;
+    Result<std::vector<std::uint8_t>> read_chunk(const units::ContentHash& file, const ChunkEntry& chunk) const;
+    bool has_chunk(const units::ContentHash& hash) const;
+    bool has_file(const units::ContentHash& file) const;
+    Result<FileReader> open_file(const units::ContentHash& file) const;
+    Result<std::vector<std::uint8_t>> read_file(const units::ContentHash& file) const;
+
+private:
+    Store(std::filesystem::path root, std::shared_ptr<const Clock> clock, std::shared_ptr<StoreShared> shared)
+        : root_(std::move(root)), clock_(std::move(clock)), shared_(std::move(shared)) {}
+
+    template <class OnSourceFailure>
+    Result<units::ContentHash> cut_and_write(ByteSource& source, OnSourceFailure on_source_failure) const;
+
+    std::filesystem::path root_;
+    std::shared_ptr<const Clock> clock_;
+    std::shared_ptr<StoreShared> shared_;
+};
+
+// The opening's layout step: writes the layout file when it is missing,
+// else checks it names these sizes and a version this program knows.
+Status check_layout(const std::filesystem::path& root, std::uint64_t min_chunk_size,
+                    std::uint64_t average_chunk_size, std::uint64_t max_chunk_size);
+
+// The process-wide state of the folder `root` (by its canonical path).
+std::shared_ptr<StoreShared> shared_state_for(const std::filesystem::path& root);
+
+// folder/<first two digits>/<64 digits>.
+std::filesystem::path object_path(const std::filesystem::path& folder, const units::ContentHash& hash);
+
+}  // namespace morvalet::store

@@ -1,0 +1,93 @@
+#pragma once
+// Shared by the store's tests: a private temporary folder with its own
+// runtime folder for holds, and small file helpers.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "units/content_hash.hpp"
+
+namespace morvalet::store::testing {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "store-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Every test gets a folder of its own and a runtime folder inside it.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime_ = temp_.path() / "runtime";
+        fs::create_directories(runtime_);
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    }
+    fs::path dir(const std::string& name) const { return temp_.path() / name; }
+
+    TempFolder temp_;
+    fs::path runtime_;
+};
+
+inline std::vector<std::uint8_t> seeded_bytes(std::size_t n, unsigned seed) {
+    std::mt19937_64 rng(seed);
+    std::vector<std::uint8_t> v(n);
+    for (std::size_t i = 0; i < n; i += 8) {
+        const std::uint64_t r = rng();
+        for (std::size_t j = 0; j < 8 && i + j < n; ++j) v[i + j] = static_cast<std::uint8_t>(r >> (8 * j));
+    }
+    return v;
+}
+
+inline void write_file_bytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+inline void write_file_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    write_file_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+inline std::string read_file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The digest the outside tool gives for a file.
+inline std::string b3sum(const fs::path& path) {
+    const std::string command = "b3sum --no-names '" + path.string() + "'";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char line[128];
+        if (std::fgets(line, sizeof line, p)) out.assign(line, 64);
+        ::pclose(p);
+    }
+    return out;
+}
+
+inline std::string hex(const units::ContentHash& h) { return units::content_hash_to_hex(h); }
+
+inline units::ContentHash hash_of_hex(std::string_view text) { return *units::content_hash_from_hex(text); }
+
+}  // namespace morvalet::store::testing
