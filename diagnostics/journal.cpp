@@ -11,6 +11,7 @@
 #include <fmt/core.h>
 
 #include "diagnostics/home_mask.hpp"
+#include "platform/paths/path.hpp"
 #include "diagnostics/unique_fd.hpp"
 
 namespace morvalet::journal {
@@ -214,7 +215,8 @@ void clear(const fs::path& folder) {
     }
     {
         HeldJournalLock lock;
-        if (slot && slot->folder == folder) slot->written = 0;
+        if (slot && (slot->folder == folder || paths::same_path(slot->folder.native(), folder.native())))
+            slot->written = 0;
     }
     write_line(Level::Info, "journal", "cleared by the person");
 }

@@ -228,7 +228,7 @@ TEST(Journal, ClearingEmptiesTheFilesAndLaterLinesStartAtTheTop) {
     for (int n = 1; n <= 5; ++n) write_line(Level::Info, "t", message_number(n));
     ASSERT_EQ(existing_files(folder.path()).size(), 3u);
 
-    clear(folder.path());
+    clear(folder.path().string() + "//");  // the same folder, written differently
     write_line(Level::Info, "t", "after");
     EXPECT_EQ(existing_files(folder.path()), std::vector<fs::path>{folder / "journal.log"});
     EXPECT_EQ(lines_without_time(folder / "journal.log"),
