@@ -35,10 +35,11 @@ std::string written(const T& value) {
     return out;
 }
 
-// The outcome type of the tables.
+// One row of a table of cases: the reader, the text (owned, so rows may be
+// built from temporaries) and the expected outcome.
 struct Case {
     std::string (*read)(std::string_view);
-    std::string_view text;
+    std::string text;
     std::string_view expected;
 };
 
