@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +126,36 @@ TEST(CrashHook, APanicOnANamedThreadLeavesAReportAndAJournalLine) {
         // The stored report took the run's marker with it.
         EXPECT_THAT(names_in(folder / "running"), ::testing::IsEmpty()) << c.name;
     }
+}
+
+// Lifts the file size limit again and stops on the thread that hit it,
+// which at that moment holds the journal lock inside its write.
+void stop_on_file_size_signal(int) {
+    const struct rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    crash::panic_hook("the journal file grew too large", std::nullopt);
+    ::_exit(3);
+}
+
+TEST(CrashHook, AStopInsideTheJournalLockStillStoresItsReport) {
+    TemporaryFolder folder;
+    const int status = in_child([&] {
+        const RunMarker marker = open_journal_and_install(folder.path());
+        journal::write_line(journal::Level::Info, "t", "first");
+        struct sigaction action {};
+        action.sa_handler = stop_on_file_size_signal;
+        ::sigaction(SIGXFSZ, &action, nullptr);
+        const struct rlimit small{static_cast<rlim_t>(fs::file_size(folder / "journal.log") + 10), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::alarm(10);  // a deadlock ends the child instead of the test
+        journal::write_line(journal::Level::Info, "t", std::string(100, 'x'));
+        ::_exit(4);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    const auto reports = crash::list_reports(folder.path());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].report.message, "the journal file grew too large");
+    EXPECT_THAT(testing::read_file(folder / "journal.log"), ::testing::Not(HasSubstr(" E crash: ")));
 }
 
 TEST(CrashHook, AStopBeforeInstallLeavesNothing) {
