@@ -34,6 +34,7 @@ struct Request {
 class LoopbackServer {
 public:
     explicit LoopbackServer(std::vector<int> statuses) : statuses_(std::move(statuses)) {
+        ::setenv("no_proxy", "127.0.0.1", 1);  // a proxy of the machine must not stand in between
         listener_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_in address{};
         address.sin_family = AF_INET;
