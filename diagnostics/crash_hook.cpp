@@ -20,6 +20,7 @@
 #include "base/panic.hpp"
 #include "base/thread_name.hpp"
 #include "diagnostics/crash_store.hpp"
+#include "diagnostics/held_flag.hpp"
 #include "diagnostics/journal.hpp"
 #include "diagnostics/stack.hpp"
 
@@ -57,10 +58,8 @@ System copy_system(CrashContext& ctx) {
     // for itself; the report then goes without the graphics adapter.
     if (holding_system_lock) return System{};
     std::lock_guard lock(ctx.system_lock);
-    holding_system_lock = true;
-    System copy = ctx.system;
-    holding_system_lock = false;
-    return copy;
+    const HeldFlag held(holding_system_lock);
+    return ctx.system;
 }
 
 std::uint64_t seconds_since_start(const CrashContext& ctx) {
@@ -248,9 +247,8 @@ void set_graphics(std::string text) {
     CrashContext* ctx = context.load();
     if (ctx == nullptr) return;
     std::lock_guard lock(ctx->system_lock);
-    holding_system_lock = true;
+    const HeldFlag held(holding_system_lock);
     ctx->system.graphics = std::move(text);
-    holding_system_lock = false;
 }
 
 void record_plugin_host_end(PluginDescription plugin, std::string_view ended, const std::vector<std::string>& output) {

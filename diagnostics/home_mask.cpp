@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/utf8.hpp"
+#include "diagnostics/held_flag.hpp"
 
 namespace morvalet::diagnostics {
 namespace {
@@ -43,9 +44,8 @@ void set_home_text(std::string_view path) {
     while (!text.empty() && (text.back() == '/' || text.back() == '\\')) text.pop_back();
     if (text.size() <= 1) return;
     std::lock_guard lock(home_text_lock);
-    holding_home_text_lock = true;
+    const HeldFlag held(holding_home_text_lock);
     home_text = std::move(text);
-    holding_home_text_lock = false;
 }
 
 std::string mask_home_folder(std::string_view text) {
@@ -54,9 +54,8 @@ std::string mask_home_folder(std::string_view text) {
     std::optional<std::string> home;
     {
         std::lock_guard lock(home_text_lock);
-        holding_home_text_lock = true;
+        const HeldFlag held(holding_home_text_lock);
         home = home_text;
-        holding_home_text_lock = false;
     }
     if (!home) return result;
     replace_all(result, *home, "~");

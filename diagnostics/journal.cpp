@@ -10,6 +10,7 @@
 
 #include <fmt/core.h>
 
+#include "diagnostics/held_flag.hpp"
 #include "diagnostics/home_mask.hpp"
 #include "platform/paths/path.hpp"
 #include "diagnostics/unique_fd.hpp"
@@ -38,11 +39,11 @@ thread_local bool holding_journal_lock = false;
 
 class HeldJournalLock {
 public:
-    HeldJournalLock() : lock_(journal_lock) { holding_journal_lock = true; }
-    ~HeldJournalLock() { holding_journal_lock = false; }
+    HeldJournalLock() : lock_(journal_lock), held_(holding_journal_lock) {}
 
 private:
     std::lock_guard<std::mutex> lock_;
+    diagnostics::HeldFlag held_;
 };
 
 fs::path numbered(const fs::path& folder, std::uint64_t n) {
