@@ -94,7 +94,9 @@ TEST(Folders, TrimmingOrdersEqualTimesBySizeAndPassesOverWhatCannotBeDeleted) {
     fs::permissions(locked / "old", fs::perms::owner_read | fs::perms::owner_exec);
     ASSERT_TRUE(trim_to_size(locked.path(), 150));
     fs::permissions(locked / "old", fs::perms::owner_all);
-    if (::geteuid() != 0) EXPECT_TRUE(fs::exists(locked / "old/first"));
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(fs::exists(locked / "old/first"));  // root may delete it all the same
+    }
     EXPECT_FALSE(fs::exists(locked / "new/second"));
     EXPECT_EQ(fs::exists(locked / "old/first") ? 1 : 0, fs::exists(locked / "new/third") ? 0 : 1);
 }
