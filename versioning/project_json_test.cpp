@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "model/song_rules.hpp"
 #include "model/tempo_map.hpp"
+#include "versioning/track_json.hpp"
+// After the writers it names.
 #include "versioning/read_outcome.hpp"
 
 namespace morvalet::versioning {
@@ -181,6 +186,24 @@ TEST(ProjectJson, RichSongRoundTripsByteForByte) {
     EXPECT_NE(text.find(R"("name":"Night \"Drive\" / café")"), std::string::npos);
     EXPECT_NE(text.find(R"("note":"Remember the bridge","swing":100,"key":{"tonic":9,"mode":"minor"})"),
               std::string::npos);
+}
+
+TEST(ProjectJson, FloatsInTheirShortestFormOfTheirWidth) {
+    const std::pair<double, std::string_view> doubles[] = {
+        {120, "120.0"}, {1e-6, "1e-6"}, {1e16, "1e+16"}, {12345678.5, "12345678.5"}, {0.00001, "0.00001"},
+        {-0.0, "-0.0"}, {std::numeric_limits<double>::infinity(), "null"}, {std::nan(""), "null"},
+    };
+    for (const auto& [value, text] : doubles) {
+        const model::PointRecord point{{1, 1}, units::Rational(), value};
+        EXPECT_EQ(written(point), R"({"id":{"replica":1,"sequence":1},"at":{"numerator":0,"denominator":1},"value":)" +
+                                      std::string(text) + "}")
+            << text;
+    }
+    const std::pair<float, std::string_view> floats[] = {{1e-6f, "0.000001"}, {1e13f, "1e+13"}, {0.1f, "0.1"}};
+    for (const auto& [value, text] : floats)
+        EXPECT_EQ(written(model::SendRecord{{1, 1}, {1, 2}, {1, 3}, value}),
+                  R"({"id":{"replica":1,"sequence":1},"from":{"replica":1,"sequence":2},)"
+                  R"("to":{"replica":1,"sequence":3},"level":)" + std::string(text) + "}");
 }
 
 TEST(ProjectJson, ArrayFormLengths) {

@@ -23,4 +23,16 @@ json::Result<float> read_volume_field(json::Reader& reader) {
     return volume;
 }
 
+std::string unknown_field_error(std::string_view name, std::span<const std::string_view> names) {
+    return json::unknown_field_text(name, names);
+}
+
+std::string invalid_length_error(std::size_t count, std::string_view length_text) {
+    return json::invalid_length_text(count, length_text);
+}
+
+std::string unknown_variant_error(std::string_view name, std::span<const std::string_view> names) {
+    return json::unknown_variant_text(name, names);
+}
+
 }  // namespace morvalet::versioning

@@ -1,8 +1,11 @@
 #pragma once
 // Readers that several records share: names, volumes and the element reader
 // of an array form.
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -17,6 +20,14 @@ json::Result<std::string> read_name_field(json::Reader& reader);
 // The value of a volume or send level: a 32-bit float, finite and from -60
 // (silence) to +12 dB inclusive.
 json::Result<float> read_volume_field(json::Reader& reader);
+
+// The texts of three structural failures, for a reader to place with
+// `reader.fail`: "unknown field `x`, expected ...", "invalid length N,
+// expected {length text}" (N counting the fields before the missing one) and
+// "unknown variant `x`, expected ...".
+std::string unknown_field_error(std::string_view name, std::span<const std::string_view> names);
+std::string invalid_length_error(std::size_t count, std::string_view length_text);
+std::string unknown_variant_error(std::string_view name, std::span<const std::string_view> names);
 
 // Inside an array: reads the separator and, when another element follows,
 // that element with `read`. None when the array has ended.

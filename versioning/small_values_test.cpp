@@ -6,6 +6,7 @@
 
 #include "versioning/field_writers.hpp"
 #include "versioning/read_outcome.hpp"
+#include "versioning/shared_readers.hpp"
 
 namespace morvalet::versioning {
 namespace {
@@ -186,6 +187,32 @@ TEST(FieldWriters, CommasKeysAndVersionVectors) {
               R"({"id":{"replica":1,"sequence":2},"order":[128],"name":"a \"b\" \u0001 café a/b",)"
               R"("seen":{"9":{"physical":6,"logical":1,"replica":9},"10":{"physical":5,"logical":0,"replica":10}},)"
               R"("covered":{}})");
+}
+
+TEST(SharedReaders, ElementsOneByOneAndStructuralTexts) {
+    json::Reader reader("[[1,2], [3,4]]");
+    ASSERT_TRUE(reader.begin_array("a sequence"));
+    auto first = next_element(reader, read_json<model::ObjectId>);
+    ASSERT_TRUE(first && *first);
+    EXPECT_EQ(**first, (model::ObjectId{1, 2}));
+    auto second = next_element(reader, read_json<model::ObjectId>);
+    ASSERT_TRUE(second && *second);
+    EXPECT_EQ(**second, (model::ObjectId{3, 4}));
+    auto end = next_element(reader, read_json<model::ObjectId>);
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(*end) << "the array has ended";
+
+    json::Reader broken("[[1,2] [3,4]]");
+    ASSERT_TRUE(broken.begin_array("a sequence"));
+    ASSERT_TRUE(next_element(broken, read_json<model::ObjectId>));
+    EXPECT_EQ(next_element(broken, read_json<model::ObjectId>).error().text, "expected `,` or `]`");
+
+    constexpr std::string_view fields[] = {"id", "kind", "operations"};
+    EXPECT_EQ(unknown_field_error("kinds", fields), "unknown field `kinds`, expected one of `id`, `kind`, `operations`");
+    EXPECT_EQ(invalid_length_error(2, "struct ProjectRecord with 19 elements"),
+              "invalid length 2, expected struct ProjectRecord with 19 elements");
+    constexpr std::string_view modes[] = {"major", "minor"};
+    EXPECT_EQ(unknown_variant_error("Major", modes), "unknown variant `Major`, expected `major` or `minor`");
 }
 
 }  // namespace
