@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "diagnostics/testing_folder.hpp"
 
@@ -86,19 +88,32 @@ TEST(Folders, TrimmingOrdersEqualTimesBySizeAndPassesOverWhatCannotBeDeleted) {
     EXPECT_TRUE(fs::exists(folder / "a/large"));
 
     // A file in a folder that refuses removal stays and still counts, so the
-    // next file goes in its place.
+    // next file goes in its place. Root may remove anything, so then the
+    // trimming runs in a child that has given up root.
     TemporaryFolder locked;
     write_sized(locked / "old/first", 100, 1000);
     write_sized(locked / "new/second", 100, 2000);
     write_sized(locked / "new/third", 100, 3000);
-    fs::permissions(locked / "old", fs::perms::owner_read | fs::perms::owner_exec);
-    ASSERT_TRUE(trim_to_size(locked.path(), 150));
-    fs::permissions(locked / "old", fs::perms::owner_all);
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(fs::exists(locked / "old/first"));  // root may delete it all the same
+    fs::permissions(locked.path(), fs::perms::all);
+    fs::permissions(locked / "new", fs::perms::all);
+    fs::permissions(locked / "old", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    if (::geteuid() == 0) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            ::_exit(trim_to_size(locked.path(), 150) ? 0 : 1);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(status, 0);
+    } else {
+        ASSERT_TRUE(trim_to_size(locked.path(), 150));
     }
+    fs::permissions(locked / "old", fs::perms::owner_all);
+    EXPECT_TRUE(fs::exists(locked / "old/first"));
     EXPECT_FALSE(fs::exists(locked / "new/second"));
-    EXPECT_EQ(fs::exists(locked / "old/first") ? 1 : 0, fs::exists(locked / "new/third") ? 0 : 1);
+    EXPECT_FALSE(fs::exists(locked / "new/third"));
 }
 
 TEST(Folders, TrimmingNeverReachesThroughLinks) {
