@@ -74,9 +74,12 @@ protected:
         head_ = store_.put("the head object");
     }
 
+    ListStoredFiles list_files() const {
+        return [this]() -> base::Result<std::vector<units::ContentHash>, std::string> { return store_.hashes(); };
+    }
+
     base::Status<std::string> pack(const std::filesystem::path& target) {
-        auto files = store_.hashes();
-        return write_packed_file(target, head_, files, store_.opener());
+        return write_packed_file(target, head_, list_files(), store_.opener());
     }
 
     // No file of any name is left where the target would be.
@@ -354,15 +357,41 @@ TEST_F(PackedFileTest, StoreFailuresLeaveNoFile) {
          "the project could not be packed: chunk 00ff is missing"},
     };
     for (const auto& c : cases) {
-        auto packed = write_packed_file(target, head_, files, c.open);
+        auto packed = write_packed_file(target, head_, list_files(), c.open);
         ASSERT_FALSE(packed) << c.what;
         EXPECT_EQ(packed.error(), c.text) << c.what;
         expect_nothing_at(target);
     }
 
+    auto unreadable_history = [] () -> base::Result<std::vector<units::ContentHash>, std::string> {
+        return base::fail(std::string("the head is damaged"));
+    };
+    auto packed = write_packed_file(target, head_, unreadable_history, store_.opener());
+    ASSERT_FALSE(packed);
+    EXPECT_EQ(packed.error(), "the history could not be read: the head is damaged");
+    expect_nothing_at(target);
+
     // The missing folders were made, and the same packing now succeeds.
     ASSERT_TRUE(pack(target));
     EXPECT_TRUE(std::filesystem::is_regular_file(target));
+}
+
+TEST_F(PackedFileTest, NeverWritesOverAProject) {
+    auto project = folder_ / "Song";
+    write_text(project / "Song.morvalet", "{\"format\": 1}");
+    for (const auto& target : {project, project / "Song.morvalet"}) {
+        auto packed = pack(target);
+        ASSERT_FALSE(packed) << target;
+        EXPECT_EQ(packed.error(), "A project's own file is there; the copy was not written over it.");
+        EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+    }
+    EXPECT_EQ(read_text(project / "Song.morvalet"), "{\"format\": 1}");
+
+    // An older packed file is replaced.
+    auto target = folder_ / "Song.pack";
+    write_text(target, "old");
+    ASSERT_TRUE(pack(target));
+    EXPECT_TRUE(starts_like_packed_file(read_text(target)));
 }
 
 // The file system refuses to let the file grow past 64 KiB, as a nearly full

@@ -65,9 +65,9 @@ base::Result<PackedContents, ProjectFileError> read_packed_file_into(int fd, con
 }
 
 base::Status<std::string> write_packed_file_from(const store::Store& store, const units::ContentHash& head,
-                                                 std::span<const units::ContentHash> files,
+                                                 const ListStoredFiles& list_files,
                                                  const std::filesystem::path& target) {
-    return write_packed_file(target, head, files, stored_files_of(store));
+    return write_packed_file(target, head, list_files, stored_files_of(store));
 }
 
 }  // namespace morvalet::document

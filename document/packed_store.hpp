@@ -24,10 +24,10 @@ OpenStoredFile stored_files_of(const store::Store& store);
 // then loaded from the store.
 base::Result<PackedContents, ProjectFileError> read_packed_file_into(int fd, const store::Store& store);
 
-// Writes the packed file of the stored files `files` (ascending) of the
-// history at `head`.
+// Writes the packed file of the history at `head`, whose stored files
+// `list_files` names, out of `store`.
 base::Status<std::string> write_packed_file_from(const store::Store& store, const units::ContentHash& head,
-                                                 std::span<const units::ContentHash> files,
+                                                 const ListStoredFiles& list_files,
                                                  const std::filesystem::path& target);
 
 }  // namespace morvalet::document

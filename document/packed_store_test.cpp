@@ -38,6 +38,10 @@ protected:
         head_ = files_.front();
     }
 
+    ListStoredFiles list_files() const {
+        return [this]() -> base::Result<std::vector<units::ContentHash>, std::string> { return files_; };
+    }
+
     TemporaryFolder folder_;
     std::optional<store::Store> source_;
     std::map<units::ContentHash, std::vector<std::uint8_t>> contents_;
@@ -47,7 +51,7 @@ protected:
 
 TEST_F(PackedStoreTest, StoredFilesTravelFromStoreToStore) {
     auto target = folder_ / "out" / "Song.pack";
-    auto packed = write_packed_file_from(*source_, head_, files_, target);
+    auto packed = write_packed_file_from(*source_, head_, list_files(), target);
     ASSERT_TRUE(packed) << packed.error();
 
     auto destination = *store::Store::open(folder_ / "destination");
@@ -78,7 +82,7 @@ TEST_F(PackedStoreTest, AMissingOrDamagedStoredFileStopsPackingAndLeavesNoFile) 
     std::filesystem::permissions(chunk_path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     auto junk = random_bytes(list.chunks[1].length, 99);
     testing::write_text(chunk_path, std::string(junk.begin(), junk.end()));
-    auto packed = write_packed_file_from(*source_, head_, files_, target);
+    auto packed = write_packed_file_from(*source_, head_, list_files(), target);
     ASSERT_FALSE(packed);
     EXPECT_EQ(packed.error().rfind("the project could not be packed: " + hex + " is damaged: ", 0), 0u)
         << packed.error();
@@ -86,7 +90,7 @@ TEST_F(PackedStoreTest, AMissingOrDamagedStoredFileStopsPackingAndLeavesNoFile) 
     EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
 
     std::filesystem::remove(source_->chunk_list_path(big));
-    packed = write_packed_file_from(*source_, head_, files_, target);
+    packed = write_packed_file_from(*source_, head_, list_files(), target);
     ASSERT_FALSE(packed);
     EXPECT_EQ(packed.error(), "the project could not be packed: " + hex + ": " + hex + " is not in the store");
     EXPECT_FALSE(std::filesystem::exists(target));

@@ -15,6 +15,7 @@
 #include "base/thread_name.hpp"
 #include "document/packed_header.hpp"
 #include "document/packed_pipe.hpp"
+#include "document/project_file.hpp"
 #include "document/whole_file.hpp"
 #include "formats/archive/member_path.hpp"
 #include "formats/archive/tar_writer.hpp"
@@ -194,8 +195,8 @@ std::optional<std::string> write_archive(int write_end, std::span<const units::C
 }  // namespace
 
 base::Status<std::string> write_packed_file(const std::filesystem::path& target, const units::ContentHash& head,
-                                            std::span<const units::ContentHash> files,
-                                            const OpenStoredFile& open_file) {
+                                            const ListStoredFiles& list_files, const OpenStoredFile& open_file) {
+    if (classify_location(target)) return base::fail(std::string(project_in_the_way_text));
     if (target.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
@@ -210,6 +211,9 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
         ::unlink(partial.c_str());
         return base::fail(std::move(text));
     };
+
+    auto files = list_files();
+    if (!files) return fail_and_remove("the history could not be read: " + files.error());
 
     auto header = write_packed_header(head);
     if (!header) return fail_and_remove(header.error());
@@ -236,7 +240,7 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
     std::optional<std::string> archive_failure;
     {
         SigpipeShield shield;
-        archive_failure = write_archive(ends[1], files, open_file);
+        archive_failure = write_archive(ends[1], *files, open_file);
         ::close(ends[1]);
     }
     compressor->join();

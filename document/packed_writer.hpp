@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/result.hpp"
 #include "formats/archive/byte_source.hpp"
@@ -28,12 +29,19 @@ struct PackedSourceFile {
 // Opens one stored file; fails with the store's text.
 using OpenStoredFile = std::function<base::Result<PackedSourceFile, std::string>(const units::ContentHash&)>;
 
-// Writes the packed file of the history at `head`, whose stored files are
-// `files` (ascending), to `target` by way of its ".partial" sibling, creating
-// the target's missing folders. Fails with one line of text and then leaves
-// no file behind.
+// The stored files the history at the head needs, ascending; fails with the
+// history's text.
+using ListStoredFiles = std::function<base::Result<std::vector<units::ContentHash>, std::string>()>;
+
+// The refusal of a target that is a project's own folder or file.
+inline constexpr std::string_view project_in_the_way_text =
+    "A project's own file is there; the copy was not written over it.";
+
+// Writes the packed file of the history at `head` to `target` by way of its
+// ".partial" sibling, creating the target's missing folders; refuses a target
+// that is a folder or a project file. Fails with one line of text and then
+// leaves no file behind.
 base::Status<std::string> write_packed_file(const std::filesystem::path& target, const units::ContentHash& head,
-                                            std::span<const units::ContentHash> files,
-                                            const OpenStoredFile& open_file);
+                                            const ListStoredFiles& list_files, const OpenStoredFile& open_file);
 
 }  // namespace morvalet::document
