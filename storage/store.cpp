@@ -63,7 +63,8 @@ std::string component_key(const fs::path& path) {
         const std::string& s = part.native();
         if (s.empty()) continue;
         if (s == "/") {
-            key = "/";
+            key.clear();
+            key.push_back('/');
             continue;
         }
         if (!key.empty() && key.back() != '/') key += '/';

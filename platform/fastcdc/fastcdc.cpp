@@ -32,18 +32,25 @@ std::size_t find_cut(std::span<const std::uint8_t> data) {
     // hash after the odd byte is the same as rolling one byte at a time.
     std::uint64_t h = 0;
     std::size_t i = min_chunk_size / 2;
+    // The two gear values are summed apart from the hash, so each step adds
+    // to the hash once: the chain carried from step to step is one shift and
+    // one add.
     for (; i < center / 2; ++i) {
         const std::size_t a = 2 * i;
-        h = (h << 2) + gs[d[a]];
-        if ((h & mask_s_ls) == 0) return a;
-        h += g[d[a + 1]];
+        const std::uint64_t even = gs[d[a]];
+        const std::uint64_t both = even + g[d[a + 1]];
+        const std::uint64_t shifted_h = h << 2;
+        if (((shifted_h + even) & mask_s_ls) == 0) return a;
+        h = shifted_h + both;
         if ((h & mask_s) == 0) return a + 1;
     }
     for (; i < n / 2; ++i) {
         const std::size_t a = 2 * i;
-        h = (h << 2) + gs[d[a]];
-        if ((h & mask_l_ls) == 0) return a;
-        h += g[d[a + 1]];
+        const std::uint64_t even = gs[d[a]];
+        const std::uint64_t both = even + g[d[a + 1]];
+        const std::uint64_t shifted_h = h << 2;
+        if (((shifted_h + even) & mask_l_ls) == 0) return a;
+        h = shifted_h + both;
         if ((h & mask_l) == 0) return a + 1;
     }
     return n;
