@@ -1,13 +1,17 @@
 #include "versioning/small_values.hpp"
 
 #include <cmath>
+#include <type_traits>
 
+#include "base/panic.hpp"
 #include "model/names.hpp"
+#include "model/song_rules.hpp"
 #include "model/rule_error.hpp"
 #include "platform/json/record.hpp"
 #include "platform/json/writer.hpp"
 #include "versioning/field_writers.hpp"
 #include "versioning/rule_texts.hpp"
+#include "versioning/shared_readers.hpp"
 
 namespace morvalet::versioning {
 
@@ -29,12 +33,25 @@ json::Result<E> from_name(std::string_view name, std::span<const std::string_vie
 
 template <class E>
 void write_named(E value, std::span<const std::string_view> names, std::string& out) {
-    // Every value of these enumerations has a name; the cast cannot pass the
-    // table for a value the song can hold.
-    json::append_string(out, names[static_cast<std::size_t>(value)]);
+    const auto index = static_cast<std::size_t>(value);
+    // The readers give only named values; anything else is a broken record.
+    if (index >= names.size()) base::panic("an enumeration value has no stored name");
+    json::append_string(out, names[index]);
 }
 
 constexpr std::string_view parameter_value_names[] = {"number", "choice", "toggle", "track"};
+
+// Null gives none; any other value is read with `read`.
+template <class F>
+auto read_or_none(json::Reader& reader, F read)
+    -> json::Result<std::optional<typename std::invoke_result_t<F&, json::Reader&>::value_type>> {
+    auto null = reader.skip_null();
+    if (!null) return std::unexpected(std::move(null).error());
+    if (*null) return std::nullopt;
+    auto value = read(reader);
+    if (!value) return std::unexpected(std::move(value).error());
+    return std::optional(std::move(*value));
+}
 
 }  // namespace
 
@@ -79,20 +96,15 @@ void write_json(model::ObjectId id, std::string& out) {
 }
 
 json::Result<std::optional<model::ObjectId>> read_optional_object_id(json::Reader& reader) {
-    auto null = reader.skip_null();
-    if (!null) return std::unexpected(std::move(null).error());
-    if (*null) return std::nullopt;
-    auto id = read_json<model::ObjectId>(reader);
-    if (!id) return std::unexpected(std::move(id).error());
-    return std::optional(*id);
+    return read_or_none(reader, read_json<model::ObjectId>);
 }
 
 template <>
 json::Result<model::ContentHash> read_json<model::ContentHash>(json::Reader& reader) {
     auto text = reader.read_string_view();
     if (!text) return std::unexpected(std::move(text).error());
-    auto hash = model::content_hash_from_hex(*text);
-    if (!hash) return reader.fail(model::rule_text::content_hash);
+    auto hash = model::read_content_hash(*text);
+    if (!hash) return reader.fail(hash.error().text);
     return *hash;
 }
 
@@ -101,23 +113,11 @@ void write_json(const model::ContentHash& hash, std::string& out) {
 }
 
 json::Result<std::optional<model::ContentHash>> read_content_hash(json::Reader& reader) {
-    auto null = reader.skip_null();
-    if (!null) return std::unexpected(std::move(null).error());
-    if (*null) return std::nullopt;
-    auto hash = read_json<model::ContentHash>(reader);
-    if (!hash) return std::unexpected(std::move(hash).error());
-    return std::optional(*hash);
+    return read_or_none(reader, read_json<model::ContentHash>);
 }
 
 json::Result<std::optional<std::string>> read_name(json::Reader& reader) {
-    auto null = reader.skip_null();
-    if (!null) return std::unexpected(std::move(null).error());
-    if (*null) return std::nullopt;
-    auto text = reader.read_string_view();
-    if (!text) return std::unexpected(std::move(text).error());
-    auto name = model::read_name(*text);
-    if (!name) return reader.fail(name.error().text);
-    return std::optional(std::move(*name));
+    return read_or_none(reader, read_name_field);
 }
 
 template <>
@@ -272,12 +272,7 @@ json::Result<units::KeyRecord> read_json<units::KeyRecord>(json::Reader& reader)
 }
 
 json::Result<std::optional<units::KeyRecord>> read_optional_key(json::Reader& reader) {
-    auto null = reader.skip_null();
-    if (!null) return std::unexpected(std::move(null).error());
-    if (*null) return std::nullopt;
-    auto key = read_json<units::KeyRecord>(reader);
-    if (!key) return std::unexpected(std::move(key).error());
-    return std::optional(*key);
+    return read_or_none(reader, read_json<units::KeyRecord>);
 }
 
 void write_json(const std::optional<units::KeyRecord>& key, std::string& out) {
@@ -299,12 +294,7 @@ json::Result<double> read_tempo(json::Reader& reader) {
 }
 
 json::Result<std::optional<double>> read_optional_tempo(json::Reader& reader) {
-    auto null = reader.skip_null();
-    if (!null) return std::unexpected(std::move(null).error());
-    if (*null) return std::nullopt;
-    auto tempo = read_tempo(reader);
-    if (!tempo) return std::unexpected(std::move(tempo).error());
-    return std::optional(*tempo);
+    return read_or_none(reader, read_tempo);
 }
 
 json::Result<std::int8_t> read_transposition(json::Reader& reader) {
