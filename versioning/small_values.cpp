@@ -116,6 +116,10 @@ json::Result<std::optional<model::ContentHash>> read_content_hash(json::Reader& 
     return read_or_none(reader, read_json<model::ContentHash>);
 }
 
+json::Result<std::vector<model::ContentHash>> read_content_hashes(json::Reader& reader) {
+    return json::read_list(reader, read_json<model::ContentHash>);
+}
+
 json::Result<std::optional<std::string>> read_name(json::Reader& reader) {
     return read_or_none(reader, read_name_field);
 }

@@ -39,6 +39,8 @@ template <> json::Result<model::ContentHash> read_json<model::ContentHash>(json:
 void write_json(const model::ContentHash& hash, std::string& out);
 // Null for none.
 json::Result<std::optional<model::ContentHash>> read_content_hash(json::Reader& reader);
+// An array of hashes, in order.
+json::Result<std::vector<model::ContentHash>> read_content_hashes(json::Reader& reader);
 
 // A name, trimmed; nothing left fails. Null gives none.
 json::Result<std::optional<std::string>> read_name(json::Reader& reader);

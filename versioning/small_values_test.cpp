@@ -20,6 +20,7 @@ std::string transposition(std::string_view text) { return outcome_of(text, read_
 std::string optional_key(std::string_view text) { return outcome_of(text, read_optional_key); }
 std::string name(std::string_view text) { return outcome_of(text, read_name); }
 std::string content_hash(std::string_view text) { return outcome_of(text, read_content_hash); }
+std::string content_hashes(std::string_view text) { return outcome_of(text, read_content_hashes); }
 
 const std::string hash_digits(64, 'a');
 
@@ -42,6 +43,9 @@ TEST(SmallValues, RulesOfTheReaders) {
         {content_hash, "null", "ok"},
         {content_hash, upper_hash, "a content hash is 64 lowercase hexadecimal digits"},
         {content_hash, short_hash, "a content hash is 64 lowercase hexadecimal digits"},
+        {content_hashes, "[" + quoted_hash + "," + quoted_hash + "]", "ok"},
+        {content_hashes, "[" + quoted_hash + "," + short_hash + "]", "a content hash is 64 lowercase hexadecimal digits"},
+        {content_hashes, "[null]", "invalid type: null, expected a string"},
         {name, "\" \\t \\n\"", "a name is not empty after trimming"},
         {name, "null", "ok"},
         {outcome<model::OrderKey>, "[]", "an order key is not empty and does not end in zero"},
