@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <set>
+#include <thread>
 
 #include "platform/blake3/blake3.hpp"
 #include "storage/file_reader.hpp"
@@ -387,6 +387,22 @@ TEST_F(StoreFiles, APlantedPipeIsRefusedInsteadOfWaitedOn) {
     const auto read = store().read_file(list.file);
     ASSERT_FALSE(read);
     EXPECT_EQ(describe_error(read.error()), hex(list.file) + ": not a regular file");
+}
+
+TEST_F(StoreFiles, WritersOfTheSameContentAtOnceAllSucceed) {
+    const auto bytes = seeded_bytes(2 << 20, 17);
+    std::vector<units::ContentHash> hashes(4);
+    std::vector<std::thread> writers;
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+        writers.emplace_back([&, i] {
+            const auto file = store().write_bytes(bytes);
+            EXPECT_TRUE(file);
+            if (file) hashes[i] = *file;
+        });
+    for (auto& w : writers) w.join();
+    for (const auto& h : hashes) EXPECT_EQ(h, hashes[0]);
+    EXPECT_EQ(store().read_file(hashes[0]), bytes);
+    EXPECT_TRUE(fs::is_empty(store().root() / "temporary"));
 }
 
 TEST_F(StoreFiles, AFailedRenameNamesTheTargetAndLeavesNoTemporaryFile) {

@@ -199,6 +199,8 @@ struct Tree {
 };
 
 bool form_supported(Form form) {
+    // Needed when the first hasher is made before main, by a static object.
+    __builtin_cpu_init();
     switch (form) {
         case Form::portable: return true;
         case Form::sse41: return __builtin_cpu_supports("sse4.1");

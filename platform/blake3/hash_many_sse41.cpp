@@ -80,6 +80,8 @@ void hash4(const std::uint8_t* const* inputs, std::size_t blocks, const std::uin
         V v[16] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
                    set1(iv[0]), set1(iv[1]), set1(iv[2]), set1(iv[3]),
                    counter_lo, counter_hi, set1(block_len), set1(block_flags)};
+        // Unrolled, each round reads its message words at fixed places.
+#pragma GCC unroll 7
         for (int r = 0; r < 7; ++r) round_fn(v, m, r);
         for (int i = 0; i < 8; ++i) h[i] = xor_(v[i], v[i + 8]);
         block_flags = flags;
