@@ -240,7 +240,13 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
     std::optional<std::string> archive_failure;
     {
         SigpipeShield shield;
-        archive_failure = write_archive(ends[1], *files, open_file);
+        // Nothing may leave this block before the pipe is closed and the
+        // compressor joined, not even a failed allocation.
+        try {
+            archive_failure = write_archive(ends[1], *files, open_file);
+        } catch (const std::exception& error) {
+            archive_failure = error.what();
+        }
         ::close(ends[1]);
     }
     compressor->join();
