@@ -1,8 +1,8 @@
 #include "storage/chunk_list.hpp"
 
-#include <optional>
-
 #include <fmt/format.h>
+
+#include <optional>
 
 #include "storage/store_error.hpp"
 
@@ -33,7 +33,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     while (!text.empty()) {
         const std::size_t lf = text.find('\n');
         std::string_view line = text.substr(0, lf);
-        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         lines.push_back(line);
         if (lf == std::string_view::npos) break;
         text.remove_prefix(lf + 1);
@@ -72,7 +73,8 @@ std::string format_chunk_list(const ChunkList& list) {
 
 base::Result<ChunkList, std::string> parse_chunk_list(std::string_view text) {
     const auto lines = split_lines(text);
-    if (lines.empty() || lines[0] != header) return base::fail(std::string("it does not start with the chunk list header"));
+    if (lines.empty() || lines[0] != header)
+        return base::fail(std::string("it does not start with the chunk list header"));
 
     ChunkList list;
     const auto file_text = lines.size() > 1 ? after_prefix(lines[1], "file ") : std::nullopt;
@@ -95,11 +97,13 @@ base::Result<ChunkList, std::string> parse_chunk_list(std::string_view text) {
         const auto chunk_length = parse_u64(parts[1]);
         if (!chunk_length) return base::fail(quoted_text(parts[1]) + " is not a length");
         if (*chunk_length == 0) return base::fail(std::string("a chunk cannot be empty"));
-        if (sum > UINT64_MAX - *chunk_length) return base::fail(std::string("the lengths overflow"));
+        if (sum > UINT64_MAX - *chunk_length)
+            return base::fail(std::string("the lengths overflow"));
         sum += *chunk_length;
         list.chunks.push_back(ChunkEntry{*hash, *chunk_length});
     }
-    if (sum != list.length) return base::fail(fmt::format("the chunks add up to {} bytes, not {}", sum, list.length));
+    if (sum != list.length)
+        return base::fail(fmt::format("the chunks add up to {} bytes, not {}", sum, list.length));
     return list;
 }
 
@@ -110,7 +114,8 @@ base::Status<std::string> check_chunk_lengths(const ChunkList& list) {
         if (sum > UINT64_MAX - chunk.length) return base::fail(std::string("the lengths overflow"));
         sum += chunk.length;
     }
-    if (sum != list.length) return base::fail(fmt::format("the chunks add up to {} bytes, not {}", sum, list.length));
+    if (sum != list.length)
+        return base::fail(fmt::format("the chunks add up to {} bytes, not {}", sum, list.length));
     return {};
 }
 

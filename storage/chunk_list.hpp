@@ -12,8 +12,8 @@
 namespace morvalet::store {
 
 struct ChunkEntry {
-    units::ContentHash hash;    // BLAKE3 of the chunk's bytes
-    std::uint64_t length = 0;   // the chunk's length in bytes
+    units::ContentHash hash;   // BLAKE3 of the chunk's bytes
+    std::uint64_t length = 0;  // the chunk's length in bytes
     friend bool operator==(const ChunkEntry&, const ChunkEntry&) = default;
 };
 

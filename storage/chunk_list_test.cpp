@@ -17,8 +17,8 @@ ChunkList two_chunks() {
     return ChunkList{hash_of_hex(F), 30, {{hash_of_hex(A), 10}, {hash_of_hex(B), 20}}};
 }
 
-const std::string two_chunks_text = "morvalet chunk list 1\nfile " + F + "\nlength 30\nchunk " + A + " 10\nchunk " + B +
-                                    " 20\n";
+const std::string two_chunks_text =
+    "morvalet chunk list 1\nfile " + F + "\nlength 30\nchunk " + A + " 10\nchunk " + B + " 20\n";
 
 TEST(ChunkListText, FormatsAndParsesBack) {
     EXPECT_EQ(format_chunk_list(two_chunks()), two_chunks_text);
@@ -33,9 +33,10 @@ TEST(ChunkListText, AcceptsCarriageReturnsAMissingLastLineFeedAndPlusSigns) {
     std::string crlf;
     for (char c : two_chunks_text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(parse_chunk_list(crlf), two_chunks());
-    EXPECT_EQ(parse_chunk_list(two_chunks_text.substr(0, two_chunks_text.size() - 1)), two_chunks());
-    EXPECT_EQ(parse_chunk_list("morvalet chunk list 1\nfile " + F + "\nlength +30\nchunk " + A + " +10\nchunk " + B +
-                               " 20\n"),
+    EXPECT_EQ(parse_chunk_list(two_chunks_text.substr(0, two_chunks_text.size() - 1)),
+              two_chunks());
+    EXPECT_EQ(parse_chunk_list("morvalet chunk list 1\nfile " + F + "\nlength +30\nchunk " + A +
+                               " +10\nchunk " + B + " 20\n"),
               two_chunks());
 }
 
@@ -46,10 +47,13 @@ TEST(ChunkListText, RefusesBrokenListsWithTheFirstBrokenRule) {
         std::string reason;
     } cases[] = {
         {"", "it does not start with the chunk list header"},
-        {"morvalet chunk list 2\nfile " + F + "\nlength 0\n", "it does not start with the chunk list header"},
+        {"morvalet chunk list 2\nfile " + F + "\nlength 0\n",
+         "it does not start with the chunk list header"},
         {"morvalet chunk list 1\n", "the file hash is missing or malformed"},
-        {"morvalet chunk list 1\nfile " + std::string(64, 'F') + "\nlength 0\n", "the file hash is missing or malformed"},
-        {"morvalet chunk list 1\nfile  " + F + "\nlength 0\n", "the file hash is missing or malformed"},
+        {"morvalet chunk list 1\nfile " + std::string(64, 'F') + "\nlength 0\n",
+         "the file hash is missing or malformed"},
+        {"morvalet chunk list 1\nfile  " + F + "\nlength 0\n",
+         "the file hash is missing or malformed"},
         {head, "the length is missing or malformed"},
         {head + "length -1\n", "the length is missing or malformed"},
         {head + "length 18446744073709551616\n", "the length is missing or malformed"},
@@ -58,10 +62,12 @@ TEST(ChunkListText, RefusesBrokenListsWithTheFirstBrokenRule) {
         {head + "length 10\n\nchunk " + A + " 10\n", "\"\" is not a chunk line"},
         {head + "length 10\nchunk " + A + " 10 \n", "\"chunk " + A + " 10 \" is not a chunk line"},
         {head + "length 10\nchunk\t" + A + " 10\n", "\"chunk\\t" + A + " 10\" is not a chunk line"},
-        {head + "length 10\nchunk " + A.substr(1) + " 10\n", "\"" + A.substr(1) + "\" is not a hash"},
+        {head + "length 10\nchunk " + A.substr(1) + " 10\n",
+         "\"" + A.substr(1) + "\" is not a hash"},
         {head + "length 10\nchunk " + A + " ten\n", "\"ten\" is not a length"},
         {head + "length 0\nchunk " + A + " 0\n", "a chunk cannot be empty"},
-        {head + "length 0\nchunk " + A + " 18446744073709551615\nchunk " + A + " 1\n", "the lengths overflow"},
+        {head + "length 0\nchunk " + A + " 18446744073709551615\nchunk " + A + " 1\n",
+         "the lengths overflow"},
         {head + "length 10\nchunk " + A + " 11\n", "the chunks add up to 11 bytes, not 10"},
         {head + "length 10\n", "the chunks add up to 0 bytes, not 10"},
     };

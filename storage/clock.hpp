@@ -6,8 +6,8 @@
 namespace morvalet::store {
 
 struct WallTime {
-    std::int64_t seconds = 0;        // since the Unix epoch
-    std::uint32_t nanoseconds = 0;   // below 1000000000
+    std::int64_t seconds = 0;       // since the Unix epoch
+    std::uint32_t nanoseconds = 0;  // below 1000000000
 };
 
 class Clock {

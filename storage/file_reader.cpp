@@ -9,9 +9,8 @@
 namespace morvalet::store {
 
 namespace detail {
-base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(const std::filesystem::path& path,
-                                                                      const units::ContentHash& file,
-                                                                      const ChunkEntry& chunk);
+base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(
+    const std::filesystem::path& path, const units::ContentHash& file, const ChunkEntry& chunk);
 }  // namespace detail
 
 base::Result<std::size_t, IoFailure> FileReader::read(std::span<std::uint8_t> buffer) {
@@ -30,13 +29,14 @@ base::Result<std::size_t, IoFailure> FileReader::read(std::span<std::uint8_t> bu
                 units::ContentHash whole;
                 whole.bytes = hasher_.finalize();
                 if (whole != list_.file)
-                    return base::fail(
-                        io_failure_from_store_error(corrupted(list_.file, Corruption{Corruption::FileChanged{}})));
+                    return base::fail(io_failure_from_store_error(
+                        corrupted(list_.file, Corruption{Corruption::FileChanged{}})));
             }
             return std::size_t{0};
         }
         const ChunkEntry& chunk = list_.chunks[next_];
-        current_ = MORVALET_TRY(detail::read_checked_chunk(object_path(chunks_folder_, chunk.hash), list_.file, chunk));
+        current_ = MORVALET_TRY(
+            detail::read_checked_chunk(object_path(chunks_folder_, chunk.hash), list_.file, chunk));
         hasher_.update(current_);
         position_ = 0;
         ++next_;

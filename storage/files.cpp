@@ -13,10 +13,11 @@ base::Result<OpenedFile, IoFailure> open_regular_for_reading(const std::filesyst
     // O_NONBLOCK keeps the open of a planted FIFO from waiting for a writer.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) return base::fail(io_failure_from_errno(errno));
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return base::fail(io_failure_from_errno(errno));
     if (S_ISDIR(st.st_mode)) return base::fail(io_failure_from_errno(EISDIR));
-    if (!S_ISREG(st.st_mode)) return base::fail(io_failure(IoFailure::Kind::other, "not a regular file"));
+    if (!S_ISREG(st.st_mode))
+        return base::fail(io_failure(IoFailure::Kind::other, "not a regular file"));
     return OpenedFile{std::move(fd), static_cast<std::uint64_t>(st.st_size)};
 }
 
@@ -39,12 +40,15 @@ base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint
     return bytes;
 }
 
-base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(const std::filesystem::path& path) {
+base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(
+    const std::filesystem::path& path) {
     auto file = MORVALET_TRY(open_regular_for_reading(path));
     return read_to_end(file.fd.get(), file.size);
 }
 
-bool is_not_found(const IoFailure& failure) { return failure.kind == IoFailure::Kind::os && failure.code == ENOENT; }
+bool is_not_found(const IoFailure& failure) {
+    return failure.kind == IoFailure::Kind::os && failure.code == ENOENT;
+}
 
 base::Status<IoFailure> write_all(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -53,7 +57,9 @@ base::Status<IoFailure> write_all(int fd, std::span<const std::uint8_t> bytes) {
             if (errno == EINTR) continue;
             return base::fail(io_failure_from_errno(errno));
         }
-        if (n == 0) return base::fail(io_failure(IoFailure::Kind::write_zero, "failed to write whole buffer"));
+        if (n == 0)
+            return base::fail(
+                io_failure(IoFailure::Kind::write_zero, "failed to write whole buffer"));
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
     return {};

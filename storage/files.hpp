@@ -25,7 +25,8 @@ base::Result<OpenedFile, IoFailure> open_regular_for_reading(const std::filesyst
 // Reads from the descriptor to its end.
 base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint64_t size_hint);
 
-base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(const std::filesystem::path& path);
+base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(
+    const std::filesystem::path& path);
 
 bool is_not_found(const IoFailure& failure);
 

@@ -1,8 +1,8 @@
 #include "storage/io_failure.hpp"
 
-#include <cstring>
-
 #include <fmt/format.h>
+
+#include <cstring>
 
 #include "storage/store_error.hpp"
 
@@ -41,12 +41,14 @@ std::string system_message(int code) {
 
 std::string describe_io_failure(const IoFailure& failure) {
     switch (failure.kind) {
-        case IoFailure::Kind::os: return fmt::format("{} (os error {})", system_message(failure.code), failure.code);
+        case IoFailure::Kind::os:
+            return fmt::format("{} (os error {})", system_message(failure.code), failure.code);
         case IoFailure::Kind::invalid_data:
             if (failure.inner) return describe_error(*failure.inner);
             return failure.text;
         case IoFailure::Kind::write_zero:
-        case IoFailure::Kind::other: return failure.text;
+        case IoFailure::Kind::other:
+            return failure.text;
     }
     return failure.text;
 }
@@ -54,12 +56,17 @@ std::string describe_io_failure(const IoFailure& failure) {
 std::string io_failure_diagnostic(const IoFailure& failure) {
     switch (failure.kind) {
         case IoFailure::Kind::os:
-            return fmt::format("Os {{ code: {}, message: {} }}", failure.code, quoted_text(system_message(failure.code)));
+            return fmt::format("Os {{ code: {}, message: {} }}", failure.code,
+                               quoted_text(system_message(failure.code)));
         case IoFailure::Kind::invalid_data:
-            return fmt::format("Custom {{ kind: InvalidData, error: {} }}",
-                               failure.inner ? diagnostic(*failure.inner) : quoted_text(failure.text));
-        case IoFailure::Kind::write_zero: return fmt::format("Custom {{ kind: WriteZero, error: {} }}", quoted_text(failure.text));
-        case IoFailure::Kind::other: return fmt::format("Custom {{ kind: Other, error: {} }}", quoted_text(failure.text));
+            return fmt::format(
+                "Custom {{ kind: InvalidData, error: {} }}",
+                failure.inner ? diagnostic(*failure.inner) : quoted_text(failure.text));
+        case IoFailure::Kind::write_zero:
+            return fmt::format("Custom {{ kind: WriteZero, error: {} }}",
+                               quoted_text(failure.text));
+        case IoFailure::Kind::other:
+            return fmt::format("Custom {{ kind: Other, error: {} }}", quoted_text(failure.text));
     }
     return quoted_text(failure.text);
 }

@@ -18,7 +18,7 @@ struct IoFailure {
     };
     Kind kind = Kind::other;
     int code = 0;
-    std::string text;                        // for failures made here
+    std::string text;                         // for failures made here
     std::shared_ptr<const StoreError> inner;  // for invalid data from a reader
 };
 

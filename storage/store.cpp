@@ -1,6 +1,7 @@
 #include "storage/store.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "base/utf8.hpp"
 #include "storage/files.hpp"
@@ -28,8 +27,8 @@ constexpr std::uint32_t known_layout_version = 1;
 std::atomic<std::uint64_t> layout_writes{0};
 
 std::string expected_layout(std::uint64_t min, std::uint64_t average, std::uint64_t max) {
-    return fmt::format("morvalet store {}\nhash blake3\nchunking fastcdc-2020 {} {} {}\n", known_layout_version, min,
-                       average, max);
+    return fmt::format("morvalet store {}\nhash blake3\nchunking fastcdc-2020 {} {} {}\n",
+                       known_layout_version, min, average, max);
 }
 
 std::optional<std::uint32_t> parse_u32(std::string_view text) {
@@ -47,12 +46,15 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
 Status write_layout(const fs::path& root, const fs::path& layout, const std::string& text) {
     const fs::path temporary =
         root / "temporary" / fmt::format("layout-{}-{}", ::getpid(), layout_writes.fetch_add(1));
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    UniqueFd fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) return base::fail(io_error(temporary, errno));
-    const auto written = detail::write_all(fd.get(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    const auto written = detail::write_all(
+        fd.get(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     if (!written) return base::fail(StoreError{StoreError::Io{temporary, written.error()}});
     if (const int e = fd.close()) return base::fail(io_error(temporary, e));
-    if (::rename(temporary.c_str(), layout.c_str()) != 0) return base::fail(io_error(layout, errno));
+    if (::rename(temporary.c_str(), layout.c_str()) != 0)
+        return base::fail(io_error(layout, errno));
     return {};
 }
 
@@ -75,9 +77,10 @@ std::string component_key(const fs::path& path) {
 
 }  // namespace
 
-Status check_layout(const fs::path& root, std::uint64_t min_chunk_size, std::uint64_t average_chunk_size,
-                    std::uint64_t max_chunk_size) {
-    const std::string expected = expected_layout(min_chunk_size, average_chunk_size, max_chunk_size);
+Status check_layout(const fs::path& root, std::uint64_t min_chunk_size,
+                    std::uint64_t average_chunk_size, std::uint64_t max_chunk_size) {
+    const std::string expected =
+        expected_layout(min_chunk_size, average_chunk_size, max_chunk_size);
     const fs::path layout = root / "layout";
     auto bytes = detail::read_whole_file(layout);
     if (!bytes) {
@@ -101,7 +104,8 @@ Status check_layout(const fs::path& root, std::uint64_t min_chunk_size, std::uin
 
 std::shared_ptr<StoreShared> shared_state_for(const fs::path& root) {
     static std::mutex map_lock;
-    static auto* map = new std::map<std::string, std::shared_ptr<StoreShared>>();  // lives until the process ends
+    static auto* map =
+        new std::map<std::string, std::shared_ptr<StoreShared>>();  // lives until the process ends
 
     std::error_code ec;
     fs::path canonical = fs::canonical(root, ec);
@@ -119,7 +123,9 @@ fs::path object_path(const fs::path& folder, const units::ContentHash& hash) {
     return folder / name.substr(0, 2) / name;
 }
 
-fs::path Store::chunk_path(const units::ContentHash& hash) const { return object_path(root_ / "chunks", hash); }
+fs::path Store::chunk_path(const units::ContentHash& hash) const {
+    return object_path(root_ / "chunks", hash);
+}
 
 fs::path Store::chunk_list_path(const units::ContentHash& hash) const {
     return object_path(root_ / "chunk-lists", hash);
@@ -132,7 +138,8 @@ Result<Store> Store::open(const fs::path& root) {
         const auto made = detail::create_folders(path);
         if (!made) return base::fail(StoreError{StoreError::Io{path, made.error()}});
     }
-    MORVALET_CHECK(check_layout(root, store_min_chunk_size, store_average_chunk_size, store_max_chunk_size));
+    MORVALET_CHECK(
+        check_layout(root, store_min_chunk_size, store_average_chunk_size, store_max_chunk_size));
     return Store(root, std::move(clock), shared_state_for(root));
 }
 

@@ -61,24 +61,29 @@ public:
 
     // The store's own careful write of one file inside it: a file already
     // there with these bytes only gets a new modification time.
-    Status write_object(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
+    Status write_object(const std::filesystem::path& path,
+                        std::span<const std::uint8_t> bytes) const;
     // Write to temporary/<pid>-<n>, sync, rename into place, sync the folder.
-    Status write_through_temporary(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
+    Status write_through_temporary(const std::filesystem::path& path,
+                                   std::span<const std::uint8_t> bytes) const;
 
     // Reading (no lock, no hold; every chunk is checked).
     Result<ChunkList> read_chunk_list(const units::ContentHash& file) const;
-    Result<std::vector<std::uint8_t>> read_chunk(const units::ContentHash& file, const ChunkEntry& chunk) const;
+    Result<std::vector<std::uint8_t>> read_chunk(const units::ContentHash& file,
+                                                 const ChunkEntry& chunk) const;
     bool has_chunk(const units::ContentHash& hash) const;
     bool has_file(const units::ContentHash& file) const;
     Result<FileReader> open_file(const units::ContentHash& file) const;
     Result<std::vector<std::uint8_t>> read_file(const units::ContentHash& file) const;
 
 private:
-    Store(std::filesystem::path root, std::shared_ptr<const Clock> clock, std::shared_ptr<StoreShared> shared)
+    Store(std::filesystem::path root, std::shared_ptr<const Clock> clock,
+          std::shared_ptr<StoreShared> shared)
         : root_(std::move(root)), clock_(std::move(clock)), shared_(std::move(shared)) {}
 
     template <class OnSourceFailure>
-    Result<units::ContentHash> cut_and_write(ByteSource& source, OnSourceFailure on_source_failure) const;
+    Result<units::ContentHash> cut_and_write(ByteSource& source,
+                                             OnSourceFailure on_source_failure) const;
 
     std::filesystem::path root_;
     std::shared_ptr<const Clock> clock_;
@@ -94,6 +99,7 @@ Status check_layout(const std::filesystem::path& root, std::uint64_t min_chunk_s
 std::shared_ptr<StoreShared> shared_state_for(const std::filesystem::path& root);
 
 // folder/<first two digits>/<64 digits>.
-std::filesystem::path object_path(const std::filesystem::path& folder, const units::ContentHash& hash);
+std::filesystem::path object_path(const std::filesystem::path& folder,
+                                  const units::ContentHash& hash);
 
 }  // namespace morvalet::store

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -38,7 +38,8 @@ const std::vector<std::uint8_t>& recording() {
 }
 
 void set_bytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(buffer_size));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(buffer_size));
 }
 
 void blake3_form(benchmark::State& state) {
@@ -59,7 +60,8 @@ void b3sum_single_thread(benchmark::State& state) {
     const char* tmp = std::getenv("TMPDIR");
     const fs::path path = fs::path(fs::exists("/dev/shm") ? "/dev/shm" : (tmp ? tmp : "/tmp")) /
                           ("store-bench-" + std::to_string(::getpid()));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
     const std::string command = "b3sum --num-threads 1 --no-names " + path.string();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -74,7 +76,8 @@ void b3sum_single_thread(benchmark::State& state) {
             state.SkipWithError("b3sum failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     fs::remove(path);
     set_bytes(state);
@@ -85,7 +88,8 @@ void fastcdc_cut(benchmark::State& state) {
     std::size_t chunks = 0;
     for (auto _ : state) {
         chunks = 0;
-        for (std::size_t at = 0; at < data.size(); ++chunks) at += fastcdc::find_cut({data.data() + at, data.size() - at});
+        for (std::size_t at = 0; at < data.size(); ++chunks)
+            at += fastcdc::find_cut({data.data() + at, data.size() - at});
         benchmark::DoNotOptimize(chunks);
     }
     state.counters["chunks"] = static_cast<double>(chunks);
@@ -112,7 +116,8 @@ void chunk_and_hash(benchmark::State& state) {
 void store_write_file(benchmark::State& state) {
     const auto& data = recording();
     const char* tmp = std::getenv("TMPDIR");
-    const fs::path root = fs::path(tmp ? tmp : "/tmp") / ("store-bench-store-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::path(tmp ? tmp : "/tmp") / ("store-bench-store-" + std::to_string(::getpid()));
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(root);

@@ -15,10 +15,18 @@ using units::ContentHash;
 
 // What is wrong with a damaged stored file.
 struct Corruption {
-    struct ChunkChanged { ContentHash chunk; };
-    struct ChunkMissing { ContentHash chunk; };
-    struct ChunkLength { ContentHash chunk; };
-    struct UnreadableChunkList { std::string reason; };
+    struct ChunkChanged {
+        ContentHash chunk;
+    };
+    struct ChunkMissing {
+        ContentHash chunk;
+    };
+    struct ChunkLength {
+        ContentHash chunk;
+    };
+    struct UnreadableChunkList {
+        std::string reason;
+    };
     struct FileChanged {};
 
     std::variant<ChunkChanged, ChunkMissing, ChunkLength, UnreadableChunkList, FileChanged> kind;
@@ -29,26 +37,36 @@ struct StoreError {
         std::filesystem::path path;
         IoFailure source;
     };
-    struct Source { IoFailure error; };
-    struct Missing { ContentHash file; };
+    struct Source {
+        IoFailure error;
+    };
+    struct Missing {
+        ContentHash file;
+    };
     struct Corrupted {
         ContentHash file;
         Corruption corruption;
     };
-    struct InvalidReferenceName { std::string name; };
-    struct DamagedReferences { std::filesystem::path path; };
+    struct InvalidReferenceName {
+        std::string name;
+    };
+    struct DamagedReferences {
+        std::filesystem::path path;
+    };
     struct NewerLayout {
         std::uint32_t found;
         std::uint32_t known;
     };
-    struct DamagedLayout { std::filesystem::path path; };
+    struct DamagedLayout {
+        std::filesystem::path path;
+    };
     struct RefusedChunk {
         ContentHash hash;
         std::string reason;  // one of the fixed refusal texts
     };
 
-    std::variant<Io, Source, Missing, Corrupted, InvalidReferenceName, DamagedReferences, NewerLayout,
-                 DamagedLayout, RefusedChunk>
+    std::variant<Io, Source, Missing, Corrupted, InvalidReferenceName, DamagedReferences,
+                 NewerLayout, DamagedLayout, RefusedChunk>
         kind;
 };
 
@@ -59,7 +77,9 @@ StoreError corrupted(const ContentHash& file, Corruption corruption);
 std::string describe_error(const StoreError& error);
 std::string describe_corruption(const Corruption& corruption);
 inline std::string describe(const StoreError& error) { return describe_error(error); }
-inline std::string describe(const Corruption& corruption) { return describe_corruption(corruption); }
+inline std::string describe(const Corruption& corruption) {
+    return describe_corruption(corruption);
+}
 
 // The underlying I/O failure of `Io` and `Source`; none for the others.
 const IoFailure* cause(const StoreError& error);

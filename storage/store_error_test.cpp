@@ -11,8 +11,10 @@ namespace {
 
 using testing::hash_of_hex;
 
-const ContentHash file_f = hash_of_hex("f000000000000000000000000000000000000000000000000000000000000001");
-const ContentHash chunk_c = hash_of_hex("c000000000000000000000000000000000000000000000000000000000000002");
+const ContentHash file_f =
+    hash_of_hex("f000000000000000000000000000000000000000000000000000000000000001");
+const ContentHash chunk_c =
+    hash_of_hex("c000000000000000000000000000000000000000000000000000000000000002");
 const std::string F = testing::hex(file_f);
 const std::string C = testing::hex(chunk_c);
 
@@ -27,17 +29,24 @@ TEST(StoreErrorText, EveryVariantReadsAsThePeopleSeeIt) {
         {StoreError{StoreError::Source{io_failure_from_errno(EIO)}},
          "the content could not be read: Input/output error (os error 5)"},
         {StoreError{StoreError::Missing{file_f}}, F + " is not in the store"},
-        {corrupted(file_f, {Corruption::ChunkChanged{chunk_c}}), F + " is damaged: chunk " + C + " does not match its hash"},
-        {corrupted(file_f, {Corruption::ChunkMissing{chunk_c}}), F + " is damaged: chunk " + C + " is missing"},
-        {corrupted(file_f, {Corruption::ChunkLength{chunk_c}}), F + " is damaged: chunk " + C + " has the wrong length"},
+        {corrupted(file_f, {Corruption::ChunkChanged{chunk_c}}),
+         F + " is damaged: chunk " + C + " does not match its hash"},
+        {corrupted(file_f, {Corruption::ChunkMissing{chunk_c}}),
+         F + " is damaged: chunk " + C + " is missing"},
+        {corrupted(file_f, {Corruption::ChunkLength{chunk_c}}),
+         F + " is damaged: chunk " + C + " has the wrong length"},
         {corrupted(file_f, {Corruption::UnreadableChunkList{"it is not text"}}),
          F + " is damaged: its chunk list cannot be read: it is not text"},
-        {corrupted(file_f, {Corruption::FileChanged{}}), F + " is damaged: its chunks do not add up to the file"},
+        {corrupted(file_f, {Corruption::FileChanged{}}),
+         F + " is damaged: its chunks do not add up to the file"},
         {StoreError{StoreError::InvalidReferenceName{"say \"hi\"\n"}},
          "\"say \\\"hi\\\"\\n\" cannot be used as a reference name"},
-        {StoreError{StoreError::DamagedReferences{"/s/references/project"}}, "/s/references/project is not a list of hashes"},
-        {StoreError{StoreError::NewerLayout{2, 1}}, "the store is laid out as 2, by a newer Morvalet; this one knows up to 1"},
-        {StoreError{StoreError::DamagedLayout{"/s/layout"}}, "/s/layout does not say how the store is laid out"},
+        {StoreError{StoreError::DamagedReferences{"/s/references/project"}},
+         "/s/references/project is not a list of hashes"},
+        {StoreError{StoreError::NewerLayout{2, 1}},
+         "the store is laid out as 2, by a newer Morvalet; this one knows up to 1"},
+        {StoreError{StoreError::DamagedLayout{"/s/layout"}},
+         "/s/layout does not say how the store is laid out"},
         {StoreError{StoreError::RefusedChunk{chunk_c, "a chunk is never empty"}},
          "the bytes offered as chunk " + C + " were refused: a chunk is never empty"},
     };
@@ -69,8 +78,10 @@ TEST(StoreErrorText, ReadFailuresComeBackAsTheStoreErrorTheyCarry) {
 
 TEST(StoreErrorText, DiagnosticFormsNameVariantsAndFields) {
     EXPECT_EQ(diagnostic(corrupted(file_f, {Corruption::ChunkMissing{chunk_c}})),
-              "Corrupted { file: ContentHash(" + F + "), corruption: ChunkMissing(ContentHash(" + C + ")) }");
-    EXPECT_EQ(diagnostic(StoreError{StoreError::NewerLayout{2, 1}}), "NewerLayout { found: 2, known: 1 }");
+              "Corrupted { file: ContentHash(" + F + "), corruption: ChunkMissing(ContentHash(" +
+                  C + ")) }");
+    EXPECT_EQ(diagnostic(StoreError{StoreError::NewerLayout{2, 1}}),
+              "NewerLayout { found: 2, known: 1 }");
     EXPECT_EQ(diagnostic(Corruption{Corruption::FileChanged{}}), "FileChanged");
 }
 

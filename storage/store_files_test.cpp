@@ -33,7 +33,7 @@ std::size_t files_under(const fs::path& folder) {
 }
 
 struct stat stat_of(const fs::path& path) {
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     return st;
 }
@@ -194,8 +194,10 @@ TEST_F(StoreFiles, AFailingSourceStopsTheWriteAndLeavesNoChunkList) {
     FailingSource source(9 << 20);
     const auto file = store().write_file(source);
     ASSERT_FALSE(file);
-    EXPECT_EQ(describe_error(file.error()), "the content could not be read: Input/output error (os error 5)");
-    EXPECT_GT(files_under(store().root() / "chunks"), 0u) << "chunks written before the failure stay";
+    EXPECT_EQ(describe_error(file.error()),
+              "the content could not be read: Input/output error (os error 5)");
+    EXPECT_GT(files_under(store().root() / "chunks"), 0u)
+        << "chunks written before the failure stay";
     EXPECT_EQ(files_under(store().root() / "chunk-lists"), 0u);
 }
 
@@ -215,7 +217,8 @@ TEST_F(StoreFiles, OfferedChunksAreCheckedBeforeAnythingIsWritten) {
     for (const auto& r : refusals) {
         const auto put = store().put_chunk(r.hash, r.bytes);
         ASSERT_FALSE(put);
-        EXPECT_EQ(describe_error(put.error()), "the bytes offered as chunk " + hex(r.hash) + " were refused: " + r.reason);
+        EXPECT_EQ(describe_error(put.error()),
+                  "the bytes offered as chunk " + hex(r.hash) + " were refused: " + r.reason);
     }
     EXPECT_EQ(files_under(store().root() / "chunks"), 0u);
     ASSERT_TRUE(store().put_chunk(good_hash, good));
@@ -226,12 +229,14 @@ TEST_F(StoreFiles, AnOfferedChunkListIsStoredOnlyWhenItsChunksMakeTheFile) {
     const auto a = seeded_bytes(300000, 8), b = seeded_bytes(5000, 9);
     std::vector<std::uint8_t> whole = a;
     whole.insert(whole.end(), b.begin(), b.end());
-    const ChunkList list{blake3_of(whole), whole.size(), {{blake3_of(a), a.size()}, {blake3_of(b), b.size()}}};
+    const ChunkList list{
+        blake3_of(whole), whole.size(), {{blake3_of(a), a.size()}, {blake3_of(b), b.size()}}};
 
     ASSERT_TRUE(store().put_chunk(blake3_of(a), a));
     const auto without_b = store().put_chunk_list(list);
     ASSERT_FALSE(without_b);
-    EXPECT_EQ(describe_error(without_b.error()), hex(list.file) + " is damaged: chunk " + hex(blake3_of(b)) + " is missing");
+    EXPECT_EQ(describe_error(without_b.error()),
+              hex(list.file) + " is damaged: chunk " + hex(blake3_of(b)) + " is missing");
     EXPECT_FALSE(store().has_file(list.file));
 
     ASSERT_TRUE(store().put_chunk(blake3_of(b), b));
@@ -239,14 +244,15 @@ TEST_F(StoreFiles, AnOfferedChunkListIsStoredOnlyWhenItsChunksMakeTheFile) {
     wrong_length.length += 1;
     const auto refused = store().put_chunk_list(wrong_length);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(describe_error(refused.error()), hex(list.file) + " is damaged: its chunk list cannot be read: the chunks add up to " +
-                                                   std::to_string(whole.size()) + " bytes, not " +
-                                                   std::to_string(whole.size() + 1));
+    EXPECT_EQ(describe_error(refused.error()),
+              hex(list.file) + " is damaged: its chunk list cannot be read: the chunks add up to " +
+                  std::to_string(whole.size()) + " bytes, not " + std::to_string(whole.size() + 1));
     ChunkList reordered = list;
     std::swap(reordered.chunks[0], reordered.chunks[1]);
     const auto changed = store().put_chunk_list(reordered);
     ASSERT_FALSE(changed);
-    EXPECT_EQ(describe_error(changed.error()), hex(list.file) + " is damaged: its chunks do not add up to the file");
+    EXPECT_EQ(describe_error(changed.error()),
+              hex(list.file) + " is damaged: its chunks do not add up to the file");
     EXPECT_FALSE(store().has_file(list.file));
 
     ASSERT_TRUE(store().put_chunk_list(list));
@@ -270,7 +276,8 @@ TEST_F(StoreFiles, CopyingFromAnotherStoreCutsTheFileAgain) {
     EXPECT_TRUE(store().copy_file_from(*empty, *file));
 
     const auto absent = blake3_of(as_bytes("never stored"));
-    EXPECT_EQ(describe_error(store().copy_file_from(*empty, absent).error()), hex(absent) + " is not in the store");
+    EXPECT_EQ(describe_error(store().copy_file_from(*empty, absent).error()),
+              hex(absent) + " is not in the store");
 
     const auto other_file = other->write_bytes(seeded_bytes(600000, 11));
     ASSERT_TRUE(other_file);
@@ -278,8 +285,8 @@ TEST_F(StoreFiles, CopyingFromAnotherStoreCutsTheFileAgain) {
     fs::remove(other->chunk_path(list->chunks.back().hash));
     const auto copied = store().copy_file_from(*other, *other_file);
     ASSERT_FALSE(copied);
-    EXPECT_EQ(describe_error(copied.error()),
-              hex(*other_file) + " is damaged: chunk " + hex(list->chunks.back().hash) + " is missing");
+    EXPECT_EQ(describe_error(copied.error()), hex(*other_file) + " is damaged: chunk " +
+                                                  hex(list->chunks.back().hash) + " is missing");
     EXPECT_FALSE(store().has_file(*other_file));
 }
 
@@ -294,14 +301,16 @@ TEST_F(StoreFiles, DamagedChunkListsGiveTheirReasons) {
     } cases[] = {
         {read_file_text(store().chunk_list_path(list.file)), "it describes another file"},
         {"morvalet chunk list 1\n\xff\n", "it is not text"},
-        {"morvalet chunk list 1\nfile " + hex(other_name) + "\nlength 1\nchunk " + hex(list.file) + " 0\n",
+        {"morvalet chunk list 1\nfile " + hex(other_name) + "\nlength 1\nchunk " + hex(list.file) +
+             " 0\n",
          "a chunk cannot be empty"},
     };
     for (const auto& c : cases) {
         write_file_bytes(other_path, c.content);
         const auto read = store().read_file(other_name);
         ASSERT_FALSE(read);
-        EXPECT_EQ(describe_error(read.error()), hex(other_name) + " is damaged: its chunk list cannot be read: " + c.reason);
+        EXPECT_EQ(describe_error(read.error()),
+                  hex(other_name) + " is damaged: its chunk list cannot be read: " + c.reason);
     }
 }
 
@@ -362,7 +371,8 @@ TEST_F(StoreFiles, SoundChunksThatDoNotMakeTheListedFileAreCaught) {
     write_file_bytes(path, format_chunk_list(forged));
     const auto read = store().read_file(claimed);
     ASSERT_FALSE(read);
-    EXPECT_EQ(describe_error(read.error()), hex(claimed) + " is damaged: its chunks do not add up to the file");
+    EXPECT_EQ(describe_error(read.error()),
+              hex(claimed) + " is damaged: its chunks do not add up to the file");
 }
 
 TEST_F(StoreFiles, PresenceTestsSeeOnlyRegularFiles) {
@@ -376,7 +386,8 @@ TEST_F(StoreFiles, PresenceTestsSeeOnlyRegularFiles) {
     EXPECT_FALSE(store().has_file(absent));
     const auto read = store().read_chunk_list(absent);
     ASSERT_FALSE(read);
-    EXPECT_EQ(describe_error(read.error()), store().chunk_list_path(absent).string() + ": Is a directory (os error 21)");
+    EXPECT_EQ(describe_error(read.error()),
+              store().chunk_list_path(absent).string() + ": Is a directory (os error 21)");
 }
 
 TEST_F(StoreFiles, APlantedPipeIsRefusedInsteadOfWaitedOn) {

@@ -47,14 +47,16 @@ const char* non_empty_env(const char* name) {
 // An existing folder is used only when it is a real folder (not a link) owned
 // by this user; its mode is then narrowed to 0700.
 base::Status<IoFailure> claim_private_folder(const fs::path& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return base::fail(io_failure_from_errno(errno));
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return base::fail(io_failure_from_errno(errno));
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return base::fail(io_failure_from_errno(errno == ELOOP ? EACCES : errno));
     UniqueFd folder(fd);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(folder.get(), &st) != 0) return base::fail(io_failure_from_errno(errno));
     if (st.st_uid != ::geteuid()) return base::fail(io_failure_from_errno(EACCES));
-    if ((st.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0) return base::fail(io_failure_from_errno(errno));
+    if ((st.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0)
+        return base::fail(io_failure_from_errno(errno));
     return {};
 }
 
@@ -65,13 +67,15 @@ fs::path temporary_folder() {
 
 // The user's cache folder, from XDG_CACHE_HOME, HOME or the password entry.
 std::optional<fs::path> cache_folder() {
-    if (const char* cache = non_empty_env("XDG_CACHE_HOME"); cache && cache[0] == '/') return fs::path(cache);
-    if (const char* home = non_empty_env("HOME"); home && home[0] == '/') return fs::path(home) / ".cache";
+    if (const char* cache = non_empty_env("XDG_CACHE_HOME"); cache && cache[0] == '/')
+        return fs::path(cache);
+    if (const char* home = non_empty_env("HOME"); home && home[0] == '/')
+        return fs::path(home) / ".cache";
     passwd entry{};
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
         return fs::path(found->pw_dir) / ".cache";
     return std::nullopt;
 }
@@ -87,14 +91,16 @@ base::Result<fs::path, IoFailure> runtime_folder() {
     // used only when it is this user's own; a name taken by another user
     // sends the holds to the user's cache folder instead, so nobody else can
     // redirect or block them.
-    const fs::path in_temporary = temporary_folder() / (identifier + "-" + std::to_string(::geteuid()));
+    const fs::path in_temporary =
+        temporary_folder() / (identifier + "-" + std::to_string(::geteuid()));
     const auto claimed = claim_private_folder(in_temporary);
     if (claimed) return in_temporary;
     const auto cache = cache_folder();
     if (!cache) return base::fail(claimed.error());
     MORVALET_CHECK(detail::create_folders(*cache));
     const fs::path in_cache = *cache / identifier;
-    if (::mkdir(in_cache.c_str(), 0700) != 0 && errno != EEXIST) return base::fail(io_failure_from_errno(errno));
+    if (::mkdir(in_cache.c_str(), 0700) != 0 && errno != EEXIST)
+        return base::fail(io_failure_from_errno(errno));
     const fs::path runtime = in_cache / "runtime";
     MORVALET_CHECK(claim_private_folder(runtime));
     return runtime;

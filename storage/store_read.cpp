@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool names_regular_file(const fs::path& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -30,21 +30,22 @@ namespace detail {
 // Reads one listed chunk whole and checks it. A chunk file of another length
 // than listed is refused before it is read, so a planted huge file is never
 // loaded; no chunk of this store is longer than the maximum chunk size.
-base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(const fs::path& path,
-                                                                      const units::ContentHash& file,
-                                                                      const ChunkEntry& chunk) {
+base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(
+    const fs::path& path, const units::ContentHash& file, const ChunkEntry& chunk) {
     const auto damaged = [&](Corruption corruption) {
         return base::fail(io_failure_from_store_error(corrupted(file, std::move(corruption))));
     };
     auto opened = open_regular_for_reading(path);
     if (!opened) {
-        if (is_not_found(opened.error())) return damaged(Corruption{Corruption::ChunkMissing{chunk.hash}});
+        if (is_not_found(opened.error()))
+            return damaged(Corruption{Corruption::ChunkMissing{chunk.hash}});
         return base::fail(std::move(opened.error()));
     }
     if (opened->size != chunk.length || chunk.length > store_max_chunk_size)
         return damaged(Corruption{Corruption::ChunkLength{chunk.hash}});
     auto bytes = MORVALET_TRY(read_to_end(opened->fd.get(), opened->size));
-    if (bytes.size() != chunk.length) return damaged(Corruption{Corruption::ChunkLength{chunk.hash}});
+    if (bytes.size() != chunk.length)
+        return damaged(Corruption{Corruption::ChunkLength{chunk.hash}});
     units::ContentHash actual;
     actual.bytes = blake3::hash(bytes.data(), bytes.size());
     if (actual != chunk.hash) return damaged(Corruption{Corruption::ChunkChanged{chunk.hash}});
@@ -57,7 +58,8 @@ Result<ChunkList> Store::read_chunk_list(const units::ContentHash& file) const {
     const fs::path path = chunk_list_path(file);
     auto bytes = detail::read_whole_file(path);
     if (!bytes) {
-        if (detail::is_not_found(bytes.error())) return base::fail(StoreError{StoreError::Missing{file}});
+        if (detail::is_not_found(bytes.error()))
+            return base::fail(StoreError{StoreError::Missing{file}});
         return base::fail(StoreError{StoreError::Io{path, bytes.error()}});
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -68,7 +70,8 @@ Result<ChunkList> Store::read_chunk_list(const units::ContentHash& file) const {
     return std::move(*list);
 }
 
-Result<std::vector<std::uint8_t>> Store::read_chunk(const units::ContentHash& file, const ChunkEntry& chunk) const {
+Result<std::vector<std::uint8_t>> Store::read_chunk(const units::ContentHash& file,
+                                                    const ChunkEntry& chunk) const {
     const fs::path path = chunk_path(chunk.hash);
     auto bytes = detail::read_checked_chunk(path, file, chunk);
     if (!bytes) {
@@ -78,9 +81,13 @@ Result<std::vector<std::uint8_t>> Store::read_chunk(const units::ContentHash& fi
     return std::move(*bytes);
 }
 
-bool Store::has_chunk(const units::ContentHash& hash) const { return names_regular_file(chunk_path(hash)); }
+bool Store::has_chunk(const units::ContentHash& hash) const {
+    return names_regular_file(chunk_path(hash));
+}
 
-bool Store::has_file(const units::ContentHash& file) const { return names_regular_file(chunk_list_path(file)); }
+bool Store::has_file(const units::ContentHash& file) const {
+    return names_regular_file(chunk_list_path(file));
+}
 
 Result<FileReader> Store::open_file(const units::ContentHash& file) const {
     ChunkList list = MORVALET_TRY(read_chunk_list(file));
@@ -91,7 +98,8 @@ Result<std::vector<std::uint8_t>> Store::read_file(const units::ContentHash& fil
     FileReader reader = MORVALET_TRY(open_file(file));
     std::vector<std::uint8_t> bytes;
     // The listed length is only a hint until every chunk has been read.
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(reader.list().length, std::uint64_t{1} << 28)));
+    bytes.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(reader.list().length, std::uint64_t{1} << 28)));
     std::vector<std::uint8_t> piece(store_max_chunk_size);
     for (;;) {
         auto n = reader.read(piece);

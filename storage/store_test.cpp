@@ -19,7 +19,8 @@ namespace {
 
 using namespace testing;
 
-const std::string good_layout = "morvalet store 1\nhash blake3\nchunking fastcdc-2020 262144 1048576 4194304\n";
+const std::string good_layout =
+    "morvalet store 1\nhash blake3\nchunking fastcdc-2020 262144 1048576 4194304\n";
 
 class StoreOpen : public StoreTest {};
 
@@ -50,11 +51,14 @@ TEST_F(StoreOpen, LayoutFilesThatSayNothingUsableAreRefused) {
         {"morvalet store 4294967295", 4294967295u},
         {crlf, std::nullopt},
         {"", std::nullopt},
-        {"morvalet store 0\nhash blake3\nchunking fastcdc-2020 262144 1048576 4194304\n", std::nullopt},
+        {"morvalet store 0\nhash blake3\nchunking fastcdc-2020 262144 1048576 4194304\n",
+         std::nullopt},
         {"morvalet store \nhash blake3\n", std::nullopt},
         {"morvalet store 4294967296\n", std::nullopt},
-        {"morvalet store 1\nhash blake3\nchunking fastcdc-2020 262144 1048576 4194304", std::nullopt},
-        {"morvalet store 1\nhash blake3\nchunking fastcdc-2020 65536 1048576 4194304\n", std::nullopt},
+        {"morvalet store 1\nhash blake3\nchunking fastcdc-2020 262144 1048576 4194304",
+         std::nullopt},
+        {"morvalet store 1\nhash blake3\nchunking fastcdc-2020 65536 1048576 4194304\n",
+         std::nullopt},
         {"morvalet store 1\xff\n", std::nullopt},
     };
     int n = 0;
@@ -70,10 +74,12 @@ TEST_F(StoreOpen, LayoutFilesThatSayNothingUsableAreRefused) {
             EXPECT_EQ(newer->found, *c.newer);
             EXPECT_EQ(newer->known, 1u);
         } else {
-            EXPECT_EQ(describe_error(store.error()), (root / "layout").string() + " does not say how the store is laid out")
+            EXPECT_EQ(describe_error(store.error()),
+                      (root / "layout").string() + " does not say how the store is laid out")
                 << c.text;
         }
-        EXPECT_EQ(read_file_text(root / "layout"), c.text) << "a refused layout file is left as it is";
+        EXPECT_EQ(read_file_text(root / "layout"), c.text)
+            << "a refused layout file is left as it is";
     }
 }
 
@@ -120,7 +126,8 @@ TEST_F(StoreOpen, HandlesOfOneFolderShareOneStateWhateverThePathLooksLike) {
     ASSERT_TRUE(other);
     EXPECT_NE(a->shared().get(), other->shared().get());
     // Paths that cannot be made canonical are compared by their components.
-    EXPECT_EQ(shared_state_for(dir("gone") / "x").get(), shared_state_for(dir("gone").string() + "//x/").get());
+    EXPECT_EQ(shared_state_for(dir("gone") / "x").get(),
+              shared_state_for(dir("gone").string() + "//x/").get());
 }
 
 class StoreHolds : public StoreTest {};
@@ -158,7 +165,7 @@ TEST_F(StoreHolds, WithoutARuntimeFolderHoldsGoToAPrivateFolderOfTheUser) {
     const auto path = holds_file_path(root, "store");
     ASSERT_TRUE(path) << describe_io_failure(path.error());
     EXPECT_EQ(*path, own / "holds" / ("store-" + digits_of(root)));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat(own.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -182,7 +189,8 @@ TEST_F(StoreHolds, AFolderNamePlantedByAnotherUserIsNotFollowed) {
     ASSERT_TRUE(store);
     const auto path = holds_file_path(root, "store");
     ASSERT_TRUE(path) << describe_io_failure(path.error());
-    EXPECT_EQ(*path, dir("cache") / "org.morvalet.Morvalet" / "runtime" / "holds" / ("store-" + digits_of(root)));
+    EXPECT_EQ(*path, dir("cache") / "org.morvalet.Morvalet" / "runtime" / "holds" /
+                         ("store-" + digits_of(root)));
     EXPECT_TRUE(store->hold(true));
     EXPECT_TRUE(fs::is_empty(elsewhere));
 
@@ -277,7 +285,8 @@ TEST_F(StoreHolds, AStoreWhoseFolderIsGoneCannotBeHeld) {
     fs::remove_all(root);
     const auto held = store->hold(false);
     ASSERT_FALSE(held);
-    EXPECT_EQ(describe_error(held.error()), root.string() + ": No such file or directory (os error 2)");
+    EXPECT_EQ(describe_error(held.error()),
+              root.string() + ": No such file or directory (os error 2)");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -6,8 +7,6 @@
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
-
-#include <fmt/format.h>
 
 #include "platform/blake3/blake3.hpp"
 #include "platform/fastcdc/fastcdc.hpp"
@@ -52,9 +51,12 @@ Result<WriterHold> take_writer_hold(const Store& store) {
 
 }  // namespace
 
-Status Store::write_through_temporary(const fs::path& path, std::span<const std::uint8_t> bytes) const {
-    const fs::path temporary = root_ / "temporary" / fmt::format("{}-{}", ::getpid(), temporary_writes.fetch_add(1));
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+Status Store::write_through_temporary(const fs::path& path,
+                                      std::span<const std::uint8_t> bytes) const {
+    const fs::path temporary =
+        root_ / "temporary" / fmt::format("{}-{}", ::getpid(), temporary_writes.fetch_add(1));
+    UniqueFd fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) return base::fail(io_error(temporary, errno));
 
     const auto give_up = [&](IoFailure failure) {
@@ -62,11 +64,13 @@ Status Store::write_through_temporary(const fs::path& path, std::span<const std:
         ::unlink(temporary.c_str());
         return base::fail(StoreError{StoreError::Io{temporary, std::move(failure)}});
     };
-    if (auto written = detail::write_all(fd.get(), bytes); !written) return give_up(written.error());
+    if (auto written = detail::write_all(fd.get(), bytes); !written)
+        return give_up(written.error());
     while (::fsync(fd.get()) != 0) {
         if (errno != EINTR) return give_up(io_failure_from_errno(errno));
     }
-    if (auto timed = detail::set_modification_time(fd.get(), clock_->now()); !timed) return give_up(timed.error());
+    if (auto timed = detail::set_modification_time(fd.get(), clock_->now()); !timed)
+        return give_up(timed.error());
     if (const int e = fd.close()) return give_up(io_failure_from_errno(e));
 
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -76,13 +80,15 @@ Status Store::write_through_temporary(const fs::path& path, std::span<const std:
     }
     // The rename is durable once the folder is synced; a folder that cannot
     // be synced still holds the whole file.
-    if (UniqueFd folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder)
+    if (UniqueFd folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder)
         ::fsync(folder.get());
     return {};
 }
 
 Status Store::write_object(const fs::path& path, std::span<const std::uint8_t> bytes) const {
-    if (auto existing = detail::open_regular_for_reading(path); existing && existing->size == bytes.size()) {
+    if (auto existing = detail::open_regular_for_reading(path);
+        existing && existing->size == bytes.size()) {
         auto content = detail::read_to_end(existing->fd.get(), existing->size);
         if (content && content->size() == bytes.size() &&
             (bytes.empty() || std::memcmp(content->data(), bytes.data(), bytes.size()) == 0)) {
@@ -102,7 +108,8 @@ Status Store::write_object(const fs::path& path, std::span<const std::uint8_t> b
 }
 
 template <class OnSourceFailure>
-Result<units::ContentHash> Store::cut_and_write(ByteSource& source, OnSourceFailure on_source_failure) const {
+Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
+                                                OnSourceFailure on_source_failure) const {
     // One buffer of the maximum chunk size: memory does not grow with the
     // file, and refilling it gives the cuts of the file held whole.
     std::vector<std::uint8_t> buffer(store_max_chunk_size);
@@ -113,7 +120,11 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source, OnSourceFail
 
     for (;;) {
         while (!source_ended && filled < buffer.size()) {
+            const std::size_t room = buffer.size() - filled;
             auto n = source.read(std::span(buffer).subspan(filled));
+            if (n && *n > room)
+                n = base::fail(io_failure(IoFailure::Kind::other,
+                                          "the source gave more bytes than asked for"));
             if (!n) return base::fail(on_source_failure(std::move(n.error())));
             if (*n == 0)
                 source_ended = true;
@@ -143,7 +154,9 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source, OnSourceFail
 
 Result<units::ContentHash> Store::write_file(ByteSource& source) const {
     const auto held = MORVALET_TRY(take_writer_hold(*this));
-    return cut_and_write(source, [](IoFailure failure) { return StoreError{StoreError::Source{std::move(failure)}}; });
+    return cut_and_write(source, [](IoFailure failure) {
+        return StoreError{StoreError::Source{std::move(failure)}};
+    });
 }
 
 Result<units::ContentHash> Store::write_bytes(std::span<const std::uint8_t> bytes) const {
@@ -158,7 +171,8 @@ Status Store::copy_file_from(const Store& other, const units::ContentHash& file)
     // The file is cut again by this store, not copied chunk by chunk; the
     // reader checks every chunk and, before it reports the end, the whole
     // file's hash.
-    MORVALET_TRY(cut_and_write(reader, [&](const IoFailure& failure) { return error_from_read_failure(file, failure); }));
+    MORVALET_TRY(cut_and_write(
+        reader, [&](const IoFailure& failure) { return error_from_read_failure(file, failure); }));
     return {};
 }
 
@@ -167,7 +181,8 @@ Status Store::put_chunk(const units::ContentHash& hash, std::span<const std::uin
         return base::fail(StoreError{StoreError::RefusedChunk{hash, reason}});
     };
     if (bytes.empty()) return refuse("a chunk is never empty");
-    if (bytes.size() > store_max_chunk_size) return refuse("it is longer than any chunk this store cuts");
+    if (bytes.size() > store_max_chunk_size)
+        return refuse("it is longer than any chunk this store cuts");
     if (content_hash(blake3::hash(bytes)) != hash) return refuse("its bytes do not hash to that");
     const auto held = MORVALET_TRY(take_writer_hold(*this));
     return write_object(chunk_path(hash), bytes);
@@ -177,7 +192,8 @@ Status Store::put_chunk_list(const ChunkList& list) const {
     // A list whose lengths the reader would refuse is not stored: it would
     // name a file nobody can read back.
     if (auto lengths = check_chunk_lengths(list); !lengths)
-        return base::fail(corrupted(list.file, Corruption{Corruption::UnreadableChunkList{lengths.error()}}));
+        return base::fail(
+            corrupted(list.file, Corruption{Corruption::UnreadableChunkList{lengths.error()}}));
     const auto held = MORVALET_TRY(take_writer_hold(*this));
     blake3::Hasher whole_file;
     for (const ChunkEntry& chunk : list.chunks) {

@@ -55,16 +55,19 @@ inline std::vector<std::uint8_t> seeded_bytes(std::size_t n, unsigned seed) {
     std::vector<std::uint8_t> v(n);
     for (std::size_t i = 0; i < n; i += 8) {
         const std::uint64_t r = rng();
-        for (std::size_t j = 0; j < 8 && i + j < n; ++j) v[i + j] = static_cast<std::uint8_t>(r >> (8 * j));
+        for (std::size_t j = 0; j < 8 && i + j < n; ++j)
+            v[i + j] = static_cast<std::uint8_t>(r >> (8 * j));
     }
     return v;
 }
 
 inline void write_file_bytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 inline void write_file_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    write_file_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    write_file_bytes(path,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 inline std::string read_file_text(const fs::path& path) {
@@ -88,6 +91,8 @@ inline std::string b3sum(const fs::path& path) {
 
 inline std::string hex(const units::ContentHash& h) { return units::content_hash_to_hex(h); }
 
-inline units::ContentHash hash_of_hex(std::string_view text) { return *units::content_hash_from_hex(text); }
+inline units::ContentHash hash_of_hex(std::string_view text) {
+    return *units::content_hash_from_hex(text);
+}
 
 }  // namespace morvalet::store::testing

@@ -115,7 +115,9 @@ namespace {
 
 using Chunk = detail::ChunkState;
 
-std::uint64_t round_down_to_power_of_2(std::uint64_t x) { return std::uint64_t{1} << (63 - std::countl_zero(x | 1)); }
+std::uint64_t round_down_to_power_of_2(std::uint64_t x) {
+    return std::uint64_t{1} << (63 - std::countl_zero(x | 1));
+}
 
 // The length of the left subtree of `content_len` bytes (more than one
 // chunk): the largest power-of-2 number of whole chunks that leaves at least
@@ -130,8 +132,8 @@ struct Tree {
     std::size_t degree;
     const std::uint32_t* key;
 
-    std::size_t compress_chunks_parallel(const std::uint8_t* input, std::size_t input_len, std::uint64_t counter,
-                                         std::uint8_t* out) const {
+    std::size_t compress_chunks_parallel(const std::uint8_t* input, std::size_t input_len,
+                                         std::uint64_t counter, std::uint8_t* out) const {
         const std::uint8_t* chunks[max_simd_degree];
         std::size_t n = 0;
         std::size_t pos = 0;
@@ -139,7 +141,8 @@ struct Tree {
             chunks[n++] = input + pos;
             pos += chunk_len;
         }
-        hash_many(chunks, n, chunk_len / block_len, key, counter, true, 0, chunk_start, chunk_end, out);
+        hash_many(chunks, n, chunk_len / block_len, key, counter, true, 0, chunk_start, chunk_end,
+                  out);
         if (input_len > pos) {
             Chunk c;
             c.start(key, counter + n);
@@ -150,7 +153,8 @@ struct Tree {
         return n;
     }
 
-    std::size_t compress_parents_parallel(const std::uint8_t* cvs, std::size_t num_cvs, std::uint8_t* out) const {
+    std::size_t compress_parents_parallel(const std::uint8_t* cvs, std::size_t num_cvs,
+                                          std::uint8_t* out) const {
         const std::uint8_t* parents[max_simd_degree_or_2];
         std::size_t n = 0;
         while (num_cvs - 2 * n >= 2) {
@@ -168,16 +172,18 @@ struct Tree {
     // Hashes a subtree whose length is a power-of-2 number of chunks (or
     // less, at the end) as wide as the form allows, giving at most `degree`
     // (and at least 2 when the input is more than a chunk) chaining values.
-    std::size_t compress_subtree_wide(const std::uint8_t* input, std::size_t input_len, std::uint64_t counter,
-                                      std::uint8_t* out) const {
-        if (input_len <= degree * chunk_len) return compress_chunks_parallel(input, input_len, counter, out);
+    std::size_t compress_subtree_wide(const std::uint8_t* input, std::size_t input_len,
+                                      std::uint64_t counter, std::uint8_t* out) const {
+        if (input_len <= degree * chunk_len)
+            return compress_chunks_parallel(input, input_len, counter, out);
         const std::size_t left = left_len(input_len);
         std::uint8_t cv_array[2 * max_simd_degree_or_2 * out_len];
         std::size_t d = degree;
         if (left > chunk_len && d == 1) d = 2;
         std::uint8_t* right_cvs = cv_array + d * out_len;
         const std::size_t left_n = compress_subtree_wide(input, left, counter, cv_array);
-        const std::size_t right_n = compress_subtree_wide(input + left, input_len - left, counter + left / chunk_len, right_cvs);
+        const std::size_t right_n = compress_subtree_wide(input + left, input_len - left,
+                                                          counter + left / chunk_len, right_cvs);
         if (left_n == 1) {
             std::memcpy(out, cv_array, 2 * out_len);
             return 2;
@@ -185,7 +191,8 @@ struct Tree {
         return compress_parents_parallel(cv_array, left_n + right_n, out);
     }
 
-    void compress_subtree_to_parent_node(const std::uint8_t* input, std::size_t input_len, std::uint64_t counter,
+    void compress_subtree_to_parent_node(const std::uint8_t* input, std::size_t input_len,
+                                         std::uint64_t counter,
                                          std::uint8_t out[2 * out_len]) const {
         std::uint8_t cv_array[max_simd_degree_or_2 * out_len];
         std::size_t n = compress_subtree_wide(input, input_len, counter, cv_array);
@@ -202,9 +209,12 @@ bool form_supported(Form form) {
     // Needed when the first hasher is made before main, by a static object.
     __builtin_cpu_init();
     switch (form) {
-        case Form::portable: return true;
-        case Form::sse41: return __builtin_cpu_supports("sse4.1");
-        case Form::avx2: return __builtin_cpu_supports("avx2");
+        case Form::portable:
+            return true;
+        case Form::sse41:
+            return __builtin_cpu_supports("sse4.1");
+        case Form::avx2:
+            return __builtin_cpu_supports("avx2");
         case Form::avx512:
             // The 16-wide form hands its remainders to the 8-wide one.
             return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
@@ -229,10 +239,14 @@ Form best_form() {
 
 std::string_view form_name(Form form) {
     switch (form) {
-        case Form::portable: return "portable";
-        case Form::sse41: return "sse4.1";
-        case Form::avx2: return "avx2";
-        case Form::avx512: return "avx512";
+        case Form::portable:
+            return "portable";
+        case Form::sse41:
+            return "sse4.1";
+        case Form::avx2:
+            return "avx2";
+        case Form::avx512:
+            return "avx512";
     }
     return "unknown";
 }
@@ -240,7 +254,8 @@ std::string_view form_name(Form form) {
 Hasher::Hasher() : Hasher(best_form()) {}
 
 Hasher::Hasher(Form form) : form_(form) {
-    if (!form_supported(form)) base::panic("blake3: a hasher was asked for a form this processor cannot run");
+    if (!form_supported(form))
+        base::panic("blake3: a hasher was asked for a form this processor cannot run");
     reset();
 }
 

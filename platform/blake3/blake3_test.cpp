@@ -39,13 +39,15 @@ std::vector<std::uint8_t> seeded(std::size_t n, unsigned seed) {
 
 // Digests of the inputs as the outside tool computes them, one run for all.
 std::vector<std::string> b3sum_of(const std::vector<std::vector<std::uint8_t>>& inputs) {
-    const auto dir = std::filesystem::temp_directory_path() / ("blake3-test-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("blake3-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string command = "b3sum --no-names";
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const auto path = dir / std::to_string(i);
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(inputs[i].data()), static_cast<std::streamsize>(inputs[i].size()));
+            .write(reinterpret_cast<const char*>(inputs[i].data()),
+                   static_cast<std::streamsize>(inputs[i].size()));
         command += " " + path.string();
     }
     std::vector<std::string> digests;
@@ -66,9 +68,9 @@ TEST(Blake3, KnownDigestsOfShortTexts) {
 TEST(Blake3, EveryFormAgreesWithB3sumAtTreeBoundaries) {
     // Chunk (1024), block (64) and wide-form (4, 8, 16 chunks) boundaries,
     // the published vectors' lengths among them.
-    const std::size_t lengths[] = {0,     1,     63,    64,    65,    1023,  1024,  1025,   2048,   2049,
-                                   3072,  3073,  4096,  4097,  5120,  7169,  8192,  8193,   16384,  16385,
-                                   31744, 32769, 65536, 102400, 1048576 + 1};
+    const std::size_t lengths[] = {
+        0,    1,    63,   64,   65,   1023,  1024,  1025,  2048,  2049,  3072,   3073,       4096,
+        4097, 5120, 7169, 8192, 8193, 16384, 16385, 31744, 32769, 65536, 102400, 1048576 + 1};
     std::vector<std::vector<std::uint8_t>> inputs;
     for (std::size_t n : lengths) inputs.push_back(pattern(n));
     inputs.push_back(seeded(1048576 + 1, 7));

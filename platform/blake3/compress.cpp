@@ -35,19 +35,31 @@ void compress_in_place(std::uint32_t cv[8], const std::uint8_t block[block_len],
     std::uint32_t m[16];
     for (int i = 0; i < 16; ++i) m[i] = load32(block + 4 * i);
     std::uint32_t v[16] = {
-        cv[0], cv[1], cv[2], cv[3], cv[4], cv[5], cv[6], cv[7],
-        iv[0], iv[1], iv[2], iv[3],
-        static_cast<std::uint32_t>(counter), static_cast<std::uint32_t>(counter >> 32),
-        len, flags,
+        cv[0],
+        cv[1],
+        cv[2],
+        cv[3],
+        cv[4],
+        cv[5],
+        cv[6],
+        cv[7],
+        iv[0],
+        iv[1],
+        iv[2],
+        iv[3],
+        static_cast<std::uint32_t>(counter),
+        static_cast<std::uint32_t>(counter >> 32),
+        len,
+        flags,
     };
     for (int r = 0; r < 7; ++r) round_fn(v, m, r);
     for (int i = 0; i < 8; ++i) cv[i] = v[i] ^ v[i + 8];
 }
 
-void hash_many_portable(const std::uint8_t* const* inputs, std::size_t num_inputs, std::size_t blocks,
-                        const std::uint32_t key[8], std::uint64_t counter, bool increment_counter,
-                        std::uint8_t flags, std::uint8_t flags_start, std::uint8_t flags_end,
-                        std::uint8_t* out) {
+void hash_many_portable(const std::uint8_t* const* inputs, std::size_t num_inputs,
+                        std::size_t blocks, const std::uint32_t key[8], std::uint64_t counter,
+                        bool increment_counter, std::uint8_t flags, std::uint8_t flags_start,
+                        std::uint8_t flags_end, std::uint8_t* out) {
     for (std::size_t n = 0; n < num_inputs; ++n) {
         std::uint32_t cv[8];
         for (int i = 0; i < 8; ++i) cv[i] = key[i];
@@ -65,20 +77,28 @@ void hash_many_portable(const std::uint8_t* const* inputs, std::size_t num_input
 
 HashMany hash_many_for(Form form) {
     switch (form) {
-        case Form::portable: return hash_many_portable;
-        case Form::sse41: return hash_many_sse41;
-        case Form::avx2: return hash_many_avx2;
-        case Form::avx512: return hash_many_avx512;
+        case Form::portable:
+            return hash_many_portable;
+        case Form::sse41:
+            return hash_many_sse41;
+        case Form::avx2:
+            return hash_many_avx2;
+        case Form::avx512:
+            return hash_many_avx512;
     }
     return hash_many_portable;
 }
 
 std::size_t simd_degree(Form form) {
     switch (form) {
-        case Form::portable: return 1;
-        case Form::sse41: return 4;
-        case Form::avx2: return 8;
-        case Form::avx512: return 16;
+        case Form::portable:
+            return 1;
+        case Form::sse41:
+            return 4;
+        case Form::avx2:
+            return 8;
+        case Form::avx512:
+            return 16;
     }
     return 1;
 }

@@ -57,21 +57,23 @@ void compress_in_place(std::uint32_t cv[8], const std::uint8_t block[block_len],
 // `key`, writing one 32-byte chaining value per input to `out`. Input i uses
 // the counter `counter + i` when `increment_counter`, else `counter`. The
 // first block gets `flags | flags_start`, the last `flags | flags_end`.
-using HashMany = void (*)(const std::uint8_t* const* inputs, std::size_t num_inputs, std::size_t blocks,
-                          const std::uint32_t key[8], std::uint64_t counter, bool increment_counter,
-                          std::uint8_t flags, std::uint8_t flags_start, std::uint8_t flags_end,
-                          std::uint8_t* out);
+using HashMany = void (*)(const std::uint8_t* const* inputs, std::size_t num_inputs,
+                          std::size_t blocks, const std::uint32_t key[8], std::uint64_t counter,
+                          bool increment_counter, std::uint8_t flags, std::uint8_t flags_start,
+                          std::uint8_t flags_end, std::uint8_t* out);
 
-void hash_many_portable(const std::uint8_t* const* inputs, std::size_t num_inputs, std::size_t blocks,
-                        const std::uint32_t key[8], std::uint64_t counter, bool increment_counter,
-                        std::uint8_t flags, std::uint8_t flags_start, std::uint8_t flags_end,
-                        std::uint8_t* out);
+void hash_many_portable(const std::uint8_t* const* inputs, std::size_t num_inputs,
+                        std::size_t blocks, const std::uint32_t key[8], std::uint64_t counter,
+                        bool increment_counter, std::uint8_t flags, std::uint8_t flags_start,
+                        std::uint8_t flags_end, std::uint8_t* out);
 void hash_many_sse41(const std::uint8_t* const* inputs, std::size_t num_inputs, std::size_t blocks,
                      const std::uint32_t key[8], std::uint64_t counter, bool increment_counter,
-                     std::uint8_t flags, std::uint8_t flags_start, std::uint8_t flags_end, std::uint8_t* out);
+                     std::uint8_t flags, std::uint8_t flags_start, std::uint8_t flags_end,
+                     std::uint8_t* out);
 void hash_many_avx2(const std::uint8_t* const* inputs, std::size_t num_inputs, std::size_t blocks,
                     const std::uint32_t key[8], std::uint64_t counter, bool increment_counter,
-                    std::uint8_t flags, std::uint8_t flags_start, std::uint8_t flags_end, std::uint8_t* out);
+                    std::uint8_t flags, std::uint8_t flags_start, std::uint8_t flags_end,
+                    std::uint8_t* out);
 void hash_many_avx512(const std::uint8_t* const* inputs, std::size_t num_inputs, std::size_t blocks,
                       const std::uint32_t key[8], std::uint64_t counter, bool increment_counter,
                       std::uint8_t flags, std::uint8_t flags_start, std::uint8_t flags_end,

@@ -18,27 +18,87 @@ inline V rot7(V x) { return _mm512_ror_epi32(x, 7); }
 
 inline void round_fn(V v[16], const V m[16], int r) {
     const std::uint8_t* s = schedule.word[r];
-    v[0] = add(v[0], m[s[0]]); v[1] = add(v[1], m[s[2]]); v[2] = add(v[2], m[s[4]]); v[3] = add(v[3], m[s[6]]);
-    v[0] = add(v[0], v[4]); v[1] = add(v[1], v[5]); v[2] = add(v[2], v[6]); v[3] = add(v[3], v[7]);
-    v[12] = rot16(xor_(v[12], v[0])); v[13] = rot16(xor_(v[13], v[1])); v[14] = rot16(xor_(v[14], v[2])); v[15] = rot16(xor_(v[15], v[3]));
-    v[8] = add(v[8], v[12]); v[9] = add(v[9], v[13]); v[10] = add(v[10], v[14]); v[11] = add(v[11], v[15]);
-    v[4] = rot12(xor_(v[4], v[8])); v[5] = rot12(xor_(v[5], v[9])); v[6] = rot12(xor_(v[6], v[10])); v[7] = rot12(xor_(v[7], v[11]));
-    v[0] = add(v[0], m[s[1]]); v[1] = add(v[1], m[s[3]]); v[2] = add(v[2], m[s[5]]); v[3] = add(v[3], m[s[7]]);
-    v[0] = add(v[0], v[4]); v[1] = add(v[1], v[5]); v[2] = add(v[2], v[6]); v[3] = add(v[3], v[7]);
-    v[12] = rot8(xor_(v[12], v[0])); v[13] = rot8(xor_(v[13], v[1])); v[14] = rot8(xor_(v[14], v[2])); v[15] = rot8(xor_(v[15], v[3]));
-    v[8] = add(v[8], v[12]); v[9] = add(v[9], v[13]); v[10] = add(v[10], v[14]); v[11] = add(v[11], v[15]);
-    v[4] = rot7(xor_(v[4], v[8])); v[5] = rot7(xor_(v[5], v[9])); v[6] = rot7(xor_(v[6], v[10])); v[7] = rot7(xor_(v[7], v[11]));
+    v[0] = add(v[0], m[s[0]]);
+    v[1] = add(v[1], m[s[2]]);
+    v[2] = add(v[2], m[s[4]]);
+    v[3] = add(v[3], m[s[6]]);
+    v[0] = add(v[0], v[4]);
+    v[1] = add(v[1], v[5]);
+    v[2] = add(v[2], v[6]);
+    v[3] = add(v[3], v[7]);
+    v[12] = rot16(xor_(v[12], v[0]));
+    v[13] = rot16(xor_(v[13], v[1]));
+    v[14] = rot16(xor_(v[14], v[2]));
+    v[15] = rot16(xor_(v[15], v[3]));
+    v[8] = add(v[8], v[12]);
+    v[9] = add(v[9], v[13]);
+    v[10] = add(v[10], v[14]);
+    v[11] = add(v[11], v[15]);
+    v[4] = rot12(xor_(v[4], v[8]));
+    v[5] = rot12(xor_(v[5], v[9]));
+    v[6] = rot12(xor_(v[6], v[10]));
+    v[7] = rot12(xor_(v[7], v[11]));
+    v[0] = add(v[0], m[s[1]]);
+    v[1] = add(v[1], m[s[3]]);
+    v[2] = add(v[2], m[s[5]]);
+    v[3] = add(v[3], m[s[7]]);
+    v[0] = add(v[0], v[4]);
+    v[1] = add(v[1], v[5]);
+    v[2] = add(v[2], v[6]);
+    v[3] = add(v[3], v[7]);
+    v[12] = rot8(xor_(v[12], v[0]));
+    v[13] = rot8(xor_(v[13], v[1]));
+    v[14] = rot8(xor_(v[14], v[2]));
+    v[15] = rot8(xor_(v[15], v[3]));
+    v[8] = add(v[8], v[12]);
+    v[9] = add(v[9], v[13]);
+    v[10] = add(v[10], v[14]);
+    v[11] = add(v[11], v[15]);
+    v[4] = rot7(xor_(v[4], v[8]));
+    v[5] = rot7(xor_(v[5], v[9]));
+    v[6] = rot7(xor_(v[6], v[10]));
+    v[7] = rot7(xor_(v[7], v[11]));
 
-    v[0] = add(v[0], m[s[8]]); v[1] = add(v[1], m[s[10]]); v[2] = add(v[2], m[s[12]]); v[3] = add(v[3], m[s[14]]);
-    v[0] = add(v[0], v[5]); v[1] = add(v[1], v[6]); v[2] = add(v[2], v[7]); v[3] = add(v[3], v[4]);
-    v[15] = rot16(xor_(v[15], v[0])); v[12] = rot16(xor_(v[12], v[1])); v[13] = rot16(xor_(v[13], v[2])); v[14] = rot16(xor_(v[14], v[3]));
-    v[10] = add(v[10], v[15]); v[11] = add(v[11], v[12]); v[8] = add(v[8], v[13]); v[9] = add(v[9], v[14]);
-    v[5] = rot12(xor_(v[5], v[10])); v[6] = rot12(xor_(v[6], v[11])); v[7] = rot12(xor_(v[7], v[8])); v[4] = rot12(xor_(v[4], v[9]));
-    v[0] = add(v[0], m[s[9]]); v[1] = add(v[1], m[s[11]]); v[2] = add(v[2], m[s[13]]); v[3] = add(v[3], m[s[15]]);
-    v[0] = add(v[0], v[5]); v[1] = add(v[1], v[6]); v[2] = add(v[2], v[7]); v[3] = add(v[3], v[4]);
-    v[15] = rot8(xor_(v[15], v[0])); v[12] = rot8(xor_(v[12], v[1])); v[13] = rot8(xor_(v[13], v[2])); v[14] = rot8(xor_(v[14], v[3]));
-    v[10] = add(v[10], v[15]); v[11] = add(v[11], v[12]); v[8] = add(v[8], v[13]); v[9] = add(v[9], v[14]);
-    v[5] = rot7(xor_(v[5], v[10])); v[6] = rot7(xor_(v[6], v[11])); v[7] = rot7(xor_(v[7], v[8])); v[4] = rot7(xor_(v[4], v[9]));
+    v[0] = add(v[0], m[s[8]]);
+    v[1] = add(v[1], m[s[10]]);
+    v[2] = add(v[2], m[s[12]]);
+    v[3] = add(v[3], m[s[14]]);
+    v[0] = add(v[0], v[5]);
+    v[1] = add(v[1], v[6]);
+    v[2] = add(v[2], v[7]);
+    v[3] = add(v[3], v[4]);
+    v[15] = rot16(xor_(v[15], v[0]));
+    v[12] = rot16(xor_(v[12], v[1]));
+    v[13] = rot16(xor_(v[13], v[2]));
+    v[14] = rot16(xor_(v[14], v[3]));
+    v[10] = add(v[10], v[15]);
+    v[11] = add(v[11], v[12]);
+    v[8] = add(v[8], v[13]);
+    v[9] = add(v[9], v[14]);
+    v[5] = rot12(xor_(v[5], v[10]));
+    v[6] = rot12(xor_(v[6], v[11]));
+    v[7] = rot12(xor_(v[7], v[8]));
+    v[4] = rot12(xor_(v[4], v[9]));
+    v[0] = add(v[0], m[s[9]]);
+    v[1] = add(v[1], m[s[11]]);
+    v[2] = add(v[2], m[s[13]]);
+    v[3] = add(v[3], m[s[15]]);
+    v[0] = add(v[0], v[5]);
+    v[1] = add(v[1], v[6]);
+    v[2] = add(v[2], v[7]);
+    v[3] = add(v[3], v[4]);
+    v[15] = rot8(xor_(v[15], v[0]));
+    v[12] = rot8(xor_(v[12], v[1]));
+    v[13] = rot8(xor_(v[13], v[2]));
+    v[14] = rot8(xor_(v[14], v[3]));
+    v[10] = add(v[10], v[15]);
+    v[11] = add(v[11], v[12]);
+    v[8] = add(v[8], v[13]);
+    v[9] = add(v[9], v[14]);
+    v[5] = rot7(xor_(v[5], v[10]));
+    v[6] = rot7(xor_(v[6], v[11]));
+    v[7] = rot7(xor_(v[7], v[8]));
+    v[4] = rot7(xor_(v[4], v[9]));
 }
 
 // Row k of v (word j of input k) becomes lane k of v[j].
@@ -75,8 +135,8 @@ inline void transpose16(V v[16]) {
 inline V load(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
 
 void hash16(const std::uint8_t* const* inputs, std::size_t blocks, const std::uint32_t key[8],
-            std::uint64_t counter, bool increment_counter, std::uint8_t flags, std::uint8_t flags_start,
-            std::uint8_t flags_end, std::uint8_t* out) {
+            std::uint64_t counter, bool increment_counter, std::uint8_t flags,
+            std::uint8_t flags_start, std::uint8_t flags_end, std::uint8_t* out) {
     V h[16];
     for (int i = 0; i < 8; ++i) h[i] = set1(key[i]);
     alignas(64) std::uint32_t lo[16], hi[16];
@@ -94,9 +154,22 @@ void hash16(const std::uint8_t* const* inputs, std::size_t blocks, const std::ui
         V m[16];
         for (int k = 0; k < 16; ++k) m[k] = load(inputs[k] + offset);
         transpose16(m);
-        V v[16] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
-                   set1(iv[0]), set1(iv[1]), set1(iv[2]), set1(iv[3]),
-                   counter_lo, counter_hi, set1(block_len), set1(block_flags)};
+        V v[16] = {h[0],
+                   h[1],
+                   h[2],
+                   h[3],
+                   h[4],
+                   h[5],
+                   h[6],
+                   h[7],
+                   set1(iv[0]),
+                   set1(iv[1]),
+                   set1(iv[2]),
+                   set1(iv[3]),
+                   counter_lo,
+                   counter_hi,
+                   set1(block_len),
+                   set1(block_flags)};
         // Unrolled, each round reads its message words at fixed places.
 #pragma GCC unroll 7
         for (int r = 0; r < 7; ++r) round_fn(v, m, r);
@@ -122,7 +195,8 @@ void hash_many_avx512(const std::uint8_t* const* inputs, std::size_t num_inputs,
         num_inputs -= 16;
         out += 16 * out_len;
     }
-    hash_many_avx2(inputs, num_inputs, blocks, key, counter, increment_counter, flags, flags_start, flags_end, out);
+    hash_many_avx2(inputs, num_inputs, blocks, key, counter, increment_counter, flags, flags_start,
+                   flags_end, out);
 }
 
 }  // namespace morvalet::blake3::detail

@@ -58,7 +58,8 @@ TEST(FastCdc, GearTableIsTheMd5OfRepeatedBytes) {
 TEST(FastCdc, CutsMatchAOneBytePerStepReference) {
     // Random data of several lengths: odd ones, ones ending between the
     // minimum and the average, and ones longer than the maximum.
-    const std::size_t sizes[] = {20 << 20, 3 * min_chunk_size + 1, average_chunk_size - 3, 9 * average_chunk_size + 7};
+    const std::size_t sizes[] = {20 << 20, 3 * min_chunk_size + 1, average_chunk_size - 3,
+                                 9 * average_chunk_size + 7};
     unsigned seed = 1;
     for (std::size_t n : sizes) {
         const auto data = seeded(n, seed++);
