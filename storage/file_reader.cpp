@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/files.hpp"
 #include "storage/store.hpp"
 #include "storage/store_error.hpp"
 
 namespace morvalet::store {
-
-namespace detail {
-base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(
-    const std::filesystem::path& path, const units::ContentHash& file, const ChunkEntry& chunk);
-}  // namespace detail
 
 base::Result<std::size_t, IoFailure> FileReader::read(std::span<std::uint8_t> buffer) {
     if (buffer.empty()) return std::size_t{0};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "storage/chunk_list.hpp"
 #include "storage/clock.hpp"
 #include "storage/io_failure.hpp"
 #include "storage/store_hold.hpp"
@@ -38,5 +39,11 @@ base::Status<IoFailure> set_modification_time(int fd, WallTime time);
 
 // Creates the folder and every missing one above it (0777 before the umask).
 base::Status<IoFailure> create_folders(const std::filesystem::path& path);
+
+// Reads the chunk `chunk` of the stored file `file` from `path` and checks
+// its length and hash; damage is an `invalid_data` failure carrying
+// `Corrupted` of the file.
+base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(
+    const std::filesystem::path& path, const units::ContentHash& file, const ChunkEntry& chunk);
 
 }  // namespace morvalet::store::detail
