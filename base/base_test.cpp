@@ -31,8 +31,9 @@ TEST(Result, TryPassesValuesAndReturnsTheFirstError) {
     EXPECT_EQ(sum_of_digits('3', 'y').error(), "not a digit");
 }
 
-void hook_writes_marker(std::string_view text) {
-    std::fprintf(stderr, "hook saw [%.*s]\n", static_cast<int>(text.size()), text.data());
+void hook_writes_marker(std::string_view text, const std::source_location& where) {
+    std::fprintf(stderr, "hook saw [%.*s] from %s\n", static_cast<int>(text.size()), text.data(),
+                 where.function_name());
 }
 
 TEST(PanicDeathTest, RunsTheHookThenAborts) {
@@ -41,7 +42,7 @@ TEST(PanicDeathTest, RunsTheHookThenAborts) {
             set_panic_hook(hook_writes_marker);
             panic("rational addition overflowed");
         },
-        "hook saw \\[rational addition overflowed\\]");
+        "hook saw \\[rational addition overflowed\\] from .*TestBody");
 }
 
 TEST(PanicDeathTest, AbortsWithoutAHook) {

@@ -168,7 +168,10 @@ void record_stop(std::optional<std::string_view> payload, std::optional<SourcePl
     recording_stop = false;
 }
 
-void on_base_panic(std::string_view text) { panic_hook(text, std::nullopt); }
+void on_base_panic(std::string_view text, const std::source_location& where) {
+    if (previous_panic_hook != nullptr) previous_panic_hook(text, where);
+    panic_hook(text, diagnostics::SourcePlace::from(where));
+}
 
 [[noreturn]] void on_terminate() {
     std::optional<std::string> text;
@@ -192,7 +195,6 @@ void on_base_panic(std::string_view text) { panic_hook(text, std::nullopt); }
 }  // namespace
 
 void panic_hook(std::optional<std::string_view> payload, std::optional<SourcePlace> place) {
-    if (previous_panic_hook != nullptr && payload) previous_panic_hook(*payload);
     record_stop(payload, place);
 }
 

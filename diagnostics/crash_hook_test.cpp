@@ -89,14 +89,16 @@ TEST(CrashHook, APanicOnANamedThreadLeavesAReportAndAJournalLine) {
                  base::panic("rational addition overflowed");
              }).join();
          },
-         "E crash: panic in thread engine feeder: rational addition overflowed at an unknown place",
-         "rational addition overflowed", std::nullopt, "engine feeder"},
+         "E crash: panic in thread engine feeder: rational addition overflowed at "
+         "diagnostics/crash_hook_test.cpp:89:29",
+         "rational addition overflowed", "diagnostics/crash_hook_test.cpp:89:29", "engine feeder"},
         {"unnamed thread, payload not text",
          [] { std::thread([] { crash::panic_hook(std::nullopt, std::nullopt); }).join(); },
          "E crash: panic in thread unnamed: a panic without a message at an unknown place",
          "a panic without a message", std::nullopt, std::nullopt},
         {"unnamed main thread", [] { base::panic("stop"); },
-         "E crash: panic in thread main: stop at an unknown place", "stop", std::nullopt, "main"},
+         "E crash: panic in thread main: stop at diagnostics/crash_hook_test.cpp:99:49", "stop",
+         "diagnostics/crash_hook_test.cpp:99:49", "main"},
         {"uncaught exception",
          [] {
              std::thread([] {
