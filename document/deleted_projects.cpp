@@ -1,5 +1,6 @@
 #include "document/deleted_projects.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -9,8 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
-
-#include <dirent.h>
 
 #include "document/errors.hpp"
 #include "document/project_file.hpp"
@@ -126,23 +125,27 @@ std::optional<std::uint64_t> read_deleted_record(const fs::path& record) {
     if (!file || file->longer) return std::nullopt;
     static const json::RecordFields<DeletedRecord> fields{
         "struct DeletedRecord",
-        {json::required("deleted", &DeletedRecord::deleted, [](json::Reader& r) { return r.read_u64(); })}};
+        {json::required("deleted", &DeletedRecord::deleted,
+                        [](json::Reader& r) { return r.read_u64(); })}};
     auto read = json::read_document(file->bytes, [](json::Reader& r) { return fields.read(r); });
     if (!read) return std::nullopt;
     return read->deleted;
 }
 
-base::Result<fs::path, std::string> delete_project(const fs::path& folder, const fs::path& deleted_projects,
+base::Result<fs::path, std::string> delete_project(const fs::path& folder,
+                                                   const fs::path& deleted_projects,
                                                    std::uint64_t now_ms) {
     const auto name = paths::file_name(folder.native());
     if (!name || !find_project_file(folder)) return base::fail(shown(folder) + " is no project");
     // Its record would be the folder itself.
     if (paths::extension(*name) == "json") {
-        return base::fail(shown(folder) +
-                          " is named like the record of a deleted project; give it another name to delete it");
+        return base::fail(
+            shown(folder) +
+            " is named like the record of a deleted project; give it another name to delete it");
     }
     const fs::path destination = paths::join(deleted_projects.native(), *name);
-    if (exists_as_anything(destination)) return base::fail(shown(destination) + " was deleted before and is still kept");
+    if (exists_as_anything(destination))
+        return base::fail(shown(destination) + " was deleted before and is still kept");
     const fs::path record = *deleted_record_path(destination);
     // Two kept folders never share one record: purging or restoring one
     // would take the other's with it.
@@ -183,12 +186,14 @@ std::vector<DeletedProject> read_deleted_projects(const fs::path& deleted_projec
         }
         projects.push_back(std::move(project));
     }
-    std::stable_sort(projects.begin(), projects.end(),
-                     [](const DeletedProject& a, const DeletedProject& b) { return a.deleted > b.deleted; });
+    std::stable_sort(
+        projects.begin(), projects.end(),
+        [](const DeletedProject& a, const DeletedProject& b) { return a.deleted > b.deleted; });
     return projects;
 }
 
-base::Result<fs::path, std::string> restore_project(const fs::path& deleted, const fs::path& projects) {
+base::Result<fs::path, std::string> restore_project(const fs::path& deleted,
+                                                    const fs::path& projects) {
     const auto name = paths::file_name(deleted.native());
     if (!name) return base::fail(shown(deleted) + " is no project");
 

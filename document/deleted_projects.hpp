@@ -37,21 +37,22 @@ std::optional<std::uint64_t> read_deleted_record(const std::filesystem::path& re
 // Moves the project folder into `deleted_projects` with its record; gives
 // the new path, or one line saying why nothing was changed. The project
 // lock is held until the folder has moved, so no studio opens it meanwhile.
-base::Result<std::filesystem::path, std::string> delete_project(const std::filesystem::path& folder,
-                                                                const std::filesystem::path& deleted_projects,
-                                                                std::uint64_t now_ms);
+base::Result<std::filesystem::path, std::string> delete_project(
+    const std::filesystem::path& folder, const std::filesystem::path& deleted_projects,
+    std::uint64_t now_ms);
 
 // The deleted projects, most recently deleted first.
 std::vector<DeletedProject> read_deleted_projects(const std::filesystem::path& deleted_projects);
 
 // Moves a deleted folder back into `projects`, under a free name when its
 // own is taken there, and removes its record; gives the new path.
-base::Result<std::filesystem::path, std::string> restore_project(const std::filesystem::path& deleted,
-                                                                 const std::filesystem::path& projects);
+base::Result<std::filesystem::path, std::string> restore_project(
+    const std::filesystem::path& deleted, const std::filesystem::path& projects);
 
 // Removes the projects deleted more than 30 days before `now_ms`; gives how
 // many went. A project whose record is missing or unreadable gets a fresh
 // record saying `now_ms` and is kept.
-std::size_t purge_deleted_projects(const std::filesystem::path& deleted_projects, std::uint64_t now_ms);
+std::size_t purge_deleted_projects(const std::filesystem::path& deleted_projects,
+                                   std::uint64_t now_ms);
 
 }  // namespace morvalet::document

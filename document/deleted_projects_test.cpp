@@ -1,10 +1,11 @@
+#include "document/deleted_projects.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 
-#include "document/deleted_projects.hpp"
 #include "document/project_file.hpp"
 #include "document/project_listing.hpp"
 #include "document/project_lock.hpp"
@@ -44,7 +45,8 @@ public:
     void project(const std::string& name) {
         const fs::path folder = projects() / name;
         fs::create_directories(folder / "objects");
-        ASSERT_TRUE(write_project_file(folder, units::ContentHash{}, std::string(32, 'a'), std::nullopt, "Demo"));
+        ASSERT_TRUE(write_project_file(folder, units::ContentHash{}, std::string(32, 'a'),
+                                       std::nullopt, "Demo"));
     }
 
     std::string del(const std::string& name, std::uint64_t now) {
@@ -62,11 +64,14 @@ public:
         for (const auto& step : steps) out += (out.empty() ? "" : "; ") + step;
         return out;
     }
-    std::string purge(std::uint64_t now) { return "purged " + std::to_string(purge_deleted_projects(deleted(), now)); }
+    std::string purge(std::uint64_t now) {
+        return "purged " + std::to_string(purge_deleted_projects(deleted(), now));
+    }
     std::string listed() {
         std::string out = "listed";
         for (const auto& p : read_deleted_projects(deleted())) {
-            out += " " + p.folder.filename().native() + "@" + (p.has_record ? std::to_string(p.deleted) : "none");
+            out += " " + p.folder.filename().native() + "@" +
+                   (p.has_record ? std::to_string(p.deleted) : "none");
         }
         return out;
     }
@@ -94,7 +99,6 @@ public:
     std::vector<std::pair<std::string, std::string>> saved_;
 };
 
-
 class DeletedProjectsAtHome : public ::testing::Test, public Home {};
 
 TEST(DeletedProjects, DeleteRestoreAndPurge) {
@@ -111,14 +115,16 @@ TEST(DeletedProjects, DeleteRestoreAndPurge) {
              t.project("Demo.old");
              return t.join({t.del("Demo.old", 1000), t.listed(), t.restore("Demo.old")});
          },
-         "deleted ~/deleted/Demo.old; listed Demo.old@1000; restored ~/projects/Demo.old", "Demo.old/", ""},
+         "deleted ~/deleted/Demo.old; listed Demo.old@1000; restored ~/projects/Demo.old",
+         "Demo.old/", ""},
         {"a second folder that would share the record is refused",
          [](auto& t) {
              t.project("Demo.old");
              t.project("Demo.new");
              return t.join({t.del("Demo.old", 1000), t.del("Demo.new", 2000), t.purge(1000 + day)});
          },
-         "deleted ~/deleted/Demo.old; refused ~/deleted/Demo.old was deleted before and is still kept; purged 0",
+         "deleted ~/deleted/Demo.old; refused ~/deleted/Demo.old was deleted before and is still "
+         "kept; purged 0",
          "Demo.new/", "Demo.json=1000 Demo.old/"},
         {"a folder of the same name is still kept",
          [](auto& t) {
@@ -127,8 +133,8 @@ TEST(DeletedProjects, DeleteRestoreAndPurge) {
              t.project("Demo");
              return t.join({log, t.del("Demo", 2000)});
          },
-         "deleted ~/deleted/Demo; refused ~/deleted/Demo was deleted before and is still kept", "Demo/",
-         "Demo.json=1000 Demo/"},
+         "deleted ~/deleted/Demo; refused ~/deleted/Demo was deleted before and is still kept",
+         "Demo/", "Demo.json=1000 Demo/"},
         {"a record beside no folder is stale and replaced",
          [](auto& t) {
              write_text(t.deleted() / "Demo.json", "{\"deleted\": 5}");
@@ -141,14 +147,16 @@ TEST(DeletedProjects, DeleteRestoreAndPurge) {
              t.project("X.json");
              return t.del("X.json", 1000);
          },
-         "refused ~/projects/X.json is named like the record of a deleted project; give it another name to delete it",
+         "refused ~/projects/X.json is named like the record of a deleted project; give it another "
+         "name to delete it",
          "X.json/", ""},
         {"a folder without a project file is no project",
          [](auto& t) {
              fs::create_directories(t.projects() / "empty");
              return t.join({t.del("empty", 1000), t.del("missing", 1000)});
          },
-         "refused ~/projects/empty is no project; refused ~/projects/missing is no project", "empty/", ""},
+         "refused ~/projects/empty is no project; refused ~/projects/missing is no project",
+         "empty/", ""},
         {"listing puts the latest first and a missing record last",
          [](auto& t) {
              for (const char* name : {"a", "b", "c", "d"}) t.project(name);
@@ -164,7 +172,8 @@ TEST(DeletedProjects, DeleteRestoreAndPurge) {
          [](auto& t) {
              t.project("a");
              t.del("a", 1000);
-             return t.join({t.purge(1000 + deleted_projects_kept_ms), t.purge(1001 + deleted_projects_kept_ms)});
+             return t.join({t.purge(1000 + deleted_projects_kept_ms),
+                            t.purge(1001 + deleted_projects_kept_ms)});
          },
          "purged 0; purged 1", "", ""},
         {"a lost or unreadable record counts from the purge that finds it",
@@ -198,8 +207,8 @@ TEST(DeletedProjects, DeleteRestoreAndPurge) {
          [](auto& t) {
              for (const char* name : {"Demo.old", "Demo.new"}) {
                  fs::create_directories(t.deleted() / name / "objects");
-                 (void)write_project_file(t.deleted() / name, units::ContentHash{}, std::string(32, 'b'),
-                                          std::nullopt, "Demo");
+                 (void)write_project_file(t.deleted() / name, units::ContentHash{},
+                                          std::string(32, 'b'), std::nullopt, "Demo");
              }
              write_text(t.deleted() / "Demo.json", deleted_record_text(1000));
              return t.restore("Demo.old");
@@ -253,7 +262,8 @@ TEST_F(DeletedProjectsAtHome, AnOpenProjectIsNotDeletedAndALeftLockIsEmptied) {
         auto lock = acquire_project_lock(projects() / "Demo");
         ASSERT_TRUE(lock);
         EXPECT_EQ(del("Demo", 1000),
-                  "refused this project is already open in another Morvalet on this computer; work on it there, or "
+                  "refused this project is already open in another Morvalet on this computer; work "
+                  "on it there, or "
                   "close it there first");
         EXPECT_EQ(tree(projects()), "Demo/");
         EXPECT_EQ(tree(deleted()), "");
@@ -266,7 +276,8 @@ TEST_F(DeletedProjectsAtHome, AnOpenProjectIsNotDeletedAndALeftLockIsEmptied) {
 
 TEST_F(DeletedProjectsAtHome, PurgeRemovesALinkAsALink) {
     fs::create_directories(tmp_ / "outside" / "objects");
-    ASSERT_TRUE(write_project_file(tmp_ / "outside", units::ContentHash{}, std::string(32, 'c'), std::nullopt, "X"));
+    ASSERT_TRUE(write_project_file(tmp_ / "outside", units::ContentHash{}, std::string(32, 'c'),
+                                   std::nullopt, "X"));
     fs::create_directories(deleted());
     fs::create_directory_symlink(tmp_ / "outside", deleted() / "linked");
     write_text(deleted() / "linked.json", deleted_record_text(0));

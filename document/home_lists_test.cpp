@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "document/known_projects.hpp"
@@ -26,8 +25,9 @@ std::string entry(int i) {
 TEST(RecentProjects, ReadsBothElementFormsAndKeepsTheFirstTwelve) {
     TemporaryFolder tmp;
     const fs::path path = tmp / "recent-projects.json";
-    std::string entries = "[\"/p/0\", \"Song 0\", 1000], {\"opened\": 1001, \"later\": [1], \"name\": \"Song 1\", "
-                          "\"folder\": \"/p/1\"}";
+    std::string entries =
+        "[\"/p/0\", \"Song 0\", 1000], {\"opened\": 1001, \"later\": [1], \"name\": \"Song 1\", "
+        "\"folder\": \"/p/1\"}";
     for (int i = 2; i < 20; ++i) entries += ", " + entry(i);
     write_text(path, recent_file(entries));
 
@@ -49,12 +49,15 @@ TEST(RecentProjects, WritesThePrettyForm) {
     TemporaryFolder tmp;
     const fs::path path = tmp / "local" / "recent-projects.json";
     ASSERT_TRUE(write_recent_projects({}, path));
-    EXPECT_EQ(read_text(path), "{\n  \"format\": 1,\n  \"oldest_reader_format\": 1,\n  \"projects\": []\n}");
+    EXPECT_EQ(read_text(path),
+              "{\n  \"format\": 1,\n  \"oldest_reader_format\": 1,\n  \"projects\": []\n}");
 
     ASSERT_TRUE(write_recent_projects({{"/a \"b\"", "Näme\x01", 18446744073709551615u}}, path));
     EXPECT_EQ(read_text(path),
-              "{\n  \"format\": 1,\n  \"oldest_reader_format\": 1,\n  \"projects\": [\n    {\n      \"folder\": "
-              "\"/a \\\"b\\\"\",\n      \"name\": \"Näme\\u0001\",\n      \"opened\": 18446744073709551615\n    }\n  "
+              "{\n  \"format\": 1,\n  \"oldest_reader_format\": 1,\n  \"projects\": [\n    {\n     "
+              " \"folder\": "
+              "\"/a \\\"b\\\"\",\n      \"name\": \"Näme\\u0001\",\n      \"opened\": "
+              "18446744073709551615\n    }\n  "
               "]\n}");
 }
 
@@ -85,8 +88,10 @@ TEST(RecentProjects, DamagedFileIsSetAsideWithItsReason) {
          "invalid value: integer `-1`, expected u64 at line 1 column 95"},
         {"{\"projects\": {}}", "invalid type: map, expected a sequence at line 1 column 14"},
         {"{\"projects\": [], \"projects\": []}", "duplicate field `projects` at line 1 column 28"},
-        {recent_file("{\"folder\": \"/a\", \"opened\": 1}"), "missing field `name` at line 1 column 83"},
-        {recent_file("[\"/a\", \"n\"]"), "invalid length 2, expected struct RecentEntry with 3 elements at line 1 column 65"},
+        {recent_file("{\"folder\": \"/a\", \"opened\": 1}"),
+         "missing field `name` at line 1 column 83"},
+        {recent_file("[\"/a\", \"n\"]"),
+         "invalid length 2, expected struct RecentEntry with 3 elements at line 1 column 65"},
         {recent_file("[\"/a\", \"n\", 1, 2]"), "trailing characters at line 1 column 70"},
         {"[]", "not an object"},
         {"{\"format\": 0}", "`format` is not a format number"},
@@ -99,7 +104,8 @@ TEST(RecentProjects, DamagedFileIsSetAsideWithItsReason) {
         write_text(path, c.text);
         auto [list, notice] = read_recent_projects(path);
         EXPECT_TRUE(list.empty());
-        EXPECT_EQ(notice, "the list of recent projects is damaged: " + c.reason + "; the old file is kept as " +
+        EXPECT_EQ(notice, "the list of recent projects is damaged: " + c.reason +
+                              "; the old file is kept as " +
                               (tmp / "recent-projects.json.damaged").native());
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(read_text(tmp / "recent-projects.json.damaged"), c.text);
@@ -138,7 +144,8 @@ TEST(HomeLists, FolderPathsThatAreNotUtf8AreNotWritten) {
     auto wrote_recent = write_recent_projects({{"/a\xff", "A", 1}}, recent);
     ASSERT_FALSE(wrote_recent);
     EXPECT_EQ(wrote_recent.error().text, "path contains invalid UTF-8 characters");
-    auto wrote_known = write_project_places({{"0123456789abcdef0123456789abcdef", "/a\xff"}}, known);
+    auto wrote_known =
+        write_project_places({{"0123456789abcdef0123456789abcdef", "/a\xff"}}, known);
     ASSERT_FALSE(wrote_known);
     EXPECT_EQ(wrote_known.error().text, "path contains invalid UTF-8 characters");
     EXPECT_FALSE(fs::exists(recent));
@@ -183,17 +190,20 @@ TEST(RecentProjects, NotingAndForgettingCompareFoldersByComponents) {
 TEST(KnownProjects, WritesAndReadsTheMap) {
     TemporaryFolder tmp;
     const fs::path path = tmp / "local" / "known-projects.json";
-    const ProjectPlaces places{{"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "/b"}, {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "/a"}};
+    const ProjectPlaces places{{"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "/b"},
+                               {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "/a"}};
     ASSERT_TRUE(write_project_places(places, path));
     EXPECT_EQ(read_text(path),
               "{\n  \"format\": 1,\n  \"oldest_reader_format\": 1,\n  \"projects\": {\n    "
-              "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\": \"/a\",\n    \"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\": \"/b\"\n  }\n}");
+              "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\": \"/a\",\n    "
+              "\"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\": \"/b\"\n  }\n}");
     auto [read, notice] = read_project_places(path);
     EXPECT_EQ(read, places);
     EXPECT_FALSE(notice);
 
     ASSERT_TRUE(write_project_places({}, path));
-    EXPECT_EQ(read_text(path), "{\n  \"format\": 1,\n  \"oldest_reader_format\": 1,\n  \"projects\": {}\n}");
+    EXPECT_EQ(read_text(path),
+              "{\n  \"format\": 1,\n  \"oldest_reader_format\": 1,\n  \"projects\": {}\n}");
 }
 
 TEST(KnownProjects, DamagedOrUnreadableFilesAreEmptyWithoutNoticeAndStay) {

@@ -27,7 +27,8 @@ json::Status read_places(json::Reader& reader, KnownProjectsFile& file) {
         if (!key) return {};
         std::string identity(*key);
         auto folder = MORVALET_TRY(reader.read_string());
-        file.projects.insert_or_assign(std::move(identity), std::filesystem::path(std::move(folder)));
+        file.projects.insert_or_assign(std::move(identity),
+                                       std::filesystem::path(std::move(folder)));
     }
 }
 
@@ -40,7 +41,8 @@ json::Result<KnownProjectsFile> read_known_projects_file(json::Reader& reader) {
 
 }  // namespace
 
-std::pair<ProjectPlaces, std::optional<std::string>> read_project_places(const std::filesystem::path& path) {
+std::pair<ProjectPlaces, std::optional<std::string>> read_project_places(
+    const std::filesystem::path& path) {
     auto bytes = read_whole_file(path);
     if (!bytes) return {};
     auto gate = check_file_format(*bytes, known_file_format);
@@ -55,13 +57,15 @@ std::pair<ProjectPlaces, std::optional<std::string>> read_project_places(const s
     return {std::move(file->projects), std::nullopt};
 }
 
-base::Status<IoError> write_project_places(const ProjectPlaces& places, const std::filesystem::path& path) {
+base::Status<IoError> write_project_places(const ProjectPlaces& places,
+                                           const std::filesystem::path& path) {
     std::string projects;
     json::Writer writer(projects);
     writer.begin_object();
     for (const auto& [identity, folder] : places) {
         // A key that is not UTF-8 would make the whole list unreadable.
-        if (!base::is_valid_utf8(identity)) return base::fail(io_error(IoKind::InvalidInput, invalid_text_error));
+        if (!base::is_valid_utf8(identity))
+            return base::fail(io_error(IoKind::InvalidInput, invalid_text_error));
         if (!base::is_valid_utf8(folder.native())) {
             return base::fail(io_error(IoKind::InvalidInput, invalid_path_error));
         }
@@ -73,7 +77,8 @@ base::Status<IoError> write_project_places(const ProjectPlaces& places, const st
     return write_own_json_file(path, fields);
 }
 
-void note_project_place(ProjectPlaces& places, std::string_view identity, const std::filesystem::path& folder) {
+void note_project_place(ProjectPlaces& places, std::string_view identity,
+                        const std::filesystem::path& folder) {
     std::filesystem::path settled = folder;
     if (!paths::holds_nul(folder.native())) {
         if (char* resolved = ::realpath(folder.c_str(), nullptr)) {

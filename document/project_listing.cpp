@@ -17,7 +17,9 @@ namespace {
 
 constexpr std::string_view partial_suffix = ".partial";
 
-bool being_written(std::string_view name) { return name.size() > partial_suffix.size() && name.ends_with(partial_suffix); }
+bool being_written(std::string_view name) {
+    return name.size() > partial_suffix.size() && name.ends_with(partial_suffix);
+}
 
 bool exists_as_anything(const std::filesystem::path& path) {
     struct stat st {};
@@ -38,8 +40,8 @@ std::uint64_t tree_size(int fd) {
         struct stat st {};
         if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            const int child =
-                ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int child = ::openat(::dirfd(listing), entry->d_name,
+                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child >= 0) total += tree_size(child);
         } else {
             total += static_cast<std::uint64_t>(st.st_size);
@@ -78,14 +80,16 @@ std::uint64_t project_folder_size(const std::filesystem::path& folder) {
     return fd < 0 ? 0 : tree_size(fd);
 }
 
-base::Result<ProjectSummary, DocumentError> read_project_summary(const std::filesystem::path& folder) {
+base::Result<ProjectSummary, DocumentError> read_project_summary(
+    const std::filesystem::path& folder) {
     const ProjectFileInfo info = MORVALET_TRY(read_project_record(folder));
     ProjectSummary summary;
     summary.folder = folder;
     summary.identity = info.identity;
     if (auto file = find_project_file(folder)) {
         struct stat st {};
-        if (::stat(file->c_str(), &st) == 0 && st.st_mtim.tv_nsec >= 0 && st.st_mtim.tv_nsec < 1'000'000'000) {
+        if (::stat(file->c_str(), &st) == 0 && st.st_mtim.tv_nsec >= 0 &&
+            st.st_mtim.tv_nsec < 1'000'000'000) {
             summary.modified = {static_cast<std::int64_t>(st.st_mtim.tv_sec),
                                 static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
         }
@@ -100,23 +104,27 @@ std::optional<std::filesystem::path> find_project_by_identity(const std::filesys
     for (auto& candidate : list_folder(folder)) {
         auto info = read_project_record(candidate);
         if (!info || info->identity != identity) continue;
-        if (!best || paths::compare_paths(candidate.native(), best->native()) < 0) best = std::move(candidate);
+        if (!best || paths::compare_paths(candidate.native(), best->native()) < 0)
+            best = std::move(candidate);
     }
     return best;
 }
 
-std::filesystem::path unused_project_file_path(const std::filesystem::path& folder, std::string_view name) {
+std::filesystem::path unused_project_file_path(const std::filesystem::path& folder,
+                                               std::string_view name) {
     const std::string extension = std::string(".") + std::string(project_extension);
     std::filesystem::path candidate = paths::join(folder.native(), std::string(name) + extension);
     // A dangling link counts as taken: writing through it would put the
     // file wherever the link points.
     for (std::uint64_t n = 2; exists_as_anything(candidate); ++n) {
-        candidate = paths::join(folder.native(), std::string(name) + " " + std::to_string(n) + extension);
+        candidate =
+            paths::join(folder.native(), std::string(name) + " " + std::to_string(n) + extension);
     }
     return candidate;
 }
 
-std::string display_path(const std::filesystem::path& path, const std::optional<std::filesystem::path>& home) {
+std::string display_path(const std::filesystem::path& path,
+                         const std::optional<std::filesystem::path>& home) {
     const std::string_view text = path.native();
     // An empty home is no home: it would be a leading part of every
     // relative path.

@@ -41,7 +41,8 @@ std::vector<std::filesystem::path> list_folder(const std::filesystem::path& fold
 // Reads the project file without taking the project lock. The song's name,
 // length and audio flag stay at their empty values until the project's
 // history is read with it.
-base::Result<ProjectSummary, DocumentError> read_project_summary(const std::filesystem::path& folder);
+base::Result<ProjectSummary, DocumentError> read_project_summary(
+    const std::filesystem::path& folder);
 
 // Bytes of every file below `folder`, links counted as links and never
 // followed; 0 when it cannot be listed.
@@ -54,10 +55,12 @@ std::optional<std::filesystem::path> find_project_by_identity(const std::filesys
 
 // "<name>.morvalet" in `folder`, or "<name> 2.morvalet", "<name> 3.morvalet"
 // and so on: the first at which nothing exists, not even a dangling link.
-std::filesystem::path unused_project_file_path(const std::filesystem::path& folder, std::string_view name);
+std::filesystem::path unused_project_file_path(const std::filesystem::path& folder,
+                                               std::string_view name);
 
 // The path as a list shows it: "~" for the home folder itself, "~/..." below
 // it, otherwise the whole path; bytes that are not UTF-8 become U+FFFD.
-std::string display_path(const std::filesystem::path& path, const std::optional<std::filesystem::path>& home);
+std::string display_path(const std::filesystem::path& path,
+                         const std::optional<std::filesystem::path>& home);
 
 }  // namespace morvalet::document

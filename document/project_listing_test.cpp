@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "document/project_listing.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 
 #include "document/project_file.hpp"
-#include "document/project_listing.hpp"
 #include "document/temporary_folder_for_tests.hpp"
 
 namespace morvalet::document {
@@ -42,7 +42,8 @@ TEST(ProjectListing, ListsOnlyFinishedProjectFolders) {
     write_text(tmp / "file.morvalet", "{}");
     fs::create_symlink(tmp / "gone", tmp / "dangling");
 
-    EXPECT_EQ(names(list_folder(tmp.path())), (std::vector<std::string>{".partial", "link", "one"}));
+    EXPECT_EQ(names(list_folder(tmp.path())),
+              (std::vector<std::string>{".partial", "link", "one"}));
     EXPECT_TRUE(list_folder(tmp / "missing").empty());
     EXPECT_TRUE(list_folder(tmp / "file.morvalet").empty());
 
@@ -86,7 +87,8 @@ TEST(ProjectListing, FindsAProjectByIdentityFirstByPath) {
 
     EXPECT_EQ(find_project_by_identity(tmp.path(), id_a), tmp / "a");
     EXPECT_EQ(find_project_by_identity(tmp.path(), id_b), tmp / "A");
-    EXPECT_EQ(find_project_by_identity(tmp.path(), "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), std::nullopt);
+    EXPECT_EQ(find_project_by_identity(tmp.path(), "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
+              std::nullopt);
     EXPECT_EQ(find_project_by_identity(tmp / "missing", id_a), std::nullopt);
 }
 

@@ -29,8 +29,10 @@ json::Result<RecentEntry> read_entry(json::Reader& reader) {
                            [](json::Reader& r) -> json::Result<std::filesystem::path> {
                                return std::filesystem::path(MORVALET_TRY(r.read_string()));
                            }),
-            json::required("name", &RecentEntry::name, [](json::Reader& r) { return r.read_string(); }),
-            json::required("opened", &RecentEntry::opened, [](json::Reader& r) { return r.read_u64(); }),
+            json::required("name", &RecentEntry::name,
+                           [](json::Reader& r) { return r.read_string(); }),
+            json::required("opened", &RecentEntry::opened,
+                           [](json::Reader& r) { return r.read_u64(); }),
         }};
     return fields.read(reader);
 }
@@ -43,17 +45,20 @@ json::Result<RecentProjectsFile> read_recent_projects_file(json::Reader& reader)
     return fields.read(reader);
 }
 
-std::pair<RecentList, std::optional<std::string>> damaged(std::string_view reason, const std::filesystem::path& path) {
+std::pair<RecentList, std::optional<std::string>> damaged(std::string_view reason,
+                                                          const std::filesystem::path& path) {
     return {RecentList{}, set_aside_file(std::string(damaged_lead) + std::string(reason), path)};
 }
 
 }  // namespace
 
-std::pair<RecentList, std::optional<std::string>> read_recent_projects(const std::filesystem::path& path) {
+std::pair<RecentList, std::optional<std::string>> read_recent_projects(
+    const std::filesystem::path& path) {
     auto bytes = read_whole_file(path);
     if (!bytes) {
         if (bytes.error().kind == IoKind::NotFound) return {};
-        return {RecentList{}, "the list of recent projects could not be read: " + describe_io_error(bytes.error())};
+        return {RecentList{}, "the list of recent projects could not be read: " +
+                                  describe_io_error(bytes.error())};
     }
     auto gate = check_file_format(*bytes, known_file_format);
     if (!gate) {
@@ -69,7 +74,8 @@ std::pair<RecentList, std::optional<std::string>> read_recent_projects(const std
     return {std::move(file->projects), std::nullopt};
 }
 
-base::Status<IoError> write_recent_projects(const RecentList& list, const std::filesystem::path& path) {
+base::Status<IoError> write_recent_projects(const RecentList& list,
+                                            const std::filesystem::path& path) {
     std::string projects;
     json::Writer writer(projects);
     writer.begin_array();
@@ -98,8 +104,9 @@ void note_recent_project(RecentList& list, const std::filesystem::path& folder, 
 }
 
 bool forget_recent_project(RecentList& list, const std::filesystem::path& folder) {
-    const auto removed = std::erase_if(
-        list, [&](const RecentEntry& entry) { return paths::same_path(entry.folder.native(), folder.native()); });
+    const auto removed = std::erase_if(list, [&](const RecentEntry& entry) {
+        return paths::same_path(entry.folder.native(), folder.native());
+    });
     return removed != 0;
 }
 

@@ -1,8 +1,7 @@
 #include "document/shortcut.hpp"
 
-#include <sys/stat.h>
-
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "document/json_object.hpp"
 #include "document/project_file.hpp"
@@ -33,8 +32,8 @@ struct ShortcutRecord {
     std::optional<WrittenBy> written_by;
 };
 
-constexpr std::string_view record_members[] = {"format", "oldest_reader_format", "kind",
-                                               "identity", "name", "written_by"};
+constexpr std::string_view record_members[] = {
+    "format", "oldest_reader_format", "kind", "identity", "name", "written_by"};
 
 json::Result<std::uint32_t> read_u32(json::Reader& r) { return r.read_u32(); }
 json::Result<std::string> read_string(json::Reader& r) { return r.read_string(); }
@@ -90,7 +89,9 @@ ShortcutError damaged(std::string reason) { return {ShortcutError::Damaged{std::
 
 std::string describe_shortcut_error(const ShortcutError& error) {
     struct Describe {
-        std::string operator()(const ShortcutError::Io& io) const { return describe_io_error(io.error); }
+        std::string operator()(const ShortcutError::Io& io) const {
+            return describe_io_error(io.error);
+        }
         std::string operator()(const ShortcutError::Newer& newer) const {
             if (!newer.version) return "the shortcut was made with a newer Morvalet";
             return "the shortcut was made with a newer Morvalet (" + *newer.version + ")";
@@ -107,7 +108,8 @@ std::string describe_shortcut_error(const ShortcutError& error) {
 
 std::string shortcut_json_failure(const json::ReadError& error) { return json::describe(error); }
 
-base::Result<std::optional<ShortcutTarget>, ShortcutError> read_shortcut(const std::filesystem::path& path) {
+base::Result<std::optional<ShortcutTarget>, ShortcutError> read_shortcut(
+    const std::filesystem::path& path) {
     auto file = read_file_capped(path);
     if (!file) return base::fail(ShortcutError{ShortcutError::Io{std::move(file).error()}});
     if (file->longer || !is_shortcut_text(file->bytes)) return std::optional<ShortcutTarget>();
@@ -122,8 +124,8 @@ base::Result<std::optional<ShortcutTarget>, ShortcutError> read_shortcut(const s
         return base::fail(ShortcutError{ShortcutError::Newer{std::move(version)}});
     }
     if (mark->format == 0 || mark->oldest_reader_format == 0) {
-        return base::fail(damaged(fmt::format("no format {} readable from format {} ever existed", mark->format,
-                                              mark->oldest_reader_format)));
+        return base::fail(damaged(fmt::format("no format {} readable from format {} ever existed",
+                                              mark->format, mark->oldest_reader_format)));
     }
 
     std::string known;
@@ -139,7 +141,8 @@ base::Result<std::optional<ShortcutTarget>, ShortcutError> read_shortcut(const s
 
     auto identity = parse_identity(record->identity);
     if (!identity) return base::fail(damaged("the identity is not one"));
-    return std::optional<ShortcutTarget>(ShortcutTarget{std::move(*identity), std::move(record->name)});
+    return std::optional<ShortcutTarget>(
+        ShortcutTarget{std::move(*identity), std::move(record->name)});
 }
 
 std::string shortcut_text(std::string_view identity, std::string_view name) {
@@ -157,8 +160,8 @@ std::string shortcut_text(std::string_view identity, std::string_view name) {
     return out;
 }
 
-base::Status<ShortcutError> write_shortcut(const std::filesystem::path& path, std::string_view identity,
-                                           std::string_view name) {
+base::Status<ShortcutError> write_shortcut(const std::filesystem::path& path,
+                                           std::string_view identity, std::string_view name) {
     struct stat st {};
     if (!paths::holds_nul(path.native()) && ::stat(path.c_str(), &st) == 0) {
         auto existing = read_file_capped(path);

@@ -40,14 +40,15 @@ std::string shortcut_json_failure(const platform::json::ReadError& error);
 
 // The shortcut's target; none when the file is no shortcut at all (too long,
 // not a JSON object, no `kind` of "shortcut"). Reading changes nothing.
-base::Result<std::optional<ShortcutTarget>, ShortcutError> read_shortcut(const std::filesystem::path& path);
+base::Result<std::optional<ShortcutTarget>, ShortcutError> read_shortcut(
+    const std::filesystem::path& path);
 
 // The text this program writes for a shortcut.
 std::string shortcut_text(std::string_view identity, std::string_view name);
 
 // Writes a shortcut whole; an existing shortcut is replaced, anything else at
 // the path is left alone (`Occupied`).
-base::Status<ShortcutError> write_shortcut(const std::filesystem::path& path, std::string_view identity,
-                                           std::string_view name);
+base::Status<ShortcutError> write_shortcut(const std::filesystem::path& path,
+                                           std::string_view identity, std::string_view name);
 
 }  // namespace morvalet::document

@@ -1,6 +1,7 @@
+#include "document/shortcut.hpp"
+
 #include <gtest/gtest.h>
 
-#include "document/shortcut.hpp"
 #include "document/temporary_folder_for_tests.hpp"
 #include "document/written_by.hpp"
 
@@ -21,25 +22,30 @@ std::string outcome(const fs::path& path) {
     return (*read)->identity + " " + (*read)->name;
 }
 
-std::string shortcut(const std::string& members, const std::string& format = "1", const std::string& oldest = "1") {
-    return "{\"format\": " + format + ", \"oldest_reader_format\": " + oldest + ", \"kind\": \"shortcut\"" +
-           members + "}";
+std::string shortcut(const std::string& members, const std::string& format = "1",
+                     const std::string& oldest = "1") {
+    return "{\"format\": " + format + ", \"oldest_reader_format\": " + oldest +
+           ", \"kind\": \"shortcut\"" + members + "}";
 }
 
 const std::string valid_members = ", \"identity\": \"" + id + "\", \"name\": \"Demo\"";
 const std::string by_090 =
-    ", \"written_by\": {\"application\": \"Morvalet\", \"version\": \"0.9.0\", \"build\": \"x\", \"system\": \"linux\"}";
+    ", \"written_by\": {\"application\": \"Morvalet\", \"version\": \"0.9.0\", \"build\": \"x\", "
+    "\"system\": \"linux\"}";
 
 TEST(Shortcut, WritesItsLayoutAndReadsItBack) {
     TemporaryFolder tmp;
     const fs::path path = tmp / "new" / "Demo.shortcut";
     ASSERT_TRUE(write_shortcut(path, id, "Dämo \"1\""));
     const WrittenBy me = WrittenBy::this_build();
-    EXPECT_EQ(read_text(path), "{\n  \"format\": 1,\n  \"oldest_reader_format\": 1,\n  \"kind\": \"shortcut\",\n"
-                               "  \"identity\": \"" + id + "\",\n  \"name\": \"Dämo \\\"1\\\"\",\n"
-                               "  \"written_by\": {\n    \"application\": \"Morvalet\",\n    \"version\": \"" +
-                                   me.version + "\",\n    \"build\": \"" + me.build +
-                                   "\",\n    \"system\": \"linux\"\n  }\n}");
+    EXPECT_EQ(read_text(path),
+              "{\n  \"format\": 1,\n  \"oldest_reader_format\": 1,\n  \"kind\": \"shortcut\",\n"
+              "  \"identity\": \"" +
+                  id +
+                  "\",\n  \"name\": \"Dämo \\\"1\\\"\",\n"
+                  "  \"written_by\": {\n    \"application\": \"Morvalet\",\n    \"version\": \"" +
+                  me.version + "\",\n    \"build\": \"" + me.build +
+                  "\",\n    \"system\": \"linux\"\n  }\n}");
     EXPECT_EQ(outcome(path), id + " Dämo \"1\"");
 
     // Another shortcut is replaced.
@@ -54,8 +60,8 @@ TEST(Shortcut, ReadsInItsCheckOrder) {
         std::string outcome;
     };
     const std::string unknown =
-        "unknown field `colour`, expected one of `format`, `oldest_reader_format`, `kind`, `identity`, `name`, "
-        "`written_by`";
+        "unknown field `colour`, expected one of `format`, `oldest_reader_format`, `kind`, "
+        "`identity`, `name`, `written_by`";
     const Case cases[] = {
         // Not shortcuts at all.
         {"{\"format\": 1, \"identity\": \"" + id + "\"}", "no shortcut"},
@@ -67,29 +73,36 @@ TEST(Shortcut, ReadsInItsCheckOrder) {
         {shortcut(valid_members) + " x", "no shortcut"},
         // Shortcuts.
         {" \n\t\r" + shortcut(valid_members), id + " Demo"},
-        {shortcut(", \"identity\": \"" + std::string(32, 'A') + "\", \"name\": \"\""), std::string(32, 'a') + " "},
+        {shortcut(", \"identity\": \"" + std::string(32, 'A') + "\", \"name\": \"\""),
+         std::string(32, 'a') + " "},
         {shortcut(valid_members + ", \"written_by\": null"), id + " Demo"},
         {shortcut(valid_members + by_090), id + " Demo"},
         {shortcut(valid_members + ", \"colour\": \"red\""),
          "the shortcut is damaged: " + unknown + " at line 1 column 134"},
-        {shortcut(valid_members + ", \"colour\": \"red\", \"name\": \"Later\"", "2"), id + " Later"},
+        {shortcut(valid_members + ", \"colour\": \"red\", \"name\": \"Later\"", "2"),
+         id + " Later"},
         // Newer before anything else.
         {shortcut(by_090, "2", "2"), "the shortcut was made with a newer Morvalet (0.9.0)"},
         {shortcut("", "2", "2"), "the shortcut was made with a newer Morvalet"},
         {shortcut("", "0", "5"), "the shortcut was made with a newer Morvalet"},
-        {shortcut("", "1", "0"), "the shortcut is damaged: no format 1 readable from format 0 ever existed"},
-        {shortcut("", "0", "0"), "the shortcut is damaged: no format 0 readable from format 0 ever existed"},
+        {shortcut("", "1", "0"),
+         "the shortcut is damaged: no format 1 readable from format 0 ever existed"},
+        {shortcut("", "0", "0"),
+         "the shortcut is damaged: no format 0 readable from format 0 ever existed"},
         // The mark and the record.
         {"{\"kind\": \"shortcut\", \"oldest_reader_format\": 1}",
          "the shortcut is damaged: missing field `format` at line 1 column 47"},
         {"{\"kind\": \"shortcut\", \"format\": 1, \"format\": 1, \"oldest_reader_format\": 1}",
          "the shortcut is damaged: duplicate field `format` at line 1 column 43"},
-        {shortcut(", \"identity\": \"" + id + "\""), "the shortcut is damaged: missing field `name` at line 1 column 108"},
+        {shortcut(", \"identity\": \"" + id + "\""),
+         "the shortcut is damaged: missing field `name` at line 1 column 108"},
         {shortcut(valid_members + ", \"name\": \"Again\""),
          "the shortcut is damaged: duplicate field `name` at line 1 column 132"},
         {shortcut(", \"identity\": 5, \"name\": \"\""),
-         "the shortcut is damaged: invalid type: integer `5`, expected a string at line 1 column 74"},
-        {shortcut(", \"identity\": \"" + id + "\", \"name\": \"\", \"written_by\": {\"application\": \"M\"}"),
+         "the shortcut is damaged: invalid type: integer `5`, expected a string at line 1 column "
+         "74"},
+        {shortcut(", \"identity\": \"" + id +
+                  "\", \"name\": \"\", \"written_by\": {\"application\": \"M\"}"),
          "the shortcut is damaged: missing field `version` at line 1 column 155"},
         {shortcut(", \"identity\": \"" + std::string(31, 'a') + "\", \"name\": \"\""),
          "the shortcut is damaged: the identity is not one"},
@@ -123,7 +136,8 @@ TEST(Shortcut, ReadFailuresAreTheSystemsText) {
 
 TEST(Shortcut, NeverReplacesAnythingButAShortcut) {
     TemporaryFolder tmp;
-    const std::string project = "{\"format\": 1, \"oldest_reader_format\": 1, \"identity\": \"" + id + "\"}";
+    const std::string project =
+        "{\"format\": 1, \"oldest_reader_format\": 1, \"identity\": \"" + id + "\"}";
     write_text(tmp / "song.morvalet", project);
     write_text(tmp / "empty", "");
     write_text(tmp / "long", shortcut(valid_members) + std::string(70000, ' '));
@@ -132,7 +146,9 @@ TEST(Shortcut, NeverReplacesAnythingButAShortcut) {
     for (const char* name : {"song.morvalet", "empty", "long", "folder", "link"}) {
         auto wrote = write_shortcut(tmp / name, id, "Demo");
         ASSERT_FALSE(wrote) << name;
-        EXPECT_EQ(describe(wrote.error()), "a project file is there, and a shortcut does not replace it") << name;
+        EXPECT_EQ(describe(wrote.error()),
+                  "a project file is there, and a shortcut does not replace it")
+            << name;
         EXPECT_TRUE(std::holds_alternative<ShortcutError::Occupied>(wrote.error().value));
     }
     EXPECT_EQ(read_text(tmp / "song.morvalet"), project);
@@ -146,11 +162,14 @@ TEST(Shortcut, NeverReplacesAnythingButAShortcut) {
 }
 
 TEST(Shortcut, ErrorTexts) {
-    EXPECT_EQ(describe(ShortcutError{ShortcutError::Io{io_error_from_errno(EACCES)}}), "Permission denied");
+    EXPECT_EQ(describe(ShortcutError{ShortcutError::Io{io_error_from_errno(EACCES)}}),
+              "Permission denied");
     EXPECT_EQ(describe(ShortcutError{ShortcutError::Newer{"1.2.3"}}),
               "the shortcut was made with a newer Morvalet (1.2.3)");
-    EXPECT_EQ(describe(ShortcutError{ShortcutError::Newer{}}), "the shortcut was made with a newer Morvalet");
-    EXPECT_EQ(describe(ShortcutError{ShortcutError::Damaged{"why"}}), "the shortcut is damaged: why");
+    EXPECT_EQ(describe(ShortcutError{ShortcutError::Newer{}}),
+              "the shortcut was made with a newer Morvalet");
+    EXPECT_EQ(describe(ShortcutError{ShortcutError::Damaged{"why"}}),
+              "the shortcut is damaged: why");
     EXPECT_EQ(describe(ShortcutError{ShortcutError::Occupied{}}),
               "a project file is there, and a shortcut does not replace it");
 }
