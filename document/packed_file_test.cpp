@@ -187,6 +187,39 @@ TEST_F(PackedFileTest, DamageAnywhereIsReportedByItsClass) {
     }
 }
 
+// Whatever single byte is changed or wherever the file is cut, reading ends
+// with an error, or, for bytes nothing can check (such as the head's own
+// digits), with exactly the original objects.
+TEST(PackedFileReader, DamageNeverGivesOtherObjects) {
+    TemporaryFolder folder;
+    MemoryStore original;
+    for (int i = 0; i < 4; ++i) original.put(random_bytes(700 + 300 * i, 10 + i));
+    auto head = original.put("head");
+    auto target = folder / "Small.pack";
+    auto files = original.hashes();
+    ASSERT_TRUE(write_packed_file(
+        target, head, [&]() -> base::Result<std::vector<units::ContentHash>, std::string> { return files; },
+        original.opener()));
+    const auto good = read_text(target);
+
+    auto check = [&](const std::string& bytes, const std::string& what) {
+        MemoryStore unpacked;
+        archive::MemorySource file(bytes);
+        if (read_packed_file(file, unpacked.store_entry())) EXPECT_TRUE(unpacked.files == original.files) << what;
+    };
+    // Offsets spread over the whole file, the header's every byte among them.
+    for (std::size_t at = 0; at < good.size(); at += at < 160 ? 1 : good.size() / 100) {
+        auto bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << (at % 8)));
+        check(bytes, "flip at " + std::to_string(at));
+    }
+    for (std::size_t length = 0; length < good.size(); length += good.size() / 40) {
+        MemoryStore unpacked;
+        archive::MemorySource file(std::string_view(good).substr(0, length));
+        EXPECT_FALSE(read_packed_file(file, unpacked.store_entry())) << "cut at " << length;
+    }
+}
+
 // A packed file of this program's header around a frame of `archive`.
 std::string packed_around(const std::string& archive, std::string header = "") {
     if (header.empty()) header = *write_packed_header(hash_of("head"));
