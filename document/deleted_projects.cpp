@@ -137,6 +137,7 @@ base::Result<fs::path, std::string> delete_project(const fs::path& folder,
                                                    std::uint64_t now_ms) {
     const auto name = paths::file_name(folder.native());
     if (!name || !find_project_file(folder)) return base::fail(shown(folder) + " is no project");
+    if (paths::holds_nul(deleted_projects.native())) return base::fail(nul_in_path_error().text);
     // Its record would be the folder itself.
     if (paths::extension(*name) == "json") {
         return base::fail(
@@ -196,6 +197,9 @@ base::Result<fs::path, std::string> restore_project(const fs::path& deleted,
                                                     const fs::path& projects) {
     const auto name = paths::file_name(deleted.native());
     if (!name) return base::fail(shown(deleted) + " is no project");
+    if (paths::holds_nul(deleted.native()) || paths::holds_nul(projects.native())) {
+        return base::fail(nul_in_path_error().text);
+    }
 
     std::error_code ec;
     fs::create_directories(projects, ec);

@@ -214,6 +214,17 @@ TEST(DeletedProjects, DeleteRestoreAndPurge) {
              return t.restore("Demo.old");
          },
          "restored ~/projects/Demo.old", "Demo.old/", "Demo.json=1000 Demo.new/"},
+        {"folders holding a NUL byte are refused",
+         [](auto& t) {
+             t.project("a");
+             const fs::path bad = t.deleted().native() + std::string("\0x", 2);
+             auto deleted = delete_project(t.projects() / "a", bad, 1000);
+             auto restored = restore_project(t.deleted() / "a", bad);
+             return t.join(
+                 {deleted ? "deleted" : deleted.error(), restored ? "restored" : restored.error()});
+         },
+         "file name contained an unexpected NUL byte; file name contained an unexpected NUL byte",
+         "a/", ""},
         {"a restore without a name is no project",
          [](auto& t) {
              auto moved = restore_project(t.deleted() / "..", t.projects());

@@ -83,6 +83,14 @@ json::Result<std::string> known_members_text(std::string_view bytes) {
     return text;
 }
 
+// A pipe, socket or device is no shortcut, and opening or reading one could
+// wait for ever.
+bool is_special_file(const std::filesystem::path& path) {
+    struct stat st {};
+    return !paths::holds_nul(path.native()) && ::stat(path.c_str(), &st) == 0 &&
+           !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 ShortcutError damaged(std::string reason) { return {ShortcutError::Damaged{std::move(reason)}}; }
 
 }  // namespace
@@ -110,6 +118,7 @@ std::string shortcut_json_failure(const json::ReadError& error) { return json::d
 
 base::Result<std::optional<ShortcutTarget>, ShortcutError> read_shortcut(
     const std::filesystem::path& path) {
+    if (is_special_file(path)) return std::optional<ShortcutTarget>();
     auto file = read_file_capped(path);
     if (!file) return base::fail(ShortcutError{ShortcutError::Io{std::move(file).error()}});
     if (file->longer || !is_shortcut_text(file->bytes)) return std::optional<ShortcutTarget>();
@@ -164,6 +173,7 @@ base::Status<ShortcutError> write_shortcut(const std::filesystem::path& path,
                                            std::string_view identity, std::string_view name) {
     struct stat st {};
     if (!paths::holds_nul(path.native()) && ::stat(path.c_str(), &st) == 0) {
+        if (is_special_file(path)) return base::fail(ShortcutError{ShortcutError::Occupied{}});
         auto existing = read_file_capped(path);
         if (!existing || existing->longer || !is_shortcut_text(existing->bytes)) {
             return base::fail(ShortcutError{ShortcutError::Occupied{}});

@@ -1,6 +1,7 @@
 #include "document/shortcut.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "document/temporary_folder_for_tests.hpp"
 #include "document/written_by.hpp"
@@ -159,6 +160,16 @@ TEST(Shortcut, NeverReplacesAnythingButAShortcut) {
     fs::create_symlink(tmp / "nowhere", tmp / "dangling");
     EXPECT_TRUE(write_shortcut(tmp / "dangling", id, "Demo"));
     EXPECT_EQ(outcome(tmp / "dangling"), id + " Demo");
+}
+
+TEST(Shortcut, APipeIsNeitherReadNorReplaced) {
+    TemporaryFolder tmp;
+    ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(outcome(tmp / "pipe"), "no shortcut");
+    auto wrote = write_shortcut(tmp / "pipe", id, "Demo");
+    ASSERT_FALSE(wrote);
+    EXPECT_TRUE(std::holds_alternative<ShortcutError::Occupied>(wrote.error().value));
+    EXPECT_TRUE(fs::is_fifo(tmp / "pipe"));
 }
 
 TEST(Shortcut, ErrorTexts) {
