@@ -1,0 +1,15 @@
+#include "commands/apply_command.hpp"
+
+#include "commands/kind_rules.hpp"
+// One include per group of kinds; a group's forms are refused until its
+// header is listed here.
+#include "commands/song_setting_rules.hpp"
+#include "commands/track_rules.hpp"
+
+namespace morvalet::command {
+
+EditOutcome apply_command(EditContext& context, const EditCommand& command) {
+    return std::visit([&context](const auto& form) { return rules::apply(context, form); }, command);
+}
+
+}  // namespace morvalet::command
