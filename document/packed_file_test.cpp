@@ -75,7 +75,9 @@ protected:
     }
 
     ListStoredFiles list_files() const {
-        return [this]() -> base::Result<std::vector<units::ContentHash>, std::string> { return store_.hashes(); };
+        return [this]() -> base::Result<std::vector<units::ContentHash>, std::string> {
+            return store_.hashes();
+        };
     }
 
     base::Status<std::string> pack(const std::filesystem::path& target) {
@@ -125,7 +127,8 @@ TEST_F(PackedFileTest, OutsideProgramsAcceptTheFile) {
         auto name = "objects/" + units::content_hash_to_hex(hashes[i]);
         auto size = std::to_string(store_.files[hashes[i]].size());
         EXPECT_EQ(lines[i].rfind("-rw-r--r-- 0/0 ", 0), 0u) << lines[i];
-        EXPECT_NE(lines[i].find(" " + size + " 1970-01-01 00:00:00 " + name), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(" " + size + " 1970-01-01 00:00:00 " + name), std::string::npos)
+            << lines[i];
     }
 
     auto extracted = folder_ / "x";
@@ -142,7 +145,8 @@ TEST_F(PackedFileTest, DamageAnywhereIsReportedByItsClass) {
     auto target = folder_ / "Song.pack";
     ASSERT_TRUE(pack(target));
     const auto good = read_text(target);
-    const std::size_t frame_start = 8 + (static_cast<unsigned char>(good[4]) | static_cast<unsigned char>(good[5]) << 8);
+    const std::size_t frame_start =
+        8 + (static_cast<unsigned char>(good[4]) | static_cast<unsigned char>(good[5]) << 8);
 
     auto flipped = [&](std::size_t at) {
         auto bytes = good;
@@ -165,7 +169,8 @@ TEST_F(PackedFileTest, DamageAnywhereIsReportedByItsClass) {
         {"magic", flipped(0), Kind::NotAProject, ""},
         {"shorter than a frame head", good.substr(0, 6), Kind::NotAProject, ""},
         {"empty", "", Kind::NotAProject, ""},
-        {"header length above the cap", with_length(0x7fffffff), Kind::Damaged, "its header is larger than any header is"},
+        {"header length above the cap", with_length(0x7fffffff), Kind::Damaged,
+         "its header is larger than any header is"},
         {"cut in the header", good.substr(0, 30), Kind::Damaged, "it ends inside its header"},
         {"letters", flipped(9), Kind::NotAProject, ""},
         {"header length too short for the letters", with_length(5), Kind::NotAProject, ""},
@@ -174,8 +179,10 @@ TEST_F(PackedFileTest, DamageAnywhereIsReportedByItsClass) {
         {"compressed block", flipped(frame_start + 200), Kind::Damaged, ""},
         {"object bytes deep in the frame", flipped(good.size() / 2), Kind::Damaged, ""},
         {"checksum", flipped(good.size() - 1), Kind::Damaged, ""},
-        {"cut in the frame", good.substr(0, good.size() - 9), Kind::Damaged, "it ends inside its compressed data"},
-        {"no frame", good.substr(0, frame_start), Kind::Damaged, "it ends inside its compressed data"},
+        {"cut in the frame", good.substr(0, good.size() - 9), Kind::Damaged,
+         "it ends inside its compressed data"},
+        {"no frame", good.substr(0, frame_start), Kind::Damaged,
+         "it ends inside its compressed data"},
     };
     for (const auto& c : cases) {
         MemoryStore unpacked;
@@ -198,14 +205,16 @@ TEST(PackedFileReader, DamageNeverGivesOtherObjects) {
     auto target = folder / "Small.pack";
     auto files = original.hashes();
     ASSERT_TRUE(write_packed_file(
-        target, head, [&]() -> base::Result<std::vector<units::ContentHash>, std::string> { return files; },
+        target, head,
+        [&]() -> base::Result<std::vector<units::ContentHash>, std::string> { return files; },
         original.opener()));
     const auto good = read_text(target);
 
     auto check = [&](const std::string& bytes, const std::string& what) {
         MemoryStore unpacked;
         archive::MemorySource file(bytes);
-        if (read_packed_file(file, unpacked.store_entry())) EXPECT_TRUE(unpacked.files == original.files) << what;
+        if (read_packed_file(file, unpacked.store_entry()))
+            EXPECT_TRUE(unpacked.files == original.files) << what;
     };
     // Offsets spread over the whole file, the header's every byte among them.
     for (std::size_t at = 0; at < good.size(); at += at < 160 ? 1 : good.size() / 100) {
@@ -239,12 +248,18 @@ TEST(PackedFileReader, ChecksEveryEntryOfTheArchive) {
     };
     const Case cases[] = {
         {"folders and other names are passed over",
-         {{"objects", "", '5'}, {"objects/", "", '5'}, {"README", "x"}, {"objects/" + hex, content}}, ""},
+         {{"objects", "", '5'},
+          {"objects/", "", '5'},
+          {"README", "x"},
+          {"objects/" + hex, content}},
+         ""},
         {"uppercase digits", {{"objects/" + upper, content}}, "a misnamed object"},
         {"short name", {{"objects/" + hex.substr(1), content}}, "a misnamed object"},
         {"nested", {{"objects/" + hex + "/x", content}}, "a misnamed object"},
         {"wrong content", {{"objects/" + hex, content + "!"}}, "an object does not match its name"},
-        {"parent folder", {{"objects/../" + hex, content}}, "objects/../" + hex + " leaves the archive"},
+        {"parent folder",
+         {{"objects/../" + hex, content}},
+         "objects/../" + hex + " leaves the archive"},
         {"absolute", {{"/objects/" + hex, content}}, "/objects/" + hex + " leaves the archive"},
         {"symbolic link", {{"objects/" + hex, "", '2'}}, "objects/" + hex + " is not a plain file"},
         {"hard link", {{"objects/" + hex, "", '1'}}, "objects/" + hex + " is not a plain file"},
@@ -277,9 +292,11 @@ TEST(PackedFileReader, HeaderRulesComeBeforeTheArchive) {
     auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
     auto head_chunk = [&] {
         auto head = hash_of("head");
-        return std::string("\x04head", 5) + u32(32) + std::string(reinterpret_cast<const char*>(head.bytes.data()), 32);
+        return std::string("\x04head", 5) + u32(32) +
+               std::string(reinterpret_cast<const char*>(head.bytes.data()), 32);
     }();
-    const std::string newer_by = R"({"application":"Morvalet","version":"2.0.0","build":"abcdefabcdef","system":"linux"})";
+    const std::string newer_by =
+        R"({"application":"Morvalet","version":"2.0.0","build":"abcdefabcdef","system":"linux"})";
     auto written_by_chunk = std::string("\x0awritten_by", 11) + u32(newer_by.size()) + newer_by;
 
     struct Case {
@@ -288,7 +305,8 @@ TEST(PackedFileReader, HeaderRulesComeBeforeTheArchive) {
         std::string text;
     };
     const Case cases[] = {
-        {"newer reader needed, version known", frame_of("MORVALET" + u32(2) + u32(2) + written_by_chunk),
+        {"newer reader needed, version known",
+         frame_of("MORVALET" + u32(2) + u32(2) + written_by_chunk),
          "This project was made with a newer Morvalet (2.0.0). Update Morvalet to open it."},
         {"newer reader needed, no version", frame_of("MORVALET" + u32(3) + u32(2) + head_chunk),
          "This project was made with a newer Morvalet. Update Morvalet to open it."},
@@ -299,7 +317,8 @@ TEST(PackedFileReader, HeaderRulesComeBeforeTheArchive) {
         {"no head", frame_of("MORVALET" + u32(1) + u32(1) + written_by_chunk),
          "The project file is damaged: it names no history."},
         {"short letters", frame_of("MORVALE"), "This is not a Morvalet project file."},
-        {"cut formats", frame_of("MORVALET" + u32(1)), "The project file is damaged: its header is cut short."},
+        {"cut formats", frame_of("MORVALET" + u32(1)),
+         "The project file is damaged: its header is cut short."},
     };
     for (const auto& c : cases) {
         MemoryStore store;
@@ -323,13 +342,15 @@ TEST(PackedFileReader, TellsAFailingStoreFromADamagedFile) {
     const std::string content(300000, 'c');
     auto hex = units::content_hash_to_hex(hash_of(content));
     auto bytes = packed_around(tar_of({{"objects/" + hex, content}}));
-    StoreEntry full_disk = [](archive::ByteSource&) -> base::Result<units::ContentHash, std::string> {
+    StoreEntry full_disk =
+        [](archive::ByteSource&) -> base::Result<units::ContentHash, std::string> {
         return base::fail(std::string("No space left on device (os error 28)"));
     };
     archive::MemorySource file(bytes);
     auto read = read_packed_file(file, full_disk);
     ASSERT_FALSE(read);
-    EXPECT_EQ(describe(read.error()), "The project file could not be read: No space left on device (os error 28).");
+    EXPECT_EQ(describe(read.error()),
+              "The project file could not be read: No space left on device (os error 28).");
 
     // The same store fed a cut archive fails on the archive's damage.
     auto cut = bytes.substr(0, bytes.size() / 2);
@@ -353,15 +374,18 @@ TEST_F(PackedFileTest, StoreFailuresLeaveNoFile) {
     auto name_of_first = "objects/" + hex_of_first;
     auto first_length = store_.files[files[0]].size();
     auto lying = [&](std::int64_t delta) -> OpenStoredFile {
-        return [this, delta](const units::ContentHash& hash) -> base::Result<PackedSourceFile, std::string> {
+        return [this, delta](
+                   const units::ContentHash& hash) -> base::Result<PackedSourceFile, std::string> {
             auto opened = *store_.opener()(hash);
-            opened.length = static_cast<std::uint64_t>(static_cast<std::int64_t>(opened.length) + delta);
+            opened.length =
+                static_cast<std::uint64_t>(static_cast<std::int64_t>(opened.length) + delta);
             return opened;
         };
     };
     class FailingReader final : public archive::ByteSource {
     public:
-        base::Result<std::size_t, archive::ArchiveError> read(std::span<std::byte> buffer) override {
+        base::Result<std::size_t, archive::ArchiveError> read(
+            std::span<std::byte> buffer) override {
             if (given_ < 70000) {
                 std::fill(buffer.begin(), buffer.end(), std::byte{1});
                 given_ += buffer.size();
@@ -374,17 +398,20 @@ TEST_F(PackedFileTest, StoreFailuresLeaveNoFile) {
         std::size_t given_ = 0;
     };
     const Case cases[] = {
-        {"missing file", [](const units::ContentHash& h) -> base::Result<PackedSourceFile, std::string> {
+        {"missing file",
+         [](const units::ContentHash& h) -> base::Result<PackedSourceFile, std::string> {
              return base::fail(units::content_hash_to_hex(h) + " is not in the store");
          },
-         "the project could not be packed: " + hex_of_first + ": " + hex_of_first + " is not in the store"},
+         "the project could not be packed: " + hex_of_first + ": " + hex_of_first +
+             " is not in the store"},
         {"longer than said", lying(-1),
-         "the project could not be packed: " + name_of_first + " is not the " + std::to_string(first_length - 1) +
-             " bytes it was said to be"},
+         "the project could not be packed: " + name_of_first + " is not the " +
+             std::to_string(first_length - 1) + " bytes it was said to be"},
         {"shorter than said", lying(+1),
-         "the project could not be packed: " + name_of_first + " is not the " + std::to_string(first_length + 1) +
-             " bytes it was said to be"},
-        {"damaged chunk", [](const units::ContentHash&) -> base::Result<PackedSourceFile, std::string> {
+         "the project could not be packed: " + name_of_first + " is not the " +
+             std::to_string(first_length + 1) + " bytes it was said to be"},
+        {"damaged chunk",
+         [](const units::ContentHash&) -> base::Result<PackedSourceFile, std::string> {
              return PackedSourceFile{1 << 20, std::make_unique<FailingReader>()};
          },
          "the project could not be packed: chunk 00ff is missing"},
@@ -396,7 +423,7 @@ TEST_F(PackedFileTest, StoreFailuresLeaveNoFile) {
         expect_nothing_at(target);
     }
 
-    auto unreadable_history = [] () -> base::Result<std::vector<units::ContentHash>, std::string> {
+    auto unreadable_history = []() -> base::Result<std::vector<units::ContentHash>, std::string> {
         return base::fail(std::string("the head is damaged"));
     };
     auto packed = write_packed_file(target, head_, unreadable_history, store_.opener());
@@ -415,7 +442,8 @@ TEST_F(PackedFileTest, NeverWritesOverAProject) {
     for (const auto& target : {project, project / "Song.morvalet"}) {
         auto packed = pack(target);
         ASSERT_FALSE(packed) << target;
-        EXPECT_EQ(packed.error(), "A project's own file is there; the copy was not written over it.");
+        EXPECT_EQ(packed.error(),
+                  "A project's own file is there; the copy was not written over it.");
         EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
     }
     EXPECT_EQ(read_text(project / "Song.morvalet"), "{\"format\": 1}");

@@ -16,7 +16,8 @@ void put_u32(std::string& out, std::uint32_t value) {
 
 std::uint32_t get_u32(std::string_view bytes) {
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
     return value;
 }
 
@@ -45,7 +46,8 @@ base::Result<std::string, std::string> write_packed_header(const units::ContentH
     std::string json;
     platform::json::Writer writer(json);
     write_written_by(writer, written_by);
-    if (json.size() > std::numeric_limits<std::uint32_t>::max()) return base::fail(std::string("a chunk is too large"));
+    if (json.size() > std::numeric_limits<std::uint32_t>::max())
+        return base::fail(std::string("a chunk is too large"));
 
     // The frame head (magic and length) comes first; the length is filled in
     // once the header is complete.
@@ -55,11 +57,14 @@ base::Result<std::string, std::string> write_packed_header(const units::ContentH
     out += packed_letters;
     put_u32(out, packed_format);
     put_u32(out, packed_format);
-    put_chunk(out, "head", std::string_view(reinterpret_cast<const char*>(head.bytes.data()), head.bytes.size()));
+    put_chunk(
+        out, "head",
+        std::string_view(reinterpret_cast<const char*>(head.bytes.data()), head.bytes.size()));
     put_chunk(out, "written_by", json);
 
     std::size_t length = out.size() - 8;
-    if (length > packed_header_cap) return base::fail(std::string("the file's header is too large"));
+    if (length > packed_header_cap)
+        return base::fail(std::string("the file's header is too large"));
     std::string frame_length;
     put_u32(frame_length, static_cast<std::uint32_t>(length));
     out.replace(4, 4, frame_length);
@@ -86,7 +91,8 @@ base::Result<PackedHeader, std::string> read_packed_header(std::string_view byte
         if (bytes.size() < data_length) return base::fail(cut_short);
         auto data = bytes.substr(0, data_length);
         bytes.remove_prefix(data_length);
-        if (!seen.emplace(name).second) return base::fail(std::string("a chunk in its header is there twice"));
+        if (!seen.emplace(name).second)
+            return base::fail(std::string("a chunk in its header is there twice"));
 
         if (name == "head") {
             if (data.size() == 32) {

@@ -25,9 +25,9 @@ inline constexpr std::uint32_t packed_format = 1;
 struct PackedHeader {
     std::uint32_t format = 0;
     std::uint32_t oldest_reader_format = 0;
-    std::optional<units::ContentHash> head;     // a "head" chunk of exactly 32 bytes
-    std::optional<WrittenBy> written_by;        // a "written_by" chunk that reads as one
-    std::size_t other_chunks = 0;               // chunks of other names, passed over
+    std::optional<units::ContentHash> head;  // a "head" chunk of exactly 32 bytes
+    std::optional<WrittenBy> written_by;     // a "written_by" chunk that reads as one
+    std::size_t other_chunks = 0;            // chunks of other names, passed over
 };
 
 // The header for `head` written by this build, already wrapped in the

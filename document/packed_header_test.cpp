@@ -19,19 +19,22 @@ std::string u32(std::uint32_t value) {
 }
 
 std::string chunk(std::string_view name, std::string_view data) {
-    return std::string(1, static_cast<char>(name.size())) + std::string(name) + u32(data.size()) + std::string(data);
+    return std::string(1, static_cast<char>(name.size())) + std::string(name) + u32(data.size()) +
+           std::string(data);
 }
 
 const units::ContentHash head = hash_of("the head");
 const std::string head_bytes(reinterpret_cast<const char*>(head.bytes.data()), 32);
-const std::string written_by_json = R"({"application":"Morvalet","version":"0.6.0","build":"abcdefabcdef","system":"linux"})";
+const std::string written_by_json =
+    R"({"application":"Morvalet","version":"0.6.0","build":"abcdefabcdef","system":"linux"})";
 
 TEST(PackedHeader, WritesTheFrameLettersAndChunksInOrder) {
     auto header = write_packed_header(head);
     ASSERT_TRUE(header);
-    auto expected_json = R"({"application":"Morvalet","version":"0.5.1","build":")" + WrittenBy::this_build().build +
-                         R"(","system":"linux"})";
-    auto body = "MORVALET" + u32(1) + u32(1) + chunk("head", head_bytes) + chunk("written_by", expected_json);
+    auto expected_json = R"({"application":"Morvalet","version":"0.5.1","build":")" +
+                         WrittenBy::this_build().build + R"(","system":"linux"})";
+    auto body = "MORVALET" + u32(1) + u32(1) + chunk("head", head_bytes) +
+                chunk("written_by", expected_json);
     EXPECT_EQ(*header, std::string("\x50\x2a\x4d\x18", 4) + u32(body.size()) + body);
 
     auto read = read_packed_header(std::string_view(*header).substr(16));
@@ -57,16 +60,20 @@ TEST(PackedHeader, ReadsWhatItCanAndPassesOverTheRest) {
         {"only formats", formats, false, false, 0, 1},
         {"31-byte head", formats + chunk("head", head_bytes.substr(1)), false, false, 0, 1},
         {"33-byte head", formats + chunk("head", head_bytes + "x"), false, false, 0, 1},
-        {"extra chunk", formats + chunk("head", head_bytes) + chunk("cover-art", "png") + chunk("x", ""), true, false, 2,
-         1},
-        {"broken written_by", formats + chunk("head", head_bytes) + chunk("written_by", "{\"application\":"), true,
+        {"extra chunk",
+         formats + chunk("head", head_bytes) + chunk("cover-art", "png") + chunk("x", ""), true,
+         false, 2, 1},
+        {"broken written_by",
+         formats + chunk("head", head_bytes) + chunk("written_by", "{\"application\":"), true,
          false, 0, 1},
-        {"written_by lacking a key", formats + chunk("written_by", R"({"application":"Morvalet"})"), false, false, 0,
-         1},
-        {"written_by with white space after", formats + chunk("written_by", written_by_json + " \n"), false, true, 0,
-         1},
-        {"written_by with more after", formats + chunk("written_by", written_by_json + "{}"), false, false, 0, 1},
-        {"newer format, old reader", u32(7) + u32(1) + chunk("head", head_bytes), true, false, 0, 7},
+        {"written_by lacking a key", formats + chunk("written_by", R"({"application":"Morvalet"})"),
+         false, false, 0, 1},
+        {"written_by with white space after",
+         formats + chunk("written_by", written_by_json + " \n"), false, true, 0, 1},
+        {"written_by with more after", formats + chunk("written_by", written_by_json + "{}"), false,
+         false, 0, 1},
+        {"newer format, old reader", u32(7) + u32(1) + chunk("head", head_bytes), true, false, 0,
+         7},
     };
     for (const auto& c : cases) {
         auto read = read_packed_header(c.bytes);
@@ -92,10 +99,19 @@ TEST(PackedHeader, RefusesBrokenChunks) {
         {"", "its header is cut short"},
         {u32(1) + "abc", "its header is cut short"},
         {formats + std::string(1, '\0') + u32(0), "a chunk in its header has no name"},
-        {formats + "\x05" "hea", "its header is cut short"},
-        {formats + "\x04" "head" "\x20\x00", "its header is cut short"},
+        {formats + "\x05"
+                   "hea",
+         "its header is cut short"},
+        {formats + "\x04"
+                   "head"
+                   "\x20\x00",
+         "its header is cut short"},
         {formats + good.substr(0, good.size() - 1), "its header is cut short"},
-        {formats + "\x01" "a" + u32(0xffffffff) + "x", "its header is cut short"},
+        {formats +
+             "\x01"
+             "a" +
+             u32(0xffffffff) + "x",
+         "its header is cut short"},
         {formats + good + good, "a chunk in its header is there twice"},
         {formats + chunk("x", "1") + chunk("x", "2"), "a chunk in its header is there twice"},
     };
@@ -138,7 +154,8 @@ TEST(PackedHeader, HoldsSixteenMebibytesAndNotOneByteMore) {
     archive::MemorySource over_file(too_long);
     whole = read_packed_file(over_file, store.store_entry());
     ASSERT_FALSE(whole);
-    EXPECT_EQ(describe(whole.error()), "The project file is damaged: its header is larger than any header is.");
+    EXPECT_EQ(describe(whole.error()),
+              "The project file is damaged: its header is larger than any header is.");
 }
 
 }  // namespace

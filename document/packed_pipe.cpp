@@ -47,7 +47,8 @@ base::Status<IoError> write_all(int fd, std::span<const std::byte> bytes) {
             if (errno == EINTR) continue;
             return base::fail(io_error_from_errno(errno));
         }
-        if (written == 0) return base::fail(io_error(IoKind::WriteZero, "failed to write whole buffer"));
+        if (written == 0)
+            return base::fail(io_error(IoKind::WriteZero, "failed to write whole buffer"));
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
     return {};

@@ -3,10 +3,10 @@
 // packed file. Neither end may stop the process or leave the other waiting:
 // the writer never receives SIGPIPE (a closed reading end is the error EPIPE),
 // and the compressor side keeps reading to the end after its own failure.
+#include <signal.h>
+
 #include <cstddef>
 #include <span>
-
-#include <signal.h>
 
 #include "base/result.hpp"
 #include "document/io_error.hpp"

@@ -10,11 +10,14 @@ namespace morvalet::document {
 namespace {
 
 ProjectFileError not_a_project() { return {ProjectFileError::Kind::NotAProject, {}, {}}; }
-ProjectFileError damaged(std::string reason) { return {ProjectFileError::Kind::Damaged, std::move(reason), {}}; }
+ProjectFileError damaged(std::string reason) {
+    return {ProjectFileError::Kind::Damaged, std::move(reason), {}};
+}
 
 ProjectFileError from_archive(const archive::ArchiveError& error) {
-    auto kind = error.kind == archive::ArchiveError::Kind::Unreadable ? ProjectFileError::Kind::Unreadable
-                                                                      : ProjectFileError::Kind::Damaged;
+    auto kind = error.kind == archive::ArchiveError::Kind::Unreadable
+                    ? ProjectFileError::Kind::Unreadable
+                    : ProjectFileError::Kind::Damaged;
     return {kind, error.text, {}};
 }
 
@@ -29,8 +32,9 @@ std::string shown_name(std::string_view name) {
     std::string shown;
     for (std::size_t at = 0; at < name.size();) {
         auto code_point = base::next_code_point(name, at);
-        base::append_utf8(shown, code_point && *code_point >= 0x20 && *code_point != 0x7f ? *code_point
-                                                                                          : base::replacement_character);
+        base::append_utf8(shown, code_point && *code_point >= 0x20 && *code_point != 0x7f
+                                     ? *code_point
+                                     : base::replacement_character);
     }
     return shown;
 }
@@ -63,9 +67,11 @@ base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& co
         if (!*next) break;
         const auto& entry = **next;
 
-        if (!base::is_valid_utf8(entry.name)) return base::fail(damaged("a file name that is not text"));
+        if (!base::is_valid_utf8(entry.name))
+            return base::fail(damaged("a file name that is not text"));
         if (entry.is_folder()) continue;
-        if (!entry.is_regular_file()) return base::fail(damaged(shown_name(entry.name) + " is not a plain file"));
+        if (!entry.is_regular_file())
+            return base::fail(damaged(shown_name(entry.name) + " is not a plain file"));
         if (!archive::is_safe_member_path(entry.name))
             return base::fail(damaged(shown_name(entry.name) + " leaves the archive"));
         std::string_view name = entry.name;
@@ -76,7 +82,9 @@ base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& co
         EntryContent content(reader.content());
         auto hash = store_entry(content);
         if (content.failure()) return base::fail(from_archive(*content.failure()));
-        if (!hash) return base::fail(ProjectFileError{ProjectFileError::Kind::Unreadable, hash.error(), {}});
+        if (!hash)
+            return base::fail(
+                ProjectFileError{ProjectFileError::Kind::Unreadable, hash.error(), {}});
         if (*hash != *expected) return base::fail(damaged("an object does not match its name"));
         ++stored;
     }
@@ -96,9 +104,12 @@ base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& co
 
 std::string describe(const ProjectFileError& error) {
     switch (error.kind) {
-        case ProjectFileError::Kind::NotAProject: return "This is not a Morvalet project file.";
-        case ProjectFileError::Kind::Damaged: return "The project file is damaged: " + error.reason + ".";
-        case ProjectFileError::Kind::Unreadable: return "The project file could not be read: " + error.reason + ".";
+        case ProjectFileError::Kind::NotAProject:
+            return "This is not a Morvalet project file.";
+        case ProjectFileError::Kind::Damaged:
+            return "The project file is damaged: " + error.reason + ".";
+        case ProjectFileError::Kind::Unreadable:
+            return "The project file could not be read: " + error.reason + ".";
         case ProjectFileError::Kind::Newer:
             return "This project was made with " + describe_newer_version(error.version) +
                    ". Update Morvalet to open it.";
@@ -107,7 +118,8 @@ std::string describe(const ProjectFileError& error) {
 }
 
 bool starts_like_packed_file(std::string_view first_bytes) {
-    return first_bytes.size() >= 4 && get_u32(reinterpret_cast<const std::byte*>(first_bytes.data())) == packed_frame_magic;
+    return first_bytes.size() >= 4 &&
+           get_u32(reinterpret_cast<const std::byte*>(first_bytes.data())) == packed_frame_magic;
 }
 
 base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSource& file,
@@ -118,7 +130,8 @@ base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSou
     if (*got < 8 || get_u32(frame_head) != packed_frame_magic) return base::fail(not_a_project());
 
     std::size_t length = get_u32(frame_head + 4);
-    if (length > packed_header_cap) return base::fail(damaged("its header is larger than any header is"));
+    if (length > packed_header_cap)
+        return base::fail(damaged("its header is larger than any header is"));
     std::string header_bytes(length, '\0');
     got = archive::read_fully(file, std::as_writable_bytes(std::span(header_bytes)));
     if (!got) return base::fail(from_archive(got.error()));

@@ -32,7 +32,8 @@ std::string describe(const ProjectFileError& error);
 
 // Stores one archive entry's bytes, read from `content` to its end, as a new
 // stored file and gives the hash of the whole content, or the store's text.
-using StoreEntry = std::function<base::Result<units::ContentHash, std::string>(archive::ByteSource& content)>;
+using StoreEntry =
+    std::function<base::Result<units::ContentHash, std::string>(archive::ByteSource& content)>;
 
 struct PackedContents {
     PackedHeader header;

@@ -13,7 +13,8 @@ public:
     explicit EntryAsStoreSource(archive::ByteSource& entry) : entry_(entry) {}
     base::Result<std::size_t, store::IoFailure> read(std::span<std::uint8_t> buffer) override {
         auto got = entry_.read(std::as_writable_bytes(buffer));
-        if (!got) return base::fail(store::io_failure(store::IoFailure::Kind::other, got.error().text));
+        if (!got)
+            return base::fail(store::io_failure(store::IoFailure::Kind::other, got.error().text));
         return *got;
     }
 
@@ -26,10 +27,12 @@ class StoredFileSource final : public archive::ByteSource {
 public:
     explicit StoredFileSource(store::FileReader reader) : reader_(std::move(reader)) {}
     base::Result<std::size_t, archive::ArchiveError> read(std::span<std::byte> buffer) override {
-        auto got = reader_.read(std::span(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
+        auto got =
+            reader_.read(std::span(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
         if (!got) {
-            auto kind = got.error().kind == store::IoFailure::Kind::invalid_data ? archive::ArchiveError::Kind::Damaged
-                                                                                  : archive::ArchiveError::Kind::Unreadable;
+            auto kind = got.error().kind == store::IoFailure::Kind::invalid_data
+                            ? archive::ArchiveError::Kind::Damaged
+                            : archive::ArchiveError::Kind::Unreadable;
             return base::fail(archive::ArchiveError{kind, store::describe_io_failure(got.error())});
         }
         return *got;
@@ -59,12 +62,14 @@ OpenStoredFile stored_files_of(const store::Store& store) {
     };
 }
 
-base::Result<PackedContents, ProjectFileError> read_packed_file_into(int fd, const store::Store& store) {
+base::Result<PackedContents, ProjectFileError> read_packed_file_into(int fd,
+                                                                     const store::Store& store) {
     archive::FileSource file(fd);
     return read_packed_file(file, store_entries_in(store));
 }
 
-base::Status<std::string> write_packed_file_from(const store::Store& store, const units::ContentHash& head,
+base::Status<std::string> write_packed_file_from(const store::Store& store,
+                                                 const units::ContentHash& head,
                                                  const ListStoredFiles& list_files,
                                                  const std::filesystem::path& target) {
     return write_packed_file(target, head, list_files, stored_files_of(store));

@@ -22,11 +22,13 @@ OpenStoredFile stored_files_of(const store::Store& store);
 // Reads the packed file open on `fd`, from its first byte, into `store` and
 // gives what its header says, the head among it. The history at the head is
 // then loaded from the store.
-base::Result<PackedContents, ProjectFileError> read_packed_file_into(int fd, const store::Store& store);
+base::Result<PackedContents, ProjectFileError> read_packed_file_into(int fd,
+                                                                     const store::Store& store);
 
 // Writes the packed file of the history at `head`, whose stored files
 // `list_files` names, out of `store`.
-base::Status<std::string> write_packed_file_from(const store::Store& store, const units::ContentHash& head,
+base::Status<std::string> write_packed_file_from(const store::Store& store,
+                                                 const units::ContentHash& head,
                                                  const ListStoredFiles& list_files,
                                                  const std::filesystem::path& target);
 

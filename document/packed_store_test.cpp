@@ -28,7 +28,8 @@ protected:
     void SetUp() override {
         source_ = *store::Store::open(folder_ / "source");
         // A file of several chunks, a small one and an empty one.
-        for (auto bytes : {random_bytes(9 << 20, 3), random_bytes(1000, 4), std::vector<std::uint8_t>{}}) {
+        for (auto bytes :
+             {random_bytes(9 << 20, 3), random_bytes(1000, 4), std::vector<std::uint8_t>{}}) {
             auto hash = source_->write_bytes(bytes);
             ASSERT_TRUE(hash);
             contents_[*hash] = bytes;
@@ -39,7 +40,9 @@ protected:
     }
 
     ListStoredFiles list_files() const {
-        return [this]() -> base::Result<std::vector<units::ContentHash>, std::string> { return files_; };
+        return [this]() -> base::Result<std::vector<units::ContentHash>, std::string> {
+            return files_;
+        };
     }
 
     TemporaryFolder folder_;
@@ -71,20 +74,23 @@ TEST_F(PackedStoreTest, StoredFilesTravelFromStoreToStore) {
 
 TEST_F(PackedStoreTest, AMissingOrDamagedStoredFileStopsPackingAndLeavesNoFile) {
     auto target = folder_ / "Song.pack";
-    auto big = std::max_element(contents_.begin(), contents_.end(),
-                                [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); })
-                   ->first;
+    auto big =
+        std::max_element(contents_.begin(), contents_.end(), [](const auto& a, const auto& b) {
+            return a.second.size() < b.second.size();
+        })->first;
     auto hex = units::content_hash_to_hex(big);
 
     // A chunk with other bytes of the same length.
     auto list = *source_->read_chunk_list(big);
     auto chunk_path = source_->chunk_path(list.chunks[1].hash);
-    std::filesystem::permissions(chunk_path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(chunk_path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     auto junk = random_bytes(list.chunks[1].length, 99);
     testing::write_text(chunk_path, std::string(junk.begin(), junk.end()));
     auto packed = write_packed_file_from(*source_, head_, list_files(), target);
     ASSERT_FALSE(packed);
-    EXPECT_EQ(packed.error().rfind("the project could not be packed: " + hex + " is damaged: ", 0), 0u)
+    EXPECT_EQ(packed.error().rfind("the project could not be packed: " + hex + " is damaged: ", 0),
+              0u)
         << packed.error();
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
@@ -92,7 +98,8 @@ TEST_F(PackedStoreTest, AMissingOrDamagedStoredFileStopsPackingAndLeavesNoFile) 
     std::filesystem::remove(source_->chunk_list_path(big));
     packed = write_packed_file_from(*source_, head_, list_files(), target);
     ASSERT_FALSE(packed);
-    EXPECT_EQ(packed.error(), "the project could not be packed: " + hex + ": " + hex + " is not in the store");
+    EXPECT_EQ(packed.error(),
+              "the project could not be packed: " + hex + ": " + hex + " is not in the store");
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
 }

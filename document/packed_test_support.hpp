@@ -47,27 +47,31 @@ struct MemoryStore {
     }
 
     StoreEntry store_entry() {
-        return [this](archive::ByteSource& content) -> base::Result<units::ContentHash, std::string> {
-            std::string bytes;
-            std::byte buffer[4096];
-            for (;;) {
-                auto got = content.read(buffer);
-                if (!got) return base::fail(got.error().text);
-                if (*got == 0) break;
-                bytes.append(reinterpret_cast<const char*>(buffer), *got);
-            }
-            return put(std::move(bytes));
-        };
+        return
+            [this](archive::ByteSource& content) -> base::Result<units::ContentHash, std::string> {
+                std::string bytes;
+                std::byte buffer[4096];
+                for (;;) {
+                    auto got = content.read(buffer);
+                    if (!got) return base::fail(got.error().text);
+                    if (*got == 0) break;
+                    bytes.append(reinterpret_cast<const char*>(buffer), *got);
+                }
+                return put(std::move(bytes));
+            };
     }
 
     // Opens a file the way the store does: the length its list claims and a
     // reader of the bytes.
     OpenStoredFile opener() const {
-        return [this](const units::ContentHash& hash) -> base::Result<PackedSourceFile, std::string> {
-            auto found = files.find(hash);
-            if (found == files.end()) return base::fail(units::content_hash_to_hex(hash) + " is not in the store");
-            return PackedSourceFile{found->second.size(), std::make_unique<archive::MemorySource>(found->second)};
-        };
+        return
+            [this](const units::ContentHash& hash) -> base::Result<PackedSourceFile, std::string> {
+                auto found = files.find(hash);
+                if (found == files.end())
+                    return base::fail(units::content_hash_to_hex(hash) + " is not in the store");
+                return PackedSourceFile{found->second.size(),
+                                        std::make_unique<archive::MemorySource>(found->second)};
+            };
     }
 };
 

@@ -1,6 +1,7 @@
 #include "document/packed_writer.hpp"
 
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <unistd.h>
 #include <zstd.h>
 
@@ -9,8 +10,6 @@
 #include <optional>
 #include <thread>
 #include <vector>
-
-#include <fmt/core.h>
 
 #include "base/thread_name.hpp"
 #include "document/packed_header.hpp"
@@ -71,7 +70,8 @@ void compress_pipe(int read_end, BufferedFile& out, CompressorOutcome& outcome) 
     base::name_this_thread("pack compressor");
 
     try {
-        std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+        std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(),
+                                                                     ZSTD_freeCCtx);
         if (!context) {
             outcome.failure = "the compressor could not be made";
             drain(read_end);
@@ -99,7 +99,8 @@ void compress_pipe(int read_end, BufferedFile& out, CompressorOutcome& outcome) 
                 ZSTD_outBuffer out_buffer{output.data(), output.size(), 0};
                 std::size_t left = ZSTD_compressStream2(context.get(), &out_buffer, &in, mode);
                 if (ZSTD_isError(left)) {
-                    outcome.failure = std::string("the compressor failed: ") + ZSTD_getErrorName(left);
+                    outcome.failure =
+                        std::string("the compressor failed: ") + ZSTD_getErrorName(left);
                     break;
                 }
                 if (auto written = out.write(std::span(output.data(), out_buffer.pos)); !written) {
@@ -179,7 +180,8 @@ std::optional<std::string> write_archive(int write_end, std::span<const units::C
             break;
         }
         static const std::byte zeros[archive::tar_block_size] = {};
-        if (auto written = write_all(write_end, std::span(zeros, archive::tar_padding(count))); !written) {
+        if (auto written = write_all(write_end, std::span(zeros, archive::tar_padding(count)));
+            !written) {
             failure = describe_io_error(written.error());
             break;
         }
@@ -194,8 +196,10 @@ std::optional<std::string> write_archive(int write_end, std::span<const units::C
 
 }  // namespace
 
-base::Status<std::string> write_packed_file(const std::filesystem::path& target, const units::ContentHash& head,
-                                            const ListStoredFiles& list_files, const OpenStoredFile& open_file) {
+base::Status<std::string> write_packed_file(const std::filesystem::path& target,
+                                            const units::ContentHash& head,
+                                            const ListStoredFiles& list_files,
+                                            const OpenStoredFile& open_file) {
     if (classify_location(target)) return base::fail(std::string(project_in_the_way_text));
     if (target.has_parent_path()) {
         std::error_code ec;
@@ -222,7 +226,8 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
         return fail_and_remove(describe_io_error(written.error()));
 
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return fail_and_remove(std::string(packing_failed) + io_text(errno));
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return fail_and_remove(std::string(packing_failed) + io_text(errno));
     // A larger pipe lets compression and reading overlap in bigger steps; the
     // default size works too.
     ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
@@ -251,16 +256,19 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
     }
     compressor->join();
 
-    if (!outcome.ended_normally) return fail_and_remove(std::string(packing_failed) + "the compressor stopped");
+    if (!outcome.ended_normally)
+        return fail_and_remove(std::string(packing_failed) + "the compressor stopped");
     if (archive_failure) return fail_and_remove(std::string(packing_failed) + *archive_failure);
     if (outcome.failure) return fail_and_remove(std::string(packing_failed) + *outcome.failure);
 
-    if (auto flushed = out.flush(); !flushed) return fail_and_remove(describe_io_error(flushed.error()));
+    if (auto flushed = out.flush(); !flushed)
+        return fail_and_remove(describe_io_error(flushed.error()));
     if (::fsync(fd) != 0) return fail_and_remove(io_text(errno));
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return fail_and_remove(io_text(errno));
-    if (auto moved = rename_into_place(partial, target); !moved) return fail_and_remove(describe_io_error(moved.error()));
+    if (auto moved = rename_into_place(partial, target); !moved)
+        return fail_and_remove(describe_io_error(moved.error()));
     return {};
 }
 

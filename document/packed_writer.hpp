@@ -27,7 +27,8 @@ struct PackedSourceFile {
 };
 
 // Opens one stored file; fails with the store's text.
-using OpenStoredFile = std::function<base::Result<PackedSourceFile, std::string>(const units::ContentHash&)>;
+using OpenStoredFile =
+    std::function<base::Result<PackedSourceFile, std::string>(const units::ContentHash&)>;
 
 // The stored files the history at the head needs, ascending; fails with the
 // history's text.
@@ -41,7 +42,9 @@ inline constexpr std::string_view project_in_the_way_text =
 // ".partial" sibling, creating the target's missing folders; refuses a target
 // that is a folder or a project file. Fails with one line of text and then
 // leaves no file behind.
-base::Status<std::string> write_packed_file(const std::filesystem::path& target, const units::ContentHash& head,
-                                            const ListStoredFiles& list_files, const OpenStoredFile& open_file);
+base::Status<std::string> write_packed_file(const std::filesystem::path& target,
+                                            const units::ContentHash& head,
+                                            const ListStoredFiles& list_files,
+                                            const OpenStoredFile& open_file);
 
 }  // namespace morvalet::document

@@ -18,7 +18,8 @@ namespace morvalet::document {
 namespace {
 
 std::size_t recording_bytes() {
-    if (const char* text = std::getenv("MORVALET_PACK_BENCH_BYTES")) return std::strtoull(text, nullptr, 10);
+    if (const char* text = std::getenv("MORVALET_PACK_BENCH_BYTES"))
+        return std::strtoull(text, nullptr, 10);
     return std::size_t{1} << 30;
 }
 
@@ -68,18 +69,22 @@ Project& project() {
 void BM_write_packed_project(benchmark::State& state) {
     auto& p = project();
     auto target = p.folder / "Song.pack";
-    ListStoredFiles list = [&]() -> base::Result<std::vector<units::ContentHash>, std::string> { return p.files; };
+    ListStoredFiles list = [&]() -> base::Result<std::vector<units::ContentHash>, std::string> {
+        return p.files;
+    };
     for (auto _ : state) {
         auto packed = write_packed_file_from(*p.store, p.files.front(), list, target);
         if (!packed) state.SkipWithError(packed.error().c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
-    state.counters["packed_MiB"] = static_cast<double>(std::filesystem::file_size(target)) / (1 << 20);
+    state.counters["packed_MiB"] =
+        static_cast<double>(std::filesystem::file_size(target)) / (1 << 20);
 }
 
 void BM_tar_and_zstd_pipeline(benchmark::State& state) {
     auto& p = project();
-    auto command = "cd '" + p.folder.path().native() + "' && tar -cf - objects | zstd -q -1 -T1 > pipeline.tar.zst";
+    auto command = "cd '" + p.folder.path().native() +
+                   "' && tar -cf - objects | zstd -q -1 -T1 > pipeline.tar.zst";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("the pipeline failed");
     }

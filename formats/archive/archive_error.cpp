@@ -1,8 +1,8 @@
 #include "formats/archive/archive_error.hpp"
 
-#include <cstring>
-
 #include <fmt/core.h>
+
+#include <cstring>
 
 namespace morvalet::archive {
 

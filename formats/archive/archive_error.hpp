@@ -15,8 +15,12 @@ struct ArchiveError {
     std::string text;  // lower case, no final full stop
 };
 
-inline ArchiveError unreadable(std::string text) { return {ArchiveError::Kind::Unreadable, std::move(text)}; }
-inline ArchiveError damaged(std::string text) { return {ArchiveError::Kind::Damaged, std::move(text)}; }
+inline ArchiveError unreadable(std::string text) {
+    return {ArchiveError::Kind::Unreadable, std::move(text)};
+}
+inline ArchiveError damaged(std::string text) {
+    return {ArchiveError::Kind::Damaged, std::move(text)};
+}
 
 // The system's message for an errno value followed by " (os error N)".
 std::string os_error_text(int code);

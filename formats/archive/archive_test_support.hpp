@@ -14,7 +14,8 @@ namespace morvalet::archive::testing {
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morvalet-archive-XXXXXX").native();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "morvalet-archive-XXXXXX").native();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         path_ = pattern;
     }

@@ -8,7 +8,8 @@
 
 namespace morvalet::archive {
 
-base::Result<std::size_t, ArchiveError> read_fully(ByteSource& source, std::span<std::byte> buffer) {
+base::Result<std::size_t, ArchiveError> read_fully(ByteSource& source,
+                                                   std::span<std::byte> buffer) {
     std::size_t filled = 0;
     while (filled < buffer.size()) {
         auto got = MORVALET_TRY(source.read(buffer.subspan(filled)));

@@ -29,7 +29,8 @@ TEST(MemberPath, KeepsInsideTheArchive) {
         {"a/..", false},
         {std::string("a\0b", 3), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(is_safe_member_path(c.name), c.safe) << '"' << c.name << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(is_safe_member_path(c.name), c.safe) << '"' << c.name << '"';
 }
 
 }  // namespace

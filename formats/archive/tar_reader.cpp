@@ -20,7 +20,8 @@ bool is_zero_block(const TarBlock& block) {
 // A numeric field: octal digits between optional leading blanks and a
 // terminating NUL or blanks, or the base-256 form (first byte 0x80) that some
 // writers use for large sizes.
-std::optional<std::uint64_t> parse_number(const TarBlock& block, std::size_t offset, std::size_t width) {
+std::optional<std::uint64_t> parse_number(const TarBlock& block, std::size_t offset,
+                                          std::size_t width) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(block.data() + offset);
     if (bytes[0] == 0x80) {
         std::uint64_t value = 0;
@@ -71,23 +72,26 @@ base::Result<PaxValues, ArchiveError> parse_pax(std::string_view records) {
     PaxValues values;
     while (!records.empty()) {
         auto blank = records.find(' ');
-        if (blank == std::string_view::npos || blank == 0) return base::fail(damaged("a pax record is malformed"));
+        if (blank == std::string_view::npos || blank == 0)
+            return base::fail(damaged("a pax record is malformed"));
         std::size_t length = 0;
         auto [end, ec] = std::from_chars(records.data(), records.data() + blank, length);
-        if (ec != std::errc{} || end != records.data() + blank || length <= blank + 1 || length > records.size() ||
-            records[length - 1] != '\n')
+        if (ec != std::errc{} || end != records.data() + blank || length <= blank + 1 ||
+            length > records.size() || records[length - 1] != '\n')
             return base::fail(damaged("a pax record is malformed"));
         auto record = records.substr(blank + 1, length - blank - 2);
         records.remove_prefix(length);
         auto equals = record.find('=');
-        if (equals == std::string_view::npos || equals == 0) return base::fail(damaged("a pax record is malformed"));
+        if (equals == std::string_view::npos || equals == 0)
+            return base::fail(damaged("a pax record is malformed"));
         auto key = record.substr(0, equals);
         auto value = record.substr(equals + 1);
         if (key == "path") {
             values.path = std::string(value);
         } else if (key == "size") {
             std::uint64_t size = 0;
-            auto [size_end, size_ec] = std::from_chars(value.data(), value.data() + value.size(), size);
+            auto [size_end, size_ec] =
+                std::from_chars(value.data(), value.data() + value.size(), size);
             if (size_ec != std::errc{} || size_end != value.data() + value.size() || value.empty())
                 return base::fail(damaged("a pax record is malformed"));
             values.size = size;
@@ -122,9 +126,10 @@ base::Result<void, ArchiveError> TarReader::skip_rest() {
 }
 
 base::Result<std::string, ArchiveError> TarReader::read_record(std::uint64_t size, std::size_t cap,
-                                                                std::string_view what) {
+                                                               std::string_view what) {
     // The cap is checked before anything is allocated for the record.
-    if (size > cap) return base::fail(damaged(std::string(what) + " is larger than any such record is"));
+    if (size > cap)
+        return base::fail(damaged(std::string(what) + " is larger than any such record is"));
     std::string bytes(static_cast<std::size_t>(size), '\0');
     auto got = MORVALET_TRY(read_fully(archive_, std::as_writable_bytes(std::span(bytes))));
     if (got != bytes.size()) return base::fail(damaged("the archive ends inside an entry"));
@@ -142,15 +147,18 @@ base::Result<std::optional<TarEntry>, ArchiveError> TarReader::next() {
     PaxValues pax;
     for (;;) {
         TarBlock block;
-        if (!MORVALET_TRY(read_block(block))) return base::fail(damaged("the archive has no end marker"));
+        if (!MORVALET_TRY(read_block(block)))
+            return base::fail(damaged("the archive has no end marker"));
         if (is_zero_block(block)) {
             // One zero block ends the archive; the second one (and any record
             // padding after it) is not needed to know that.
-            if (long_name || pax.path || pax.size) return base::fail(damaged("the archive ends inside an entry"));
+            if (long_name || pax.path || pax.size)
+                return base::fail(damaged("the archive ends inside an entry"));
             ended_ = true;
             return std::nullopt;
         }
-        if (!checksum_matches(block)) return base::fail(damaged("an entry header has a wrong checksum"));
+        if (!checksum_matches(block))
+            return base::fail(damaged("an entry header has a wrong checksum"));
         auto magic = std::string_view(block.data() + 257, 6);
         if (magic != std::string_view("ustar\0", 6) && magic != std::string_view("ustar ", 6))
             return base::fail(damaged("an entry header is not in the ustar format"));
@@ -179,7 +187,8 @@ base::Result<std::optional<TarEntry>, ArchiveError> TarReader::next() {
                 // Global records give defaults this reader has no use for.
                 MORVALET_TRY(read_record(*size, pax_record_cap, "a pax header"));
                 continue;
-            default: break;
+            default:
+                break;
         }
 
         TarEntry entry;
@@ -191,7 +200,8 @@ base::Result<std::optional<TarEntry>, ArchiveError> TarReader::next() {
         } else {
             auto prefix = magic[5] == '\0' ? field(block, 345, 155) : std::string_view();
             auto name = field(block, 0, 100);
-            entry.name = prefix.empty() ? std::string(name) : std::string(prefix) + "/" + std::string(name);
+            entry.name =
+                prefix.empty() ? std::string(name) : std::string(prefix) + "/" + std::string(name);
         }
         entry.size = pax.size ? *pax.size : *size;
         // Links, folders, devices and pipes have no content blocks whatever

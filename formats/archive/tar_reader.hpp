@@ -53,7 +53,8 @@ private:
 
     base::Result<void, ArchiveError> skip_rest();
     base::Result<bool, ArchiveError> read_block(TarBlock& block);
-    base::Result<std::string, ArchiveError> read_record(std::uint64_t size, std::size_t cap, std::string_view what);
+    base::Result<std::string, ArchiveError> read_record(std::uint64_t size, std::size_t cap,
+                                                        std::string_view what);
 
     ByteSource& archive_;
     Content content_;

@@ -72,11 +72,14 @@ const std::string long_name = std::string(120, 'p') + "/" + std::string(90, 'n')
 
 TEST(TarWriter, SystemTarListsFixedMetadataAndSameContent) {
     TemporaryFolder folder;
-    std::vector<File> files = {{"objects/aa", "first"}, {"objects/bb", std::string(512, 'x')}, {"empty", ""},
+    std::vector<File> files = {{"objects/aa", "first"},
+                               {"objects/bb", std::string(512, 'x')},
+                               {"empty", ""},
                                {long_name, std::string(1500, 'y')}};
     write_bytes(folder / "a.tar", archive_of(files));
 
-    auto listing = run("tar -tvf '" + (folder / "a.tar").native() + "' --numeric-owner --full-time");
+    auto listing =
+        run("tar -tvf '" + (folder / "a.tar").native() + "' --numeric-owner --full-time");
     ASSERT_EQ(listing.status, 0);
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < listing.output.size();) {
@@ -87,24 +90,28 @@ TEST(TarWriter, SystemTarListsFixedMetadataAndSameContent) {
     ASSERT_EQ(lines.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(lines[i].rfind("-rw-r--r-- 0/0 ", 0), 0u) << lines[i];
-        EXPECT_NE(lines[i].find(" 1970-01-01 00:00:00 " + files[i].name), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(" 1970-01-01 00:00:00 " + files[i].name), std::string::npos)
+            << lines[i];
     }
 
-    ASSERT_EQ(run("cd '" + folder.path().native() + "' && mkdir x && tar -xf a.tar -C x").status, 0);
-    for (const auto& f : files) EXPECT_EQ(read_bytes(folder / ("x/" + f.name)), f.content) << f.name;
+    ASSERT_EQ(run("cd '" + folder.path().native() + "' && mkdir x && tar -xf a.tar -C x").status,
+              0);
+    for (const auto& f : files)
+        EXPECT_EQ(read_bytes(folder / ("x/" + f.name)), f.content) << f.name;
 }
 
 TEST(TarWriter, RefusesWhatUstarCannotHold) {
-    EXPECT_FALSE(ustar_file_header(std::string(101, 'n'), 1));                      // no "/" to split at
-    EXPECT_FALSE(ustar_file_header(std::string(156, 'p') + "/n", 1));               // prefix too long
-    EXPECT_FALSE(ustar_file_header("p/" + std::string(101, 'n'), 1));               // name part too long
+    EXPECT_FALSE(ustar_file_header(std::string(101, 'n'), 1));         // no "/" to split at
+    EXPECT_FALSE(ustar_file_header(std::string(156, 'p') + "/n", 1));  // prefix too long
+    EXPECT_FALSE(ustar_file_header("p/" + std::string(101, 'n'), 1));  // name part too long
     EXPECT_FALSE(ustar_file_header("objects/a", largest_ustar_size + 1));
     EXPECT_TRUE(ustar_file_header(std::string(100, 'n'), largest_ustar_size));
     EXPECT_TRUE(ustar_file_header(std::string(155, 'p') + "/" + std::string(100, 'n'), 0));
 }
 
 TEST(TarReader, ReadsWhatItWrites) {
-    std::vector<File> files = {{"objects/aa", "first"}, {long_name, std::string(70000, 'z')}, {"empty", ""}};
+    std::vector<File> files = {
+        {"objects/aa", "first"}, {long_name, std::string(70000, 'z')}, {"empty", ""}};
     auto read = read_all(archive_of(files));
     ASSERT_FALSE(read.error) << read.error->text;
     ASSERT_EQ(read.files.size(), files.size());
@@ -130,8 +137,8 @@ for fmt, path in ((tarfile.PAX_FORMAT, sys.argv[1]), (tarfile.GNU_FORMAT, sys.ar
         s = tarfile.TarInfo('link'); s.type = tarfile.SYMTYPE; s.linkname = 'x' * 200; t.addfile(s)
 )";
     write_bytes(folder / "make.py", script);
-    ASSERT_EQ(run("python3 '" + (folder / "make.py").native() + "' '" + (folder / "pax.tar").native() + "' '" +
-                  (folder / "gnu.tar").native() + "'")
+    ASSERT_EQ(run("python3 '" + (folder / "make.py").native() + "' '" +
+                  (folder / "pax.tar").native() + "' '" + (folder / "gnu.tar").native() + "'")
                   .status,
               0);
     for (const char* name : {"pax.tar", "gnu.tar"}) {
@@ -189,14 +196,19 @@ TEST(TarReader, RefusesDamageWithoutTrustingLengths) {
         {"empty", "", "the archive has no end marker"},
         {"checksum", bad_checksum, "an entry header has a wrong checksum"},
         {"magic", bad_magic, "an entry header is not in the ustar format"},
-        {"huge long name", header_with('L', std::uint64_t{1} << 62), "a long name is larger than any such record is"},
-        {"long name over cap", header_with('L', long_name_cap + 1), "a long name is larger than any such record is"},
-        {"huge pax", header_with('x', ~std::uint64_t{0}), "a pax header is larger than any such record is"},
-        {"huge global pax", header_with('g', pax_record_cap + 1), "a pax header is larger than any such record is"},
+        {"huge long name", header_with('L', std::uint64_t{1} << 62),
+         "a long name is larger than any such record is"},
+        {"long name over cap", header_with('L', long_name_cap + 1),
+         "a long name is larger than any such record is"},
+        {"huge pax", header_with('x', ~std::uint64_t{0}),
+         "a pax header is larger than any such record is"},
+        {"huge global pax", header_with('g', pax_record_cap + 1),
+         "a pax header is larger than any such record is"},
         {"huge file", header_with('0', std::uint64_t{1} << 60), "the archive ends inside an entry"},
         {"pax record too long", header_with('x', 12) + "99 path=abc\n" + std::string(500, '\0'),
          "a pax record is malformed"},
-        {"pax without end", header_with('x', 4) + "4 a=" + std::string(508, '\0'), "a pax record is malformed"},
+        {"pax without end", header_with('x', 4) + "4 a=" + std::string(508, '\0'),
+         "a pax record is malformed"},
         {"long name then end", header_with('L', 3) + "abc" + std::string(509 + 1024, '\0'),
          "the archive ends inside an entry"},
     };
@@ -210,10 +222,12 @@ TEST(TarReader, RefusesDamageWithoutTrustingLengths) {
 
 TEST(TarReader, PaxSizeAndPathOverrideTheHeader) {
     std::string records = "17 path=new/name\n12 size=700\n";
-    auto archive = header_with('x', records.size()) + records + std::string(tar_padding(records.size()), '\0');
+    auto archive =
+        header_with('x', records.size()) + records + std::string(tar_padding(records.size()), '\0');
     auto file = *ustar_file_header("old", 1);
     archive.append(file.data(), file.size());
-    archive += std::string(700, 'q') + std::string(tar_padding(700), '\0') + std::string(1024, '\0');
+    archive +=
+        std::string(700, 'q') + std::string(tar_padding(700), '\0') + std::string(1024, '\0');
     auto read = read_all(archive);
     ASSERT_FALSE(read.error) << read.error->text;
     ASSERT_EQ(read.files.size(), 1u);

@@ -1,8 +1,8 @@
 #include "formats/archive/tar_writer.hpp"
 
-#include <cstring>
-
 #include <fmt/core.h>
+
+#include <cstring>
 
 namespace morvalet::archive {
 namespace {
@@ -17,7 +17,8 @@ void put_octal(char* field, std::size_t width, std::uint64_t value) {
 }  // namespace
 
 base::Result<TarBlock, std::string> ustar_file_header(std::string_view name, std::uint64_t size) {
-    if (size > largest_ustar_size) return base::fail(fmt::format("{} is too large for the archive", name));
+    if (size > largest_ustar_size)
+        return base::fail(fmt::format("{} is too large for the archive", name));
     if (name.empty() || name.find('\0') != std::string_view::npos)
         return base::fail(fmt::format("\"{}\" cannot be an entry name", name));
 
@@ -27,7 +28,8 @@ base::Result<TarBlock, std::string> ustar_file_header(std::string_view name, std
         // The prefix ends just before a "/" and the rest after it fits the
         // name field; take the latest such "/" that keeps the prefix short.
         auto cut = name.substr(0, 156).rfind('/');
-        if (cut == std::string_view::npos || cut == 0 || name.size() - cut - 1 > 100 || cut + 1 == name.size())
+        if (cut == std::string_view::npos || cut == 0 || name.size() - cut - 1 > 100 ||
+            cut + 1 == name.size())
             return base::fail(fmt::format("{} is too long a name for the archive", name));
         prefix = name.substr(0, cut);
         rest = name.substr(cut + 1);

@@ -20,9 +20,11 @@ struct ZstdSource::State {
     ~State() { ZSTD_freeDCtx(context); }
 };
 
-ZstdSource::ZstdSource(ByteSource& compressed, int window_log_max) : state_(std::make_unique<State>(compressed)) {
+ZstdSource::ZstdSource(ByteSource& compressed, int window_log_max)
+    : state_(std::make_unique<State>(compressed)) {
     state_->context = ZSTD_createDCtx();
-    if (state_->context) ZSTD_DCtx_setParameter(state_->context, ZSTD_d_windowLogMax, window_log_max);
+    if (state_->context)
+        ZSTD_DCtx_setParameter(state_->context, ZSTD_d_windowLogMax, window_log_max);
     state_->in.src = state_->input.data();
 }
 
@@ -47,8 +49,10 @@ base::Result<std::size_t, ArchiveError> ZstdSource::read(std::span<std::byte> bu
         if (ZSTD_isError(hint)) {
             s.failed = true;
             if (ZSTD_getErrorCode(hint) == ZSTD_error_frameParameter_windowTooLarge)
-                return base::fail(damaged("its compressed data asks for more memory than is allowed"));
-            return base::fail(damaged(std::string("its compressed data is damaged: ") + ZSTD_getErrorName(hint)));
+                return base::fail(
+                    damaged("its compressed data asks for more memory than is allowed"));
+            return base::fail(
+                damaged(std::string("its compressed data is damaged: ") + ZSTD_getErrorName(hint)));
         }
         if (hint == 0) {
             // The frame is complete and its checksum, if any, held.

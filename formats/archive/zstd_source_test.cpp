@@ -14,7 +14,8 @@ using testing::run;
 using testing::TemporaryFolder;
 using testing::write_bytes;
 
-base::Result<std::string, ArchiveError> decompress(std::string_view compressed, int window_log_max = 27) {
+base::Result<std::string, ArchiveError> decompress(std::string_view compressed,
+                                                   int window_log_max = 27) {
     MemorySource source(compressed);
     ZstdSource zstd(source, window_log_max);
     std::string out;
@@ -35,7 +36,8 @@ protected:
     // The file compressed by the zstd program with `options`.
     std::string compressed(const std::string& options) {
         auto out = folder_ / "plain.zst";
-        EXPECT_EQ(run("zstd -q -f " + options + " -o '" + out.native() + "' '" + (folder_ / "plain").native() + "'")
+        EXPECT_EQ(run("zstd -q -f " + options + " -o '" + out.native() + "' '" +
+                      (folder_ / "plain").native() + "'")
                       .status,
                   0);
         return read_bytes(out);
@@ -58,18 +60,21 @@ TEST_F(ZstdSourceTest, RefusesDamagedCutAndGreedyFrames) {
     auto wrong_data = frame;
     wrong_data[frame.size() / 2] ^= 0x55;
 
-    for (const auto& bad : {frame.substr(0, frame.size() - 1), frame.substr(0, frame.size() / 2), frame.substr(0, 3),
-                            wrong_checksum, wrong_data, std::string("not zstd at all")}) {
+    for (const auto& bad :
+         {frame.substr(0, frame.size() - 1), frame.substr(0, frame.size() / 2), frame.substr(0, 3),
+          wrong_checksum, wrong_data, std::string("not zstd at all")}) {
         auto out = decompress(bad);
         ASSERT_FALSE(out);
         EXPECT_EQ(out.error().kind, ArchiveError::Kind::Damaged);
     }
-    EXPECT_EQ(decompress(frame.substr(0, frame.size() - 1)).error().text, "it ends inside its compressed data");
+    EXPECT_EQ(decompress(frame.substr(0, frame.size() - 1)).error().text,
+              "it ends inside its compressed data");
 
     // A frame written from a pipe keeps its whole 1 GiB window.
     auto greedy = run("zstd -q --long=30 -c < '" + (folder_ / "plain").native() + "'");
     ASSERT_EQ(greedy.status, 0);
-    EXPECT_EQ(decompress(greedy.output).error().text, "its compressed data asks for more memory than is allowed");
+    EXPECT_EQ(decompress(greedy.output).error().text,
+              "its compressed data asks for more memory than is allowed");
     EXPECT_TRUE(decompress(greedy.output, 30));
 }
 
