@@ -3,6 +3,9 @@
 #include "commands/kind_rules.hpp"
 // One include per group of kinds; a group's forms are refused until its
 // header is listed here.
+#include "commands/clip_rules.hpp"
+#include "commands/note_rules.hpp"
+#include "commands/recording_rules.hpp"
 #include "commands/song_setting_rules.hpp"
 #include "commands/track_rules.hpp"
 
