@@ -11,30 +11,13 @@
 #include <vector>
 
 #include "platform/blake3/blake3.hpp"
+#include "platform/paths/application.hpp"
 #include "storage/files.hpp"
 #include "units/content_hash.hpp"
 
 namespace morvalet::store {
 
 namespace fs = std::filesystem;
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() { close(); }
-
-int UniqueFd::close() {
-    if (fd_ < 0) return 0;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    // Linux releases the descriptor even when close reports EINTR.
-    return result == 0 || errno == EINTR ? 0 : errno;
-}
 
 namespace {
 
@@ -83,7 +66,7 @@ std::optional<fs::path> cache_folder() {
 }  // namespace
 
 base::Result<fs::path, IoFailure> runtime_folder() {
-    const std::string identifier(application_identifier);
+    const std::string identifier(paths::application_identifier);
     if (const char* runtime = non_empty_env("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
         return fs::path(runtime) / identifier;
 

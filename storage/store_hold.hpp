@@ -5,38 +5,12 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "base/unique_fd.hpp"
 #include "storage/io_failure.hpp"
 
 namespace morvalet::store {
 
-// The folder under the runtime folder where every program of the system
-// keeps its holds.
-inline constexpr std::string_view application_identifier = "org.morvalet.Morvalet";
-
-// An open file descriptor, closed when dropped.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd();
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    // Closes now and gives the errno of a failed close, or 0.
-    int close();
-
-private:
-    int fd_ = -1;
-};
+using base::UniqueFd;
 
 // An open hold file on which a shared or exclusive flock is held; dropping
 // it releases the hold.
