@@ -48,9 +48,9 @@ EditOutcome move_clips(EditContext& context, std::span<const ObjectId> clips, Ra
         starts.push_back(start);
     }
     for (std::size_t i = 0; i < clips.size(); ++i) {
-        MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::clip_start, clips[i]), fv::Position{starts[i]}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_start, clips[i]), fv::Position{starts[i]}));
         if (track)
-            MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::clip_track, clips[i]), fv::Track{*track}));
+            MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_track, clips[i]), fv::Track{*track}));
     }
     return {};
 }
@@ -63,9 +63,9 @@ EditOutcome trim_clip_start(EditContext& context, ObjectId id, Rational start) {
     auto const offset = MORVALET_TRY(add_or(clip->content_offset, delta, EditError::overflow()));
     if (is_negative(offset)) return base::fail(EditError::out_of_range());
     auto const length = MORVALET_TRY(sub_or(clip->end, start, EditError::overflow()));
-    MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::clip_start, id), fv::Position{start}));
-    MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::clip_content_offset, id), fv::Duration{offset}));
-    return assign_if_changed(context, Field::of(FieldKind::clip_length, id), fv::Duration{length});
+    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_start, id), fv::Position{start}));
+    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_content_offset, id), fv::Duration{offset}));
+    return assign_in_edit(context, Field::of(FieldKind::clip_length, id), fv::Duration{length});
 }
 
 EditOutcome delete_clips(EditContext& context, std::span<const ObjectId> clips) {

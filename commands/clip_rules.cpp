@@ -37,7 +37,7 @@ EditOutcome apply(EditContext& context, const edit::MoveClip& command) {
 EditOutcome apply(EditContext& context, const edit::TrimClipLength& command) {
     if (!is_positive(command.length)) return base::fail(EditError::out_of_range());
     if (!model::find_clip(context.project, command.clip)) return base::fail(EditError::missing(command.clip));
-    return assign_if_changed(context, Field::of(FieldKind::clip_length, command.clip), fv::Duration{command.length});
+    return assign_in_edit(context, Field::of(FieldKind::clip_length, command.clip), fv::Duration{command.length});
 }
 
 EditOutcome apply(EditContext& context, const edit::TrimClipStart& command) {
@@ -64,8 +64,8 @@ EditOutcome apply(EditContext& context, const edit::SplitClip& command) {
         right->content_offset = MORVALET_TRY(add_or(clip->content_offset, left_length, EditError::overflow()));
         if (is_negative(right->content_offset)) return base::fail(EditError::out_of_range());
         right->fade_out = clip->fade_out;
-        MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::clip_fade_out, id), fv::Duration{Rational()}));
-        MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::clip_length, id), fv::Duration{left_length}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_fade_out, id), fv::Duration{Rational()}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, id), fv::Duration{left_length}));
         context.operations.emplace_back(op::CreateContent{content_id, std::move(copy)});
         context.operations.emplace_back(op::CreateClip{std::move(*right)});
     }
@@ -108,7 +108,7 @@ EditOutcome apply(EditContext& context, const edit::DeleteClip& command) {
 
 EditOutcome apply(EditContext& context, const edit::RenameClip& command) {
     if (!model::find_clip(context.project, command.clip)) return base::fail(EditError::missing(command.clip));
-    return assign_if_changed(context, Field::of(FieldKind::clip_name, command.clip), fv::Name{command.name});
+    return assign_in_edit(context, Field::of(FieldKind::clip_name, command.clip), fv::Name{command.name});
 }
 
 // A fade may run longer than its clip; only a negative one is refused.
@@ -117,11 +117,11 @@ EditOutcome apply(EditContext& context, const edit::FadeClip& command) {
     if (command.fade_in) {
         if (is_negative(*command.fade_in)) return base::fail(EditError::out_of_range());
         MORVALET_CHECK(
-            assign_if_changed(context, Field::of(FieldKind::clip_fade_in, command.clip), fv::Duration{*command.fade_in}));
+            assign_in_edit(context, Field::of(FieldKind::clip_fade_in, command.clip), fv::Duration{*command.fade_in}));
     }
     if (command.fade_out) {
         if (is_negative(*command.fade_out)) return base::fail(EditError::out_of_range());
-        MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::clip_fade_out, command.clip),
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_fade_out, command.clip),
                                          fv::Duration{*command.fade_out}));
     }
     return {};

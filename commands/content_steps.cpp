@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "commands/shared_steps.hpp"
 #include "commands/storable_values.hpp"
 #include "model/project.hpp"
 
@@ -32,6 +33,20 @@ bool content_fits(const model::ContentRecord& content) {
     for (auto const& [id, note] : *content.notes())
         if (note.id != id || !note_fits(note.start, note.length, note.pitch, note.velocity)) return false;
     return true;
+}
+
+EditOutcome assign_in_edit(EditContext& context, const Field& field, FieldValue value) {
+    for (auto op = context.operations.rbegin(); op != context.operations.rend(); ++op) {
+        auto const* earlier = std::get_if<operation::Assign>(&*op);
+        if (!earlier || earlier->field != field) continue;
+        auto stored = storable_value(std::move(value));
+        if (!stored) return base::fail(EditError::out_of_range());
+        if (field_values_equal(earlier->to, *stored)) return {};
+        auto from = earlier->to;
+        context.operations.emplace_back(operation::Assign{field, std::move(from), std::move(*stored)});
+        return {};
+    }
+    return assign_if_changed(context, field, std::move(value));
 }
 
 base::Result<units::Rational, EditError> add_or(units::Rational a, units::Rational b, EditError error) {

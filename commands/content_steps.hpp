@@ -6,6 +6,7 @@
 
 #include "base/result.hpp"
 #include "commands/edit_context.hpp"
+#include "commands/field_value.hpp"
 #include "model/records.hpp"
 
 namespace morvalet::command {
@@ -27,6 +28,12 @@ bool recording_fits(const model::AudioReferenceRecord& recording);
 // A content copied in from outside the song (the clipboard) holds only notes
 // and a recording that fit.
 bool content_fits(const model::ContentRecord& content);
+
+// The assign step for edits that may change one field more than once (a note
+// or clip listed twice): the value it changes from is the one an earlier
+// assign of this edit left, so each recorded assign undoes exactly, and an
+// assign that changes nothing more is left out.
+EditOutcome assign_in_edit(EditContext& context, const Field& field, FieldValue value);
 
 // Exact sums and differences, refused with `error` when they do not fit.
 base::Result<units::Rational, EditError> add_or(units::Rational a, units::Rational b, EditError error);

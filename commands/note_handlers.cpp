@@ -40,9 +40,9 @@ EditOutcome move_notes(EditContext& context, ObjectId content, std::span<const e
         kept.push_back(&move);
     }
     for (auto const* move : kept) {
-        MORVALET_CHECK(assign_if_changed(context, note_field(FieldKind::note_start, content, move->note),
+        MORVALET_CHECK(assign_in_edit(context, note_field(FieldKind::note_start, content, move->note),
                                          fv::Duration{move->start}));
-        MORVALET_CHECK(assign_if_changed(context, note_field(FieldKind::note_pitch, content, move->note),
+        MORVALET_CHECK(assign_in_edit(context, note_field(FieldKind::note_pitch, content, move->note),
                                          fv::Pitch{static_cast<std::int32_t>(move->pitch)}));
     }
     return {};
@@ -61,7 +61,7 @@ EditOutcome transpose_notes(EditContext& context, ObjectId content, std::span<co
         pitches.emplace_back(id, pitch);
     }
     for (auto const& [id, pitch] : pitches)
-        MORVALET_CHECK(assign_if_changed(context, note_field(FieldKind::note_pitch, content, id), fv::Pitch{pitch}));
+        MORVALET_CHECK(assign_in_edit(context, note_field(FieldKind::note_pitch, content, id), fv::Pitch{pitch}));
     return {};
 }
 
@@ -82,9 +82,9 @@ EditOutcome humanize_notes(EditContext& context, ObjectId content, std::span<con
         auto start = MORVALET_TRY(add_or(note->start, shift.start, EditError::out_of_range()));
         if (is_negative(start)) start = Rational();
         auto const velocity = std::clamp<std::int64_t>(note->velocity + shift.velocity, 1, 127);
-        MORVALET_CHECK(assign_if_changed(context, note_field(FieldKind::note_start, content, note->id),
+        MORVALET_CHECK(assign_in_edit(context, note_field(FieldKind::note_start, content, note->id),
                                          fv::Duration{start}));
-        MORVALET_CHECK(assign_if_changed(context, note_field(FieldKind::note_velocity, content, note->id),
+        MORVALET_CHECK(assign_in_edit(context, note_field(FieldKind::note_velocity, content, note->id),
                                          fv::Velocity{static_cast<std::uint8_t>(velocity)}));
     }
     return {};
@@ -116,7 +116,7 @@ EditOutcome quantize_notes(EditContext& context, ObjectId clip_id, std::span<con
     }
     for (auto const& [id, start] : starts)
         MORVALET_CHECK(
-            assign_if_changed(context, note_field(FieldKind::note_start, clip->content, id), fv::Duration{start}));
+            assign_in_edit(context, note_field(FieldKind::note_start, clip->content, id), fv::Duration{start}));
     return {};
 }
 

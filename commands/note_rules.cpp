@@ -42,7 +42,7 @@ EditOutcome apply(EditContext& context, const edit::AddNoteToClip& command) {
         auto const needed = MORVALET_TRY(sub_or(note_end, clip->content_offset, EditError::out_of_range()));
         auto const fitted = rational::fit_whole_steps(needed, model::bar_length(context.project));
         if (!fitted) return base::fail(EditError::out_of_range());
-        MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::clip_length, clip->id), fv::Duration{*fitted}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, clip->id), fv::Duration{*fitted}));
     }
     context.operations.emplace_back(op::InsertNote{clip->content, std::move(note)});
     return {};
@@ -66,7 +66,7 @@ EditOutcome apply(EditContext& context, const edit::ResizeNotes& command) {
         if (!is_positive(change.length)) return base::fail(EditError::out_of_range());
     for (auto const& change : command.lengths)
         if (notes->contains(change.note))
-            MORVALET_CHECK(assign_if_changed(context, Field::of_note(FieldKind::note_length, command.content, change.note),
+            MORVALET_CHECK(assign_in_edit(context, Field::of_note(FieldKind::note_length, command.content, change.note),
                                              fv::Duration{change.length}));
     return {};
 }
@@ -79,7 +79,7 @@ EditOutcome apply(EditContext& context, const edit::SetVelocity& command) {
         if (change.velocity < 1 || change.velocity > 127) return base::fail(EditError::out_of_range());
     for (auto const& change : command.velocities)
         if (notes->contains(change.note))
-            MORVALET_CHECK(assign_if_changed(context,
+            MORVALET_CHECK(assign_in_edit(context,
                                              Field::of_note(FieldKind::note_velocity, command.content, change.note),
                                              fv::Velocity{change.velocity}));
     return {};

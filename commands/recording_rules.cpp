@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "commands/content_steps.hpp"
 #include "commands/shared_steps.hpp"
 #include "commands/storable_values.hpp"
 #include "model/project.hpp"
@@ -59,9 +60,9 @@ EditOutcome rescale_clips_of_content(EditContext& context, ObjectId content, dou
         if (!offset_steps) return base::fail(EditError::out_of_range());
         auto const offset = *offset_steps < 1 ? Rational() : on_grid(*offset_steps);
         if (!rational::checked_add(clip.start, length)) return base::fail(EditError::overflow());
-        MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::clip_length, clip.id), fv::Duration{length}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, clip.id), fv::Duration{length}));
         MORVALET_CHECK(
-            assign_if_changed(context, Field::of(FieldKind::clip_content_offset, clip.id), fv::Duration{offset}));
+            assign_in_edit(context, Field::of(FieldKind::clip_content_offset, clip.id), fv::Duration{offset}));
     }
     return {};
 }
@@ -77,8 +78,8 @@ EditOutcome follow_tempo(EditContext& context, ObjectId content, model::AudioFol
 
     // A recording that starts to follow takes the song's tempo as its own.
     if (follows && !own)
-        MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::audio_tempo, content), fv::OwnTempo{song_tempo}));
-    MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::audio_following, content), fv::Following{mode}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::audio_tempo, content), fv::OwnTempo{song_tempo}));
+    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::audio_following, content), fv::Following{mode}));
 
     double factor = 1;
     if (followed && own)
@@ -94,7 +95,7 @@ EditOutcome set_recording_tempo(EditContext& context, ObjectId content, std::opt
     auto const old_tempo = recording->tempo;
     bool const follows = recording->following != model::AudioFollowing::as_recorded;
     double const reference = tempo_at_first_clip(context.project, content);
-    MORVALET_CHECK(assign_if_changed(context, Field::of(FieldKind::audio_tempo, content), fv::OwnTempo{tempo}));
+    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::audio_tempo, content), fv::OwnTempo{tempo}));
     if (!follows) return {};
     return rescale_clips_of_content(context, content, tempo.value_or(reference) / old_tempo.value_or(reference));
 }
@@ -127,16 +128,16 @@ EditOutcome apply_setting(EditContext& context, ObjectId content, const edit::Re
     return std::visit(
         [&]<class S>(const S& s) -> EditOutcome {
             if constexpr (std::is_same_v<S, rec::Level>)
-                return assign_if_changed(context, Field::of(FieldKind::audio_gain, content), fv::Level{s.gain});
+                return assign_in_edit(context, Field::of(FieldKind::audio_gain, content), fv::Level{s.gain});
             else if constexpr (std::is_same_v<S, rec::Following>)
                 return follow_tempo(context, content, static_cast<model::AudioFollowing>(s.following));
             else if constexpr (std::is_same_v<S, rec::Tempo>)
                 return set_recording_tempo(context, content, s.tempo);
             else if constexpr (std::is_same_v<S, rec::Transposition>)
-                return assign_if_changed(context, Field::of(FieldKind::audio_transposition, content),
+                return assign_in_edit(context, Field::of(FieldKind::audio_transposition, content),
                                          fv::Transposition{s.semitones});
             else
-                return assign_if_changed(context, Field::of(FieldKind::audio_reversed, content), fv::Flag{s.reversed});
+                return assign_in_edit(context, Field::of(FieldKind::audio_reversed, content), fv::Flag{s.reversed});
         },
         setting);
 }
