@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/apply_command.hpp"
+#include "model/song_rules.hpp"
 #include "session/session_fixture.hpp"
 
 namespace morvalet::session {
@@ -55,6 +56,8 @@ TEST(EditKinds, ApplyUndoRedoGiveEqualSongs) {
         ASSERT_TRUE(applied && *applied);
         auto const after = session.state;
         EXPECT_NE(after, before);
+        auto const checked = model::check_project(model::project_in_stored_order(after));
+        EXPECT_TRUE(checked) << (checked ? "" : describe(checked.error()));
         EXPECT_EQ(session.transactions.back().kind, command::kind_of(command));
 
         auto const undone = undo(session, 1001);
