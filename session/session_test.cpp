@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "model/names.hpp"
 #include "session/session_fixture.hpp"
 
 namespace morvalet::session {
@@ -255,6 +256,22 @@ TEST(Session, RecordedOperationsFinishTheGestureAndClearRedo) {
                                                  {set_name(session.state, "Earlier")}, 14));
     EXPECT_EQ(session.transactions.back().kind, command::EditKind::restore_earlier_value);
     EXPECT_EQ(session.undo_stack.back(), kept);
+}
+
+// The stored-record readers trim names; a reloaded session must still be
+// able to undo a rename whose name was typed with blanks around it.
+TEST(Session, ARenameWithBlanksCanBeUndoneAfterAReload) {
+    auto session = fresh_session();
+    auto const original = session.state.tracks.at(track_a).name;
+    recorded(apply_command(session, edit::RenameTrack{track_a, "  Lead \t"}, 10));
+
+    auto reloaded_song = session.state;
+    for (auto& [_, track] : reloaded_song.tracks) track.name = model::trim_name(track.name).value_or(track.name);
+    auto reloaded = make_session(song(), model::IdAllocator{own_replica, 0});
+    ASSERT_TRUE(reset_to_state(reloaded, reloaded_song, session.transactions, session.covers));
+
+    recorded(undo(reloaded, 20));
+    EXPECT_EQ(reloaded.state.tracks.at(track_a).name, original);
 }
 
 Transaction transaction(Timestamp id, std::optional<Timestamp> undoes = std::nullopt) {
