@@ -45,6 +45,7 @@ EditOutcome move_clips(EditContext& context, std::span<const ObjectId> clips, Ra
         if (!clip) return base::fail(EditError::missing(id));
         auto const start = MORVALET_TRY(add_or(clip->start, offset, EditError::overflow()));
         if (is_negative(start)) return base::fail(EditError::out_of_range());
+        (void)MORVALET_TRY(add_or(start, clip->length, EditError::overflow()));  // the moved clip's end
         starts.push_back(start);
     }
     for (std::size_t i = 0; i < clips.size(); ++i) {

@@ -36,7 +36,10 @@ EditOutcome apply(EditContext& context, const edit::MoveClip& command) {
 
 EditOutcome apply(EditContext& context, const edit::TrimClipLength& command) {
     if (!is_positive(command.length)) return base::fail(EditError::out_of_range());
-    if (!model::find_clip(context.project, command.clip)) return base::fail(EditError::missing(command.clip));
+    auto const* clip = model::find_clip(context.project, command.clip);
+    if (!clip) return base::fail(EditError::missing(command.clip));
+    // A clip must end where it can be told.
+    (void)MORVALET_TRY(add_or(clip->start, command.length, EditError::out_of_range()));
     return assign_in_edit(context, Field::of(FieldKind::clip_length, command.clip), fv::Duration{command.length});
 }
 

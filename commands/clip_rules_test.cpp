@@ -103,6 +103,9 @@ TEST(TrimClip, LengthFormRefusesAnEmptyClipBeforeLookingItUp) {
     auto const before = song();
     EXPECT_EQ(run(before, edit::TrimClipLength{id(99), beats(0)}).outcome.error(), EditError::out_of_range());
     EXPECT_EQ(run(before, edit::TrimClipLength{id(99), beats(1)}).outcome.error(), EditError::missing(id(99)));
+    EXPECT_EQ(run(before, edit::TrimClipLength{clip_a, Rational::whole(std::numeric_limits<std::int64_t>::max())})
+                  .outcome.error(),
+              EditError::out_of_range());
     auto const ran = run(before, edit::TrimClipLength{clip_a, beats(3)});
     ASSERT_TRUE(ran.outcome);
     EXPECT_EQ(ran.operations.size(), 1u);
@@ -211,6 +214,10 @@ TEST(MoveClip, ChecksEveryClipBeforeAppendingAnything) {
     EXPECT_TRUE(run(before, edit::MoveClip{{clip_a}, beats(0), std::nullopt}).operations.empty());
     EXPECT_EQ(run(before, edit::MoveClip{{clip_a}, beats(1), master}).outcome.error(), EditError::master_is_fixed());
     EXPECT_EQ(run(before, edit::MoveClip{{id(99)}, beats(1), id(98)}).outcome.error(), EditError::missing(id(98)));
+    EXPECT_EQ(run(before, edit::MoveClip{{clip_a}, Rational::whole(std::numeric_limits<std::int64_t>::max() - 6),
+                                         std::nullopt})
+                  .outcome.error(),
+              EditError::overflow());
 
     auto const ran = run(before, edit::MoveClip{{clip_a, clip_b}, beats(-4), track_e});
     ASSERT_TRUE(ran.outcome);

@@ -41,7 +41,7 @@ EditOutcome apply(EditContext& context, const edit::AddNoteToClip& command) {
     if (note_end > shown_end) {
         auto const needed = MORVALET_TRY(sub_or(note_end, clip->content_offset, EditError::out_of_range()));
         auto const fitted = rational::fit_whole_steps(needed, model::bar_length(context.project));
-        if (!fitted) return base::fail(EditError::out_of_range());
+        if (!fitted || !rational::checked_add(clip->start, *fitted)) return base::fail(EditError::out_of_range());
         MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, clip->id), fv::Duration{*fitted}));
     }
     context.operations.emplace_back(op::InsertNote{clip->content, std::move(note)});

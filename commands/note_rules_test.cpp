@@ -117,6 +117,26 @@ TEST(MoveAndTransposeNotes, RefuseAPitchOrStartOutsideTheNoteRule) {
     EXPECT_EQ(run(before, edit::MoveNotes{notes, {{note_2, beats(1), 12701}}}).outcome.error(), EditError::out_of_range());
 }
 
+TEST(RepeatedIds, ChangeAFieldOnceAndUndoExactly) {
+    auto const before = song();
+    auto const transposed = run(before, edit::TransposeNotes{notes, {note_1, note_1}, 100});
+    ASSERT_TRUE(transposed.outcome);
+    EXPECT_EQ(transposed.operations.size(), 1u);
+    EXPECT_EQ(note_in(expect_applies_and_undoes(before, transposed.operations), notes, note_1).pitch, 6100);
+
+    // The later value wins, and its assign changes from the earlier one.
+    auto const moved = run(before, edit::MoveNotes{notes, {{note_1, beats(1), 6000}, {note_1, beats(3), 6000}}});
+    ASSERT_TRUE(moved.outcome);
+    ASSERT_EQ(moved.operations.size(), 2u);
+    EXPECT_TRUE(field_values_equal(std::get<op::Assign>(moved.operations[1]).from, fv::Duration{beats(1)}));
+    EXPECT_EQ(note_in(expect_applies_and_undoes(before, moved.operations), notes, note_1).start, beats(3));
+
+    auto const clips = run(before, edit::MoveClip{{clip_a, clip_a}, beats(2), std::nullopt});
+    ASSERT_TRUE(clips.outcome);
+    EXPECT_EQ(clips.operations.size(), 1u);
+    EXPECT_EQ(expect_applies_and_undoes(before, clips.operations).clips.at(clip_a).start, beats(6));
+}
+
 TEST(HumanizeNotes, ShiftsByAHashOfEachNoteId) {
     // Computed outside this code base from the hash of the ids (1,6) and (1,7).
     EXPECT_EQ(humanize_shift(note_1, 100).start, beats(59, 32000));
