@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <shared_mutex>
 #include <span>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "storage/byte_source.hpp"
 #include "storage/chunk_list.hpp"
 #include "storage/clock.hpp"
+#include "storage/garbage.hpp"
+#include "storage/reference_name.hpp"
 #include "storage/store_error.hpp"
 #include "storage/store_hold.hpp"
 #include "units/content_hash.hpp"
@@ -46,6 +49,11 @@ public:
     const std::shared_ptr<const Clock>& clock() const { return clock_; }
     const std::shared_ptr<StoreShared>& shared() const { return shared_; }
 
+    // The same store reading "now" from another clock (tests of ages).
+    Store with_clock(std::shared_ptr<const Clock> clock) const {
+        return Store(root_, std::move(clock), shared_);
+    }
+
     // Waits until the hold between processes is granted.
     Result<StoreHold> hold(bool exclusive) const;
 
@@ -75,6 +83,17 @@ public:
     bool has_file(const units::ContentHash& file) const;
     Result<FileReader> open_file(const units::ContentHash& file) const;
     Result<std::vector<std::uint8_t>> read_file(const units::ContentHash& file) const;
+
+    // References: what garbage collection must keep. Written whole, without
+    // the lock or a hold; the files they name are written first.
+    Status write_reference(const ReferenceName& name,
+                           const std::set<units::ContentHash>& hashes) const;
+    // Every reference file together.
+    Result<std::set<units::ContentHash>> read_references() const;
+
+    // Removes what no reference names and what is not younger than `grace`,
+    // and temporary files at least an hour old. Excludes every writer.
+    Result<GarbageReport> collect_garbage(Duration grace) const;
 
 private:
     Store(std::filesystem::path root, std::shared_ptr<const Clock> clock,
