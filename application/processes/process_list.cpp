@@ -1,0 +1,66 @@
+#include "application/processes/process_list.hpp"
+
+#include <algorithm>
+
+namespace morvalet::processes {
+
+void Process::request_stop() {
+    if (!ended_.load()) asked_to_stop_.store(true);
+}
+
+void Process::finish(std::optional<std::string> outcome) {
+    {
+        const std::lock_guard guard(lock_);
+        outcome_ = std::move(outcome);
+    }
+    ended_.store(true);
+}
+
+std::optional<std::string> Process::outcome() const {
+    const std::lock_guard guard(lock_);
+    return outcome_;
+}
+
+void Process::set_progress(float progress) {
+    const std::lock_guard guard(lock_);
+    progress_ = std::clamp(progress, 0.0f, 1.0f);
+}
+
+std::optional<float> Process::progress() const {
+    const std::lock_guard guard(lock_);
+    return progress_;
+}
+
+ProcessList::Started ProcessList::start(const std::shared_ptr<ProcessList>& list,
+                                        ProcessLabel label, ProcessFlags flags) {
+    auto process = std::make_shared<Process>(std::move(label), flags);
+    const std::lock_guard guard(list->lock_);
+    const std::uint64_t id = list->next_id_++;
+    list->rows_.push_back({id, process});
+    return {id, std::move(process)};
+}
+
+std::vector<ProcessList::Row> ProcessList::rows() {
+    const std::lock_guard guard(lock_);
+    std::erase_if(rows_, [](const Row& row) {
+        const Process& p = *row.process;
+        if (!p.ended()) return false;
+        return p.outcome() ? !p.flags().kept_after_failure : !p.flags().kept_after_success;
+    });
+    std::vector<Row> shown;
+    for (const Row& row : rows_)
+        if (row.process->flags().listed) shown.push_back(row);
+    return shown;
+}
+
+bool ProcessList::cancel(std::uint64_t id) {
+    const std::lock_guard guard(lock_);
+    for (const Row& row : rows_) {
+        if (row.id != id || !row.process->flags().cancellable) continue;
+        row.process->request_stop();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace morvalet::processes

@@ -1,0 +1,87 @@
+#pragma once
+// The shared list of running background processes: what the status bar
+// shows and what a cancel request reaches. Jobs hold their `Process`; the
+// list is locked inside, so any thread may use it.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvalet::processes {
+
+// A message id and its arguments, put into words by the interface.
+struct ProcessLabel {
+    std::string message;
+    std::vector<std::pair<std::string, std::string>> arguments;
+    friend bool operator==(const ProcessLabel&, const ProcessLabel&) = default;
+};
+
+struct ProcessFlags {
+    bool listed = false;
+    bool cancellable = false;
+    bool kept_after_success = false;
+    bool kept_after_failure = false;
+};
+
+class Process {
+public:
+    Process(ProcessLabel label, ProcessFlags flags) : label_(std::move(label)), flags_(flags) {}
+
+    const ProcessLabel& label() const { return label_; }
+    const ProcessFlags& flags() const { return flags_; }
+
+    // Asks the job to stop; ignored once it has ended.
+    void request_stop();
+    bool asked_to_stop() const { return asked_to_stop_.load(); }
+    bool ended() const { return ended_.load(); }
+
+    // Stores the outcome (none is success) and marks the process ended.
+    void finish(std::optional<std::string> outcome);
+    std::optional<std::string> outcome() const;
+
+    // Progress from 0 to 1, when the job knows it.
+    void set_progress(float progress);
+    std::optional<float> progress() const;
+
+private:
+    ProcessLabel label_;
+    ProcessFlags flags_;
+    std::atomic<bool> asked_to_stop_{false};
+    std::atomic<bool> ended_{false};
+    mutable std::mutex lock_;
+    std::optional<std::string> outcome_;
+    std::optional<float> progress_;
+};
+
+class ProcessList {
+public:
+    struct Started {
+        std::uint64_t id = 0;
+        std::shared_ptr<Process> process;
+    };
+    struct Row {
+        std::uint64_t id = 0;
+        std::shared_ptr<Process> process;
+    };
+
+    static Started start(const std::shared_ptr<ProcessList>& list, ProcessLabel label,
+                         ProcessFlags flags);
+
+    // The rows to show: listed processes that run, and ended ones their flags
+    // keep. Ended rows that are not kept leave the list here.
+    std::vector<Row> rows();
+
+    // Asks the process to stop when it is cancellable from the interface.
+    bool cancel(std::uint64_t id);
+
+private:
+    std::mutex lock_;
+    std::uint64_t next_id_ = 1;
+    std::vector<Row> rows_;
+};
+
+}  // namespace morvalet::processes
