@@ -14,8 +14,8 @@ namespace fv = field_value;
 namespace op = operation;
 using units::Rational;
 
-EditOutcome create_clip(EditContext& context, ObjectId track, Rational start, Rational length, std::string_view name,
-                        model::ContentRecord content) {
+EditOutcome create_clip(EditContext& context, ObjectId track, Rational start, Rational length,
+                        std::string_view name, model::ContentRecord content) {
     if (!model::find_track(context.project, track)) return base::fail(EditError::missing(track));
     if (track == context.project.master) return base::fail(EditError::master_is_fixed());
     if (auto const* recording = content.audio(); recording && !recording_fits(*recording))
@@ -35,7 +35,8 @@ EditOutcome create_clip(EditContext& context, ObjectId track, Rational start, Ra
 EditOutcome move_clips(EditContext& context, std::span<const ObjectId> clips, Rational offset,
                        std::optional<ObjectId> track) {
     if (track) {
-        if (!model::find_track(context.project, *track)) return base::fail(EditError::missing(*track));
+        if (!model::find_track(context.project, *track))
+            return base::fail(EditError::missing(*track));
         if (*track == context.project.master) return base::fail(EditError::master_is_fixed());
     }
     std::vector<Rational> starts;
@@ -45,13 +46,16 @@ EditOutcome move_clips(EditContext& context, std::span<const ObjectId> clips, Ra
         if (!clip) return base::fail(EditError::missing(id));
         auto const start = MORVALET_TRY(add_or(clip->start, offset, EditError::overflow()));
         if (is_negative(start)) return base::fail(EditError::out_of_range());
-        (void)MORVALET_TRY(add_or(start, clip->length, EditError::overflow()));  // the moved clip's end
+        (void)MORVALET_TRY(
+            add_or(start, clip->length, EditError::overflow()));  // the moved clip's end
         starts.push_back(start);
     }
     for (std::size_t i = 0; i < clips.size(); ++i) {
-        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_start, clips[i]), fv::Position{starts[i]}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_start, clips[i]),
+                                      fv::Position{starts[i]}));
         if (track)
-            MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_track, clips[i]), fv::Track{*track}));
+            MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_track, clips[i]),
+                                          fv::Track{*track}));
     }
     return {};
 }
@@ -64,8 +68,10 @@ EditOutcome trim_clip_start(EditContext& context, ObjectId id, Rational start) {
     auto const offset = MORVALET_TRY(add_or(clip->content_offset, delta, EditError::overflow()));
     if (is_negative(offset)) return base::fail(EditError::out_of_range());
     auto const length = MORVALET_TRY(sub_or(clip->end, start, EditError::overflow()));
-    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_start, id), fv::Position{start}));
-    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_content_offset, id), fv::Duration{offset}));
+    MORVALET_CHECK(
+        assign_in_edit(context, Field::of(FieldKind::clip_start, id), fv::Position{start}));
+    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_content_offset, id),
+                                  fv::Duration{offset}));
     return assign_in_edit(context, Field::of(FieldKind::clip_length, id), fv::Duration{length});
 }
 
@@ -96,7 +102,8 @@ EditOutcome delete_clips(EditContext& context, std::span<const ObjectId> clips) 
 namespace {
 
 // The display position of `track`, when it is shown.
-std::optional<std::size_t> row_of(const std::vector<const model::TrackRecord*>& order, ObjectId track) {
+std::optional<std::size_t> row_of(const std::vector<const model::TrackRecord*>& order,
+                                  ObjectId track) {
     for (std::size_t i = 0; i < order.size(); ++i)
         if (order[i]->id == track) return i;
     return std::nullopt;
@@ -127,7 +134,8 @@ EditOutcome paste_clips(EditContext& context, std::span<const CopiedClip> clips,
             target = order[*base_row + copied.row]->id;
         // The master never holds clips, so a copy taken from it has nowhere
         // to go back to.
-        else if (model::find_track(project, copied.source_track) && copied.source_track != project.master)
+        else if (model::find_track(project, copied.source_track) &&
+                 copied.source_track != project.master)
             target = copied.source_track;
         if (!target) continue;
 
@@ -136,13 +144,15 @@ EditOutcome paste_clips(EditContext& context, std::span<const CopiedClip> clips,
         auto content = MORVALET_TRY(renumber_content(context.ids, copied.content));
         auto const clip_id = MORVALET_TRY(draw_id(context));
 
-        if (is_negative(copied.content_offset) || is_negative(copied.fade_in) || is_negative(copied.fade_out))
+        if (is_negative(copied.content_offset) || is_negative(copied.fade_in) ||
+            is_negative(copied.fade_out))
             return base::fail(EditError::out_of_range());
         // The clipboard may hold what the song would refuse: a blank name, a
         // recording or notes the stored song cannot keep.
         auto name = storable_name(copied.name);
         if (!name || !content_fits(content)) return base::fail(EditError::out_of_range());
-        auto clip = model::clip_new(std::move(*name), clip_id, *target, content_id, start, copied.length);
+        auto clip =
+            model::clip_new(std::move(*name), clip_id, *target, content_id, start, copied.length);
         if (!clip) return base::fail(EditError::out_of_range());
         clip->content_offset = copied.content_offset;
         clip->fade_in = copied.fade_in;

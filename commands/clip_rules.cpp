@@ -18,8 +18,8 @@ EditOutcome apply(EditContext& context, const edit::CreateNotesClip& command) {
         auto const id = MORVALET_TRY(draw_id(context));
         if (!note_fits(note.start, note.length, note.pitch, note.velocity))
             return base::fail(EditError::out_of_range());
-        notes.emplace(id, model::NoteRecord{id, static_cast<std::int32_t>(note.pitch), note.start, note.length,
-                                            note.velocity});
+        notes.emplace(id, model::NoteRecord{id, static_cast<std::int32_t>(note.pitch), note.start,
+                                            note.length, note.velocity});
     }
     return create_clip(context, command.track, command.start, command.length, command.name,
                        model::ContentRecord{std::move(notes)});
@@ -40,7 +40,8 @@ EditOutcome apply(EditContext& context, const edit::TrimClipLength& command) {
     if (!clip) return base::fail(EditError::missing(command.clip));
     // A clip must end where it can be told.
     (void)MORVALET_TRY(add_or(clip->start, command.length, EditError::out_of_range()));
-    return assign_in_edit(context, Field::of(FieldKind::clip_length, command.clip), fv::Duration{command.length});
+    return assign_in_edit(context, Field::of(FieldKind::clip_length, command.clip),
+                          fv::Duration{command.length});
 }
 
 EditOutcome apply(EditContext& context, const edit::TrimClipStart& command) {
@@ -62,13 +63,17 @@ EditOutcome apply(EditContext& context, const edit::SplitClip& command) {
         auto const content_id = MORVALET_TRY(draw_id(context));
         auto copy = MORVALET_TRY(renumber_content(context.ids, *content));
         auto const clip_id = MORVALET_TRY(draw_id(context));
-        auto right = model::clip_new(clip->name, clip_id, clip->track, content_id, at, right_length);
+        auto right =
+            model::clip_new(clip->name, clip_id, clip->track, content_id, at, right_length);
         if (!right) return base::fail(EditError::out_of_range());
-        right->content_offset = MORVALET_TRY(add_or(clip->content_offset, left_length, EditError::overflow()));
+        right->content_offset =
+            MORVALET_TRY(add_or(clip->content_offset, left_length, EditError::overflow()));
         if (is_negative(right->content_offset)) return base::fail(EditError::out_of_range());
         right->fade_out = clip->fade_out;
-        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_fade_out, id), fv::Duration{Rational()}));
-        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, id), fv::Duration{left_length}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_fade_out, id),
+                                      fv::Duration{Rational()}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, id),
+                                      fv::Duration{left_length}));
         context.operations.emplace_back(op::CreateContent{content_id, std::move(copy)});
         context.operations.emplace_back(op::CreateClip{std::move(*right)});
     }
@@ -93,8 +98,10 @@ EditOutcome apply(EditContext& context, const edit::DuplicateClip& command) {
             context.operations.emplace_back(op::CreateContent{content_id, std::move(copy)});
         }
         auto const clip_id = MORVALET_TRY(draw_id(context));
-        if (is_negative(clip->end) || !is_positive(clip->length)) return base::fail(EditError::out_of_range());
-        auto copy = model::clip_new(clip->name, clip_id, clip->track, content_id, clip->end, clip->length);
+        if (is_negative(clip->end) || !is_positive(clip->length))
+            return base::fail(EditError::out_of_range());
+        auto copy =
+            model::clip_new(clip->name, clip_id, clip->track, content_id, clip->end, clip->length);
         if (!copy) return base::fail(EditError::out_of_range());
         if (is_negative(clip->content_offset)) return base::fail(EditError::out_of_range());
         copy->content_offset = clip->content_offset;
@@ -110,22 +117,25 @@ EditOutcome apply(EditContext& context, const edit::DeleteClip& command) {
 }
 
 EditOutcome apply(EditContext& context, const edit::RenameClip& command) {
-    if (!model::find_clip(context.project, command.clip)) return base::fail(EditError::missing(command.clip));
-    return assign_in_edit(context, Field::of(FieldKind::clip_name, command.clip), fv::Name{command.name});
+    if (!model::find_clip(context.project, command.clip))
+        return base::fail(EditError::missing(command.clip));
+    return assign_in_edit(context, Field::of(FieldKind::clip_name, command.clip),
+                          fv::Name{command.name});
 }
 
 // A fade may run longer than its clip; only a negative one is refused.
 EditOutcome apply(EditContext& context, const edit::FadeClip& command) {
-    if (!model::find_clip(context.project, command.clip)) return base::fail(EditError::missing(command.clip));
+    if (!model::find_clip(context.project, command.clip))
+        return base::fail(EditError::missing(command.clip));
     if (command.fade_in) {
         if (is_negative(*command.fade_in)) return base::fail(EditError::out_of_range());
-        MORVALET_CHECK(
-            assign_in_edit(context, Field::of(FieldKind::clip_fade_in, command.clip), fv::Duration{*command.fade_in}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_fade_in, command.clip),
+                                      fv::Duration{*command.fade_in}));
     }
     if (command.fade_out) {
         if (is_negative(*command.fade_out)) return base::fail(EditError::out_of_range());
         MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_fade_out, command.clip),
-                                         fv::Duration{*command.fade_out}));
+                                      fv::Duration{*command.fade_out}));
     }
     return {};
 }

@@ -13,12 +13,14 @@ namespace morvalet::command {
 
 // The notes of `content`: Missing(content) when it is gone, NotNotes(content)
 // when it is a recording.
-base::Result<const model::NoteMap*, EditError> notes_of(const model::ProjectRecord& project, ObjectId content);
+base::Result<const model::NoteMap*, EditError> notes_of(const model::ProjectRecord& project,
+                                                        ObjectId content);
 
 // A note a command puts in the song starts at 0 or later, has a length, and
 // keeps a pitch and a velocity the stored song can hold (0 to 12700 cents,
 // velocity 1 to 127).
-bool note_fits(units::Rational start, units::Rational length, std::int64_t pitch, std::uint8_t velocity);
+bool note_fits(units::Rational start, units::Rational length, std::int64_t pitch,
+               std::uint8_t velocity);
 
 // A recording a command puts in the song is used from its first frame or
 // later, at a finite gain, with a following mode, own tempo and
@@ -36,9 +38,12 @@ bool content_fits(const model::ContentRecord& content);
 EditOutcome assign_in_edit(EditContext& context, const Field& field, FieldValue value);
 
 // Exact sums and differences, refused with `error` when they do not fit.
-base::Result<units::Rational, EditError> add_or(units::Rational a, units::Rational b, EditError error);
-base::Result<units::Rational, EditError> sub_or(units::Rational a, units::Rational b, EditError error);
-base::Result<units::Rational, EditError> mul_or(units::Rational a, units::Rational b, EditError error);
+base::Result<units::Rational, EditError> add_or(units::Rational a, units::Rational b,
+                                                EditError error);
+base::Result<units::Rational, EditError> sub_or(units::Rational a, units::Rational b,
+                                                EditError error);
+base::Result<units::Rational, EditError> mul_or(units::Rational a, units::Rational b,
+                                                EditError error);
 
 inline bool is_negative(units::Rational value) { return value.numerator() < 0; }
 inline bool is_positive(units::Rational value) { return value.numerator() > 0; }

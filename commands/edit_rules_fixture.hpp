@@ -42,12 +42,16 @@ inline bool same_operation(const Operation& a, const Operation& b) {
         [&]<class T>(const T& x) {
             auto const& y = std::get<T>(b);
             if constexpr (std::is_same_v<T, operation::Assign>)
-                return x.field == y.field && field_values_equal(x.from, y.from) && field_values_equal(x.to, y.to);
-            else if constexpr (std::is_same_v<T, operation::CreateContent> || std::is_same_v<T, operation::DeleteContent>)
+                return x.field == y.field && field_values_equal(x.from, y.from) &&
+                       field_values_equal(x.to, y.to);
+            else if constexpr (std::is_same_v<T, operation::CreateContent> ||
+                               std::is_same_v<T, operation::DeleteContent>)
                 return x.id == y.id && x.content == y.content;
-            else if constexpr (std::is_same_v<T, operation::CreateClip> || std::is_same_v<T, operation::DeleteClip>)
+            else if constexpr (std::is_same_v<T, operation::CreateClip> ||
+                               std::is_same_v<T, operation::DeleteClip>)
                 return x.clip == y.clip;
-            else if constexpr (std::is_same_v<T, operation::InsertNote> || std::is_same_v<T, operation::RemoveNote>)
+            else if constexpr (std::is_same_v<T, operation::InsertNote> ||
+                               std::is_same_v<T, operation::RemoveNote>)
                 return x.content == y.content && x.note == y.note;
             else
                 return false;
@@ -70,15 +74,18 @@ inline std::string unreadable_value(const model::ProjectRecord& project) {
     for (auto const& [id, content] : project.contents) {
         if (auto const* audio = content.audio()) {
             if (audio->offset < 0 || !std::isfinite(audio->gain)) return "recording offset or gain";
-            if (audio->tempo && !(*audio->tempo >= 20 && *audio->tempo <= 400)) return "recording tempo";
-            if (audio->transposition < -24 || audio->transposition > 24) return "recording transposition";
+            if (audio->tempo && !(*audio->tempo >= 20 && *audio->tempo <= 400))
+                return "recording tempo";
+            if (audio->transposition < -24 || audio->transposition > 24)
+                return "recording transposition";
             if (static_cast<int>(audio->following) > 2) return "recording following";
             continue;
         }
         for (auto const& [note_id, note] : *content.notes()) {
             if (note.pitch < 0 || note.pitch > 12700) return "note pitch";
             if (note.velocity < 1 || note.velocity > 127) return "note velocity";
-            if (note.start < units::Rational() || note.length <= units::Rational()) return "note extent";
+            if (note.start < units::Rational() || note.length <= units::Rational())
+                return "note extent";
         }
     }
     return {};

@@ -12,7 +12,8 @@ namespace morvalet::command {
 
 // Each held note to its new start and pitch; notes the content lacks are
 // skipped.
-EditOutcome move_notes(EditContext& context, ObjectId content, std::span<const edit::NoteMove> moves);
+EditOutcome move_notes(EditContext& context, ObjectId content,
+                       std::span<const edit::NoteMove> moves);
 
 // The held notes raised or lowered by `amount` cents.
 EditOutcome transpose_notes(EditContext& context, ObjectId content, std::span<const ObjectId> notes,

@@ -13,10 +13,13 @@ using units::Rational;
 
 namespace {
 
-base::Result<model::NoteRecord, EditError> new_note(EditContext& context, const edit::NewNote& note) {
+base::Result<model::NoteRecord, EditError> new_note(EditContext& context,
+                                                    const edit::NewNote& note) {
     auto const id = MORVALET_TRY(draw_id(context));
-    if (!note_fits(note.start, note.length, note.pitch, note.velocity)) return base::fail(EditError::out_of_range());
-    return model::NoteRecord{id, static_cast<std::int32_t>(note.pitch), note.start, note.length, note.velocity};
+    if (!note_fits(note.start, note.length, note.pitch, note.velocity))
+        return base::fail(EditError::out_of_range());
+    return model::NoteRecord{id, static_cast<std::int32_t>(note.pitch), note.start, note.length,
+                             note.velocity};
 }
 
 }  // namespace
@@ -37,12 +40,16 @@ EditOutcome apply(EditContext& context, const edit::AddNoteToClip& command) {
     (void)MORVALET_TRY(notes_of(context.project, clip->content));
     auto note = MORVALET_TRY(new_note(context, command.note));
     auto const note_end = MORVALET_TRY(add_or(note.start, note.length, EditError::out_of_range()));
-    auto const shown_end = MORVALET_TRY(add_or(clip->content_offset, clip->length, EditError::out_of_range()));
+    auto const shown_end =
+        MORVALET_TRY(add_or(clip->content_offset, clip->length, EditError::out_of_range()));
     if (note_end > shown_end) {
-        auto const needed = MORVALET_TRY(sub_or(note_end, clip->content_offset, EditError::out_of_range()));
+        auto const needed =
+            MORVALET_TRY(sub_or(note_end, clip->content_offset, EditError::out_of_range()));
         auto const fitted = rational::fit_whole_steps(needed, model::bar_length(context.project));
-        if (!fitted || !rational::checked_add(clip->start, *fitted)) return base::fail(EditError::out_of_range());
-        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, clip->id), fv::Duration{*fitted}));
+        if (!fitted || !rational::checked_add(clip->start, *fitted))
+            return base::fail(EditError::out_of_range());
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, clip->id),
+                                      fv::Duration{*fitted}));
     }
     context.operations.emplace_back(op::InsertNote{clip->content, std::move(note)});
     return {};
@@ -66,8 +73,9 @@ EditOutcome apply(EditContext& context, const edit::ResizeNotes& command) {
         if (!is_positive(change.length)) return base::fail(EditError::out_of_range());
     for (auto const& change : command.lengths)
         if (notes->contains(change.note))
-            MORVALET_CHECK(assign_in_edit(context, Field::of_note(FieldKind::note_length, command.content, change.note),
-                                             fv::Duration{change.length}));
+            MORVALET_CHECK(assign_in_edit(
+                context, Field::of_note(FieldKind::note_length, command.content, change.note),
+                fv::Duration{change.length}));
     return {};
 }
 
@@ -76,12 +84,13 @@ EditOutcome apply(EditContext& context, const edit::ResizeNotes& command) {
 EditOutcome apply(EditContext& context, const edit::SetVelocity& command) {
     auto const* notes = MORVALET_TRY(notes_of(context.project, command.content));
     for (auto const& change : command.velocities)
-        if (change.velocity < 1 || change.velocity > 127) return base::fail(EditError::out_of_range());
+        if (change.velocity < 1 || change.velocity > 127)
+            return base::fail(EditError::out_of_range());
     for (auto const& change : command.velocities)
         if (notes->contains(change.note))
-            MORVALET_CHECK(assign_in_edit(context,
-                                             Field::of_note(FieldKind::note_velocity, command.content, change.note),
-                                             fv::Velocity{change.velocity}));
+            MORVALET_CHECK(assign_in_edit(
+                context, Field::of_note(FieldKind::note_velocity, command.content, change.note),
+                fv::Velocity{change.velocity}));
     return {};
 }
 

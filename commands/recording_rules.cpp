@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::int64_t grid_steps_per_beat = 96000;
 
-const model::AudioReferenceRecord* recording_of(const model::ProjectRecord& project, ObjectId content) {
+const model::AudioReferenceRecord* recording_of(const model::ProjectRecord& project,
+                                                ObjectId content) {
     auto const* record = model::find_content(project, content);
     return record ? record->audio() : nullptr;
 }
@@ -27,7 +28,8 @@ const model::AudioReferenceRecord* recording_of(const model::ProjectRecord& proj
 // round(beats × factor × 96000), halves away from zero; none when the result
 // is not finite or too large to be a time.
 std::optional<std::int64_t> rescaled_steps(Rational value, double factor) {
-    double const product = rational::to_beats(value) * factor * static_cast<double>(grid_steps_per_beat);
+    double const product =
+        rational::to_beats(value) * factor * static_cast<double>(grid_steps_per_beat);
     if (!std::isfinite(product)) return std::nullopt;
     double const steps = std::round(product);
     if (steps > 9e15) return std::nullopt;
@@ -60,9 +62,10 @@ EditOutcome rescale_clips_of_content(EditContext& context, ObjectId content, dou
         if (!offset_steps) return base::fail(EditError::out_of_range());
         auto const offset = *offset_steps < 1 ? Rational() : on_grid(*offset_steps);
         if (!rational::checked_add(clip.start, length)) return base::fail(EditError::overflow());
-        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, clip.id), fv::Duration{length}));
-        MORVALET_CHECK(
-            assign_in_edit(context, Field::of(FieldKind::clip_content_offset, clip.id), fv::Duration{offset}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_length, clip.id),
+                                      fv::Duration{length}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::clip_content_offset, clip.id),
+                                      fv::Duration{offset}));
     }
     return {};
 }
@@ -78,8 +81,10 @@ EditOutcome follow_tempo(EditContext& context, ObjectId content, model::AudioFol
 
     // A recording that starts to follow takes the song's tempo as its own.
     if (follows && !own)
-        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::audio_tempo, content), fv::OwnTempo{song_tempo}));
-    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::audio_following, content), fv::Following{mode}));
+        MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::audio_tempo, content),
+                                      fv::OwnTempo{song_tempo}));
+    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::audio_following, content),
+                                  fv::Following{mode}));
 
     double factor = 1;
     if (followed && own)
@@ -89,15 +94,18 @@ EditOutcome follow_tempo(EditContext& context, ObjectId content, model::AudioFol
     return rescale_clips_of_content(context, content, factor);
 }
 
-EditOutcome set_recording_tempo(EditContext& context, ObjectId content, std::optional<double> tempo) {
+EditOutcome set_recording_tempo(EditContext& context, ObjectId content,
+                                std::optional<double> tempo) {
     auto const* recording = recording_of(context.project, content);
     if (!recording) return base::fail(EditError::missing(content));
     auto const old_tempo = recording->tempo;
     bool const follows = recording->following != model::AudioFollowing::as_recorded;
     double const reference = tempo_at_first_clip(context.project, content);
-    MORVALET_CHECK(assign_in_edit(context, Field::of(FieldKind::audio_tempo, content), fv::OwnTempo{tempo}));
+    MORVALET_CHECK(
+        assign_in_edit(context, Field::of(FieldKind::audio_tempo, content), fv::OwnTempo{tempo}));
     if (!follows) return {};
-    return rescale_clips_of_content(context, content, tempo.value_or(reference) / old_tempo.value_or(reference));
+    return rescale_clips_of_content(context, content,
+                                    tempo.value_or(reference) / old_tempo.value_or(reference));
 }
 
 }  // namespace morvalet::command
@@ -115,29 +123,38 @@ namespace {
 bool setting_fits(const edit::RecordingSetting& setting) {
     return std::visit(
         []<class S>(const S& s) {
-            if constexpr (std::is_same_v<S, rec::Level>) return std::isfinite(s.gain);
-            else if constexpr (std::is_same_v<S, rec::Following>) return s.following <= 2;
-            else if constexpr (std::is_same_v<S, rec::Tempo>) return !s.tempo || storable_tempo(*s.tempo);
-            else if constexpr (std::is_same_v<S, rec::Transposition>) return s.semitones >= -24 && s.semitones <= 24;
-            else return true;
+            if constexpr (std::is_same_v<S, rec::Level>)
+                return std::isfinite(s.gain);
+            else if constexpr (std::is_same_v<S, rec::Following>)
+                return s.following <= 2;
+            else if constexpr (std::is_same_v<S, rec::Tempo>)
+                return !s.tempo || storable_tempo(*s.tempo);
+            else if constexpr (std::is_same_v<S, rec::Transposition>)
+                return s.semitones >= -24 && s.semitones <= 24;
+            else
+                return true;
         },
         setting);
 }
 
-EditOutcome apply_setting(EditContext& context, ObjectId content, const edit::RecordingSetting& setting) {
+EditOutcome apply_setting(EditContext& context, ObjectId content,
+                          const edit::RecordingSetting& setting) {
     return std::visit(
         [&]<class S>(const S& s) -> EditOutcome {
             if constexpr (std::is_same_v<S, rec::Level>)
-                return assign_in_edit(context, Field::of(FieldKind::audio_gain, content), fv::Level{s.gain});
+                return assign_in_edit(context, Field::of(FieldKind::audio_gain, content),
+                                      fv::Level{s.gain});
             else if constexpr (std::is_same_v<S, rec::Following>)
-                return follow_tempo(context, content, static_cast<model::AudioFollowing>(s.following));
+                return follow_tempo(context, content,
+                                    static_cast<model::AudioFollowing>(s.following));
             else if constexpr (std::is_same_v<S, rec::Tempo>)
                 return set_recording_tempo(context, content, s.tempo);
             else if constexpr (std::is_same_v<S, rec::Transposition>)
                 return assign_in_edit(context, Field::of(FieldKind::audio_transposition, content),
-                                         fv::Transposition{s.semitones});
+                                      fv::Transposition{s.semitones});
             else
-                return assign_in_edit(context, Field::of(FieldKind::audio_reversed, content), fv::Flag{s.reversed});
+                return assign_in_edit(context, Field::of(FieldKind::audio_reversed, content),
+                                      fv::Flag{s.reversed});
         },
         setting);
 }
@@ -156,7 +173,8 @@ EditOutcome apply(EditContext& context, const edit::SetRecordingSetting& command
             recordings.push_back(clip->content);
     }
     if (!setting_fits(command.setting)) return base::fail(EditError::out_of_range());
-    for (auto const content : recordings) MORVALET_CHECK(apply_setting(context, content, command.setting));
+    for (auto const content : recordings)
+        MORVALET_CHECK(apply_setting(context, content, command.setting));
     return {};
 }
 

@@ -18,7 +18,8 @@ double tempo_at_first_clip(const model::ProjectRecord& project, ObjectId content
 EditOutcome follow_tempo(EditContext& context, ObjectId content, model::AudioFollowing mode);
 
 // Sets or clears the recording's own tempo.
-EditOutcome set_recording_tempo(EditContext& context, ObjectId content, std::optional<double> tempo);
+EditOutcome set_recording_tempo(EditContext& context, ObjectId content,
+                                std::optional<double> tempo);
 
 // Scales the length and content offset of every clip showing the content by
 // `factor`, on a grid of 1/96000 beat.

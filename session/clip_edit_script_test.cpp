@@ -30,7 +30,8 @@ public:
 
     EditCommand next(const model::ProjectRecord& song) {
         switch (pick(24)) {
-            case 0: return edit::CreateNotesClip{track(song), time(), length(), name(), new_notes()};
+            case 0:
+                return edit::CreateNotesClip{track(song), time(), length(), name(), new_notes()};
             case 1: {
                 model::AudioReferenceRecord recording;
                 recording.gain = static_cast<float>(pick(13)) - 6;
@@ -38,20 +39,33 @@ public:
                 if (chance(2)) recording.tempo = 60.0 + 30 * static_cast<double>(pick(4));
                 return edit::CreateAudioClip{track(song), time(), length(), name(), recording};
             }
-            case 2: return edit::MoveClip{clips(song), offset(), chance(2) ? std::optional(track(song)) : std::nullopt};
-            case 3: return edit::TrimClipLength{clip(song), length()};
-            case 4: return edit::TrimClipStart{clip(song), time()};
-            case 5: return edit::SplitClip{clips(song), time()};
-            case 6: return edit::ConsolidateClips{clips(song)};
-            case 7: return edit::DuplicateClip{clips(song), chance(2)};
-            case 8: return edit::DeleteClip{clips(song)};
-            case 9: return edit::RenameClip{clip(song), name()};
-            case 10: return edit::SetRecordingSetting{takes(song), setting()};
+            case 2:
+                return edit::MoveClip{clips(song), offset(),
+                                      chance(2) ? std::optional(track(song)) : std::nullopt};
+            case 3:
+                return edit::TrimClipLength{clip(song), length()};
+            case 4:
+                return edit::TrimClipStart{clip(song), time()};
+            case 5:
+                return edit::SplitClip{clips(song), time()};
+            case 6:
+                return edit::ConsolidateClips{clips(song)};
+            case 7:
+                return edit::DuplicateClip{clips(song), chance(2)};
+            case 8:
+                return edit::DeleteClip{clips(song)};
+            case 9:
+                return edit::RenameClip{clip(song), name()};
+            case 10:
+                return edit::SetRecordingSetting{takes(song), setting()};
             case 11:
-                return edit::FadeClip{clip(song), chance(2) ? std::optional(offset()) : std::nullopt,
+                return edit::FadeClip{clip(song),
+                                      chance(2) ? std::optional(offset()) : std::nullopt,
                                       chance(2) ? std::optional(offset()) : std::nullopt};
-            case 12: return edit::AddNotes{content(song), new_notes()};
-            case 13: return edit::AddNoteToClip{clip(song), new_note()};
+            case 12:
+                return edit::AddNotes{content(song), new_notes()};
+            case 13:
+                return edit::AddNoteToClip{clip(song), new_note()};
             case 14: {
                 auto const c = content(song);
                 return edit::DeleteNotes{c, note_ids(song, c)};
@@ -76,17 +90,20 @@ public:
             }
             case 18: {
                 auto const c = content(song);
-                return edit::TransposeNotes{c, note_ids(song, c), static_cast<std::int32_t>(pick(4801)) - 2400};
+                return edit::TransposeNotes{c, note_ids(song, c),
+                                            static_cast<std::int32_t>(pick(4801)) - 2400};
             }
             case 19: {
                 auto const c = content(song);
-                return edit::HumanizeNotes{c, note_ids(song, c), static_cast<std::uint32_t>(pick(400))};
+                return edit::HumanizeNotes{c, note_ids(song, c),
+                                           static_cast<std::uint32_t>(pick(400))};
             }
             case 20: {
                 auto const c = clip(song);
                 auto const* shown = model::find_clip(song, c);
                 auto const notes = shown ? note_ids(song, shown->content) : edit::Ids{};
-                return edit::QuantizeNotes{c, notes, beats(static_cast<std::int64_t>(pick(3)), 1 + pick(8)),
+                return edit::QuantizeNotes{c, notes,
+                                           beats(static_cast<std::int64_t>(pick(3)), 1 + pick(8)),
                                            static_cast<std::uint32_t>(pick(260))};
             }
             case 21: {
@@ -97,15 +114,19 @@ public:
             case 22: {
                 auto const from = content(song);
                 auto const copies = command::copy_notes(song, from, note_ids(song, from));
-                return edit::PasteNotes{content(song), copies.value_or(std::vector<command::CopiedNote>{}),
+                return edit::PasteNotes{content(song),
+                                        copies.value_or(std::vector<command::CopiedNote>{}),
                                         chance(2) ? std::optional(time()) : std::nullopt};
             }
-            default: return edit::SetRecordingSetting{takes(song), setting()};
+            default:
+                return edit::SetRecordingSetting{takes(song), setting()};
         }
     }
 
 private:
-    std::uint64_t pick(std::uint64_t count) { return std::uniform_int_distribution<std::uint64_t>(0, count - 1)(rng_); }
+    std::uint64_t pick(std::uint64_t count) {
+        return std::uniform_int_distribution<std::uint64_t>(0, count - 1)(rng_);
+    }
     bool chance(std::uint64_t one_in) { return pick(one_in) == 0; }
 
     template <class Map>
@@ -128,10 +149,12 @@ private:
     edit::Ids takes(const model::ProjectRecord& song) {
         std::map<ObjectId, int> shown;
         for (auto const& [clip_id, c] : song.clips)
-            if (auto const* content = model::find_content(song, c.content); content && content->audio())
+            if (auto const* content = model::find_content(song, c.content);
+                content && content->audio())
                 shown.emplace(clip_id, 0);
         edit::Ids ids;
-        for (auto n = 1 + pick(2); n > 0; --n) ids.push_back(chance(10) ? clip(song) : any_of(shown));
+        for (auto n = 1 + pick(2); n > 0; --n)
+            ids.push_back(chance(10) ? clip(song) : any_of(shown));
         return ids;
     }
     edit::Ids note_ids(const model::ProjectRecord& song, ObjectId content) {
@@ -147,7 +170,9 @@ private:
     Rational offset() { return beats(static_cast<std::int64_t>(pick(17)) - 8, 1 + pick(4)); }
     Rational length() { return beats(static_cast<std::int64_t>(pick(17)) - 1, 1 + pick(4)); }
     std::uint32_t pitch() { return chance(20) ? 12701 : static_cast<std::uint32_t>(pick(12701)); }
-    std::uint8_t velocity() { return static_cast<std::uint8_t>(chance(10) ? pick(256) : 1 + pick(127)); }
+    std::uint8_t velocity() {
+        return static_cast<std::uint8_t>(chance(10) ? pick(256) : 1 + pick(127));
+    }
     std::string name() {
         static const char* const names[] = {"Verse", "  Hook  ", "", " \t", "Bridge"};
         return names[pick(5)];
@@ -160,11 +185,20 @@ private:
     }
     edit::RecordingSetting setting() {
         switch (pick(5)) {
-            case 0: return rec::Level{chance(8) ? std::numeric_limits<float>::infinity() : static_cast<float>(pick(13)) - 6};
-            case 1: return rec::Following{static_cast<std::uint8_t>(pick(4))};
-            case 2: return rec::Tempo{chance(3) ? std::nullopt : std::optional(10.0 + 40 * static_cast<double>(pick(11)))};
-            case 3: return rec::Transposition{static_cast<std::int8_t>(static_cast<int>(pick(53)) - 26)};
-            default: return rec::Reversed{chance(2)};
+            case 0:
+                return rec::Level{chance(8) ? std::numeric_limits<float>::infinity()
+                                            : static_cast<float>(pick(13)) - 6};
+            case 1:
+                return rec::Following{static_cast<std::uint8_t>(pick(4))};
+            case 2:
+                return rec::Tempo{chance(3)
+                                      ? std::nullopt
+                                      : std::optional(10.0 + 40 * static_cast<double>(pick(11)))};
+            case 3:
+                return rec::Transposition{
+                    static_cast<std::int8_t>(static_cast<int>(pick(53)) - 26)};
+            default:
+                return rec::Reversed{chance(2)};
         }
     }
 
@@ -194,15 +228,17 @@ TEST(ClipEditScripts, EveryEditAppliesKeepsTheSongStorableAndUndoes) {
             auto ids = session.ids;
             command::EditContext context{before, ids, {}};
             auto const ruled = command::apply_command(context, command);
-            auto const stamped = apply_command(session, command, 1000 + static_cast<std::uint64_t>(step));
+            auto const stamped =
+                apply_command(session, command, 1000 + static_cast<std::uint64_t>(step));
             ASSERT_EQ(bool(ruled), bool(stamped)) << "seed " << seed << " step " << step;
             if (!ruled || context.operations.empty()) {
                 EXPECT_EQ(session.state, before);
                 continue;
             }
             auto const after = expect_applies_and_undoes(before, context.operations);
-            ASSERT_FALSE(::testing::Test::HasFailure()) << "seed " << seed << " step " << step << " kind "
-                                                        << command::kind_name(command::kind_of(command));
+            ASSERT_FALSE(::testing::Test::HasFailure())
+                << "seed " << seed << " step " << step << " kind "
+                << command::kind_name(command::kind_of(command));
             EXPECT_EQ(session.state, after);
             recorded_kinds.insert(command::kind_of(command));
             ++recorded;
@@ -211,13 +247,29 @@ TEST(ClipEditScripts, EveryEditAppliesKeepsTheSongStorableAndUndoes) {
         EXPECT_EQ(session.state, start) << "seed " << seed;
     }
     // The scripts reach every kind of these edits at least once.
-    for (auto const kind : {EditKind::create_clip, EditKind::move_clip, EditKind::trim_clip, EditKind::split_clip,
-                            EditKind::consolidate_clips, EditKind::duplicate_clip, EditKind::delete_clip,
-                            EditKind::rename_clip, EditKind::set_clip_level, EditKind::follow_tempo,
-                            EditKind::set_clip_tempo, EditKind::transpose_clip, EditKind::reverse_clip,
-                            EditKind::fade_clip, EditKind::add_note, EditKind::delete_notes, EditKind::move_notes,
-                            EditKind::resize_notes, EditKind::set_velocity, EditKind::transpose_notes,
-                            EditKind::humanize_notes, EditKind::quantize_notes, EditKind::paste})
+    for (auto const kind : {EditKind::create_clip,
+                            EditKind::move_clip,
+                            EditKind::trim_clip,
+                            EditKind::split_clip,
+                            EditKind::consolidate_clips,
+                            EditKind::duplicate_clip,
+                            EditKind::delete_clip,
+                            EditKind::rename_clip,
+                            EditKind::set_clip_level,
+                            EditKind::follow_tempo,
+                            EditKind::set_clip_tempo,
+                            EditKind::transpose_clip,
+                            EditKind::reverse_clip,
+                            EditKind::fade_clip,
+                            EditKind::add_note,
+                            EditKind::delete_notes,
+                            EditKind::move_notes,
+                            EditKind::resize_notes,
+                            EditKind::set_velocity,
+                            EditKind::transpose_notes,
+                            EditKind::humanize_notes,
+                            EditKind::quantize_notes,
+                            EditKind::paste})
         EXPECT_TRUE(recorded_kinds.contains(kind)) << command::kind_name(kind);
 }
 
