@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "commands/apply_command.hpp"
+#include "commands/kind_rules.hpp"
 #include "commands/song_fixture.hpp"
 
 namespace morvalet::command {
@@ -180,12 +181,16 @@ TEST(SongSettingRules, RemovalsCarryTheWholeRecord) {
     EXPECT_TRUE(run(project, edit::SetTempoChange{tempo_change, 90}).operations.empty());
 }
 
+// Every form has its rules now; a form without them falls to the fallback.
+struct FormWithoutRules {};
+
 TEST(CommandApplication, KindsWithoutRulesInThisBuildAreRefusedCleanly) {
     auto const project = song();
-    auto const applied = run(project, edit::DeleteTrack{{track_e}});
-    ASSERT_FALSE(applied.outcome);
-    EXPECT_TRUE(applied.operations.empty());
-    EXPECT_EQ(applied.ids.next, 100U);
+    model::IdAllocator ids{1, 100};
+    EditContext context{project, ids, {}};
+    ASSERT_FALSE(rules::apply(context, FormWithoutRules{}));
+    EXPECT_TRUE(context.operations.empty());
+    EXPECT_EQ(ids.next, 100U);
 }
 
 }  // namespace
