@@ -52,6 +52,18 @@ EditOutcome delete_tracks(EditContext& context, std::span<const ObjectId> tracks
         if (doomed.contains(send.from) || doomed.contains(send.to))
             context.operations.emplace_back(op::DeleteSend{send});
 
+    // A device left in the song stops listening to a deleted track, as a send
+    // into it goes: nothing is left naming a track that is gone.
+    for (auto const& [id, device] : project.devices) {
+        if (doomed.contains(device.track)) continue;
+        for (auto const& [parameter, value] : device.parameters) {
+            auto const* source = value.as_track();
+            if (source && *source && doomed.contains(**source))
+                MORVALET_CHECK(assign_if_changed(context, Field::device_parameter(id, parameter),
+                                                 fv::Parameter{model::ParameterValue::track(std::nullopt)}));
+        }
+    }
+
     std::vector<ObjectId> clips;  // the map gives id order
     for (auto const& [id, clip] : project.clips)
         if (doomed.contains(clip.track)) clips.push_back(id);

@@ -47,6 +47,18 @@ TEST(DeleteTracks, AGroupGoesWithEverythingOnAndUnderIt) {
     EXPECT_TRUE(after.automation.empty());
 }
 
+TEST(DeleteTracks, ADeviceListeningToADeletedTrackListensToNothing) {
+    auto project = song_for_structure();
+    auto ducker = device::new_builtin(id(74), track_e, key(0x80), model::DeviceKind::ducker);
+    device::set_parameter(ducker, name("source"), model::ParameterValue::track(track_a));
+    project.devices.emplace(ducker.id, ducker);
+    auto const deleted = edit_song(project, edit::DeleteTrack{{group}});
+    ASSERT_TRUE(deleted.outcome);
+    auto const after = expect_round_trip(project, deleted.operations);
+    EXPECT_EQ(*device::parameter(after.devices.at(ducker.id), name("source")),
+              model::ParameterValue::track(std::nullopt));
+}
+
 TEST(DeleteTracks, SharedContentStaysAndListsAreCheckedFirst) {
     auto project = song_for_structure();
     project.clips.emplace(id(72), clip(id(72), track_e, notes, beats(0), beats(2)));
