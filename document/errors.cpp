@@ -35,7 +35,7 @@ std::string describe_error(const DocumentError& error) {
                 return "this project was made with " + describe_newer_version(e.version) +
                        "; update Morvalet to open it. Nothing in it was changed";
             },
-            [](const DocumentError::History& e) { return "the history could not be used: " + e.failure.text; },
+            [](const DocumentError::History& e) { return "the history could not be used: " + versioning::describe(e.error); },
             [](const DocumentError::AlreadyOpen& e) { return describe_lock_refusal(e.elsewhere); },
         },
         error.value);
@@ -60,13 +60,16 @@ std::string describe_import_error(const ImportError& error) {
                       error.value);
 }
 
-DocumentError history_error_to_document_error(HistoryFailure failure) {
-    switch (failure.kind) {
-        case HistoryFailure::Kind::StoreNewerLayout: return {DocumentError::Newer{}};
-        case HistoryFailure::Kind::NewerFormat: return {DocumentError::Newer{std::move(failure.writer_version)}};
-        case HistoryFailure::Kind::Other: break;
+DocumentError history_error_to_document_error(versioning::HistoryError error) {
+    if (const auto* store = std::get_if<versioning::HistoryError::Store>(&error.value)) {
+        if (std::holds_alternative<store::StoreError::NewerLayout>(store->error.kind)) return {DocumentError::Newer{}};
     }
-    return {DocumentError::History{std::move(failure)}};
+    if (const auto* newer = std::get_if<versioning::HistoryError::NewerFormat>(&error.value)) {
+        std::optional<std::string> version;
+        if (newer->written_by) version = newer->written_by->version;
+        return {DocumentError::Newer{std::move(version)}};
+    }
+    return {DocumentError::History{std::move(error)}};
 }
 
 }  // namespace morvalet::document

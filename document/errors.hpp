@@ -8,18 +8,9 @@
 #include <variant>
 
 #include "document/io_error.hpp"
+#include "versioning/history_error.hpp"
 
 namespace morvalet::document {
-
-// What the project folder needs to know of a failure of the project history:
-// whether it is the store's newer layout or the history's own newer format
-// (with the writer's version when the history names one), and its text.
-struct HistoryFailure {
-    enum class Kind { StoreNewerLayout, NewerFormat, Other };
-    Kind kind = Kind::Other;
-    std::optional<std::string> writer_version;
-    std::string text;  // the history error's own display text
-};
 
 struct DocumentError {
     struct Io {
@@ -33,7 +24,7 @@ struct DocumentError {
         std::optional<std::string> version;
     };
     struct History {
-        HistoryFailure failure;
+        versioning::HistoryError error;
     };
     struct AlreadyOpen {
         bool elsewhere = false;
@@ -77,9 +68,10 @@ inline std::string describe(const DocumentError& error) { return describe_error(
 inline std::string describe(const FileFormatError& error) { return describe_file_format_error(error); }
 inline std::string describe(const ImportError& error) { return describe_import_error(error); }
 
-// A newer store layout or history format becomes `Newer`; anything else
-// keeps the history's failure as `History`.
-DocumentError history_error_to_document_error(HistoryFailure failure);
+// A newer store layout or history format becomes `Newer` (with the writer's
+// version when the history's head names one); anything else keeps the
+// history's failure as `History`.
+DocumentError history_error_to_document_error(versioning::HistoryError error);
 
 // The text a writer refuses with when the stored file is too new.
 inline constexpr const char* made_with_newer_text = "made with a newer Morvalet";

@@ -45,18 +45,25 @@ TEST(DocumentErrors, FileFormatAndImportTexts) {
 }
 
 TEST(DocumentErrors, NewerHistoryBecomesNewerProjectOtherFailuresStayHistory) {
+    using versioning::HistoryError;
     const auto layout = history_error_to_document_error(
-        {HistoryFailure::Kind::StoreNewerLayout, std::nullopt, "the store was made with a newer layout"});
+        {HistoryError::Store{{store::StoreError::NewerLayout{3, 1}}}});
     EXPECT_EQ(describe(layout),
               "this project was made with a newer Morvalet; update Morvalet to open it. Nothing in it was changed");
 
-    const auto format = history_error_to_document_error({HistoryFailure::Kind::NewerFormat, "0.9.0", "made with"});
+    auto writer = versioning::WrittenBy::this_build();
+    writer.version = "0.9.0";
+    const auto format = history_error_to_document_error({HistoryError::NewerFormat{writer, 5}});
     ASSERT_TRUE(std::holds_alternative<DocumentError::Newer>(format.value));
     EXPECT_EQ(std::get<DocumentError::Newer>(format.value).version, "0.9.0");
+    const auto unnamed = history_error_to_document_error({HistoryError::NewerFormat{std::nullopt, 5}});
+    EXPECT_EQ(std::get<DocumentError::Newer>(unnamed.value).version, std::nullopt);
 
-    const auto other =
-        history_error_to_document_error({HistoryFailure::Kind::Other, std::nullopt, "an object is not what it should be: x"});
+    const auto other = history_error_to_document_error(versioning::malformed("x"));
     EXPECT_EQ(describe(other), "the history could not be used: an object is not what it should be: x");
+    const auto missing = history_error_to_document_error(
+        {HistoryError::Store{{store::StoreError::Missing{}}}});
+    EXPECT_TRUE(std::holds_alternative<DocumentError::History>(missing.value));
 }
 
 }  // namespace
