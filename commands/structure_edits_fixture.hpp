@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "commands/edit_context.hpp"
+// The rules must be declared before edit_song, whose call of rules::apply
+// finds its overloads where it is defined.
+#include "commands/automation_rules.hpp"
+#include "commands/device_rules.hpp"
+#include "commands/track_structure.hpp"
 #include "commands/operation.hpp"
 #include "commands/song_fixture.hpp"
 #include "model/song_rules.hpp"
