@@ -118,7 +118,8 @@ EditOutcome apply(EditContext& context, const edit::AddDevice& command) {
     auto order = MORVALET_TRY(effect_order_for_placement(project, command.track, command.placement, std::nullopt));
     MORVALET_CHECK(check_track_references(project, command.track, command.settings));
     auto const id = MORVALET_TRY(draw_id(context));
-    return create_device(context, new_device_with_settings(id, command.track, std::move(order), kind, command.settings));
+    return create_device(context,
+                         new_device_with_settings(id, command.track, std::move(order), kind, command.settings));
 }
 
 EditOutcome apply(EditContext& context, const edit::AddPlugin& command) {

@@ -96,9 +96,12 @@ TEST(DeviceRules, AddDeviceRefusesInstrumentsKindsPastTheCatalogueAndBadSources)
         EXPECT_EQ(refused.ids.next, 100U) << "nothing is built for kind " << int(kind);
     }
     auto const ducker_kind = static_cast<std::uint8_t>(DeviceKind::ducker);
-    expect_refused(project, edit::AddDevice{track_a, Placement::last(), ducker_kind, {{name("source"), source(track_a)}}},
+    auto const ducker_on_a = [&](ObjectId listens_to) {
+        return edit::AddDevice{track_a, Placement::last(), ducker_kind, {{name("source"), source(listens_to)}}};
+    };
+    expect_refused(project, ducker_on_a(track_a),
                    EditError::out_of_range(), "a ducker listening to its own track");
-    expect_refused(project, edit::AddDevice{track_a, Placement::last(), ducker_kind, {{name("source"), source(id(999))}}},
+    expect_refused(project, ducker_on_a(id(999)),
                    EditError::missing(id(999)), "a ducker listening to a missing track");
     expect_refused(project, edit::AddDevice{track_a, Placement::after(synth), 9, {}}, EditError::missing(synth),
                    "after the instrument");
@@ -110,7 +113,8 @@ TEST(DeviceRules, AddDevicePlacesTheEffectWithItsSettings) {
     auto const project = song_with_sources();
     auto const ducker_kind = static_cast<std::uint8_t>(DeviceKind::ducker);
     auto const added =
-        edit_song(project, edit::AddDevice{track_a, Placement::first(), ducker_kind, {{name("source"), source(track_b)}}});
+        edit_song(project, edit::AddDevice{track_a, Placement::first(), ducker_kind,
+                                           {{name("source"), source(track_b)}}});
     ASSERT_TRUE(added.outcome);
     ASSERT_EQ(operation_kinds(added.operations), (Strings{"create-device"}));
     auto const after = expect_round_trip(project, added.operations);

@@ -22,6 +22,9 @@ namespace {
 constexpr float new_group_volume = -6.0F;
 constexpr float reverb_send_level = -12.0F;
 
+// A new group or return track: -6 dB, centred, neither muted nor soloed.
+model::Mixer group_mixer() { return {new_group_volume, 0, false, false}; }
+
 // A listed track other than the master that exists.
 base::Result<const model::TrackRecord*, EditError> movable_track(const model::ProjectRecord& project, ObjectId id) {
     if (id == project.master) return base::fail(EditError::master_is_fixed());
@@ -99,8 +102,9 @@ EditOutcome group_tracks(EditContext& context, std::span<const ObjectId> tracks,
     auto group_name = MORVALET_TRY(new_track_name(name));
 
     auto const group = MORVALET_TRY(draw_id(context));
-    context.operations.emplace_back(op::CreateTrack{model::TrackRecord{
-        group, parent, first.order, std::move(group_name), first.color, model::Mixer{new_group_volume, 0, false, false}}});
+    context.operations.emplace_back(
+        op::CreateTrack{model::TrackRecord{group, parent, first.order, std::move(group_name), first.color,
+                                           group_mixer()}});
     std::optional<model::OrderKey> previous;
     for (auto const id : tracks) {
         auto key = order_key::between(previous, std::nullopt);
@@ -134,7 +138,8 @@ EditOutcome copy_curves(EditContext& context, const CopyIds& copies) {
         for (auto const& point : model::curve_points(context.project, target)) {
             auto const id = MORVALET_TRY(draw_id(context));
             if (point.at.numerator() < 0 || !std::isfinite(point.value)) return base::fail(EditError::out_of_range());
-            context.operations.emplace_back(op::InsertPoint{copied_target, model::PointRecord{id, point.at, point.value}});
+            context.operations.emplace_back(
+                op::InsertPoint{copied_target, model::PointRecord{id, point.at, point.value}});
         }
     }
     return {};
@@ -172,7 +177,8 @@ EditOutcome duplicate_track(EditContext& context, ObjectId track, std::string_vi
     auto mixer = source->mixer;
     mixer.soloed = false;
     context.operations.emplace_back(
-        op::CreateTrack{model::TrackRecord{copy, parent, std::move(order), std::move(copy_name), source->color, mixer}});
+        op::CreateTrack{model::TrackRecord{copy, parent, std::move(order), std::move(copy_name), source->color,
+                                           mixer}});
 
     CopyIds copies{{track, copy}};
     MORVALET_CHECK(copy_devices(context, track, copy, copies));
@@ -197,7 +203,7 @@ EditOutcome add_shared_reverb(EditContext& context, std::span<const ObjectId> tr
     auto const reverb_track = MORVALET_TRY(draw_id(context));
     context.operations.emplace_back(op::CreateTrack{model::TrackRecord{reverb_track, project.master, std::move(order),
                                                                        std::move(reverb_name), model::TrackColor::slate,
-                                                                       model::Mixer{new_group_volume, 0, false, false}}});
+                                                                       group_mixer()}});
 
     auto const reverb = MORVALET_TRY(draw_id(context));
     auto device = device::new_builtin(reverb, reverb_track, order_key::between(std::nullopt, std::nullopt),

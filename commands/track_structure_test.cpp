@@ -170,7 +170,8 @@ TEST(SharedReverb, MakesAWetReturnTrackFedFromEachListedTrack) {
     auto const project = song_for_structure();
     auto const added = edit_song(project, edit::AddSharedReverb{{track_a, track_e}, "Room"});
     ASSERT_TRUE(added.outcome);
-    EXPECT_EQ(operation_kinds(added.operations), (Strings{"create-track", "create-device", "create-send", "create-send"}));
+    EXPECT_EQ(operation_kinds(added.operations),
+              (Strings{"create-track", "create-device", "create-send", "create-send"}));
     auto const after = expect_round_trip(project, added.operations);
 
     auto const reverb_track = id(100);

@@ -22,7 +22,8 @@ const ObjectId delay = id(40);
 // reverb on track A.
 model::ProjectRecord song_with_chain() {
     auto project = full_song();
-    project.devices.emplace(delay, device::new_builtin(delay, track_a, command::testing::key(0xE0), model::DeviceKind::delay));
+    auto const order = command::testing::key(0xE0);
+    project.devices.emplace(delay, device::new_builtin(delay, track_a, order, model::DeviceKind::delay));
     return project;
 }
 
