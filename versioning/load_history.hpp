@@ -1,0 +1,40 @@
+#pragma once
+// Reading a stored history back from its project's content store.
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "base/result.hpp"
+#include "storage/store.hpp"
+#include "units/content_hash.hpp"
+#include "versioning/history.hpp"
+#include "versioning/history_error.hpp"
+#include "versioning/stored_objects.hpp"
+
+namespace morvalet::versioning {
+
+// The head through the format gate, with its `transactions` made the whole
+// journal: every segment's list in the head's order, then the head's own.
+base::Result<Head, HistoryError> read_head(const store::Store& store, const ContentHash& hash);
+
+base::Result<Transaction, HistoryError> read_transaction(const store::Store& store, const ContentHash& hash);
+
+// Everything the history at `head` is assembled from: the stored part (first
+// state made for the head's creator, the journal, the checkpoint when it
+// could be used) and the head's lines and events.
+struct LoadedParts {
+    StoredPart stored;
+    Head head;
+};
+
+// Given `missing`, loading is tolerant: a transaction that cannot be read is
+// listed there and left out, and the checkpoint is then not used, since it
+// may hold what the journal lost. A checkpoint that cannot be read or fails
+// the whole-song check is dropped without a word; the journal rebuilds it.
+base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& store, const ContentHash& head,
+                                                          std::vector<ContentHash>* missing = nullptr);
+
+// The recordings and plug-in states the journal's operations name, ascending.
+std::set<ContentHash> content_files_of_history(const History& history);
+
+}  // namespace morvalet::versioning
