@@ -1,0 +1,282 @@
+#include "document/open_project.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <future>
+#include <random>
+
+#include "document/known_projects.hpp"
+#include "document/project_file.hpp"
+#include "document/project_garbage.hpp"
+#include "document/random_id.hpp"
+#include "document/stand_in_history_for_tests.hpp"
+#include "document/temporary_folder_for_tests.hpp"
+
+namespace morvalet::document {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+using namespace std::chrono_literals;
+
+class OpenProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(temp_ / "run");
+        ::setenv("XDG_RUNTIME_DIR", (temp_ / "run").c_str(), 1);
+    }
+
+    OpenedProject create(const fs::path& folder, StandInSong song) {
+        auto created = create_project(std::make_unique<StandInHistory>(std::move(song)), new_identity_text(), 7, folder);
+        EXPECT_TRUE(created) << (created ? "" : describe(created.error()));
+        return std::move(*created);
+    }
+    base::Result<OpenedProject, DocumentError> open(const fs::path& folder) {
+        return open_project(folder, 7, temp_ / "known-projects.json", load_stand_in);
+    }
+    StandInSong read_song(const fs::path& folder) {
+        auto read = read_project(folder, 7, load_stand_in);
+        EXPECT_TRUE(read) << (read ? "" : describe(read.error()));
+        return read ? song_of(*read->history) : StandInSong{};
+    }
+
+    TemporaryFolder temp_;
+    std::shared_ptr<processes::ProcessList> processes_ = std::make_shared<processes::ProcessList>();
+};
+
+TEST_F(OpenProjectTest, CreateEditSaveOpenGivesTheSameSong) {
+    const fs::path folder = temp_ / "new" / "song";
+    OpenedProject created = create(folder, {"Nightline", {"add track"}});
+    EXPECT_TRUE(fs::is_directory(folder / "objects" / "chunk-lists"));
+    EXPECT_TRUE(fs::exists(find_project_file(folder).value()));
+    EXPECT_NE(find_project_file(folder)->filename().string().find("Nightline"), std::string::npos);
+    const std::string identity = created.identity;
+
+    {
+        OpenProject project = OpenProject::from_opened(std::move(created), folder, processes_);
+        EXPECT_FALSE(open(folder)) << "the created project holds its lock";
+        song_of(project.history()).edits.push_back("add clip");
+        project.mark_unsaved();
+        song_of(project.history()).name = "Nightline 2";
+        song_of(project.history()).edits.push_back("rename");
+        project.mark_unsaved();
+        EXPECT_EQ(project.save_and_wait(), std::nullopt);
+        EXPECT_FALSE(project.unsaved_since());
+        EXPECT_EQ(project.save_and_wait(), std::nullopt);
+    }
+    auto opened = open(folder);
+    ASSERT_TRUE(opened) << describe(opened.error());
+    EXPECT_EQ(song_of(*opened->history), (StandInSong{"Nightline 2", {"add track", "add clip", "rename"}}));
+    EXPECT_EQ(opened->identity, identity);
+    EXPECT_EQ(opened->replica, 7u);
+    EXPECT_FALSE(opened->copied);
+    EXPECT_EQ(opened->head, read_project_record(folder)->head);
+    // The project file follows the song's new name.
+    EXPECT_NE(find_project_file(folder)->filename().string().find("Nightline 2"), std::string::npos);
+
+    // A second open from this studio is refused by the hold.
+    const auto again = open(folder);
+    ASSERT_FALSE(again);
+    const auto* refused = std::get_if<DocumentError::AlreadyOpen>(&again.error().value);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_FALSE(refused->elsewhere);
+}
+
+TEST_F(OpenProjectTest, ACopiedFolderGetsANewIdentityAndAMovedOneKeepsIts) {
+    const fs::path first = temp_ / "first";
+    const std::string identity = create(first, {"Song", {"a"}}).identity;
+    ASSERT_TRUE(open(first));  // records the place, then releases the lock
+
+    const fs::path copy = temp_ / "copy";
+    fs::copy(first, copy, fs::copy_options::recursive);
+    auto opened = open(copy);
+    ASSERT_TRUE(opened) << describe(opened.error());
+    EXPECT_TRUE(opened->copied);
+    EXPECT_NE(opened->identity, identity);
+    ASSERT_TRUE(opened->replica);
+    EXPECT_NE(*opened->replica, 7u);
+    const auto written = read_project_record(copy).value();
+    EXPECT_EQ(written.identity, opened->identity);
+    EXPECT_EQ(written.replica, opened->replica);
+    EXPECT_EQ(written.head, read_project_record(first)->head);
+    EXPECT_EQ(song_of(*opened->history).edits, std::vector<std::string>{"a"});
+    const auto places = read_project_places(temp_ / "known-projects.json").first;
+    EXPECT_EQ(places.at(identity), fs::canonical(first));
+    EXPECT_EQ(places.at(opened->identity), fs::canonical(copy));
+    opened->lock.reset();
+
+    // Moved: the recorded folder no longer holds the project.
+    const fs::path moved = temp_ / "moved";
+    fs::rename(first, moved);
+    auto reopened = open(moved);
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(reopened->copied);
+    EXPECT_EQ(reopened->identity, identity);
+    EXPECT_EQ(read_project_places(temp_ / "known-projects.json").first.at(identity), fs::canonical(moved));
+}
+
+TEST_F(OpenProjectTest, SavesWaitForTwoQuietSecondsAndNeverRunTwice) {
+    auto clock_now = std::chrono::steady_clock::now();
+    OpenProject project = OpenProject::new_from_parts(stand_in("Song"), temp_ / "projects", processes_);
+    project.set_monotonic_clock([&] { return clock_now; });
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    dynamic_cast<StandInHistory&>(project.history()).before_write = [released] { released.wait(); };
+
+    EXPECT_FALSE(project.save(false)) << "nothing is unsaved";
+    project.mark_unsaved();
+    clock_now += 1999ms;
+    EXPECT_FALSE(project.save(false));
+    clock_now += 1ms;
+    EXPECT_TRUE(project.save(false));
+    EXPECT_TRUE(project.holds_lock());
+    EXPECT_EQ(processes_->rows().size(), 1u);
+    EXPECT_EQ(processes_->rows()[0].process->label().message, "process-saving");
+
+    project.mark_unsaved();  // an edit while saving
+    clock_now += 5s;
+    EXPECT_FALSE(project.save(true));
+    EXPECT_TRUE(project.unsaved_since());
+    EXPECT_FALSE(project.tick());
+    release.set_value();
+    EXPECT_EQ(project.wait_for_saving(), std::nullopt);
+    EXPECT_EQ(project.last_failure(), std::nullopt);
+    EXPECT_TRUE(project.unsaved_since());
+    EXPECT_TRUE(project.save(false));
+    EXPECT_EQ(project.wait_for_saving(), std::nullopt);
+    EXPECT_TRUE(fs::exists(find_project_file(project.folder()).value()));
+}
+
+TEST_F(OpenProjectTest, AProjectLockedElsewhereKeepsItsEditsUnsaved) {
+    const fs::path parent = temp_ / "projects";
+    OpenProject project = OpenProject::new_from_parts(stand_in("Song", {"a"}), parent, processes_);
+    std::optional<ProjectLock> other;
+    auto taken = acquire_project_lock(project.folder());
+    ASSERT_TRUE(taken);
+    other.emplace(std::move(*taken));
+    project.mark_unsaved();
+    const auto since = project.unsaved_since();
+    EXPECT_EQ(project.save_and_wait(), describe_lock_refusal(false));
+    EXPECT_EQ(project.last_failure(), describe_lock_refusal(false));
+    EXPECT_EQ(project.unsaved_since(), since);
+    EXPECT_FALSE(project.save(true));
+
+    other.reset();
+    EXPECT_EQ(project.save_and_wait(), std::nullopt);
+    EXPECT_EQ(read_song(project.folder()), (StandInSong{"Song", {"a"}}));
+}
+
+// A save given up as stopped while its job still writes must not write the
+// project file after the next save: that would point it back at an older
+// head, losing the newer edits to the next garbage collection.
+TEST_F(OpenProjectTest, AStoppedSaveFinishesBeforeTheNextOneWrites) {
+    OpenProject project = OpenProject::new_from_parts(stand_in("Song", {"a"}), temp_ / "projects", processes_);
+    auto& history = dynamic_cast<StandInHistory&>(project.history());
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    history.before_write = [&entered, released] {
+        entered.set_value();
+        released.wait();
+    };
+    project.mark_unsaved();
+    ASSERT_TRUE(project.save(true));
+    entered.get_future().wait();
+    history.before_write = nullptr;
+
+    project.saving_process()->request_stop();
+    EXPECT_TRUE(project.tick());
+    EXPECT_EQ(project.last_failure(), saving_was_stopped_text);
+    EXPECT_TRUE(project.unsaved_since());
+
+    history.song.edits.push_back("b");
+    project.mark_unsaved();
+    ASSERT_TRUE(project.save(true));
+    std::this_thread::sleep_for(50ms);  // give the newer save every chance to run ahead
+    release.set_value();
+    EXPECT_EQ(project.wait_for_saving(), std::nullopt);
+    EXPECT_EQ(project.last_failure(), std::nullopt);
+    EXPECT_EQ(read_song(project.folder()), (StandInSong{"Song", {"a", "b"}}));
+}
+
+TEST_F(OpenProjectTest, TickRenewsTheLockEveryThirtySeconds) {
+    auto clock_now = std::chrono::steady_clock::now();
+    const fs::path folder = temp_ / "song";
+    OpenProject project = OpenProject::from_opened(create(folder, {"Song", {}}), folder, processes_);
+    project.set_monotonic_clock([&] { return clock_now; });
+    const auto written = [&] { return read_holder(read_text(folder / "lock")).value().renewed; };
+    const auto first = written();
+    std::this_thread::sleep_for(5ms);
+    clock_now += 29999ms;
+    EXPECT_FALSE(project.tick());
+    EXPECT_EQ(written(), first);
+    clock_now += 1ms;
+    project.tick();
+    const auto second = written();
+    EXPECT_GT(second, first);
+    std::this_thread::sleep_for(5ms);
+    clock_now += 10s;
+    project.tick();
+    EXPECT_EQ(written(), second);
+}
+
+TEST_F(OpenProjectTest, ProjectGarbageKeepsWhatTheProjectNeeds) {
+    EXPECT_EQ(collect_project_garbage(temp_ / "nothing").value(), 0u);
+    EXPECT_FALSE(fs::exists(temp_ / "nothing"));
+    const fs::path folder = temp_ / "song";
+    create(folder, {"Song", {"a", "b"}});
+    EXPECT_EQ(collect_project_garbage(folder).value(), 0u);
+    EXPECT_EQ(read_song(folder), (StandInSong{"Song", {"a", "b"}}));
+}
+
+TEST_F(OpenProjectTest, MovingAProjectFolderLocksItAtItsNewPlace) {
+    OpenedProject opened = create(temp_ / "scratch", {"Song", {}});
+    ASSERT_TRUE(move_project_folder(opened, temp_ / "scratch", temp_ / "placed"));
+    EXPECT_TRUE(opened.lock);
+    EXPECT_FALSE(acquire_project_lock(temp_ / "placed"));
+    EXPECT_TRUE(acquire_project_lock(temp_ / "scratch-free"));
+    const auto failed = move_project_folder(opened, temp_ / "gone", temp_ / "other");
+    ASSERT_FALSE(failed);
+    EXPECT_TRUE(std::holds_alternative<DocumentError::Io>(failed.error().value));
+    EXPECT_FALSE(opened.lock);
+}
+
+// A child saving a growing project is killed at random points; every time,
+// the project reads back at a saved head with every file it names.
+TEST_F(OpenProjectTest, KillingASaveNeverLosesTheSavedProject) {
+    const fs::path folder = temp_ / "song";
+    create(folder, {"Song", {"edit 0"}}).lock.reset();
+    std::mt19937 random(20261215);
+    std::size_t longest = 1;
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            auto opened = open(folder);
+            if (!opened) ::_exit(3);
+            OpenProject project = OpenProject::from_opened(std::move(*opened), folder, processes_);
+            auto& song = song_of(project.history());
+            for (;;) {
+                song.edits.push_back("edit " + std::to_string(song.edits.size()) + std::string(2000, 'x'));
+                project.mark_unsaved();
+                if (project.save_and_wait()) ::_exit(4);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 350));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+        const StandInSong song = read_song(folder);
+        ASSERT_GE(song.edits.size(), longest) << "round " << round;
+        longest = song.edits.size();
+        for (std::size_t i = 0; i < song.edits.size(); ++i)
+            ASSERT_EQ(song.edits[i].rfind("edit " + std::to_string(i), 0), 0u);
+    }
+    EXPECT_GT(longest, 1u);
+}
+
+}  // namespace
+}  // namespace morvalet::document
