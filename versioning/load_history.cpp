@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/project.hpp"
+#include "versioning/assemble_history.hpp"
 
 namespace morvalet::versioning {
 
@@ -74,6 +75,16 @@ base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& st
         }
     }
     return parts;
+}
+
+base::Result<History, HistoryError> load_history(const store::Store& store, const ContentHash& head,
+                                                 std::uint64_t replica, std::vector<ContentHash>* missing) {
+    LoadedParts parts = MORVALET_TRY(load_stored_parts(store, head, missing));
+    auto history = assemble_history(std::move(parts.stored), replica, std::move(parts.head.main),
+                                    std::move(parts.head.idea_events), std::move(parts.head.joined_ideas),
+                                    std::move(parts.head.version_events));
+    if (!history) return base::fail(HistoryError{HistoryError::Inconsistent{std::move(history).error()}});
+    return std::move(*history);
 }
 
 std::set<ContentHash> content_files_of_history(const History& history) {

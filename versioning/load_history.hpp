@@ -34,6 +34,12 @@ struct LoadedParts {
 base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& store, const ContentHash& head,
                                                           std::vector<ContentHash>* missing = nullptr);
 
+// The history at `head` for this computer (`replica`): the stored parts
+// assembled into lines of work. A failure to assemble is the history not
+// holding together.
+base::Result<History, HistoryError> load_history(const store::Store& store, const ContentHash& head,
+                                                 std::uint64_t replica, std::vector<ContentHash>* missing = nullptr);
+
 // The recordings and plug-in states the journal's operations name, ascending.
 std::set<ContentHash> content_files_of_history(const History& history);
 

@@ -280,6 +280,36 @@ TEST_F(StoredHistoryTest, ARichHistoryComesBackEqual) {
     EXPECT_EQ(*write_whole_history(reloaded, store(), "project"), head);
 }
 
+TEST_F(StoredHistoryTest, ALoadedHistoryHasTheLinesItWasSavedWith) {
+    StoredObjects stored;
+    const ContentHash head = save(rich_history(), stored);
+    auto first = load_history(store(), head, 9);
+    ASSERT_TRUE(first) << describe(first.error());
+    auto again_head = write_whole_history(*first, store(), "project");
+    ASSERT_TRUE(again_head);
+    EXPECT_EQ(*again_head, head);
+    auto second = load_history(store(), *again_head, 9);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->main.covers, first->main.covers);
+    EXPECT_EQ(second->main.session.state, first->main.session.state);
+    EXPECT_EQ(second->main.session.state.name, "Checkpointed");  // the checkpoint served
+    EXPECT_EQ(second->idea_events, first->idea_events);
+    EXPECT_EQ(second->version_events, first->version_events);
+    EXPECT_EQ(second->joined_ideas, first->joined_ideas);
+    ASSERT_EQ(second->ideas.size(), first->ideas.size());
+    for (const auto& [idea, line] : first->ideas) {
+        ASSERT_TRUE(second->ideas.contains(idea));
+        EXPECT_EQ(second->ideas.at(idea).name, line.name);
+        EXPECT_EQ(second->ideas.at(idea).covers, line.covers);
+    }
+
+    // Without its checkpoint the song is replayed from the whole journal.
+    remove_file(*read_head_bytes(head_bytes(head))->checkpoint);
+    auto replayed = load_history(store(), head, 9);
+    ASSERT_TRUE(replayed);
+    EXPECT_EQ(replayed->main.session.state.name, "From the laptop");
+}
+
 TEST_F(StoredHistoryTest, AFailedSaveLeavesThePreviousOneLoadable) {
     History history = rich_history();
     StoredObjects first_stored;
