@@ -186,7 +186,8 @@ TEST_F(OpenProjectTest, AStoppedSaveFinishesBeforeTheNextOneWrites) {
     entered.get_future().wait();
     history.before_write = nullptr;
 
-    project.saving_process()->request_stop();
+    const auto stopped = project.saving_process();
+    stopped->request_stop();
     EXPECT_TRUE(project.tick());
     EXPECT_EQ(project.last_failure(), saving_was_stopped_text);
     EXPECT_TRUE(project.unsaved_since());
@@ -194,9 +195,12 @@ TEST_F(OpenProjectTest, AStoppedSaveFinishesBeforeTheNextOneWrites) {
     history.song.edits.push_back("b");
     project.mark_unsaved();
     ASSERT_TRUE(project.save(true));
-    std::this_thread::sleep_for(50ms);  // give the newer save every chance to run ahead
+    // Give the newer save every chance to run ahead of the stopped one.
+    const auto newer = project.saving_process();
+    for (int i = 0; i < 1000 && !newer->ended(); ++i) std::this_thread::sleep_for(1ms);
     release.set_value();
     EXPECT_EQ(project.wait_for_saving(), std::nullopt);
+    while (!stopped->ended()) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(project.last_failure(), std::nullopt);
     EXPECT_EQ(read_song(project.folder()), (StandInSong{"Song", {"a", "b"}}));
 }
@@ -251,20 +255,31 @@ TEST_F(OpenProjectTest, KillingASaveNeverLosesTheSavedProject) {
     std::mt19937 random(20261215);
     std::size_t longest = 1;
     for (int round = 0; round < 20; ++round) {
+        // The child reports each step on a pipe, so that the kills land
+        // inside saves however slow the machine is.
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
         const pid_t child = ::fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
+            ::close(report[0]);
             auto opened = open(folder);
             if (!opened) ::_exit(3);
             OpenProject project = OpenProject::from_opened(std::move(*opened), folder, processes_);
             auto& song = song_of(project.history());
             for (;;) {
+                (void)!::write(report[1], "s", 1);
                 song.edits.push_back("edit " + std::to_string(song.edits.size()) + std::string(2000, 'x'));
                 project.mark_unsaved();
                 if (project.save_and_wait()) ::_exit(4);
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 350));
+        ::close(report[1]);
+        // Every other round lets at least one save finish first.
+        char step = 0;
+        for (int steps = round % 2 == 0 ? 2 : 1; steps > 0; --steps) ASSERT_EQ(::read(report[0], &step, 1), 1);
+        ::close(report[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
