@@ -99,10 +99,17 @@ base::Result<ContentHash, HistoryError> write_history(HistorySnapshot snapshot, 
         Segment segment;
         segment.transactions.assign(hashes.begin() + static_cast<std::ptrdiff_t>(start),
                                     hashes.begin() + static_cast<std::ptrdiff_t>(start + segment_length));
-        auto hash = store_object(store, segment);
-        if (!hash) return base::fail(std::move(hash).error());
-        keep.insert(*hash);
-        head.segments.push_back(*hash);
+        std::string text;
+        write_json(segment, text);
+        ContentHash hash = object_hash(text);
+        if (!stored.segments.contains(hash)) {
+            auto written = store.write_bytes(bytes_of(text));
+            if (!written) return base::fail(store_failure(std::move(written).error()));
+            hash = *written;
+            stored.segments.insert(hash);
+        }
+        keep.insert(hash);
+        head.segments.push_back(hash);
     }
     head.transactions.assign(hashes.begin() + static_cast<std::ptrdiff_t>(full), hashes.end());
 

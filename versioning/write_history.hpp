@@ -37,6 +37,9 @@ struct StoredObjects {
     std::map<Timestamp, ContentHash> transactions;
     // Named by the transactions written so far; only grows.
     std::set<ContentHash> content_files;
+    // Segments written so far: an unchanged run of 256 is not written again,
+    // so a save after one edit costs the same however long the journal is.
+    std::set<ContentHash> segments;
 };
 
 struct CheckpointToWrite {

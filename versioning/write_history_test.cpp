@@ -180,6 +180,22 @@ TEST(HistoryWriter, AnOlderTransactionMergedInCutsTheSegmentsAgain) {
     EXPECT_EQ(after.transactions, newest);
 }
 
+TEST(HistoryWriter, ASaveAfterOneEditWritesOnlyTheEditAndTheHead) {
+    History history = history_of(600);
+    MemoryStore memory;
+    StoredObjects stored;
+    ASSERT_TRUE(write_history(prepare_write(history, stored), memory, "project", stored));
+    EXPECT_EQ(memory.writes, 600 + 2 + 1);
+
+    add(history, renaming(at(9000), "One more"));
+    memory.writes = 0;
+    auto head = write_history(prepare_write(history, stored), memory, "project", stored);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(memory.writes, 2);
+    EXPECT_EQ(memory.head(*head).segments.size(), 2u);
+    EXPECT_EQ(memory.reference.size(), 601u + 2 + 1);
+}
+
 TEST(HistoryWriter, AStampWithoutAStoredHashFailsTheSave) {
     MemoryStore memory;
     StoredObjects stored;
