@@ -120,6 +120,15 @@ json::Result<std::vector<model::ContentHash>> read_content_hashes(json::Reader& 
     return json::read_list(reader, read_json<model::ContentHash>);
 }
 
+void write_content_hashes(std::span<const model::ContentHash> hashes, std::string& out) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        write_json(hashes[i], out);
+    }
+    out.push_back(']');
+}
+
 json::Result<std::optional<std::string>> read_name(json::Reader& reader) {
     return read_or_none(reader, read_name_field);
 }

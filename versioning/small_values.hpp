@@ -41,6 +41,7 @@ void write_json(const model::ContentHash& hash, std::string& out);
 json::Result<std::optional<model::ContentHash>> read_content_hash(json::Reader& reader);
 // An array of hashes, in order.
 json::Result<std::vector<model::ContentHash>> read_content_hashes(json::Reader& reader);
+void write_content_hashes(std::span<const model::ContentHash> hashes, std::string& out);
 
 // A name, trimmed; nothing left fails. Null gives none.
 json::Result<std::optional<std::string>> read_name(json::Reader& reader);

@@ -9,6 +9,7 @@
 
 #include "session/session_fixture.hpp"
 #include "versioning/read_outcome.hpp"
+#include "versioning/small_values.hpp"
 #include "versioning/stamp_json.hpp"
 #include "versioning/written_by.hpp"
 
@@ -183,6 +184,22 @@ TEST(TransactionJson, WriterDescriptions) {
     EXPECT_EQ(outcome_of(R"(["M","1","b"])", read_written_by),
               "invalid length 3, expected struct WrittenBy with 4 elements");
     EXPECT_EQ(outcome_of("null", read_optional_stamp), "ok");
+}
+
+TEST(TransactionJson, ContentHashListsKeepTheirOrder) {
+    std::vector<model::ContentHash> hashes(2);
+    hashes[0].bytes[0] = 0xf0;
+    hashes[1].bytes[31] = 0x0a;
+    std::string text;
+    write_content_hashes(hashes, text);
+    EXPECT_EQ(text, "[\"f0" + std::string(62, '0') + "\",\"" + std::string(62, '0') + "0a\"]");
+    EXPECT_EQ(json::read_document(text, read_content_hashes), hashes);
+
+    const std::string rule = "a content hash is 64 lowercase hexadecimal digits";
+    for (const std::string& element : {std::string(63, 'a'), std::string(65, 'a'), "A" + std::string(63, 'a')})
+        EXPECT_EQ(outcome_of("[\"" + element + "\"]", read_content_hashes), rule) << element;
+    EXPECT_EQ(outcome_of("[\"" + std::string(64, 'a') + "\"]", read_content_hashes), "ok");
+    EXPECT_EQ(outcome_of("[]", read_content_hashes), "ok");
 }
 
 // What a session records, stored and read back, replays into the same song.
