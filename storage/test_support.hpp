@@ -12,29 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "base/temporary_folder_for_tests.hpp"
 #include "units/content_hash.hpp"
 
 namespace morvalet::store::testing {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "store-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = base::testing::TemporaryFolder;
 
 // Every test gets a folder of its own and a runtime folder inside it.
 class StoreTest : public ::testing::Test {
