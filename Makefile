@@ -3,9 +3,6 @@
 #   make test   installs what is missing, builds the check tree, runs every test
 JOBS ?= $(shell nproc)
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
-# Let ccache share objects between clones of the repository.
-export CCACHE_BASEDIR := $(CURDIR)
-export CCACHE_NOHASHDIR := 1
 
 .PHONY: all deps release check test bench clean
 
