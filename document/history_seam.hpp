@@ -1,11 +1,11 @@
 #pragma once
-// HISTORY SEAM. What opening, creating and saving a project need of the
-// project history: loading it from a store at a head, the project's name,
-// preparing a save from what earlier saves wrote, and writing that save.
-// These stand in for `versioning::load_history`, `versioning::current_project`,
-// `versioning::prepare_save`, `versioning::write_history` and `SavedState`
-// until the stored history is connected; an adapter over `versioning::History`
-// implements them, and nothing else in this folder knows the history's type.
+// What opening, creating and saving a project need of the project history:
+// loading it from a store at a head, the project's name, preparing a save
+// from what earlier saves wrote, and writing that save. The one real
+// implementation, over `versioning::History` (`load_history`,
+// `current_project`, `prepare_write`, `write_history`), is in
+// document/project_history.hpp; nothing else in this folder knows the
+// history's type, so the folder's tests can use a small history of their own.
 #include <cstdint>
 #include <functional>
 #include <memory>
