@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/result.hpp"
+#include "model/records.hpp"
 #include "storage/reference_name.hpp"
 #include "storage/store.hpp"
 #include "units/content_hash.hpp"
@@ -45,6 +46,8 @@ public:
     virtual ~ProjectHistory() = default;
     // The `name` of the song of the line of work in use.
     virtual std::string project_name() const = 0;
+    // The song of the line of work in use.
+    virtual const model::ProjectRecord& current_song() const = 0;
     // Reads no file and cannot fail; with the empty state everything is new.
     virtual std::unique_ptr<PreparedSave> prepare_save(const SavedState* saved) const = 0;
 };

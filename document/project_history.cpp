@@ -29,6 +29,8 @@ private:
 
 std::string VersionedHistory::project_name() const { return versioning::current_project(history_).name; }
 
+const model::ProjectRecord& VersionedHistory::current_song() const { return versioning::current_project(history_); }
+
 std::unique_ptr<PreparedSave> VersionedHistory::prepare_save(const SavedState* saved) const {
     static const versioning::StoredObjects nothing_stored;
     const auto* state = dynamic_cast<const StoredHistoryState*>(saved);

@@ -26,6 +26,7 @@ public:
     explicit VersionedHistory(versioning::History history) : history_(std::move(history)) {}
 
     std::string project_name() const override;
+    const model::ProjectRecord& current_song() const override;
     std::unique_ptr<PreparedSave> prepare_save(const SavedState* saved) const override;
 
     versioning::History& history() { return history_; }

@@ -8,8 +8,12 @@
 #include <algorithm>
 
 #include "base/utf8.hpp"
+#include "document/opened_project.hpp"
 #include "document/project_file.hpp"
+#include "document/project_history.hpp"
 #include "document/project_name.hpp"
+#include "model/project.hpp"
+#include "model/tempo_map.hpp"
 #include "platform/paths/path.hpp"
 
 namespace morvalet::document {
@@ -80,12 +84,28 @@ std::uint64_t project_folder_size(const std::filesystem::path& folder) {
     return fd < 0 ? 0 : tree_size(fd);
 }
 
-base::Result<ProjectSummary, DocumentError> read_project_summary(
-    const std::filesystem::path& folder) {
-    const ProjectFileInfo info = MORVALET_TRY(read_project_record(folder));
+bool song_has_audio(const model::ProjectRecord& song) {
+    for (const auto& [id, clip] : song.clips) {
+        const auto content = song.contents.find(clip.content);
+        if (content != song.contents.end() && content->second.audio()) return true;
+    }
+    return false;
+}
+
+base::Result<ProjectSummary, DocumentError> read_project_summary(const std::filesystem::path& folder) {
+    return read_project_summary(folder, load_project_history);
+}
+
+base::Result<ProjectSummary, DocumentError> read_project_summary(const std::filesystem::path& folder,
+                                                                 const HistoryLoader& load_history) {
+    // A project file that names no replica is read as replica 1: reading
+    // records no edit, so the number is never written anywhere.
+    const OpenedProject read = MORVALET_TRY(read_project(folder, 1, load_history));
+    const model::ProjectRecord& song = read.history->current_song();
     ProjectSummary summary;
     summary.folder = folder;
-    summary.identity = info.identity;
+    summary.identity = read.identity;
+    summary.name = song.name;
     if (auto file = find_project_file(folder)) {
         struct stat st {};
         if (::stat(file->c_str(), &st) == 0 && st.st_mtim.tv_nsec >= 0 &&
@@ -95,6 +115,10 @@ base::Result<ProjectSummary, DocumentError> read_project_summary(
         }
     }
     summary.size = project_folder_size(folder);
+    const auto end = model::song_end(song);
+    const double beats = static_cast<double>(end.numerator()) / static_cast<double>(end.denominator());
+    summary.seconds = tempo_map::seconds_at_beat(song.tempo_map, beats).seconds;
+    summary.has_audio = song_has_audio(song);
     return summary;
 }
 

@@ -11,6 +11,8 @@
 
 #include "base/result.hpp"
 #include "document/errors.hpp"
+#include "document/history_seam.hpp"
+#include "model/records.hpp"
 
 namespace morvalet::document {
 
@@ -38,12 +40,16 @@ struct ProjectSummary {
 // folder cannot be read.
 std::vector<std::filesystem::path> list_folder(const std::filesystem::path& folder);
 
-// Reads the project file without taking the project lock. The song's name,
-// length and audio flag stay at their empty values until the project's
-// history is read with it.
-base::Result<ProjectSummary, DocumentError> read_project_summary(
-    const std::filesystem::path& folder);
+// Reads the project without taking its lock: the project file and the
+// history, whose current song gives the name, length and audio flag.
+base::Result<ProjectSummary, DocumentError> read_project_summary(const std::filesystem::path& folder);
+// The same with the history read by `load_history`.
+base::Result<ProjectSummary, DocumentError> read_project_summary(const std::filesystem::path& folder,
+                                                                 const HistoryLoader& load_history);
 
+// True when a clip of the song plays a recording: its content exists and
+// holds no notes.
+bool song_has_audio(const model::ProjectRecord& song);
 // Bytes of every file below `folder`, links counted as links and never
 // followed; 0 when it cannot be listed.
 std::uint64_t project_folder_size(const std::filesystem::path& folder);

@@ -71,6 +71,11 @@ public:
     explicit StandInHistory(StandInSong song) : song(std::move(song)) {}
 
     std::string project_name() const override { return song.name; }
+    // The stand-in keeps no song records; only the name is its own.
+    const model::ProjectRecord& current_song() const override {
+        record_.name = song.name;
+        return record_;
+    }
     std::unique_ptr<PreparedSave> prepare_save(const SavedState* saved) const override {
         const auto* state = dynamic_cast<const StandInSaved*>(saved);
         const std::size_t written = state ? state->written.size() : 0;
@@ -82,6 +87,9 @@ public:
 
     StandInSong song;
     std::function<void()> before_write;  // runs on the saving thread
+
+private:
+    mutable model::ProjectRecord record_;
 };
 
 inline std::unique_ptr<StandInHistory> stand_in(std::string name, std::vector<std::string> edits = {}) {
