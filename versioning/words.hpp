@@ -18,6 +18,8 @@
 
 namespace morvalet::versioning {
 
+struct Divergence;
+
 // The words of one divergence, one variant per kind of divergence.
 struct DivergenceWords {
     struct Value {
@@ -50,6 +52,9 @@ struct DivergenceWords {
 // The kinds of object a contested deletion names, numbered as the stored
 // variants of a deleted object.
 enum class DeletedKind : std::uint8_t { track, clip, content, note, send, marker, tempo_change, device, point };
+
+// The words of a divergence of the line in use; `state` is that line's song.
+DivergenceWords divergence_words(const model::ProjectRecord& state, const Divergence& divergence);
 
 // The words of each kind of divergence, from the parts that a divergence
 // holds. `state` is the song of the line of work in use.
