@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "units/rational.hpp"
+#include "versioning/history.hpp"
 
 namespace morvalet::versioning {
 namespace {
@@ -379,6 +380,42 @@ TEST(Words, IdeaDivergenceKeepsNameFlagAndCount) {
     EXPECT_EQ(idea_divergence_words("Faster \u201Cchorus\u201D", 3, true),
               (DivergenceWords{DivergenceWords::Idea{"Faster \u201Cchorus\u201D", true, 3}}));
     EXPECT_EQ(idea_divergence_words("", 0, false), (DivergenceWords{DivergenceWords::Idea{"", false, 0}}));
+}
+
+TEST(Words, EachKindOfDivergenceGetsTheWordsOfItsParts) {
+    const auto state = song();
+    auto sampler = device({2, 7}, lead, DeviceKind::sampler);
+    sampler.parameters.emplace(ParameterName::builtin("instrument"), ParameterValue::choice("12"));
+    const commands::Timestamp first{10, 0, 1}, second{20, 0, 2};
+    const auto deletion = [&](DeletedObject object) {
+        return Divergence{Divergence::Deletion{std::move(object), first, second}};
+    };
+    const auto subject = [](std::string text) { return DivergenceWords{DivergenceWords::Deletion{std::move(text)}}; };
+    const std::pair<Divergence, DivergenceWords> cases[] = {
+        {Divergence{Divergence::Value{Field::of(FieldKind::track_pan, bass), fv::Pan{-0.35f}, fv::Pan{0}, second,
+                                      first}},
+         DivergenceWords{DivergenceWords::Value{"pan of " + bass_words, "35 L", "centre"}}},
+        {deletion(deleted::Track{bass}), subject(bass_words)},
+        // A clip is named by the clip, not by the content it played.
+        {deletion(deleted::Clip{verse, gone}), subject("clip \u201CVerse 1\u201D")},
+        {deletion(deleted::Content{verse}), subject("the notes of a clip")},
+        {deletion(deleted::Note{bass, verse}), subject("a note")},
+        {deletion(deleted::Send{gone}), subject("a send")},
+        {deletion(deleted::Marker{chorus}), subject("marker \u201CChorus\u201D")},
+        {deletion(deleted::TempoChange{slow_down}), subject("the change to 87.5 BPM")},
+        {deletion(deleted::Device{eq}), subject("the EQ on track \u201CDrums\u201D")},
+        // A point is named by what it automates: a device, or a track's own curve.
+        {deletion(deleted::Point{synth, bass}), subject("an automation point of the synth on track \u201CLead\u201D")},
+        {deletion(deleted::Point{bass, synth}), subject("an automation point of " + bass_words)},
+        {Divergence{Divergence::Instrument{sampler, lead, synth, second, first}},
+         DivergenceWords{DivergenceWords::Instrument{"track \u201CLead\u201D", "the synth", "instrument 12"}}},
+        {Divergence{Divergence::Idea{"Sketch", {first, second, {30, 0, 2}}, IdeaId{40}, true}},
+         DivergenceWords{DivergenceWords::Idea{"Sketch", true, 3}}},
+        {Divergence{Divergence::Idea{"Gone", {}, IdeaId{41}, false}},
+         DivergenceWords{DivergenceWords::Idea{"Gone", false, 0}}},
+    };
+    for (const auto& [divergence, words] : cases)
+        EXPECT_EQ(divergence_words(state, divergence), words) << divergence.item.index();
 }
 
 }  // namespace
