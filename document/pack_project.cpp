@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "document/existing_store.hpp"
 #include "document/opened_project.hpp"
 #include "document/packed_store.hpp"
 #include "document/project_file.hpp"
@@ -34,7 +33,7 @@ base::Status<std::string> pack_project_folder(const std::filesystem::path& folde
                                               const std::filesystem::path& target) {
     auto record = read_project_record(folder);
     if (!record) return base::fail(describe(record.error()));
-    auto store = open_existing_store(folder / "objects");
+    auto store = store::Store::open(folder / "objects");
     if (!store) return base::fail(store::describe(store.error()));
     return write_packed_project(*store, record->head, target);
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "document/existing_store.hpp"
 #include "document/new_project_folder.hpp"
 #include "document/project_file.hpp"
 #include "document/project_history.hpp"
@@ -34,7 +33,7 @@ fs::path folder_holding(const fs::path& folder) {
 base::Result<RecoveredProject, std::string> recover_project(const fs::path& damaged_folder) {
     auto record = read_project_record(damaged_folder);
     if (!record) return base::fail(describe(record.error()));
-    auto damaged = open_existing_store(damaged_folder / "objects");
+    auto damaged = store::Store::open(damaged_folder / "objects");
     if (!damaged) return base::fail(describe(store_error_to_document_error(std::move(damaged.error()))));
 
     const std::uint64_t replica = new_random_id();
