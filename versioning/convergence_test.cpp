@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "versioning/contests.hpp"
 #include "versioning/line_of_work.hpp"
 #include "versioning/lines_fixture.hpp"
 #include "versioning/materialize.hpp"
@@ -148,6 +149,38 @@ TEST(Convergence, ThreeComputersEndAlike) {
     int with_divergences = 0;
     for (std::uint64_t seed = 100; seed <= 108; ++seed) with_divergences += run_scripts(3, seed);
     EXPECT_GE(with_divergences, 3);
+}
+
+TEST(Convergence, KeepingADivergenceOnOneSideSettlesItOnBoth) {
+    int settled = 0;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        std::mt19937_64 random{seed};
+        auto all = computers(2, random);
+        for (int step = 0; step < 120; ++step) {
+            work(all[random() % 2], random);
+            if (random() % 4 == 0) {
+                const auto from = random() % 2;
+                exchange(all[from], all[1 - from], random);
+            }
+        }
+        exchange_all(all, random);
+        const auto listed = list_contests(all[0].history);
+        if (listed.empty()) continue;
+
+        const Divergence& chosen = listed[random() % listed.size()];
+        const auto kept = keep_as_is(all[1].history, chosen, ++all[1].clock);
+        ASSERT_TRUE(kept) << "seed " << seed;
+        if (!*kept) continue;  // nothing to record for this kind
+        exchange_all(all, random);
+        for (const auto& computer : all) {
+            const auto after = list_contests(computer.history);
+            EXPECT_TRUE(std::ranges::find(after, chosen) == after.end()) << "seed " << seed;
+            EXPECT_EQ(after.size(), listed.size() - 1) << "seed " << seed;
+        }
+        expect_converged(all, seed);
+        ++settled;
+    }
+    EXPECT_GE(settled, 3);
 }
 
 }  // namespace
