@@ -186,7 +186,15 @@ TEST(InstrumentReplacedInTwoPlaces, BringingBackPutsTheOtherInstrumentOnceOnly) 
     ASSERT_EQ(instruments[0].other.id, created_device(history.stored.journal.at(drums_here)));
     Divergence const listed{instruments[0]};
 
-    ASSERT_TRUE(keep_as_is_command(listed, current_project(history)));
+    {
+        // Keeping confirms the held instrument's bypass, which settles the item.
+        auto keeping = history;
+        auto const kept = keep_as_is(keeping, listed, 30);
+        ASSERT_TRUE(kept && *kept);
+        auto const& assign = std::get<op::Assign>(last_journalled(keeping).operations.at(0));
+        EXPECT_EQ(assign.field, Field::of(FieldKind::device_enabled, synth_device));
+        EXPECT_TRUE(list_contests(keeping).empty());
+    }
     auto const brought = bring_back_other(history, listed, 30);
     ASSERT_TRUE(brought);
     EXPECT_TRUE(*brought);
