@@ -151,7 +151,7 @@ TEST(ClipDeletedWhileRenamed, BringingBackDeletesItAsAPersonWouldAndUndoReturnsI
     expect_all_journalled(history);
 }
 
-TEST(ClipDeletedWhileRenamed, KeepingConfirmsTheClipsName) {
+TEST(ClipDeletedWhileRenamed, KeepingConfirmsTheClipsNameUntilUndone) {
     auto history = new_history();
     recorded(perform_command(history, edit::DeleteClip{{clip_a}}, 10));
     take_in(history, made_elsewhere(elsewhere, edit::RenameClip{clip_a, "Hook"}, 20));
@@ -164,6 +164,12 @@ TEST(ClipDeletedWhileRenamed, KeepingConfirmsTheClipsName) {
     EXPECT_EQ(std::get<op::Assign>(keeping.operations.at(0)).field, Field::of(FieldKind::clip_name, clip_a));
     EXPECT_TRUE(current_project(history).clips.contains(clip_a));
     EXPECT_TRUE(list_contests(history).empty());
+
+    // The answer is an ordinary edit: undoing it asks the question again.
+    ASSERT_TRUE(session::undo(history.main.session, 31));
+    note_edit(history);
+    EXPECT_EQ(items_of<Divergence::Deletion>(list_contests(history)).size(), 1u);
+    expect_all_journalled(history);
 }
 
 ObjectId created_device(const Transaction& transaction) {
