@@ -14,6 +14,7 @@
 #include "document/packed_store.hpp"
 #include "document/project_file.hpp"
 #include "document/project_fixture_for_tests.hpp"
+#include "document/read_project_file.hpp"
 #include "document/recover_project.hpp"
 #include "document/temporary_folder_for_tests.hpp"
 #include "document/unpack_project.hpp"
@@ -256,6 +257,23 @@ TEST_F(PackProjectTest, ADamagedPackedFileIsRefusedByItsClassAndLeavesNothing) {
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "No such file or directory");
     EXPECT_TRUE(entries_of(temp_ / "unpacked").empty());
+}
+
+// A packed file is told apart by its first bytes and then read whole, also
+// from a pipe that cannot be read again from its start.
+TEST_F(PackProjectTest, APackedFileReadsFromAPipe) {
+    const auto target = temp_ / "Song.pack";
+    ASSERT_TRUE(pack_project_folder(project_.folder, target));
+    auto store = store::Store::open(temp_ / "new" / "objects");
+    ASSERT_TRUE(store);
+    FILE* pipe = ::popen(("cat " + quoted(target)).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    auto history = read_project_file(::fileno(pipe), *store, 42, 1);
+    ::pclose(pipe);
+    ASSERT_TRUE(history) << describe(history.error());
+    EXPECT_EQ(history->replica, 42u);
+    EXPECT_EQ(versioning::current_project(*history), versioning::current_project(project_.history));
+    for (const auto& recording : project_.recordings) EXPECT_TRUE(store->has_file(recording));
 }
 
 // A file system that refuses to let the file grow past 64 KiB, as a nearly

@@ -1,8 +1,14 @@
-// Packing a project's recordings out of its store, beside the shell pipeline
-// `tar -cf - objects | zstd -1 -T1` over the same store folder. The size of
-// the recordings is MORVALET_PACK_BENCH_BYTES (1 GiB unless given).
+// Packing a project holding recordings with write_packed_project, beside the
+// shell pipeline `tar -cf - objects | zstd -1 -T1` over the same store
+// folder in the same run; both report bytes per second of recordings.
+//
+// The size of the recordings is MORVALET_PACK_BENCH_BYTES, 64 MiB unless
+// given; the figure to compare is taken with 1 GiB:
+//   MORVALET_PACK_BENCH_BYTES=1073741824 build/release/document/document_bench
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "document/packed_store.hpp"
+#include "document/pack_project.hpp"
+#include "document/project_fixture_for_tests.hpp"
 #include "document/temporary_folder_for_tests.hpp"
 
 namespace morvalet::document {
@@ -20,7 +27,7 @@ namespace {
 std::size_t recording_bytes() {
     if (const char* text = std::getenv("MORVALET_PACK_BENCH_BYTES"))
         return std::strtoull(text, nullptr, 10);
-    return std::size_t{1} << 30;
+    return std::size_t{64} << 20;
 }
 
 // 16-bit stereo that sounds like something: a few tones and some noise, so
@@ -42,22 +49,28 @@ std::vector<std::uint8_t> recording(std::size_t bytes, unsigned seed) {
     return out;
 }
 
+// A project folder whose history has one clip per recording.
 struct Project {
     testing::TemporaryFolder folder;
     std::optional<store::Store> store;
-    std::vector<units::ContentHash> files;
+    std::optional<testing::FixtureProject> made;
     std::size_t bytes = 0;
 
     Project() {
-        store = *store::Store::open(folder / "objects");
-        // Recordings of 64 MiB each, as a long take would be.
+        std::filesystem::create_directories(folder / "run");
+        ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        store = *store::Store::open(folder / "Song" / "objects");
+        // Recordings of 64 MiB each, as a long take would be, written one at
+        // a time so that only one is held in memory.
         const std::size_t each = std::size_t{64} << 20;
+        std::vector<units::ContentHash> recordings;
         for (unsigned i = 0; bytes < recording_bytes(); ++i) {
             auto take = recording(std::min(each, recording_bytes() - bytes), i);
-            files.push_back(*store->write_bytes(take));
+            if (take.empty()) break;
+            recordings.push_back(*store->write_bytes(take));
             bytes += take.size();
         }
-        std::sort(files.begin(), files.end());
+        made = testing::make_project_over(folder / "Song", std::move(recordings), 3);
     }
 };
 
@@ -69,30 +82,26 @@ Project& project() {
 void BM_write_packed_project(benchmark::State& state) {
     auto& p = project();
     auto target = p.folder / "Song.pack";
-    ListStoredFiles list = [&]() -> base::Result<std::vector<units::ContentHash>, std::string> {
-        return p.files;
-    };
     for (auto _ : state) {
-        auto packed = write_packed_file_from(*p.store, p.files.front(), list, target);
+        auto packed = write_packed_project(*p.store, p.made->head, target);
         if (!packed) state.SkipWithError(packed.error().c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
-    state.counters["packed_MiB"] =
-        static_cast<double>(std::filesystem::file_size(target)) / (1 << 20);
+    state.counters["packed_MiB"] = static_cast<double>(std::filesystem::file_size(target)) / (1 << 20);
 }
 
 void BM_tar_and_zstd_pipeline(benchmark::State& state) {
     auto& p = project();
-    auto command = "cd '" + p.folder.path().native() +
-                   "' && tar -cf - objects | zstd -q -1 -T1 > pipeline.tar.zst";
+    auto command = "cd '" + (p.folder / "Song").native() +
+                   "' && tar -cf - objects | zstd -q -1 -T1 > ../pipeline.tar.zst";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("the pipeline failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
 }
 
-BENCHMARK(BM_write_packed_project)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_tar_and_zstd_pipeline)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_write_packed_project)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_tar_and_zstd_pipeline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace morvalet::document

@@ -62,21 +62,28 @@ struct FixtureProject {
     versioning::History history;                 // as saved
 };
 
-// Creates the project in `folder` (which must not hold one yet); needs a
-// runtime folder for the project lock.
-inline FixtureProject make_project(const std::filesystem::path& folder,
-                                   const std::vector<std::vector<std::uint8_t>>& recordings,
-                                   std::size_t renames) {
-    auto store = store::Store::open(folder / "objects");
-    if (!store) std::abort();
-    FixtureProject made{folder, {}, {}, empty_history()};
-    for (const auto& bytes : recordings) made.recordings.push_back(store->write_bytes(bytes).value());
+// Creates the project in `folder` (which must not hold one yet) over
+// recordings already in its store; needs a runtime folder for the project
+// lock, which is released on return.
+inline FixtureProject make_project_over(const std::filesystem::path& folder,
+                                        std::vector<units::ContentHash> recordings, std::size_t renames) {
+    FixtureProject made{folder, {}, std::move(recordings), empty_history()};
     add_edits(made.history, made.recordings, renames);
     auto opened = create_project(std::make_unique<VersionedHistory>(made.history), new_identity_text(),
                                  fixture_replica, folder);
     if (!opened) std::abort();
     made.head = opened->head;
     return made;
+}
+
+inline FixtureProject make_project(const std::filesystem::path& folder,
+                                   const std::vector<std::vector<std::uint8_t>>& recordings,
+                                   std::size_t renames) {
+    auto store = store::Store::open(folder / "objects");
+    if (!store) std::abort();
+    std::vector<units::ContentHash> stored;
+    for (const auto& bytes : recordings) stored.push_back(store->write_bytes(bytes).value());
+    return make_project_over(folder, std::move(stored), renames);
 }
 
 }  // namespace morvalet::document::testing
