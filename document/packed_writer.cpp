@@ -80,6 +80,11 @@ void compress_pipe(int read_end, BufferedFile& out, CompressorOutcome& outcome) 
         }
         ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, 1);
         ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
+        // One worker compresses while this thread reads the pipe and writes
+        // the file, so the disk and the pipe are not waited on in turn. The
+        // worker holds a few of zstd's jobs of input at most; a libzstd built
+        // without threads refuses the setting and compresses here.
+        ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, 1);
 
         std::vector<std::byte> input(ZSTD_CStreamInSize());
         std::vector<std::byte> output(ZSTD_CStreamOutSize());
