@@ -322,6 +322,9 @@ TEST_F(PackProjectTest, RecoveringCopiesWhatCanStillBeRead) {
     fs::remove(store->chunk_list_path(journal[journal.size() - 1]));
     write_text(store->chunk_list_path(journal[journal.size() - 2]), "not a chunk list");
     fs::remove(store->chunk_list_path(project_.recordings[1]));
+    // Lost store files that opening a store for work would write back.
+    fs::remove(project_.folder / "objects" / "layout");
+    fs::remove_all(project_.folder / "objects" / "temporary");
     const auto before = snapshot(project_.folder);
 
     // Given with a final "/", the new folder still goes beside the damaged one.

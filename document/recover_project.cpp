@@ -33,7 +33,9 @@ fs::path folder_holding(const fs::path& folder) {
 base::Result<RecoveredProject, std::string> recover_project(const fs::path& damaged_folder) {
     auto record = read_project_record(damaged_folder);
     if (!record) return base::fail(describe(record.error()));
-    auto damaged = store::Store::open(damaged_folder / "objects");
+    // The damaged folder is only read: opening its store must not write
+    // missing folders or a layout file back into it.
+    auto damaged = store::Store::open_for_reading(damaged_folder / "objects");
     if (!damaged) return base::fail(describe(store_error_to_document_error(std::move(damaged.error()))));
 
     const std::uint64_t replica = new_random_id();

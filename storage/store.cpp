@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -141,6 +142,19 @@ Result<Store> Store::open(const fs::path& root) {
     MORVALET_CHECK(
         check_layout(root, store_min_chunk_size, store_average_chunk_size, store_max_chunk_size));
     return Store(root, std::move(clock), shared_state_for(root));
+}
+
+Result<Store> Store::open_for_reading(const fs::path& root) {
+    struct stat st {};
+    if (::stat(root.c_str(), &st) != 0) return base::fail(io_error(root, errno));
+    if (!S_ISDIR(st.st_mode)) return base::fail(io_error(root, ENOTDIR));
+    // A layout file that exists is checked as by open, which then writes
+    // nothing; only a missing one would be written.
+    if (::lstat((root / "layout").c_str(), &st) == 0 || errno != ENOENT) {
+        MORVALET_CHECK(
+            check_layout(root, store_min_chunk_size, store_average_chunk_size, store_max_chunk_size));
+    }
+    return Store(root, std::make_shared<const SystemClock>(), shared_state_for(root));
 }
 
 Result<StoreHold> Store::hold(bool exclusive) const {

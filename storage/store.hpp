@@ -44,6 +44,11 @@ public:
     // Creates what is missing of the store at `root` and checks its layout
     // file. Takes no hold and no lock.
     static Result<Store> open(const std::filesystem::path& root);
+    // Opens a store only to read from it, writing nothing into its folder:
+    // missing folders stay missing (nothing is found in them) and a missing
+    // layout file is taken as this layout. For stores that must not change,
+    // such as a damaged project's being recovered.
+    static Result<Store> open_for_reading(const std::filesystem::path& root);
 
     const std::filesystem::path& root() const { return root_; }
     const std::shared_ptr<const Clock>& clock() const { return clock_; }

@@ -97,6 +97,36 @@ TEST_F(StoreOpen, ALostLayoutFileIsWrittenAgainAndTheContentStays) {
     EXPECT_EQ(again->read_file(*file), bytes);
 }
 
+TEST_F(StoreOpen, OpeningForReadingWritesNothing) {
+    const fs::path root = dir("store");
+    const auto store = Store::open(root);
+    ASSERT_TRUE(store);
+    const std::vector<std::uint8_t> bytes = {4, 5, 6};
+    const auto file = store->write_bytes(bytes);
+    ASSERT_TRUE(file);
+    fs::remove(root / "layout");
+    fs::remove_all(root / "temporary");
+    fs::remove_all(root / "references");
+
+    const auto reading = Store::open_for_reading(root);
+    ASSERT_TRUE(reading) << describe_error(reading.error());
+    EXPECT_EQ(reading->read_file(*file), bytes);
+    EXPECT_FALSE(fs::exists(root / "layout"));
+    EXPECT_FALSE(fs::exists(root / "temporary"));
+    EXPECT_FALSE(fs::exists(root / "references"));
+
+    fs::remove_all(root / "chunks");
+    const auto emptied = Store::open_for_reading(root);
+    ASSERT_TRUE(emptied);
+    EXPECT_FALSE(emptied->read_file(*file)) << "nothing is found in a missing folder";
+    EXPECT_FALSE(fs::exists(root / "chunks"));
+
+    write_file_bytes(root / "layout", std::string("morvalet store 2\n"));
+    EXPECT_FALSE(Store::open_for_reading(root)) << "a layout file present is still checked";
+    EXPECT_FALSE(Store::open_for_reading(dir("missing")));
+    EXPECT_FALSE(fs::exists(dir("missing")));
+}
+
 TEST_F(StoreOpen, AFolderThatCannotBeMadeIsNamed) {
     const fs::path root = dir("store");
     fs::create_directories(root);
