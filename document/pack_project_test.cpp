@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 
+#include "document/packed_test_support.hpp"
 #include "document/pack_project.hpp"
 #include "document/packed_store.hpp"
 #include "document/project_file.hpp"
@@ -26,7 +27,11 @@ namespace morvalet::document {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expect_outside_programs_accept;
+using testing::lines_of;
+using testing::quoted;
 using testing::read_text;
+using testing::run;
 using testing::TemporaryFolder;
 using testing::write_text;
 
@@ -37,36 +42,6 @@ std::vector<std::uint8_t> random_bytes(std::size_t size, unsigned seed) {
     return out;
 }
 
-struct Run {
-    int status = -1;
-    std::string output;
-};
-
-Run run(const std::string& command) {
-    Run result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        auto end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.native() + "'"; }
 
 // Every file below `folder` with its bytes.
 std::map<fs::path, std::string> snapshot(const fs::path& folder) {
@@ -169,28 +144,10 @@ TEST_F(PackProjectTest, PackingTheOpenProjectTakesItsUnsavedEdits) {
 TEST_F(PackProjectTest, OutsidePrograms) {
     const auto target = temp_ / "Song.pack";
     ASSERT_TRUE(pack_project_folder(project_.folder, target));
-    EXPECT_EQ(run("zstd -q -t " + quoted(target)).status, 0);
-
-    auto listing = run("zstd -q -dc " + quoted(target) + " | tar -tv --numeric-owner --full-time");
-    ASSERT_EQ(listing.status, 0);
-    const auto lines = lines_of(listing.output);
-    const auto expected = stored_files(project_.folder, project_.head);
-    ASSERT_EQ(lines.size(), expected.size());
-    auto line = lines.begin();
-    for (const auto& file : expected) {
-        EXPECT_EQ(line->rfind("-rw-r--r-- 0/0 ", 0), 0u) << *line;
-        EXPECT_TRUE(line->ends_with(" 1970-01-01 00:00:00 objects/" + units::content_hash_to_hex(file))) << *line;
-        ++line;
-    }
-
+    const auto stored = stored_files(project_.folder, project_.head);
     const auto extracted = temp_ / "x";
     fs::create_directory(extracted);
-    ASSERT_EQ(run("zstd -q -dc " + quoted(target) + " | tar -x -C " + quoted(extracted)).status, 0);
-    auto sums = run("cd " + quoted(extracted / "objects") + " && b3sum *");
-    ASSERT_EQ(sums.status, 0);
-    const auto sum_lines = lines_of(sums.output);
-    ASSERT_EQ(sum_lines.size(), expected.size());
-    for (const auto& sum : sum_lines) EXPECT_EQ(sum.substr(0, 64), sum.substr(66)) << sum;
+    expect_outside_programs_accept(target, extracted, {stored.begin(), stored.end()});
 }
 
 TEST_F(PackProjectTest, ADamagedPackedFileIsRefusedByItsClassAndLeavesNothing) {

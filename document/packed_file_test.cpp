@@ -17,7 +17,11 @@
 namespace morvalet::document {
 namespace {
 
+using testing::expect_outside_programs_accept;
 using testing::hash_of;
+using testing::lines_of;
+using testing::quoted;
+using testing::run;
 using testing::MemoryStore;
 using testing::read_text;
 using testing::tar_of;
@@ -33,35 +37,6 @@ std::string random_bytes(std::size_t size, unsigned seed) {
     return out;
 }
 
-struct Run {
-    int status = -1;
-    std::string output;
-};
-
-Run run(const std::string& command) {
-    Run result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        auto end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
-std::string quoted(const std::filesystem::path& path) { return "'" + path.native() + "'"; }
 
 class PackedFileTest : public ::testing::Test {
 protected:
@@ -115,30 +90,11 @@ TEST_F(PackedFileTest, PackThenReadGivesTheSameObjects) {
 TEST_F(PackedFileTest, OutsideProgramsAcceptTheFile) {
     auto target = folder_ / "Song.pack";
     ASSERT_TRUE(pack(target));
-    EXPECT_EQ(run("zstd -q -t " + quoted(target)).status, 0);
-
-    // A plain zstd decoder passes over the header and gives the archive alone.
-    auto listing = run("zstd -q -dc " + quoted(target) + " | tar -tv --numeric-owner --full-time");
-    ASSERT_EQ(listing.status, 0);
-    auto lines = lines_of(listing.output);
-    auto hashes = store_.hashes();
-    ASSERT_EQ(lines.size(), hashes.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        auto name = "objects/" + units::content_hash_to_hex(hashes[i]);
-        auto size = std::to_string(store_.files[hashes[i]].size());
-        EXPECT_EQ(lines[i].rfind("-rw-r--r-- 0/0 ", 0), 0u) << lines[i];
-        EXPECT_NE(lines[i].find(" " + size + " 1970-01-01 00:00:00 " + name), std::string::npos)
-            << lines[i];
-    }
-
-    auto extracted = folder_ / "x";
+    std::vector<std::size_t> sizes;
+    for (const auto& [hash, bytes] : store_.files) sizes.push_back(bytes.size());
+    const auto extracted = folder_ / "x";
     std::filesystem::create_directory(extracted);
-    ASSERT_EQ(run("zstd -q -dc " + quoted(target) + " | tar -x -C " + quoted(extracted)).status, 0);
-    auto sums = run("cd " + quoted(extracted / "objects") + " && b3sum *");
-    ASSERT_EQ(sums.status, 0);
-    auto sum_lines = lines_of(sums.output);
-    ASSERT_EQ(sum_lines.size(), hashes.size());
-    for (const auto& line : sum_lines) EXPECT_EQ(line.substr(0, 64), line.substr(66)) << line;
+    expect_outside_programs_accept(target, extracted, store_.hashes(), sizes);
 }
 
 TEST_F(PackedFileTest, DamageAnywhereIsReportedByItsClass) {
@@ -190,7 +146,9 @@ TEST_F(PackedFileTest, DamageAnywhereIsReportedByItsClass) {
         auto read = read_packed_file(file, unpacked.store_entry());
         ASSERT_FALSE(read) << c.what;
         EXPECT_EQ(read.error().kind, c.kind) << c.what << ": " << describe(read.error());
-        if (!c.reason.empty()) EXPECT_EQ(read.error().reason, c.reason) << c.what;
+        if (!c.reason.empty()) {
+            EXPECT_EQ(read.error().reason, c.reason) << c.what;
+        }
     }
 }
 
@@ -213,8 +171,9 @@ TEST(PackedFileReader, DamageNeverGivesOtherObjects) {
     auto check = [&](const std::string& bytes, const std::string& what) {
         MemoryStore unpacked;
         archive::MemorySource file(bytes);
-        if (read_packed_file(file, unpacked.store_entry()))
+        if (read_packed_file(file, unpacked.store_entry())) {
             EXPECT_TRUE(unpacked.files == original.files) << what;
+        }
     };
     // Offsets spread over the whole file, the header's every byte among them.
     for (std::size_t at = 0; at < good.size(); at += at < 160 ? 1 : good.size() / 100) {

@@ -1,7 +1,12 @@
 #pragma once
 // A content store kept in memory and packed-file builders for the tests of
 // the packed project file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <zstd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include <map>
 #include <memory>
@@ -14,6 +19,65 @@
 #include "platform/blake3/blake3.hpp"
 
 namespace morvalet::document::testing {
+
+struct Run {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a shell command line and gives its exit status and standard output.
+inline Run run(const std::string& command) {
+    Run result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        auto end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+inline std::string quoted(const std::filesystem::path& path) { return "'" + path.native() + "'"; }
+
+// The system's zstd, tar and b3sum judge a packed file: zstd accepts it,
+// passing over the header; the archive lists only `hashes`' entries, in that
+// (ascending) order, mode 0644, owner 0/0, mtime 0, of `sizes` when given;
+// and each extracted object's BLAKE3 equals its name. `scratch` is an empty
+// folder to extract into.
+inline void expect_outside_programs_accept(const std::filesystem::path& target, const std::filesystem::path& scratch,
+                                           const std::vector<units::ContentHash>& hashes,
+                                           const std::vector<std::size_t>& sizes = {}) {
+    EXPECT_EQ(run("zstd -q -t " + quoted(target)).status, 0);
+    const auto listing = run("zstd -q -dc " + quoted(target) + " | tar -tv --numeric-owner --full-time");
+    ASSERT_EQ(listing.status, 0);
+    const auto lines = lines_of(listing.output);
+    ASSERT_EQ(lines.size(), hashes.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string name = "objects/" + units::content_hash_to_hex(hashes[i]);
+        EXPECT_EQ(lines[i].rfind("-rw-r--r-- 0/0 ", 0), 0u) << lines[i];
+        const std::string size = i < sizes.size() ? " " + std::to_string(sizes[i]) : std::string();
+        EXPECT_TRUE(lines[i].ends_with(size + " 1970-01-01 00:00:00 " + name)) << lines[i];
+    }
+
+    ASSERT_EQ(run("zstd -q -dc " + quoted(target) + " | tar -x -C " + quoted(scratch)).status, 0);
+    const auto sums = run("cd " + quoted(scratch / "objects") + " && b3sum *");
+    ASSERT_EQ(sums.status, 0);
+    const auto sum_lines = lines_of(sums.output);
+    ASSERT_EQ(sum_lines.size(), hashes.size());
+    for (const auto& line : sum_lines) EXPECT_EQ(line.substr(0, 64), line.substr(66)) << line;
+}
 
 inline units::ContentHash hash_of(std::string_view bytes) {
     units::ContentHash hash;
