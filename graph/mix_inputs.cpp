@@ -1,0 +1,55 @@
+#include <algorithm>
+
+#include "graph/routing.hpp"
+
+namespace morvalet::routing {
+
+namespace {
+
+// Plain sums over contiguous samples; the compiler vectorises these.
+void add(std::span<const float> from, std::span<float> into, std::size_t frames) noexcept {
+    const float* source = from.data();
+    float* target = into.data();
+    for (std::size_t i = 0; i < frames; ++i) target[i] += source[i];
+}
+
+}  // namespace
+
+void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::span<float> right) noexcept {
+    std::fill(left.begin(), left.end(), 0.0f);
+    std::fill(right.begin(), right.end(), 0.0f);
+    if (step >= routing.steps.size()) return;
+    const std::size_t block = left.size();
+    const std::size_t right_frames = std::min(block, right.size());
+
+    for (RoutingInput& input : routing.steps[step].inputs) {
+        if (input.port > 1 || input.buffer >= routing.buffers.size()) continue;
+        const StereoBuffer& buffer = routing.buffers[input.buffer];
+        if (buffer.left.size() < block || buffer.right.size() < block) continue;
+        std::span<const float> signal_left(buffer.left.data(), block);
+        std::span<const float> signal_right(buffer.right.data(), block);
+        if (input.delay_lines) {
+            if (routing.scratch_left.size() < block || routing.scratch_right.size() < block) continue;
+            std::span<float> delayed_left(routing.scratch_left.data(), block);
+            std::span<float> delayed_right(routing.scratch_right.data(), block);
+            input.delay_lines->left.push_block(signal_left, delayed_left);
+            input.delay_lines->right.push_block(signal_right, delayed_right);
+            signal_left = delayed_left;
+            signal_right = delayed_right;
+        }
+        if (!input.send) {
+            add(signal_left, left, block);
+            add(signal_right, right, right_frames);
+            continue;
+        }
+        // A send glides to a new level frame by frame; the gain of a frame is
+        // the ramp's value after advancing it.
+        for (std::size_t i = 0; i < block; ++i) {
+            const float gain = input.gain.next();
+            left[i] += signal_left[i] * gain;
+            if (i < right_frames) right[i] += signal_right[i] * gain;
+        }
+    }
+}
+
+}  // namespace morvalet::routing

@@ -1,0 +1,98 @@
+#pragma once
+// The routing of one engine state: in which order the audio thread renders
+// the parts of a song, which stereo buffer each part writes, which buffers it
+// reads and how far each read is held back so that paths of different
+// latency arrive together. Built whole off the audio thread, with every
+// buffer and delay line allocated; the audio thread only walks it.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "dsp/delay_line.hpp"
+#include "dsp/ramp.hpp"
+
+namespace morvalet::routing {
+
+struct SendLevel {
+    std::uint64_t target = 0;  // track id
+    float level = 0.0f;  // linear gain
+};
+
+struct RoutingTrack {
+    std::optional<std::uint64_t> parent;  // the group track it plays into
+    std::vector<SendLevel> sends;
+    // Each at most once; position k feeds strip input port k + 2.
+    std::vector<std::uint64_t> sidechain_sources;
+    std::uint64_t id = 0;
+    std::int64_t source_latency = 0;  // frames, not negative
+    std::int64_t strip_latency = 0;  // frames, not negative
+};
+
+// A routing node's role carries its track's index in the track list, its
+// identity the track id; the master carries neither (track is 0).
+struct NodeRole {
+    enum class Kind : std::uint8_t { Source, Strip, Master };
+    Kind kind = Kind::Master;
+    std::uint64_t track = 0;
+    friend bool operator==(const NodeRole&, const NodeRole&) = default;
+};
+
+struct DelayPair {
+    dsp::DelayLine left;
+    dsp::DelayLine right;
+};
+
+struct RoutingInput {
+    NodeRole producer;  // identity of the step that writes `buffer`
+    std::optional<DelayPair> delay_lines;
+    bool send = false;  // arrives on port 1
+    dsp::Ramp gain;  // the send level; unused on other ports
+    std::uint32_t buffer = 0;
+    std::uint16_t port = 0;
+};
+
+struct RoutingStep {
+    NodeRole role;
+    NodeRole identity;
+    std::vector<RoutingInput> inputs;  // port 0 first, then 1, then sidechains
+    std::optional<std::uint32_t> output;  // buffer of output port 0
+};
+
+struct StereoBuffer {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Delays longer than this are not compensated and mark the routing degraded.
+inline constexpr std::int64_t longest_delay = 16'777'216;
+
+struct Routing {
+    std::vector<RoutingStep> steps;  // schedule order
+    std::vector<StereoBuffer> buffers;  // each of the largest block length
+    // Largest block length; delayed reads and the click delay use them.
+    std::vector<float> scratch_left;
+    std::vector<float> scratch_right;
+    // Delays the metronome by the total latency, when that is 1 to
+    // longest_delay frames.
+    std::optional<dsp::DelayLine> click_delay;
+    std::int64_t total_latency = 0;
+    // Some connection the song asks for is not in the routing.
+    bool degraded = false;
+};
+
+// Never fails: what cannot be routed is left out and marks the routing
+// degraded. Off the audio thread only.
+Routing order_tracks(const std::vector<RoutingTrack>& tracks, std::int64_t master_latency,
+                     std::uint32_t sample_rate, std::uint64_t largest_block);
+
+// The input of one step, summed into `left` and `right`: port 0 (the track's
+// own source and the tracks that play into it as a group) and port 1 (the
+// sends into it, through their gain ramps), each read through its delay
+// lines. Sidechain ports are not summed. An index past the end, or an input
+// whose buffer is missing or too short, gives silence for that part only.
+// On the audio thread: never allocates or locks.
+void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::span<float> right) noexcept;
+
+}  // namespace morvalet::routing
