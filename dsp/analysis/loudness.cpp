@@ -1,0 +1,170 @@
+#include "dsp/analysis/loudness.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace morvalet::loudness {
+namespace {
+
+constexpr double no_loudness = -std::numeric_limits<double>::infinity();
+constexpr double gate_lufs = -70.0;
+constexpr double bin_width_db = 0.1;
+
+// Recursive states this small are flushed so that no subnormal numbers reach
+// the audio thread.
+double flushed(double state) { return std::abs(state) < 1e-25 ? 0.0 : state; }
+
+// The analogue prototypes of BS.1770 brought to any rate with the bilinear
+// transform, so the weighting holds at 44100 Hz as well as at 48000 Hz.
+Biquad pre_filter_for(double rate) {
+    const double k = std::tan(std::numbers::pi * 1681.974450955533 / rate);
+    const double q = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20.0);
+    const double vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1.0 + k / q + k * k;
+    Biquad f;
+    f.b0 = (vh + vb * k / q + k * k) / a0;
+    f.b1 = 2.0 * (k * k - vh) / a0;
+    f.b2 = (vh - vb * k / q + k * k) / a0;
+    f.a1 = 2.0 * (k * k - 1.0) / a0;
+    f.a2 = (1.0 - k / q + k * k) / a0;
+    return f;
+}
+
+Biquad high_pass_for(double rate) {
+    const double k = std::tan(std::numbers::pi * 38.13547087602444 / rate);
+    const double q = 0.5003270373238773;
+    const double a0 = 1.0 + k / q + k * k;
+    Biquad f;
+    f.b0 = 1.0;
+    f.b1 = -2.0;
+    f.b2 = 1.0;
+    f.a1 = 2.0 * (k * k - 1.0) / a0;
+    f.a2 = (1.0 - k / q + k * k) / a0;
+    return f;
+}
+
+}  // namespace
+
+double loudness_of(double mean_square) {
+    if (!(mean_square > 0.0)) return no_loudness;
+    return 10.0 * std::log10(mean_square) - 0.691;
+}
+
+double Biquad::run(double x) {
+    const double y = b0 * x + s1;
+    s1 = flushed(b1 * x - a1 * y + s2);
+    s2 = flushed(b2 * x - a2 * y);
+    return y;
+}
+
+Histogram::Histogram() : counts(bins, 0), energies(bins, 0.0) {}
+
+void Histogram::add(double mean_square) {
+    if (!(mean_square > 0.0)) return;
+    const double level = loudness_of(mean_square);
+    if (!(level >= gate_lufs)) return;
+    const double at = std::floor((level - gate_lufs) / bin_width_db);
+    const std::size_t k = at >= static_cast<double>(bins - 1) ? bins - 1 : static_cast<std::size_t>(std::max(at, 0.0));
+    if (counts[k] != UINT32_MAX) ++counts[k];
+    energies[k] += mean_square;
+}
+
+Histogram::Above Histogram::count_above(double level) const {
+    const double at = std::ceil((level - gate_lufs) / bin_width_db);
+    // Not a number starts at the first bin, as a level far below the gate does.
+    const std::size_t first = !(at > 0.0) ? 0 : at >= static_cast<double>(bins) ? bins : static_cast<std::size_t>(at);
+    std::uint64_t count = 0;
+    double energy = 0.0;
+    for (std::size_t k = first; k < bins; ++k) {
+        count += counts[k];
+        energy += energies[k];
+    }
+    return {count > 0, energy / static_cast<double>(count)};
+}
+
+void Histogram::clear() {
+    std::fill(counts.begin(), counts.end(), 0);
+    std::fill(energies.begin(), energies.end(), 0.0);
+}
+
+Meter::Meter(std::uint32_t sample_rate) : segment_length(std::max<std::uint64_t>(sample_rate / 10, 1)) {
+    for (auto& channel : filters) {
+        channel.pre_filter = pre_filter_for(sample_rate);
+        channel.high_pass = high_pass_for(sample_rate);
+    }
+}
+
+void Meter::add_sample(std::size_t channel, float sample) {
+    const double x = std::isfinite(sample) ? sample : 0.0;
+    const double peak = peak_detectors[channel].push(x);
+    if (peak > true_peak) true_peak = peak;  // a NaN never wins
+    auto& weighting = filters[channel];
+    const double y = weighting.high_pass.run(weighting.pre_filter.run(x));
+    segment_sum += y * y;
+}
+
+void Meter::process(std::span<const float> left, std::span<const float> right) {
+    const std::size_t pairs = std::min(left.size(), right.size());
+    for (std::size_t i = 0; i < pairs; ++i) {
+        add_sample(0, left[i]);
+        add_sample(1, right[i]);
+        if (++segment_filled == segment_length) complete_segment();
+    }
+}
+
+void Meter::complete_segment() {
+    segments[next_slot] = segment_sum / static_cast<double>(segment_filled);
+    next_slot = (next_slot + 1) % segment_slots;
+    ++completed;
+    segment_filled = 0;
+    segment_sum = 0.0;
+    // 400 ms gating blocks, each overlapping the one before by 75%.
+    if (completed >= 4) gating.add(mean_of_newest(4));
+}
+
+double Meter::mean_of_newest(std::uint64_t count) const {
+    double sum = 0.0;
+    for (std::uint64_t i = 1; i <= count; ++i) sum += segments[(next_slot + segment_slots - i) % segment_slots];
+    return sum / static_cast<double>(count);
+}
+
+void Meter::reset() {
+    for (auto& channel : filters) {
+        channel.pre_filter.s1 = channel.pre_filter.s2 = 0.0;
+        channel.high_pass.s1 = channel.high_pass.s2 = 0.0;
+    }
+    for (auto& detector : peak_detectors) detector.clear();
+    true_peak = 0.0;
+    segment_filled = 0;
+    segment_sum = 0.0;
+    segments.fill(0.0);
+    next_slot = 0;
+    completed = 0;
+    gating.clear();
+}
+
+double momentary_loudness(const Meter& meter) {
+    const std::uint64_t n = std::min<std::uint64_t>(meter.completed, 4);
+    return n == 0 ? no_loudness : loudness_of(meter.mean_of_newest(n));
+}
+
+double short_term_loudness(const Meter& meter) {
+    const std::uint64_t n = std::min<std::uint64_t>(meter.completed, Meter::segment_slots);
+    return n == 0 ? no_loudness : loudness_of(meter.mean_of_newest(n));
+}
+
+double integrated_loudness(const Meter& meter) {
+    const auto all = meter.gating.count_above(gate_lufs);
+    if (!all.any) return no_loudness;
+    const auto gated = meter.gating.count_above(loudness_of(all.mean) - 10.0);
+    return loudness_of(gated.any ? gated.mean : all.mean);
+}
+
+double true_peak_db(const Meter& meter) {
+    return meter.true_peak > 0.0 ? 20.0 * std::log10(meter.true_peak) : no_loudness;
+}
+
+}  // namespace morvalet::loudness

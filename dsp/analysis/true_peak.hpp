@@ -1,0 +1,34 @@
+#pragma once
+// Estimates the peak magnitude of one channel between its samples by
+// eight-times oversampling. The estimate describes the signal 12 samples
+// back: the detector delays by 12 samples.
+#include <array>
+#include <cstddef>
+
+namespace morvalet::dsp {
+
+class TruePeakDetector {
+public:
+    static constexpr std::size_t taps = 24;
+    static constexpr std::size_t phases = 7;
+    static constexpr std::size_t delay = 12;
+
+    // Computes the interpolation coefficients (never on the audio thread)
+    // and starts from silence.
+    TruePeakDetector();
+
+    // Enters one sample (not finite counts as 0) and returns the estimated
+    // true peak, >= 0. Allocates nothing.
+    double push(double x);
+
+    // Back to silence; the coefficients stay.
+    void clear();
+
+private:
+    // coefficients[p - 1][j] = h(p + 8 j) of the windowed-sinc prototype.
+    std::array<std::array<double, taps>, phases> coefficients_;
+    std::array<double, taps> history_{};
+    std::size_t position_ = 0;  // the newest sample; the history runs backwards
+};
+
+}  // namespace morvalet::dsp

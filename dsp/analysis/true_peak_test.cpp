@@ -1,0 +1,58 @@
+#include "dsp/analysis/true_peak.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace morvalet::dsp {
+namespace {
+
+TEST(TruePeakDetector, ReadsAConstantAsItsMagnitude) {
+    for (double c : {0.5, -0.25}) {
+        TruePeakDetector detector;
+        double peak = 0.0;
+        for (int i = 0; i < 48; ++i) peak = detector.push(c);
+        EXPECT_NEAR(peak, std::abs(c), 0.01 * std::abs(c)) << c;
+    }
+}
+
+TEST(TruePeakDetector, AlignsAnImpulseTwelveSamplesLate) {
+    TruePeakDetector detector;
+    std::vector<double> peaks;
+    peaks.push_back(detector.push(1.0));
+    for (int i = 0; i < 30; ++i) peaks.push_back(detector.push(0.0));
+    EXPECT_EQ(peaks[TruePeakDetector::delay], 1.0);
+    for (std::size_t i = 0; i < peaks.size(); ++i) {
+        if (i != TruePeakDetector::delay) {
+            EXPECT_LT(peaks[i], 1.0) << i;
+        }
+    }
+    EXPECT_EQ(peaks.back(), 0.0);  // the impulse has left the history
+}
+
+TEST(TruePeakDetector, FindsThePeakBetweenSamples) {
+    // A full-scale sine at a quarter of the rate, phase 45°: every sample is
+    // ±0.7071 but the wave reaches 1.0 between them.
+    TruePeakDetector detector;
+    double largest = 0.0;
+    for (int i = 0; i < 400; ++i) {
+        const double x = std::sin(std::numbers::pi / 2 * i + std::numbers::pi / 4);
+        const double peak = detector.push(x);
+        if (i >= 48) largest = std::max(largest, peak);
+    }
+    EXPECT_NEAR(largest, 1.0, 0.01);
+}
+
+TEST(TruePeakDetector, ReadsNonFiniteSamplesAsSilenceAndClears) {
+    TruePeakDetector detector;
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(detector.push(bad), 0.0);
+    for (int i = 0; i < 5; ++i) detector.push(0.8);
+    detector.clear();
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(detector.push(0.0), 0.0) << i;
+}
+
+}  // namespace
+}  // namespace morvalet::dsp
