@@ -1,0 +1,211 @@
+#include "hardware/audio_devices.hpp"
+
+#include <alsa/asoundlib.h>
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "base/result.hpp"
+#include "base/thread_name.hpp"
+#include "hardware/alsa_pcm.hpp"
+
+namespace morvalet::hardware {
+namespace {
+
+// How long a stream's thread waits for the device before it looks at its
+// stop flag again, in milliseconds.
+constexpr int wait_ms = 100;
+
+struct Opened {
+    DescribedDevice described;
+    alsa::Pcm pcm;
+};
+
+std::expected<Opened, DeviceError> open_described(const std::optional<std::string>& device,
+                                                  const StreamRequest& request, Direction direction) {
+    DescribedDevice described;
+    const std::string name = device.value_or(default_device_name);
+    if (name == default_device_name) {
+        described.description = default_device();
+    } else {
+        described.description = {name, name};
+        if (auto listed = alsa::enumerate_devices())
+            for (auto& d : *listed)
+                if (d.name == name) described.description = std::move(d);
+    }
+    auto pcm = MORVALET_TRY(alsa::open_pcm(name, direction, true));
+    described.supported = alsa::supported_configs(pcm.get());
+    auto config = choose_stream_config(described.supported, request, std::nullopt);
+    if (!config) return std::unexpected(unsupported(std::move(config).error()));
+    described.config = *config;
+    return Opened{std::move(described), std::move(pcm)};
+}
+
+}  // namespace
+
+void record_stream_error(StreamStatus& status, const StreamError& error) {
+    if (error.device_gone)
+        status.device_lost.store(true, std::memory_order_release);
+    else
+        status.error_count.fetch_add(1, std::memory_order_acq_rel);
+}
+
+struct AudioStream::Running {
+    DeviceDescription device;
+    StreamConfig config;
+    std::uint16_t channels = 0;
+    std::uint32_t period_frames = 0;
+    std::shared_ptr<StreamStatus> status = std::make_shared<StreamStatus>();
+    alsa::Pcm pcm;
+    ChannelChunks chunks;
+    std::unique_ptr<float[]> device_buffer;  // one period of interleaved frames
+    RenderCallback render;
+    CaptureCallback capture;
+    ErrorCallback on_error;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    Running(std::uint16_t channel_count) : channels(channel_count), chunks(channel_count) {}
+
+    ~Running() {
+        stop.store(true, std::memory_order_release);
+        if (thread.joinable()) thread.join();
+        if (pcm) snd_pcm_drop(pcm.get());
+    }
+
+    void report(bool gone, int code) {
+        const StreamError error{gone, code};
+        record_stream_error(*status, error);
+        if (on_error) on_error(error);
+    }
+
+    // Handles a failed device call; false when the stream has to end.
+    bool recover(long code) {
+        const int err = static_cast<int>(code);
+        if (err == -ENODEV || err == -EBADFD || err == -ENOTTY) {
+            report(true, err);
+            return false;
+        }
+        report(false, err);
+        return snd_pcm_recover(pcm.get(), err, 1) >= 0;
+    }
+
+    // False when the stream has to end; true on a timeout or readiness.
+    bool wait() {
+        const int ready = snd_pcm_wait(pcm.get(), wait_ms);
+        return ready >= 0 || recover(ready);
+    }
+
+    void play() {
+        base::name_this_thread("audio output");
+        const std::size_t period = period_frames;
+        float* buffer = device_buffer.get();
+        while (!stop.load(std::memory_order_acquire)) {
+            render_interleaved({buffer, period * channels}, chunks, render);
+            std::size_t done = 0;
+            while (done < period && !stop.load(std::memory_order_acquire)) {
+                const snd_pcm_sframes_t n = snd_pcm_writei(pcm.get(), buffer + done * channels, period - done);
+                if (n == -EAGAIN) {
+                    if (!wait()) return;
+                } else if (n < 0) {
+                    if (!recover(n)) return;
+                } else {
+                    done += static_cast<std::size_t>(n);
+                }
+            }
+        }
+    }
+
+    void record() {
+        base::name_this_thread("audio input");
+        const std::size_t period = period_frames;
+        float* buffer = device_buffer.get();
+        snd_pcm_start(pcm.get());
+        while (!stop.load(std::memory_order_acquire)) {
+            const snd_pcm_sframes_t n = snd_pcm_readi(pcm.get(), buffer, period);
+            if (n == -EAGAIN) {
+                if (!wait()) return;
+            } else if (n < 0) {
+                if (!recover(n)) return;
+                snd_pcm_start(pcm.get());
+            } else if (n > 0) {
+                capture_interleaved({buffer, static_cast<std::size_t>(n) * channels}, chunks, capture);
+            }
+        }
+    }
+};
+
+namespace {
+
+std::expected<std::unique_ptr<AudioStream::Running>, DeviceError> start(const StreamRequest& request,
+                                                                       Direction direction) {
+    auto opened = MORVALET_TRY(open_described(request.device, request, direction));
+    auto running = std::make_unique<AudioStream::Running>(request.channels);
+    const auto configured = MORVALET_TRY(alsa::configure(opened.pcm.get(), request.channels,
+                                                             opened.described.config.sample_rate,
+                                                             opened.described.config.buffer_size));
+    running->device = std::move(opened.described.description);
+    running->config = opened.described.config;
+    running->period_frames = configured.period_frames;
+    running->pcm = std::move(opened.pcm);
+    running->device_buffer = std::make_unique<float[]>(std::size_t{configured.period_frames} * request.channels);
+    return running;
+}
+
+// Starting a thread is the one thing here that throws.
+std::expected<void, DeviceError> spawn(AudioStream::Running& running, void (AudioStream::Running::*body)()) {
+    try {
+        running.thread = std::thread([&running, body] { (running.*body)(); });
+    } catch (const std::system_error& error) {
+        return std::unexpected(system_problem(error.what()));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::expected<std::vector<DeviceDescription>, DeviceError> list_devices() {
+    std::vector<DeviceDescription> devices{default_device()};
+    auto listed = MORVALET_TRY(alsa::enumerate_devices());
+    for (auto& device : listed) devices.push_back(std::move(device));
+    return devices;
+}
+
+std::expected<DescribedDevice, DeviceError> describe_device(const std::optional<std::string>& device,
+                                                            const StreamRequest& request, Direction direction) {
+    auto opened = MORVALET_TRY(open_described(device, request, direction));
+    return std::move(opened.described);
+}
+
+std::expected<AudioStream, DeviceError> open_output(const StreamRequest& request, RenderCallback render,
+                                                    ErrorCallback on_error) {
+    auto running = MORVALET_TRY(start(request, Direction::output));
+    running->render = std::move(render);
+    running->on_error = std::move(on_error);
+    MORVALET_CHECK(spawn(*running, &AudioStream::Running::play));
+    return AudioStream(std::move(running));
+}
+
+std::expected<AudioStream, DeviceError> open_input(const StreamRequest& request, CaptureCallback capture,
+                                                   ErrorCallback on_error) {
+    auto running = MORVALET_TRY(start(request, Direction::input));
+    running->capture = std::move(capture);
+    running->on_error = std::move(on_error);
+    MORVALET_CHECK(spawn(*running, &AudioStream::Running::record));
+    return AudioStream(std::move(running));
+}
+
+AudioStream::AudioStream(std::unique_ptr<Running> running) : running_(std::move(running)) {}
+AudioStream::AudioStream(AudioStream&&) noexcept = default;
+AudioStream& AudioStream::operator=(AudioStream&&) noexcept = default;
+AudioStream::~AudioStream() = default;
+
+const DeviceDescription& AudioStream::device() const { return running_->device; }
+const StreamConfig& AudioStream::config() const { return running_->config; }
+std::uint16_t AudioStream::channels() const { return running_->channels; }
+std::uint32_t AudioStream::period_frames() const { return running_->period_frames; }
+const std::shared_ptr<StreamStatus>& AudioStream::status() const { return running_->status; }
+
+}  // namespace morvalet::hardware
