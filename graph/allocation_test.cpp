@@ -1,0 +1,58 @@
+// Mixing runs on the audio thread: once the routing is built, summing its
+// inputs must never allocate. A counting global operator new watches it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "graph/routing.hpp"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+// g++ cannot see that these frees pair with the mallocs above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace morvalet::routing {
+namespace {
+
+TEST(AudioThreadAllocations, MixingEveryStepAllocatesNothing) {
+    // A group with a slow child (delay lines), a send with a moving ramp and
+    // a sidechain: every kind of input.
+    std::vector<RoutingTrack> tracks(4);
+    for (std::uint64_t j = 0; j < 4; ++j) tracks[j].id = j + 1;
+    tracks[1].parent = 1;
+    tracks[1].strip_latency = 32;
+    tracks[2].parent = 1;
+    tracks[2].sends = {{4, 0.5f}};
+    tracks[3].sidechain_sources = {2};
+    Routing routing = order_tracks(tracks, 0, 48'000, 256);
+    ASSERT_FALSE(routing.degraded);
+    std::vector<float> left(256), right(256);
+
+    const long before = allocations.load();
+    for (int block = 0; block < 4; ++block) {
+        for (std::size_t step = 0; step < routing.steps.size(); ++step) {
+            for (RoutingInput& input : routing.steps[step].inputs) {
+                if (input.send) input.gain.set_target(block % 2 ? 0.25f : 1.0f);
+            }
+            mix_inputs(routing, step, left, right);
+        }
+    }
+    EXPECT_EQ(allocations.load(), before);
+}
+
+}  // namespace
+}  // namespace morvalet::routing
