@@ -18,9 +18,9 @@ namespace morvalet::graph {
 using NodeId = std::uint64_t;
 
 struct Node {
-    std::string label;  // for people; the scheduler does not read it
-    std::int64_t latency = 0;  // frames; must not be negative when scheduled
-    std::uint16_t inputs = 0;  // input ports, numbered from 0
+    std::string label;          // for people; the scheduler does not read it
+    std::int64_t latency = 0;   // frames; must not be negative when scheduled
+    std::uint16_t inputs = 0;   // input ports, numbered from 0
     std::uint16_t outputs = 0;  // output ports, numbered from 0
 };
 
@@ -43,7 +43,7 @@ struct ScheduledInput {
 
 struct ScheduleStep {
     NodeId node = 0;
-    std::int64_t arrival = 0;  // the latency with which the node's inputs arrive
+    std::int64_t arrival = 0;            // the latency with which the node's inputs arrive
     std::vector<std::uint32_t> outputs;  // one buffer per output port
     std::vector<std::vector<ScheduledInput>> inputs;  // one list per input port
 };

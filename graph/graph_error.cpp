@@ -25,24 +25,25 @@ std::string describe(const ConnectError& error) {
                                    e.count);
             },
             [](const connect_error::AlreadyConnected& e) {
-                return fmt::format("AlreadyConnected {{ from: {}, from_port: {}, to: {}, to_port: {} }}",
-                                   e.from, e.from_port, e.to, e.to_port);
+                return fmt::format(
+                    "AlreadyConnected {{ from: {}, from_port: {}, to: {}, to_port: {} }}", e.from,
+                    e.from_port, e.to, e.to_port);
             },
         },
         error);
 }
 
 std::string describe(const ScheduleError& error) {
-    return std::visit(
-        Overload{
-            [](const schedule_error::NegativeLatency& e) {
-                return fmt::format("NegativeLatency {{ node: {} }}", e.node);
-            },
-            [](const schedule_error::Cycle& e) {
-                return fmt::format("Cycle {{ nodes: [{}] }}", fmt::join(e.nodes, ", "));
-            },
-        },
-        error);
+    return std::visit(Overload{
+                          [](const schedule_error::NegativeLatency& e) {
+                              return fmt::format("NegativeLatency {{ node: {} }}", e.node);
+                          },
+                          [](const schedule_error::Cycle& e) {
+                              return fmt::format("Cycle {{ nodes: [{}] }}",
+                                                 fmt::join(e.nodes, ", "));
+                          },
+                      },
+                      error);
 }
 
 }  // namespace morvalet::graph

@@ -33,8 +33,8 @@ struct AlreadyConnected {
 };
 }  // namespace connect_error
 
-using ConnectError =
-    std::variant<connect_error::NoSuchNode, connect_error::NoSuchPort, connect_error::AlreadyConnected>;
+using ConnectError = std::variant<connect_error::NoSuchNode, connect_error::NoSuchPort,
+                                  connect_error::AlreadyConnected>;
 
 namespace schedule_error {
 struct NegativeLatency {

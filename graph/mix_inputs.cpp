@@ -15,7 +15,8 @@ void add(std::span<const float> from, std::span<float> into, std::size_t frames)
 
 }  // namespace
 
-void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::span<float> right) noexcept {
+void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
+                std::span<float> right) noexcept {
     std::fill(left.begin(), left.end(), 0.0f);
     std::fill(right.begin(), right.end(), 0.0f);
     if (step >= routing.steps.size()) return;
@@ -29,7 +30,8 @@ void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::
         std::span<const float> signal_left(buffer.left.data(), block);
         std::span<const float> signal_right(buffer.right.data(), block);
         if (input.delay_lines) {
-            if (routing.scratch_left.size() < block || routing.scratch_right.size() < block) continue;
+            if (routing.scratch_left.size() < block || routing.scratch_right.size() < block)
+                continue;
             std::span<float> delayed_left(routing.scratch_left.data(), block);
             std::span<float> delayed_right(routing.scratch_right.data(), block);
             input.delay_lines->left.push_block(signal_left, delayed_left);

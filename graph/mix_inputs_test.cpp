@@ -38,7 +38,8 @@ struct OneStep {
     }
 
     // Outputs start as noise, so silence must be written.
-    std::pair<std::vector<float>, std::vector<float>> mix(std::size_t step = 0, std::size_t frames = block,
+    std::pair<std::vector<float>, std::vector<float>> mix(std::size_t step = 0,
+                                                          std::size_t frames = block,
                                                           std::size_t right_frames = block) {
         std::vector<float> left(frames, 99.0f);
         std::vector<float> right(right_frames, 99.0f);
@@ -66,10 +67,10 @@ TEST(MixInputs, SumsPortZeroAndSkipsSidechainsAndBadBuffers) {
     OneStep step(3);
     step.add(0, 0);
     step.add(2, 0);
-    step.add(1, 2);   // a sidechain: read by devices, not summed
-    step.add(7, 0);   // no such buffer
+    step.add(1, 2);  // a sidechain: read by devices, not summed
+    step.add(7, 0);  // no such buffer
     step.routing.buffers[1].right.resize(block - 1);
-    step.add(1, 0);   // shorter than the block
+    step.add(1, 0);  // shorter than the block
     const auto [left, right] = step.mix();
     EXPECT_EQ(left, scaled(4));
     EXPECT_EQ(right, scaled(4, -1.0f));
@@ -108,7 +109,8 @@ TEST(MixInputs, SendRampOnItsLastFrameLandsExactlyOnTheTarget) {
     send.gain.set_target(0.7f);
     ASSERT_EQ(send.gain.remaining(), 1u);
     const auto [left, right] = step.mix();
-    for (std::size_t i = 0; i < block; ++i) EXPECT_EQ(left[i], static_cast<float>(i + 1) * 0.7f) << i;
+    for (std::size_t i = 0; i < block; ++i)
+        EXPECT_EQ(left[i], static_cast<float>(i + 1) * 0.7f) << i;
     EXPECT_TRUE(send.gain.is_idle());
 }
 

@@ -49,7 +49,8 @@ struct Attempt {
 };
 
 Attempt build_graph(const std::vector<RoutingTrack>& tracks, std::int64_t master_latency,
-                    const std::unordered_map<std::uint64_t, std::size_t>& index, ConnectionKinds kinds) {
+                    const std::unordered_map<std::uint64_t, std::size_t>& index,
+                    ConnectionKinds kinds) {
     Attempt attempt;
     auto& graph = attempt.graph;
     std::vector<graph::NodeId> source_of(tracks.size());
@@ -58,8 +59,10 @@ Attempt build_graph(const std::vector<RoutingTrack>& tracks, std::int64_t master
         const RoutingTrack& track = tracks[j];
         source_of[j] = graph.add_node({"source", track.source_latency, 0, 1});
         const auto inputs = std::min<std::size_t>(track.sidechain_sources.size() + 2, most_ports);
-        strip_of[j] = graph.add_node({"strip", track.strip_latency, static_cast<std::uint16_t>(inputs), 1});
-        attempt.tags[source_of[j]] = {{NodeRole::Kind::Source, j}, {NodeRole::Kind::Source, track.id}};
+        strip_of[j] =
+            graph.add_node({"strip", track.strip_latency, static_cast<std::uint16_t>(inputs), 1});
+        attempt.tags[source_of[j]] = {{NodeRole::Kind::Source, j},
+                                      {NodeRole::Kind::Source, track.id}};
         attempt.tags[strip_of[j]] = {{NodeRole::Kind::Strip, j}, {NodeRole::Kind::Strip, track.id}};
     }
     const graph::NodeId master = graph.add_node({"master", master_latency, 1, 1});
@@ -80,7 +83,8 @@ Attempt build_graph(const std::vector<RoutingTrack>& tracks, std::int64_t master
         const RoutingTrack& track = tracks[j];
         connect(source_of[j], strip_of[j], 0);
 
-        const auto group = track.parent && kinds.groups ? other_track(*track.parent, j) : std::nullopt;
+        const auto group =
+            track.parent && kinds.groups ? other_track(*track.parent, j) : std::nullopt;
         if (group) {
             connect(strip_of[j], strip_of[*group], 0);
         } else {
@@ -154,7 +158,8 @@ Routing pack(const Attempt& attempt, const graph::Schedule& schedule, std::uint3
                     producer->second.role.kind == NodeRole::Kind::Strip) {
                     // The producer's own index, so that tracks sharing an id
                     // still find their own send level.
-                    const auto pair = attempt.send_levels.find({producer->second.role.track, tags.role.track});
+                    const auto pair =
+                        attempt.send_levels.find({producer->second.role.track, tags.role.track});
                     if (pair != attempt.send_levels.end()) level = pair->second;
                 }
                 step.inputs.push_back(RoutingInput{
@@ -171,8 +176,8 @@ Routing pack(const Attempt& attempt, const graph::Schedule& schedule, std::uint3
         for (std::uint32_t buffer : scheduled.outputs) producer_of[buffer] = tags;
         routing.steps.push_back(std::move(step));
     }
-    routing.buffers.assign(schedule.buffer_count,
-                           StereoBuffer{std::vector<float>(largest_block), std::vector<float>(largest_block)});
+    routing.buffers.assign(schedule.buffer_count, StereoBuffer{std::vector<float>(largest_block),
+                                                               std::vector<float>(largest_block)});
     routing.total_latency = schedule.total_latency;
     if (schedule.total_latency >= 1 && schedule.total_latency <= longest_delay) {
         routing.click_delay.emplace(static_cast<std::size_t>(schedule.total_latency));
@@ -180,8 +185,8 @@ Routing pack(const Attempt& attempt, const graph::Schedule& schedule, std::uint3
     return routing;
 }
 
-Routing build(const std::vector<RoutingTrack>& tracks, std::int64_t master_latency, std::uint32_t sample_rate,
-              std::uint64_t largest_block) {
+Routing build(const std::vector<RoutingTrack>& tracks, std::int64_t master_latency,
+              std::uint32_t sample_rate, std::uint64_t largest_block) {
     // When two tracks share an id, the later one is the one named by it.
     std::unordered_map<std::uint64_t, std::size_t> index;
     for (std::size_t j = 0; j < tracks.size(); ++j) index[tracks[j].id] = j;

@@ -73,8 +73,8 @@ TEST(OrderTracks, NoTracksIsTheMasterAloneWithAClickDelayOnlyForItsLatency) {
 TEST(OrderTracks, TwoPlainTracksPlayIntoTheMaster) {
     const Routing routing = order_tracks({track(10), track(20)}, 0, rate, block);
     ASSERT_EQ(routing.steps.size(), 5u);
-    const std::vector<NodeRole> roles{{Kind::Source, 0}, {Kind::Source, 1}, {Kind::Strip, 0}, {Kind::Strip, 1},
-                                      master};
+    const std::vector<NodeRole> roles{
+        {Kind::Source, 0}, {Kind::Source, 1}, {Kind::Strip, 0}, {Kind::Strip, 1}, master};
     const std::vector<NodeRole> identities{source(10), source(20), strip(10), strip(20), master};
     const std::vector<std::uint32_t> outputs{0, 1, 2, 3, 1};
     for (std::size_t i = 0; i < 5; ++i) {
@@ -109,8 +109,10 @@ TEST(OrderTracks, NestedGroupsRenderInnermostFirst) {
         if (step.identity.kind != Kind::Source) strips.push_back(step.identity);
     }
     EXPECT_EQ(strips, (std::vector<NodeRole>{strip(3), strip(2), strip(1), master}));
-    EXPECT_EQ(producers(step_of(routing, strip(2)), 0), (std::vector<NodeRole>{source(2), strip(3)}));
-    EXPECT_EQ(producers(step_of(routing, strip(1)), 0), (std::vector<NodeRole>{source(1), strip(2)}));
+    EXPECT_EQ(producers(step_of(routing, strip(2)), 0),
+              (std::vector<NodeRole>{source(2), strip(3)}));
+    EXPECT_EQ(producers(step_of(routing, strip(1)), 0),
+              (std::vector<NodeRole>{source(1), strip(2)}));
     EXPECT_EQ(producers(step_of(routing, master), 0), (std::vector<NodeRole>{strip(1)}));
 }
 
@@ -144,7 +146,8 @@ TEST(OrderTracks, SendsIntoEachOtherDropEverySendAndSidechain) {
     const Routing routing = order_tracks(tracks, 0, rate, block);
     EXPECT_TRUE(routing.degraded);
     EXPECT_EQ(inputs_on_ports_above_0(routing), 0u);
-    EXPECT_EQ(producers(step_of(routing, master), 0), (std::vector<NodeRole>{strip(1), strip(2), strip(3)}));
+    EXPECT_EQ(producers(step_of(routing, master), 0),
+              (std::vector<NodeRole>{strip(1), strip(2), strip(3)}));
 }
 
 TEST(OrderTracks, SidechainThatClosesACycleIsDroppedAndTheSendKept) {
@@ -167,7 +170,8 @@ TEST(OrderTracks, SidechainSourcesArriveOnTheirPorts) {
     EXPECT_EQ(producers(listener, 2), (std::vector<NodeRole>{strip(2)}));
     EXPECT_EQ(producers(listener, 3), (std::vector<NodeRole>{strip(1)}));
     // A sidechain source is read by its listener, and still plays into the master.
-    EXPECT_EQ(producers(step_of(routing, master), 0), (std::vector<NodeRole>{strip(1), strip(2), strip(3)}));
+    EXPECT_EQ(producers(step_of(routing, master), 0),
+              (std::vector<NodeRole>{strip(1), strip(2), strip(3)}));
 }
 
 TEST(OrderTracks, SendsToOneTargetMakeOneInputAtTheirSummedLevel) {
@@ -188,7 +192,8 @@ TEST(OrderTracks, SendsToOneTargetMakeOneInputAtTheirSummedLevel) {
     EXPECT_EQ(first.gain.length(), 480u);
     EXPECT_EQ(second.gain.current(), 0.0f);
     EXPECT_EQ(order_tracks(tracks, 0, 44'100, block).steps.size(), routing.steps.size());
-    EXPECT_EQ(step_of(order_tracks(tracks, 0, 44'100, block), strip(3)).inputs[1].gain.length(), 441u);
+    EXPECT_EQ(step_of(order_tracks(tracks, 0, 44'100, block), strip(3)).inputs[1].gain.length(),
+              441u);
 }
 
 TEST(OrderTracks, FasterPathsIntoAGroupAreDelayedToTheSlowChild) {
@@ -217,7 +222,8 @@ TEST(OrderTracks, DelaysTooLongToCompensateAreLeftOut) {
     tracks[0].source_latency = longest_delay + 1;
     const Routing routing = order_tracks(tracks, 0, rate, block);
     EXPECT_TRUE(routing.degraded);
-    for (const auto& input : step_of(routing, master).inputs) EXPECT_FALSE(input.delay_lines.has_value());
+    for (const auto& input : step_of(routing, master).inputs)
+        EXPECT_FALSE(input.delay_lines.has_value());
     EXPECT_EQ(routing.total_latency, longest_delay + 1);
     EXPECT_FALSE(routing.click_delay.has_value());
 }
@@ -226,7 +232,8 @@ TEST(OrderTracks, AbsurdLatenciesDoNotOverflow) {
     std::vector<RoutingTrack> tracks{track(1), track(2)};
     tracks[0].source_latency = std::numeric_limits<std::int64_t>::max();
     tracks[0].strip_latency = std::numeric_limits<std::int64_t>::max();
-    const Routing routing = order_tracks(tracks, std::numeric_limits<std::int64_t>::max(), rate, block);
+    const Routing routing =
+        order_tracks(tracks, std::numeric_limits<std::int64_t>::max(), rate, block);
     EXPECT_TRUE(routing.degraded);
     EXPECT_EQ(routing.steps.size(), 5u);
     EXPECT_EQ(routing.total_latency, std::numeric_limits<std::int64_t>::max());

@@ -17,7 +17,7 @@ namespace morvalet::routing {
 
 struct SendLevel {
     std::uint64_t target = 0;  // track id
-    float level = 0.0f;  // linear gain
+    float level = 0.0f;        // linear gain
 };
 
 struct RoutingTrack {
@@ -27,7 +27,7 @@ struct RoutingTrack {
     std::vector<std::uint64_t> sidechain_sources;
     std::uint64_t id = 0;
     std::int64_t source_latency = 0;  // frames, not negative
-    std::int64_t strip_latency = 0;  // frames, not negative
+    std::int64_t strip_latency = 0;   // frames, not negative
 };
 
 // A routing node's role carries its track's index in the track list, its
@@ -48,7 +48,7 @@ struct RoutingInput {
     NodeRole producer;  // identity of the step that writes `buffer`
     std::optional<DelayPair> delay_lines;
     bool send = false;  // arrives on port 1
-    dsp::Ramp gain;  // the send level; unused on other ports
+    dsp::Ramp gain;     // the send level; unused on other ports
     std::uint32_t buffer = 0;
     std::uint16_t port = 0;
 };
@@ -56,7 +56,7 @@ struct RoutingInput {
 struct RoutingStep {
     NodeRole role;
     NodeRole identity;
-    std::vector<RoutingInput> inputs;  // port 0 first, then 1, then sidechains
+    std::vector<RoutingInput> inputs;     // port 0 first, then 1, then sidechains
     std::optional<std::uint32_t> output;  // buffer of output port 0
 };
 
@@ -69,7 +69,7 @@ struct StereoBuffer {
 inline constexpr std::int64_t longest_delay = 16'777'216;
 
 struct Routing {
-    std::vector<RoutingStep> steps;  // schedule order
+    std::vector<RoutingStep> steps;     // schedule order
     std::vector<StereoBuffer> buffers;  // each of the largest block length
     // Largest block length; delayed reads and the click delay use them.
     std::vector<float> scratch_left;
@@ -93,6 +93,7 @@ Routing order_tracks(const std::vector<RoutingTrack>& tracks, std::int64_t maste
 // lines. Sidechain ports are not summed. An index past the end, or an input
 // whose buffer is missing or too short, gives silence for that part only.
 // On the audio thread: never allocates or locks.
-void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::span<float> right) noexcept;
+void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
+                std::span<float> right) noexcept;
 
 }  // namespace morvalet::routing

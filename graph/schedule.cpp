@@ -1,10 +1,9 @@
-#include "graph/graph.hpp"
-
 #include <algorithm>
 #include <limits>
 #include <optional>
 
 #include "base/panic.hpp"
+#include "graph/graph.hpp"
 
 namespace morvalet::graph {
 
@@ -72,7 +71,8 @@ base::Result<Schedule, ScheduleError> Graph::schedule() const {
         const std::size_t current = ready.back();
         ready.pop_back();
         order.push_back(current);
-        for (std::size_t e = first_outgoing[current]; e < edges_.size() && from_place[e] == current; ++e) {
+        for (std::size_t e = first_outgoing[current]; e < edges_.size() && from_place[e] == current;
+             ++e) {
             const std::size_t target = to_place[e];
             depth[target] = std::max(depth[target], depth[current] + 1);
             if (--in_degree[target] == 0) {
@@ -143,7 +143,8 @@ base::Result<Schedule, ScheduleError> Graph::schedule() const {
                 buffer = free_list.back();
                 free_list.pop_back();
             } else {
-                if (made > std::numeric_limits<std::uint32_t>::max()) base::panic("ran out of buffer numbers");
+                if (made > std::numeric_limits<std::uint32_t>::max())
+                    base::panic("ran out of buffer numbers");
                 buffer = static_cast<std::uint32_t>(made++);
             }
             recorded[p][port] = buffer;
@@ -157,8 +158,8 @@ base::Result<Schedule, ScheduleError> Graph::schedule() const {
             const std::size_t source = from_place[e];
             const auto& buffer = recorded[source][edge.from_port];
             if (edge.to_port >= node.inputs || !buffer) continue;
-            const std::int64_t delay = clamp_frames(static_cast<__int128>(arrival[p]) - arrival[source] -
-                                                    node_at[source]->latency);
+            const std::int64_t delay = clamp_frames(static_cast<__int128>(arrival[p]) -
+                                                    arrival[source] - node_at[source]->latency);
             step.inputs[edge.to_port].push_back(ScheduledInput{delay, *buffer});
         }
 
@@ -179,7 +180,8 @@ base::Result<Schedule, ScheduleError> Graph::schedule() const {
             }
         }
 
-        total_latency = std::max(total_latency, clamp_frames(static_cast<__int128>(node.latency) + arrival[p]));
+        total_latency =
+            std::max(total_latency, clamp_frames(static_cast<__int128>(node.latency) + arrival[p]));
         schedule.steps.push_back(std::move(step));
     }
     schedule.buffer_count = largest_output ? static_cast<std::uint64_t>(*largest_output) + 1 : 0;
