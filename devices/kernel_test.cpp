@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devices/blueprint.hpp"
+#include "devices/blueprint_format.hpp"
 #include "devices/kernels_for_tests.hpp"
 
 namespace morvalet::devices {
@@ -48,6 +49,7 @@ TEST(Blueprint, SameTypeComparesConcreteTypesOnly) {
     EXPECT_FALSE(bare->same_type(*gain_a));
     EXPECT_EQ(debug_text(*gain_a), "devices::utility::UtilityKernel");
     EXPECT_EQ(debug_text(*bare), "BareBlueprint");
+    EXPECT_EQ(fmt::format("[{:>15}]", *bare), "[  BareBlueprint]");
 }
 
 TEST(Instantiate, AppliesSettingsInOrderAndIgnoresRefusals) {

@@ -1,0 +1,39 @@
+// The blocks that run for every track on every block of audio: the latency
+// compensation delay and the dry/wet blend.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "dsp/delay_line.hpp"
+#include "dsp/dry_wet_mix.hpp"
+
+namespace {
+
+void delay_line_push_block(benchmark::State& state) {
+    const auto block = static_cast<std::size_t>(state.range(0));
+    morvalet::delay::DelayLine line(static_cast<std::size_t>(state.range(1)));
+    std::vector<float> in(block, 0.25f), out(block);
+    for (auto _ : state) {
+        line.push_block(in, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
+}
+BENCHMARK(delay_line_push_block)->Args({256, 32})->Args({2048, 4800})->Args({2048, 0});
+
+void dry_wet_mix_half_wet(benchmark::State& state) {
+    const auto block = static_cast<std::size_t>(state.range(0));
+    morvalet::dsp::DryWetMix mix(48000, block, 32);
+    mix.set_mix(0.5f);
+    mix.clear();
+    std::vector<float> left(block, 0.5f), right(block, -0.5f);
+    for (auto _ : state) {
+        mix.capture(left, right);
+        mix.apply(left, right);
+        benchmark::DoNotOptimize(left.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
+}
+BENCHMARK(dry_wet_mix_half_wet)->Arg(256)->Arg(2048);
+
+}  // namespace
