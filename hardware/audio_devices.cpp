@@ -182,7 +182,8 @@ std::expected<DescribedDevice, DeviceError> describe_device(const std::optional<
 std::expected<AudioStream, DeviceError> open_output(const StreamRequest& request, RenderCallback render,
                                                     ErrorCallback on_error) {
     auto running = MORVALET_TRY(start(request, Direction::output));
-    running->render = std::move(render);
+    // Without a renderer the stream plays silence rather than calling nothing.
+    running->render = render ? std::move(render) : [](std::span<const std::span<float>>, std::size_t) {};
     running->on_error = std::move(on_error);
     MORVALET_CHECK(spawn(*running, &AudioStream::Running::play));
     return AudioStream(std::move(running));
@@ -191,7 +192,7 @@ std::expected<AudioStream, DeviceError> open_output(const StreamRequest& request
 std::expected<AudioStream, DeviceError> open_input(const StreamRequest& request, CaptureCallback capture,
                                                    ErrorCallback on_error) {
     auto running = MORVALET_TRY(start(request, Direction::input));
-    running->capture = std::move(capture);
+    running->capture = capture ? std::move(capture) : [](std::span<const std::span<const float>>) {};
     running->on_error = std::move(on_error);
     MORVALET_CHECK(spawn(*running, &AudioStream::Running::record));
     return AudioStream(std::move(running));

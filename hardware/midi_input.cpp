@@ -105,7 +105,7 @@ struct MidiInput::Running {
                 const int left = snd_seq_event_input(seq.get(), &event);
                 if (left == -ENOSPC) continue;  // the kernel dropped events; go on with the rest
                 if (left < 0 || event == nullptr) break;
-                if (auto decoded = event_from_sequencer(parser.get(), *event)) on_event(*decoded);
+                if (auto decoded = event_from_sequencer(parser.get(), *event); decoded && on_event) on_event(*decoded);
             }
         }
     }
