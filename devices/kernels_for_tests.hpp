@@ -22,7 +22,7 @@ struct GainSettings {
 
 struct GainState {
     dsp::Ramp gain;
-    delay::DelayLine dry;
+    dsp::DelayLine dry;
     std::vector<float> scratch;
     double envelope = 0.0;
     std::uint32_t rate = 0;
@@ -42,7 +42,7 @@ public:
     static constexpr EffectKind effect = EffectKind::utility;
 
     GainKernel(std::uint32_t rate, std::size_t max_block)
-        : EffectKernel({}, GainState{dsp::Ramp(0.0f, dsp::ramp_length(0.01, rate)), delay::DelayLine(3),
+        : EffectKernel({}, GainState{dsp::Ramp(0.0f, dsp::ramp_length(0.01, rate)), dsp::DelayLine(3),
                                      std::vector<float>(max_block, 0.0f), 0.0, rate}) {
         start();
     }

@@ -2,6 +2,7 @@
 // compensation delay and the dry/wet blend.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp/delay_line.hpp"
