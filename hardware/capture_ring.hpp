@@ -67,7 +67,8 @@ private:
 void push_input_chunk(Producer& producer, std::span<const std::span<const float>> channels);
 
 // Appends every whole frame waiting in the ring to `destination` and gives
-// the number of frames.
+// the number of frames. A destination emptied beforehand with room for the
+// ring's capacity never allocates, so the audio thread may call this.
 std::size_t copy_input(Consumer& consumer, std::vector<float>& destination);
 
 }  // namespace morvalet::capture

@@ -25,7 +25,12 @@ TEST(CaptureRing, DropsAndCountsTheFramesThatDoNotFit) {
     EXPECT_EQ(producer.ring().lost_frames(), 44u);
 
     std::vector<float> out;
-    EXPECT_EQ(capture::copy_input(consumer, out), 256u);
+    out.reserve(producer.ring().capacity());
+    {
+        testing::CountAllocations allocations;
+        EXPECT_EQ(capture::copy_input(consumer, out), 256u);
+        EXPECT_EQ(allocations.count(), 0u);
+    }
     EXPECT_EQ(out, std::vector<float>(samples.begin(), samples.begin() + 256)) << "the newest frames are dropped";
     capture::push_input_chunk(producer, channels);
     EXPECT_EQ(producer.ring().lost_frames(), 88u) << "the counter only grows";
