@@ -129,7 +129,7 @@ TEST(OutputStream, RendersOnItsOwnThreadWithoutAllocating) {
     std::string thread_name;
     std::optional<testing::CountAllocations> counting;  // armed on the stream's thread only
     auto stream = open_output(
-        null_request(2, 0, 256),
+        null_request(2, 0, 5000),
         // Counts what the stream's thread allocates between one call and
         // the next: interleaving, writing to the device and waiting for it.
         [&](std::span<const std::span<float>> channels, std::size_t frames) {
@@ -149,13 +149,15 @@ TEST(OutputStream, RendersOnItsOwnThreadWithoutAllocating) {
     ASSERT_TRUE(stream) << describe(stream.error());
     EXPECT_EQ(stream->config().sample_rate, 48000u);
     EXPECT_EQ(stream->channels(), 2);
-    EXPECT_GT(stream->period_frames(), 0u);
+    ASSERT_TRUE(stream->config().buffer_size);
+    EXPECT_EQ(stream->period_frames(), *stream->config().buffer_size);
+    EXPECT_GT(stream->period_frames(), chunk_frames);
     {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return calls >= 10; }));
         EXPECT_EQ(thread_name, "audio output");
         EXPECT_EQ(allocations, 0u);
-        EXPECT_LE(largest, chunk_frames);
+        EXPECT_EQ(largest, chunk_frames) << "a period longer than a chunk is rendered a chunk at a time";
     }
     EXPECT_FALSE(stream->status()->device_lost.load());
 }
