@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 #include "dsp/analysis/fft_plan.hpp"
 
@@ -95,6 +96,29 @@ TEST(SpectralFlux, FindsClicksInSilence) {
     const auto onsets = pick_onsets(envelope);
     ASSERT_EQ(onsets.size(), clicks.size());
     for (std::size_t i = 0; i < clicks.size(); ++i) EXPECT_NEAR(onsets[i], clicks[i], 0.012) << i;
+}
+
+TEST(SpectralFlux, GivesTheSameEnvelopeOnManyThreadsAtOnce) {
+    // Each thread plans its own transforms of several sizes while the others
+    // run theirs.
+    std::vector<float> samples(48000);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i % 6000 < 40) ? 0.8f : 0.0f;
+    const double windows[] = {0.023, 0.17, 0.01, 0.05};
+    std::vector<OnsetEnvelope> alone;
+    for (double w : windows) alone.push_back(spectral_flux(samples, 48000, 4, w));
+
+    std::vector<std::vector<OnsetEnvelope>> together(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < together.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t i = 0; i < std::size(windows); ++i)
+                together[t].push_back(spectral_flux(samples, 48000, 4, windows[(i + t) % std::size(windows)]));
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::size_t t = 0; t < together.size(); ++t)
+        for (std::size_t i = 0; i < std::size(windows); ++i)
+            EXPECT_EQ(together[t][i].strength, alone[(i + t) % std::size(windows)].strength) << t << " " << i;
 }
 
 TEST(PickOnsets, TakesTheFirstOfNearbyEqualPeaksAboveATenthOfTheLargest) {

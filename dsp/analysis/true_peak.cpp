@@ -43,16 +43,15 @@ TruePeakDetector::TruePeakDetector() {
 
 double TruePeakDetector::push(double x) {
     position_ = (position_ + taps - 1) % taps;
-    history_[position_] = std::isfinite(x) ? x : 0.0;
+    const double sample = std::isfinite(x) ? x : 0.0;
+    history_[position_] = sample;
+    history_[position_ + taps] = sample;
 
-    double peak = std::abs(history_[(position_ + delay) % taps]);
+    const double* newest_first = history_.data() + position_;
+    double peak = std::abs(newest_first[delay]);
     for (const auto& phase : coefficients_) {
         double y = 0.0;
-        for (std::size_t j = 0; j < taps; ++j) {
-            std::size_t at = position_ + j;
-            if (at >= taps) at -= taps;
-            y += phase[j] * history_[at];
-        }
+        for (std::size_t j = 0; j < taps; ++j) y += phase[j] * newest_first[j];
         const double magnitude = std::abs(y);
         if (magnitude > peak) peak = magnitude;  // a NaN never wins
     }

@@ -27,7 +27,9 @@ public:
 private:
     // coefficients[p - 1][j] = h(p + 8 j) of the windowed-sinc prototype.
     std::array<std::array<double, taps>, phases> coefficients_;
-    std::array<double, taps> history_{};
+    // The last 24 samples, written twice so that the 24 from any position
+    // lie side by side: history_[position_ + k] is the sample k steps back.
+    std::array<double, 2 * taps> history_{};
     std::size_t position_ = 0;  // the newest sample; the history runs backwards
 };
 
