@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <string>
 
 #include "base/temporary_folder_for_tests.hpp"
@@ -204,21 +204,21 @@ std::optional<Judged> ffmpeg_readings(const std::filesystem::path& wav) {
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     if (::pclose(pipe) != 0) return std::nullopt;
 
-    // ffmpeg may print a summary of an empty first pass before the real one:
-    // the last of each reading counts.
-    auto last_match = [&output](const char* pattern) {
-        const std::regex expression(pattern);
-        std::smatch last;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), expression); it != std::sregex_iterator(); ++it)
-            last = *it;
-        return last;
+    // ffmpeg may print a summary of an empty first pass before the real one,
+    // and the summary follows the last frame: the last of each reading counts.
+    auto last_reading = [&output](std::string_view label) -> std::optional<double> {
+        const std::size_t at = output.rfind(label);
+        if (at == std::string::npos) return std::nullopt;
+        const char* text = output.c_str() + at + label.size();
+        char* end = nullptr;
+        const double value = std::strtod(text, &end);
+        if (end == text) return std::nullopt;
+        return value;
     };
-    const auto last_frame = last_match(R"(M:\s*(-?[0-9.]+)\s+S:\s*(-?[0-9.]+))");
-    const auto found_integrated = last_match(R"(I:\s+(-?[0-9.]+) LUFS\s+Threshold)");
-    const auto found_peak = last_match(R"(Peak:\s+(-?[0-9.]+) dBFS)");
-    if (last_frame.empty() || found_integrated.empty() || found_peak.empty()) return std::nullopt;
-    return Judged{std::stod(last_frame[1]), std::stod(last_frame[2]), std::stod(found_integrated[1]),
-                  std::stod(found_peak[1])};
+    const auto momentary = last_reading("M:"), short_term = last_reading("S:");
+    const auto integrated = last_reading("I:"), peak = last_reading("Peak:");
+    if (!momentary || !short_term || !integrated || !peak) return std::nullopt;
+    return Judged{*momentary, *short_term, *integrated, *peak};
 }
 
 // A programme of tones, noise and inter-sample peaks at changing levels.
