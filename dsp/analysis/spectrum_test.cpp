@@ -80,7 +80,9 @@ TEST(SpectrumAnalyser, LetsALevelFallThirtyDecibelsASecond) {
         magnitude_db(*analyser, hop_of_silence, hop_of_silence);
         const float now = analyser->levels[200];
         reached_floor = now == -120.0f;
-        if (!reached_floor) EXPECT_FLOAT_EQ(now, before - analyser->fall_db) << i;
+        if (!reached_floor) {
+            EXPECT_FLOAT_EQ(now, before - analyser->fall_db) << i;
+        }
         before = now;
     }
     EXPECT_TRUE(reached_floor);
