@@ -1,0 +1,266 @@
+#include "devices/synth_kernel.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "dsp/sample.hpp"
+
+namespace morvalet::devices {
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double max_cents = 120000.0;
+constexpr float max_bend = 24.0f;  // semitones
+
+bool is_number(const KernelValue& value) {
+    return value.kind == KernelValueKind::number && std::isfinite(value.number);
+}
+
+// A 0-to-1 setting is judged as the 32-bit float it is kept as.
+bool unit_float(double value) {
+    if (!(value > -1.0 && value < 2.0)) return false;  // keeps the narrowing defined
+    const float narrowed = static_cast<float>(value);
+    return narrowed >= 0.0f && narrowed <= 1.0f;
+}
+
+// Whole cents, halves away from zero.
+std::int32_t whole_cents(double value) { return static_cast<std::int32_t>(std::round(value)); }
+
+}  // namespace
+
+SynthKernel::SynthKernel(std::uint32_t sample_rate)
+    // A rate of 0 Hz never comes from a device; holding it at 1 keeps every
+    // division below defined.
+    : glide_(std::exp(-1.0 / std::max(0.005 * std::max(sample_rate, 1u), 1.0))),
+      rate_(static_cast<double>(std::max(sample_rate, 1u))) {}
+
+bool SynthKernel::set_parameter(std::uint32_t number, KernelValue value) {
+    if (number == 101) {
+        if (value.kind != KernelValueKind::choice || value.choice > 3) return false;
+        parameters_.waveform = static_cast<SynthWaveform>(value.choice);
+        return true;
+    }
+    if (!is_number(value)) return false;
+    const double v = value.number;
+    SynthParameters& p = parameters_;
+    switch (number) {
+        case 102:
+            if (!(v > 0.0)) return false;
+            p.cutoff = v;
+            return true;
+        case 103:
+            if (!unit_float(v)) return false;
+            p.resonance = static_cast<float>(v);
+            return true;
+        case 104:
+            if (std::fabs(v) > max_cents) return false;
+            p.filter_envelope = whole_cents(v);
+            return true;
+        case 105:
+        case 106:
+        case 108:
+            if (v < 0.0) return false;
+            (number == 105 ? p.attack : number == 106 ? p.decay : p.release) = v;
+            return true;
+        case 107:
+            if (!unit_float(v)) return false;
+            p.sustain = static_cast<float>(v);
+            return true;
+        case 109:
+            if (std::fabs(v) > max_cents) return false;
+            p.detune = whole_cents(v);
+            return true;
+        case 110: {
+            // A level too large for a 32-bit float would turn every sample
+            // into an infinity.
+            if (!(v <= std::numeric_limits<float>::max())) return false;
+            const float level = static_cast<float>(v);
+            if (!(level >= 0.0f) || !std::isfinite(level)) return false;
+            p.level = level;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+SynthVoice& SynthKernel::choose_voice() {
+    for (SynthVoice& voice : voices_)
+        if (voice.is_idle()) return voice;
+    SynthVoice* oldest = &voices_[0];
+    for (SynthVoice& voice : voices_)
+        if (voice.note_id < oldest->note_id) oldest = &voice;
+    return *oldest;
+}
+
+void SynthKernel::start_note(const SynthNote& note, std::uint64_t id, double end, bool sequenced) {
+    choose_voice().begin(note, id, end, sequenced, rate_, parameters_.detune);
+}
+
+void SynthKernel::release_live(std::uint64_t id) {
+    // Idle voices and auditioned notes of id 0 carry 0 too; a key without a
+    // note must not end them.
+    if (id == 0) return;
+    for (SynthVoice& voice : voices_)
+        if (!voice.sequenced && voice.note_id == id) voice.release();
+}
+
+void SynthKernel::release_sequenced() {
+    for (SynthVoice& voice : voices_)
+        if (voice.sequenced) voice.release();
+}
+
+void SynthKernel::note_event(const NoteEvent& event, EventContext& context) {
+    switch (event.kind) {
+        case NoteEventKind::note_on: {
+            const std::optional<std::uint8_t> key = live_key(event.pitch());
+            if (!key) return;
+            const std::uint64_t id = context.take_note_id();
+            held_[*key] = true;
+            sustained_[*key] = false;
+            release_live(key_notes_[*key]);
+            start_note({std::nullopt, event.pitch(), event.velocity}, id, infinity, false);
+            key_notes_[*key] = id;
+            return;
+        }
+        case NoteEventKind::note_off: {
+            const std::optional<std::uint8_t> key = live_key(event.pitch());
+            if (!key) return;
+            held_[*key] = false;
+            if (key_notes_[*key] == 0) return;
+            if (pedal_) {
+                sustained_[*key] = true;
+            } else {
+                release_live(std::exchange(key_notes_[*key], 0));
+            }
+            return;
+        }
+        case NoteEventKind::sustain_pedal:
+            if (event.pedal_down == pedal_) return;
+            pedal_ = event.pedal_down;
+            if (pedal_) return;
+            for (std::size_t key = 0; key < key_count; ++key) {
+                if (!sustained_[key]) continue;
+                sustained_[key] = false;
+                if (!held_[key]) release_live(std::exchange(key_notes_[key], 0));
+            }
+            return;
+        case NoteEventKind::pitch_bend: {
+            const float bend = event.bend();
+            if (!std::isfinite(bend) || std::fabs(bend) > max_bend) return;
+            bend_target_ = std::exp2(static_cast<double>(bend) / 12.0);
+            return;
+        }
+        case NoteEventKind::all_live_notes_off:
+            for (SynthVoice& voice : voices_)
+                if (!voice.sequenced) voice.release();
+            held_.fill(false);
+            sustained_.fill(false);
+            key_notes_.fill(0);
+            pedal_ = false;
+            return;
+        case NoteEventKind::end_sequenced_notes:
+            release_sequenced();
+            return;
+    }
+}
+
+void SynthKernel::for_each_sounding_note(SoundingNoteVisitor visit) {
+    for (const SynthVoice& voice : voices_) {
+        if (!voice.sequenced) continue;
+        const bool held = voice.stage == SynthStage::attack || voice.stage == SynthStage::decay ||
+                          voice.stage == SynthStage::sustain;
+        if (held || (voice.stage == SynthStage::fade && voice.pending)) visit(voice.note_id, voice.end);
+    }
+}
+
+void SynthKernel::apply(const TimedNoteEvent& event) {
+    switch (event.kind) {
+        case TimedNoteEventKind::note_off:
+            if (event.note_id == 0) return;
+            for (SynthVoice& voice : voices_)
+                if (voice.note_id == event.note_id) voice.release();
+            return;
+        case TimedNoteEventKind::end_all_sequenced:
+            release_sequenced();
+            return;
+        case TimedNoteEventKind::note_on:
+            start_note({event.fixed_length, event.pitch, event.velocity}, event.note_id, event.end,
+                       !event.fixed_length.has_value());
+            return;
+    }
+}
+
+void SynthKernel::render(std::span<float> left, std::span<float> right, std::size_t first, std::size_t last,
+                         std::size_t write_limit) {
+    if (first >= last) return;
+    const SynthParameters& p = parameters_;
+    SynthFrameSettings s;
+    s.rate = rate_;
+    s.cutoff = p.cutoff;
+    s.sustain = p.sustain;
+    s.detune = p.detune;
+    s.waveform = p.waveform;
+    s.decay_coefficient = std::exp(-1.0 / (std::max(p.decay, 0.001) / 3.0 * rate_));
+    s.release_coefficient = std::exp(-1.0 / (std::max(p.release, 0.001) / 3.0 * rate_));
+    s.attack_step = 1.0 / std::max(p.attack * rate_, 1.0);
+    s.fade_step = 1.0 / (0.003 * rate_);
+    s.envelope_octaves = p.filter_envelope / 1200.0;
+    s.damping = 2.0 - 1.94 * p.resonance;
+    s.gain = std::max(p.level, 0.0f) * 0.22;
+    s.modulate = !(pitch_factor_ == 1.0 && bend_target_ == 1.0);
+    s.pitch_factor = pitch_factor_;
+    s.bend_target = bend_target_;
+    s.glide = glide_;
+
+    for (SynthVoice& voice : voices_)
+        if (!voice.is_idle()) voice.render(s, left, right, first, last, write_limit);
+
+    if (std::fabs(pitch_factor_ - bend_target_) < 1e-9) {
+        pitch_factor_ = bend_target_;
+    } else {
+        pitch_factor_ = bend_target_ + (pitch_factor_ - bend_target_) *
+                                           std::pow(glide_, static_cast<double>(last - first));
+    }
+}
+
+void SynthKernel::process(ProcessContext& context) {
+    const std::size_t n = context.left.size();
+    const std::size_t write_limit = context.frames();
+    std::size_t position = 0;
+    for (const TimedNoteEvent& event : context.events) {
+        const std::size_t until = event.frame < n ? static_cast<std::size_t>(event.frame) : n;
+        render(context.left, context.right, position, until, write_limit);
+        apply(event);
+        position = std::max(position, until);
+    }
+    render(context.left, context.right, position, n, write_limit);
+}
+
+void SynthKernel::reset() {
+    voices_.fill(SynthVoice{});
+    held_.fill(false);
+    sustained_.fill(false);
+    key_notes_.fill(0);
+    pedal_ = false;
+}
+
+bool SynthKernel::take_over(Kernel& old) {
+    SynthKernel* previous = same_type_as<SynthKernel>(old);
+    if (previous == nullptr) return false;
+    std::swap(voices_, previous->voices_);
+    held_ = previous->held_;
+    sustained_ = previous->sustained_;
+    key_notes_ = previous->key_notes_;
+    pedal_ = previous->pedal_;
+    pitch_factor_ = previous->pitch_factor_;
+    bend_target_ = previous->bend_target_;
+    glide_ = previous->glide_;
+    return true;
+}
+
+TypeIdentity SynthKernel::as_any() const { return typeid(SynthKernel); }
+
+}  // namespace morvalet::devices
