@@ -9,6 +9,7 @@
 
 #include "devices/blueprint.hpp"
 #include "devices/kernels_for_tests.hpp"
+#include "devices/synth_blueprint.hpp"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -66,6 +67,51 @@ TEST(AudioThreadAllocations, KernelOperationsAllocateNothing) {
     // The counter does see allocations: building a kernel allocates.
     std::unique_ptr<Kernel> another = blueprint->build(48000, 256);
     EXPECT_GT(allocations.load(), before);
+}
+
+TEST(AudioThreadAllocations, SynthPlayingAllocatesNothing) {
+    const PlannedDevice device = new_synth_device({1200.0, 0.0, 0.1, 0.05, 0.7f, 2400, 0.5f, 12, 1.0f, 0});
+    std::unique_ptr<Kernel> old_kernel = instantiate(device, 48000, 256);
+    std::unique_ptr<Kernel> kernel = instantiate(device, 48000, 256);
+    std::unique_ptr<Kernel> bare = testing::BareBlueprint().build(48000, 256);
+    std::vector<float> left(256, 0.0f), right(256, 0.0f);
+    std::vector<TimedNoteEvent> events;
+    for (std::uint64_t i = 0; i < 24; ++i)  // more notes than voices: some are taken over
+        events.push_back({i % 3 == 0 ? std::optional<std::uint32_t>(40) : std::nullopt, i * 10, 100 + i, 4.0, 0,
+                          static_cast<std::int32_t>(4000 + 100 * i), 0.8f, TimedNoteEventKind::note_on});
+    events.push_back({std::nullopt, 250, 101, 4.0, 0, 0, 0.0f, TimedNoteEventKind::note_off});
+    events.push_back({std::nullopt, 255, 0, 4.0, 0, 0, 0.0f, TimedNoteEventKind::end_all_sequenced});
+    EventContext context;
+    context.sample_rate = 48000;
+    std::uint64_t visited = 0;
+
+    const long before = allocations.load();
+    for (Kernel* k : {old_kernel.get(), kernel.get()}) {
+        k->note_event(NoteEvent::sustain_pedal(true), context);
+        for (std::int32_t pitch : {6000, 6400, 6700, 6000}) k->note_event(NoteEvent::note_on(pitch, 0.9f), context);
+        k->note_event(NoteEvent::note_off(6400), context);
+        k->note_event(NoteEvent::pitch_bend(7.0f), context);
+        for (std::size_t size : {1u, 17u, 32u, 256u}) {
+            // The last event ends every sequenced note; it comes after the visit.
+            const std::span<const TimedNoteEvent> all(events);
+            ProcessContext process{std::span(left).first(size), std::span(right).first(size),
+                                   all.first(all.size() - 1), context, std::nullopt};
+            k->process(process);
+            k->for_each_sounding_note([&](std::uint64_t id, double) { visited += id; });
+            process.events = all.last(1);
+            k->process(process);
+        }
+        k->note_event(NoteEvent::sustain_pedal(false), context);
+        k->note_event(NoteEvent::end_sequenced_notes(), context);
+        k->note_event(NoteEvent::all_live_notes_off(), context);
+        (void)k->set_parameter(102, KernelValue::of_number(800.0));
+        (void)k->set_parameter(101, KernelValue::of_choice(3));
+    }
+    EXPECT_TRUE(kernel->take_over(*old_kernel));
+    EXPECT_FALSE(kernel->take_over(*bare));
+    kernel->reset();
+    EXPECT_EQ(allocations.load(), before);
+    EXPECT_GT(visited, 0u);
 }
 
 }  // namespace
