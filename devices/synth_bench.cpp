@@ -17,7 +17,8 @@ void synth_sixteen_voices(benchmark::State& state) {
     (void)kernel.set_parameter(104, KernelValue::of_number(2400));
     EventContext context;
     context.sample_rate = 48000;
-    for (std::int32_t i = 0; i < 16; ++i) kernel.note_event(NoteEvent::note_on(4800 + 100 * i, 0.8f), context);
+    for (std::int32_t i = 0; i < 16; ++i)
+        kernel.note_event(NoteEvent::note_on(4800 + 100 * i, 0.8f), context);
     if (state.range(1) != 0) kernel.note_event(NoteEvent::pitch_bend(2.0f), context);
     std::vector<float> left(block), right(block);
     for (auto _ : state) {

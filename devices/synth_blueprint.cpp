@@ -6,7 +6,8 @@ namespace morvalet::devices {
 
 void SynthBlueprint::fmt(std::string& out) const { out += "SynthBlueprint"; }
 
-std::unique_ptr<Kernel> SynthBlueprint::build(std::uint32_t sample_rate, std::size_t /*max_block*/) const {
+std::unique_ptr<Kernel> SynthBlueprint::build(std::uint32_t sample_rate,
+                                              std::size_t /*max_block*/) const {
     // Sixteen voices live inside the kernel; no block-sized buffer is needed.
     return std::make_unique<SynthKernel>(sample_rate);
 }

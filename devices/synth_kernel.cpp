@@ -172,7 +172,8 @@ void SynthKernel::for_each_sounding_note(SoundingNoteVisitor visit) {
         if (!voice.sequenced) continue;
         const bool held = voice.stage == SynthStage::attack || voice.stage == SynthStage::decay ||
                           voice.stage == SynthStage::sustain;
-        if (held || (voice.stage == SynthStage::fade && voice.pending)) visit(voice.note_id, voice.end);
+        if (held || (voice.stage == SynthStage::fade && voice.pending))
+            visit(voice.note_id, voice.end);
     }
 }
 
@@ -193,8 +194,8 @@ void SynthKernel::apply(const TimedNoteEvent& event) {
     }
 }
 
-void SynthKernel::render(std::span<float> left, std::span<float> right, std::size_t first, std::size_t last,
-                         std::size_t write_limit) {
+void SynthKernel::render(std::span<float> left, std::span<float> right, std::size_t first,
+                         std::size_t last, std::size_t write_limit) {
     if (first >= last) return;
     const SynthParameters& p = parameters_;
     SynthFrameSettings s;

@@ -16,14 +16,14 @@ inline constexpr std::size_t synth_voice_count = 16;
 
 // The synth's parameters as the kernel holds them.
 struct SynthParameters {
-    double cutoff = 2000.0;  // Hz
-    double attack = 0.005;   // s
-    double decay = 0.2;      // s
-    double release = 0.2;    // s
-    float resonance = 0.0f;  // 0 to 1
+    double cutoff = 2000.0;            // Hz
+    double attack = 0.005;             // s
+    double decay = 0.2;                // s
+    double release = 0.2;              // s
+    float resonance = 0.0f;            // 0 to 1
     std::int32_t filter_envelope = 0;  // cents
-    float sustain = 1.0f;    // 0 to 1
-    std::int32_t detune = 0;  // cents
+    float sustain = 1.0f;              // 0 to 1
+    std::int32_t detune = 0;           // cents
     float level = 1.0f;
     SynthWaveform waveform = SynthWaveform::saw;
 

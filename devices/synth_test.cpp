@@ -35,7 +35,8 @@ struct Rig {
     void live(const NoteEvent& event) { kernel.note_event(event, context); }
     const SynthVoice& voice(std::size_t i) const { return kernel.voices()[i]; }
     std::size_t busy_voices() const {
-        return std::ranges::count_if(kernel.voices(), [](const SynthVoice& v) { return !v.is_idle(); });
+        return std::ranges::count_if(kernel.voices(),
+                                     [](const SynthVoice& v) { return !v.is_idle(); });
     }
 
     SynthKernel kernel;
@@ -43,7 +44,8 @@ struct Rig {
 };
 
 TimedNoteEvent timed_on(std::uint64_t frame, std::uint64_t id, std::int32_t pitch,
-                        std::optional<std::uint32_t> fixed_length = std::nullopt, double end = 8.0) {
+                        std::optional<std::uint32_t> fixed_length = std::nullopt,
+                        double end = 8.0) {
     return {fixed_length, frame, id, end, 0, pitch, 1.0f, TimedNoteEventKind::note_on};
 }
 TimedNoteEvent timed_off(std::uint64_t frame, std::uint64_t id) {
@@ -58,7 +60,8 @@ double zero_crossing_frequency(const std::vector<float>& signal, std::size_t fro
     int crossings = 0;
     for (std::size_t i = from + 1; i < signal.size(); ++i) {
         if (signal[i - 1] < 0.0f && signal[i] >= 0.0f) {
-            const double at = static_cast<double>(i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]);
+            const double at =
+                static_cast<double>(i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]);
             if (crossings == 0) first = at;
             last = at;
             ++crossings;
@@ -70,13 +73,15 @@ double zero_crossing_frequency(const std::vector<float>& signal, std::size_t fro
 
 double peak(const std::vector<float>& signal, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     double p = 0.0;
-    for (std::size_t i = from; i < std::min(to, signal.size()); ++i) p = std::max(p, std::fabs(double(signal[i])));
+    for (std::size_t i = from; i < std::min(to, signal.size()); ++i)
+        p = std::max(p, std::fabs(double(signal[i])));
     return p;
 }
 
 SynthKernel bright(SynthWaveform waveform) {
     SynthKernel kernel(rate);
-    EXPECT_TRUE(kernel.set_parameter(101, KernelValue::of_choice(static_cast<std::uint32_t>(waveform))));
+    EXPECT_TRUE(
+        kernel.set_parameter(101, KernelValue::of_choice(static_cast<std::uint32_t>(waveform))));
     EXPECT_TRUE(kernel.set_parameter(102, number(20000)));
     return kernel;
 }
@@ -93,25 +98,38 @@ TEST(SynthParameters, DefaultsAndWhatEachNumberAccepts) {
         bool accepted;
     };
     const Case cases[] = {
-        {101, KernelValue::of_choice(3), true},   {101, KernelValue::of_choice(4), false},
-        {101, number(1), false},                  {102, number(0), false},
-        {102, number(1e9), true},                 {102, number(inf), false},
-        {102, number(nan), false},                {102, KernelValue::of_choice(1), false},
-        {103, number(1.0), true},                 {103, number(1.001), false},
-        {103, number(-0.01), false},              {104, number(-120000), true},
-        {104, number(120000.5), false},           {105, number(0), true},
-        {105, number(-1e-9), false},              {106, number(-1), false},
-        {107, number(0), true},                   {107, number(1.5), false},
-        {108, number(1e6), true},                 {109, number(120001), false},
-        {110, number(0), true},                   {110, number(-0.001), false},
+        {101, KernelValue::of_choice(3), true},
+        {101, KernelValue::of_choice(4), false},
+        {101, number(1), false},
+        {102, number(0), false},
+        {102, number(1e9), true},
+        {102, number(inf), false},
+        {102, number(nan), false},
+        {102, KernelValue::of_choice(1), false},
+        {103, number(1.0), true},
+        {103, number(1.001), false},
+        {103, number(-0.01), false},
+        {104, number(-120000), true},
+        {104, number(120000.5), false},
+        {105, number(0), true},
+        {105, number(-1e-9), false},
+        {106, number(-1), false},
+        {107, number(0), true},
+        {107, number(1.5), false},
+        {108, number(1e6), true},
+        {109, number(120001), false},
+        {110, number(0), true},
+        {110, number(-0.001), false},
         {110, number(1e39), false},  // too large to keep as a 32-bit float
-        {110, KernelValue::of_toggle(true), false}, {100, number(1), false},
+        {110, KernelValue::of_toggle(true), false},
+        {100, number(1), false},
         {111, number(1), false},
     };
     for (const Case& c : cases) {
         SynthKernel k(rate);
         const SynthParameters before = k.parameters();
-        EXPECT_EQ(k.set_parameter(c.number, c.value), c.accepted) << c.number << " " << c.value.number;
+        EXPECT_EQ(k.set_parameter(c.number, c.value), c.accepted)
+            << c.number << " " << c.value.number;
         if (!c.accepted) {
             EXPECT_EQ(k.parameters(), before) << c.number;
         }
@@ -130,21 +148,23 @@ TEST(SynthBlueprint, BuildsSynthsFromEveryPreset) {
     EXPECT_FALSE(first.blueprint->same_type(testing::BareBlueprint()));
 
     for (const model::SynthPreset& preset : model::synth_presets()) {
-        const SynthSettings settings{preset.cutoff,
-                                     preset.attack,
-                                     preset.decay,
-                                     preset.release,
-                                     preset.resonance,
-                                     static_cast<std::int32_t>(std::round(preset.filter_envelope_octaves * 1200)),
-                                     preset.sustain,
-                                     preset.detune,
-                                     preset.level,
-                                     static_cast<std::uint8_t>(preset.waveform)};
+        const SynthSettings settings{
+            preset.cutoff,
+            preset.attack,
+            preset.decay,
+            preset.release,
+            preset.resonance,
+            static_cast<std::int32_t>(std::round(preset.filter_envelope_octaves * 1200)),
+            preset.sustain,
+            preset.detune,
+            preset.level,
+            static_cast<std::uint8_t>(preset.waveform)};
         const PlannedDevice device = new_synth_device(settings);
         EXPECT_EQ(device.blueprint, first.blueprint);  // one shared blueprint
         std::unique_ptr<Kernel> built = device.blueprint->build(rate, 256);
         for (const ParameterSetting& setting : device.settings)
-            EXPECT_TRUE(built->set_parameter(setting.number, setting.value)) << preset.id << " " << setting.number;
+            EXPECT_TRUE(built->set_parameter(setting.number, setting.value))
+                << preset.id << " " << setting.number;
 
         Rig rig(*static_cast<SynthKernel*>(built.get()));
         EXPECT_EQ(rig.kernel.parameters().level, preset.level);
@@ -189,8 +209,8 @@ TEST(SynthSound, DetuneSpreadsTheOscillatorsSymmetrically) {
 }
 
 TEST(SynthSound, FilterFrequencyStopsAtFortyFivePercentOfTheRate) {
-    for (const SynthWaveform waveform :
-         {SynthWaveform::saw, SynthWaveform::square, SynthWaveform::triangle, SynthWaveform::sine}) {
+    for (const SynthWaveform waveform : {SynthWaveform::saw, SynthWaveform::square,
+                                         SynthWaveform::triangle, SynthWaveform::sine}) {
         // 21600 Hz is the limit at 48000 Hz: a cutoff far above it sounds
         // exactly like one at it, and one below does not.
         auto render = [&](double cutoff) {
@@ -227,7 +247,7 @@ TEST(SynthEnvelope, ZeroTimesNeitherDivideByZeroNorHang) {
     rig.live(NoteEvent::note_on(6000, 1.0f));
     rig.run(1);
     EXPECT_EQ(rig.voice(0).level, 1.0);  // attack 0: full level on the first frame
-    rig.run(200);  // a time constant of 1 ms / 3 for the decay
+    rig.run(200);                        // a time constant of 1 ms / 3 for the decay
     EXPECT_EQ(rig.voice(0).stage, SynthStage::sustain);
     EXPECT_EQ(rig.voice(0).level, 0.5);
     rig.live(NoteEvent::note_off(6000));
@@ -366,7 +386,8 @@ TEST(SynthSequencedNotes, SoundingNotesAreReportedWithTheirEnds) {
     std::vector<std::pair<std::uint64_t, double>> seen;
     auto collect = [&] {
         seen.clear();
-        rig.kernel.for_each_sounding_note([&](std::uint64_t id, double end) { seen.emplace_back(id, end); });
+        rig.kernel.for_each_sounding_note(
+            [&](std::uint64_t id, double end) { seen.emplace_back(id, end); });
         return seen;
     };
     EXPECT_EQ(collect(), (std::vector<std::pair<std::uint64_t, double>>{{40, 3.5}}));
@@ -413,8 +434,8 @@ TEST(SynthSequencedNotes, LiveKeyWithoutANoteLeavesAnAuditionedNoteOfIdZero) {
 
 TEST(SynthSequencedNotes, SplittingABlockChangesNothing) {
     const std::vector<TimedNoteEvent> events = {
-        timed_on(0, 1, 6000), timed_on(3, 2, 6700, 900u), timed_on(40, 3, 7200), timed_off(500, 1),
-        timed_on(700, 4, 5500), timed_off(1000, 3),
+        timed_on(0, 1, 6000), timed_on(3, 2, 6700, 900u), timed_on(40, 3, 7200),
+        timed_off(500, 1),    timed_on(700, 4, 5500),     timed_off(1000, 3),
     };
     const std::size_t total = 1200;
     auto prepared = [] {
@@ -443,7 +464,8 @@ TEST(SynthSequencedNotes, SplittingABlockChangesNothing) {
             out.insert(out.end(), part.begin(), part.end());
         }
         ASSERT_EQ(out.size(), expected.size());
-        for (std::size_t i = 0; i < total; ++i) ASSERT_NEAR(out[i], expected[i], 1e-6) << size << " at " << i;
+        for (std::size_t i = 0; i < total; ++i)
+            ASSERT_NEAR(out[i], expected[i], 1e-6) << size << " at " << i;
     }
 }
 

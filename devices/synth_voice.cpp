@@ -63,7 +63,8 @@ double voice_velocity(float velocity) {
 SynthIncrements synth_increments(std::int32_t pitch, std::int32_t detune, double rate) {
     const double frequency = 440.0 * std::exp2((static_cast<double>(pitch) - 6900.0) / 1200.0);
     const double spread = std::exp2(static_cast<double>(detune) / 2400.0);
-    return {std::min(frequency * spread / rate, max_increment), std::min(frequency / spread / rate, max_increment)};
+    return {std::min(frequency * spread / rate, max_increment),
+            std::min(frequency / spread / rate, max_increment)};
 }
 
 void SynthVoice::start(const SynthNote& note, double rate, std::int32_t detune) {
@@ -83,8 +84,8 @@ void SynthVoice::start(const SynthNote& note, double rate, std::int32_t detune) 
     stage = SynthStage::attack;
 }
 
-void SynthVoice::begin(const SynthNote& note, std::uint64_t id, double note_end, bool is_sequenced, double rate,
-                       std::int32_t detune) {
+void SynthVoice::begin(const SynthNote& note, std::uint64_t id, double note_end, bool is_sequenced,
+                       double rate, std::int32_t detune) {
     note_id = id;
     end = note_end;
     sequenced = is_sequenced;
@@ -214,7 +215,8 @@ void SynthVoice::render(const SynthFrameSettings& s, std::span<float> left, std:
         const double dt1 = s.modulate ? std::min(increment1 * factor, max_increment) : increment1;
         const double dt2 = s.modulate ? std::min(increment2 * factor, max_increment) : increment2;
 
-        const double x = 0.5 * (oscillator(s.waveform, phase1, dt1) + oscillator(s.waveform, phase2, dt2));
+        const double x =
+            0.5 * (oscillator(s.waveform, phase1, dt1) + oscillator(s.waveform, phase2, dt2));
         phase1 = advance(phase1, dt1);
         phase2 = advance(phase2, dt2);
 

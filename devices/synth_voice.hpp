@@ -56,15 +56,15 @@ struct SynthVoice {
     std::optional<SynthNote> pending;  // started once the fade reaches silence
     std::uint64_t note_id = 0;         // 0 while idle
     double end = std::numeric_limits<double>::infinity();
-    double level = 0.0;            // the amplitude envelope
-    double filter_envelope = 0.0;  // the filter envelope's value, 0 to 1
+    double level = 0.0;                         // the amplitude envelope
+    double filter_envelope = 0.0;               // the filter envelope's value, 0 to 1
     double phase1 = 0.0, phase2 = 0.0;          // in [0, 1)
     double increment1 = 0.0, increment2 = 0.0;  // cycles per sample
     double velocity = 0.0;
     double ic1 = 0.0, ic2 = 0.0;  // the filter's integrator memories
     double k = 2.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
     std::uint32_t control_counter = 0;  // frames until the coefficients are worked out again
-    bool sequenced = false;  // started by a timed note without a fixed length
+    bool sequenced = false;             // started by a timed note without a fixed length
     SynthStage stage = SynthStage::idle;
 
     bool is_idle() const { return stage == SynthStage::idle; }
@@ -76,8 +76,8 @@ struct SynthVoice {
 
     // Takes the voice for a new note: a sounding voice fades out first and
     // then starts it, a silent one starts it at once.
-    void begin(const SynthNote& note, std::uint64_t id, double note_end, bool is_sequenced, double rate,
-               std::int32_t detune);
+    void begin(const SynthNote& note, std::uint64_t id, double note_end, bool is_sequenced,
+               double rate, std::int32_t detune);
 
     // Lets the note go: an envelope in progress moves to its release, and a
     // fading voice drops the note it was waiting to start.
