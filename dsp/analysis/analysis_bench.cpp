@@ -2,10 +2,12 @@
 // and of the offline onset analysis of one minute.
 #include <benchmark/benchmark.h>
 
+#include "dsp/analysis/key.hpp"
 #include "dsp/analysis/loudness.hpp"
 #include "dsp/analysis/onset.hpp"
 #include "dsp/analysis/signals_for_tests.hpp"
 #include "dsp/analysis/spectrum.hpp"
+#include "dsp/analysis/tempo.hpp"
 #include "dsp/analysis/true_peak.hpp"
 
 namespace {
@@ -46,5 +48,25 @@ void spectral_flux_one_minute(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(analysis::spectral_flux(minute, 48000, 4, 0.023));
 }
 BENCHMARK(spectral_flux_one_minute)->Unit(benchmark::kMillisecond);
+
+// A click every half second over a low tone: both estimators have work to do.
+const std::vector<float>& clicks_over_a_tone() {
+    static const auto samples = [] {
+        auto out = analysis::testing::sine(220, 0.2, 60.0, 48000);
+        for (std::size_t at = 12000; at < out.size(); at += 24000) out[at] += 0.8f;
+        return out;
+    }();
+    return samples;
+}
+
+void estimate_tempo_one_minute(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(analysis::estimate_tempo(clicks_over_a_tone(), 48000));
+}
+BENCHMARK(estimate_tempo_one_minute)->Unit(benchmark::kMillisecond);
+
+void estimate_key_one_minute(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(analysis::estimate_key(clicks_over_a_tone(), 48000));
+}
+BENCHMARK(estimate_key_one_minute)->Unit(benchmark::kMillisecond);
 
 }  // namespace
