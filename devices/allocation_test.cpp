@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/blueprint.hpp"
+#include "devices/built_effects_for_tests.hpp"
 #include "devices/kernels_for_tests.hpp"
 #include "devices/synth_blueprint.hpp"
 
@@ -112,6 +113,41 @@ TEST(AudioThreadAllocations, SynthPlayingAllocatesNothing) {
     kernel->reset();
     EXPECT_EQ(allocations.load(), before);
     EXPECT_GT(visited, 0u);
+}
+
+TEST(AudioThreadAllocations, BuiltEffectsAllocateNothingOnceBuilt) {
+    for (const testing::BuiltEffect& effect : testing::built_effects()) {
+        // Built on the feeder side, as the engine does.
+        std::unique_ptr<Kernel> old_kernel = effect.blueprint->build(48000, 256);
+        std::unique_ptr<Kernel> kernel = effect.blueprint->build(48000, 256);
+        const SharedBlueprint other_blueprint = make_effect_blueprint<testing::GainKernel>();
+        std::unique_ptr<Kernel> other = other_blueprint->build(48000, 256);
+        std::vector<float> left(1000, 0.25f), right(1000, -0.5f);
+        EventContext context;
+
+        const long before = allocations.load();
+        for (const ParameterSetting& s : effect.changes) {
+            (void)kernel->set_parameter(s.number, s.value);
+            (void)kernel->set_parameter(s.number, KernelValue::of_number(1e9));  // refused
+        }
+        for (Kernel* k : {old_kernel.get(), kernel.get()}) {
+            // Up to max_block, and a call longer than it.
+            for (std::size_t size : {1u, 17u, 32u, 256u, 1000u}) {
+                ProcessContext process{std::span(left).first(size), std::span(right).first(size), {}, context,
+                                       std::nullopt};
+                k->process(process);
+            }
+            (void)k->meter();
+            (void)k->latency();
+        }
+        EXPECT_TRUE(kernel->take_over(*old_kernel));
+        EXPECT_FALSE(kernel->take_over(*other));
+        ProcessContext process{left, right, {}, context, std::nullopt};
+        kernel->process(process);
+        kernel->reset();
+        kernel->process(process);
+        EXPECT_EQ(allocations.load(), before) << debug_text(*effect.blueprint);
+    }
 }
 
 }  // namespace
