@@ -1,0 +1,293 @@
+#include "engine/render.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+#include "engine/schedule.hpp"
+
+namespace morvalet::engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using routing::NodeRole;
+using routing::StereoBuffer;
+
+template <class Work>
+void timed(TimeAccumulator* total, Work&& work) {
+    const auto before = Clock::now();
+    work();
+    const auto after = Clock::now();
+    if (total) add_duration(*total, std::chrono::duration_cast<std::chrono::nanoseconds>(after - before));
+}
+
+void process(devices::Kernel& kernel, std::span<float> left, std::span<float> right,
+             std::span<const devices::TimedNoteEvent> events, devices::EventContext& context,
+             std::optional<devices::Sidechain> sidechain) {
+    devices::ProcessContext process_context{left, right, events, context, sidechain};
+    kernel.process(process_context);
+}
+
+void feed(spectrum::Analyser* analyser, std::span<const float> left, std::span<const float> right) {
+    if (analyser) spectrum::magnitude_db(*analyser, left, right);
+}
+
+// The largest magnitude seen; a NaN sample fails the comparison and leaves it.
+void keep_peak(float& peak, float sample) {
+    const float magnitude = std::fabs(sample);
+    if (magnitude > peak) peak = magnitude;
+}
+
+std::optional<std::size_t> track_index(const Engine& engine, std::uint64_t id) {
+    const auto found = engine.track_map.find(id);
+    if (found == engine.track_map.end() || found->second >= engine.tracks.size()) return std::nullopt;
+    return found->second;
+}
+
+bool holds(const StereoBuffer& buffer, std::size_t n) {
+    return buffer.left.size() >= n && buffer.right.size() >= n;
+}
+
+bool queue_before(const devices::TimedNoteEvent& a, const devices::TimedNoteEvent& b) {
+    if (a.frame != b.frame) return a.frame < b.frame;
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.order < b.order;
+}
+
+struct Render {
+    Engine& engine;
+    std::size_t n;
+    std::size_t captured;
+    std::optional<std::size_t> armed;
+    std::optional<std::size_t> selected_track;
+};
+
+void source_step(Render& render, std::size_t index, StereoBuffer& buffer) {
+    Engine& engine = render.engine;
+    const std::size_t n = render.n;
+    if (!holds(buffer, n) || index >= engine.tracks.size()) return;
+    EngineTrack& track = engine.tracks[index];
+    const std::span<float> left(buffer.left.data(), n);
+    const std::span<float> right(buffer.right.data(), n);
+    std::fill(left.begin(), left.end(), 0.0f);
+    std::fill(right.begin(), right.end(), 0.0f);
+
+    // Every order field is distinct, so this unstable, allocation-free sort
+    // gives the stable order.
+    std::sort(track.events.begin(), track.events.end(), queue_before);
+    if (track.instrument) {
+        timed(&track.instrument_time,
+              [&] { process(*track.instrument, left, right, track.events, engine.note_context, std::nullopt); });
+        replace_non_finite(left);
+        replace_non_finite(right);
+    }
+    for (const RenderSpan& span : engine.spans) {
+        const double first = span.anchor + static_cast<double>(span.frames_since_anchor) * span.beats_per_frame;
+        const double last =
+            span.anchor + static_cast<double>(span.frames_since_anchor + span.length) * span.beats_per_frame;
+        for (const AudioClip& clip : track.clips) {
+            if (clip.end > first && clip.start < last) render_clip(engine, span, clip, left, right);
+        }
+    }
+    if (render.armed == index) {
+        for (std::size_t i = 0; i < render.captured; ++i) {
+            left[i] += engine.capture_left[i];
+            right[i] += engine.capture_right[i];
+        }
+    }
+}
+
+// The chain of a track whose devices may listen to other tracks.
+void run_sidechained(Render& render, std::size_t step_index, EngineTrack& track, std::span<float> left,
+                     std::span<float> right, std::optional<std::size_t> selected) {
+    Engine& engine = render.engine;
+    SidechainPart& part = *track.sidechain;
+    routing::RoutingStep& step = engine.routing.steps[step_index];
+    const std::size_t m = std::min({render.n, part.left.size(), part.right.size()});
+    for (std::size_t i = 0; i < track.devices.size(); ++i) {
+        std::optional<devices::Sidechain> sidechain;
+        const std::optional<std::size_t> k = i < part.assignments.size() ? part.assignments[i] : std::nullopt;
+        if (k && *k <= 65533) {
+            const std::span<float> side_left(part.left.data(), m);
+            const std::span<float> side_right(part.right.data(), m);
+            std::fill(side_left.begin(), side_left.end(), 0.0f);
+            std::fill(side_right.begin(), side_right.end(), 0.0f);
+            for (routing::RoutingInput& input : step.inputs) {
+                if (input.port != *k + 2 || input.buffer >= engine.routing.buffers.size()) continue;
+                const StereoBuffer& source = engine.routing.buffers[input.buffer];
+                if (!holds(source, m)) break;
+                const std::span<const float> from_left(source.left.data(), m);
+                const std::span<const float> from_right(source.right.data(), m);
+                if (input.delay_lines) {
+                    input.delay_lines->left.push_block(from_left, side_left);
+                    input.delay_lines->right.push_block(from_right, side_right);
+                } else {
+                    std::copy(from_left.begin(), from_left.end(), side_left.begin());
+                    std::copy(from_right.begin(), from_right.end(), side_right.begin());
+                }
+                break;
+            }
+            sidechain = devices::Sidechain{side_left, side_right};
+        }
+        TimeAccumulator* time = i < track.device_times.size() ? &track.device_times[i] : nullptr;
+        timed(time, [&] { process(*track.devices[i], left, right, {}, engine.note_context, sidechain); });
+        replace_non_finite(left);
+        replace_non_finite(right);
+        if (selected == i && engine.device_spectrum) feed(&*engine.device_spectrum, left, right);
+    }
+}
+
+void strip_step(Render& render, std::size_t step_index, std::size_t index, StereoBuffer& buffer) {
+    Engine& engine = render.engine;
+    const std::size_t n = render.n;
+    if (!holds(buffer, n) || index >= engine.tracks.size()) return;
+    EngineTrack& track = engine.tracks[index];
+    const std::span<float> left(buffer.left.data(), n);
+    const std::span<float> right(buffer.right.data(), n);
+    routing::mix_inputs(engine.routing, step_index, left, right);
+
+    const std::optional<std::size_t> selected =
+        render.selected_track == index ? std::optional<std::size_t>(engine.meter_selection.second) : std::nullopt;
+    if (track.sidechain) {
+        run_sidechained(render, step_index, track, left, right, selected);
+    } else {
+        run_device_timed(track.devices, track.device_times, left, right, engine.note_context, selected,
+                         engine.device_spectrum ? &*engine.device_spectrum : nullptr);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        left[i] *= track.left.next();
+        right[i] *= track.right.next();
+        keep_peak(track.peak_left, left[i]);
+        keep_peak(track.peak_right, right[i]);
+    }
+}
+
+void output_stage(Render& render, std::span<float> left, std::span<float> right) {
+    Engine& engine = render.engine;
+    const std::size_t n = render.n;
+    replace_non_finite(left);
+    replace_non_finite(right);
+
+    const std::optional<std::size_t> selected_master =
+        engine.meter_selection.kind == 2 ? std::optional<std::size_t>(engine.meter_selection.first) : std::nullopt;
+    run_device_timed(engine.master_devices, engine.master_times, left, right, engine.note_context,
+                     selected_master, engine.device_spectrum ? &*engine.device_spectrum : nullptr);
+
+    routing::Routing& routing = engine.routing;
+    if (!routing.click_delay) {
+        if (engine.click.level >= 0.0001 || !engine.clicks.empty()) render_clicks(engine, left, right);
+    } else if (engine.block_scratch.size() >= n && routing.scratch_left.size() >= n &&
+               routing.scratch_right.size() >= n) {
+        // The clicks go through the routing's total latency, so that they
+        // line up with the compensated tracks.
+        const std::span<float> clicks(engine.block_scratch.data(), n);
+        const std::span<float> discard(routing.scratch_right.data(), n);
+        const std::span<float> delayed(routing.scratch_left.data(), n);
+        std::fill(clicks.begin(), clicks.end(), 0.0f);
+        render_clicks(engine, clicks, discard);
+        routing.click_delay->push_block(clicks, delayed);
+        for (std::size_t i = 0; i < n; ++i) {
+            left[i] += delayed[i];
+            right[i] += delayed[i];
+        }
+    }
+
+    const std::size_t frames = std::min(n, right.size());
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float gain = engine.master_gain.next();
+        left[i] *= gain;
+        right[i] *= gain;
+        keep_peak(engine.master_peak_left, left[i]);
+        keep_peak(engine.master_peak_right, right[i]);
+    }
+    replace_non_finite(left);
+    replace_non_finite(right);
+    engine.loudness.process(left, right);
+    feed(engine.master_spectrum ? &*engine.master_spectrum : nullptr, left, right);
+
+    for (std::size_t i = 0; i < frames; ++i) {
+        const bool clips = std::fabs(left[i]) >= 1.0f || std::fabs(right[i]) >= 1.0f;
+        if (clips && !engine.clipping_now && engine.clip_count < UINT64_MAX) ++engine.clip_count;
+        engine.clipping_now = clips;
+    }
+    if (engine.mono) {
+        for (std::size_t i = 0; i < frames; ++i) {
+            const float folded = (left[i] + right[i]) * 0.5f;
+            left[i] = folded;
+            right[i] = folded;
+        }
+    }
+    engine.frames_since_snapshot += n;
+    engine.frames_rendered = saturating_add(engine.frames_rendered, static_cast<std::int64_t>(n));
+}
+
+}  // namespace
+
+void replace_non_finite(std::span<float> samples) noexcept {
+    for (float& sample : samples) {
+        // Above the largest finite float in magnitude: an infinity or NaN.
+        if ((std::bit_cast<std::uint32_t>(sample) & 0x7FFF'FFFFu) > 0x7F7F'FFFFu) sample = 0.0f;
+    }
+}
+
+void run_device_timed(std::span<KernelPointer> devices, std::span<TimeAccumulator> times,
+                      std::span<float> left, std::span<float> right, devices::EventContext& context,
+                      std::optional<std::size_t> selected, spectrum::Analyser* analyser) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        TimeAccumulator* time = i < times.size() ? &times[i] : nullptr;
+        timed(time, [&] { process(*devices[i], left, right, {}, context, std::nullopt); });
+        replace_non_finite(left);
+        replace_non_finite(right);
+        if (selected == i) feed(analyser, left, right);
+    }
+}
+
+void render_sub_block(Engine& engine, std::span<float> left, std::span<float> right) {
+    const std::size_t n = std::min(left.size(), right.size());
+    left = left.first(n);
+    right = right.first(n);
+    std::fill(left.begin(), left.end(), 0.0f);
+    std::fill(right.begin(), right.end(), 0.0f);
+    for (EngineTrack& track : engine.tracks) track.events.clear();
+    engine.spans.clear();
+    engine.clicks.clear();
+
+    queue_auditions(engine);
+    schedule_spans(engine, n);
+
+    Render render{engine, n, static_cast<std::size_t>(std::min<std::uint64_t>(n, engine.captured_frames)),
+                  std::nullopt, std::nullopt};
+    render.captured = std::min({render.captured, engine.capture_left.size(), engine.capture_right.size()});
+    if (engine.armed_track) render.armed = track_index(engine, *engine.armed_track);
+    if (engine.meter_selection.kind == 1) render.selected_track = track_index(engine, engine.meter_selection.first);
+
+    routing::Routing& routing = engine.routing;
+    for (std::size_t s = 0; s < routing.steps.size(); ++s) {
+        const NodeRole role = routing.steps[s].role;
+        if (role.kind == NodeRole::Kind::Master) {
+            routing::mix_inputs(routing, s, left, right);
+            continue;
+        }
+        const std::optional<std::uint32_t> output = routing.steps[s].output;
+        if (!output || *output >= routing.buffers.size()) continue;
+        // Taken out while the step writes it, so that reading the other
+        // buffers through the table stays legal; put back after.
+        StereoBuffer buffer;
+        std::swap(buffer, routing.buffers[*output]);
+        if (role.track <= SIZE_MAX) {
+            const auto index = static_cast<std::size_t>(role.track);
+            if (role.kind == NodeRole::Kind::Source) {
+                source_step(render, index, buffer);
+            } else {
+                strip_step(render, s, index, buffer);
+            }
+        }
+        std::swap(buffer, routing.buffers[*output]);
+    }
+    output_stage(render, left, right);
+}
+
+}  // namespace morvalet::engine
