@@ -1,5 +1,6 @@
 // The blocks that run for every track on every block of audio: the latency
-// compensation delay and the dry/wet blend.
+// compensation delay and the dry/wet blend; and the offline resampling of
+// one second of a recording.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "dsp/delay_line.hpp"
 #include "dsp/dry_wet_mix.hpp"
+#include "dsp/resample.hpp"
 
 namespace {
 
@@ -36,5 +38,16 @@ void dry_wet_mix_half_wet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
 }
 BENCHMARK(dry_wet_mix_half_wet)->Arg(256)->Arg(2048);
+
+// One second at 44100 Hz to the given count: 48000 lengthens, 22050 halves.
+void resample_sinc_one_second(benchmark::State& state) {
+    std::vector<float> input(44100);
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<float>((i % 100) / 50.0 - 1.0);
+    const auto target = static_cast<std::uint64_t>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(morvalet::resample::resample_sinc(input, target));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(target));
+}
+BENCHMARK(resample_sinc_one_second)->Arg(48000)->Arg(22050)->Unit(benchmark::kMillisecond);
 
 }  // namespace

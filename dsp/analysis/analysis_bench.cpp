@@ -60,12 +60,14 @@ const std::vector<float>& clicks_over_a_tone() {
 }
 
 void estimate_tempo_one_minute(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(analysis::estimate_tempo(clicks_over_a_tone(), 48000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(analysis::estimate_tempo(clicks_over_a_tone(), 48000));
 }
 BENCHMARK(estimate_tempo_one_minute)->Unit(benchmark::kMillisecond);
 
 void estimate_key_one_minute(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(analysis::estimate_key(clicks_over_a_tone(), 48000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(analysis::estimate_key(clicks_over_a_tone(), 48000));
 }
 BENCHMARK(estimate_key_one_minute)->Unit(benchmark::kMillisecond);
 

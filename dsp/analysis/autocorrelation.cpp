@@ -18,7 +18,8 @@ double Autocorrelation::at(std::uint64_t lag) const {
     return sum / energy_ * static_cast<double>(n) / static_cast<double>(n - lag);
 }
 
-LagCorrelation best_lag_between(const Autocorrelation& acf, std::uint64_t first, std::uint64_t last) {
+LagCorrelation best_lag_between(const Autocorrelation& acf, std::uint64_t first,
+                                std::uint64_t last) {
     LagCorrelation best{first, -std::numeric_limits<double>::infinity()};
     for (std::uint64_t lag = first; lag <= last; ++lag) {
         const double c = acf.at(lag);

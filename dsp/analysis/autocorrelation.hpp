@@ -32,7 +32,8 @@ struct LagCorrelation {
 
 // The lag of highest correlation from `first` to `last` inclusive, the
 // first of equal ones; an empty range gives correlation minus infinity.
-LagCorrelation best_lag_between(const Autocorrelation& acf, std::uint64_t first, std::uint64_t last);
+LagCorrelation best_lag_between(const Autocorrelation& acf, std::uint64_t first,
+                                std::uint64_t last);
 
 // The lag of highest correlation within `radius` of `lag` (the given lag
 // wins ties, then the shortest), moved to the vertex of the parabola through

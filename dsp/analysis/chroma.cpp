@@ -29,10 +29,12 @@ PitchClassEnergies chroma(std::span<const float> samples, std::uint32_t sample_r
 
     std::vector<double> window(n);
     for (std::uint64_t k = 0; k < n; ++k)
-        window[k] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n));
+        window[k] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(k) /
+                                         static_cast<double>(n));
 
     const std::uint64_t hop = n / 2;
-    const std::uint64_t bins_end = std::max<std::uint64_t>(n / 2, 2);  // the bin at N/2 only neighbours
+    const std::uint64_t bins_end =
+        std::max<std::uint64_t>(n / 2, 2);  // the bin at N/2 only neighbours
     std::vector<double> magnitude(n / 2 + 1);
     const auto frame = plan->scratch();
     const auto spectrum = plan->output();
@@ -53,7 +55,8 @@ PitchClassEnergies chroma(std::span<const float> samples, std::uint32_t sample_r
             const double note = 12.0 * std::log2(f / 440.0) + 69.0;  // fractional MIDI note
             const double nearest = std::round(note);
             const double weight = std::fmax(1.0 - 2.0 * std::fabs(note - nearest), 0.0);
-            const auto pitch_class = static_cast<std::size_t>(static_cast<std::int64_t>(nearest) % 12);
+            const auto pitch_class =
+                static_cast<std::size_t>(static_cast<std::int64_t>(nearest) % 12);
             energy[pitch_class] += weight * m;
         }
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <compare>
 #include <cmath>
+#include <compare>
 #include <vector>
 
 namespace morvalet::analysis {
@@ -23,8 +23,8 @@ struct Candidate {
 
 // The Pearson correlation of the centred energies (sum of squares `a`) with
 // `profile` turned to start at `tonic`.
-double correlation(const std::array<double, 12>& centred, double a, const std::array<double, 12>& profile,
-                   std::size_t tonic) {
+double correlation(const std::array<double, 12>& centred, double a,
+                   const std::array<double, 12>& profile, std::size_t tonic) {
     std::array<double, 12> q{};
     double mean = 0.0;
     for (std::size_t k = 0; k < 12; ++k) {
@@ -61,23 +61,27 @@ std::optional<KeyRecord> key_of_chroma(const PitchClassEnergies& energies) {
     // keeps it among equal correlations.
     std::vector<Candidate> candidates;
     for (std::size_t tonic = 0; tonic < 12; ++tonic) {
-        candidates.push_back({static_cast<std::uint8_t>(tonic), false, correlation(centred, a, major_profile, tonic)});
-        candidates.push_back({static_cast<std::uint8_t>(tonic), true, correlation(centred, a, minor_profile, tonic)});
+        candidates.push_back({static_cast<std::uint8_t>(tonic), false,
+                              correlation(centred, a, major_profile, tonic)});
+        candidates.push_back({static_cast<std::uint8_t>(tonic), true,
+                              correlation(centred, a, minor_profile, tonic)});
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
-        return std::strong_order(x.correlation, y.correlation) > 0;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& x, const Candidate& y) {
+                         return std::strong_order(x.correlation, y.correlation) > 0;
+                     });
 
     const Candidate& first = candidates[0];
     if (!(first.correlation > 0.0)) return std::nullopt;
-    const float confidence =
-        static_cast<float>(std::clamp((first.correlation - candidates[1].correlation) / 0.2, 0.0, 1.0));
+    const float confidence = static_cast<float>(
+        std::clamp((first.correlation - candidates[1].correlation) / 0.2, 0.0, 1.0));
     return KeyRecord{first.tonic, first.minor, std::isfinite(confidence) ? confidence : 0.0f};
 }
 
 std::optional<KeyRecord> estimate_key(std::span<const float> samples, std::uint32_t sample_rate) {
     if (sample_rate == 0) return std::nullopt;
-    if (static_cast<double>(samples.size()) / static_cast<double>(sample_rate) < 0.5) return std::nullopt;
+    if (static_cast<double>(samples.size()) / static_cast<double>(sample_rate) < 0.5)
+        return std::nullopt;
     return key_of_chroma(chroma(samples, sample_rate));
 }
 

@@ -16,14 +16,16 @@ double note_frequency(int midi_note) { return 440.0 * std::pow(2.0, (midi_note -
 
 // Equal sines of the notes for `seconds` each, one note after another when
 // `in_turn`, all together otherwise.
-std::vector<float> notes(const std::vector<int>& midi_notes, double seconds, std::uint32_t rate, bool in_turn) {
+std::vector<float> notes(const std::vector<int>& midi_notes, double seconds, std::uint32_t rate,
+                         bool in_turn) {
     const auto length = static_cast<std::size_t>(seconds * rate);
     std::vector<float> out(in_turn ? length * midi_notes.size() : length, 0.0f);
     for (std::size_t n = 0; n < midi_notes.size(); ++n) {
         const double f = note_frequency(midi_notes[n]);
         const std::size_t offset = in_turn ? n * length : 0;
         for (std::size_t i = 0; i < length; ++i)
-            out[offset + i] += static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * f * i / rate));
+            out[offset + i] +=
+                static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * f * i / rate));
     }
     return out;
 }
@@ -38,9 +40,11 @@ TEST(EstimateKey, NamesTheKeyOfChordsAndScales) {
     };
     const std::vector<Case> cases = {
         {"C major chord", notes({60, 64, 67}, 2.0, 48000, false), 48000, 0, false},
-        {"C major scale", notes({60, 62, 64, 65, 67, 69, 71, 72, 67, 64, 60}, 0.4, 44100, true), 44100, 0, false},
+        {"C major scale", notes({60, 62, 64, 65, 67, 69, 71, 72, 67, 64, 60}, 0.4, 44100, true),
+         44100, 0, false},
         // Minor scales lean on the tonic and the fifth, as tunes in them do.
-        {"A minor scale", notes({57, 59, 60, 62, 64, 65, 67, 69, 64, 60, 57, 64, 57}, 0.4, 48000, true), 48000, 9,
+        {"A minor scale",
+         notes({57, 59, 60, 62, 64, 65, 67, 69, 64, 60, 57, 64, 57}, 0.4, 48000, true), 48000, 9,
          true},
         {"A minor chord", notes({45, 57, 60, 64}, 2.0, 44100, false), 44100, 9, true},
         {"G major chord", notes({55, 59, 62, 67}, 2.0, 48000, false), 48000, 7, false},
@@ -59,7 +63,8 @@ TEST(EstimateKey, GivesNothingForShortOrToneless) {
     const std::uint32_t rate = 48000;
     EXPECT_FALSE(estimate_key(notes({60, 64, 67}, 0.4, rate, false), rate));
     EXPECT_FALSE(estimate_key(std::vector<float>(rate * 3, 0.0f), rate));
-    EXPECT_FALSE(estimate_key(std::vector<float>(rate * 3, std::numeric_limits<float>::infinity()), rate));
+    EXPECT_FALSE(
+        estimate_key(std::vector<float>(rate * 3, std::numeric_limits<float>::infinity()), rate));
     EXPECT_FALSE(estimate_key(notes({60, 64, 67}, 2.0, rate, false), 0));
     EXPECT_FALSE(estimate_key({}, rate));
 }
@@ -104,7 +109,8 @@ TEST(Chroma, GathersPeaksOnTheirNearestNoteOnly) {
     // 8192-point frames at 48000 Hz: bins 5.86 Hz apart.
     const auto near = [&](double f) {
         std::vector<float> s(rate * 2);
-        for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * f * i / rate));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * f * i / rate));
         return chroma(s, rate);
     };
     const auto a = near(440.0);

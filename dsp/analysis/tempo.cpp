@@ -70,12 +70,15 @@ std::uint64_t best_beat_phase(const std::vector<float>& strength, double period)
 
 }  // namespace
 
-std::optional<TempoEstimate> estimate_tempo(std::span<const float> samples, std::uint32_t sample_rate) {
+std::optional<TempoEstimate> estimate_tempo(std::span<const float> samples,
+                                            std::uint32_t sample_rate) {
     // A rate of 0 has no time axis.
     if (sample_rate == 0) return std::nullopt;
-    if (static_cast<double>(samples.size()) / static_cast<double>(sample_rate) < 2.0) return std::nullopt;
+    if (static_cast<double>(samples.size()) / static_cast<double>(sample_rate) < 2.0)
+        return std::nullopt;
 
-    const OnsetEnvelope coarse = spectral_flux(samples, sample_rate, coarse_overlap, coarse_window_seconds);
+    const OnsetEnvelope coarse =
+        spectral_flux(samples, sample_rate, coarse_overlap, coarse_window_seconds);
     const double fps = coarse.frames_per_second;
     const std::uint64_t n = coarse.strength.size();
     if (n == 0) return std::nullopt;
@@ -147,7 +150,8 @@ std::optional<TempoEstimate> estimate_tempo(std::span<const float> samples, std:
     TempoEstimate estimate;
     estimate.beats_per_minute = std::clamp(beats_per_minute, 60.0, 200.0);
 
-    const OnsetEnvelope fine = spectral_flux(samples, sample_rate, fine_overlap, fine_window_seconds);
+    const OnsetEnvelope fine =
+        spectral_flux(samples, sample_rate, fine_overlap, fine_window_seconds);
     const double onsets = static_cast<double>(pick_onsets(fine).size());
     const float confidence =
         static_cast<float>(std::clamp(c0 * std::clamp((onsets - 3.0) / 5.0, 0.0, 1.0), 0.0, 1.0));

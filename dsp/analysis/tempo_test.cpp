@@ -22,7 +22,8 @@ std::vector<float> click_track(double bpm, double first, double seconds, std::ui
     for (double t = first; t < seconds; t += 60.0 / bpm) {
         const auto start = static_cast<std::size_t>(std::llround(t * rate));
         for (std::size_t i = 0; i < length && start + i < out.size(); ++i)
-            out[start + i] = 0.8f * uniform(noise) * std::exp(-static_cast<float>(i) / (length / 4.0f));
+            out[start + i] =
+                0.8f * uniform(noise) * std::exp(-static_cast<float>(i) / (length / 4.0f));
     }
     return out;
 }
@@ -33,8 +34,8 @@ TEST(EstimateTempo, FindsTheTempoAndFirstBeatOfClickTracks) {
         double first;
         std::uint32_t rate;
     };
-    for (const Case& c : {Case{120, 0.25, 48000}, Case{120, 0.1, 44100}, Case{90, 0.4, 48000}, Case{140, 0.3, 44100},
-                          Case{75, 0.6, 48000}}) {
+    for (const Case& c : {Case{120, 0.25, 48000}, Case{120, 0.1, 44100}, Case{90, 0.4, 48000},
+                          Case{140, 0.3, 44100}, Case{75, 0.6, 48000}}) {
         const auto samples = click_track(c.bpm, c.first, 12.0, c.rate);
         const auto estimate = estimate_tempo(samples, c.rate);
         ASSERT_TRUE(estimate) << c.bpm << " at " << c.rate;
@@ -54,10 +55,12 @@ TEST(EstimateTempo, GivesNothingForShortQuietOrSteadyInput) {
     EXPECT_FALSE(estimate_tempo(click_track(120, 0.25, 10.0, 48000), 0));
     EXPECT_FALSE(estimate_tempo({}, 48000));
     // Not-a-number throughout is silence.
-    EXPECT_FALSE(estimate_tempo(std::vector<float>(48000 * 5, std::numeric_limits<float>::quiet_NaN()), 48000));
+    EXPECT_FALSE(estimate_tempo(
+        std::vector<float>(48000 * 5, std::numeric_limits<float>::quiet_NaN()), 48000));
     // A steady tone has no beat.
     std::vector<float> tone(48000 * 5);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2 * std::numbers::pi * 440.0 * i / 48000);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(2 * std::numbers::pi * 440.0 * i / 48000);
     EXPECT_FALSE(estimate_tempo(tone, 48000));
 }
 
@@ -67,9 +70,9 @@ TEST(EstimateTempo, KeepsEveryTempoBetween60And200) {
     std::vector<float> noise(48000 * 6);
     for (float& x : noise) x = gauss(random);
     // Clicks too fast and too slow for the range, a single click, and noise.
-    const std::vector<std::vector<float>> materials = {click_track(260, 0.1, 8, 48000), click_track(40, 0.2, 10, 48000),
-                                                       click_track(1, 1.0, 4, 48000), noise,
-                                                       click_track(200, 0.1, 8, 44100)};
+    const std::vector<std::vector<float>> materials = {
+        click_track(260, 0.1, 8, 48000), click_track(40, 0.2, 10, 48000),
+        click_track(1, 1.0, 4, 48000), noise, click_track(200, 0.1, 8, 44100)};
     for (std::size_t i = 0; i < materials.size(); ++i) {
         const auto estimate = estimate_tempo(materials[i], i == 4 ? 44100 : 48000);
         if (!estimate) continue;
@@ -94,7 +97,8 @@ TEST(EstimateTempo, CountsOnsetsIntoTheConfidence) {
     }
     EXPECT_EQ(confidences[0], 0.0f);
     EXPECT_GT(confidences[1], 0.0f);
-    for (std::size_t i = 1; i < confidences.size(); ++i) EXPECT_GT(confidences[i], confidences[i - 1]) << i;
+    for (std::size_t i = 1; i < confidences.size(); ++i)
+        EXPECT_GT(confidences[i], confidences[i - 1]) << i;
 }
 
 TEST(EstimateTempo, GivesTheSameEstimateForTheSameSamples) {
@@ -145,7 +149,8 @@ TEST(RefineLag, MovesToTheParabolaVertexBetweenNeighbours) {
     // A rising correlation at the edge of the range must not throw the lag
     // beyond its neighbours.
     std::vector<double> ramp(200);
-    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = std::cos(2 * std::numbers::pi * i / 40.0);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = std::cos(2 * std::numbers::pi * i / 40.0);
     const Autocorrelation rising(ramp);
     // Lag 9 is the best of 9 ... 11, and 8 beyond the range is higher still:
     // the parabola through 8, 9 and 10 peaks near lag 0.
