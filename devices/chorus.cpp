@@ -20,12 +20,13 @@ dsp::Ramp ramp_at(float value, double seconds, std::uint32_t rate) {
 
 // One channel's swept read for an oscillator value `sweep` (−1..1), then
 // the write of its input; gives the channel's output.
-float chorus_sample(std::vector<float>& line, std::size_t write, double sweep, double centre, double depth,
-                    double feedback, double mix, float input) {
+float chorus_sample(std::vector<float>& line, std::size_t write, double sweep, double centre,
+                    double depth, double feedback, double mix, float input) {
     const std::size_t length = line.size();
     const double delay = std::max(1.0, (sweep * 0.9 * depth + 1.0) * centre);
     const double whole = std::floor(delay);
-    const std::size_t k = static_cast<std::size_t>(std::min(whole, static_cast<double>(length - 4)));
+    const std::size_t k =
+        static_cast<std::size_t>(std::min(whole, static_cast<double>(length - 4)));
     const float u = static_cast<float>(whole - delay + 1.0);
     // The sample `back` places behind the one about to be written.
     auto back = [&](std::size_t places) { return line[(write + length - places) % length]; };
@@ -47,20 +48,24 @@ float chorus_sample(std::vector<float>& line, std::size_t write, double sweep, d
 }  // namespace
 
 ChorusKernel::ChorusKernel(std::uint32_t rate, std::size_t /*max_block*/)
-    : EffectKernel({}, Chorus{std::vector<float>(line_length(rate), 0.0f),
-                              std::vector<float>(line_length(rate), 0.0f), 0, 0.0, 0.0,
-                              ramp_at(0.0f, 0.2, rate), ramp_at(0.0f, 0.02, rate), ramp_at(0.0f, 0.02, rate),
-                              ramp_at(0.0f, 0.02, rate), ramp_at(0.0f, 0.02, rate), rate}) {
+    : EffectKernel(
+          {}, Chorus{std::vector<float>(line_length(rate), 0.0f),
+                     std::vector<float>(line_length(rate), 0.0f), 0, 0.0, 0.0,
+                     ramp_at(0.0f, 0.2, rate), ramp_at(0.0f, 0.02, rate), ramp_at(0.0f, 0.02, rate),
+                     ramp_at(0.0f, 0.02, rate), ramp_at(0.0f, 0.02, rate), rate}) {
     start();
 }
 
 std::span<const EffectParameter<ChorusSettings>> ChorusKernel::parameters() {
     static constexpr EffectParameter<ChorusSettings> table[] = {
-        {1201, KernelValueKind::number, [](ChorusSettings& s, const KernelValue& v) { s.rate = v.number; }},
+        {1201, KernelValueKind::number,
+         [](ChorusSettings& s, const KernelValue& v) { s.rate = v.number; }},
         {1202, KernelValueKind::number,
          [](ChorusSettings& s, const KernelValue& v) { s.depth = static_cast<float>(v.number); }},
         {1203, KernelValueKind::number,
-         [](ChorusSettings& s, const KernelValue& v) { s.feedback = static_cast<float>(v.number); }},
+         [](ChorusSettings& s, const KernelValue& v) {
+             s.feedback = static_cast<float>(v.number);
+         }},
         {1204, KernelValueKind::number,
          [](ChorusSettings& s, const KernelValue& v) { s.mix = static_cast<float>(v.number); }},
     };
@@ -68,8 +73,8 @@ std::span<const EffectParameter<ChorusSettings>> ChorusKernel::parameters() {
 }
 
 bool ChorusKernel::valid(const ChorusSettings& s) {
-    return within(s.rate, 0.01, 10.0) && within(s.delay, 0.0005, 0.03) && within(s.depth, 0.0, 1.0) &&
-           within(s.feedback, 0.0, 1.0) && within(s.mix, 0.0, 1.0);
+    return within(s.rate, 0.01, 10.0) && within(s.delay, 0.0005, 0.03) &&
+           within(s.depth, 0.0, 1.0) && within(s.feedback, 0.0, 1.0) && within(s.mix, 0.0, 1.0);
 }
 
 void ChorusKernel::apply(const ChorusSettings& s) {
@@ -106,10 +111,11 @@ void ChorusKernel::process(ProcessContext& context) {
         c.phase += c.increment;
         if (c.phase >= 1.0) c.phase -= 1.0;
         const double turn = 2.0 * std::numbers::pi;
-        context.left[i] = chorus_sample(c.left, c.write, std::sin(turn * c.phase), centre, depth, feedback, mix,
-                                        context.left[i]);
-        context.right[i] = chorus_sample(c.right, c.write, std::sin(turn * (c.phase + spread / 4.0)), centre,
-                                         depth, feedback, mix, context.right[i]);
+        context.left[i] = chorus_sample(c.left, c.write, std::sin(turn * c.phase), centre, depth,
+                                        feedback, mix, context.left[i]);
+        context.right[i] =
+            chorus_sample(c.right, c.write, std::sin(turn * (c.phase + spread / 4.0)), centre,
+                          depth, feedback, mix, context.right[i]);
         c.write = c.write + 1 == length ? 0 : c.write + 1;
     }
 }

@@ -15,12 +15,12 @@
 namespace morvalet::devices::chorus {
 
 struct ChorusSettings {
-    double rate = 0.6;     // Hz, 0.01..10
-    double delay = 0.012;  // s, the sweep's centre; no parameter sets it
-    float depth = 0.4f;    // 0..1
-    float feedback = 0.0f; // 0..1
-    float spread = 1.0f;   // the right oscillator's lead in quarter cycles; fixed
-    float mix = 0.5f;      // 0 dry .. 1 only the swept signal
+    double rate = 0.6;      // Hz, 0.01..10
+    double delay = 0.012;   // s, the sweep's centre; no parameter sets it
+    float depth = 0.4f;     // 0..1
+    float feedback = 0.0f;  // 0..1
+    float spread = 1.0f;    // the right oscillator's lead in quarter cycles; fixed
+    float mix = 0.5f;       // 0 dry .. 1 only the swept signal
 };
 
 struct Chorus {

@@ -87,7 +87,8 @@ TEST(Chorus, TheSweepFollowsTheOscillatorWithTheRightChannelAQuarterAhead) {
         if (phase >= 1.0) phase -= 1.0;
         if (i < 1000) continue;  // the line is still filling
         const double left = (std::sin(2 * std::numbers::pi * phase) * 0.9 * 0.4 + 1.0) * centre;
-        const double right = (std::sin(2 * std::numbers::pi * (phase + 0.25)) * 0.9 * 0.4 + 1.0) * centre;
+        const double right =
+            (std::sin(2 * std::numbers::pi * (phase + 0.25)) * 0.9 * 0.4 + 1.0) * centre;
         ASSERT_NEAR(i - signal.left[i], left, 0.02) << i;
         ASSERT_NEAR(i - signal.right[i], right, 0.02) << i;
     }
@@ -120,7 +121,8 @@ TEST(Chorus, AcceptsOnlyItsRanges) {
     };
     for (const Case& c : cases) {
         ChorusKernel kernel(rate, 64);
-        EXPECT_EQ(kernel.set_parameter(c.number, KernelValue::of_number(c.value)), c.accepted) << c.number;
+        EXPECT_EQ(kernel.set_parameter(c.number, KernelValue::of_number(c.value)), c.accepted)
+            << c.number;
         if (!c.accepted) {
             EXPECT_EQ(kernel.state().increment, 0.6 / rate);
             EXPECT_TRUE(kernel.state().depth.is_idle() && kernel.state().mix.is_idle());

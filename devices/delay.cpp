@@ -31,28 +31,44 @@ dsp::Ramp ramp_at(float value, double seconds, std::uint32_t rate) {
 // the line remain to hold.
 std::size_t delay_samples(double seconds, std::uint32_t rate, std::size_t longest) {
     const double samples = std::round(seconds * rate);
-    std::size_t d = samples > 0.0 ? static_cast<std::size_t>(std::min(samples, static_cast<double>(longest))) : 0;
+    std::size_t d = samples > 0.0
+                        ? static_cast<std::size_t>(std::min(samples, static_cast<double>(longest)))
+                        : 0;
     if (d == 0) d = 1;
     return std::min(d, longest);
 }
 
-double one_pole(double hz, std::uint32_t rate) { return 1.0 - std::exp(-2.0 * std::numbers::pi * hz / rate); }
+double one_pole(double hz, std::uint32_t rate) {
+    return 1.0 - std::exp(-2.0 * std::numbers::pi * hz / rate);
+}
 
 }  // namespace
 
 double high_cut_of(float tone) { return 1000.0 * std::exp2(4.0 * static_cast<double>(tone)); }
 
 DelayKernel::DelayKernel(std::uint32_t rate, std::size_t /*max_block*/)
-    : EffectKernel(defaults_for(rate),
-                   Echo{std::vector<float>(line_length(rate), 0.0f), std::vector<float>(line_length(rate), 0.0f), 0,
-                        0, 0, ramp_at(0.0f, 0.03, rate), std::nullopt, {}, {}, 0.0, 0.0,
-                        ramp_at(0.0f, 0.02, rate), ramp_at(0.0f, 0.02, rate), ramp_at(0.0f, 0.02, rate), rate}) {
+    : EffectKernel(defaults_for(rate), Echo{std::vector<float>(line_length(rate), 0.0f),
+                                            std::vector<float>(line_length(rate), 0.0f),
+                                            0,
+                                            0,
+                                            0,
+                                            ramp_at(0.0f, 0.03, rate),
+                                            std::nullopt,
+                                            {},
+                                            {},
+                                            0.0,
+                                            0.0,
+                                            ramp_at(0.0f, 0.02, rate),
+                                            ramp_at(0.0f, 0.02, rate),
+                                            ramp_at(0.0f, 0.02, rate),
+                                            rate}) {
     start();
 }
 
 std::span<const EffectParameter<EchoSettings>> DelayKernel::parameters() {
     static constexpr EffectParameter<EchoSettings> table[] = {
-        {801, KernelValueKind::number, [](EchoSettings& s, const KernelValue& v) { s.time = v.number; }},
+        {801, KernelValueKind::number,
+         [](EchoSettings& s, const KernelValue& v) { s.time = v.number; }},
         {802, KernelValueKind::number,
          [](EchoSettings& s, const KernelValue& v) { s.feedback = static_cast<float>(v.number); }},
         {803, KernelValueKind::number,
@@ -62,15 +78,16 @@ std::span<const EffectParameter<EchoSettings>> DelayKernel::parameters() {
              s.tone = static_cast<float>(v.number);
              s.high_cut = high_cut_of(s.tone);
          }},
-        {805, KernelValueKind::toggle, [](EchoSettings& s, const KernelValue& v) { s.stereo = v.toggle; }},
+        {805, KernelValueKind::toggle,
+         [](EchoSettings& s, const KernelValue& v) { s.stereo = v.toggle; }},
     };
     return table;
 }
 
 bool DelayKernel::valid(const EchoSettings& s) {
     return within(s.time, 0.001, s.longest_time) && within(s.low_cut, 20.0, 2000.0) &&
-           within(s.high_cut, 500.0, 20000.0) && s.low_cut < s.high_cut && within(s.tone, 0.0, 1.0) &&
-           within(s.feedback, 0.0, 1.0) && within(s.mix, 0.0, 1.0);
+           within(s.high_cut, 500.0, 20000.0) && s.low_cut < s.high_cut &&
+           within(s.tone, 0.0, 1.0) && within(s.feedback, 0.0, 1.0) && within(s.mix, 0.0, 1.0);
 }
 
 void DelayKernel::apply(const EchoSettings& s) {

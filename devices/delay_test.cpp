@@ -14,7 +14,8 @@ using testing::Stereo;
 
 constexpr std::uint32_t rate = 48000;
 
-DelayKernel make(std::initializer_list<std::pair<std::uint32_t, double>> settings, bool stereo = false) {
+DelayKernel make(std::initializer_list<std::pair<std::uint32_t, double>> settings,
+                 bool stereo = false) {
     DelayKernel kernel(rate, 256);
     for (auto [number, value] : settings) {
         EXPECT_TRUE(kernel.set_parameter(number, KernelValue::of_number(value))) << number;
@@ -105,7 +106,9 @@ TEST(Delay, MixChoosesBetweenInputAndRepeats) {
 TEST(Delay, TimeChangesDuringACrossfadeAreQueued) {
     DelayKernel kernel = make({{801, 0.1}});
     const std::size_t length = 1440;  // 0.03 s
-    auto time = [&](double seconds) { return kernel.set_parameter(801, KernelValue::of_number(seconds)); };
+    auto time = [&](double seconds) {
+        return kernel.set_parameter(801, KernelValue::of_number(seconds));
+    };
 
     ASSERT_TRUE(time(0.2));
     EXPECT_EQ(kernel.state().current_delay, 4800u);
@@ -141,10 +144,12 @@ TEST(Delay, ACrossfadeBlendsTheOldAndNewRepeats) {
     DelayKernel kernel = make({{801, 0.01}, {802, 0.0}, {803, 1.0}});
     std::vector<float> ramp(3000);
     for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i);
-    Stereo first(std::vector<float>(ramp.begin(), ramp.begin() + 1000), std::vector<float>(1000, 0.0f));
+    Stereo first(std::vector<float>(ramp.begin(), ramp.begin() + 1000),
+                 std::vector<float>(1000, 0.0f));
     testing::run(kernel, first);
     ASSERT_TRUE(kernel.set_parameter(801, KernelValue::of_number(0.015)));
-    Stereo second(std::vector<float>(ramp.begin() + 1000, ramp.end()), std::vector<float>(2000, 0.0f));
+    Stereo second(std::vector<float>(ramp.begin() + 1000, ramp.end()),
+                  std::vector<float>(2000, 0.0f));
     testing::run(kernel, second);
     // At sample 1000 + j the repeat is 480 samples old moving towards 720.
     for (std::size_t j = 0; j < 1440; j += 97) {
@@ -177,7 +182,7 @@ TEST(Delay, AcceptsOnlyItsRanges) {
         bool accepted;
     };
     const Case cases[] = {
-        {801, 0.0005, false}, {801, 0.001, true}, {801, 6.0, true}, {801, 6.0001, false},
+        {801, 0.0005, false}, {801, 0.001, true}, {801, 6.0, true},   {801, 6.0001, false},
         {801, -1.0, false},   {802, 1.0, true},   {802, 1.01, false}, {803, 0.0, true},
         {803, -0.01, false},  {804, 0.0, true},   {804, 1.0, true},   {804, 1.02, false},
         {806, 0.5, false},

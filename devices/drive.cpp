@@ -46,7 +46,8 @@ OversamplerTaps make_taps() {
     for (std::size_t i = 0; i < decimation_taps; ++i) {
         const double d = static_cast<double>(i) - 64.0;
         const double ratio = d / 65.0;
-        prototype[i] = sinc(d / 4.0) * bessel_i0(7.86 * std::sqrt(1.0 - ratio * ratio)) / bessel_i0(7.86);
+        prototype[i] =
+            sinc(d / 4.0) * bessel_i0(7.86 * std::sqrt(1.0 - ratio * ratio)) / bessel_i0(7.86);
         sum += prototype[i];
     }
     OversamplerTaps taps{};
@@ -60,7 +61,9 @@ OversamplerTaps make_taps() {
     return taps;
 }
 
-dsp::Ramp ramp_at(float value, std::uint32_t rate) { return dsp::Ramp(value, dsp::ramp_length(ramp_seconds, rate)); }
+dsp::Ramp ramp_at(float value, std::uint32_t rate) {
+    return dsp::Ramp(value, dsp::ramp_length(ramp_seconds, rate));
+}
 
 // Pushes `value` as the newest of a history kept twice over.
 template <std::size_t N>
@@ -138,7 +141,8 @@ DriveKernel::DriveKernel(std::uint32_t rate, std::size_t max_block)
                                  1.0 - 2.0 * std::numbers::pi * dc_blocker_hz / rate,
                                  1.0,
                                  {},
-                                 dsp::DryWetMix(rate, std::max<std::size_t>(max_block, 1), oversampling_latency),
+                                 dsp::DryWetMix(rate, std::max<std::size_t>(max_block, 1),
+                                                oversampling_latency),
                                  &oversampler_taps(),
                                  std::max<std::size_t>(max_block, 1),
                                  rate}) {
@@ -162,8 +166,9 @@ std::span<const EffectParameter<DriveSettings>> DriveKernel::parameters() {
 }
 
 bool DriveKernel::valid(const DriveSettings& s) {
-    return within(s.amount, 0.0, 48.0) && within(s.level, -24.0, 24.0) && within(s.tone, 0.0, 1.0) &&
-           within(s.mix, 0.0, 1.0) && static_cast<std::uint32_t>(s.shape) <= 3;
+    return within(s.amount, 0.0, 48.0) && within(s.level, -24.0, 24.0) &&
+           within(s.tone, 0.0, 1.0) && within(s.mix, 0.0, 1.0) &&
+           static_cast<std::uint32_t>(s.shape) <= 3;
 }
 
 void DriveKernel::apply(const DriveSettings& s) {
@@ -183,8 +188,9 @@ void DriveKernel::apply(const DriveSettings& s) {
         }
     }
     d.tone_coefficient =
-        s.tone >= 0.999f ? 1.0
-                         : 1.0 - std::exp(-2.0 * std::numbers::pi * 800.0 * std::pow(25.0, s.tone) / d.rate);
+        s.tone >= 0.999f
+            ? 1.0
+            : 1.0 - std::exp(-2.0 * std::numbers::pi * 800.0 * std::pow(25.0, s.tone) / d.rate);
     d.mixer.set_mix(s.mix);
 }
 
@@ -225,7 +231,8 @@ double DriveKernel::saturate(Oversampler& channel, double x, double crossfade) {
 
         double y = mean_of_curve(state_.shape, v, channel.x_prev, channel.stored);
         if (crossfade < 1.0) {
-            const double old = mean_of_curve(state_.previous_shape, v, channel.x_prev, channel.stored_previous);
+            const double old =
+                mean_of_curve(state_.previous_shape, v, channel.x_prev, channel.stored_previous);
             y = old + (y - old) * crossfade;
         }
         channel.x_prev = v;
@@ -234,11 +241,12 @@ double DriveKernel::saturate(Oversampler& channel, double x, double crossfade) {
             // Only one oversampled value in four is kept; the others only
             // fill the history the decimator reads.
             const double* shaped = channel.shaped.data() + channel.shaped_at;
-            for (std::size_t j = 0; j < decimation_taps; ++j) decimated += taps.decimation[j] * shaped[j];
+            for (std::size_t j = 0; j < decimation_taps; ++j)
+                decimated += taps.decimation[j] * shaped[j];
         }
     }
-    const double blocked =
-        dsp::flush_tiny(decimated - channel.decimated_prev + state_.dc_coefficient * channel.blocked_prev);
+    const double blocked = dsp::flush_tiny(decimated - channel.decimated_prev +
+                                           state_.dc_coefficient * channel.blocked_prev);
     channel.decimated_prev = decimated;
     channel.blocked_prev = blocked;
     return blocked;
@@ -264,8 +272,10 @@ void DriveKernel::process_block(std::span<float> left, std::span<float> right) {
             update_gains();
         }
         const double h = d.crossfade.next();
-        left[i] = dsp::write_sample(saturate(d.channels[0], dsp::read_sample(left[i]), h) * d.output_gain);
-        right[i] = dsp::write_sample(saturate(d.channels[1], dsp::read_sample(right[i]), h) * d.output_gain);
+        left[i] = dsp::write_sample(saturate(d.channels[0], dsp::read_sample(left[i]), h) *
+                                    d.output_gain);
+        right[i] = dsp::write_sample(saturate(d.channels[1], dsp::read_sample(right[i]), h) *
+                                     d.output_gain);
     }
     if (d.tone_coefficient < 1.0) {
         const double a = d.tone_coefficient;

@@ -26,14 +26,19 @@ DriveKernel make(std::initializer_list<ParameterSetting> settings) {
     return kernel;
 }
 
-ParameterSetting number(std::uint32_t n, double value) { return {KernelValue::of_number(value), n}; }
-ParameterSetting shape(Shape s) { return {KernelValue::of_choice(static_cast<std::uint32_t>(s)), 1002}; }
+ParameterSetting number(std::uint32_t n, double value) {
+    return {KernelValue::of_number(value), n};
+}
+ParameterSetting shape(Shape s) {
+    return {KernelValue::of_choice(static_cast<std::uint32_t>(s)), 1002};
+}
 
 TEST(DriveCurves, EachAntiderivativeMatchesItsCurve) {
     for (Shape s : shapes) {
         const double step = 1e-4;
         for (double x : {-6.0, -1.6, -1.0, -0.3, 0.0, 0.2, 1.4, 1.5, 2.5, 30.0}) {
-            const double slope = (antiderivative(s, x + step) - antiderivative(s, x - step)) / (2 * step);
+            const double slope =
+                (antiderivative(s, x + step) - antiderivative(s, x - step)) / (2 * step);
             EXPECT_NEAR(slope, curve(s, x), 1e-6) << static_cast<int>(s) << " at " << x;
         }
         // Every curve passes through 0 with unit slope, so small signals pass
@@ -56,7 +61,8 @@ TEST(Drive, SmallSignalsComeOutDelayedByTheReportedLatency) {
     Stereo signal(input, input);
     testing::run(kernel, signal, 100);
     double worst = 0.0;
-    for (std::size_t i = n / 2; i < n; ++i) worst = std::max(worst, std::fabs(double(signal.left[i]) - input[i - 32]));
+    for (std::size_t i = n / 2; i < n; ++i)
+        worst = std::max(worst, std::fabs(double(signal.left[i]) - input[i - 32]));
     EXPECT_LT(worst, 0.02 * amplitude);
     EXPECT_EQ(signal.left, signal.right);
 }
@@ -70,7 +76,9 @@ TEST(Drive, OutputGainMakesUpHalfTheAmount) {
         const std::size_t n = rate / 10;
         Stereo signal(testing::sine(1000, rate, n, 1e-4), testing::sine(1000, rate, n, 1e-4));
         testing::run(kernel, signal);
-        const double gain = testing::amplitude_at(std::span<const float>(signal.left).last(rate / 20), 1000, rate) / 1e-4;
+        const double gain =
+            testing::amplitude_at(std::span<const float>(signal.left).last(rate / 20), 1000, rate) /
+            1e-4;
         EXPECT_NEAR(20 * std::log10(gain), 12.0 + level, 0.05);
     }
 }
@@ -84,8 +92,10 @@ TEST(Drive, ToneIsAOnePoleLowPassFrom800Hz) {
     testing::run(kernel, signal);
     const std::complex<double> z = std::polar(1.0, 2.0 * std::numbers::pi * 800.0 / rate);
     const double expected = std::abs(a / (1.0 - (1.0 - a) / z));
-    EXPECT_NEAR(testing::amplitude_at(std::span<const float>(signal.left).last(rate / 10), 800, rate) / 0.01,
-                expected, 0.01);
+    EXPECT_NEAR(
+        testing::amplitude_at(std::span<const float>(signal.left).last(rate / 10), 800, rate) /
+            0.01,
+        expected, 0.01);
     EXPECT_NEAR(expected, std::sqrt(0.5), 0.02);
     EXPECT_EQ(make({number(1003, 0.999)}).state().tone_coefficient, 1.0);
 }
@@ -113,7 +123,8 @@ TEST(Drive, MixZeroIsTheDrySignalDelayedByExactly32Samples) {
 // The largest change between two successive output samples.
 double largest_step(std::span<const float> y) {
     double step = 0.0;
-    for (std::size_t i = 1; i < y.size(); ++i) step = std::max(step, std::fabs(double(y[i]) - y[i - 1]));
+    for (std::size_t i = 1; i < y.size(); ++i)
+        step = std::max(step, std::fabs(double(y[i]) - y[i - 1]));
     return step;
 }
 
@@ -121,7 +132,8 @@ TEST(Drive, ChangingTheShapeCrossfadesWithoutAStep) {
     const std::size_t half = rate / 10;
     auto steady_step = [&](Shape s) {
         DriveKernel kernel = make({number(1001, 12.0), number(1003, 1.0), shape(s)});
-        Stereo signal(testing::sine(200, rate, 2 * half, 0.5), testing::sine(200, rate, 2 * half, 0.5));
+        Stereo signal(testing::sine(200, rate, 2 * half, 0.5),
+                      testing::sine(200, rate, 2 * half, 0.5));
         testing::run(kernel, signal);
         return largest_step(std::span<const float>(signal.left).last(half));
     };
@@ -142,7 +154,8 @@ TEST(Drive, ChangingTheShapeCrossfadesWithoutAStep) {
 
     std::vector<float> joined = first.left;
     joined.insert(joined.end(), second.left.begin(), second.left.end());
-    EXPECT_LE(largest_step(std::span<const float>(joined).subspan(half - 100, 2000)), steady * 1.05);
+    EXPECT_LE(largest_step(std::span<const float>(joined).subspan(half - 100, 2000)),
+              steady * 1.05);
 }
 
 TEST(Drive, AcceptsOnlyItsRanges) {
@@ -151,15 +164,24 @@ TEST(Drive, AcceptsOnlyItsRanges) {
         bool accepted;
     };
     const Case cases[] = {
-        {number(1001, 48.0), true},   {number(1001, 48.1), false}, {number(1001, -0.01), false},
-        {shape(Shape::fuzz), true},   {{KernelValue::of_choice(4), 1002}, false},
-        {number(1002, 1.0), false},   {number(1003, 1.0), true},   {number(1003, 1.01), false},
-        {number(1004, 0.0), true},    {number(1004, -0.1), false}, {number(1005, -24.0), true},
-        {number(1005, 24.5), false},  {number(1006, 0.0), false},
+        {number(1001, 48.0), true},
+        {number(1001, 48.1), false},
+        {number(1001, -0.01), false},
+        {shape(Shape::fuzz), true},
+        {{KernelValue::of_choice(4), 1002}, false},
+        {number(1002, 1.0), false},
+        {number(1003, 1.0), true},
+        {number(1003, 1.01), false},
+        {number(1004, 0.0), true},
+        {number(1004, -0.1), false},
+        {number(1005, -24.0), true},
+        {number(1005, 24.5), false},
+        {number(1006, 0.0), false},
     };
     for (const Case& c : cases) {
         DriveKernel kernel(rate, 64);
-        EXPECT_EQ(kernel.set_parameter(c.setting.number, c.setting.value), c.accepted) << c.setting.number;
+        EXPECT_EQ(kernel.set_parameter(c.setting.number, c.setting.value), c.accepted)
+            << c.setting.number;
         if (!c.accepted) {
             EXPECT_EQ(kernel.settings().amount, 6.0f);
             EXPECT_EQ(kernel.settings().shape, Shape::soft);

@@ -28,15 +28,20 @@ inline void run(Kernel& kernel, Stereo& signal, std::size_t block = 256) {
     for (std::size_t at = 0; at < n; at += block) {
         const std::size_t count = std::min(block, n - at);
         ProcessContext context{std::span(signal.left).subspan(at, count),
-                               std::span(signal.right).subspan(at, count), {}, events, std::nullopt};
+                               std::span(signal.right).subspan(at, count),
+                               {},
+                               events,
+                               std::nullopt};
         kernel.process(context);
     }
 }
 
-inline std::vector<float> sine(double frequency, double rate, std::size_t n, double amplitude = 1.0) {
+inline std::vector<float> sine(double frequency, double rate, std::size_t n,
+                               double amplitude = 1.0) {
     std::vector<float> out(n);
     for (std::size_t i = 0; i < n; ++i) {
-        out[i] = static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * frequency * i / rate));
+        out[i] =
+            static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * frequency * i / rate));
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // What every built effect shares: its blueprint, latency and meter, the
 // independence of its output from how the engine splits blocks, and its
 // handling of samples that are not finite.
+#include "devices/effect.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "devices/blueprint.hpp"
 #include "devices/built_effects_for_tests.hpp"
-#include "devices/effect.hpp"
 #include "devices/effect_signals_for_tests.hpp"
 
 namespace morvalet::devices {
@@ -21,7 +22,8 @@ constexpr std::uint32_t rate = 48000;
 
 std::unique_ptr<Kernel> build_changed(const testing::BuiltEffect& effect, std::size_t max_block) {
     std::unique_ptr<Kernel> kernel = effect.blueprint->build(rate, max_block);
-    for (const ParameterSetting& s : effect.changes) EXPECT_TRUE(kernel->set_parameter(s.number, s.value));
+    for (const ParameterSetting& s : effect.changes)
+        EXPECT_TRUE(kernel->set_parameter(s.number, s.value));
     return kernel;
 }
 
@@ -71,13 +73,18 @@ TEST(BuiltEffects, OutputDoesNotDependOnHowTheBlockIsSplit) {
         for (std::size_t at = 0, call = 0; at < split.left.size(); ++call) {
             const std::size_t count = std::min(sizes[call % 4], split.left.size() - at);
             ProcessContext context{std::span(split.left).subspan(at, count),
-                                   std::span(split.right).subspan(at, count), {}, events, std::nullopt};
+                                   std::span(split.right).subspan(at, count),
+                                   {},
+                                   events,
+                                   std::nullopt};
             pieces->process(context);
             at += count;
         }
         for (std::size_t i = 0; i < whole.left.size(); ++i) {
-            ASSERT_NEAR(split.left[i], whole.left[i], 1e-6) << debug_text(*effect.blueprint) << " " << i;
-            ASSERT_NEAR(split.right[i], whole.right[i], 1e-6) << debug_text(*effect.blueprint) << " " << i;
+            ASSERT_NEAR(split.left[i], whole.left[i], 1e-6)
+                << debug_text(*effect.blueprint) << " " << i;
+            ASSERT_NEAR(split.right[i], whole.right[i], 1e-6)
+                << debug_text(*effect.blueprint) << " " << i;
         }
     }
 }
@@ -108,11 +115,13 @@ TEST(BuiltEffects, SamplesThatAreNotFiniteAreReadAsZero) {
         // The largest floats stay within the 64-bit arithmetic; whatever
         // overflows on the way out is written as 0, and nothing sticks.
         Stereo loud(2000, std::numeric_limits<float>::max());
-        for (std::size_t i = 1; i < loud.left.size(); i += 2) loud.right[i] = -std::numeric_limits<float>::max();
+        for (std::size_t i = 1; i < loud.left.size(); i += 2)
+            loud.right[i] = -std::numeric_limits<float>::max();
         testing::run(*a, loud);
         Stereo after = noise(2 * rate, 3);
         testing::run(*a, after);
-        for (const std::vector<float>* channel : {&loud.left, &loud.right, &after.left, &after.right}) {
+        for (const std::vector<float>* channel :
+             {&loud.left, &loud.right, &after.left, &after.right}) {
             for (float x : *channel) ASSERT_TRUE(std::isfinite(x)) << name;
         }
         EXPECT_GT(testing::peak(std::span<const float>(after.left).last(1000)), 0.0) << name;

@@ -41,12 +41,22 @@ dsp::Ramp ramp_at(float value, double seconds, std::uint32_t rate) {
 }  // namespace
 
 FilterKernel::FilterKernel(std::uint32_t rate, std::size_t /*max_block*/)
-    : EffectKernel(defaults_for(rate),
-                   StateVariableFilter{{}, {}, 2.0, 0.0, 0.0, 0.0,
-                                       ramp_at(static_cast<float>(std::log2(FilterSettings{}.frequency)), 0.005, rate),
-                                       ramp_at(FilterSettings{}.resonance, 0.005, rate),
-                                       ramp_at(1.0f, 0.02, rate), ramp_at(0.0f, 0.02, rate),
-                                       ramp_at(0.0f, 0.02, rate), true, rate}) {
+    : EffectKernel(
+          defaults_for(rate),
+          StateVariableFilter{
+              {},
+              {},
+              2.0,
+              0.0,
+              0.0,
+              0.0,
+              ramp_at(static_cast<float>(std::log2(FilterSettings{}.frequency)), 0.005, rate),
+              ramp_at(FilterSettings{}.resonance, 0.005, rate),
+              ramp_at(1.0f, 0.02, rate),
+              ramp_at(0.0f, 0.02, rate),
+              ramp_at(0.0f, 0.02, rate),
+              true,
+              rate}) {
     start();
 }
 
@@ -54,9 +64,12 @@ std::span<const EffectParameter<FilterSettings>> FilterKernel::parameters() {
     static constexpr EffectParameter<FilterSettings> table[] = {
         {901, KernelValueKind::choice,
          [](FilterSettings& s, const KernelValue& v) { s.shape = static_cast<Shape>(v.choice); }},
-        {902, KernelValueKind::number, [](FilterSettings& s, const KernelValue& v) { s.frequency = v.number; }},
+        {902, KernelValueKind::number,
+         [](FilterSettings& s, const KernelValue& v) { s.frequency = v.number; }},
         {903, KernelValueKind::number,
-         [](FilterSettings& s, const KernelValue& v) { s.resonance = static_cast<float>(v.number); }},
+         [](FilterSettings& s, const KernelValue& v) {
+             s.resonance = static_cast<float>(v.number);
+         }},
     };
     return table;
 }
@@ -81,7 +94,8 @@ void FilterKernel::silence() {
     StateVariableFilter& f = state_;
     f.ic1 = {};
     f.ic2 = {};
-    for (dsp::Ramp* ramp : {&f.log2_frequency, &f.resonance, &f.low, &f.band, &f.high}) ramp->settle();
+    for (dsp::Ramp* ramp : {&f.log2_frequency, &f.resonance, &f.low, &f.band, &f.high})
+        ramp->settle();
     compute_coefficients();
 }
 
@@ -92,7 +106,8 @@ void FilterKernel::compute_coefficients() {
         const double rate = f.rate;
         const double fc = std::min(std::max(frequency, 16.0), 0.45 * rate);
         const float resonance = f.resonance.current();
-        const double r = std::isnan(resonance) ? 0.0 : std::clamp(static_cast<double>(resonance), 0.0, 1.0);
+        const double r =
+            std::isnan(resonance) ? 0.0 : std::clamp(static_cast<double>(resonance), 0.0, 1.0);
         f.k = 2.0 - 1.94 * r;
         const double g = std::tan(std::numbers::pi * fc / rate);
         f.a1 = 1.0 / (1.0 + g * (g + f.k));

@@ -16,14 +16,19 @@ using testing::Stereo;
 
 constexpr std::uint32_t rate = 48000;
 
-ParameterSetting number(std::uint32_t n, double value) { return {KernelValue::of_number(value), n}; }
-ParameterSetting shape(Shape s) { return {KernelValue::of_choice(static_cast<std::uint32_t>(s)), 901}; }
+ParameterSetting number(std::uint32_t n, double value) {
+    return {KernelValue::of_number(value), n};
+}
+ParameterSetting shape(Shape s) {
+    return {KernelValue::of_choice(static_cast<std::uint32_t>(s)), 901};
+}
 
 // The trapezoidal filter matches the analog state-variable filter at the
 // frequency warped by tan(π f / rate).
 double expected_gain(Shape s, double resonance, double cutoff, double frequency) {
     const double k = 2.0 - 1.94 * resonance;
-    const double w = std::tan(std::numbers::pi * frequency / rate) / std::tan(std::numbers::pi * cutoff / rate);
+    const double w =
+        std::tan(std::numbers::pi * frequency / rate) / std::tan(std::numbers::pi * cutoff / rate);
     const std::complex<double> p(0.0, w);
     const std::complex<double> low = 1.0 / (p * p + k * p + 1.0);
     switch (s) {
@@ -64,10 +69,13 @@ TEST(Filter, ResponsesMeasuredOnSines) {
         ASSERT_TRUE(kernel.set_parameter(903, KernelValue::of_number(c.resonance)));
         kernel.reset();
         const std::size_t n = 3 * rate / 10;
-        Stereo signal(testing::sine(c.frequency, rate, n, 0.01), testing::sine(c.frequency, rate, n, 0.01));
+        Stereo signal(testing::sine(c.frequency, rate, n, 0.01),
+                      testing::sine(c.frequency, rate, n, 0.01));
         testing::run(kernel, signal);
         const double measured =
-            testing::amplitude_at(std::span<const float>(signal.left).last(rate / 10), c.frequency, rate) / 0.01;
+            testing::amplitude_at(std::span<const float>(signal.left).last(rate / 10), c.frequency,
+                                  rate) /
+            0.01;
         const double expected = expected_gain(c.shape, c.resonance, c.cutoff, c.frequency);
         if (c.gain >= 0) {
             EXPECT_NEAR(expected, c.gain, 1e-6 * std::max(1.0, c.gain));
@@ -85,13 +93,20 @@ TEST(Filter, FrequencyMustLieBelowFortyFivePercentOfTheRate) {
         bool accepted;
     };
     const Case cases[] = {
-        {32000, number(902, 15000), false}, {32000, number(902, 14400), true},
-        {44100, number(902, 19845), true},  {44100, number(902, 19846), false},
-        {48000, number(902, 20000), true},  {48000, number(902, 20000.5), false},
-        {48000, number(902, 20), true},     {48000, number(902, 19.9), false},
-        {48000, number(903, 1.0), true},    {48000, number(903, 1.001), false},
-        {48000, number(903, -0.01), false}, {48000, shape(Shape::notch), true},
-        {48000, {KernelValue::of_choice(4), 901}, false}, {48000, number(901, 1.0), false},
+        {32000, number(902, 15000), false},
+        {32000, number(902, 14400), true},
+        {44100, number(902, 19845), true},
+        {44100, number(902, 19846), false},
+        {48000, number(902, 20000), true},
+        {48000, number(902, 20000.5), false},
+        {48000, number(902, 20), true},
+        {48000, number(902, 19.9), false},
+        {48000, number(903, 1.0), true},
+        {48000, number(903, 1.001), false},
+        {48000, number(903, -0.01), false},
+        {48000, shape(Shape::notch), true},
+        {48000, {KernelValue::of_choice(4), 901}, false},
+        {48000, number(901, 1.0), false},
         {48000, number(904, 1.0), false},
     };
     for (const Case& c : cases) {

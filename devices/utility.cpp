@@ -11,7 +11,9 @@ namespace {
 
 constexpr double ramp_seconds = 0.01;
 
-dsp::Ramp ramp_at(float value, std::uint32_t rate) { return dsp::Ramp(value, dsp::ramp_length(ramp_seconds, rate)); }
+dsp::Ramp ramp_at(float value, std::uint32_t rate) {
+    return dsp::Ramp(value, dsp::ramp_length(ramp_seconds, rate));
+}
 
 }  // namespace
 
@@ -29,8 +31,10 @@ std::span<const EffectParameter<UtilitySettings>> UtilityKernel::parameters() {
          [](UtilitySettings& s, const KernelValue& v) { s.pan = static_cast<float>(v.number); }},
         {1303, KernelValueKind::number,
          [](UtilitySettings& s, const KernelValue& v) { s.width = static_cast<float>(v.number); }},
-        {1304, KernelValueKind::toggle, [](UtilitySettings& s, const KernelValue& v) { s.mono = v.toggle; }},
-        {1305, KernelValueKind::toggle, [](UtilitySettings& s, const KernelValue& v) { s.phase = v.toggle; }},
+        {1304, KernelValueKind::toggle,
+         [](UtilitySettings& s, const KernelValue& v) { s.mono = v.toggle; }},
+        {1305, KernelValueKind::toggle,
+         [](UtilitySettings& s, const KernelValue& v) { s.phase = v.toggle; }},
         {1306, KernelValueKind::number,
          [](UtilitySettings& s, const KernelValue& v) {
              if (v.number == 20.0) {
@@ -45,7 +49,8 @@ std::span<const EffectParameter<UtilitySettings>> UtilityKernel::parameters() {
 
 bool UtilityKernel::valid(const UtilitySettings& s) {
     // The fields are 32-bit already, so these compare the narrowed values.
-    if (!within(s.gain, -80.0, 24.0) || !within(s.pan, -1.0, 1.0) || !within(s.width, 0.0, 2.0)) return false;
+    if (!within(s.gain, -80.0, 24.0) || !within(s.pan, -1.0, 1.0) || !within(s.width, 0.0, 2.0))
+        return false;
     return !s.mono_below || (*s.mono_below > 20.0 && *s.mono_below <= 500.0);
 }
 
@@ -75,15 +80,17 @@ void UtilityKernel::apply(const UtilitySettings& s) {
 }
 
 void UtilityKernel::silence() {
-    for (dsp::Ramp* ramp : {&state_.ll, &state_.rl, &state_.lr, &state_.rr, &state_.amount}) ramp->settle();
+    for (dsp::Ramp* ramp : {&state_.ll, &state_.rl, &state_.lr, &state_.rr, &state_.amount})
+        ramp->settle();
     state_.side = 0.0;
 }
 
 void UtilityKernel::process(ProcessContext& context) {
     StereoUtility& u = state_;
     const bool identity = u.ll.is_idle() && u.rl.is_idle() && u.lr.is_idle() && u.rr.is_idle() &&
-                          u.ll.current() == 1.0f && u.rl.current() == 0.0f && u.lr.current() == 0.0f &&
-                          u.rr.current() == 1.0f && u.amount.is_idle() && u.amount.current() <= 0.0f;
+                          u.ll.current() == 1.0f && u.rl.current() == 0.0f &&
+                          u.lr.current() == 0.0f && u.rr.current() == 1.0f && u.amount.is_idle() &&
+                          u.amount.current() <= 0.0f;
     if (identity) return;
 
     const std::size_t n = context.frames();
@@ -98,7 +105,8 @@ void UtilityKernel::process(ProcessContext& context) {
         double out_right = lr * l + rr * r;
         const double m = u.amount.next();
         if (m > 0.0 || u.side != 0.0) {
-            u.side = dsp::flush_tiny(u.side + ((out_left - out_right) / 2.0 - u.side) * u.coefficient);
+            u.side =
+                dsp::flush_tiny(u.side + ((out_left - out_right) / 2.0 - u.side) * u.coefficient);
             out_left -= u.side * m;
             out_right += u.side * m;
         }

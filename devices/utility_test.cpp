@@ -49,19 +49,25 @@ TEST(Utility, GainPanWidthMonoAndPhaseFoldIntoOneMatrix) {
          std::numbers::sqrt2 * std::sin(half_way) * r},
         {"width 0", {{KernelValue::of_number(0.0), 1303}}, (l + r) / 2, (l + r) / 2},
         {"mono overrides width, with gain",
-         {{KernelValue::of_number(1.4), 1303}, {KernelValue::of_toggle(true), 1304}, {KernelValue::of_number(-6.0), 1301}},
+         {{KernelValue::of_number(1.4), 1303},
+          {KernelValue::of_toggle(true), 1304},
+          {KernelValue::of_number(-6.0), 1301}},
          (l + r) / 2 / six_db,
          (l + r) / 2 / six_db},
         {"width 2", {{KernelValue::of_number(2.0), 1303}}, 1.5 * l - 0.5 * r, 1.5 * r - 0.5 * l},
         {"phase", {{KernelValue::of_toggle(true), 1305}}, -l, -r},
-        {"phase with mono", {{KernelValue::of_toggle(true), 1305}, {KernelValue::of_toggle(true), 1304}},
-         -(l + r) / 2, -(l + r) / 2},
+        {"phase with mono",
+         {{KernelValue::of_toggle(true), 1305}, {KernelValue::of_toggle(true), 1304}},
+         -(l + r) / 2,
+         -(l + r) / 2},
     };
     for (const Case& c : cases) {
         UtilityKernel kernel(rate, 64);
-        for (const ParameterSetting& s : c.settings) ASSERT_TRUE(kernel.set_parameter(s.number, s.value)) << c.name;
+        for (const ParameterSetting& s : c.settings)
+            ASSERT_TRUE(kernel.set_parameter(s.number, s.value)) << c.name;
         kernel.reset();  // settles the glide
-        Stereo signal(std::vector<float>(8, static_cast<float>(l)), std::vector<float>(8, static_cast<float>(r)));
+        Stereo signal(std::vector<float>(8, static_cast<float>(l)),
+                      std::vector<float>(8, static_cast<float>(r)));
         testing::run(kernel, signal);
         EXPECT_NEAR(signal.left[7], c.left, 1e-6) << c.name;
         EXPECT_NEAR(signal.right[7], c.right, 1e-6) << c.name;
@@ -96,7 +102,8 @@ TEST(Utility, AcceptsOnlyItsRanges) {
     };
     for (const Case& c : cases) {
         UtilityKernel kernel(rate, 64);
-        EXPECT_EQ(kernel.set_parameter(c.number, c.value), c.accepted) << c.number << " " << c.value.number;
+        EXPECT_EQ(kernel.set_parameter(c.number, c.value), c.accepted)
+            << c.number << " " << c.value.number;
         if (!c.accepted) {
             EXPECT_TRUE(kernel.state().ll.is_idle() && kernel.state().amount.is_idle());
         }
@@ -129,7 +136,8 @@ TEST(Utility, MonoBelowHighPassesOnlyTheSide) {
         const std::span<const float> settled = std::span<const float>(out_side).last(rate / 5);
         const std::complex<double> z = std::polar(1.0, 2.0 * std::numbers::pi * frequency / rate);
         const double expected = std::abs(1.0 - c / (1.0 - (1.0 - c) / z));
-        EXPECT_NEAR(testing::amplitude_at(settled, frequency, rate) / 0.5, expected, 2e-3) << frequency;
+        EXPECT_NEAR(testing::amplitude_at(settled, frequency, rate) / 0.5, expected, 2e-3)
+            << frequency;
         // About −8.3 dB at 50 Hz and nearly nothing at 1 kHz, as a first-order
         // high-pass at 120 Hz gives.
         EXPECT_NEAR(expected, frequency == 50.0 ? 0.385 : 0.993, 0.01);
