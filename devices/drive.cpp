@@ -74,6 +74,22 @@ void push(std::array<double, N>& history, std::size_t& at, double value) {
     history[at + length] = value;
 }
 
+// Σ taps[i] · history[i] in four interleaved sums: one running sum would
+// wait on each addition in turn, which makes the filters the slowest part.
+template <std::size_t N>
+double dot(const std::array<double, N>& taps, const double* history) {
+    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t i = 0;
+    for (; i + 4 <= N; i += 4) {
+        sums[0] += taps[i] * history[i];
+        sums[1] += taps[i + 1] * history[i + 1];
+        sums[2] += taps[i + 2] * history[i + 2];
+        sums[3] += taps[i + 3] * history[i + 3];
+    }
+    for (; i < N; ++i) sums[0] += taps[i] * history[i];
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
 // The mean of the curve between `previous` and `v` from the antiderivative
 // `stored` at `previous`; `stored` becomes the antiderivative at `v`.
 double mean_of_curve(Shape shape, double v, double previous, double& stored) {
@@ -224,10 +240,7 @@ double DriveKernel::saturate(Oversampler& channel, double x, double crossfade) {
     const double* history = channel.input.data() + channel.input_at;
     double decimated = 0.0;
     for (std::size_t q = 0; q < 4; ++q) {
-        const std::array<double, interpolation_taps>& phase = taps.interpolation[q];
-        double v = 0.0;
-        for (std::size_t k = 0; k < interpolation_taps; ++k) v += phase[k] * history[k];
-        v *= state_.input_gain;
+        const double v = dot(taps.interpolation[q], history) * state_.input_gain;
 
         double y = mean_of_curve(state_.shape, v, channel.x_prev, channel.stored);
         if (crossfade < 1.0) {
@@ -240,9 +253,7 @@ double DriveKernel::saturate(Oversampler& channel, double x, double crossfade) {
         if (q == 0) {
             // Only one oversampled value in four is kept; the others only
             // fill the history the decimator reads.
-            const double* shaped = channel.shaped.data() + channel.shaped_at;
-            for (std::size_t j = 0; j < decimation_taps; ++j)
-                decimated += taps.decimation[j] * shaped[j];
+            decimated = dot(taps.decimation, channel.shaped.data() + channel.shaped_at);
         }
     }
     const double blocked = dsp::flush_tiny(decimated - channel.decimated_prev +
