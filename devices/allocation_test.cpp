@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/blueprint.hpp"
+#include "devices/drum_kit_blueprint.hpp"
 #include "devices/built_effects_for_tests.hpp"
 #include "devices/kernels_for_tests.hpp"
 #include "devices/synth_blueprint.hpp"
@@ -148,6 +149,39 @@ TEST(AudioThreadAllocations, BuiltEffectsAllocateNothingOnceBuilt) {
         kernel->process(process);
         EXPECT_EQ(allocations.load(), before) << debug_text(*effect.blueprint);
     }
+}
+
+TEST(AudioThreadAllocations, DrumKitPlayingAllocatesNothing) {
+    const PlannedDevice device{{{KernelValue::of_number(0.3), 201}, {KernelValue::of_number(0.8), 202}},
+                               shared_drum_kit_blueprint()};
+    std::unique_ptr<Kernel> old_kernel = instantiate(device, 48000, 256);
+    std::unique_ptr<Kernel> kernel = instantiate(device, 48000, 256);
+    std::unique_ptr<Kernel> bare = testing::BareBlueprint().build(48000, 256);
+    std::vector<float> left(256, 0.0f), right(256, 0.0f);
+    std::vector<TimedNoteEvent> events;
+    const std::int32_t keys[] = {36, 38, 39, 42, 46, 44};
+    for (std::uint64_t i = 0; i < 24; ++i)  // more hits than voices: some are taken over
+        events.push_back({std::nullopt, i * 10, 100 + i, 4.0, 0, keys[i % 6] * 100, 0.8f,
+                          TimedNoteEventKind::note_on});
+    events.push_back({std::nullopt, 250, 101, 4.0, 0, 0, 0.0f, TimedNoteEventKind::note_off});
+    EventContext context;
+    context.sample_rate = 48000;
+
+    const long before = allocations.load();
+    for (Kernel* k : {old_kernel.get(), kernel.get()}) {
+        for (std::int32_t pitch : {4600, 4200, 3600, 12800}) k->note_event(NoteEvent::note_on(pitch, 0.9f), context);
+        for (std::size_t size : {1u, 17u, 32u, 256u}) {
+            ProcessContext process{std::span(left).first(size), std::span(right).first(size), events, context,
+                                   std::nullopt};
+            k->process(process);
+        }
+        (void)k->set_parameter(201, KernelValue::of_number(0.9));
+        (void)k->set_parameter(202, KernelValue::of_number(2.0));
+    }
+    EXPECT_TRUE(kernel->take_over(*old_kernel));
+    EXPECT_FALSE(kernel->take_over(*bare));
+    kernel->reset();
+    EXPECT_EQ(allocations.load(), before);
 }
 
 }  // namespace
