@@ -1,0 +1,108 @@
+// The audio thread never allocates: once an engine holds its state,
+// rendering blocks must not touch the heap. A counting global operator new
+// watches every path of the render at once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "devices/effect_kernel.hpp"
+#include "devices/kernels_for_tests.hpp"
+#include "engine/block.hpp"
+#include "engine/engine_for_tests.hpp"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+// g++ cannot see that these frees pair with the mallocs above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace morvalet::engine {
+namespace {
+
+KernelPointer gain_effect() {
+    return devices::make_effect_blueprint<devices::testing::GainKernel>()->build(48000, 512);
+}
+
+TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
+    Engine engine(48000, 512);
+    std::vector<EngineTrack> tracks;
+    auto instrument = std::make_unique<testing::RecordingInstrument>();
+    instrument->level = 0.1f;
+    std::vector<KernelPointer> chain;
+    chain.push_back(gain_effect());
+    tracks.push_back(testing::make_track(1, std::move(instrument), std::move(chain)));
+    for (int i = 0; i < 64; ++i) tracks[0].notes.push_back({i * 0.25, i * 0.25 + 0.1, 6000 + i, 0.5f});
+
+    std::vector<KernelPointer> side_chain;
+    side_chain.push_back(gain_effect());
+    tracks.push_back(testing::make_track(2, nullptr, std::move(side_chain), 0.8f, 0.3f));
+    tracks[1].sidechain = SidechainPart{{0}, std::vector<float>(512), std::vector<float>(512)};
+    AudioClip clip;
+    clip.end = 16.0;
+    clip.audio_id = 9;
+    clip.fade_in = 0.5;
+    clip.fade_out = 0.5;
+    tracks[1].clips.push_back(clip);
+
+    std::vector<routing::RoutingTrack> wiring(2);
+    wiring[1].sidechain_sources = {1};
+    wiring[0].sends = {{2, 0.5f}};
+    testing::install_tracks(engine, std::move(tracks), wiring);
+    ASSERT_FALSE(engine.routing.degraded);
+    ASSERT_TRUE(engine.routing.click_delay.has_value());
+
+    auto audio = std::make_shared<devices::SampleData>();
+    audio->float_channels = {std::vector<float>(96000, 0.3f), std::vector<float>(96000, -0.3f)};
+    audio->frames = 96000;
+    audio->rate = 44100;
+    engine.shared_audio.put(9, audio);
+    engine.master_devices.push_back(gain_effect());
+    engine.master_times.resize(1);
+    for (std::uint64_t kind = 0; kind <= 5; ++kind) {
+        engine.automation.push_back({0.0, static_cast<AutomationKind>(kind), 0, 0, {{0.0, -1.0}, {8.0, 0.5}}, 1});
+    }
+    engine.timeline.segments.push_back({2.0, 3.0 / 48000.0, 48000.0});
+    engine.timeline.loop_on = true;
+    engine.timeline.loop_end = 2.5;  // past the tempo change, reached twice
+    engine.timeline.metronome_on = true;
+    engine.meter_selection = {1, 2, 0};
+    engine.armed_track = 1;
+    engine.mono = true;
+    testing::start_playing(engine, 0.0);
+
+    std::vector<float> left(512), right(512);
+    const long before = allocations.load();
+    for (int block = 0; block < 300; ++block) {
+        const std::size_t n = block % 3 == 0 ? 512 : 100 + block % 200;
+        engine.captured_frames = n;
+        engine.auditions.push_back({1, 6000, 0.5f, 100});
+        if (block == 280) {
+            // A stop: the clips fade out while the instrument goes on.
+            engine.stop_fade = {engine.stop_fade_length, engine.anchor, engine.frames_since_anchor, true};
+            engine.playing = false;
+        }
+        ASSERT_TRUE(process_block(engine, std::span(left).first(n), std::span(right).first(n)).has_value());
+    }
+    EXPECT_EQ(allocations.load(), before);
+    // The loop wrapped: every track got its end-all events.
+    const auto& received = static_cast<testing::RecordingInstrument&>(*engine.tracks[0].instrument).events;
+    EXPECT_TRUE(std::any_of(received.begin(), received.end(), [](const testing::ReceivedEvent& e) {
+        return e.event.kind == devices::TimedNoteEventKind::end_all_sequenced;
+    }));
+}
+
+}  // namespace
+}  // namespace morvalet::engine
