@@ -1,0 +1,228 @@
+#include "dsp/analysis/rhythmic_stretch.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "dsp/analysis/onset.hpp"
+#include "dsp/sample.hpp"
+
+namespace morvalet::stretch {
+namespace {
+
+// round(seconds × rate), halves away from zero, in samples.
+std::int64_t samples_of(double seconds, std::uint32_t sample_rate) {
+    return static_cast<std::int64_t>(std::round(seconds * static_cast<double>(sample_rate)));
+}
+
+struct Anchor {
+    double output = 0.0;
+    double input = 0.0;
+};
+
+struct LockedRegion {
+    double start = 0.0;
+    double end = 0.0;
+};
+
+struct TimeMap {
+    std::vector<Anchor> anchors;  // both coordinates strictly increasing, from (0, 0)
+    std::vector<LockedRegion> locked;
+
+    // The input position for output position x, linear between anchors and
+    // along the first or last pair outside them.
+    double input_at(double x) const {
+        if (anchors.size() < 2) return anchors.empty() ? x : anchors[0].input + x - anchors[0].output;
+        auto after = std::upper_bound(anchors.begin(), anchors.end(), x,
+                                      [](double value, const Anchor& a) { return value < a.output; });
+        std::size_t right = static_cast<std::size_t>(after - anchors.begin());
+        right = std::clamp<std::size_t>(right, 1, anchors.size() - 1);
+        const Anchor& l = anchors[right - 1];
+        const Anchor& r = anchors[right];
+        const double extent = r.output - l.output;
+        if (!(extent > 0.0)) return l.input;
+        return l.input + (x - l.output) * (r.input - l.input) / extent;
+    }
+
+    bool is_locked(double x) const {
+        return std::any_of(locked.begin(), locked.end(),
+                           [x](const LockedRegion& region) { return region.start <= x && x <= region.end; });
+    }
+};
+
+// Onset positions in samples, each moved to the first sample near it that
+// reaches a quarter of the loudest one there.
+std::vector<double> find_attacks(const std::vector<float>& mono, std::uint32_t sample_rate) {
+    const auto envelope = analysis::spectral_flux(mono, sample_rate, 4, 0.023);
+    const auto times = analysis::pick_onsets(envelope);
+    const double search = static_cast<double>(samples_of(0.015, sample_rate));
+    const double count = static_cast<double>(mono.size());
+    std::vector<double> attacks;
+    attacks.reserve(times.size());
+    for (double t : times) {
+        double p = t * static_cast<double>(sample_rate);
+        if (!std::isfinite(p)) continue;
+        const double low = std::min(std::max(p - search, 0.0), count);
+        const double high = std::min(std::max(p + search, 0.0), count);
+        const auto first = static_cast<std::size_t>(std::ceil(low));
+        const auto end = static_cast<std::size_t>(std::ceil(high));
+        float loudest = 0.0f;
+        for (std::size_t i = first; i < end; ++i) loudest = std::max(loudest, std::fabs(mono[i]));
+        if (loudest > 0.0f) {
+            const float threshold = 0.25f * loudest;
+            for (std::size_t i = first; i < end; ++i) {
+                if (std::fabs(mono[i]) >= threshold) {
+                    p = static_cast<double>(i);
+                    break;
+                }
+            }
+        }
+        attacks.push_back(p);
+    }
+    return attacks;
+}
+
+TimeMap build_time_map(const std::vector<double>& attacks, std::uint32_t sample_rate, std::uint64_t count_u,
+                       std::uint64_t target_u) {
+    const double count = static_cast<double>(count_u);
+    const double target = static_cast<double>(target_u);
+    const double pre_roll = static_cast<double>(samples_of(0.02, sample_rate));
+    const double post_roll = static_cast<double>(samples_of(0.025, sample_rate));
+    // A lock of no samples would give two equal anchors (only at rates below
+    // 167 Hz, where the minimum lock rounds to 0).
+    const double minimum_lock = std::max(static_cast<double>(samples_of(0.003, sample_rate)), 1.0);
+    const double ratio = target / count;
+    const double shrink = std::min(ratio, 1.0);
+
+    TimeMap map;
+    map.anchors.push_back({0.0, 0.0});
+    for (std::size_t n = 0; n < attacks.size(); ++n) {
+        const double p = attacks[n];
+        const Anchor last = map.anchors.back();
+        const double q = ratio * p;
+        // Locked before the attack, never reaching back to the previous anchor.
+        const double a = std::min({pre_roll, p - last.input - 1.0, q - last.output - 1.0});
+        if (a < 0.0) continue;
+        const double next = n + 1 < attacks.size() ? attacks[n + 1] : count;
+        const double b = std::min({post_roll, (next - p) * shrink - pre_roll - minimum_lock, count - p, target - q});
+        if (!(b >= minimum_lock)) continue;
+        map.anchors.push_back({q - a, p - a});
+        map.anchors.push_back({q + b, p + b});
+        map.locked.push_back({q - a, q + b});
+    }
+    const Anchor last = map.anchors.back();
+    if (last.output < target && last.input < count) map.anchors.push_back({target, count});
+    return map;
+}
+
+// The sample at `index`, 0 outside the samples.
+double at(std::span<const double> samples, std::int64_t index) {
+    if (index < 0 || static_cast<std::uint64_t>(index) >= samples.size()) return 0.0;
+    return samples[static_cast<std::size_t>(index)];
+}
+
+// The start near `ideal` whose half grain looks most like the one that
+// continues the previous grain at `natural`, comparing every second sample.
+std::int64_t most_similar_start(std::span<const double> mono, std::int64_t natural, std::int64_t ideal,
+                                std::int64_t tolerance, std::int64_t half) {
+    const std::int64_t compared = (half + 1) / 2;
+    std::int64_t best_start = ideal - tolerance;
+    double best = -INFINITY;
+    for (std::int64_t s = ideal - tolerance; s <= ideal + tolerance; ++s) {
+        double cross = 0.0;
+        double energy = 0.0;
+        for (std::int64_t j = 0; j < compared; ++j) {
+            const double candidate = at(mono, s + 2 * j);
+            cross += at(mono, natural + 2 * j) * candidate;
+            energy += candidate * candidate;
+        }
+        const double similarity = cross / std::sqrt(1e-12 + energy);
+        if (similarity > best) {
+            best = similarity;
+            best_start = s;
+        }
+    }
+    return best_start;
+}
+
+float progress_value(double done, double total) {
+    const auto value = static_cast<float>(std::min(done / total, 1.0));
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::vector<float>>> stretch_rhythmic(std::span<const std::span<const float>> channels,
+                                                               std::uint32_t sample_rate, std::uint64_t target,
+                                                               const Progress& progress) {
+    const std::size_t channel_count = channels.size();
+    const std::uint64_t count = channel_count == 0 ? 0 : channels[0].size();
+    if (channel_count == 0 || target == 0 || count == 0)
+        return std::vector<std::vector<float>>(channel_count, std::vector<float>(target, 0.0f));
+
+    // The guide that onsets and similarity are judged on.
+    std::vector<float> mono(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        double sum = 0.0;
+        for (const auto& channel : channels) sum += dsp::read_sample(channel[i]);
+        mono[i] = dsp::write_sample(sum / static_cast<double>(channel_count));
+    }
+    const std::vector<double> mono_wide(mono.begin(), mono.end());
+
+    const TimeMap map = build_time_map(find_attacks(mono, sample_rate), sample_rate, count, target);
+
+    const std::int64_t half = std::max<std::int64_t>(samples_of(0.03, sample_rate) / 2, 1);
+    const std::int64_t grain = 2 * half;
+    const std::int64_t tolerance = samples_of(0.01, sample_rate);
+    std::vector<double> window(static_cast<std::size_t>(grain));
+    for (std::int64_t k = 0; k < grain; ++k)
+        window[static_cast<std::size_t>(k)] =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(grain));
+
+    // Inputs read as 64-bit floats, with non-finite samples as 0.
+    std::vector<std::vector<double>> inputs(channel_count);
+    for (std::size_t c = 0; c < channel_count; ++c) {
+        inputs[c].resize(count);
+        for (std::uint64_t i = 0; i < count; ++i) inputs[c][i] = dsp::read_sample(channels[c][i]);
+    }
+
+    const std::uint64_t accumulated = target + static_cast<std::uint64_t>(grain);
+    std::vector<std::vector<double>> accumulators(channel_count, std::vector<double>(accumulated, 0.0));
+    const std::uint64_t grains = (target + static_cast<std::uint64_t>(half) - 1) / static_cast<std::uint64_t>(half) + 1;
+
+    std::int64_t previous_start = 0;
+    for (std::uint64_t g = 0; g < grains; ++g) {
+        if (g % 256 == 0 && progress &&
+            !progress(progress_value(static_cast<double>(g), static_cast<double>(grains))))
+            return std::nullopt;
+
+        const std::int64_t x = static_cast<std::int64_t>(g) * half;
+        const std::int64_t m = static_cast<std::int64_t>(std::round(map.input_at(static_cast<double>(x))));
+        const std::int64_t ideal = m - half;
+        std::int64_t start = ideal;
+        if (g != 0 && !map.is_locked(static_cast<double>(x))) {
+            const std::int64_t natural = previous_start + half;
+            start = std::llabs(ideal - natural) <= tolerance
+                        ? natural
+                        : most_similar_start(mono_wide, natural, ideal, tolerance, half);
+        }
+        previous_start = start;
+
+        const std::int64_t first_output = x - half;
+        for (std::size_t c = 0; c < channel_count; ++c) {
+            std::vector<double>& acc = accumulators[c];
+            for (std::int64_t k = 0; k < grain; ++k) {
+                const std::int64_t out = first_output + k;
+                if (out < 0 || static_cast<std::uint64_t>(out) >= accumulated) continue;
+                acc[static_cast<std::size_t>(out)] += at(inputs[c], start + k) * window[static_cast<std::size_t>(k)];
+            }
+        }
+    }
+
+    std::vector<std::vector<float>> result(channel_count, std::vector<float>(target));
+    for (std::size_t c = 0; c < channel_count; ++c)
+        for (std::uint64_t j = 0; j < target; ++j) result[c][j] = dsp::write_sample(accumulators[c][j]);
+    return result;
+}
+
+}  // namespace morvalet::stretch
