@@ -1,0 +1,108 @@
+// The dynamics effects and the equaliser on the audio thread: once built,
+// nothing they do may allocate. This executable already replaces the global
+// operator new (allocation_test.cpp), and there can be only one, so these
+// cases count through the address sanitizer's allocation hooks, which see
+// every allocation whatever allocates it. Without the sanitizer they skip.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "devices/blueprint.hpp"
+#include "devices/compressor.hpp"
+#include "devices/ducker.hpp"
+#include "devices/gate.hpp"
+#include "devices/limiter.hpp"
+
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*))
+    __attribute__((weak));
+
+namespace morvalet::devices {
+namespace {
+
+std::atomic<long> hooked_allocations{0};
+
+// Installs the hooks once for the whole run; false without the sanitizer.
+bool allocations_are_counted() {
+    static const bool installed = [] {
+        if (__sanitizer_install_malloc_and_free_hooks == nullptr) return false;
+        return __sanitizer_install_malloc_and_free_hooks(
+                   [](const volatile void*, std::size_t) {
+                       hooked_allocations.fetch_add(1, std::memory_order_relaxed);
+                   },
+                   [](const volatile void*) {}) != 0;
+    }();
+    return installed;
+}
+
+struct Case {
+    const char* name;
+    SharedBlueprint blueprint;
+    std::vector<ParameterSetting> changes;
+};
+
+TEST(DynamicsAllocations, ProcessingChangingAndTakingOverAllocateNothing) {
+    if (!allocations_are_counted())
+        GTEST_SKIP() << "allocations are counted only under the sanitizer";
+    const Case cases[] = {
+        {"compressor",
+         make_effect_blueprint<compressor::CompressorKernel>(),
+         {{KernelValue::of_number(-40.0), 501},
+          {KernelValue::of_number(150.0), 507},
+          {KernelValue::of_number(0.5), 506},
+          {KernelValue::of_number(6.0), 505}}},
+        {"gate", make_effect_blueprint<gate::GateKernel>(), {{KernelValue::of_number(-3.0), 1101}}},
+        {"ducker",
+         make_effect_blueprint<ducker::DuckerKernel>(),
+         {{KernelValue::of_number(30.0), 601}}},
+        {"limiter",
+         make_effect_blueprint<limiter::LimiterKernel>(),
+         {{KernelValue::of_number(24.0), 701}, {KernelValue::of_number(-6.0), 702}}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Kernel> old_kernel = c.blueprint->build(48000, 256);
+        std::unique_ptr<Kernel> kernel = c.blueprint->build(48000, 256);
+        const SharedBlueprint other_blueprint = make_effect_blueprint<gate::GateKernel>();
+        std::unique_ptr<Kernel> other = other_blueprint->build(48000, 256);
+        std::vector<float> left(256, 0.5f), right(256, -0.9f), side(256, 0.7f);
+        EventContext context;
+
+        const long before = hooked_allocations.load();
+        for (Kernel* k : {old_kernel.get(), kernel.get()}) {
+            for (const ParameterSetting& change : c.changes)
+                (void)k->set_parameter(change.number, change.value);
+            for (std::size_t size : {1u, 17u, 32u, 256u}) {
+                ProcessContext with_side{std::span(left).first(size),
+                                         std::span(right).first(size),
+                                         {},
+                                         context,
+                                         Sidechain{side, side}};
+                k->process(with_side);
+                ProcessContext alone{std::span(left).first(size),
+                                     std::span(right).first(size),
+                                     {},
+                                     context,
+                                     std::nullopt};
+                k->process(alone);
+            }
+            (void)k->meter();
+            (void)k->latency();
+        }
+        EXPECT_TRUE(kernel->take_over(*old_kernel)) << c.name;
+        EXPECT_EQ(kernel->take_over(*other), c.blueprint->same_type(*other_blueprint));
+        kernel->reset();
+        EXPECT_EQ(hooked_allocations.load(), before) << c.name;
+    }
+    // The hooks do see allocations.
+    const long before = hooked_allocations.load();
+    std::unique_ptr<Kernel> built =
+        make_effect_blueprint<limiter::LimiterKernel>()->build(48000, 256);
+    EXPECT_GT(hooked_allocations.load(), before);
+}
+
+}  // namespace
+}  // namespace morvalet::devices
