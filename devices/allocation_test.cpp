@@ -11,6 +11,7 @@
 #include "devices/drum_kit_blueprint.hpp"
 #include "devices/built_effects_for_tests.hpp"
 #include "devices/kernels_for_tests.hpp"
+#include "devices/reverb_blueprint.hpp"
 #include "devices/synth_blueprint.hpp"
 
 namespace {
@@ -177,6 +178,39 @@ TEST(AudioThreadAllocations, DrumKitPlayingAllocatesNothing) {
         }
         (void)k->set_parameter(201, KernelValue::of_number(0.9));
         (void)k->set_parameter(202, KernelValue::of_number(2.0));
+    }
+    EXPECT_TRUE(kernel->take_over(*old_kernel));
+    EXPECT_FALSE(kernel->take_over(*bare));
+    kernel->reset();
+    EXPECT_EQ(allocations.load(), before);
+}
+
+TEST(AudioThreadAllocations, ReverbProcessingAllocatesNothing) {
+    const PlannedDevice device = new_reverb_device({2.0, 0.03, 0.5f, 0.7f});
+    std::unique_ptr<Kernel> old_kernel = instantiate(device, 48000, 256);
+    std::unique_ptr<Kernel> kernel = instantiate(device, 48000, 256);
+    std::unique_ptr<Kernel> bare = testing::BareBlueprint().build(48000, 256);
+    std::vector<float> left(256, 0.0f), right(256, 0.0f), silence(256, 0.0f);
+    EventContext context;
+    context.sample_rate = 48000;
+
+    const long before = allocations.load();
+    for (Kernel* k : {old_kernel.get(), kernel.get()}) {
+        for (std::size_t size : {1u, 17u, 32u, 256u}) {
+            left.assign(left.size(), 0.25f);
+            right.assign(right.size(), std::numeric_limits<float>::quiet_NaN());
+            ProcessContext process{std::span(left).first(size), std::span(right).first(size), {}, context,
+                                   std::nullopt};
+            k->process(process);
+        }
+        for (std::uint32_t number : {302u, 303u, 304u}) (void)k->set_parameter(number, KernelValue::of_number(0.15));
+        (void)k->set_parameter(301, KernelValue::of_number(0.0));
+        for (int i = 0; i < 8; ++i) {  // the glide to dry, then the clearing pass
+            silence.assign(silence.size(), 0.0f);
+            ProcessContext process{silence, silence, {}, context, std::nullopt};
+            k->process(process);
+        }
+        (void)k->set_parameter(301, KernelValue::of_number(1.0));
     }
     EXPECT_TRUE(kernel->take_over(*old_kernel));
     EXPECT_FALSE(kernel->take_over(*bare));
