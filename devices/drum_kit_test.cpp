@@ -291,6 +291,18 @@ TEST(DrumKitProcess, EventsPastTheBlockPlayAtItsEndAndWritesStopAtTheShorterChan
     for (std::size_t i = 40; i < 64; ++i) EXPECT_EQ(left[i], 0.0f);
 }
 
+TEST(DrumKitProcess, EveryRatePlaysBoundedHits) {
+    for (std::uint32_t r : {0u, 1u, 100u, 8000u, 192000u}) {
+        SCOPED_TRACE(r);
+        Rig rig(r);
+        ASSERT_TRUE(rig.kernel.set_parameter(202, number(1.0)));
+        const std::vector<float> out =
+            rig.run(4800, {hit(0, 1, 36), hit(1, 2, 38), hit(2, 3, 39), hit(3, 4, 46), hit(9, 5, 42)});
+        EXPECT_TRUE(std::ranges::all_of(out, [](float x) { return std::isfinite(x); }));
+        EXPECT_LT(peak(out), 2.0);
+    }
+}
+
 TEST(DrumKitKernelState, TakeOverMovesRingingHitsAndKeepsItsOwnSettings) {
     Rig old, reference;
     const std::vector<TimedNoteEvent> hits = {hit(0, 1, 36), hit(10, 2, 46), hit(20, 3, 39)};

@@ -328,6 +328,28 @@ TEST(ReverbSamples, ExtremeAndNonFiniteInputsGiveFiniteOutput) {
     }
 }
 
+TEST(ReverbSamples, EveryRateBuildsAStableReverb) {
+    for (std::uint32_t r : {0u, 1u, 700u, 1400u, 8000u, 22050u, 192000u}) {
+        SCOPED_TRACE(r);
+        ReverbKernel kernel(r);
+        ASSERT_TRUE(kernel.set_parameter(302, number(8.0)));
+        ASSERT_TRUE(kernel.set_parameter(304, number(0.0)));
+        ASSERT_TRUE(kernel.set_parameter(303, number(0.2)));
+        ASSERT_TRUE(kernel.set_parameter(301, number(1.0)));
+        for (std::size_t j = 0; j < reverb_line_count; ++j) {
+            EXPECT_GE(kernel.state().damping[j], 0.0);
+            EXPECT_LT(kernel.state().damping[j], 1.0);
+            EXPECT_LT(kernel.state().line_gain[j], 1.0);
+        }
+        Stereo signal = Rig::impulse(9600);
+        EventContext context;
+        ProcessContext process{signal.left, signal.right, {}, context, std::nullopt};
+        kernel.process(process);
+        EXPECT_TRUE(finite(signal));
+        EXPECT_LT(peak(signal.left), 2.0);
+    }
+}
+
 TEST(ReverbProcess, SplittingABlockChangesNothing) {
     Stereo signal = Rig::silence(6000);
     for (std::size_t i = 0; i < 300; ++i) signal.left[i] = signal.right[299 - i] = float(i % 13) / 13.0f - 0.5f;
