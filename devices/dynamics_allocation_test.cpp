@@ -13,6 +13,7 @@
 #include "devices/blueprint.hpp"
 #include "devices/compressor.hpp"
 #include "devices/ducker.hpp"
+#include "devices/equaliser.hpp"
 #include "devices/gate.hpp"
 #include "devices/limiter.hpp"
 
@@ -59,6 +60,13 @@ TEST(DynamicsAllocations, ProcessingChangingAndTakingOverAllocateNothing) {
         {"ducker",
          make_effect_blueprint<ducker::DuckerKernel>(),
          {{KernelValue::of_number(30.0), 601}}},
+        {"equaliser",
+         make_effect_blueprint<equalizer::EqualizerKernel>(),
+         {{KernelValue::of_number(6.0), 404},
+          {KernelValue::of_toggle(true), 401},
+          {KernelValue::of_choice(4), 412},
+          {KernelValue::of_number(-3.0), 424},
+          {KernelValue::of_toggle(false), 431}}},
         {"limiter",
          make_effect_blueprint<limiter::LimiterKernel>(),
          {{KernelValue::of_number(24.0), 701}, {KernelValue::of_number(-6.0), 702}}},

@@ -1,0 +1,319 @@
+#include "devices/equaliser.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "dsp/sample.hpp"
+
+namespace morvalet::devices::equalizer {
+
+namespace {
+
+constexpr double ramp_seconds = 0.02;
+constexpr double cut_q = 0.7071067811865476;
+// Coefficients follow a gliding band on this grid of samples.
+constexpr std::uint64_t redesign_interval = 8;
+
+bool is_cut(std::uint8_t kind) {
+    return kind == static_cast<std::uint8_t>(SectionKind::high_pass) ||
+           kind == static_cast<std::uint8_t>(SectionKind::low_pass);
+}
+
+bool is_cut(Shape shape) { return shape == Shape::low_cut || shape == Shape::high_cut; }
+
+// Shape to section kind and order: the cuts are fourth-order Butterworth
+// filters in two sections.
+std::pair<SectionKind, std::uint8_t> section_of(Shape shape) {
+    switch (shape) {
+        case Shape::bell:
+            return {SectionKind::peak, 0};
+        case Shape::low_shelf:
+            return {SectionKind::low_shelf, 0};
+        case Shape::high_shelf:
+            return {SectionKind::high_shelf, 0};
+        case Shape::low_cut:
+            return {SectionKind::high_pass, 1};
+        case Shape::high_cut:
+            return {SectionKind::low_pass, 1};
+    }
+    return {SectionKind::peak, 0};
+}
+
+BandRequest request_of(const EqualizerBandSettings& band) {
+    const Shape shape = static_cast<Shape>(band.shape);
+    const auto [kind, order] = section_of(shape);
+    return {band.frequency, is_cut(shape) ? cut_q : q_of_width(band.width), band.gain,
+            static_cast<std::uint8_t>(kind), order};
+}
+
+bool q_in_range(double q) { return q >= 0.1 && q <= 40.0; }
+
+double run_sections(const Design& design, std::array<std::array<double, 2>, max_sections>& memories,
+                    double x) {
+    double y = x;
+    for (std::size_t i = 0; i < design.count; ++i) {
+        const Section& s = design.sections[i];
+        std::array<double, 2>& m = memories[i];
+        const double out = s.b0 * y + m[0];
+        m[0] = dsp::flush_tiny(s.b1 * y - s.a1 * out + m[1]);
+        m[1] = dsp::flush_tiny(s.b2 * y - s.a2 * out);
+        y = out;
+    }
+    return y;
+}
+
+bool memories_silent(const BandSlot& slot) {
+    for (const auto& channel : slot.memories)
+        for (const auto& section : channel)
+            if (section[0] != 0.0 || section[1] != 0.0) return false;
+    return true;
+}
+
+}  // namespace
+
+EqualizerEngine::EqualizerEngine(std::uint32_t rate) : rate_(rate) {
+    const std::uint32_t length = dsp::ramp_length(ramp_seconds, rate);
+    for (BandSlot& slot : slots_) {
+        slot.log2_frequency = dsp::Ramp(0.0f, length);
+        slot.gain = dsp::Ramp(0.0f, length);
+        slot.q = dsp::Ramp(0.0f, length);
+        slot.mix = dsp::Ramp(0.0f, length);
+    }
+}
+
+bool EqualizerEngine::valid(const EqualizerSettings& settings, double rate) {
+    for (const EqualizerBandSettings& band : settings.bands) {
+        if (band.shape > static_cast<std::uint32_t>(Shape::high_cut)) return false;
+        if (!(band.frequency <= 0.49 * rate)) return false;
+        if (!is_cut(static_cast<Shape>(band.shape)) && !q_in_range(q_of_width(band.width)))
+            return false;
+    }
+    return true;
+}
+
+void EqualizerEngine::apply(const EqualizerSettings& settings) {
+    for (std::size_t b = 0; b < band_count; ++b) {
+        const EqualizerBandSettings& band = settings.bands[b];
+        (void)set_band(b, band.on ? request_of(band) : BandRequest{});
+    }
+}
+
+bool EqualizerEngine::set_band(std::size_t index, const BandRequest& request) {
+    BandSlot& slot = slots_[index];
+    if (request.kind == kind_off) {
+        slot.requested.kind = kind_off;
+        slot.pending.kind = kind_off;
+        slot.mix.set_target(0.0f);
+        return true;
+    }
+    if (!(request.frequency >= 10.0 && request.frequency <= 0.49 * rate_) ||
+        !(std::fabs(request.gain) <= 30.0)) {
+        return false;
+    }
+    slot.requested = request;
+    if (slot.mix.current() <= 0.0f && slot.mix.is_idle()) {
+        install(slot, request);
+        slot.mix.set_target(1.0f);
+    } else if (request.kind != slot.design_kind ||
+               (is_cut(request.kind) && request.order != slot.design_order)) {
+        // A new shape cannot glide from the old one: fade out, swap, fade in.
+        slot.pending = request;
+        slot.mix.set_target(0.0f);
+    } else {
+        slot.pending.kind = kind_off;
+        slot.log2_frequency.set_target(static_cast<float>(std::log2(request.frequency)));
+        slot.gain.set_target(request.gain);
+        slot.q.set_target(static_cast<float>(request.q));
+        slot.ramping = true;
+        slot.mix.set_target(1.0f);
+    }
+    return true;
+}
+
+void EqualizerEngine::install(BandSlot& slot, const BandRequest& request) {
+    slot.design_kind = request.kind;
+    slot.design_order = request.order;
+    slot.log2_frequency.set_target(static_cast<float>(std::log2(request.frequency)));
+    slot.gain.set_target(request.gain);
+    slot.q.set_target(static_cast<float>(request.q));
+    slot.log2_frequency.settle();
+    slot.gain.settle();
+    slot.q.settle();
+    slot.design = design(static_cast<SectionKind>(request.kind), request.order, rate_,
+                         request.frequency, request.gain, request.q);
+    slot.memories = {};
+    slot.ramping = false;
+    slot.pending.kind = kind_off;
+}
+
+void EqualizerEngine::reset() {
+    for (BandSlot& slot : slots_) {
+        slot.pending.kind = kind_off;
+        if (slot.requested.kind != kind_off) {
+            install(slot, slot.requested);
+            slot.mix.set_target(1.0f);
+        } else {
+            slot.mix.set_target(0.0f);
+            slot.memories = {};
+            slot.ramping = false;
+        }
+        slot.mix.settle();
+    }
+}
+
+bool EqualizerEngine::idle() const {
+    return std::all_of(slots_.begin(), slots_.end(), [](const BandSlot& slot) {
+        const bool faded_out =
+            slot.pending.kind == kind_off && slot.mix.is_idle() && slot.mix.current() <= 0.0f;
+        const bool settled_on = slot.mix.current() >= 1.0f && slot.mix.is_idle() && !slot.ramping &&
+                                memories_silent(slot);
+        return faded_out || settled_on;
+    });
+}
+
+void EqualizerEngine::process(std::span<float> left, std::span<float> right) {
+    const std::size_t n = std::min(left.size(), right.size());
+    const auto zero = [](float x) { return x == 0.0f; };  // NaN is not zero
+    if (idle() && std::all_of(left.begin(), left.begin() + n, zero) &&
+        std::all_of(right.begin(), right.begin() + n, zero)) {
+        counter_ += n;
+        return;
+    }
+    const std::array<std::span<float>, 2> channels{left.first(n), right.first(n)};
+    for (BandSlot& slot : slots_) {
+        if (slot.mix.current() <= 0.0f && slot.mix.target() <= 0.0f &&
+            slot.pending.kind == kind_off)
+            continue;
+        if (slot.mix.current() >= 1.0f && slot.mix.is_idle() && !slot.ramping) {
+            for (std::size_t c = 0; c < 2; ++c) {
+                for (float& sample : channels[c]) {
+                    sample = dsp::write_sample(
+                        run_sections(slot.design, slot.memories[c], dsp::read_sample(sample)));
+                }
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (slot.ramping) {
+                slot.log2_frequency.next();
+                slot.gain.next();
+                slot.q.next();
+                if ((counter_ + i) % redesign_interval == 0) {
+                    slot.design =
+                        design(static_cast<SectionKind>(slot.design_kind), slot.design_order, rate_,
+                               std::exp2(static_cast<double>(slot.log2_frequency.current())),
+                               slot.gain.current(), slot.q.current());
+                    slot.ramping =
+                        !slot.log2_frequency.is_idle() || !slot.gain.is_idle() || !slot.q.is_idle();
+                }
+            }
+            const double m = slot.mix.next();
+            for (std::size_t c = 0; c < 2; ++c) {
+                const double x = dsp::read_sample(channels[c][i]);
+                const double y = run_sections(slot.design, slot.memories[c], x);
+                channels[c][i] = dsp::write_sample(x + (y - x) * m);
+            }
+            if (m <= 0.0 && slot.mix.is_idle()) {
+                if (slot.pending.kind == kind_off) {
+                    slot.memories = {};
+                    slot.ramping = false;
+                } else {
+                    install(slot, slot.pending);
+                    slot.mix.set_target(1.0f);
+                }
+            }
+        }
+    }
+    counter_ += n;
+}
+
+double EqualizerEngine::slot_response_db(std::size_t index, double frequency) const {
+    const BandSlot& slot = slots_[index];
+    const double omega = 2.0 * std::numbers::pi * frequency / rate_;
+    if (slot.requested.kind == kind_off || !std::isfinite(omega)) return 0.0;
+    const BandRequest& r = slot.requested;
+    const Design d =
+        design(static_cast<SectionKind>(r.kind), r.order, rate_, r.frequency, r.gain, r.q);
+    return 10.0 * std::log10(std::fmax(squared_magnitude(d, omega), 1e-30));
+}
+
+float response_db(const EqualizerSettings& settings, std::uint32_t rate, double frequency) {
+    EqualizerEngine engine(rate);
+    for (std::size_t b = 0; b < band_count; ++b) {
+        const EqualizerBandSettings& band = settings.bands[b];
+        if (!band.on || band.shape > static_cast<std::uint32_t>(Shape::high_cut)) continue;
+        const BandRequest request = request_of(band);
+        if (!is_cut(static_cast<Shape>(band.shape)) && !q_in_range(request.q)) continue;
+        (void)engine.set_band(b, request);
+    }
+    double total = 0.0;
+    for (std::size_t s = 0; s < slot_count; ++s) total += engine.slot_response_db(s, frequency);
+    return static_cast<float>(total);
+}
+
+EqualizerKernel::EqualizerKernel(std::uint32_t rate, std::size_t /*max_block*/)
+    : EffectKernel({EqualizerSettings{}, rate}, EqualizerEngine(rate)) {
+    start();
+}
+
+namespace {
+
+using KernelSettings = EqualizerKernelSettings;
+using Parameter = EffectParameter<KernelSettings>;
+
+// The five parameters of band `b` (0..5), numbered 401 + 10·b onwards.
+template <std::size_t b>
+constexpr std::array<Parameter, 5> band_parameters() {
+    constexpr std::uint32_t base = 400 + 10 * b;
+    return {{
+        {base + 1, KernelValueKind::toggle,
+         [](KernelSettings& s, const KernelValue& v) { s.equalizer.bands[b].on = v.toggle; }},
+        {base + 2, KernelValueKind::choice,
+         [](KernelSettings& s, const KernelValue& v) { s.equalizer.bands[b].shape = v.choice; }},
+        {base + 3, KernelValueKind::number,
+         [](KernelSettings& s, const KernelValue& v) {
+             s.equalizer.bands[b].frequency = v.number;
+         }},
+        {base + 4, KernelValueKind::number,
+         [](KernelSettings& s, const KernelValue& v) {
+             s.equalizer.bands[b].gain = static_cast<float>(v.number);
+         }},
+        {base + 5, KernelValueKind::number,
+         [](KernelSettings& s, const KernelValue& v) { s.equalizer.bands[b].width = v.number; }},
+    }};
+}
+
+template <std::size_t... b>
+constexpr std::array<Parameter, 5 * sizeof...(b)> all_parameters(std::index_sequence<b...>) {
+    std::array<Parameter, 5 * sizeof...(b)> out{};
+    std::size_t at = 0;
+    for (const auto& band : {band_parameters<b>()...})
+        for (const Parameter& p : band) out[at++] = p;
+    return out;
+}
+
+constexpr auto parameter_table = all_parameters(std::make_index_sequence<band_count>{});
+
+}  // namespace
+
+std::span<const EffectParameter<EqualizerKernelSettings>> EqualizerKernel::parameters() {
+    return parameter_table;
+}
+
+bool EqualizerKernel::valid(const EqualizerKernelSettings& s) {
+    for (const EqualizerBandSettings& band : s.equalizer.bands) {
+        if (!within(band.frequency, 20.0, 20000.0) || !within(band.gain, -24.0, 24.0) ||
+            !within(band.width, 0.1, 4.0)) {
+            return false;
+        }
+    }
+    return EqualizerEngine::valid(s.equalizer, s.rate);
+}
+
+void EqualizerKernel::process(ProcessContext& context) {
+    state_.process(context.left, context.right);
+}
+
+}  // namespace morvalet::devices::equalizer
