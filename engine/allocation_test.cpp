@@ -12,6 +12,8 @@
 #include "devices/kernels_for_tests.hpp"
 #include "engine/block.hpp"
 #include "engine/engine_for_tests.hpp"
+#include "engine/messages.hpp"
+#include "playback/plan/plan.hpp"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -102,6 +104,62 @@ TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
     EXPECT_TRUE(std::any_of(received.begin(), received.end(), [](const testing::ReceivedEvent& e) {
         return e.event.kind == devices::TimedNoteEventKind::end_all_sequenced;
     }));
+}
+
+std::unique_ptr<EngineState> state_with_tracks(std::size_t count) {
+    auto state = std::make_unique<EngineState>();
+    state->timeline = build_tempo_segments(plan::PlaybackPlan{}, 48000, 512);
+    std::vector<routing::RoutingTrack> wiring(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        std::vector<KernelPointer> chain;
+        chain.push_back(gain_effect());
+        state->tracks.push_back(
+            testing::make_track(j + 1, std::make_unique<devices::testing::BareInstrument>(), std::move(chain)));
+        state->track_map[j + 1] = j;
+        wiring[j] = {std::nullopt, {{1, 0.5f}}, {}, j + 1, 0, static_cast<std::int64_t>(j)};
+    }
+    state->routing = routing::order_tracks(wiring, 0, 48000, 512);
+    state->sample_rate = 48000;
+    state->largest_block = 512;
+    return state;
+}
+
+TEST(AudioThreadAllocations, ApplyingMessagesAllocatesNothing) {
+    Engine engine(48000, 512);
+    std::vector<EngineMessage> messages;
+    messages.push_back(message::InstallState{state_with_tracks(3)});
+    messages.push_back(message::Play{{1, 2}});
+    messages.push_back(message::InstallState{state_with_tracks(4)});
+    messages.push_back(message::InstallState{state_with_tracks(2)});
+    message::MixUpdate update;
+    update.master_devices = {{{devices::KernelValue::of_number(0.5), 1}}};
+    update.tracks.push_back({{}, {{{devices::KernelValue::of_number(2.0), 1}}}, {{1, 0.25f}}, 2, 0.5f, 0.1f, true});
+    messages.push_back(std::move(update));
+    auto contents = std::make_unique<ContentsList>();
+    contents->push_back({{{0.0, 1.0, 6000, 1.0f}}, {}, 1});
+    messages.push_back(message::ReplaceContents{std::move(contents)});
+    messages.push_back(message::PutAudio{std::make_shared<const devices::SampleData>(), 3});
+    messages.push_back(message::PutAudio{std::make_shared<const devices::SampleData>(), 3});
+    messages.push_back(message::RemoveAudio{3});
+    messages.push_back(message::Audition{1, 0.5, 6000, 1.0f});
+    messages.push_back(message::NoteOn{1, 6000, 1.0f});
+    messages.push_back(message::PitchBend{1, 2.0f});
+    messages.push_back(message::Stop{});
+    messages.push_back(message::Locate{{4, 1}});
+    messages.push_back(message::PlayAndRecord{{4, 1}, {2, 1}});
+    messages.push_back(message::SelectMeterSource{{1, 2, 0}});
+    messages.push_back(message::ArmTrack{true, 1});
+    std::vector<Disposal> returned(messages.size());
+    std::vector<float> left(512), right(512);
+
+    const long before = allocations.load();
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        returned[i] = apply_message(engine, std::move(messages[i]));
+        ASSERT_TRUE(process_block(engine, left, right).has_value());
+    }
+    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(engine.tracks.size(), 2u);
+    EXPECT_EQ(returned[0].index(), 1u);
 }
 
 }  // namespace

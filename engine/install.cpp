@@ -1,0 +1,105 @@
+// Swapping in a new engine state while the song plays: kernels, ramps and
+// delay lines of what stays the same carry on, so an edit never clicks.
+#include "engine/install.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace morvalet::engine {
+
+namespace {
+
+using routing::RoutingInput;
+using routing::RoutingStep;
+
+void take_over_chain(std::vector<KernelPointer>& fresh, std::vector<KernelPointer>& old) {
+    const std::size_t shared = std::min(fresh.size(), old.size());
+    for (std::size_t i = 0; i < shared; ++i) fresh[i]->take_over(*old[i]);
+}
+
+void carry_tracks_over(std::vector<EngineTrack>& fresh, std::vector<EngineTrack>& old, const TrackMap& old_map) {
+    for (EngineTrack& track : fresh) {
+        const auto found = old_map.find(track.id);
+        if (found == old_map.end() || found->second >= old.size()) continue;
+        EngineTrack& previous = old[found->second];
+        take_over_chain(track.devices, previous.devices);
+        const bool same_sound =
+            (!track.instrument && !previous.instrument) ||
+            (track.instrument && previous.instrument && track.instrument->take_over(*previous.instrument));
+        if (!same_sound) continue;
+        track.left = previous.left;
+        track.right = previous.right;
+        track.peak_left = previous.peak_left;
+        track.peak_right = previous.peak_right;
+        ramp_to_targets(track);
+    }
+}
+
+RoutingStep* matching_step(routing::Routing& old, const RoutingStep& step) {
+    for (RoutingStep& candidate : old.steps) {
+        if (candidate.role.kind == step.role.kind && candidate.identity == step.identity) return &candidate;
+    }
+    return nullptr;
+}
+
+void carry_routing_over(routing::Routing& fresh, routing::Routing& old) {
+    for (RoutingStep& step : fresh.steps) {
+        RoutingStep* previous = matching_step(old, step);
+        if (previous == nullptr) continue;
+        for (RoutingInput& input : step.inputs) {
+            for (RoutingInput& before : previous->inputs) {
+                if (!(before.producer == input.producer) || before.port != input.port) continue;
+                if (input.send && before.send) {
+                    const float level = input.gain.target();
+                    input.gain = before.gain;
+                    input.gain.set_target(level);
+                }
+                if (input.delay_lines && before.delay_lines &&
+                    input.delay_lines->left.delay() == before.delay_lines->left.delay()) {
+                    // The old step is not rendered again; its lines pass on
+                    // with the audio still in them.
+                    std::swap(input.delay_lines, before.delay_lines);
+                }
+                break;
+            }
+        }
+    }
+    if (fresh.click_delay && old.click_delay && fresh.click_delay->delay() == old.click_delay->delay()) {
+        std::swap(fresh.click_delay, old.click_delay);
+    }
+}
+
+}  // namespace
+
+Disposal install_state(Engine& engine, std::unique_ptr<EngineState> state) {
+    if (!state) return disposal::Nothing{};
+    if (state->sample_rate != engine.sample_rate || state->largest_block != engine.largest_block) {
+        return disposal::State{std::move(state)};
+    }
+    engine.anchor = current_position(engine);
+    engine.frames_since_anchor = 0;
+    std::swap(engine.timeline, state->timeline);
+
+    carry_tracks_over(state->tracks, engine.tracks, engine.track_map);
+    std::swap(engine.tracks, state->tracks);
+    std::swap(engine.track_map, state->track_map);
+    std::erase_if(engine.auditions, [&](const Audition& audition) {
+        return !engine.track_map.contains(audition.track);
+    });
+
+    take_over_chain(state->master_devices, engine.master_devices);
+    std::swap(engine.master_devices, state->master_devices);
+    std::swap(engine.master_times, state->master_times);
+
+    carry_routing_over(state->routing, engine.routing);
+    std::swap(engine.routing, state->routing);
+    std::swap(engine.automation, state->automation);
+
+    engine.automation_resync = true;
+    if (std::isfinite(state->master_gain)) engine.master_gain.set_target(state->master_gain);
+    seek_tracks(engine);
+    return disposal::State{std::move(state)};
+}
+
+}  // namespace morvalet::engine
