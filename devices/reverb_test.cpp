@@ -245,6 +245,16 @@ TEST(ReverbMix, DryAndWetMeetAtTheMixAndEarlyTapsFollowThePreDelay) {
     for (double pre_delay : {0.0, 0.05}) {
         SCOPED_TRACE(pre_delay);
         Rig rig(0.25, 1.8, pre_delay);
+        const std::array<std::size_t, reverb_line_count> writes = rig.kernel.state().line_write;
+        Stereo first = Rig::impulse(1, 0.5f);
+        first.right[0] = 0.25f;
+        rig.run(first);
+        // The lines are fed the pre-delayed input: with no pre-delay, the
+        // input of this very frame (even lines left, odd lines right).
+        for (std::size_t j = 0; j < reverb_line_count; ++j)
+            EXPECT_EQ(rig.kernel.state().lines[j][writes[j]],
+                      pre_delay == 0.0 ? (j % 2 == 0 ? 0.35f * 0.5f : 0.35f * 0.25f) : 0.0f) << j;
+        rig.kernel.reset();
         const Stereo out = rig.run(Rig::impulse(8000, 0.5f));
         const std::size_t left_tap = rig.kernel.state().tap_offsets[0];
         const std::size_t right_tap = rig.kernel.state().tap_offsets[6];
