@@ -144,3 +144,28 @@ TEST(Automation, ValueAtFollowsThePoints) {
 
 }  // namespace
 }  // namespace morvalet::engine
+
+namespace morvalet::engine {
+namespace {
+
+TEST(EngineConstruction, ConstantsFollowTheRate) {
+    struct Case {
+        std::uint32_t rate;
+        std::uint64_t snapshot;
+        std::uint64_t fade;
+        std::uint32_t master_ramp;
+    };
+    for (const Case& c : {Case{48000, 768, 144, 480}, Case{44100, 706, 132, 441}, Case{100, 2, 1, 1}}) {
+        Engine engine(c.rate, 256);
+        EXPECT_EQ(engine.snapshot_interval, c.snapshot) << c.rate;
+        EXPECT_EQ(engine.stop_fade_length, c.fade) << c.rate;
+        EXPECT_EQ(engine.master_gain.length(), c.master_ramp) << c.rate;
+        EXPECT_DOUBLE_EQ(engine.click.decay, std::exp(-1.0 / (0.012 * c.rate)));
+        EXPECT_EQ(engine.note_context.noise_state, 0x9E3779B9u);
+        EXPECT_EQ(engine.timeline.segments.size(), 1u);
+        EXPECT_EQ(engine.routing.steps.size(), 1u);  // the master alone
+    }
+}
+
+}  // namespace
+}  // namespace morvalet::engine

@@ -62,8 +62,8 @@ struct AutomationPoint {
 struct AutomationLane {
     std::optional<double> default_value;
     AutomationKind kind = AutomationKind::track_volume;
-    std::size_t track = 0;  // index into the track list
-    std::size_t device = 0;
+    std::size_t track = 0;   // index into the track list
+    std::size_t device = 0;  // on the track (kind 1) or in the master chain (kind 2)
     std::vector<AutomationPoint> points;
     std::uint32_t parameter = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/block.hpp"
 #include "engine/engine_for_tests.hpp"
+#include "engine/messages.hpp"
 #include "engine/schedule.hpp"
 
 namespace morvalet::engine {
@@ -230,9 +231,7 @@ TEST(StopFade, ClipsFadeToSilenceWithin3ms) {
     testing::start_playing(engine, 0.0);
     std::vector<float> left(256), right(256);
     ASSERT_TRUE(process_block(engine, left, right).has_value());
-    // What a stop does to the transport.
-    engine.stop_fade = {engine.stop_fade_length, engine.anchor, engine.frames_since_anchor, true};
-    engine.playing = false;
+    apply_message(engine, message::Stop{});
     ASSERT_TRUE(process_block(engine, left, right).has_value());
     EXPECT_NEAR(left[0], 1.0f, 1e-6);
     EXPECT_NEAR(left[72], 0.5f, 1e-6);
