@@ -66,6 +66,7 @@ TEST(Equalizer, BandResponsesAtChosenFrequencies) {
     const Case cases[] = {
         {"bell at its centre", Shape::bell, 1000.0, 6.0, 1.5, 1000.0, 6.0, 1e-6},
         {"cut bell at its centre", Shape::bell, 1000.0, -9.0, 0.5, 1000.0, -9.0, 1e-6},
+        {"bell at the lowest frequency", Shape::bell, 20.0, 6.0, 1.0, 20.0, 6.0, 1e-4},
         {"bell far away", Shape::bell, 1000.0, 6.0, 1.0, 100.0, 0.0, 0.1},
         {"bell near Nyquist", Shape::bell, 18000.0, 12.0, 1.0, 18000.0, 12.0, 1e-6},
         {"low shelf below", Shape::low_shelf, 300.0, 6.0, 1.5, 20.0, 6.0, 0.05},
