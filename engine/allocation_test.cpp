@@ -53,7 +53,8 @@ TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
     std::vector<KernelPointer> chain;
     chain.push_back(gain_effect());
     tracks.push_back(testing::make_track(1, std::move(instrument), std::move(chain)));
-    for (int i = 0; i < 64; ++i) tracks[0].notes.push_back({i * 0.25, i * 0.25 + 0.1, 6000 + i, 0.5f});
+    for (int i = 0; i < 64; ++i)
+        tracks[0].notes.push_back({i * 0.25, i * 0.25 + 0.1, 6000 + i, 0.5f});
 
     std::vector<KernelPointer> side_chain;
     side_chain.push_back(gain_effect());
@@ -81,7 +82,8 @@ TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
     engine.master_devices.push_back(gain_effect());
     engine.master_times.resize(1);
     for (std::uint64_t kind = 0; kind <= 5; ++kind) {
-        engine.automation.push_back({0.0, static_cast<AutomationKind>(kind), 0, 0, {{0.0, -1.0}, {8.0, 0.5}}, 1});
+        engine.automation.push_back(
+            {0.0, static_cast<AutomationKind>(kind), 0, 0, {{0.0, -1.0}, {8.0, 0.5}}, 1});
     }
     engine.timeline.segments.push_back({2.0, 3.0 / 48000.0, 48000.0});
     engine.timeline.loop_on = true;
@@ -100,14 +102,17 @@ TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
         engine.auditions.push_back({1, 6000, 0.5f, 100});
         if (block == 280) {
             // A stop: the clips fade out while the instrument goes on.
-            engine.stop_fade = {engine.stop_fade_length, engine.anchor, engine.frames_since_anchor, true};
+            engine.stop_fade = {engine.stop_fade_length, engine.anchor, engine.frames_since_anchor,
+                                true};
             engine.playing = false;
         }
-        ASSERT_TRUE(process_block(engine, std::span(left).first(n), std::span(right).first(n)).has_value());
+        ASSERT_TRUE(
+            process_block(engine, std::span(left).first(n), std::span(right).first(n)).has_value());
     }
     EXPECT_EQ(allocations.load(), before);
     // The loop wrapped: every track got its end-all events.
-    const auto& received = static_cast<testing::RecordingInstrument&>(*engine.tracks[0].instrument).events;
+    const auto& received =
+        static_cast<testing::RecordingInstrument&>(*engine.tracks[0].instrument).events;
     EXPECT_TRUE(std::any_of(received.begin(), received.end(), [](const testing::ReceivedEvent& e) {
         return e.event.kind == devices::TimedNoteEventKind::end_all_sequenced;
     }));
@@ -120,8 +125,8 @@ std::unique_ptr<EngineState> state_with_tracks(std::size_t count) {
     for (std::size_t j = 0; j < count; ++j) {
         std::vector<KernelPointer> chain;
         chain.push_back(gain_effect());
-        state->tracks.push_back(
-            testing::make_track(j + 1, std::make_unique<devices::testing::BareInstrument>(), std::move(chain)));
+        state->tracks.push_back(testing::make_track(
+            j + 1, std::make_unique<devices::testing::BareInstrument>(), std::move(chain)));
         state->track_map[j + 1] = j;
         wiring[j] = {std::nullopt, {{1, 0.5f}}, {}, j + 1, 0, static_cast<std::int64_t>(j)};
     }
@@ -140,7 +145,8 @@ TEST(AudioThreadAllocations, ApplyingMessagesAllocatesNothing) {
     messages.push_back(message::InstallState{state_with_tracks(2)});
     message::MixUpdate update;
     update.master_devices = {{{devices::KernelValue::of_number(0.5), 1}}};
-    update.tracks.push_back({{}, {{{devices::KernelValue::of_number(2.0), 1}}}, {{1, 0.25f}}, 2, 0.5f, 0.1f, true});
+    update.tracks.push_back(
+        {{}, {{{devices::KernelValue::of_number(2.0), 1}}}, {{1, 0.25f}}, 2, 0.5f, 0.1f, true});
     messages.push_back(std::move(update));
     auto contents = std::make_unique<ContentsList>();
     contents->push_back({{{0.0, 1.0, 6000, 1.0f}}, {}, 1});

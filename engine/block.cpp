@@ -1,9 +1,9 @@
 #include "engine/block.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/render.hpp"
 
@@ -15,8 +15,8 @@ std::string describe(const BlockError& error) {
             return fmt::format("the left buffer holds {} frames and the right {}", e.left, e.right);
         }
         std::string operator()(const block_error::TooLarge& e) const {
-            return fmt::format("a block of {} frames is larger than the largest block of {}", e.block,
-                               e.largest_block);
+            return fmt::format("a block of {} frames is larger than the largest block of {}",
+                               e.block, e.largest_block);
         }
     };
     return std::visit(Describe{}, error);
@@ -26,8 +26,9 @@ double value_at(std::span<const AutomationPoint> points, double position) {
     if (points.empty()) return 0.0;
     if (std::isnan(position) || position < points.front().position) return points.front().value;
     if (position >= points.back().position) return points.back().value;
-    const auto next = std::upper_bound(points.begin(), points.end(), position,
-                                       [](double p, const AutomationPoint& point) { return p < point.position; });
+    const auto next =
+        std::upper_bound(points.begin(), points.end(), position,
+                         [](double p, const AutomationPoint& point) { return p < point.position; });
     const AutomationPoint& before = *(next - 1);
     const AutomationPoint& after = *next;
     const double span = after.position - before.position;
@@ -62,7 +63,8 @@ void apply_automation(Engine& engine, bool follow_curves, double position) {
                 break;
             case AutomationKind::device_parameter:
                 if (known_track && lane.device < engine.tracks[lane.track].devices.size())
-                    engine.tracks[lane.track].devices[lane.device]->set_parameter(lane.parameter, number);
+                    engine.tracks[lane.track].devices[lane.device]->set_parameter(lane.parameter,
+                                                                                  number);
                 break;
             case AutomationKind::master_device_parameter:
                 if (lane.device < engine.master_devices.size())
@@ -98,19 +100,24 @@ void take_captured(Engine& engine, std::uint64_t frames) {
     const std::uint64_t taken = std::min(engine.captured_frames, frames);
     const auto from = static_cast<std::ptrdiff_t>(taken);
     const auto to = static_cast<std::ptrdiff_t>(engine.captured_frames);
-    std::copy(engine.capture_left.begin() + from, engine.capture_left.begin() + to, engine.capture_left.begin());
-    std::copy(engine.capture_right.begin() + from, engine.capture_right.begin() + to, engine.capture_right.begin());
+    std::copy(engine.capture_left.begin() + from, engine.capture_left.begin() + to,
+              engine.capture_left.begin());
+    std::copy(engine.capture_right.begin() + from, engine.capture_right.begin() + to,
+              engine.capture_right.begin());
     engine.captured_frames -= taken;
 }
 
 }  // namespace
 
-base::Status<BlockError> process_block(Engine& engine, std::span<float> left, std::span<float> right) {
-    if (left.size() != right.size()) return base::fail(BlockError{block_error::UnequalLengths{left.size(), right.size()}});
+base::Status<BlockError> process_block(Engine& engine, std::span<float> left,
+                                       std::span<float> right) {
+    if (left.size() != right.size())
+        return base::fail(BlockError{block_error::UnequalLengths{left.size(), right.size()}});
     const std::uint64_t n = left.size();
-    if (n > engine.largest_block) return base::fail(BlockError{block_error::TooLarge{n, engine.largest_block}});
-    engine.captured_frames =
-        std::min<std::uint64_t>({engine.captured_frames, engine.capture_left.size(), engine.capture_right.size()});
+    if (n > engine.largest_block)
+        return base::fail(BlockError{block_error::TooLarge{n, engine.largest_block}});
+    engine.captured_frames = std::min<std::uint64_t>(
+        {engine.captured_frames, engine.capture_left.size(), engine.capture_right.size()});
 
     if (!engine.playing || engine.automation.empty()) {
         render_sub_block(engine, left, right);
@@ -133,7 +140,8 @@ base::Status<BlockError> process_block(Engine& engine, std::span<float> left, st
             const std::uint64_t end = std::min(n, d);
             if (m == 0 || engine.automation_resync) {
                 const std::int64_t t = saturating_add(h, -m);
-                apply_automation(engine, true, position_at_frame(timeline.segments, static_cast<double>(t)));
+                apply_automation(engine, true,
+                                 position_at_frame(timeline.segments, static_cast<double>(t)));
                 engine.automation_resync = false;
             }
             render_sub_block(engine, left.subspan(c, end - c), right.subspan(c, end - c));

@@ -32,7 +32,8 @@ std::string describe(const BlockError& error);
 // Renders left.size() frames. Refuses buffers of unequal length and blocks
 // above the largest block; then nothing is rendered. Consumes the captured
 // input. On the audio thread: never allocates.
-base::Status<BlockError> process_block(Engine& engine, std::span<float> left, std::span<float> right);
+base::Status<BlockError> process_block(Engine& engine, std::span<float> left,
+                                       std::span<float> right);
 
 // Moves every automation target to its value at `position` (beats). Not
 // following curves, only lanes with a default value apply it.

@@ -1,9 +1,10 @@
+#include "engine/block.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/block.hpp"
 #include "engine/engine_for_tests.hpp"
 #include "playback/plan/plan.hpp"
 #include "units/rational.hpp"
@@ -26,8 +27,12 @@ struct Fixture {
         testing::install_tracks(engine, std::move(tracks));
         // The lane's value is the song position in frames, so each applied
         // value tells where automation was read.
-        engine.automation.push_back(
-            {std::nullopt, AutomationKind::instrument_parameter, 0, 0, {{0.0, 0.0}, {1000.0, 24'000'000.0}}, 9});
+        engine.automation.push_back({std::nullopt,
+                                     AutomationKind::instrument_parameter,
+                                     0,
+                                     0,
+                                     {{0.0, 0.0}, {1000.0, 24'000'000.0}},
+                                     9});
     }
 
     void render(std::size_t n) {
@@ -42,7 +47,8 @@ TEST(ProcessBlock, RefusesUnequalOrOversizedBuffers) {
     const auto too_large = process_block(engine, big, big);
     ASSERT_FALSE(too_large.has_value());
     EXPECT_EQ(too_large.error(), BlockError(block_error::TooLarge{2049, 2048}));
-    EXPECT_EQ(describe(too_large.error()), "a block of 2049 frames is larger than the largest block of 2048");
+    EXPECT_EQ(describe(too_large.error()),
+              "a block of 2049 frames is larger than the largest block of 2048");
     const auto unequal = process_block(engine, left, right);
     ASSERT_FALSE(unequal.has_value());
     EXPECT_EQ(unequal.error(), BlockError(block_error::UnequalLengths{256, 255}));
@@ -55,7 +61,8 @@ TEST(ProcessBlock, PlayingWithAutomationCutsAtMultiplesOf32) {
         testing::start_playing(f.engine, 100.0 / 24000.0);  // frame 100
         f.engine.automation_resync = resync;
         f.render(256);
-        EXPECT_EQ(f.instrument->calls, (std::vector<std::size_t>{28, 32, 32, 32, 32, 32, 32, 32, 4}));
+        EXPECT_EQ(f.instrument->calls,
+                  (std::vector<std::size_t>{28, 32, 32, 32, 32, 32, 32, 32, 4}));
         std::vector<double> read_at;
         for (const auto& set : f.instrument->parameters) read_at.push_back(std::round(set.value));
         std::vector<double> expected{128, 160, 192, 224, 256, 288, 320, 352};
@@ -79,7 +86,7 @@ TEST(ProcessBlock, ASubBlockEndsAtTheLoopEndAndAutomationFollowsTheWrap) {
     Fixture f;
     f.engine.timeline.loop_on = true;
     f.engine.timeline.loop_start = 0.0;
-    f.engine.timeline.loop_end = 4.0;  // frame 96000
+    f.engine.timeline.loop_end = 4.0;                                      // frame 96000
     testing::start_playing(f.engine, 96000.0 / 24000.0 - 50.0 / 24000.0);  // 95950
     f.engine.automation_resync = false;
     f.render(128);
@@ -101,7 +108,8 @@ TEST(Automation, VolumeAndPanLanes) {
     };
     const Case cases[] = {
         {AutomationKind::track_volume, -60.0, 0.0f, 0.25f},
-        {AutomationKind::track_volume, -59.9, static_cast<float>(std::pow(10.0, -59.9 / 20)), 0.25f},
+        {AutomationKind::track_volume, -59.9, static_cast<float>(std::pow(10.0, -59.9 / 20)),
+         0.25f},
         {AutomationKind::track_volume, std::nan(""), 0.0f, 0.25f},
         {AutomationKind::track_pan, 1.5, 1.0f, 0.25f},
         {AutomationKind::track_pan, -1.0, 1.0f, -1.0f},
@@ -124,7 +132,8 @@ TEST(Automation, VolumeAndPanLanes) {
 TEST(Automation, StoppedOnlyDefaultsApplyAndMasterVolumeRamps) {
     Engine engine(48000, 256);
     engine.automation.push_back({-6.0, AutomationKind::master_volume, 0, 0, {{0.0, 0.0}}, 0});
-    engine.automation.push_back({std::nullopt, AutomationKind::track_volume, 5, 0, {{0.0, 0.0}}, 0});
+    engine.automation.push_back(
+        {std::nullopt, AutomationKind::track_volume, 5, 0, {{0.0, 0.0}}, 0});
     apply_automation(engine, false, 2.0);
     EXPECT_FLOAT_EQ(engine.master_gain.target(), static_cast<float>(std::pow(10.0, -6.0 / 20)));
     EXPECT_EQ(engine.master_gain.remaining(), 480u);
@@ -136,7 +145,8 @@ TEST(Automation, ValueAtFollowsThePoints) {
         double position;
         double value;
     };
-    for (const Case& c : {Case{0.0, 10.0}, Case{1.5, 15.0}, Case{2.0, 30.0}, Case{3.0, 20.0}, Case{9.0, 10.0}}) {
+    for (const Case& c :
+         {Case{0.0, 10.0}, Case{1.5, 15.0}, Case{2.0, 30.0}, Case{3.0, 20.0}, Case{9.0, 10.0}}) {
         EXPECT_DOUBLE_EQ(value_at(points, c.position), c.value) << c.position;
     }
     EXPECT_EQ(value_at({}, 1.0), 0.0);
@@ -155,7 +165,8 @@ TEST(EngineConstruction, ConstantsFollowTheRate) {
         std::uint64_t fade;
         std::uint32_t master_ramp;
     };
-    for (const Case& c : {Case{48000, 768, 144, 480}, Case{44100, 706, 132, 441}, Case{100, 2, 1, 1}}) {
+    for (const Case& c :
+         {Case{48000, 768, 144, 480}, Case{44100, 706, 132, 441}, Case{100, 2, 1, 1}}) {
         Engine engine(c.rate, 256);
         EXPECT_EQ(engine.snapshot_interval, c.snapshot) << c.rate;
         EXPECT_EQ(engine.stop_fade_length, c.fade) << c.rate;

@@ -30,7 +30,8 @@ struct Channel {
 std::optional<Channel> channel(const devices::SampleData& audio, std::size_t index) {
     if (audio.format == devices::SampleFormat::int16) {
         if (audio.int16_channels.empty()) return std::nullopt;
-        const auto& samples = audio.int16_channels[std::min(index, audio.int16_channels.size() - 1)];
+        const auto& samples =
+            audio.int16_channels[std::min(index, audio.int16_channels.size() - 1)];
         return Channel{nullptr, samples.data(), samples.size()};
     }
     if (audio.float_channels.empty()) return std::nullopt;
@@ -57,13 +58,15 @@ void render_clip(const Engine& engine, const RenderSpan& span, const AudioClip& 
     const double rate = engine.sample_rate;
     const double source_rate = audio->rate;
     const double last_index = static_cast<double>(audio->frames) - 1.0;
-    const double span_frame = exact_frame_at(segments, span.anchor) + static_cast<double>(span.frames_since_anchor);
+    const double span_frame =
+        exact_frame_at(segments, span.anchor) + static_cast<double>(span.frames_since_anchor);
     const double clip_first = exact_frame_at(segments, clip.start);
     const double clip_last = exact_frame_at(segments, clip.end);
     const std::size_t n = std::min(left.size(), right.size());
 
     for (std::int64_t j = 0; j < span.length; ++j) {
-        const double p = static_cast<double>(span.frames_since_anchor + j) * span.beats_per_frame + span.anchor;
+        const double p =
+            static_cast<double>(span.frames_since_anchor + j) * span.beats_per_frame + span.anchor;
         if (p < clip.start) continue;
         if (!(p < clip.end)) break;
         const double song_frame = span_frame + static_cast<double>(j);
@@ -78,9 +81,11 @@ void render_clip(const Engine& engine, const RenderSpan& span, const AudioClip& 
 
         const double fade_in = fade(p - clip.start, clip.fade_in);
         const double fade_out = fade(clip.end - p, clip.fade_out);
-        const double edge = std::min({t / 0.002, ((clip_last - song_frame) / rate) / 0.002, 1.0}) * fade_in;
-        const double gain = std::max(0.0, span.gain_start + static_cast<double>(j) * span.gain_slope) *
-                            (edge * fade_out) * clip.gain;
+        const double edge =
+            std::min({t / 0.002, ((clip_last - song_frame) / rate) / 0.002, 1.0}) * fade_in;
+        const double gain =
+            std::max(0.0, span.gain_start + static_cast<double>(j) * span.gain_slope) *
+            (edge * fade_out) * clip.gain;
 
         const std::uint64_t at = span.offset + static_cast<std::uint64_t>(j);
         if (at >= n) break;

@@ -48,7 +48,8 @@ double current_position(const Engine& engine) {
 }
 
 std::int64_t current_frame(const Engine& engine) {
-    return saturating_add(frame_at(engine.timeline.segments, engine.anchor), engine.frames_since_anchor);
+    return saturating_add(frame_at(engine.timeline.segments, engine.anchor),
+                          engine.frames_since_anchor);
 }
 
 PanGains track_gains(float gain, float pan, bool audible) {

@@ -88,10 +88,10 @@ struct EngineTrack {
     std::optional<SidechainPart> sidechain;
     std::vector<EngineNote> notes;  // sorted by start
     std::size_t next_note = 0;
-    std::vector<AudioClip> clips;  // sorted by start
+    std::vector<AudioClip> clips;                 // sorted by start
     std::vector<devices::TimedNoteEvent> events;  // room for event_queue_room
-    float gain = 1.0f;  // linear
-    float pan = 0.0f;   // -1 .. 1
+    float gain = 1.0f;                            // linear
+    float pan = 0.0f;                             // -1 .. 1
     bool audible = true;
     dsp::Ramp left;
     dsp::Ramp right;
@@ -119,7 +119,7 @@ struct EngineState {
 struct RenderSpan {
     std::uint64_t offset = 0;  // in the stretch
     std::int64_t length = 0;
-    double anchor = 0.0;  // beats
+    double anchor = 0.0;                   // beats
     std::int64_t frames_since_anchor = 0;  // at the span's first frame
     double beats_per_frame = 0.0;
     double gain_start = 1.0;  // the stop fade; 1 and 0 while playing
@@ -148,7 +148,7 @@ struct StopFade {
 };
 
 struct ClickOscillator {
-    double phase = 0.0;  // cycles
+    double phase = 0.0;     // cycles
     double pitch = 1000.0;  // Hz
     double level = 0.0;
     double decay = 0.0;  // per frame
@@ -186,9 +186,9 @@ public:
     routing::Routing routing;
     std::vector<float> block_scratch;  // largest block
 
-    std::vector<RenderSpan> spans;        // room for most_spans
-    std::vector<Audition> auditions;      // room for most_auditions
-    std::vector<Click> clicks;            // room for most_clicks
+    std::vector<RenderSpan> spans;    // room for most_spans
+    std::vector<Audition> auditions;  // room for most_auditions
+    std::vector<Click> clicks;        // room for most_clicks
     std::vector<AutomationLane> automation;
 
     loudness::Meter loudness;

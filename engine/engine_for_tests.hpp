@@ -38,7 +38,8 @@ public:
     }
 
     bool set_parameter(std::uint32_t number, devices::KernelValue value) override {
-        if (parameters.size() < parameters.capacity()) parameters.push_back({rendered, number, value.number});
+        if (parameters.size() < parameters.capacity())
+            parameters.push_back({rendered, number, value.number});
         return true;
     }
     void for_each_sounding_note(devices::SoundingNoteVisitor visit) override {
@@ -46,12 +47,15 @@ public:
     }
     void process(devices::ProcessContext& context) override {
         for (const devices::TimedNoteEvent& event : context.events) {
-            if (events.size() < events.capacity()) events.push_back({rendered + event.frame, event});
+            if (events.size() < events.capacity())
+                events.push_back({rendered + event.frame, event});
             using Kind = devices::TimedNoteEventKind;
-            if (event.kind == Kind::note_on && !event.fixed_length && sounding.size() < sounding.capacity()) {
+            if (event.kind == Kind::note_on && !event.fixed_length &&
+                sounding.size() < sounding.capacity()) {
                 sounding.push_back({event.note_id, event.end});
             } else if (event.kind == Kind::note_off) {
-                std::erase_if(sounding, [&](const auto& note) { return note.first == event.note_id; });
+                std::erase_if(sounding,
+                              [&](const auto& note) { return note.first == event.note_id; });
             } else if (event.kind == Kind::end_all_sequenced) {
                 sounding.clear();
             }
@@ -95,8 +99,8 @@ public:
 // A track as the state builder would make it: ramps resting at its gains,
 // room in its event queue.
 inline EngineTrack make_track(std::uint64_t id, KernelPointer instrument = nullptr,
-                              std::vector<KernelPointer> chain = {}, float gain = 1.0f, float pan = 0.0f,
-                              std::uint32_t rate = 48000) {
+                              std::vector<KernelPointer> chain = {}, float gain = 1.0f,
+                              float pan = 0.0f, std::uint32_t rate = 48000) {
     EngineTrack track;
     track.id = id;
     track.instrument = std::move(instrument);
@@ -119,9 +123,11 @@ inline void install_tracks(Engine& engine, std::vector<EngineTrack> tracks,
     for (std::size_t j = 0; j < tracks.size(); ++j) {
         wiring[j].id = tracks[j].id;
         std::int64_t latency = 0;
-        for (const KernelPointer& device : tracks[j].devices) latency += std::max<std::int64_t>(0, device->latency());
+        for (const KernelPointer& device : tracks[j].devices)
+            latency += std::max<std::int64_t>(0, device->latency());
         wiring[j].strip_latency = latency;
-        if (tracks[j].instrument) wiring[j].source_latency = std::max<std::int64_t>(0, tracks[j].instrument->latency());
+        if (tracks[j].instrument)
+            wiring[j].source_latency = std::max<std::int64_t>(0, tracks[j].instrument->latency());
     }
     engine.routing = routing::order_tracks(wiring, 0, engine.sample_rate, engine.largest_block);
     engine.track_map.clear();

@@ -18,15 +18,16 @@ void take_over_chain(std::vector<KernelPointer>& fresh, std::vector<KernelPointe
     for (std::size_t i = 0; i < shared; ++i) fresh[i]->take_over(*old[i]);
 }
 
-void carry_tracks_over(std::vector<EngineTrack>& fresh, std::vector<EngineTrack>& old, const TrackMap& old_map) {
+void carry_tracks_over(std::vector<EngineTrack>& fresh, std::vector<EngineTrack>& old,
+                       const TrackMap& old_map) {
     for (EngineTrack& track : fresh) {
         const auto found = old_map.find(track.id);
         if (found == old_map.end() || found->second >= old.size()) continue;
         EngineTrack& previous = old[found->second];
         take_over_chain(track.devices, previous.devices);
-        const bool same_sound =
-            (!track.instrument && !previous.instrument) ||
-            (track.instrument && previous.instrument && track.instrument->take_over(*previous.instrument));
+        const bool same_sound = (!track.instrument && !previous.instrument) ||
+                                (track.instrument && previous.instrument &&
+                                 track.instrument->take_over(*previous.instrument));
         if (!same_sound) continue;
         track.left = previous.left;
         track.right = previous.right;
@@ -38,7 +39,8 @@ void carry_tracks_over(std::vector<EngineTrack>& fresh, std::vector<EngineTrack>
 
 RoutingStep* matching_step(routing::Routing& old, const RoutingStep& step) {
     for (RoutingStep& candidate : old.steps) {
-        if (candidate.role.kind == step.role.kind && candidate.identity == step.identity) return &candidate;
+        if (candidate.role.kind == step.role.kind && candidate.identity == step.identity)
+            return &candidate;
     }
     return nullptr;
 }
@@ -65,7 +67,8 @@ void carry_routing_over(routing::Routing& fresh, routing::Routing& old) {
             }
         }
     }
-    if (fresh.click_delay && old.click_delay && fresh.click_delay->delay() == old.click_delay->delay()) {
+    if (fresh.click_delay && old.click_delay &&
+        fresh.click_delay->delay() == old.click_delay->delay()) {
         std::swap(fresh.click_delay, old.click_delay);
     }
 }

@@ -15,7 +15,8 @@ namespace {
 // A position from a message: not finite (a zero denominator, say) gives 0,
 // so the transport never runs at an infinite beat.
 double beats_of(units::RationalParts parts) {
-    const double beats = static_cast<double>(parts.numerator) / static_cast<double>(parts.denominator);
+    const double beats =
+        static_cast<double>(parts.numerator) / static_cast<double>(parts.denominator);
     return std::isfinite(beats) ? beats : 0.0;
 }
 
@@ -23,7 +24,8 @@ double clamped_at_zero(double beats) { return std::max(beats, 0.0); }
 
 std::optional<std::size_t> index_of(const Engine& engine, std::uint64_t id) {
     const auto found = engine.track_map.find(id);
-    if (found == engine.track_map.end() || found->second >= engine.tracks.size()) return std::nullopt;
+    if (found == engine.track_map.end() || found->second >= engine.tracks.size())
+        return std::nullopt;
     return found->second;
 }
 
@@ -31,14 +33,16 @@ void apply_changes(devices::Kernel& kernel, const std::vector<ParameterChange>& 
     for (const ParameterChange& change : changes) kernel.set_parameter(change.number, change.value);
 }
 
-void apply_chain_changes(std::vector<KernelPointer>& chain, const std::vector<std::vector<ParameterChange>>& lists) {
+void apply_chain_changes(std::vector<KernelPointer>& chain,
+                         const std::vector<std::vector<ParameterChange>>& lists) {
     const std::size_t count = std::min(chain.size(), lists.size());
     for (std::size_t i = 0; i < count; ++i) apply_changes(*chain[i], lists[i]);
 }
 
 void end_song_notes(Engine& engine) {
     for (EngineTrack& track : engine.tracks) {
-        if (track.instrument) track.instrument->note_event(LiveEvent::end_sequenced_notes(), engine.note_context);
+        if (track.instrument)
+            track.instrument->note_event(LiveEvent::end_sequenced_notes(), engine.note_context);
     }
 }
 
@@ -88,8 +92,8 @@ Disposal mix_update(Engine& engine, message::MixUpdate update) {
 }
 
 std::size_t notes_before(const std::vector<EngineNote>& notes, double position) {
-    const auto first = std::partition_point(notes.begin(), notes.end(),
-                                            [&](const EngineNote& note) { return note.start < position; });
+    const auto first = std::partition_point(
+        notes.begin(), notes.end(), [&](const EngineNote& note) { return note.start < position; });
     return static_cast<std::size_t>(first - notes.begin());
 }
 
@@ -151,9 +155,13 @@ void reset_analyser(spectrum::Analyser& analyser) {
 struct Apply {
     Engine& engine;
 
-    Disposal operator()(message::InstallState& m) { return install_state(engine, std::move(m.state)); }
+    Disposal operator()(message::InstallState& m) {
+        return install_state(engine, std::move(m.state));
+    }
     Disposal operator()(message::MixUpdate& m) { return mix_update(engine, std::move(m)); }
-    Disposal operator()(message::ReplaceContents& m) { return replace_contents(engine, std::move(m)); }
+    Disposal operator()(message::ReplaceContents& m) {
+        return replace_contents(engine, std::move(m));
+    }
     Disposal operator()(message::Play& m) {
         engine.count_in_active = false;
         end_song_notes(engine);
@@ -173,7 +181,8 @@ struct Apply {
     Disposal operator()(message::Stop&) {
         engine.count_in_active = false;
         if (engine.playing) {
-            engine.stop_fade = {engine.stop_fade_length, engine.anchor, engine.frames_since_anchor, true};
+            engine.stop_fade = {engine.stop_fade_length, engine.anchor, engine.frames_since_anchor,
+                                true};
         }
         engine.playing = false;
         end_song_notes(engine);
@@ -240,7 +249,9 @@ struct Apply {
 
 }  // namespace
 
-Disposal apply_message(Engine& engine, EngineMessage message) { return std::visit(Apply{engine}, message); }
+Disposal apply_message(Engine& engine, EngineMessage message) {
+    return std::visit(Apply{engine}, message);
+}
 
 void deliver_live_event(Engine& engine, std::uint64_t track, const LiveEvent& event) {
     const auto index = index_of(engine, track);

@@ -138,8 +138,8 @@ struct Audio {
 }  // namespace disposal
 
 // The kind is the index: 0 nothing to release (the owner sends nothing).
-using Disposal = std::variant<disposal::Nothing, disposal::State, disposal::SpentMix, disposal::Contents,
-                              disposal::Audio>;
+using Disposal = std::variant<disposal::Nothing, disposal::State, disposal::SpentMix,
+                              disposal::Contents, disposal::Audio>;
 
 // Applies one message between blocks. On the audio thread: never allocates
 // or frees.
@@ -163,6 +163,8 @@ namespace morvalet::routing {
 
 // Enters `index` under `id`, or replaces the index of an id already there.
 // Off the audio thread.
-inline void index_insert(engine::TrackMap& map, std::uint64_t id, std::size_t index) { map[id] = index; }
+inline void index_insert(engine::TrackMap& map, std::uint64_t id, std::size_t index) {
+    map[id] = index;
+}
 
 }  // namespace morvalet::routing

@@ -1,3 +1,5 @@
+#include "engine/messages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "devices/kernels_for_tests.hpp"
 #include "engine/block.hpp"
 #include "engine/engine_for_tests.hpp"
-#include "engine/messages.hpp"
 #include "playback/plan/plan.hpp"
 
 namespace morvalet::engine {
@@ -49,7 +50,8 @@ TEST(TransportMessages, PlayLocateAndPlayAndRecord) {
     EXPECT_EQ(engine.count_in_end, 1.0);
     EXPECT_FALSE(engine.stop_fade.running);
     std::vector<float> left(256), right(256);
-    while (current_position(engine) < 1.0) ASSERT_TRUE(process_block(engine, left, right).has_value());
+    while (current_position(engine) < 1.0)
+        ASSERT_TRUE(process_block(engine, left, right).has_value());
     EXPECT_FALSE(engine.count_in_active);
 
     // A position with a zero denominator plays from the start.
@@ -61,7 +63,8 @@ TEST(TransportMessages, SeekingSkipsNotesBeforeThePosition) {
     Engine engine(48000, 256);
     with_track(engine);
     auto contents = std::make_unique<ContentsList>();
-    contents->push_back({{{0.0, 1.0, 6000, 1.0f}, {2.0, 3.0, 6000, 1.0f}, {2.5, 3.0, 6000, 1.0f}}, {}, 1});
+    contents->push_back(
+        {{{0.0, 1.0, 6000, 1.0f}, {2.0, 3.0, 6000, 1.0f}, {2.5, 3.0, 6000, 1.0f}}, {}, 1});
     contents->push_back({{{0.0, 1.0, 6000, 1.0f}}, {}, 77});  // no such track
     apply_message(engine, message::Locate{beats(2)});
     Disposal spent = apply_message(engine, message::ReplaceContents{std::move(contents)});
@@ -104,7 +107,8 @@ TEST(MixMessages, GainPanAndAudible) {
 TEST(AuditionMessages, SixteenPendingAtMostAndOneFrameAtLeast) {
     Engine engine(48000, 256);
     with_track(engine);
-    for (int i = 0; i < 17; ++i) apply_message(engine, message::Audition{1, i == 0 ? 0.0 : 0.3, 6000, 1.0f});
+    for (int i = 0; i < 17; ++i)
+        apply_message(engine, message::Audition{1, i == 0 ? 0.0 : 0.3, 6000, 1.0f});
     apply_message(engine, message::Audition{8, 0.3, 6000, 1.0f});  // no such track
     ASSERT_EQ(engine.auditions.size(), 16u);
     EXPECT_EQ(engine.auditions[0].frames, 1u);
@@ -138,7 +142,8 @@ TEST(AudioMessages, TheTableRefusesNewIdsWhenFull) {
     EXPECT_EQ(apply_message(engine, message::PutAudio{newer, 7919}).index(), 4u);
     EXPECT_EQ(engine.shared_audio.find(7919), newer.get());
     // Removing keeps every other entry reachable.
-    for (std::uint64_t id = 0; id < SharedAudioTable::most_entries; id += 2) engine.shared_audio.remove(id * 7919);
+    for (std::uint64_t id = 0; id < SharedAudioTable::most_entries; id += 2)
+        engine.shared_audio.remove(id * 7919);
     for (std::uint64_t id = 1; id < SharedAudioTable::most_entries; id += 2) {
         ASSERT_NE(engine.shared_audio.find(id * 7919), nullptr) << id;
     }
@@ -183,9 +188,10 @@ std::unique_ptr<EngineState> make_state(std::uint32_t rate = 48000, std::uint64_
     timeline_plan.metronome = true;
     state->timeline = build_tempo_segments(timeline_plan, rate, block);
     std::vector<KernelPointer> chain;
-    chain.push_back(devices::make_effect_blueprint<devices::testing::GainKernel>()->build(rate, block));
-    state->tracks.push_back(
-        testing::make_track(1, std::make_unique<devices::testing::BareInstrument>(), std::move(chain), 0.5f));
+    chain.push_back(
+        devices::make_effect_blueprint<devices::testing::GainKernel>()->build(rate, block));
+    state->tracks.push_back(testing::make_track(
+        1, std::make_unique<devices::testing::BareInstrument>(), std::move(chain), 0.5f));
     state->tracks.push_back(testing::make_track(2));
     for (EngineTrack& track : state->tracks) {
         AudioClip clip;
@@ -209,7 +215,8 @@ struct Listener {
 
     Listener() {
         std::vector<float> ramp(48000);
-        for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = std::sin(static_cast<float>(i) * 0.05f);
+        for (std::size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = std::sin(static_cast<float>(i) * 0.05f);
         auto audio = std::make_shared<devices::SampleData>();
         audio->float_channels = {ramp};
         audio->frames = ramp.size();
@@ -249,8 +256,10 @@ TEST(InstallState, ReinstallingTheSameTracksIsInaudible) {
     EXPECT_EQ(std::get<disposal::State>(old).state->tracks.size(), 2u);
     EXPECT_DOUBLE_EQ(current_position(reinstalled.engine), position);
     // The instrument's running state went over to the new kernel.
-    EXPECT_EQ(static_cast<devices::testing::BareInstrument&>(*reinstalled.engine.tracks[0].instrument).processed,
-              3u * 64);
+    EXPECT_EQ(
+        static_cast<devices::testing::BareInstrument&>(*reinstalled.engine.tracks[0].instrument)
+            .processed,
+        3u * 64);
     // Effect state, delay lines and the click delay carry on: not a sample
     // differs.
     for (int block = 0; block < 3; ++block) {

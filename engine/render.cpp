@@ -21,7 +21,8 @@ void timed(TimeAccumulator* total, Work&& work) {
     const auto before = Clock::now();
     work();
     const auto after = Clock::now();
-    if (total) add_duration(*total, std::chrono::duration_cast<std::chrono::nanoseconds>(after - before));
+    if (total)
+        add_duration(*total, std::chrono::duration_cast<std::chrono::nanoseconds>(after - before));
 }
 
 void process(devices::Kernel& kernel, std::span<float> left, std::span<float> right,
@@ -43,7 +44,8 @@ void keep_peak(float& peak, float sample) {
 
 std::optional<std::size_t> track_index(const Engine& engine, std::uint64_t id) {
     const auto found = engine.track_map.find(id);
-    if (found == engine.track_map.end() || found->second >= engine.tracks.size()) return std::nullopt;
+    if (found == engine.track_map.end() || found->second >= engine.tracks.size())
+        return std::nullopt;
     return found->second;
 }
 
@@ -79,15 +81,19 @@ void source_step(Render& render, std::size_t index, StereoBuffer& buffer) {
     // gives the stable order.
     std::sort(track.events.begin(), track.events.end(), queue_before);
     if (track.instrument) {
-        timed(&track.instrument_time,
-              [&] { process(*track.instrument, left, right, track.events, engine.note_context, std::nullopt); });
+        timed(&track.instrument_time, [&] {
+            process(*track.instrument, left, right, track.events, engine.note_context,
+                    std::nullopt);
+        });
         replace_non_finite(left);
         replace_non_finite(right);
     }
     for (const RenderSpan& span : engine.spans) {
-        const double first = span.anchor + static_cast<double>(span.frames_since_anchor) * span.beats_per_frame;
+        const double first =
+            span.anchor + static_cast<double>(span.frames_since_anchor) * span.beats_per_frame;
         const double last =
-            span.anchor + static_cast<double>(span.frames_since_anchor + span.length) * span.beats_per_frame;
+            span.anchor +
+            static_cast<double>(span.frames_since_anchor + span.length) * span.beats_per_frame;
         for (const AudioClip& clip : track.clips) {
             if (clip.end > first && clip.start < last) render_clip(engine, span, clip, left, right);
         }
@@ -101,15 +107,17 @@ void source_step(Render& render, std::size_t index, StereoBuffer& buffer) {
 }
 
 // The chain of a track whose devices may listen to other tracks.
-void run_sidechained(Render& render, std::size_t step_index, EngineTrack& track, std::span<float> left,
-                     std::span<float> right, std::optional<std::size_t> selected) {
+void run_sidechained(Render& render, std::size_t step_index, EngineTrack& track,
+                     std::span<float> left, std::span<float> right,
+                     std::optional<std::size_t> selected) {
     Engine& engine = render.engine;
     SidechainPart& part = *track.sidechain;
     routing::RoutingStep& step = engine.routing.steps[step_index];
     const std::size_t m = std::min({render.n, part.left.size(), part.right.size()});
     for (std::size_t i = 0; i < track.devices.size(); ++i) {
         std::optional<devices::Sidechain> sidechain;
-        const std::optional<std::size_t> k = i < part.assignments.size() ? part.assignments[i] : std::nullopt;
+        const std::optional<std::size_t> k =
+            i < part.assignments.size() ? part.assignments[i] : std::nullopt;
         if (k && *k <= 65533) {
             const std::span<float> side_left(part.left.data(), m);
             const std::span<float> side_right(part.right.data(), m);
@@ -133,7 +141,8 @@ void run_sidechained(Render& render, std::size_t step_index, EngineTrack& track,
             sidechain = devices::Sidechain{side_left, side_right};
         }
         TimeAccumulator* time = i < track.device_times.size() ? &track.device_times[i] : nullptr;
-        timed(time, [&] { process(*track.devices[i], left, right, {}, engine.note_context, sidechain); });
+        timed(time,
+              [&] { process(*track.devices[i], left, right, {}, engine.note_context, sidechain); });
         replace_non_finite(left);
         replace_non_finite(right);
         if (selected == i && engine.device_spectrum) feed(&*engine.device_spectrum, left, right);
@@ -150,12 +159,13 @@ void strip_step(Render& render, std::size_t step_index, std::size_t index, Stere
     routing::mix_inputs(engine.routing, step_index, left, right);
 
     const std::optional<std::size_t> selected =
-        render.selected_track == index ? std::optional<std::size_t>(engine.meter_selection.second) : std::nullopt;
+        render.selected_track == index ? std::optional<std::size_t>(engine.meter_selection.second)
+                                       : std::nullopt;
     if (track.sidechain) {
         run_sidechained(render, step_index, track, left, right, selected);
     } else {
-        run_device_timed(track.devices, track.device_times, left, right, engine.note_context, selected,
-                         engine.device_spectrum ? &*engine.device_spectrum : nullptr);
+        run_device_timed(track.devices, track.device_times, left, right, engine.note_context,
+                         selected, engine.device_spectrum ? &*engine.device_spectrum : nullptr);
     }
     for (std::size_t i = 0; i < n; ++i) {
         left[i] *= track.left.next();
@@ -172,13 +182,15 @@ void output_stage(Render& render, std::span<float> left, std::span<float> right)
     replace_non_finite(right);
 
     const std::optional<std::size_t> selected_master =
-        engine.meter_selection.kind == 2 ? std::optional<std::size_t>(engine.meter_selection.first) : std::nullopt;
+        engine.meter_selection.kind == 2 ? std::optional<std::size_t>(engine.meter_selection.first)
+                                         : std::nullopt;
     run_device_timed(engine.master_devices, engine.master_times, left, right, engine.note_context,
                      selected_master, engine.device_spectrum ? &*engine.device_spectrum : nullptr);
 
     routing::Routing& routing = engine.routing;
     if (!routing.click_delay) {
-        if (engine.click.level >= 0.0001 || !engine.clicks.empty()) render_clicks(engine, left, right);
+        if (engine.click.level >= 0.0001 || !engine.clicks.empty())
+            render_clicks(engine, left, right);
     } else if (engine.block_scratch.size() >= n && routing.scratch_left.size() >= n &&
                routing.scratch_right.size() >= n) {
         // The clicks go through the routing's total latency, so that they
@@ -258,11 +270,14 @@ void render_sub_block(Engine& engine, std::span<float> left, std::span<float> ri
     queue_auditions(engine);
     schedule_spans(engine, n);
 
-    Render render{engine, n, static_cast<std::size_t>(std::min<std::uint64_t>(n, engine.captured_frames)),
+    Render render{engine, n,
+                  static_cast<std::size_t>(std::min<std::uint64_t>(n, engine.captured_frames)),
                   std::nullopt, std::nullopt};
-    render.captured = std::min({render.captured, engine.capture_left.size(), engine.capture_right.size()});
+    render.captured =
+        std::min({render.captured, engine.capture_left.size(), engine.capture_right.size()});
     if (engine.armed_track) render.armed = track_index(engine, *engine.armed_track);
-    if (engine.meter_selection.kind == 1) render.selected_track = track_index(engine, engine.meter_selection.first);
+    if (engine.meter_selection.kind == 1)
+        render.selected_track = track_index(engine, engine.meter_selection.first);
 
     routing::Routing& routing = engine.routing;
     for (std::size_t s = 0; s < routing.steps.size(); ++s) {

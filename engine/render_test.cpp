@@ -1,3 +1,5 @@
+#include "engine/render.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,11 +7,10 @@
 #include <numbers>
 #include <vector>
 
-#include "devices/kernels_for_tests.hpp"
 #include "devices/effect_kernel.hpp"
+#include "devices/kernels_for_tests.hpp"
 #include "engine/block.hpp"
 #include "engine/engine_for_tests.hpp"
-#include "engine/render.hpp"
 
 namespace morvalet::engine {
 namespace {
@@ -66,11 +67,13 @@ TEST(TrackRender, GainAndPan) {
 }
 
 TEST(TrackRender, NonFiniteSamplesBecomeZeroAfterEveryDevice) {
-    for (const float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    for (const float bad :
+         {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         Engine engine(48000, 256);
         std::vector<KernelPointer> chain;
         chain.push_back(std::make_unique<testing::Overwrite>(bad));
-        chain.push_back(devices::make_effect_blueprint<devices::testing::GainKernel>()->build(48000, 256));
+        chain.push_back(
+            devices::make_effect_blueprint<devices::testing::GainKernel>()->build(48000, 256));
         install_one(engine, testing::make_track(1, source(0.5f), std::move(chain)));
         const Output out = render(engine, 256);
         for (std::size_t i = 0; i < 256; ++i) {
@@ -87,7 +90,8 @@ TEST(TrackRender, ThePeakPassesOverNotANumber) {
     render(engine, 64);
     EXPECT_FLOAT_EQ(engine.tracks[0].peak_left, 0.5f);
     // A NaN from the instrument itself is cleaned up before the peak too.
-    static_cast<RecordingInstrument&>(*engine.tracks[0].instrument).level = std::numeric_limits<float>::quiet_NaN();
+    static_cast<RecordingInstrument&>(*engine.tracks[0].instrument).level =
+        std::numeric_limits<float>::quiet_NaN();
     engine.tracks[0].peak_left = 0.0f;
     const Output out = render(engine, 64);
     EXPECT_EQ(engine.tracks[0].peak_left, 0.0f);
@@ -183,7 +187,8 @@ TEST(TrackRender, ADeviceHearsItsSidechainSource) {
     chain.push_back(std::make_unique<SidechainCopy>());
     chain.push_back(std::make_unique<SidechainCopy>());
     tracks.push_back(testing::make_track(2, nullptr, std::move(chain)));
-    tracks[1].sidechain = SidechainPart{{0, std::nullopt}, std::vector<float>(128), std::vector<float>(128)};
+    tracks[1].sidechain =
+        SidechainPart{{0, std::nullopt}, std::vector<float>(128), std::vector<float>(128)};
     std::vector<routing::RoutingTrack> wiring(2);
     wiring[1].sidechain_sources = {1};
     testing::install_tracks(engine, std::move(tracks), wiring);

@@ -36,8 +36,8 @@ std::uint32_t next_order(const EngineTrack& track) {
 }
 
 void add_note_off(EngineTrack& track, std::uint64_t frame, std::uint64_t serial) {
-    track.events.push_back(TimedNoteEvent{std::nullopt, frame, serial, 0.0, next_order(track), 6000, 0.0f,
-                                          TimedNoteEventKind::note_off});
+    track.events.push_back(TimedNoteEvent{std::nullopt, frame, serial, 0.0, next_order(track), 6000,
+                                          0.0f, TimedNoteEventKind::note_off});
 }
 
 void schedule_notes(Engine& engine, EngineTrack& track, const SpanWindow& span) {
@@ -62,12 +62,14 @@ void schedule_notes(Engine& engine, EngineTrack& track, const SpanWindow& span) 
         if (!has_room(track)) continue;
         const std::uint64_t on = offset_of(span, start);
         track.events.push_back(TimedNoteEvent{std::nullopt, on, serial, note.end, next_order(track),
-                                              note.pitch, note.velocity, TimedNoteEventKind::note_on});
+                                              note.pitch, note.velocity,
+                                              TimedNoteEventKind::note_on});
         const bool ends_here = !span.limit || note.end < *span.limit;
         const std::int64_t end = frame_of(span, note.end);
         if (ends_here && end < span_stop && has_room(track)) {
             // A note lasts at least one frame.
-            add_note_off(track, std::min(span_end(span), std::max(on + 1, offset_of(span, end))), serial);
+            add_note_off(track, std::min(span_end(span), std::max(on + 1, offset_of(span, end))),
+                         serial);
         }
     }
 }
@@ -76,7 +78,8 @@ void schedule_span_clicks(Engine& engine, const SpanWindow& span) {
     if (engine.timeline.metronome_on) {
         schedule_clicks(engine, span, span.limit);
     } else if (engine.count_in_active) {
-        const double limit = span.limit ? std::min(engine.count_in_end, *span.limit) : engine.count_in_end;
+        const double limit =
+            span.limit ? std::min(engine.count_in_end, *span.limit) : engine.count_in_end;
         schedule_clicks(engine, span, limit);
     }
 }
@@ -85,11 +88,13 @@ void wrap_tracks(Engine& engine, std::uint64_t offset) {
     const double loop_start = engine.timeline.loop_start;
     for (EngineTrack& track : engine.tracks) {
         if (has_room(track)) {
-            track.events.push_back(TimedNoteEvent{std::nullopt, offset, 0, 0.0, next_order(track), 6000, 0.0f,
+            track.events.push_back(TimedNoteEvent{std::nullopt, offset, 0, 0.0, next_order(track),
+                                                  6000, 0.0f,
                                                   TimedNoteEventKind::end_all_sequenced});
         }
-        const auto first_at_or_after = std::partition_point(
-            track.notes.begin(), track.notes.end(), [&](const EngineNote& note) { return note.start < loop_start; });
+        const auto first_at_or_after =
+            std::partition_point(track.notes.begin(), track.notes.end(),
+                                 [&](const EngineNote& note) { return note.start < loop_start; });
         track.next_note = static_cast<std::size_t>(first_at_or_after - track.notes.begin());
     }
 }
@@ -107,15 +112,17 @@ void schedule_playing(Engine& engine, std::uint64_t n) {
         std::optional<double> limit;
 
         if (timeline.loop_on && timeline.loop_end > p) {
-            const std::int64_t to_end = saturating_add(ceil_frames((timeline.loop_end - a) / b), -k);
+            const std::int64_t to_end =
+                saturating_add(ceil_frames((timeline.loop_end - a) / b), -k);
             if (to_end <= r) {
                 r = std::max<std::int64_t>(1, to_end);
                 wrap = true;
                 limit = timeline.loop_end;
             }
         }
-        const auto next = std::upper_bound(timeline.segments.begin(), timeline.segments.end(), p,
-                                           [](double v, const TempoSegment& s) { return v < s.start; });
+        const auto next =
+            std::upper_bound(timeline.segments.begin(), timeline.segments.end(), p,
+                             [](double v, const TempoSegment& s) { return v < s.start; });
         if (next != timeline.segments.end() && !(wrap && timeline.loop_end <= next->start)) {
             const std::int64_t to_change = saturating_add(ceil_frames((next->start - a) / b), -k);
             if (to_change <= r) {
@@ -137,7 +144,8 @@ void schedule_playing(Engine& engine, std::uint64_t n) {
         if (limit) {
             // Frames past the exact boundary continue at the new tempo.
             const double past = std::max(0.0, static_cast<double>(k) - (*limit - a) / b);
-            engine.anchor = *limit + past * segment_at_beats(timeline.segments, *limit).beats_per_frame;
+            engine.anchor =
+                *limit + past * segment_at_beats(timeline.segments, *limit).beats_per_frame;
             engine.frames_since_anchor = 0;
         } else {
             engine.frames_since_anchor = k;
@@ -156,9 +164,11 @@ void schedule_stop_fade(Engine& engine, std::uint64_t n) {
     const std::uint64_t frames = std::min(fade.frames_left, n);
     const double length = static_cast<double>(engine.stop_fade_length);
     const double b = segment_at_beats(engine.timeline.segments, fade.anchor).beats_per_frame;
-    engine.spans.push_back({0, static_cast<std::int64_t>(frames), fade.anchor, fade.frames_since_anchor, b,
+    engine.spans.push_back({0, static_cast<std::int64_t>(frames), fade.anchor,
+                            fade.frames_since_anchor, b,
                             static_cast<double>(fade.frames_left) / length, -1.0 / length});
-    fade.frames_since_anchor = saturating_add(fade.frames_since_anchor, static_cast<std::int64_t>(frames));
+    fade.frames_since_anchor =
+        saturating_add(fade.frames_since_anchor, static_cast<std::int64_t>(frames));
     fade.frames_left -= frames;
     if (fade.frames_left == 0) fade.running = false;
 }
@@ -178,9 +188,9 @@ void queue_auditions(Engine& engine) {
         EngineTrack& track = engine.tracks[found->second];
         const std::uint64_t serial = engine.note_context.take_note_id();
         if (!has_room(track)) continue;
-        track.events.push_back(TimedNoteEvent{audition.frames, 0, serial,
-                                              std::numeric_limits<double>::infinity(), next_order(track),
-                                              audition.pitch, audition.velocity, TimedNoteEventKind::note_on});
+        track.events.push_back(TimedNoteEvent{
+            audition.frames, 0, serial, std::numeric_limits<double>::infinity(), next_order(track),
+            audition.pitch, audition.velocity, TimedNoteEventKind::note_on});
     }
     engine.auditions.clear();
 }
@@ -197,7 +207,8 @@ void schedule_clicks(Engine& engine, const SpanWindow& span, std::optional<doubl
     const std::int64_t c = engine.timeline.beats_per_bar;
     const std::int64_t d = std::max<std::int64_t>(c, 1);
     const double e = engine.timeline.beat_length;
-    const double beat = std::floor((static_cast<double>(span.first) * span.beats_per_frame + span.anchor) / e);
+    const double beat =
+        std::floor((static_cast<double>(span.first) * span.beats_per_frame + span.anchor) / e);
     if (!std::isfinite(beat) || std::fabs(beat) > 1e15) return;
     auto m = static_cast<std::int64_t>(beat);
     // Compound metres (6/8, 9/8, 12/8) group their beats in threes.

@@ -1,3 +1,5 @@
+#include "engine/schedule.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "engine/block.hpp"
 #include "engine/engine_for_tests.hpp"
 #include "engine/messages.hpp"
-#include "engine/schedule.hpp"
 
 namespace morvalet::engine {
 namespace {
@@ -38,9 +39,11 @@ struct Fixture {
 
     // (kind, song frame) of every event the instrument received, the song
     // frame counted from where playing started.
-    std::vector<std::pair<TimedNoteEventKind, std::uint64_t>> received(std::uint64_t start_frame) const {
+    std::vector<std::pair<TimedNoteEventKind, std::uint64_t>> received(
+        std::uint64_t start_frame) const {
         std::vector<std::pair<TimedNoteEventKind, std::uint64_t>> out;
-        for (const auto& e : instrument->events) out.push_back({e.event.kind, start_frame + e.frame});
+        for (const auto& e : instrument->events)
+            out.push_back({e.event.kind, start_frame + e.frame});
         return out;
     }
 };
@@ -68,8 +71,10 @@ TEST(NoteScheduling, ANoteShorterThanAFrameLastsOneFrame) {
     testing::start_playing(f.engine, 1.0 - 10.0 / frames_per_beat);
     f.render(64);
     std::vector<std::pair<TimedNoteEventKind, std::uint64_t>> expected{
-        {TimedNoteEventKind::note_on, 10}, {TimedNoteEventKind::note_on, 10},
-        {TimedNoteEventKind::note_off, 11}, {TimedNoteEventKind::note_off, 11}};
+        {TimedNoteEventKind::note_on, 10},
+        {TimedNoteEventKind::note_on, 10},
+        {TimedNoteEventKind::note_off, 11},
+        {TimedNoteEventKind::note_off, 11}};
     EXPECT_EQ(f.received(0), expected);
     // Sorted by frame, then note-offs before note-ons, then by order.
     EXPECT_LT(f.instrument->events[0].event.order, f.instrument->events[1].event.order);
@@ -86,10 +91,10 @@ TEST(NoteScheduling, TheLoopWrapEndsNotesAndReplaysTheLoopStart) {
     while (f.engine.frames_rendered < 50000) f.render(2000);
     const auto events = f.received(0);
     std::vector<std::pair<TimedNoteEventKind, std::uint64_t>> expected{
-        {TimedNoteEventKind::note_on, 0},         {TimedNoteEventKind::note_off, 12000},
-        {TimedNoteEventKind::note_on, 18000},     {TimedNoteEventKind::end_all_sequenced, 24000},
-        {TimedNoteEventKind::note_on, 24000},     {TimedNoteEventKind::note_off, 36000},
-        {TimedNoteEventKind::note_on, 42000},     {TimedNoteEventKind::end_all_sequenced, 48000},
+        {TimedNoteEventKind::note_on, 0},     {TimedNoteEventKind::note_off, 12000},
+        {TimedNoteEventKind::note_on, 18000}, {TimedNoteEventKind::end_all_sequenced, 24000},
+        {TimedNoteEventKind::note_on, 24000}, {TimedNoteEventKind::note_off, 36000},
+        {TimedNoteEventKind::note_on, 42000}, {TimedNoteEventKind::end_all_sequenced, 48000},
         {TimedNoteEventKind::note_on, 48000},
     };
     EXPECT_EQ(events, expected);
@@ -127,7 +132,8 @@ TEST(NoteScheduling, AuditionsBecomeTimedNotes) {
 
 // Metronome ------------------------------------------------------------------
 
-std::vector<std::pair<std::uint64_t, ClickAccent>> clicks_over(Engine& engine, std::uint64_t frames) {
+std::vector<std::pair<std::uint64_t, ClickAccent>> clicks_over(Engine& engine,
+                                                               std::uint64_t frames) {
     std::vector<std::pair<std::uint64_t, ClickAccent>> out;
     std::uint64_t done = 0;
     while (done < frames) {
@@ -149,8 +155,10 @@ TEST(Metronome, AccentsFollowTheMetre) {
     const Case cases[] = {
         {1.0, 4, {A::bar_start, A::beat, A::beat, A::beat, A::bar_start}},
         {0.5, 6, {A::bar_start, A::beat, A::beat, A::group_start, A::beat, A::beat, A::bar_start}},
-        {0.5, 12, {A::bar_start, A::beat, A::beat, A::group_start, A::beat, A::beat, A::group_start, A::beat,
-                   A::beat, A::group_start, A::beat, A::beat, A::bar_start}},
+        {0.5,
+         12,
+         {A::bar_start, A::beat, A::beat, A::group_start, A::beat, A::beat, A::group_start, A::beat,
+          A::beat, A::group_start, A::beat, A::beat, A::bar_start}},
         {1.0, 3, {A::bar_start, A::beat, A::beat, A::bar_start}},
     };
     for (const Case& c : cases) {

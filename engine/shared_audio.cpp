@@ -13,7 +13,8 @@ std::size_t SharedAudioTable::home_of(devices::SampleId id) const noexcept {
 
 std::optional<std::size_t> SharedAudioTable::slot_of(devices::SampleId id) const noexcept {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = home_of(id), probes = 0; probes < slots_.size(); i = (i + 1) & mask, ++probes) {
+    for (std::size_t i = home_of(id), probes = 0; probes < slots_.size();
+         i = (i + 1) & mask, ++probes) {
         if (!slots_[i].used) return std::nullopt;
         if (slots_[i].id == id) return i;
     }
@@ -27,7 +28,8 @@ const devices::SampleData* SharedAudioTable::find(devices::SampleId id) const no
 
 SharedAudio SharedAudioTable::put(devices::SampleId id, SharedAudio audio) noexcept {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = home_of(id), probes = 0; probes < slots_.size(); i = (i + 1) & mask, ++probes) {
+    for (std::size_t i = home_of(id), probes = 0; probes < slots_.size();
+         i = (i + 1) & mask, ++probes) {
         Slot& slot = slots_[i];
         if (slot.used && slot.id == id) return std::exchange(slot.audio, std::move(audio));
         if (!slot.used) {

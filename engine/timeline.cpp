@@ -14,8 +14,9 @@ template <class Key>
 const TempoSegment& last_at_most(std::span<const TempoSegment> segments, double value, Key key) {
     // upper_bound gives the first segment starting after the value; the one
     // before it contains the value. NaN compares false and lands on the first.
-    const auto after = std::upper_bound(segments.begin(), segments.end(), value,
-                                        [&](double v, const TempoSegment& s) { return v < key(s); });
+    const auto after =
+        std::upper_bound(segments.begin(), segments.end(), value,
+                         [&](double v, const TempoSegment& s) { return v < key(s); });
     return after == segments.begin() ? segments.front() : *(after - 1);
 }
 
@@ -80,8 +81,8 @@ TimelineState build_tempo_segments(const plan::PlaybackPlan& plan, std::uint32_t
         const double p = to_double(change.start);
         const TempoSegment last = timeline.segments.back();
         if (!std::isfinite(p) || !(p > last.start) || !usable_tempo(change.tempo)) continue;
-        timeline.segments.push_back(
-            {p, change.tempo / 60.0 / rate, (p - last.start) / last.beats_per_frame + last.start_frame});
+        timeline.segments.push_back({p, change.tempo / 60.0 / rate,
+                                     (p - last.start) / last.beats_per_frame + last.start_frame});
     }
     static constexpr double denominators[] = {2.0, 4.0, 8.0, 16.0};
     // An index beyond the table counts as quarter notes, the default metre.
@@ -105,8 +106,8 @@ TimelineState build_tempo_segments(const plan::PlaybackPlan& plan, std::uint32_t
 
 std::uint64_t frames_between(std::span<const TempoSegment> segments, units::Rational from,
                              units::Rational to) {
-    const double difference =
-        std::round(exact_frame_at(segments, to_double(to)) - exact_frame_at(segments, to_double(from)));
+    const double difference = std::round(exact_frame_at(segments, to_double(to)) -
+                                         exact_frame_at(segments, to_double(from)));
     if (!(difference > 0.0)) return 0;
     if (difference >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
     return static_cast<std::uint64_t>(difference);

@@ -1,6 +1,7 @@
+#include "engine/timeline.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/timeline.hpp"
 #include "playback/plan/plan.hpp"
 #include "units/rational.hpp"
 
@@ -17,7 +18,8 @@ plan::PlaybackPlan plan_at(double tempo) {
 
 TEST(TempoSegments, ChangesBeforeOrAtThePreviousOneAreIgnored) {
     plan::PlaybackPlan plan = plan_at(120.0);
-    plan.tempo_changes = {{exact(4, 1), 60.0}, {exact(2, 1), 90.0}, {exact(4, 1), 240.0}, {exact(8, 1), 240.0}};
+    plan.tempo_changes = {
+        {exact(4, 1), 60.0}, {exact(2, 1), 90.0}, {exact(4, 1), 240.0}, {exact(8, 1), 240.0}};
     const TimelineState timeline = build_tempo_segments(plan, 48000, 2048);
     ASSERT_EQ(timeline.segments.size(), 3u);
     EXPECT_DOUBLE_EQ(timeline.segments[1].start, 4.0);
@@ -48,7 +50,8 @@ TEST(TempoSegments, AShortLoopIsOff) {
     };
     for (const Case& c : {Case{67, false}, Case{68, true}, Case{96000, true}}) {
         plan::PlaybackPlan plan = plan_at(120.0);
-        plan.loop = plan::LoopRange{exact(1, 1), rational::add(exact(1, 1), exact(c.end_in_frames, 24000))};
+        plan.loop =
+            plan::LoopRange{exact(1, 1), rational::add(exact(1, 1), exact(c.end_in_frames, 24000))};
         const TimelineState timeline = build_tempo_segments(plan, 48000, 2048);
         EXPECT_EQ(timeline.loop_on, c.on) << c.end_in_frames;
     }

@@ -37,7 +37,8 @@ TrackContent build_track_content(const plan::TrackPlan& track) {
 
     for (const plan::AudioRegion& region : track.regions) {
         if (!std::isfinite(region.gain) || !std::isfinite(region.source_start)) continue;
-        if (region.following && !(std::isfinite(region.seconds_per_beat) && region.seconds_per_beat > 0.0))
+        if (region.following &&
+            !(std::isfinite(region.seconds_per_beat) && region.seconds_per_beat > 0.0))
             continue;
         AudioClip clip;
         clip.beat_locked = region.following;

@@ -1,9 +1,10 @@
+#include "engine/track_content.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "engine/track_content.hpp"
 #include "playback/plan/plan.hpp"
 #include "units/rational.hpp"
 
