@@ -100,6 +100,42 @@ TEST(Equalizer, BandResponsesAtChosenFrequencies) {
     }
 }
 
+// Between the matched points the digital bands follow their analog
+// prototypes closely, up to near Nyquist.
+TEST(Equalizer, BandsFollowTheirAnalogPrototypes) {
+    const double g = std::pow(10.0, 9.0 / 20.0);
+    const double q = q_of_width(1.0);
+    const auto bell = [&](double w) {
+        const double d = (1.0 - w * w) * (1.0 - w * w);
+        return 10.0 * std::log10((d + w * w * g / (q * q)) / (d + w * w / (q * q * g)));
+    };
+    const double a = std::sqrt(g);
+    const auto low_shelf = [&](double w) {
+        const double w2 = w * w;
+        const double damping = a * w2 / (q * q);
+        return 10.0 * std::log10(a * a * ((a - w2) * (a - w2) + damping) /
+                                 ((1.0 - a * w2) * (1.0 - a * w2) + damping));
+    };
+    // Fourth-order Butterworth.
+    const auto high_cut = [](double w) { return -10.0 * std::log10(1.0 + std::pow(w, 8.0)); };
+    const auto low_cut = [](double w) { return -10.0 * std::log10(1.0 + std::pow(w, -8.0)); };
+    for (const Shape shape : {Shape::bell, Shape::low_shelf, Shape::high_cut, Shape::low_cut}) {
+        EqualizerSettings settings = all_off();
+        settings.bands[2] = {1000.0, 1.0, static_cast<std::uint32_t>(shape), 9.0f, true};
+        for (double f : {50.0, 300.0, 700.0, 1400.0, 3000.0, 8000.0, 16000.0}) {
+            const double w = f / 1000.0;
+            const double analog = shape == Shape::bell        ? bell(w)
+                                  : shape == Shape::low_shelf ? low_shelf(w)
+                                  : shape == Shape::high_cut  ? high_cut(w)
+                                                              : low_cut(w);
+            // Deep in a cut's stop band the digital slope runs a little steeper.
+            const double tolerance = (f <= 8000.0 ? 0.05 : 0.3) + 0.015 * std::fabs(analog);
+            EXPECT_NEAR(response_db(settings, rate, f), analog, tolerance)
+                << static_cast<int>(shape) << " at " << f;
+        }
+    }
+}
+
 TEST(Equalizer, OppositeBellsCancel) {
     EqualizerSettings settings = all_off();
     settings.bands[2] = {700.0, 2.0, 0, 6.0f, true};
