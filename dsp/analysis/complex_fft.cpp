@@ -7,12 +7,14 @@
 namespace morvalet::stretch {
 
 std::optional<ComplexFft> plan_complex_fft(std::uint64_t size) {
-    if (size < 2 || size > largest_complex_fft_size || !std::has_single_bit(size)) return std::nullopt;
+    if (size < 2 || size > largest_complex_fft_size || !std::has_single_bit(size))
+        return std::nullopt;
     ComplexFft plan;
     plan.buffer_.assign(size, {0.0, 0.0});
     plan.twiddles_.resize(size / 2);
     for (std::uint64_t j = 0; j < size / 2; ++j)
-        plan.twiddles_[j] = std::polar(1.0, -2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(size));
+        plan.twiddles_[j] = std::polar(
+            1.0, -2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(size));
     const int bits = std::countr_zero(size);
     plan.reversed_.resize(size);
     for (std::uint64_t i = 0; i < size; ++i) {
@@ -32,7 +34,8 @@ void ComplexFft::run(bool inverse) {
         const std::uint64_t stride = n / length;
         for (std::uint64_t start = 0; start < n; start += length) {
             for (std::uint64_t j = 0; j < half; ++j) {
-                const std::complex<double> w = inverse ? std::conj(twiddles_[j * stride]) : twiddles_[j * stride];
+                const std::complex<double> w =
+                    inverse ? std::conj(twiddles_[j * stride]) : twiddles_[j * stride];
                 const std::complex<double> odd = buffer_[start + j + half] * w;
                 const std::complex<double> even = buffer_[start + j];
                 buffer_[start + j] = even + odd;

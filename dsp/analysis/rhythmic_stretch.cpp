@@ -32,9 +32,11 @@ struct TimeMap {
     // The input position for output position x, linear between anchors and
     // along the first or last pair outside them.
     double input_at(double x) const {
-        if (anchors.size() < 2) return anchors.empty() ? x : anchors[0].input + x - anchors[0].output;
-        auto after = std::upper_bound(anchors.begin(), anchors.end(), x,
-                                      [](double value, const Anchor& a) { return value < a.output; });
+        if (anchors.size() < 2)
+            return anchors.empty() ? x : anchors[0].input + x - anchors[0].output;
+        auto after =
+            std::upper_bound(anchors.begin(), anchors.end(), x,
+                             [](double value, const Anchor& a) { return value < a.output; });
         std::size_t right = static_cast<std::size_t>(after - anchors.begin());
         right = std::clamp<std::size_t>(right, 1, anchors.size() - 1);
         const Anchor& l = anchors[right - 1];
@@ -44,9 +46,13 @@ struct TimeMap {
         return l.input + (x - l.output) * (r.input - l.input) / extent;
     }
 
+    // Regions are ordered and apart, so only the last one starting at or
+    // before x can hold it.
     bool is_locked(double x) const {
-        return std::any_of(locked.begin(), locked.end(),
-                           [x](const LockedRegion& region) { return region.start <= x && x <= region.end; });
+        auto after =
+            std::upper_bound(locked.begin(), locked.end(), x,
+                             [](double value, const LockedRegion& r) { return value < r.start; });
+        return after != locked.begin() && x <= std::prev(after)->end;
     }
 };
 
@@ -82,8 +88,8 @@ std::vector<double> find_attacks(const std::vector<float>& mono, std::uint32_t s
     return attacks;
 }
 
-TimeMap build_time_map(const std::vector<double>& attacks, std::uint32_t sample_rate, std::uint64_t count_u,
-                       std::uint64_t target_u) {
+TimeMap build_time_map(const std::vector<double>& attacks, std::uint32_t sample_rate,
+                       std::uint64_t count_u, std::uint64_t target_u) {
     const double count = static_cast<double>(count_u);
     const double target = static_cast<double>(target_u);
     const double pre_roll = static_cast<double>(samples_of(0.02, sample_rate));
@@ -104,7 +110,8 @@ TimeMap build_time_map(const std::vector<double>& attacks, std::uint32_t sample_
         const double a = std::min({pre_roll, p - last.input - 1.0, q - last.output - 1.0});
         if (a < 0.0) continue;
         const double next = n + 1 < attacks.size() ? attacks[n + 1] : count;
-        const double b = std::min({post_roll, (next - p) * shrink - pre_roll - minimum_lock, count - p, target - q});
+        const double b = std::min(
+            {post_roll, (next - p) * shrink - pre_roll - minimum_lock, count - p, target - q});
         if (!(b >= minimum_lock)) continue;
         map.anchors.push_back({q - a, p - a});
         map.anchors.push_back({q + b, p + b});
@@ -115,16 +122,16 @@ TimeMap build_time_map(const std::vector<double>& attacks, std::uint32_t sample_
     return map;
 }
 
-// The sample at `index`, 0 outside the samples.
-double at(std::span<const double> samples, std::int64_t index) {
+// The sample at `index`, 0 outside the samples or where not finite.
+double at(std::span<const float> samples, std::int64_t index) {
     if (index < 0 || static_cast<std::uint64_t>(index) >= samples.size()) return 0.0;
-    return samples[static_cast<std::size_t>(index)];
+    return dsp::read_sample(samples[static_cast<std::size_t>(index)]);
 }
 
 // The start near `ideal` whose half grain looks most like the one that
 // continues the previous grain at `natural`, comparing every second sample.
-std::int64_t most_similar_start(std::span<const double> mono, std::int64_t natural, std::int64_t ideal,
-                                std::int64_t tolerance, std::int64_t half) {
+std::int64_t most_similar_start(std::span<const float> mono, std::int64_t natural,
+                                std::int64_t ideal, std::int64_t tolerance, std::int64_t half) {
     const std::int64_t compared = (half + 1) / 2;
     std::int64_t best_start = ideal - tolerance;
     double best = -INFINITY;
@@ -152,22 +159,22 @@ float progress_value(double done, double total) {
 
 }  // namespace
 
-std::optional<std::vector<std::vector<float>>> stretch_rhythmic(std::span<const std::span<const float>> channels,
-                                                               std::uint32_t sample_rate, std::uint64_t target,
-                                                               const Progress& progress) {
+std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
+    std::span<const std::span<const float>> channels, std::uint32_t sample_rate,
+    std::uint64_t target, const Progress& progress) {
     const std::size_t channel_count = channels.size();
     const std::uint64_t count = channel_count == 0 ? 0 : channels[0].size();
     if (channel_count == 0 || target == 0 || count == 0)
         return std::vector<std::vector<float>>(channel_count, std::vector<float>(target, 0.0f));
 
-    // The guide that onsets and similarity are judged on.
+    // The guide that onsets and similarity are judged on. A channel shorter
+    // than the first reads as silence beyond its end.
     std::vector<float> mono(count);
     for (std::uint64_t i = 0; i < count; ++i) {
         double sum = 0.0;
-        for (const auto& channel : channels) sum += dsp::read_sample(channel[i]);
+        for (const auto& channel : channels) sum += at(channel, static_cast<std::int64_t>(i));
         mono[i] = dsp::write_sample(sum / static_cast<double>(channel_count));
     }
-    const std::vector<double> mono_wide(mono.begin(), mono.end());
 
     const TimeMap map = build_time_map(find_attacks(mono, sample_rate), sample_rate, count, target);
 
@@ -177,18 +184,14 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(std::span<const 
     std::vector<double> window(static_cast<std::size_t>(grain));
     for (std::int64_t k = 0; k < grain; ++k)
         window[static_cast<std::size_t>(k)] =
-            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(grain));
-
-    // Inputs read as 64-bit floats, with non-finite samples as 0.
-    std::vector<std::vector<double>> inputs(channel_count);
-    for (std::size_t c = 0; c < channel_count; ++c) {
-        inputs[c].resize(count);
-        for (std::uint64_t i = 0; i < count; ++i) inputs[c][i] = dsp::read_sample(channels[c][i]);
-    }
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(k) /
+                                 static_cast<double>(grain));
 
     const std::uint64_t accumulated = target + static_cast<std::uint64_t>(grain);
-    std::vector<std::vector<double>> accumulators(channel_count, std::vector<double>(accumulated, 0.0));
-    const std::uint64_t grains = (target + static_cast<std::uint64_t>(half) - 1) / static_cast<std::uint64_t>(half) + 1;
+    std::vector<std::vector<double>> accumulators(channel_count,
+                                                  std::vector<double>(accumulated, 0.0));
+    const std::uint64_t grains =
+        (target + static_cast<std::uint64_t>(half) - 1) / static_cast<std::uint64_t>(half) + 1;
 
     std::int64_t previous_start = 0;
     for (std::uint64_t g = 0; g < grains; ++g) {
@@ -197,14 +200,15 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(std::span<const 
             return std::nullopt;
 
         const std::int64_t x = static_cast<std::int64_t>(g) * half;
-        const std::int64_t m = static_cast<std::int64_t>(std::round(map.input_at(static_cast<double>(x))));
+        const std::int64_t m =
+            static_cast<std::int64_t>(std::round(map.input_at(static_cast<double>(x))));
         const std::int64_t ideal = m - half;
         std::int64_t start = ideal;
         if (g != 0 && !map.is_locked(static_cast<double>(x))) {
             const std::int64_t natural = previous_start + half;
             start = std::llabs(ideal - natural) <= tolerance
                         ? natural
-                        : most_similar_start(mono_wide, natural, ideal, tolerance, half);
+                        : most_similar_start(mono, natural, ideal, tolerance, half);
         }
         previous_start = start;
 
@@ -214,14 +218,16 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(std::span<const 
             for (std::int64_t k = 0; k < grain; ++k) {
                 const std::int64_t out = first_output + k;
                 if (out < 0 || static_cast<std::uint64_t>(out) >= accumulated) continue;
-                acc[static_cast<std::size_t>(out)] += at(inputs[c], start + k) * window[static_cast<std::size_t>(k)];
+                acc[static_cast<std::size_t>(out)] +=
+                    at(channels[c], start + k) * window[static_cast<std::size_t>(k)];
             }
         }
     }
 
     std::vector<std::vector<float>> result(channel_count, std::vector<float>(target));
     for (std::size_t c = 0; c < channel_count; ++c)
-        for (std::uint64_t j = 0; j < target; ++j) result[c][j] = dsp::write_sample(accumulators[c][j]);
+        for (std::uint64_t j = 0; j < target; ++j)
+            result[c][j] = dsp::write_sample(accumulators[c][j]);
     return result;
 }
 

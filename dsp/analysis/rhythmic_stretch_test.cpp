@@ -19,13 +19,14 @@ std::vector<float> click_track(const std::vector<std::uint64_t>& starts, std::ui
     std::vector<float> out(length, 0.0f);
     for (std::uint64_t start : starts)
         for (std::uint64_t j = 0; j < 2400 && start + j < length; ++j)
-            out[start + j] += static_cast<float>(0.8 * std::exp(-static_cast<double>(j) / 300.0) *
-                                                 std::cos(2.0 * std::numbers::pi * 1000.0 * j / rate));
+            out[start + j] +=
+                static_cast<float>(0.8 * std::exp(-static_cast<double>(j) / 300.0) *
+                                   std::cos(2.0 * std::numbers::pi * 1000.0 * j / rate));
     return out;
 }
 
-std::vector<std::vector<float>> run(const std::vector<std::vector<float>>& input, std::uint64_t target,
-                                    const Progress& progress = {}) {
+std::vector<std::vector<float>> run(const std::vector<std::vector<float>>& input,
+                                    std::uint64_t target, const Progress& progress = {}) {
     std::vector<std::span<const float>> views(input.begin(), input.end());
     auto out = stretch_rhythmic(views, rate, target, progress);
     EXPECT_TRUE(out);
@@ -72,7 +73,8 @@ TEST(RhythmicStretch, CopiesEachAttackUnchangedAtItsStretchedTime) {
             // 20 ms before and 25 ms after the attack run at speed 1; inside
             // them, away from the crossfades at their edges, the output is the input.
             for (std::int64_t j = -240; j < 480; ++j)
-                ASSERT_NEAR(out[0][static_cast<std::size_t>(q + j)], input[static_cast<std::size_t>(p) + j], 1e-5)
+                ASSERT_NEAR(out[0][static_cast<std::size_t>(q + j)],
+                            input[static_cast<std::size_t>(p) + j], 1e-5)
                     << "ratio " << ratio << " click " << p << " offset " << j;
         }
     }
@@ -100,7 +102,8 @@ TEST(RhythmicStretch, TreatsEveryChannelWithTheSameGrains) {
     for (std::size_t i = 0; i < left.size(); ++i) right[i] = -0.5f * left[i];
     const auto out = run({left, right}, 80000);
     ASSERT_EQ(out.size(), 2u);
-    for (std::size_t i = 0; i < out[0].size(); ++i) ASSERT_NEAR(out[1][i], -0.5f * out[0][i], 1e-6) << i;
+    for (std::size_t i = 0; i < out[0].size(); ++i)
+        ASSERT_NEAR(out[1][i], -0.5f * out[0][i], 1e-6) << i;
 }
 
 TEST(RhythmicStretch, ReadsSamplesThatAreNotFiniteAsSilence) {
@@ -115,10 +118,20 @@ TEST(RhythmicStretch, ReadsSamplesThatAreNotFiniteAsSilence) {
     ASSERT_EQ(out, expected);
 }
 
+TEST(RhythmicStretch, ReadsAShorterChannelAsSilencePastItsEnd) {
+    const std::vector<float> left = click_track({9600, 40000}, 60000);
+    const std::vector<float> right(left.begin(), left.begin() + 30000);
+    std::vector<float> padded = right;
+    padded.resize(left.size(), 0.0f);
+    const std::vector<std::span<const float>> uneven{left, right};
+    const std::vector<std::span<const float>> even{left, padded};
+    EXPECT_EQ(stretch_rhythmic(uneven, rate, 70000, {}), stretch_rhythmic(even, rate, 70000, {}));
+}
+
 TEST(RhythmicStretch, ReportsProgressAndStopsWhenAsked) {
-    const std::vector<float> input = click_track({9600}, 480000);
+    const std::vector<float> input = click_track({9600}, 120000);
     std::vector<float> seen;
-    run({input}, 960000, [&](float value) {
+    run({input}, 240000, [&](float value) {
         seen.push_back(value);
         return true;
     });
@@ -129,7 +142,7 @@ TEST(RhythmicStretch, ReportsProgressAndStopsWhenAsked) {
 
     int calls = 0;
     std::vector<std::span<const float>> views{input};
-    EXPECT_FALSE(stretch_rhythmic(views, rate, 960000, [&](float) {
+    EXPECT_FALSE(stretch_rhythmic(views, rate, 240000, [&](float) {
         ++calls;
         return false;
     }));

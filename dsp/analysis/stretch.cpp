@@ -22,24 +22,28 @@ std::uint64_t sample_count(double value) {
 
 std::string_view describe(StretchError error) {
     switch (error) {
-        case StretchError::ChannelsDiffer: return "the channels of the recording differ in length";
-        case StretchError::PitchOutOfRange: return "the pitch can be moved by at most two octaves";
-        case StretchError::Cancelled: return "stretching was cancelled";
-        case StretchError::TooLong: return "the stretched recording would be too long";
+        case StretchError::ChannelsDiffer:
+            return "the channels of the recording differ in length";
+        case StretchError::PitchOutOfRange:
+            return "the pitch can be moved by at most two octaves";
+        case StretchError::Cancelled:
+            return "stretching was cancelled";
+        case StretchError::TooLong:
+            return "the stretched recording would be too long";
     }
     return "stretching failed";
 }
 
-base::Result<std::vector<std::vector<float>>, StretchError> stretch(std::span<const std::span<const float>> channels,
-                                                                    std::uint32_t sample_rate,
-                                                                    const StretchSettings& settings,
-                                                                    const Progress& progress) {
+base::Result<std::vector<std::vector<float>>, StretchError> stretch(
+    std::span<const std::span<const float>> channels, std::uint32_t sample_rate,
+    const StretchSettings& settings, const Progress& progress) {
     const std::uint64_t len = channels.empty() ? 0 : channels[0].size();
     for (const auto& channel : channels)
         if (channel.size() != len) return base::fail(StretchError::ChannelsDiffer);
     if (std::abs(settings.cents) > 2400) return base::fail(StretchError::PitchOutOfRange);
     // Also refuses a ratio that is not a number.
-    if (!(static_cast<double>(len) * settings.ratio <= longest_stretch)) return base::fail(StretchError::TooLong);
+    if (!(static_cast<double>(len) * settings.ratio <= longest_stretch))
+        return base::fail(StretchError::TooLong);
     const std::uint64_t out_len = sample_count(static_cast<double>(len) * settings.ratio);
     const double pitch = std::exp2(static_cast<double>(settings.cents) / 1200.0);
 
@@ -51,7 +55,8 @@ base::Result<std::vector<std::vector<float>>, StretchError> stretch(std::span<co
         }
         // Lengthened by the pitch ratio, then squeezed back to the length
         // asked for: the squeeze raises the pitch by that ratio.
-        auto longer = stretch_rhythmic(channels, sample_rate, sample_count(pitch * static_cast<double>(out_len)), progress);
+        auto longer = stretch_rhythmic(
+            channels, sample_rate, sample_count(pitch * static_cast<double>(out_len)), progress);
         if (!longer) return base::fail(StretchError::Cancelled);
         for (auto& channel : *longer) channel = resample::resample_sinc(channel, out_len);
         return std::move(*longer);

@@ -14,7 +14,7 @@
 namespace morvalet::stretch {
 
 struct StretchSettings {
-    double ratio = 1.0;     // output length / input length
+    double ratio = 1.0;      // output length / input length
     std::int32_t cents = 0;  // −2400 … 2400
     bool tonal = true;       // false: the rhythmic mode
 };
@@ -34,9 +34,8 @@ inline constexpr double longest_stretch = 1e9;
 // channels.size() channels of exactly round(length × ratio) samples.
 // `progress` (may be empty) is called on this thread; answering false gives
 // Cancelled and discards the work. Samples that are not finite are read as 0.
-base::Result<std::vector<std::vector<float>>, StretchError> stretch(std::span<const std::span<const float>> channels,
-                                                                    std::uint32_t sample_rate,
-                                                                    const StretchSettings& settings,
-                                                                    const Progress& progress);
+base::Result<std::vector<std::vector<float>>, StretchError> stretch(
+    std::span<const std::span<const float>> channels, std::uint32_t sample_rate,
+    const StretchSettings& settings, const Progress& progress);
 
 }  // namespace morvalet::stretch

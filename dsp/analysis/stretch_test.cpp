@@ -16,9 +16,9 @@ namespace {
 using analysis::testing::sine;
 constexpr std::uint32_t rate = 48000;
 
-base::Result<std::vector<std::vector<float>>, StretchError> run(const std::vector<std::vector<float>>& input,
-                                                                StretchSettings settings,
-                                                                const Progress& progress = {}) {
+base::Result<std::vector<std::vector<float>>, StretchError> run(
+    const std::vector<std::vector<float>>& input, StretchSettings settings,
+    const Progress& progress = {}) {
     std::vector<std::span<const float>> views(input.begin(), input.end());
     return stretch(views, rate, settings, progress);
 }
@@ -59,21 +59,25 @@ double rms(const std::vector<float>& samples, std::size_t from, std::size_t to) 
 }
 
 TEST(ComplexFft, MatchesTheDefinitionAndInvertsWithTheSizeAsScale) {
-    for (std::uint64_t size : {0ull, 1ull, 3ull, 2097152ull}) EXPECT_FALSE(plan_complex_fft(size)) << size;
+    for (std::uint64_t size : {0ull, 1ull, 3ull, 2097152ull})
+        EXPECT_FALSE(plan_complex_fft(size)) << size;
     constexpr std::uint64_t n = 16;
     auto fft = plan_complex_fft(n);
     ASSERT_TRUE(fft);
     std::vector<std::complex<double>> x(n);
-    for (std::uint64_t i = 0; i < n; ++i) x[i] = {std::sin(0.7 * i) + 0.1 * i, std::cos(1.3 * i * i)};
+    for (std::uint64_t i = 0; i < n; ++i)
+        x[i] = {std::sin(0.7 * i) + 0.1 * i, std::cos(1.3 * i * i)};
     std::copy(x.begin(), x.end(), fft->buffer().begin());
     fft->forward();
     for (std::uint64_t k = 0; k < n; ++k) {
         std::complex<double> expected = 0.0;
-        for (std::uint64_t i = 0; i < n; ++i) expected += x[i] * std::polar(1.0, -2.0 * std::numbers::pi * k * i / n);
+        for (std::uint64_t i = 0; i < n; ++i)
+            expected += x[i] * std::polar(1.0, -2.0 * std::numbers::pi * k * i / n);
         EXPECT_NEAR(std::abs(fft->buffer()[k] - expected), 0.0, 1e-12) << k;
     }
     fft->inverse();
-    for (std::uint64_t i = 0; i < n; ++i) EXPECT_NEAR(std::abs(fft->buffer()[i] / double(n) - x[i]), 0.0, 1e-12);
+    for (std::uint64_t i = 0; i < n; ++i)
+        EXPECT_NEAR(std::abs(fft->buffer()[i] / double(n) - x[i]), 0.0, 1e-12);
 }
 
 TEST(Stretch, ChecksTheRequestInOrder) {
@@ -105,8 +109,10 @@ TEST(Stretch, ChecksTheRequestInOrder) {
             EXPECT_EQ((*result)[0].size(), 1000u);
         }
     }
-    EXPECT_EQ(describe(StretchError::ChannelsDiffer), "the channels of the recording differ in length");
-    EXPECT_EQ(describe(StretchError::PitchOutOfRange), "the pitch can be moved by at most two octaves");
+    EXPECT_EQ(describe(StretchError::ChannelsDiffer),
+              "the channels of the recording differ in length");
+    EXPECT_EQ(describe(StretchError::PitchOutOfRange),
+              "the pitch can be moved by at most two octaves");
     EXPECT_EQ(describe(StretchError::Cancelled), "stretching was cancelled");
     EXPECT_EQ(describe(StretchError::TooLong), "the stretched recording would be too long");
 }
@@ -128,7 +134,8 @@ TEST(Stretch, GivesTheRoundedLengthAndZerosForEmptyRequestsWithoutProgress) {
     for (bool tonal : {true, false}) {
         for (const Case& c : cases) {
             bool called = false;
-            const auto result = run(c.input, {c.ratio, 300, tonal}, [&](float) { return called = true; });
+            const auto result =
+                run(c.input, {c.ratio, 300, tonal}, [&](float) { return called = true; });
             ASSERT_TRUE(result);
             ASSERT_EQ(result->size(), c.input.size());
             for (const auto& channel : *result) {
@@ -143,7 +150,8 @@ TEST(Stretch, GivesTheRoundedLengthAndZerosForEmptyRequestsWithoutProgress) {
         for (double ratio : {1.0, 1.0000625, 0.25, 4.0 / 3.0}) {
             const auto result = run({tone}, {ratio, 0, tonal});
             ASSERT_TRUE(result);
-            EXPECT_EQ((*result)[0].size(), static_cast<std::size_t>(std::round(24000 * ratio))) << ratio;
+            EXPECT_EQ((*result)[0].size(), static_cast<std::size_t>(std::round(24000 * ratio)))
+                << ratio;
         }
 }
 
@@ -154,7 +162,8 @@ TEST(Stretch, TonalIdentityKeepsTheSignal) {
     const auto& out = (*result)[0];
     ASSERT_EQ(out.size(), input.size());
     double error = 0.0;
-    for (std::size_t i = 4800; i < 43200; ++i) error = std::max(error, std::fabs(double(out[i]) - input[i]));
+    for (std::size_t i = 4800; i < 43200; ++i)
+        error = std::max(error, std::fabs(double(out[i]) - input[i]));
     EXPECT_LT(error, 0.01);
 }
 
@@ -165,7 +174,8 @@ TEST(Stretch, TonalStretchKeepsTheFrequencyAndLevel) {
         ASSERT_TRUE(result);
         const auto& out = (*result)[0];
         EXPECT_NEAR(peak_frequency(out, 100, 4000), 440.0, 1.0) << ratio;
-        EXPECT_NEAR(rms(out, out.size() / 4, out.size() * 3 / 4), 0.5 / std::sqrt(2.0), 0.05) << ratio;
+        EXPECT_NEAR(rms(out, out.size() / 4, out.size() * 3 / 4), 0.5 / std::sqrt(2.0), 0.05)
+            << ratio;
     }
 }
 
@@ -176,8 +186,9 @@ TEST(Stretch, TranspositionMovesThePitchByTheCentsAsked) {
         double ratio;
         bool tonal;
     };
-    for (const Case& c : {Case{700, 1.0, true}, Case{-1200, 1.0, true}, Case{1200, 1.25, true}, Case{-500, 0.8, true},
-                          Case{700, 1.0, false}, Case{-1200, 1.5, false}, Case{2400, 1.0, false}}) {
+    for (const Case& c : {Case{700, 1.0, true}, Case{-1200, 1.0, true}, Case{1200, 1.25, true},
+                          Case{-500, 0.8, true}, Case{700, 1.0, false}, Case{-1200, 1.5, false},
+                          Case{2400, 1.0, false}}) {
         const auto result = run({input}, {c.ratio, c.cents, c.tonal});
         ASSERT_TRUE(result);
         const auto& out = (*result)[0];
@@ -203,13 +214,15 @@ TEST(Stretch, KeepsChannelsCoherent) {
     const auto left = add(sine(330.0, 0.4, 1.0, rate), sine(2000.0, 0.1, 1.0, rate));
     std::vector<float> right(left.size());
     for (std::size_t i = 0; i < left.size(); ++i) right[i] = 0.5f * left[i];
-    for (StretchSettings settings : {StretchSettings{1.7, 0, true}, StretchSettings{0.8, -300, true}}) {
+    for (StretchSettings settings :
+         {StretchSettings{1.7, 0, true}, StretchSettings{0.8, -300, true}}) {
         const auto result = run({left, right}, settings);
         ASSERT_TRUE(result);
         const auto& out = *result;
         // Bins too quiet to carry a phase (about the rounding noise of the
         // input) keep their own, so the match is close rather than exact.
-        for (std::size_t i = 0; i < out[0].size(); ++i) ASSERT_NEAR(out[1][i], 0.5f * out[0][i], 1e-3) << i;
+        for (std::size_t i = 0; i < out[0].size(); ++i)
+            ASSERT_NEAR(out[1][i], 0.5f * out[0][i], 1e-3) << i;
         EXPECT_GT(rms(out[0], 0, out[0].size()), 0.1);
     }
 }
@@ -226,10 +239,12 @@ TEST(Stretch, SilenceStaysSilentAndNonFiniteSamplesAreSilence) {
     auto clean = sine(500.0, 0.5, 0.5, rate);
     auto dirty = clean;
     for (std::size_t i : {0u, 7000u, 7001u, 23999u}) {
-        dirty[i] = i % 2 ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::quiet_NaN();
+        dirty[i] = i % 2 ? std::numeric_limits<float>::infinity()
+                         : std::numeric_limits<float>::quiet_NaN();
         clean[i] = 0.0f;
     }
-    for (StretchSettings settings : {StretchSettings{1.3, 200, true}, StretchSettings{1.3, 200, false}}) {
+    for (StretchSettings settings :
+         {StretchSettings{1.3, 200, true}, StretchSettings{1.3, 200, false}}) {
         const auto a = run({dirty}, settings);
         const auto b = run({clean}, settings);
         ASSERT_TRUE(a && b);
@@ -279,6 +294,26 @@ TEST(Stretch, RefusesFramesTooLongToTransform) {
     const auto result = stretch(views, 20'000'000, {1.0, 0, true}, {});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), StretchError::Cancelled);
+}
+
+TEST(Stretch, WorksAtEveryRate) {
+    // Tiny rates shrink hops, grains and windows to their least sizes.
+    for (std::uint32_t sample_rate : {0u, 1u, 50u, 8000u, 192000u}) {
+        const std::vector<float> input = sine(3.0, 0.5, 1.0, 8000);
+        std::vector<std::span<const float>> views{input, input};
+        for (StretchSettings settings :
+             {StretchSettings{1.5, 0, true}, StretchSettings{0.6, -700, true},
+              StretchSettings{1.5, 0, false}, StretchSettings{0.6, 1900, false}}) {
+            const auto result = stretch(views, sample_rate, settings, {});
+            ASSERT_TRUE(result) << sample_rate;
+            ASSERT_EQ(result->size(), 2u);
+            for (const auto& channel : *result) {
+                ASSERT_EQ(channel.size(),
+                          static_cast<std::size_t>(std::round(8000 * settings.ratio)));
+                for (float v : channel) ASSERT_TRUE(std::isfinite(v));
+            }
+        }
+    }
 }
 
 }  // namespace

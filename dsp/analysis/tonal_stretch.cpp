@@ -61,14 +61,17 @@ private:
 // the even and odd samples travel as the real and imaginary parts.
 class OddTransform {
 public:
-    OddTransform(std::int64_t length, std::int64_t n, ComplexFft fft) : length_(length), n_(n), fft_(std::move(fft)) {
+    OddTransform(std::int64_t length, std::int64_t n, ComplexFft fft)
+        : length_(length), n_(n), fft_(std::move(fft)) {
         const std::int64_t m = n / 2;
         pre_.resize(static_cast<std::size_t>(m));
         post_.resize(static_cast<std::size_t>(m));
         frame_.assign(static_cast<std::size_t>(n), 0.0);
         for (std::int64_t j = 0; j < m; ++j) {
-            pre_[j] = std::polar(1.0, -std::numbers::pi * static_cast<double>(j) / static_cast<double>(m));
-            post_[j] = std::polar(1.0, -std::numbers::pi * (static_cast<double>(j) + 0.5) / static_cast<double>(m));
+            pre_[j] = std::polar(
+                1.0, -std::numbers::pi * static_cast<double>(j) / static_cast<double>(m));
+            post_[j] = std::polar(
+                1.0, -std::numbers::pi * (static_cast<double>(j) + 0.5) / static_cast<double>(m));
         }
     }
 
@@ -78,19 +81,23 @@ public:
     // X[k] = Σ z[n] · e^(−2πi·(k + ½)·n / N) of the windowed frame of
     // `channel` centred at `position`, the window's centre at z[0] and the
     // part before it wrapped to the end, negated.
-    void analyse_frame(std::span<const float> channel, std::int64_t position, std::span<Complex> out) {
+    void analyse_frame(std::span<const float> channel, std::int64_t position,
+                       std::span<Complex> out) {
         std::fill(frame_.begin(), frame_.end(), 0.0);
         const auto count = static_cast<std::int64_t>(channel.size());
         for (std::int64_t i = 0; i < length_; ++i) {
             const std::int64_t at = position - centre + i;
             if (at < 0 || at >= count) continue;
             const double v = dsp::read_sample(channel[static_cast<std::size_t>(at)]) * window[i];
-            if (i >= centre) frame_[i - centre] = v;
-            else frame_[n_ - centre + i] = -v;
+            if (i >= centre)
+                frame_[i - centre] = v;
+            else
+                frame_[n_ - centre + i] = -v;
         }
         const std::int64_t m = n_ / 2;
         auto buffer = fft_.buffer();
-        for (std::int64_t j = 0; j < m; ++j) buffer[j] = mul(Complex(frame_[2 * j], frame_[2 * j + 1]), pre_[j]);
+        for (std::int64_t j = 0; j < m; ++j)
+            buffer[j] = mul(Complex(frame_[2 * j], frame_[2 * j + 1]), pre_[j]);
         fft_.forward();
         for (std::int64_t k = 0; k < m; ++k) {
             const Complex c = buffer[k];
@@ -137,12 +144,14 @@ private:
 // that the squares of the overlapping windows sum to 1.
 std::vector<double> overlap_window(std::int64_t length, std::int64_t hop) {
     const double r = static_cast<double>(length) / static_cast<double>(hop);
-    const double a = std::max(r + 8.0 / ((r + 3.0) * (r + 3.0)) + 0.25 * std::max(3.0 - r, 0.0), 2.0);
+    const double a =
+        std::max(r + 8.0 / ((r + 3.0) * (r + 3.0)) + 0.25 * std::max(3.0 - r, 0.0), 2.0);
     const double beta = std::numbers::pi * std::sqrt((a / 2.0) * (a / 2.0) - 1.0);
     const double i0_beta = bessel_i0(beta);
     std::vector<double> w(static_cast<std::size_t>(length), 0.0);
     for (std::int64_t i = 0; i < length; ++i) {
-        const double x = static_cast<double>(2 * i + (length % 2)) / static_cast<double>(length) - 1.0;
+        const double x =
+            static_cast<double>(2 * i + (length % 2)) / static_cast<double>(length) - 1.0;
         if (std::fabs(x) < 1.0) w[i] = bessel_i0(beta * std::sqrt(1.0 - x * x)) / i0_beta;
     }
     for (std::int64_t m = 0; m < std::min(length, hop); ++m) {
@@ -176,7 +185,11 @@ struct ChannelState {
     std::vector<Complex> now, previous, output, interpolated_now;
     std::vector<double> power, interpolated_power;
     explicit ChannelState(std::size_t bins)
-        : now(bins), previous(bins), output(bins), interpolated_now(bins), power(bins, 0.0),
+        : now(bins),
+          previous(bins),
+          output(bins),
+          interpolated_now(bins),
+          power(bins, 0.0),
           interpolated_power(bins, 0.0) {}
 };
 
@@ -189,8 +202,14 @@ struct BinMapping {
 // Moves spectral peaks of the channels' summed power: multiplied by `pitch`
 // below the limit frequency, shifted by a constant above it, the bins between
 // peaks warped smoothly. Without peaks the mapping stays as it was.
-void map_bins(std::vector<ChannelState>& states, double pitch, double limit, std::int64_t n, std::int64_t hop,
-              std::vector<double>& sum, std::vector<double>& envelope, BinMapping& mapping) {
+struct PeakScratch {
+    std::vector<double> sum, envelope, old_places, new_places;
+};
+
+void map_bins(std::vector<ChannelState>& states, double pitch, double limit, std::int64_t n,
+              std::int64_t hop, PeakScratch& scratch, BinMapping& mapping) {
+    std::vector<double>& sum = scratch.sum;
+    std::vector<double>& envelope = scratch.envelope;
     const auto bins = static_cast<std::int64_t>(sum.size());
     std::fill(sum.begin(), sum.end(), 0.0);
     for (auto& state : states)
@@ -201,14 +220,17 @@ void map_bins(std::vector<ChannelState>& states, double pitch, double limit, std
     double s = 0.0;
     for (int pass = 0; pass < 4; ++pass) {
         if (pass % 2 == 0) {
-            for (std::int64_t k = bins - 1; k >= 0; --k) envelope[k] = s = s + g * (envelope[k] - s);
+            for (std::int64_t k = bins - 1; k >= 0; --k)
+                envelope[k] = s = s + g * (envelope[k] - s);
         } else {
             for (std::int64_t k = 0; k < bins; ++k) envelope[k] = s = s + g * (envelope[k] - s);
         }
     }
 
-    std::vector<double> old_places;
-    std::vector<double> new_places;
+    std::vector<double>& old_places = scratch.old_places;
+    std::vector<double>& new_places = scratch.new_places;
+    old_places.clear();
+    new_places.clear();
     const double size = static_cast<double>(n);
     for (std::int64_t k = 0; k < bins;) {
         if (!(sum[k] > envelope[k])) {
@@ -246,7 +268,8 @@ void map_bins(std::vector<ChannelState>& states, double pitch, double limit, std
         const double delta_next = old_places[j + 1] - to;
         for (std::int64_t k = clamp_bin(std::ceil(from)); k < clamp_bin(std::ceil(to)); ++k) {
             const double u = (static_cast<double>(k) - from) / (to - from);
-            mapping.source[k] = static_cast<double>(k) + delta + (3.0 - 2.0 * u) * u * u * (delta_next - delta);
+            mapping.source[k] =
+                static_cast<double>(k) + delta + (3.0 - 2.0 * u) * u * u * (delta_next - delta);
             mapping.gain[k] = 1.0 + 6.0 * u * (1.0 - u) * (delta_next - delta) / (to - from);
         }
     }
@@ -270,9 +293,11 @@ Complex interpolate_bin(std::span<const Complex> spectrum, double position) {
     return low + (position - i) * (high - low);
 }
 
-std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std::span<const float>> channels,
-                                                            std::uint32_t sample_rate, std::uint64_t out_len,
-                                                            double pitch, const Progress& progress) {
+std::optional<std::vector<std::vector<float>>> stretch_tonal(
+    std::span<const std::span<const float>> channels, std::uint32_t sample_rate,
+    std::uint64_t out_len, double pitch, const Progress& progress) {
+    if (channels.empty() || out_len == 0)
+        return std::vector<std::vector<float>>(channels.size(), std::vector<float>(out_len, 0.0f));
     const double rate = static_cast<double>(sample_rate);
     const auto hop = std::max<std::int64_t>(static_cast<std::int64_t>(0.03 * rate), 2);
     const auto length = std::max<std::int64_t>(static_cast<std::int64_t>(0.12 * rate), 8);
@@ -281,7 +306,8 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
     // Planned before anything of the window's size is allocated.
     auto fft = plan_complex_fft(static_cast<std::uint64_t>(bins));
     if (!fft) return std::nullopt;
-    const std::int64_t lobe = std::max<std::int64_t>(std::llround(static_cast<double>(n) / static_cast<double>(hop)), 1);
+    const std::int64_t lobe =
+        std::max<std::int64_t>(std::llround(static_cast<double>(n) / static_cast<double>(hop)), 1);
     const double limit = 8000.0 / rate / std::sqrt(pitch);
     const bool transposing = !(std::fabs(pitch - 1.0) <= 0x1p-52);
 
@@ -294,8 +320,8 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
     // e^(iθ[k]): the advance of bin k's centre frequency over one hop.
     std::vector<Complex> advance(static_cast<std::size_t>(bins));
     for (std::int64_t k = 0; k < bins; ++k)
-        advance[k] = std::polar(1.0, 2.0 * std::numbers::pi * (static_cast<double>(k) + 0.5) * static_cast<double>(hop) /
-                                         static_cast<double>(n));
+        advance[k] = std::polar(1.0, 2.0 * std::numbers::pi * (static_cast<double>(k) + 0.5) *
+                                         static_cast<double>(hop) / static_cast<double>(n));
 
     const auto len = static_cast<double>(channels[0].size());
     const auto out_length = static_cast<std::int64_t>(out_len);
@@ -303,7 +329,8 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
     const std::int64_t last = ceil_div(out_length + c, hop);
     const auto accumulated = static_cast<std::size_t>(length + hop * (last - first) + c);
     const std::size_t channel_count = channels.size();
-    std::vector<std::vector<double>> accumulators(channel_count, std::vector<double>(accumulated, 0.0));
+    std::vector<std::vector<double>> accumulators(channel_count,
+                                                  std::vector<double>(accumulated, 0.0));
     std::vector<double> window_sum(accumulated, 0.0);
 
     std::vector<ChannelState> states(channel_count, ChannelState(static_cast<std::size_t>(bins)));
@@ -311,23 +338,27 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
                        std::vector<double>(static_cast<std::size_t>(bins), 1.0)};
     if (!transposing)
         for (std::int64_t k = 0; k < bins; ++k) mapping.source[k] = static_cast<double>(k);
-    std::vector<double> summed(static_cast<std::size_t>(bins));
-    std::vector<double> envelope(static_cast<std::size_t>(bins));
+    PeakScratch scratch;
+    scratch.sum.resize(static_cast<std::size_t>(bins));
+    scratch.envelope.resize(static_cast<std::size_t>(bins));
     Noise noise;
 
     const auto input_centre = [&](std::int64_t f) {
         return static_cast<std::int64_t>(
-            std::round(static_cast<double>(hop) * static_cast<double>(f) * len / static_cast<double>(out_length)));
+            std::round(static_cast<double>(hop) * static_cast<double>(f) * len /
+                       static_cast<double>(out_length)));
     };
 
     for (std::int64_t f = first; f <= last; ++f) {
         if ((f - first) % 16 == 0 && progress &&
-            !progress(progress_value(static_cast<double>(f - first), static_cast<double>(last - first + 1))))
+            !progress(progress_value(static_cast<double>(f - first),
+                                     static_cast<double>(last - first + 1))))
             return std::nullopt;
 
         const std::int64_t p = input_centre(f);
         const std::int64_t p1 = input_centre(f - 1);
-        const double s = std::max(static_cast<double>(hop) / static_cast<double>(std::max<std::int64_t>(p - p1, 1)), 0.5);
+        const double s = std::max(
+            static_cast<double>(hop) / static_cast<double>(std::max<std::int64_t>(p - p1, 1)), 0.5);
 
         // Two analyses one hop apart in the input: the phase advance is
         // always measured over exactly the synthesis hop.
@@ -341,7 +372,7 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
                 state.power[k] = norm(state.now[k]);
             }
         }
-        if (transposing) map_bins(states, pitch, limit, n, hop, summed, envelope, mapping);
+        if (transposing) map_bins(states, pitch, limit, n, hop, scratch, mapping);
 
         // Each output bin read at its source, its phase advanced by the
         // measured one.
@@ -354,10 +385,12 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
                 const double i = std::floor(x);
                 const double t = x - i;
                 const double p0 = at_bin(power, i);
-                const double power_here = std::max(mapping.gain[k], 0.0) * (p0 + t * (at_bin(power, i + 1.0) - p0));
+                const double power_here =
+                    std::max(mapping.gain[k], 0.0) * (p0 + t * (at_bin(power, i + 1.0) - p0));
                 const Complex a = interpolate_bin(now, x);
                 const Complex b = interpolate_bin(previous, x);
-                const double scale = 1.0 / (std::max(state.interpolated_power[k], power_here) + 1e-15);
+                const double scale =
+                    1.0 / (std::max(state.interpolated_power[k], power_here) + 1e-15);
                 state.output[k] = mul(state.output[k], mul_conj(a, b)) * scale;
                 state.interpolated_now[k] = a;
                 state.interpolated_power[k] = power_here;
@@ -366,7 +399,9 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
 
         // Vertical coherence from the loudest channel of each bin; the other
         // channels keep their phase differences to it.
-        const auto offset = [&] { return s > 2.0 ? noise.next() * (2.0 * s - 4.0) + (4.0 - s) : s; };
+        const auto offset = [&] {
+            return s > 2.0 ? noise.next() * (2.0 * s - 4.0) + (4.0 - s) : s;
+        };
         for (std::int64_t k = 0; k < bins; ++k) {
             std::size_t row = 0;
             for (std::size_t ch = 1; ch < channel_count; ++ch)
@@ -380,21 +415,27 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
             const double dl = static_cast<double>(lobe);
 
             Complex predicted(0.0, 0.0);
-            if (k >= 1) predicted += mul(r.output[k - 1], mul_conj(a_k, interpolate_bin(row_now, x_k - d)));
-            if (k >= lobe) predicted += mul(r.output[k - lobe], mul_conj(a_k, interpolate_bin(row_now, x_k - d * dl)));
+            if (k >= 1)
+                predicted += mul(r.output[k - 1], mul_conj(a_k, interpolate_bin(row_now, x_k - d)));
+            if (k >= lobe)
+                predicted +=
+                    mul(r.output[k - lobe], mul_conj(a_k, interpolate_bin(row_now, x_k - d * dl)));
             if (k + 1 < bins) {
-                const Complex above = mul_conj(r.interpolated_now[k + 1], interpolate_bin(row_now, mapping.source[k + 1] - e));
+                const Complex above = mul_conj(r.interpolated_now[k + 1],
+                                               interpolate_bin(row_now, mapping.source[k + 1] - e));
                 predicted += mul_conj(r.output[k + 1], above);
             }
             if (k + lobe < bins) {
                 const Complex above =
-                    mul_conj(r.interpolated_now[k + lobe], interpolate_bin(row_now, mapping.source[k + lobe] - e * dl));
+                    mul_conj(r.interpolated_now[k + lobe],
+                             interpolate_bin(row_now, mapping.source[k + lobe] - e * dl));
                 predicted += mul_conj(r.output[k + lobe], above);
             }
 
             const double p_k = r.interpolated_power[k];
             const double w2 = norm(predicted);
-            r.output[k] = w2 > 1e-15 ? predicted * std::sqrt(p_k / w2) : a_k * std::sqrt(p_k / (norm(a_k) + 1e-15));
+            r.output[k] = w2 > 1e-15 ? predicted * std::sqrt(p_k / w2)
+                                     : a_k * std::sqrt(p_k / (norm(a_k) + 1e-15));
             for (std::size_t ch = 0; ch < channel_count; ++ch) {
                 if (ch == row) continue;
                 ChannelState& other = states[ch];
@@ -402,7 +443,8 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
                 const Complex q = mul(mul_conj(a_c, a_k), r.output[k]);
                 const double q2 = norm(q);
                 const double p_c = other.interpolated_power[k];
-                other.output[k] = q2 > 1e-15 ? q * std::sqrt(p_c / q2) : a_c * std::sqrt(p_c / (norm(a_c) + 1e-15));
+                other.output[k] = q2 > 1e-15 ? q * std::sqrt(p_c / q2)
+                                             : a_c * std::sqrt(p_c / (norm(a_c) + 1e-15));
             }
         }
 
@@ -425,7 +467,8 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std
     for (std::size_t ch = 0; ch < channel_count; ++ch)
         for (std::uint64_t j = 0; j < out_len; ++j) {
             const double sum = window_sum[start + j];
-            result[ch][j] = sum > 1e-9 ? dsp::write_sample(accumulators[ch][start + j] / sum) : 0.0f;
+            result[ch][j] =
+                sum > 1e-9 ? dsp::write_sample(accumulators[ch][start + j] / sum) : 0.0f;
         }
     return result;
 }

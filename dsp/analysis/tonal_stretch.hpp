@@ -11,15 +11,17 @@
 
 namespace morvalet::stretch {
 
-// Every channel has the same, non-zero length; out_len > 0; pitch is the
-// frequency ratio (2^(cents / 1200)). None when progress asked to stop or
+// Every channel as long as the first (stretch::stretch checks; a shorter one
+// reads as silence past its end); pitch is the frequency ratio
+// (2^(cents / 1200)), finite and > 0. None when progress asked to stop or
 // the frames would be too long to transform.
-std::optional<std::vector<std::vector<float>>> stretch_tonal(std::span<const std::span<const float>> channels,
-                                                            std::uint32_t sample_rate, std::uint64_t out_len,
-                                                            double pitch, const Progress& progress);
+std::optional<std::vector<std::vector<float>>> stretch_tonal(
+    std::span<const std::span<const float>> channels, std::uint32_t sample_rate,
+    std::uint64_t out_len, double pitch, const Progress& progress);
 
 // The complex value of `spectrum` at the fractional bin `position`, linear
 // between bins and 0 outside them.
-std::complex<double> interpolate_bin(std::span<const std::complex<double>> spectrum, double position);
+std::complex<double> interpolate_bin(std::span<const std::complex<double>> spectrum,
+                                     double position);
 
 }  // namespace morvalet::stretch
