@@ -1,48 +1,62 @@
 #include "dsp/analysis/complex_fft.hpp"
 
+#include <fftw3.h>
+
 #include <bit>
-#include <numbers>
+#include <cstring>
+#include <map>
 #include <utility>
 
-namespace morvalet::stretch {
+#include "base/panic.hpp"
+#include "dsp/analysis/fftw_planner.hpp"
 
-std::optional<ComplexFft> plan_complex_fft(std::uint64_t size) {
-    if (size < 2 || size > largest_complex_fft_size || !std::has_single_bit(size))
-        return std::nullopt;
-    ComplexFft plan;
-    plan.buffer_.assign(size, {0.0, 0.0});
-    plan.twiddles_.resize(size / 2);
-    for (std::uint64_t j = 0; j < size / 2; ++j)
-        plan.twiddles_[j] = std::polar(
-            1.0, -2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(size));
-    const int bits = std::countr_zero(size);
-    plan.reversed_.resize(size);
-    for (std::uint64_t i = 0; i < size; ++i) {
-        std::uint64_t r = 0;
-        for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1u) << (bits - 1 - b);
-        plan.reversed_[i] = static_cast<std::uint32_t>(r);
+namespace morvalet::stretch {
+namespace {
+
+// One in-place plan per size and direction, kept for the life of the
+// process (at most 40), so no thread can find one destroyed.
+fftw_plan shared_plan(std::uint64_t size, bool inverse, std::complex<double>* data) {
+    static auto* const plans = new std::map<std::pair<std::uint64_t, bool>, fftw_plan>;
+    std::lock_guard lock(analysis::fftw_planner_lock());
+    fftw_plan& plan = (*plans)[{size, inverse}];
+    if (plan == nullptr) {
+        // Estimated plans never touch the array while planning; every buffer
+        // executed later comes from fftw_alloc_complex, so it has the
+        // alignment the plan was made for.
+        auto* points = reinterpret_cast<fftw_complex*>(data);
+        plan = fftw_plan_dft_1d(static_cast<int>(size), points, points, inverse ? FFTW_BACKWARD : FFTW_FORWARD,
+                                FFTW_ESTIMATE);
+        if (plan == nullptr) base::panic("the transform planner refused a power-of-two size");
     }
     return plan;
 }
 
-void ComplexFft::run(bool inverse) {
-    const std::uint64_t n = buffer_.size();
-    for (std::uint64_t i = 0; i < n; ++i)
-        if (i < reversed_[i]) std::swap(buffer_[i], buffer_[reversed_[i]]);
-    for (std::uint64_t length = 2; length <= n; length <<= 1) {
-        const std::uint64_t half = length / 2;
-        const std::uint64_t stride = n / length;
-        for (std::uint64_t start = 0; start < n; start += length) {
-            for (std::uint64_t j = 0; j < half; ++j) {
-                const std::complex<double> w =
-                    inverse ? std::conj(twiddles_[j * stride]) : twiddles_[j * stride];
-                const std::complex<double> odd = buffer_[start + j + half] * w;
-                const std::complex<double> even = buffer_[start + j];
-                buffer_[start + j] = even + odd;
-                buffer_[start + j + half] = even - odd;
-            }
-        }
-    }
+void run(const void* plan, std::complex<double>* data) {
+    // std::complex<double> is laid out as two doubles, as fftw_complex is.
+    auto* points = reinterpret_cast<fftw_complex*>(data);
+    fftw_execute_dft(static_cast<fftw_plan>(const_cast<void*>(plan)), points, points);
+}
+
+}  // namespace
+
+void ComplexFft::FreeBuffer::operator()(std::complex<double>* buffer) const { fftw_free(buffer); }
+
+ComplexFft::~ComplexFft() = default;
+
+void ComplexFft::forward() { run(forward_, buffer_.get()); }
+
+void ComplexFft::inverse() { run(inverse_, buffer_.get()); }
+
+std::optional<ComplexFft> plan_complex_fft(std::uint64_t size) {
+    if (size < 2 || size > largest_complex_fft_size || !std::has_single_bit(size)) return std::nullopt;
+    ComplexFft plan;
+    plan.size_ = size;
+    plan.buffer_.reset(reinterpret_cast<std::complex<double>*>(fftw_alloc_complex(size)));
+    if (!plan.buffer_) base::panic("out of memory for a transform's buffer");
+    std::memset(static_cast<void*>(plan.buffer_.get()), 0, size * sizeof(std::complex<double>));
+    plan.forward_ = shared_plan(size, false, plan.buffer_.get());
+    plan.inverse_ = shared_plan(size, true, plan.buffer_.get());
+    return plan;
 }
 
 }  // namespace morvalet::stretch

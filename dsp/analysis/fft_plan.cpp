@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/panic.hpp"
+#include "dsp/analysis/fftw_planner.hpp"
 
 namespace morvalet::analysis {
 
@@ -24,15 +25,17 @@ private:
     fftw_plan plan_;
 };
 
-namespace {
+std::mutex& fftw_planner_lock() {
+    static std::mutex lock;
+    return lock;
+}
 
-// The planner keeps global state: only one thread may plan at a time.
-std::mutex planner_lock;
+namespace {
 
 std::shared_ptr<const RealTransform> shared_transform(std::uint64_t size, double* in, fftw_complex* out) {
     // Never destroyed, so that no thread can find it gone while the program ends.
     static auto* const transforms = new std::map<std::uint64_t, std::shared_ptr<const RealTransform>>;
-    std::lock_guard lock(planner_lock);
+    std::lock_guard lock(fftw_planner_lock());
     auto& entry = (*transforms)[size];
     if (!entry) {
         // Estimated plans never touch the arrays while planning. Every buffer
