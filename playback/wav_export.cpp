@@ -1,0 +1,245 @@
+#include "playback/wav_export.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "base/unique_fd.hpp"
+#include "document/io_error.hpp"
+#include "document/whole_file.hpp"
+#include "platform/paths/path.hpp"
+
+namespace morvalet::exporting {
+namespace {
+
+constexpr std::uint32_t wav_rate = 48000;
+constexpr std::uint32_t channel_count = 2;
+
+WavExportError system_failure(WavExportFailure failure, int code) {
+    return WavExportError{failure, code, document::io_error_from_errno(code).text};
+}
+
+// Triangular dither of one 24-bit step at most either way: the difference of
+// two uniform values from one xorshift generator, run over the left channel
+// and then the right one, so the same song always dithers the same way.
+class Dither {
+public:
+    void apply(std::span<float> samples) {
+        for (float& sample : samples) {
+            const float u1 = static_cast<float>(next());
+            const float u2 = static_cast<float>(next());
+            constexpr float unit = 0x1p-32f;
+            constexpr float step = 0x1p-23f;
+            sample += (u1 * unit - u2 * unit) * step;
+        }
+    }
+
+private:
+    std::uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    std::uint32_t state_ = 0x9E3779B9u;
+};
+
+std::int32_t to_24_bit(float sample) {
+    if (!std::isfinite(sample)) sample = 0.0f;
+    const double scaled = std::round(static_cast<double>(std::clamp(sample, -1.0f, 1.0f)) * 8388608.0);
+    return static_cast<std::int32_t>(std::clamp(scaled, -8388608.0, 8388607.0));
+}
+
+// Writes through one buffer of 8192 bytes, so the file sees few large writes.
+class BufferedFile {
+public:
+    explicit BufferedFile(int fd) : fd_(fd) {}
+
+    base::Status<int> put(std::span<const std::uint8_t> bytes) {
+        while (!bytes.empty()) {
+            if (used_ == buffer_.size()) MORVALET_CHECK(flush());
+            const std::size_t take = std::min(bytes.size(), buffer_.size() - used_);
+            std::memcpy(buffer_.data() + used_, bytes.data(), take);
+            used_ += take;
+            bytes = bytes.subspan(take);
+        }
+        return {};
+    }
+
+    // Gives the errno of a failed write.
+    base::Status<int> flush() {
+        std::size_t done = 0;
+        while (done < used_) {
+            const ssize_t written = ::write(fd_, buffer_.data() + done, used_ - done);
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                return base::fail(errno);
+            }
+            if (written == 0) return base::fail(EIO);
+            done += static_cast<std::size_t>(written);
+        }
+        used_ = 0;
+        return {};
+    }
+
+private:
+    int fd_;
+    std::array<std::uint8_t, 8192> buffer_{};
+    std::size_t used_ = 0;
+};
+
+// The 44 or 58 header bytes, built in place: nothing here needs the heap.
+class HeaderBytes {
+public:
+    void text(std::string_view four) {
+        for (char c : four) push(static_cast<std::uint8_t>(c));
+    }
+    void u16(std::uint16_t value) {
+        for (int i = 0; i < 2; ++i) push(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+    void u32(std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) push(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+    std::span<const std::uint8_t> bytes() const { return {data_.data(), size_}; }
+
+private:
+    void push(std::uint8_t byte) { data_[size_++] = byte; }
+    std::array<std::uint8_t, 64> data_{};
+    std::size_t size_ = 0;
+};
+
+HeaderBytes header_of(std::uint32_t frames, WavSamples samples) {
+    const bool is_float = samples == WavSamples::float_32;
+    const std::uint32_t bytes_per_sample = is_float ? 4 : 3;
+    const std::uint32_t frame_size = channel_count * bytes_per_sample;
+    const std::uint32_t data_size = frames * frame_size;
+    HeaderBytes header;
+    header.text("RIFF");
+    header.u32((is_float ? 50 : 36) + data_size);
+    header.text("WAVE");
+    header.text("fmt ");
+    header.u32(is_float ? 18 : 16);
+    header.u16(is_float ? 3 : 1);
+    header.u16(channel_count);
+    header.u32(wav_rate);
+    header.u32(wav_rate * frame_size);
+    header.u16(static_cast<std::uint16_t>(frame_size));
+    header.u16(static_cast<std::uint16_t>(bytes_per_sample * 8));
+    if (is_float) {
+        header.u16(0);
+        header.text("fact");
+        header.u32(4);
+        header.u32(frames);
+    }
+    header.text("data");
+    header.u32(data_size);
+    return header;
+}
+
+base::Status<int> write_frames(BufferedFile& file, const std::vector<float>& left, const std::vector<float>& right,
+                               WavSamples samples) {
+    std::array<std::uint8_t, 8> frame{};
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (samples == WavSamples::float_32) {
+            for (std::size_t side = 0; side < 2; ++side) {
+                float sample = side == 0 ? left[i] : right[i];
+                if (!std::isfinite(sample)) sample = 0.0f;
+                std::uint32_t bits;
+                std::memcpy(&bits, &sample, sizeof bits);
+                for (std::size_t b = 0; b < 4; ++b) frame[side * 4 + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+            }
+            MORVALET_CHECK(file.put({frame.data(), 8}));
+        } else {
+            for (std::size_t side = 0; side < 2; ++side) {
+                const auto value = static_cast<std::uint32_t>(to_24_bit(side == 0 ? left[i] : right[i]));
+                for (std::size_t b = 0; b < 3; ++b) frame[side * 3 + b] = static_cast<std::uint8_t>(value >> (8 * b));
+            }
+            MORVALET_CHECK(file.put({frame.data(), 6}));
+        }
+    }
+    return {};
+}
+
+int fsync_retrying(int fd) {
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string describe(const WavExportError& error) {
+    switch (error.failure) {
+        case WavExportFailure::unequal_channels: return "channels of different lengths";
+        case WavExportFailure::nul_in_name: return std::string(paths::nul_in_path_text);
+        case WavExportFailure::too_long: return "TooLong";
+        case WavExportFailure::cannot_write:
+            return "Io(os error " + std::to_string(error.code) + ": " + error.system_text + ")";
+        case WavExportFailure::cannot_create:
+        case WavExportFailure::cannot_finish:
+        case WavExportFailure::cannot_move: return error.system_text;
+    }
+    return error.system_text;
+}
+
+std::uint64_t max_wav_frames(WavSamples samples) {
+    const std::uint64_t largest = 0xFFFFFFFFu;
+    return samples == WavSamples::float_32 ? (largest - 50) / 8 : (largest - 36) / 6;
+}
+
+base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::vector<float> left,
+                                       std::vector<float> right, WavSamples samples) {
+    if (left.size() != right.size()) return base::fail(WavExportError{WavExportFailure::unequal_channels});
+    if (samples == WavSamples::integer_24) {
+        Dither dither;
+        dither.apply(left);
+        dither.apply(right);
+    }
+
+    if (paths::holds_nul(target.native())) return base::fail(WavExportError{WavExportFailure::nul_in_name});
+    const std::filesystem::path partial = document::partial_path(target);
+    base::UniqueFd fd(::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd) return base::fail(system_failure(WavExportFailure::cannot_create, errno));
+
+    // From here on every failure takes the partial file away with it.
+    auto failed = [&](WavExportError error) -> base::Status<WavExportError> {
+        fd.reset();
+        ::unlink(partial.c_str());
+        return base::fail(std::move(error));
+    };
+
+    if (left.size() > max_wav_frames(samples)) return failed(WavExportError{WavExportFailure::too_long});
+    const auto frames = static_cast<std::uint32_t>(left.size());
+
+    BufferedFile file(fd.get());
+    if (auto put = file.put(header_of(frames, samples).bytes()); !put) {
+        return failed(system_failure(WavExportFailure::cannot_write, put.error()));
+    }
+    if (auto put = write_frames(file, left, right, samples); !put) {
+        return failed(system_failure(WavExportFailure::cannot_write, put.error()));
+    }
+    if (auto flushed = file.flush(); !flushed) {
+        return failed(system_failure(WavExportFailure::cannot_finish, flushed.error()));
+    }
+    if (const int code = fsync_retrying(fd.get()); code != 0) {
+        return failed(system_failure(WavExportFailure::cannot_finish, code));
+    }
+    if (const int code = fd.close(); code != 0) return failed(system_failure(WavExportFailure::cannot_finish, code));
+
+    if (auto moved = document::rename_into_place(partial, target); !moved) {
+        return failed(WavExportError{WavExportFailure::cannot_move, moved.error().code,
+                                     document::describe_io_error(moved.error())});
+    }
+    return {};
+}
+
+}  // namespace morvalet::exporting

@@ -1,0 +1,43 @@
+#pragma once
+// The sound files an export writes: stereo RIFF/WAVE at 48000 Hz, 24-bit
+// integer samples with triangular dither or 32-bit IEEE float samples. A file
+// is written under its ".partial" sibling, synced and moved over the target,
+// so the target is never seen half written.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/result.hpp"
+
+namespace morvalet::exporting {
+
+enum class WavSamples : std::uint8_t { integer_24, float_32 };
+
+enum class WavExportFailure : std::uint8_t {
+    unequal_channels,
+    nul_in_name,
+    cannot_create,
+    too_long,
+    cannot_write,  // the header or a frame
+    cannot_finish,  // the last flush, the sync or the close
+    cannot_move,
+};
+
+struct WavExportError {
+    WavExportFailure failure = WavExportFailure::cannot_write;
+    int code = 0;             // errno where the system gave one
+    std::string system_text;  // the system's description of it
+};
+
+std::string describe(const WavExportError& error);
+
+// The most frames a file of this kind can hold: its sizes are 32-bit fields.
+std::uint64_t max_wav_frames(WavSamples samples);
+
+// Writes `left` and `right` (equal lengths) to `target`. On failure the target
+// keeps what it held and no ".partial" file is left.
+base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::vector<float> left,
+                                       std::vector<float> right, WavSamples samples);
+
+}  // namespace morvalet::exporting
