@@ -1,0 +1,391 @@
+#include "formats/audio/general_layer.hpp"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
+}
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "formats/audio/channel_growth.hpp"
+
+namespace morvalet::decode {
+namespace {
+
+// Only containers that hold plain audio are read. Playlist and reference
+// formats (which would open other files or addresses named inside the file)
+// are never let through, whatever the probe guesses.
+constexpr std::string_view allowed_containers[] = {
+    "wav", "w64", "flac", "mp3", "ogg", "mov,mp4,m4a,3gp,3g2,mj2", "caf", "aac", "aiff",
+};
+
+constexpr int io_buffer_size = 32 * 1024;
+constexpr int probe_packet_limit = 64;
+
+std::string error_text(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (av_strerror(code, text, sizeof text) < 0) return fmt::format("error {}", code);
+    return text;
+}
+
+void quiet_layer() {
+    // The layer writes its own warnings to stderr otherwise; its failures
+    // reach the caller as values instead.
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+// Where the layer reads the file from.
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual int read(std::uint8_t* to, int size) = 0;
+    virtual std::int64_t seek(std::int64_t offset, int whence) = 0;
+};
+
+class MemorySource final : public Source {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    int read(std::uint8_t* to, int size) override {
+        const std::size_t left = bytes_.size() - at_;
+        if (left == 0) return AVERROR_EOF;
+        const std::size_t n = std::min(left, static_cast<std::size_t>(size));
+        std::memcpy(to, bytes_.data() + at_, n);
+        at_ += n;
+        return static_cast<int>(n);
+    }
+    std::int64_t seek(std::int64_t offset, int whence) override {
+        const auto size = static_cast<std::int64_t>(bytes_.size());
+        std::int64_t target;
+        switch (whence) {
+            case AVSEEK_SIZE: return size;
+            case SEEK_SET: target = offset; break;
+            case SEEK_CUR: target = static_cast<std::int64_t>(at_) + offset; break;
+            case SEEK_END: target = size + offset; break;
+            default: return AVERROR(EINVAL);
+        }
+        if (target < 0 || target > size) return AVERROR(EINVAL);
+        at_ = static_cast<std::size_t>(target);
+        return target;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+class FileSource final : public Source {
+public:
+    explicit FileSource(int fd) : fd_(fd) {}
+    int read(std::uint8_t* to, int size) override {
+        for (;;) {
+            const ssize_t n = ::read(fd_, to, static_cast<std::size_t>(size));
+            if (n > 0) return static_cast<int>(n);
+            if (n == 0) return AVERROR_EOF;
+            if (errno != EINTR) return AVERROR(errno);
+        }
+    }
+    std::int64_t seek(std::int64_t offset, int whence) override {
+        if (whence == AVSEEK_SIZE) {
+            struct stat st;
+            if (::fstat(fd_, &st) != 0) return AVERROR(errno);
+            return st.st_size;
+        }
+        const off_t at = ::lseek(fd_, offset, whence);
+        if (at < 0) return AVERROR(errno);
+        return at;
+    }
+
+private:
+    int fd_;
+};
+
+int read_callback(void* opaque, std::uint8_t* to, int size) {
+    return static_cast<Source*>(opaque)->read(to, size);
+}
+std::int64_t seek_callback(void* opaque, std::int64_t offset, int whence) {
+    return static_cast<Source*>(opaque)->seek(offset, whence & ~AVSEEK_FORCE);
+}
+int refuse_io_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
+}
+
+// Which failures become which kind depends on the operation: probing calls
+// every failure of opening Unsupported.
+enum class Mode { decoding, probing };
+
+// An opened container with its chosen audio track and a decoder for it.
+class Container {
+public:
+    ~Container() {
+        avcodec_free_context(&codec_);
+        avformat_close_input(&format_);
+        if (io_ != nullptr) {
+            av_freep(&io_->buffer);
+            avio_context_free(&io_);
+        }
+    }
+
+    static base::Result<std::unique_ptr<Container>, DecodeError> open(Source& source,
+                                                                     std::optional<std::string_view> extension,
+                                                                     Mode mode) {
+        quiet_layer();
+        auto other = [mode](std::string text) {
+            return mode == Mode::probing ? DecodeError::unsupported(std::move(text))
+                                         : DecodeError::corrupt(std::move(text));
+        };
+        std::unique_ptr<Container> c(new (std::nothrow) Container);
+        if (!c) return base::fail(DecodeError::too_long());
+
+        auto* buffer = static_cast<unsigned char*>(av_malloc(io_buffer_size));
+        if (buffer == nullptr) return base::fail(DecodeError::too_long());
+        c->io_ = avio_alloc_context(buffer, io_buffer_size, 0, &source, read_callback, nullptr, seek_callback);
+        if (c->io_ == nullptr) {
+            av_free(buffer);
+            return base::fail(DecodeError::too_long());
+        }
+
+        // The layer weighs a file name's ending when guessing; only a plain
+        // alphanumeric ending is passed on.
+        std::string name = "audio";
+        if (extension && !extension->empty() && extension->size() <= 16 &&
+            std::ranges::all_of(*extension, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
+            name += "." + std::string(*extension);
+
+        const AVInputFormat* guessed = nullptr;
+        const int probed = av_probe_input_buffer2(c->io_, &guessed, name.c_str(), nullptr, 0, 0);
+        if (probed < 0 || guessed == nullptr) {
+            if (probed == AVERROR_INVALIDDATA || guessed == nullptr || mode == Mode::probing)
+                return base::fail(DecodeError::unsupported(error_text(probed < 0 ? probed : AVERROR_INVALIDDATA)));
+            return base::fail(DecodeError::corrupt(error_text(probed)));
+        }
+        if (std::ranges::find(allowed_containers, std::string_view(guessed->name)) == std::end(allowed_containers))
+            return base::fail(DecodeError::unsupported(fmt::format("{} files are not read", guessed->name)));
+
+        c->format_ = avformat_alloc_context();
+        if (c->format_ == nullptr) return base::fail(DecodeError::too_long());
+        c->format_->pb = c->io_;
+        c->format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        c->format_->io_open = refuse_io_open;
+        const int opened = avformat_open_input(&c->format_, name.c_str(), guessed, nullptr);
+        if (opened < 0) return base::fail(other(error_text(opened)));  // the context is freed on failure
+
+        const int track = av_find_best_stream(c->format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (track < 0) return base::fail(DecodeError::unsupported("no audio track"));
+        c->track_ = track;
+        const AVStream* stream = c->format_->streams[track];
+        const AVCodecParameters* parameters = stream->codecpar;
+        if (parameters->codec_type != AVMEDIA_TYPE_AUDIO || parameters->codec_id == AV_CODEC_ID_NONE)
+            return base::fail(DecodeError::unsupported("the track has no audio codec"));
+
+        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        if (codec == nullptr)
+            return base::fail(DecodeError::unsupported(
+                fmt::format("no decoder for the codec {}", avcodec_get_name(parameters->codec_id))));
+        c->codec_ = avcodec_alloc_context3(codec);
+        if (c->codec_ == nullptr) return base::fail(DecodeError::too_long());
+        int made = avcodec_parameters_to_context(c->codec_, parameters);
+        if (made >= 0) made = avcodec_open2(c->codec_, codec, nullptr);
+        if (made < 0)
+            return base::fail(DecodeError::unsupported(
+                fmt::format("the {} decoder could not be made: {}", codec->name, error_text(made))));
+
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration >= 0 && parameters->sample_rate > 0)
+            c->declared_frames_ = static_cast<std::uint64_t>(
+                av_rescale_q(stream->duration, stream->time_base, AVRational{1, parameters->sample_rate}));
+        return c;
+    }
+
+    AVFormatContext* format() const { return format_; }
+    AVCodecContext* codec() const { return codec_; }
+    int track() const { return track_; }
+    std::optional<std::uint64_t> declared_frames() const { return declared_frames_; }
+
+private:
+    Container() = default;
+    AVIOContext* io_ = nullptr;
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    int track_ = -1;
+    std::optional<std::uint64_t> declared_frames_;
+};
+
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+
+std::uint64_t channel_count(const AVFrame& frame) {
+    return frame.ch_layout.nb_channels > 0 ? static_cast<std::uint64_t>(frame.ch_layout.nb_channels) : 0;
+}
+std::uint32_t sample_rate(const AVFrame& frame) {
+    return frame.sample_rate > 0 ? static_cast<std::uint32_t>(frame.sample_rate) : 0;
+}
+
+// Full-scale conversion: integers map their whole range onto −1 to 1.
+template <class T>
+float to_float(T v) {
+    if constexpr (std::is_same_v<T, std::uint8_t>) return (static_cast<float>(v) - 128.0f) * (1.0f / 128.0f);
+    else if constexpr (std::is_same_v<T, std::int16_t>) return static_cast<float>(v) * (1.0f / 32768.0f);
+    else if constexpr (std::is_same_v<T, std::int32_t>) return static_cast<float>(static_cast<double>(v) * (1.0 / 2147483648.0));
+    else if constexpr (std::is_same_v<T, std::int64_t>) return static_cast<float>(static_cast<double>(v) * (1.0 / 9223372036854775808.0));
+    else return static_cast<float>(v);
+}
+
+template <class T>
+void append_samples(const AVFrame& frame, bool planar, std::vector<std::vector<float>>& channels) {
+    const std::size_t frames = static_cast<std::size_t>(frame.nb_samples);
+    const std::size_t count = channels.size();
+    for (std::size_t c = 0; c < count; ++c) {
+        auto& out = channels[c];
+        if (planar) {
+            const T* in = reinterpret_cast<const T*>(frame.extended_data[c]);
+            for (std::size_t i = 0; i < frames; ++i) out.push_back(to_float(in[i]));
+        } else {
+            const T* in = reinterpret_cast<const T*>(frame.extended_data[0]) + c;
+            for (std::size_t i = 0; i < frames; ++i) out.push_back(to_float(in[i * count]));
+        }
+    }
+}
+
+base::Status<DecodeError> append_frame(const AVFrame& frame, std::vector<std::vector<float>>& channels) {
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    try {
+        switch (av_get_packed_sample_fmt(format)) {
+            case AV_SAMPLE_FMT_U8: append_samples<std::uint8_t>(frame, planar, channels); break;
+            case AV_SAMPLE_FMT_S16: append_samples<std::int16_t>(frame, planar, channels); break;
+            case AV_SAMPLE_FMT_S32: append_samples<std::int32_t>(frame, planar, channels); break;
+            case AV_SAMPLE_FMT_S64: append_samples<std::int64_t>(frame, planar, channels); break;
+            case AV_SAMPLE_FMT_FLT: append_samples<float>(frame, planar, channels); break;
+            case AV_SAMPLE_FMT_DBL: append_samples<double>(frame, planar, channels); break;
+            default: return base::fail(DecodeError::corrupt("the decoder gave samples of an unknown format"));
+        }
+    } catch (const std::bad_alloc&) {
+        return base::fail(DecodeError::too_long());
+    }
+    return {};
+}
+
+// The decoded stream so far: its format, fixed by the first buffer, and its
+// channels.
+struct Collected {
+    bool any = false;
+    std::uint32_t rate = 0;
+    std::uint64_t channel_count = 0;
+    std::vector<std::vector<float>> channels;
+};
+
+base::Status<DecodeError> take_frame(const AVFrame& frame, std::optional<std::uint64_t> declared, Collected& got) {
+    const std::uint32_t r = sample_rate(frame);
+    const std::uint64_t c = channel_count(frame);
+    const std::uint64_t f = frame.nb_samples > 0 ? static_cast<std::uint64_t>(frame.nb_samples) : 0;
+    if (!got.any) {
+        if (declared && sample_count(*declared, c) > MAX_SAMPLES) return base::fail(DecodeError::too_long());
+        try {
+            got.channels.resize(static_cast<std::size_t>(c));
+        } catch (const std::bad_alloc&) {
+            return base::fail(DecodeError::too_long());
+        }
+        got.any = true;
+        got.rate = r;
+        got.channel_count = c;
+    } else if (r != got.rate || c != got.channel_count) {
+        return base::fail(DecodeError::corrupt("the format changes in the middle of the stream"));
+    }
+    if (exceeds_max_samples(held_samples(got.channels), sample_count(f, c)))
+        return base::fail(DecodeError::too_long());
+    MORVALET_CHECK(make_room(got.channels, f));
+    return append_frame(frame, got.channels);
+}
+
+// Takes every frame the decoder has ready. Malformed data ends the packet
+// quietly.
+base::Status<DecodeError> drain(Container& c, AVFrame& frame, Collected& got) {
+    for (;;) {
+        const int r = avcodec_receive_frame(c.codec(), &frame);
+        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF || r == AVERROR_INVALIDDATA) return {};
+        if (r < 0) return base::fail(DecodeError::corrupt(error_text(r)));
+        auto taken = take_frame(frame, c.declared_frames(), got);
+        av_frame_unref(&frame);
+        MORVALET_CHECK(taken);
+    }
+}
+
+}  // namespace
+
+base::Result<DecodedAudio, DecodeError> decode_with_general_layer(std::span<const std::uint8_t> bytes,
+                                                                  std::optional<std::string_view> extension) {
+    MemorySource source(bytes);
+    auto container = MORVALET_TRY(Container::open(source, extension, Mode::decoding));
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
+    if (!packet || !frame) return base::fail(DecodeError::too_long());
+
+    Collected got;
+    for (;;) {
+        const int read = av_read_frame(container->format(), packet.get());
+        if (read == AVERROR_EOF) break;
+        if (read < 0) return base::fail(DecodeError::corrupt(error_text(read)));
+        if (packet->stream_index != container->track()) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        const int sent = avcodec_send_packet(container->codec(), packet.get());
+        av_packet_unref(packet.get());
+        if (sent == AVERROR_INVALIDDATA) continue;
+        if (sent < 0 && sent != AVERROR(EAGAIN)) return base::fail(DecodeError::corrupt(error_text(sent)));
+        MORVALET_CHECK(drain(*container, *frame, got));
+    }
+    // Codecs that hold frames back give them out when told the stream ended.
+    if (avcodec_send_packet(container->codec(), nullptr) >= 0) MORVALET_CHECK(drain(*container, *frame, got));
+
+    if (!got.any || got.channels.empty() || got.channels.front().empty()) return base::fail(DecodeError::empty());
+    if (got.rate == 0) return base::fail(DecodeError::corrupt("the sample rate is zero"));
+    auto audio = formats::equal_length_channels(got.rate, std::move(got.channels));
+    if (!audio) return base::fail(DecodeError::corrupt("channels decoded to different lengths"));
+    return std::move(*audio);
+}
+
+base::Result<ProbedAudio, DecodeError> probe_with_general_layer(int file, std::optional<std::string_view> extension) {
+    FileSource source(file);
+    auto container = MORVALET_TRY(Container::open(source, extension, Mode::probing));
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
+    if (!packet || !frame) return base::fail(DecodeError::too_long());
+
+    bool decoded = false;
+    for (int n = 0; n < probe_packet_limit && !decoded; ++n) {
+        if (av_read_frame(container->format(), packet.get()) < 0) break;
+        const bool ours = packet->stream_index == container->track();
+        if (ours && avcodec_send_packet(container->codec(), packet.get()) >= 0)
+            decoded = avcodec_receive_frame(container->codec(), frame.get()) >= 0;
+        av_packet_unref(packet.get());
+    }
+    if (!decoded) return base::fail(DecodeError::empty());
+    const std::uint32_t rate = sample_rate(*frame);
+    if (rate == 0) return base::fail(DecodeError::corrupt("the sample rate is zero"));
+    const auto declared = container->declared_frames();
+    if (declared && sample_count(*declared, channel_count(*frame)) > MAX_SAMPLES)
+        return base::fail(DecodeError::too_long());
+    return ProbedAudio{declared, rate};
+}
+
+}  // namespace morvalet::decode
