@@ -23,6 +23,7 @@ using units::Rational;
 
 // A device the plan runs: its blueprint and numbered initial settings.
 using DeviceSpec = devices::PlannedDevice;
+using ParameterSetting = devices::ParameterSetting;
 
 struct NoteEvent {
     Rational start;  // song position

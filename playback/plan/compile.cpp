@@ -1,0 +1,245 @@
+#include "playback/plan/compile.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "devices/catalogue/catalogue.hpp"
+#include "model/device.hpp"
+#include "model/project.hpp"
+#include "playback/plan/automation.hpp"
+#include "playback/plan/devices.hpp"
+#include "playback/plan/keys.hpp"
+
+namespace morvalet::plan {
+
+namespace {
+
+using model::ObjectId;
+using model::ProjectRecord;
+using model::TrackRecord;
+namespace catalogue = devices::catalogue;
+
+std::vector<bool> audibility(const ProjectRecord& song, const std::vector<const TrackRecord*>& tracks) {
+    std::vector<bool> flags(tracks.size(), false);
+    const bool any_solo = std::any_of(tracks.begin(), tracks.end(), [](auto* t) { return t->mixer.soloed; });
+    if (!any_solo) {
+        for (std::size_t i = 0; i < tracks.size(); ++i) flags[i] = !tracks[i]->mixer.muted;
+        return flags;
+    }
+    std::map<ObjectId, std::size_t> index;
+    for (std::size_t i = 0; i < tracks.size(); ++i) index.emplace(tracks[i]->id, i);
+    // Sets the flags of the track's ancestors below the master; true when one
+    // was new.
+    auto raise_ancestors = [&](const TrackRecord& track, bool include_self) {
+        bool changed = false;
+        for (const TrackRecord* t : track_chain(song, track)) {
+            if (t == &track && !include_self) continue;
+            const auto found = index.find(t->id);
+            if (found == index.end() || flags[found->second]) continue;
+            flags[found->second] = true;
+            changed = true;
+        }
+        return changed;
+    };
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const auto chain = track_chain(song, *tracks[i]);
+        flags[i] = std::any_of(chain.begin(), chain.end(), [](auto* t) { return t->mixer.soloed; });
+    }
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        if (flags[i]) raise_ancestors(*tracks[i], false);
+    // Each walk either raises a flag or ends the loop, so it ends after at
+    // most one walk per track.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [id, send] : song.sends) {
+            const auto from = index.find(send.from);
+            const auto to = index.find(send.to);
+            if (from == index.end() || to == index.end() || !flags[from->second]) continue;
+            if (raise_ancestors(*tracks[to->second], true)) changed = true;
+        }
+    }
+    return flags;
+}
+
+std::vector<SidechainLink> sidechains_of(const ProjectRecord& song, const std::vector<ChainEntry>& chain) {
+    std::vector<SidechainLink> links;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const model::DeviceRecord& device = *chain[i].device;
+        std::string_view key;
+        if (device.plugin) {
+            if (!device.plugin->sidechain) continue;
+            key = "source";
+        } else if (const catalogue::DeviceDescription* kind =
+                       catalogue::description(static_cast<catalogue::DeviceKind>(device.kind))) {
+            for (const catalogue::ParameterDescription& parameter : kind->parameters)
+                if (std::holds_alternative<catalogue::TrackSourceRange>(parameter.range)) {
+                    key = parameter.key;
+                    break;
+                }
+        }
+        if (key.empty()) continue;
+        const auto name = model::ParameterName::from_text(key);
+        const model::ParameterValue* value = name ? device::parameter(device, *name) : nullptr;
+        const std::optional<ObjectId>* track = value ? value->as_track() : nullptr;
+        if (!track || !*track || !model::find_track(song, **track)) continue;
+        links.push_back({i, track_key(**track)});
+    }
+    return links;
+}
+
+// Moves a note on the second or fourth sixteenth of a beat later by swing/1200 beats.
+std::optional<units::Rational> swung(units::Rational position, std::uint8_t swing) {
+    if (swing == 0 || position == units::Rational()) return position;
+    const auto quarters = rational::checked_mul(position, units::Rational::whole(4));
+    if (!quarters) return std::nullopt;
+    if (quarters->denominator() != 1 || quarters->numerator() % 2 == 0) return position;
+    return rational::checked_add(position, rational::exact(swing, 1200));
+}
+
+void add_notes(const ProjectRecord& song, const model::ClipRecord& clip, const model::NoteMap& notes,
+               std::vector<NoteEvent>& events) {
+    const auto window_end = rational::checked_add(clip.content_offset, clip.length);
+    if (!window_end) return;
+    for (const auto& [id, note] : notes) {
+        if (note.start < clip.content_offset || !(note.start < *window_end)) continue;
+        const auto into = rational::checked_sub(note.start, clip.content_offset);
+        auto position = into ? rational::checked_add(clip.start, *into) : std::nullopt;
+        if (position) position = swung(*position, song.swing);
+        if (!position) continue;
+        auto end = rational::checked_add(*position, note.length);
+        if (!end) continue;
+        if (clip.end < *end) end = clip.end;
+        const float velocity = std::min(1.0f, static_cast<float>(note.velocity) / 127.0f);
+        events.push_back({*position, *end, note.pitch, velocity});
+    }
+}
+
+double tempo_at_clip(const model::TempoMap& map, units::Rational at) {
+    const auto& segments = map.segments;
+    if (segments.empty()) return map.tempo;
+    const auto after = std::upper_bound(segments.begin(), segments.end(), at,
+                                        [](const units::Rational& a, const model::TempoSegment& s) { return a < s.at; });
+    return after == segments.begin() ? segments.front().tempo : std::prev(after)->tempo;
+}
+
+std::optional<AudioRegion> region_of(const ProjectRecord& song, const model::ClipRecord& clip,
+                                     const model::AudioReferenceRecord& audio, const PlanSource& source) {
+    const std::uint32_t rate = source.recording_rate(audio.recording);
+    if (rate == 0) return std::nullopt;
+    const double tempo = tempo_at_clip(song.tempo_map, clip.start);
+    StretchMode mode = source.stretch_mode(audio.recording);
+    std::uint32_t ratio = 1'000'000;
+    bool fitted = false;
+    if (audio.tempo && audio.following != model::AudioFollowing::as_recorded) {
+        const double w = *audio.tempo / tempo;
+        if (w >= 0.25 && w <= 4.0) {
+            ratio = static_cast<std::uint32_t>(std::clamp(std::round(w * 1e6), 0.0, 4294967295.0));
+            if (audio.following == model::AudioFollowing::repitched) mode = StretchMode::Repitched;
+            fitted = true;
+        }
+    }
+    AudioRegion region;
+    double stretch = 1.0;
+    region.source = recording_source(audio.recording);
+    if (fitted || audio.transposition != 0 || audio.reversed) {
+        if (!fitted) ratio = 1'000'000;
+        const PreparedKey key{audio.recording, ratio, audio.transposition, mode, audio.reversed};
+        if (ratio != 1'000'000 || audio.transposition != 0 || audio.reversed) {
+            if (source.is_prepared(key)) {
+                region.source = prepared_source(key);
+                stretch = static_cast<double>(ratio) / 1e6;
+                if (fitted) {
+                    region.following = true;
+                    region.seconds_per_beat = 60.0 / tempo;
+                }
+            }
+        }
+    }
+    const double source_start =
+        (static_cast<double>(audio.offset) / rate + rational::to_beats(clip.content_offset) / (tempo / 60.0)) *
+        stretch;
+    const float gain = std::pow(10.0f, audio.gain / 20.0f);
+    if (audio.offset < 0 || !std::isfinite(audio.gain) || !std::isfinite(gain) || !std::isfinite(source_start) ||
+        source_start < 0.0)
+        return std::nullopt;
+    region.start = clip.start;
+    region.end = clip.end;
+    region.source_start = source_start;
+    region.fade_in = clip.fade_in;
+    region.fade_out = clip.fade_out;
+    region.gain = gain;
+    return region;
+}
+
+TrackPlan track_plan(const ProjectRecord& song, const TrackRecord& track, bool audible, const PlanSource& source) {
+    const double tempo = song.tempo_map.tempo;
+    TrackPlan plan;
+    plan.key = track_key(track.id);
+    if (track.parent && *track.parent != song.master) plan.parent = track_key(*track.parent);
+    plan.gain = volume_gain(track.mixer.volume);
+    plan.pan = track.mixer.pan;
+    plan.audible = audible;
+    if (const model::DeviceRecord* instrument = model::track_instrument(song, track.id))
+        plan.instrument = device_spec(*instrument, source, tempo);
+    const std::vector<ChainEntry> chain = effect_chain(song, track.id, source, tempo);
+    plan.sidechains = sidechains_of(song, chain);
+    for (const ChainEntry& entry : chain) plan.chain.push_back(entry.spec);
+    for (const auto& [id, send] : song.sends)
+        if (send.from == track.id) plan.sends.push_back({track_key(send.to), volume_gain(send.level)});
+
+    for (const model::ClipRecord* clip : model::clips_on_track(song, track.id)) {
+        const model::ContentRecord* content = model::find_content(song, clip->content);
+        if (!content) continue;
+        if (const model::NoteMap* notes = content->notes())
+            add_notes(song, *clip, *notes, plan.notes);
+        else if (const model::AudioReferenceRecord* audio = content->audio())
+            if (auto region = region_of(song, *clip, *audio, source)) plan.regions.push_back(*region);
+    }
+    std::stable_sort(plan.notes.begin(), plan.notes.end(),
+                     [](const NoteEvent& a, const NoteEvent& b) { return a.start < b.start; });
+    std::stable_sort(plan.regions.begin(), plan.regions.end(),
+                     [](const AudioRegion& a, const AudioRegion& b) { return a.start < b.start; });
+    return plan;
+}
+
+}  // namespace
+
+std::vector<const TrackRecord*> track_chain(const ProjectRecord& song, const TrackRecord& track) {
+    std::vector<const TrackRecord*> chain;
+    const TrackRecord* current = &track;
+    // A parent cycle cannot come from a valid song; the bound keeps a broken
+    // one from looping.
+    while (current && current->id != song.master && chain.size() <= song.tracks.size()) {
+        if (std::find(chain.begin(), chain.end(), current) != chain.end()) break;
+        chain.push_back(current);
+        current = current->parent ? model::find_track(song, *current->parent) : nullptr;
+    }
+    return chain;
+}
+
+PlaybackPlan compile(const ProjectRecord& song, const PlanSource& source) {
+    PlaybackPlan plan;
+    const TrackRecord* master = model::find_track(song, song.master);
+    plan.master_gain = master ? volume_gain(master->mixer.volume) : 1.0f;
+
+    const std::vector<const TrackRecord*> tracks = model::tracks_in_order(song);
+    const std::vector<bool> audible = audibility(song, tracks);
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        plan.tracks.push_back(track_plan(song, *tracks[i], audible[i], source));
+
+    plan.tempo = song.tempo_map.tempo;
+    for (std::size_t i = 1; i < song.tempo_map.segments.size(); ++i)
+        plan.tempo_changes.push_back({song.tempo_map.segments[i].at, song.tempo_map.segments[i].tempo});
+    for (ChainEntry& entry : effect_chain(song, song.master, source, plan.tempo))
+        plan.master_chain.push_back(std::move(entry.spec));
+    plan.automation = automation_lanes(song, source);
+    if (song.loop_enabled) plan.loop = LoopRange{song.loop_range.start, song.loop_range.end};
+    plan.beat_unit = static_cast<std::uint8_t>(song.time_signature.beat_unit);
+    plan.beats_per_bar = song.time_signature.beats_per_bar;
+    plan.metronome = song.metronome;
+    return plan;
+}
+
+}  // namespace morvalet::plan
