@@ -1,0 +1,18 @@
+# cmake -DSOURCE_DIR=<localization folder> -DOUTPUT=<file.cpp> -DCODES=<code;…> -P embed_messages.cmake
+# Writes each <code>/interface.ftl as a raw string literal.
+set(delimiter "morvalet_ftl")
+set(text "// Generated from the message files; edit those instead.\n")
+string(APPEND text "#include \"localization/embedded_messages.hpp\"\n\nnamespace morvalet::localization::embedded {\n\n")
+foreach(code IN LISTS CODES)
+  file(READ ${SOURCE_DIR}/${code}/interface.ftl content)
+  string(FIND "${content}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${code}/interface.ftl holds the literal's closing delimiter")
+  endif()
+  string(REPLACE "-" "_" name ${code})
+  string(APPEND text "extern const char messages_${name}[] = R\"${delimiter}(${content})${delimiter}\";\n\n")
+endforeach()
+string(APPEND text "}  // namespace morvalet::localization::embedded\n")
+file(WRITE ${OUTPUT}.new "${text}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)

@@ -1,0 +1,1616 @@
+# English: the source language. Every message id the product uses exists here;
+# other languages translate what they can and fall back to these.
+
+## Transport
+
+transport-play = Play
+transport-stop = Stop
+transport-return-to-start = Return to start
+transport-loop = Loop
+transport-metronome = Metronome
+transport-tempo = Tempo
+transport-position = Position
+
+## Tracks
+
+track-mute = Mute
+track-solo = Solo
+track-arm = Arm
+track-arm-description = Arm: what it is and what it changes.
+track-arm-notes-description = Arm notes: what it is and what it changes.
+track-armed = Armed
+track-armed-description = Armed: what it is and what it changes.
+track-recording = Recording
+track-recording-description = Recording: what it is and what it changes.
+track-volume = Volume
+track-pan = Pan
+track-add = Add
+
+## Common
+
+menu-project = Project
+action-undo = Undo
+action-redo = Redo
+settings-interface-size = Interface size
+settings-animations = Animations
+learn-more = Learn more
+
+## With arguments
+
+clips-selected =
+    { $count ->
+        [one] { $count } clip selected
+       *[other] { $count } clips selected
+    }
+loading-instrument = Loading { $instrument } · { $percent }%
+
+## Areas of the studio
+
+view-browser = Browser
+view-timeline = Timeline
+view-editor = Editor
+view-inspector = Inspector
+view-mixer = Mixer
+view-piano-roll = Piano roll
+view-launcher = Launcher
+view-devices = Devices
+view-not-built = Not built
+editor-tab-notes = Editor tab notes
+editor-tab-mixer = Editor tab mixer
+editor-tab-keyboard = Editor tab keyboard
+panel-drag-to-open = Panel drag to open
+
+## Menus
+
+menu-group-project = Group project
+menu-group-studio = Group studio
+
+## Commands
+
+command-transport-toggle = Transport toggle
+command-transport-home = Transport home
+command-transport-loop = Transport loop
+command-marker-add = Marker add
+command-transport-next-marker = Transport next marker
+command-transport-previous-marker = Transport previous marker
+command-transport-tempo-change = Transport tempo change
+status-tempo-change-at-start = Tempo change at start
+marker-name = Marker { $number }
+command-marker-remove = Marker remove
+command-transport-loop-selection = Transport loop selection
+status-loop-needs-clips = Loop needs clips
+command-transport-metronome = Transport metronome
+command-transport-count-in = Transport count in
+command-transport-tap-tempo = Transport tap tempo
+command-mixer-mono = Mixer mono
+command-mixer-forget-overs = Mixer forget overs
+command-history-undo = History undo
+command-history-redo = History redo
+command-project-save = Project save
+command-project-open = Project open
+command-project-open-file = Project open file
+command-project-save-copy = Project save copy
+command-project-save-copy-description = Project save copy: what it is and what it changes.
+command-project-create-shortcut = Project create shortcut
+command-project-create-shortcut-description = Project create shortcut: what it is and what it changes.
+command-project-export-all = Project export all
+command-project-show-projects = Project show projects
+command-project-rename-listed = Project rename listed
+command-project-export-listed = Project export listed
+command-project-show-listed = Project show listed
+command-project-delete-listed = Project delete listed
+command-project-restore-listed = Project restore listed
+command-project-import-audio = Project import audio
+command-project-import = Project import
+command-project-import-description = Project import: what it is and what it changes.
+command-project-import-report = Project import report
+command-project-new = Project new
+command-project-open-demo = Project open demo
+command-project-close = Project close
+command-project-export = Project export
+command-project-export-midi = Project export midi
+command-project-export-midi-description = Project export midi: what it is and what it changes.
+command-track-add-synth = Track add synth
+command-track-add-drums = Track add drums
+command-track-add-audio = Track add audio
+command-track-remove = Track remove
+command-track-duplicate = Track duplicate
+track-name-copy = { $name } copy
+command-track-group = Track group
+command-track-group-description = Track group: what it is and what it changes.
+command-track-shared-reverb = Track shared reverb
+command-track-shared-reverb-description = Track shared reverb: what it is and what it changes.
+track-name-group = Name group
+track-name-shared-reverb = Name shared reverb
+command-track-arm = Track arm
+command-track-capture-played = Track capture played
+command-track-capture-played-description = Track capture played: what it is and what it changes.
+command-edit-copy = Edit copy
+command-edit-cut = Edit cut
+command-edit-paste = Edit paste
+command-edit-deselect = Edit deselect
+command-view-browser = View browser
+command-view-inspector = View inspector
+command-view-bottom-panel = View bottom panel
+command-view-shortcuts = View shortcuts
+command-view-settings = View settings
+command-view-palette = View palette
+command-note-input-toggle = Note input toggle
+
+## Status bar
+
+status-ready = Ready
+status-last-edit = Last edit: { $edit }
+status-audio-off = Audio off · press { $key }
+status-saved = Saved
+process-loading-instrument = Loading { $instrument }
+process-saving = Saving
+process-exporting = Exporting { $name }
+process-instruments-missing = Instruments missing
+status-not-built = { $name } is not built yet
+status-audio-not-opened = Sound is off, the device did not open: { $reason }
+status-audio-dropouts =
+    { $count ->
+        [one] { $count } dropout
+       *[other] { $count } dropouts
+    }
+status-audio-lost = Audio lost
+process-instrument-unusable = Instrument unusable
+process-installing-instrument = Downloading { $instrument }
+process-instrument-unreachable = Instrument unreachable
+process-catalogue-unreachable = Catalogue unreachable
+process-catalogue-newer = Catalogue newer
+process-catalogue-newer-description = Catalogue newer: what it is and what it changes.
+process-cancel = Cancel
+
+## New tracks
+
+track-name-synth = Name synth
+track-name-drums = Name drums
+track-name-audio = Name audio
+track-add-audio-description = Add audio: what it is and what it changes.
+
+## Settings menu
+
+settings-technical-details = Technical details
+settings-animations-on = Animations on
+settings-animations-reduced = Animations reduced
+settings-animations-off = Animations off
+settings-size-smaller = Size smaller
+settings-size-larger = Size larger
+
+## Editing commands
+
+clip-duplicate = Duplicate
+clip-split = Split
+edit-delete = Delete
+note-quantize = Note quantize
+note-humanize = Note humanize
+edit-select-all = Select all
+
+## Arrangement
+
+arrangement-tracks = Arrangement tracks
+arrangement-duplicate = Arrangement duplicate
+arrangement-split = Arrangement split
+arrangement-copy = Arrangement copy
+arrangement-cut = Arrangement cut
+arrangement-paste = Arrangement paste
+arrangement-delete = Arrangement delete
+clip-name-notes = Name notes
+clip-name-take = Name take
+clip-name-capture = Name capture
+
+## Note editor
+
+note-editor-quantize = Quantize
+note-editor-humanize = Humanize
+note-editor-velocity = Velocity
+note-editor-grid = Grid
+note-editor-strength = Strength
+note-editor-swing = Swing
+note-editor-swing-description = The song's swing: every second sixteenth plays late, up to the triplet at 100 %
+note-editor-key = Key
+note-editor-key-none = Key none
+note-editor-key-description = Key: what it is and what it changes.
+note-editor-key-style = Key style
+note-editor-layout = Layout
+note-editor-steps-unavailable = Steps unavailable
+note-editor-nothing-open = Nothing open
+note-editor-audio-clip = Audio clip
+note-editor-empty-clip = Empty clip
+note-editor-notes =
+    { $count ->
+        [one] { $count } note
+       *[other] { $count } notes
+    }
+note-editor-selected = { $count } selected
+
+## Panels
+
+inspector-empty = Empty
+inspector-section-mix = Section mix
+inspector-section-instrument = Section instrument
+inspector-kind-instrument = Kind instrument
+inspector-kind-audio = Kind audio
+inspector-kind-group = Kind group
+inspector-kind-master = Kind master
+track-color = Color
+track-rename = Rename
+track-volume-description = How loud the track is in the mix. Reset returns to 0 dB.
+track-pan-description = Pan: what it is and what it changes.
+send-to = to { $track }
+send-level-description = Send level: what it is and what it changes.
+instrument-synth = Instrument synth
+instrument-synth-drums = Instrument synth drums
+instrument-none = Instrument none
+instrument-group-synth = Instrument group synth
+instrument-group-plugins = Instrument group plugins
+instrument-group-drums = Instrument group drums
+instrument-not-in-catalogue = Instrument not in catalogue
+instrument-state-available = Instrument state available
+instrument-state-loading = Loading recordings · { $percent } %
+instrument-state-ready = Instrument state ready
+instrument-state-not-installed = Instrument state not installed
+instrument-state-installing = Downloading recordings · { $percent } %
+instrument-state-unreachable = Instrument state unreachable
+instrument-state-failed = Instrument state failed
+synth-cutoff = Cutoff
+synth-cutoff-description = Cutoff: what it is and what it changes.
+synth-resonance = Resonance
+synth-resonance-description = Resonance: what it is and what it changes.
+synth-envelope = Envelope
+synth-envelope-description = Envelope: what it is and what it changes.
+synth-attack = Attack
+synth-attack-description = Attack: what it is and what it changes.
+synth-decay = Decay
+synth-decay-description = Decay: what it is and what it changes.
+synth-sustain = Sustain
+synth-sustain-description = Sustain: what it is and what it changes.
+synth-release = Release
+synth-release-description = Release: what it is and what it changes.
+synth-detune = Detune
+synth-detune-description = Detune: what it is and what it changes.
+synth-saw = Saw
+synth-square = Square
+synth-triangle = Triangle
+synth-sine = Sine
+drums-decay = Decay
+drums-decay-description = Decay: what it is and what it changes.
+drums-tone = Tone
+drums-tone-description = Tone: what it is and what it changes.
+mixer-empty = Empty
+mixer-master = Master
+keyboard-musical-typing = Musical typing
+keyboard-musical-typing-description = Musical typing: what it is and what it changes.
+keyboard-no-instrument = No instrument
+keyboard-octave = Octave
+keyboard-range = { $lowest } to { $highest }
+keyboard-dynamics = Dynamics
+keyboard-dynamics-description = Dynamics: what it is and what it changes.
+keyboard-pedal = Pedal
+keyboard-pedal-description = Pedal: what it is and what it changes.
+keyboard-midi-none = Midi none
+browser-tab-samples = Tab samples
+browser-tab-project = Tab project
+browser-import = Import
+browser-import-description = Import: what it is and what it changes.
+browser-library-link = Library link
+browser-no-recordings = Audio files you load appear here. WAV, MP3, FLAC and OGG work.
+browser-empty-project = Empty project
+browser-clip-count =
+    { $count ->
+        [one] { $count } clip
+       *[other] { $count } clips
+    }
+
+## Palette and dialogs
+
+palette-placeholder = Placeholder
+palette-no-match = No command matches “{ $query }”. Every feature is reachable here: if it is missing, it does not exist yet.
+palette-count =
+    { $count ->
+        [one] command
+       *[other] commands
+    }
+palette-count-more = Count more
+palette-move = Move
+palette-run = Run
+command-group-transport = Group transport
+command-group-history = Group history
+command-group-project = Group project
+command-group-track = Group track
+command-group-clip = Group clip
+command-group-edit = Group edit
+command-group-note = Group note
+command-group-view = Group view
+command-group-note-input = Group note input
+command-group-marker = Group marker
+command-group-mixer = Group mixer
+command-group-idea = Group idea
+dialog-done = Dialog done
+settings-title = Title
+settings-category-interface = Category interface
+settings-category-audio = Category audio
+settings-category-updates = Category updates
+settings-category-privacy = Category privacy
+settings-category-storage = Category storage
+settings-theme = Theme
+settings-theme-previous = Theme previous
+settings-theme-next = Theme next
+settings-appearance-system = Appearance system
+settings-appearance-light = Appearance light
+settings-appearance-dark = Appearance dark
+settings-theme-description = Theme: what it is and what it changes.
+settings-open-themes-folder = Open themes folder
+settings-theme-not-toml = { $theme }: line { $line } is not TOML, so Morvalet is shown instead.
+settings-theme-newer = { $theme } was made for a newer Morvalet, so Morvalet is shown instead.
+settings-theme-missing = { $theme } is no longer in the themes folder, so Morvalet is shown instead.
+settings-theme-not-applied = Not applied from { $theme }: { $names }.
+status-themes-folder-not-opened = The themes folder could not be opened: { $reason }
+settings-check-for-updates = Check for updates
+settings-show-notices = Show notices
+settings-publisher-description = Publisher: what it is and what it changes.
+settings-show-activity-in-discord = Show activity in discord
+settings-show-activity-in-discord-description = Show activity in discord: what it is and what it changes.
+settings-show-project-in-discord = Show project in discord
+settings-show-project-in-discord-description = Show project in discord: what it is and what it changes.
+offer-discord-title = Offer discord title
+offer-discord-sentence = Offer discord sentence
+offer-discord-accept = Offer discord accept
+offer-discord-decline = Offer discord decline
+settings-interface-size-description = Interface size: what it is and what it changes.
+settings-language = Language
+settings-language-description = Language: what it is and what it changes.
+language-system = Same as the system
+language-name = English
+settings-animations-description = Animations: what it is and what it changes.
+settings-technical-details-description = Technical details: what it is and what it changes.
+settings-input = Input
+settings-input-default = Input default
+settings-input-previous = Input previous
+settings-input-next = Input next
+settings-input-monitoring = Input monitoring
+settings-input-description = Input: what it is and what it changes.
+settings-motion-on = Motion on
+settings-motion-reduced = Motion reduced
+settings-motion-off = Motion off
+shortcuts-title = Title
+shortcuts-taken = { $key } already runs { $command }. Use it here instead? { $command } will have no shortcut.
+shortcuts-use-here = Use here
+shortcuts-keep-there = Keep there
+shortcuts-refused-tab = Refused tab
+shortcuts-press-keys = Press keys
+shortcuts-no-key = No key
+shortcuts-change = Change
+shortcuts-reset = Reset
+shortcuts-clear = Clear
+shortcuts-reset-all = Reset all
+export-title = Title
+export-range = Range
+export-whole-song = Whole song
+export-loop = Loop
+export-format = WAV, 48 kHz stereo
+export-24-bit = 24 bit
+export-32-bit-float = 32 bit float
+export-start = Start
+export-starting = Starting
+export-done = Saved as { $path }
+export-cancelled = Cancelled
+project-import-title = Import { $name }
+project-import-report-title = What changed in { $name }
+project-import-summary = { $tracks }, { $notes }, { $tempo } BPM, { $signature }
+project-import-summary-recordings = { $tracks }, { $notes }, { $recordings }, { $tempo } BPM, { $signature }
+project-import-count-tracks =
+    { $count ->
+        [one] 1 track
+       *[other] { $count } tracks
+    }
+project-import-count-recordings =
+    { $count ->
+        [one] 1 recording
+       *[other] { $count } recordings
+    }
+project-import-parts = Parts
+project-import-parts-chosen = Parts chosen
+project-import-left-behind = Left behind
+project-import-left-behind-report = Left behind report
+project-import-note = Note
+project-import-import = Import
+project-import-importing = Importing
+project-import-cancel = Cancel
+project-import-close = Close
+project-import-description = Project import: what it is and what it changes.
+project-import-part-notes =
+    { $count ->
+        [one] 1 note
+       *[other] { $count } notes
+    }
+project-import-part-asks = { $notes }, asks for { $sound }
+project-import-part-had = { $notes }, played by { $sound }
+project-import-part-had-missing = { $notes }, played by { $sound }, which is not on this computer
+project-import-sound-drums = Sound drums
+project-import-sound-none = Sound none
+project-import-signature-changes =
+    { $count ->
+        [one] The time signature changes once in the song; a project has one, so the first one is used.
+       *[other] The time signature changes { $count } times in the song; a project has one, so the first one is used.
+    }
+project-import-signature-not-kept = The song is in { $signature }, which a project cannot hold, so it is in 4/4 here. The notes stay where they are.
+project-import-tempo-not-kept = A tempo of { $tempo } BPM is outside a project's range, so the tempo before it carries on.
+project-import-pedal = The sustain pedal stays behind, so held notes end sooner: { $tracks }.
+project-import-expression = Pitch bends and pressure stay behind: { $tracks }.
+project-import-sound-changes = These parts change sound partway through; they keep their first sound: { $tracks }.
+project-import-lyrics = Lyrics
+project-import-notes-ended =
+    { $count ->
+        [one] 1 note had no end in the file, so it ends where its track ends.
+       *[other] { $count } notes had no end in the file, so they end where their tracks end.
+    }
+project-import-cut-short = Cut short
+project-import-track-left-out = { $track } could not be made and was left out.
+project-import-clip-left-out = { $track }: the clip { $clip } could not be placed and was left out.
+project-import-curve-left-out = { $track }: the automation of a fader or pan could not be kept.
+project-import-fader-not-kept = { $track }: the fader was set beyond a track's range, so it is at its usual level.
+project-import-effects = Effects left out on { $track }: { $effects }.
+project-import-returns = Return tracks stay behind, with their effects and the sends to them: { $tracks }.
+project-import-session-left-out =
+    { $count ->
+        [one] 1 clip in Session View stays behind.
+       *[other] { $count } clips in Session View stay behind.
+    }
+project-import-session-laid-out = The song was in Session View, so its { $count } clips are laid out scene after scene.
+project-import-device-curves = Automation of effects, sends and the main fader stays behind: { $tracks }.
+project-import-clip-curves = Automation drawn inside clips stays behind: { $tracks }.
+project-import-muted-clips =
+    { $count ->
+        [one] 1 clip that was turned off stays behind.
+       *[other] { $count } clips that were turned off stay behind.
+    }
+project-import-tempo-glides = Tempo glides
+project-import-warping =
+    { $count ->
+        [one] 1 clip changes speed along its recording; here it holds one speed.
+       *[other] { $count } clips change speed along their recordings; here each holds one speed.
+    }
+project-import-pitch =
+    { $count ->
+        [one] 1 clip is moved in pitch by more than two octaves or by cents; here that move is left out.
+       *[other] { $count } clips are moved in pitch by more than two octaves or by cents; here that move is left out.
+    }
+project-import-repeats = { $track }: the clip { $clip } repeats too many times to write out in full, so it plays once.
+project-import-recording-missing =
+    { $count ->
+        [one] { $name } could not be found, so its clip is left out.
+       *[other] { $name } could not be found, so its { $count } clips are left out.
+    }
+project-import-recording-not-audio = { $name } is in a format this studio cannot read, so its clips are left out.
+project-import-recording-too-large = { $name } is too large to bring in, so its clips are left out.
+project-import-recording-not-stored = { $name } could not be copied into the project, so its clips are left out.
+project-import-plugin-settings = These plugins come across with their default settings; what was set inside them stays behind: { $plugins }.
+project-import-patterns-laid-out = The song was never placed in the playlist, so its { $count } patterns are laid out one after the other.
+project-import-muted-clips-kept =
+    { $count ->
+        [one] 1 clip was muted in the playlist; here it plays.
+       *[other] { $count } clips were muted in the playlist; here they play.
+    }
+project-import-automation-clips =
+    { $count ->
+        [one] 1 automation clip stays behind.
+       *[other] { $count } automation clips stay behind.
+    }
+project-import-arrangements =
+    { $count ->
+        [one] 1 more arrangement stays behind; the first one comes across.
+       *[other] { $count } more arrangements stay behind; the first one comes across.
+    }
+project-import-notes-outside =
+    { $count ->
+        [one] 1 note is too high for a project and stays behind.
+       *[other] { $count } notes are too high for a project and stay behind.
+    }
+project-import-mixer = Mixer
+project-import-grooves =
+    { $count ->
+        [one] 1 clip was played to a groove; here it plays straight, so its timing and accents change.
+       *[other] { $count } clips were played to a groove; here they play straight, so their timing and accents change.
+    }
+project-import-chance =
+    { $count ->
+        [one] 1 note played by chance or with varying velocity; here it plays every time, as written.
+       *[other] { $count } notes played by chance or with varying velocity; here they play every time, as written.
+    }
+project-import-timing-offset = These tracks played ahead of the beat or behind it; here they sit on it: { $tracks }.
+project-import-split-pan = The left and right of these tracks were panned apart; here each has one pan: { $tracks }.
+project-import-crossfader = The crossfader stays behind, so these tracks play at full level: { $tracks }.
+project-import-routing = These tracks were routed to something other than the main output; here they go directly to it: { $tracks }.
+project-import-takes = Takes that were not chosen for the song stay behind: { $tracks }.
+project-import-curves-straightened = Curved fader moves and fades become straight lines here: { $tracks }.
+project-import-main-pan = Main pan
+project-import-scene-tempos =
+    { $count ->
+        [one] 1 scene set its own tempo or time signature; here the song keeps one.
+       *[other] { $count } scenes set their own tempo or time signature; here the song keeps one.
+    }
+project-import-controllers = Modulation, expression and other controller moves stay behind, so these parts sound plainer: { $tracks }.
+project-import-system-messages =
+    { $count ->
+        [one] 1 message meant for a particular synthesizer stays behind.
+       *[other] { $count } messages meant for a particular synthesizer stay behind.
+    }
+project-import-note-slides =
+    { $count ->
+        [one] 1 slide note starts on its own here instead of gliding from the note before.
+       *[other] { $count } slide notes start on their own here instead of gliding from the note before.
+    }
+project-import-note-settings =
+    { $count ->
+        [one] What was set on 1 note stays behind: pan, fine pitch or modulation.
+       *[other] What was set on { $count } notes stays behind: pan, fine pitch or modulation.
+    }
+project-import-tuning = These parts were tuned away from their notes; here they sound as written: { $tracks }.
+project-import-song-tuning = The whole song was tuned { $amount } cents away; here it is at concert pitch.
+project-import-swing = Swing
+project-import-pattern-curves =
+    { $count ->
+        [one] Automation recorded inside 1 pattern stays behind.
+       *[other] Automation recorded inside { $count } patterns stays behind.
+    }
+project-import-samples = { $track }: the samples it played stay behind. Its notes are here, but they will be played by { $sound }, so it will not sound like the original.
+project-import-samples-off-kit =
+    { $track }: the samples it played stay behind, and { $sound } has drums on only a few keys. { $count ->
+        [one] 1 of its { $notes } makes no sound.
+       *[other] { $count } of its { $notes } make no sound.
+    }
+project-import-samples-silent = { $track }: the samples it played stay behind, and none of its notes fall on a key { $sound } has a drum on. You will hear nothing from this part until you choose another sound.
+project-import-off-kit =
+    { $track }: { $sound } has drums on only a few keys. { $count ->
+        [one] 1 of its { $notes } makes no sound.
+       *[other] { $count } of its { $notes } make no sound.
+    }
+project-import-kit-silent = { $track }: none of its notes fall on a key { $sound } has a drum on. You will hear nothing from this part until you choose another sound.
+project-import-newer = Saved by { $version }, a newer version than this studio knows. Compare the song with the original.
+status-project-imported = { $name } is imported.
+status-project-imported-with-remarks = { $name } is imported, with changes.
+status-no-import-report = No import report
+status-import-not-recognised = { $name } is not a MIDI file, an Ableton Live set or an FL Studio project.
+status-import-damaged = { $name } is damaged and cannot be imported.
+status-import-too-large = { $name } is too big for a project, so it was not imported.
+status-import-empty = { $name } holds no notes, so there is nothing to import.
+status-import-unreadable = { $name } could not be read: { $reason }
+status-import-not-written = The project could not be written: { $reason }
+open-project-title = Title
+open-project-none = None
+open-project-reading = Reading
+open-project-with-recordings = With recordings
+open-project-open-description = Open: what it is and what it changes.
+open-project-rename = Rename
+open-project-rename-description = Rename: what it is and what it changes.
+open-project-export = Export
+open-project-export-description = Export: what it is and what it changes.
+open-project-show = Show
+open-project-show-description = Show: what it is and what it changes.
+open-project-delete = Delete
+open-project-delete-description = Moves the chosen project out of the list. It can be brought back from here for 30 days, then it is gone.
+open-project-restore = Restore
+open-project-restore-description = Restore: what it is and what it changes.
+open-project-deleted = Deleted · { $age }
+open-project-browse-description = Browse: what it is and what it changes.
+open-project-current = Current
+open-project-open = Open
+age-just-now = Age just now
+age-minutes = { $count } min ago
+age-hours = { $count } h ago
+age-days =
+    { $count ->
+        [one] { $count } day ago
+       *[other] { $count } days ago
+    }
+process-all = All
+transport-time-signature = Time signature
+inspector-section-recorded = Section recorded
+inspector-audio-hint = Audio hint
+control-gesture-hint = Drag vertically, Shift for fine steps. Double-click to type a value, { $key }+click to reset.
+drums-key-kick = Key kick
+drums-key-snare = Key snare
+drums-key-clap = Key clap
+drums-key-closed-hat = Key closed hat
+drums-key-open-hat = Key open hat
+drums-key-kick-2 = Key kick 2
+drums-key-side-stick = Key side stick
+drums-key-snare-2 = Key snare 2
+drums-key-floor-tom-low = Key floor tom low
+drums-key-floor-tom-high = Key floor tom high
+drums-key-pedal-hat = Key pedal hat
+drums-key-tom-low = Key tom low
+drums-key-tom-low-mid = Key tom low mid
+drums-key-tom-high-mid = Key tom high mid
+drums-key-crash = Key crash
+drums-key-tom-high = Key tom high
+drums-key-ride = Key ride
+drums-key-china = Key china
+drums-key-ride-bell = Key ride bell
+drums-key-tambourine = Key tambourine
+drums-key-splash = Key splash
+drums-key-cowbell = Key cowbell
+drums-key-crash-2 = Key crash 2
+drums-key-vibraslap = Key vibraslap
+drums-key-ride-2 = Key ride 2
+drums-key-bongo-high = Key bongo high
+drums-key-bongo-low = Key bongo low
+drums-key-conga-high-muted = Key conga high muted
+drums-key-conga-high = Key conga high
+drums-key-conga-low = Key conga low
+drums-key-timbale-high = Key timbale high
+drums-key-timbale-low = Key timbale low
+drums-key-agogo-high = Key agogo high
+drums-key-agogo-low = Key agogo low
+drums-key-cabasa = Key cabasa
+drums-key-maracas = Key maracas
+drums-key-whistle-short = Key whistle short
+drums-key-whistle-long = Key whistle long
+drums-key-guiro-short = Key guiro short
+drums-key-guiro-long = Key guiro long
+drums-key-claves = Key claves
+drums-key-wood-block-high = Key wood block high
+drums-key-wood-block-low = Key wood block low
+drums-key-cuica-muted = Key cuica muted
+drums-key-cuica-open = Key cuica open
+drums-key-triangle-muted = Key triangle muted
+drums-key-triangle-open = Key triangle open
+browser-import-label = Import label
+browser-library-label = Library label
+browser-library-description = Library: what it is and what it changes.
+browser-sample-description = Sample: what it is and what it changes.
+browser-no-match = No sample matches “{ $query }”.
+browser-search-samples = Search samples
+browser-search-project = Search project
+browser-clip-notes = Clip notes
+browser-clip-audio = Clip audio
+browser-kept-with-project = Kept with project
+browser-sample-count =
+    { $count ->
+        [one] { $count } sample
+       *[other] { $count } samples
+    }
+status-audio-off-no-key = Audio off no key
+status-every-command = Every command
+status-clip-on-track = { $clip } on { $track }
+status-musical-typing = Musical typing
+status-musical-typing-key = Musical typing · { $key } to turn off
+hint-quantize = { $key } to quantize
+hint-delete = { $key } to delete
+hint-duplicate = { $key } to duplicate
+hint-split = { $key } to split
+hint-open-commands = { $key } to open commands
+hint-play = { $key } to play
+notes-selected =
+    { $count ->
+        [one] { $count } note selected
+       *[other] { $count } notes selected
+    }
+process-running = { $count } running
+process-failed = { $count } failed
+process-count =
+    { $count ->
+        [one] { $count } process
+       *[other] { $count } processes
+    }
+menu-project-description = Project: what it is and what it changes.
+transport-loop-on = Loop on
+transport-loop-off = Loop off
+transport-record-description = Record: what it is and what it changes.
+transport-loop-description = Loop: what it is and what it changes.
+transport-metronome-on = Metronome on
+transport-metronome-off = Metronome off
+transport-metronome-description = Metronome: what it is and what it changes.
+transport-count-in-off = Count in off
+transport-count-in-bars =
+    { $count ->
+        [one] Count-in: one bar
+       *[other] Count-in: { $count } bars
+    }
+transport-count-in-description = Before a take, plays bars of metronome so you hear the beat before you come in. Click for none, one bar or two.
+transport-tap-tempo = Tap tempo
+transport-tap-tempo-description = Tap tempo: what it is and what it changes.
+transport-position-description = Bar, beat and tick of the playhead. A beat has 960 ticks.
+transport-tempo-description = Tempo: what it is and what it changes.
+transport-tempo-unit = Tempo unit
+transport-time-signature-description = Time signature: what it is and what it changes.
+transport-project-name = Project name
+transport-project-name-description = Project name: what it is and what it changes.
+transport-commands = Commands
+transport-commands-description = Commands: what it is and what it changes.
+transport-load = Load
+transport-load-label = Load label
+transport-load-description = Share of each audio block's time budget spent rendering. Near 100% the sound starts to crackle.
+transport-load-off-description = Load off: what it is and what it changes.
+transport-load-under-one = <1%
+transport-load-percent = { $percent }%
+transport-memory = Memory
+transport-memory-label = Memory label
+transport-memory-description = Memory: what it is and what it changes.
+transport-frames = Frames
+transport-frames-label = Frames label
+transport-frames-description = Frames: what it is and what it changes.
+action-undo-edit = Undo: { $edit }
+action-nothing-to-undo = Nothing to undo
+action-nothing-to-redo = Nothing to redo
+command-project-export-description = Project export: what it is and what it changes.
+command-view-shortcuts-description = View shortcuts: what it is and what it changes.
+command-view-settings-description = View settings: what it is and what it changes.
+window-minimize = Window minimize
+window-maximize = Window maximize
+window-restore = Window restore
+window-close = Window close
+keyboard-musical-typing-on = Musical typing on
+keyboard-octave-down = Octave down
+keyboard-octave-up = Octave up
+keyboard-octave-description = Octave: what it is and what it changes.
+keyboard-midi-none-description = Midi none: what it is and what it changes.
+keyboard-midi-connected-description = Midi connected: what it is and what it changes.
+dialog-close = Dialog close
+shortcuts-search = Search
+shortcuts-no-match = No command matches “{ $query }”.
+shortcuts-saved = Saved
+shortcuts-press-the-keys = Press the keys
+shortcuts-escape-keeps = Escape keeps
+export-span = { $from } to { $to } · { $length }
+export-whole-song-detail = { $span }, plus the ringing tail
+export-24-bit-detail = Opens everywhere. Anything above 0 dB is clipped.
+export-32-bit-float-detail = Keeps peaks above 0 dB, for further mixing or mastering.
+export-rendering = Rendering · { $percent } %
+export-failed = Export failed: { $reason }
+export-again = Again
+export-note = Note
+export-loudness = Loudness
+export-as-it-is = As it is
+export-as-it-is-detail = As it is detail
+export-streaming = Streaming
+export-streaming-detail = Set to the -14 LUFS services play songs at, peaks under -1 dB. No limiter is added.
+export-files = Files
+export-mix-only = Mix only
+export-mix-only-detail = Mix only detail
+export-stems = Stems
+export-stems-detail = Stems detail
+open-project-browse = Browse
+instrument-custom-synth = Instrument custom synth
+instrument-custom-synth-description = Instrument custom synth: what it is and what it changes.
+instrument-synth-drums-description = Instrument synth drums: what it is and what it changes.
+instrument-group-keys = Instrument group keys
+instrument-group-strings = Instrument group strings
+instrument-group-winds = Instrument group winds
+instrument-group-mallets = Instrument group mallets
+instrument-group-plucked = Instrument group plucked
+inspector-section-drums = Section drums
+tooltip-learn-more = Tooltip learn more
+product-wordmark = Product wordmark
+start-section-start = Section start
+start-section-recent = Section recent
+start-recent-none = Recent none
+start-recent-missing = Recent missing
+start-recent-missing-description = Recent missing: what it is and what it changes.
+start-recent-remove = Recent remove
+start-recent-remove-description = Recent remove: what it is and what it changes.
+start-menu = Menu
+start-drop-needs-project = Drop needs project
+
+## Jobs and take/project sentences
+
+process-saving-take = Saving take
+undo-nothing-left = Nothing left to undo of "{ $edit }": it has been changed since
+undo-refused = "{ $edit }" cannot be undone: something was built on it since. Undo moves on to the edit before it
+redo-refused = Redo refused
+dialog-already-open = Dialog already open
+dialog-answer-for-another-project = Dialog answer for another project
+job-cancelled-on-leaving = Cancelled when the project was closed: { $name }
+process-tidying-store = Tidying store
+process-recovering-take = Recovering take
+process-opening = Opening { $name }
+process-saving-copy = Saving a copy of { $name }
+process-reading-projects = Reading projects
+process-renaming-project = Renaming { $name }
+process-exporting-projects = Exporting projects
+process-writing = Writing { $name }
+process-importing = Importing { $name }
+process-scanning-plugins = Scanning plugins
+process-loading-plugin = Loading { $name }
+status-plugin-not-found = Plugin not found
+process-importing-files = Importing { $count } files
+process-pasting = Pasting
+status-copy-saved = A copy was saved as { $path }
+status-take-recovered = Take recovered
+status-project-recovered = Part of that project could not be read from the disk (edits lost: { $edits }, recordings lost: { $recordings }). What could be read is open as a new project, { $name }. The damaged folder was not changed
+status-project-was-a-copy = Project was a copy
+status-job-for-another-project = Job for another project
+status-input-lost = Input lost
+status-close-refused = Not closed: the project could not be saved ({ $reason }). Close again to leave without saving.
+status-export-instrument-loading = { $instrument } is still loading; export again when it has finished
+status-export-instrument-missing = { $instrument } is not on this computer and is missing from the exported file
+status-export-silent = Exported { $name }. It is silent, so there was nothing to measure.
+status-export-measured = Exported { $name } at { $loudness } LUFS, peaking at { $peak } dB.
+status-export-turned-down = Exported { $name }, turned down by { $change } dB to { $loudness } LUFS, as streaming services would.
+status-export-turned-up = Exported { $name }, turned up by { $change } dB to { $loudness } LUFS.
+status-export-short = Exported { $name } at { $loudness } LUFS: { $short } dB quieter than streaming plays, because turning it up further would clip. A Limiter on the master makes it louder.
+status-export-clips = Exported { $name }, but it goes { $over } dB over full scale and clips. Turn the master down or put a Limiter on it.
+status-export-clips-track = Exported { $name }, but it goes { $over } dB over full scale and clips. The loudest track is { $track }. Turn the master down or put a Limiter on it.
+command-transport-play = Transport play
+command-transport-record = Transport record
+command-transport-stop = Transport stop
+command-transport-seek = Transport seek
+command-track-add = Track add
+command-device-add-plugin = Device add plugin
+command-device-open-window = Device open window
+command-device-restart-plugin = Device restart plugin
+command-sample-place = Sample place
+command-project-export-start = Project export start
+command-project-open-folder = Project open folder
+command-process-cancel = Process cancel
+command-settings-change = Settings change
+status-needs-telling = { $name }: nothing was given to act on
+
+## Devices of a track
+
+device-synth-description = Synth: what it is and what it changes.
+device-sampler-description = Sampler: what it is and what it changes.
+device-sampler-instrument-description = Sampler instrument: what it is and what it changes.
+synth-waveform = Waveform
+synth-waveform-description = Waveform: what it is and what it changes.
+synth-preset = Preset
+synth-preset-description = Preset: what it is and what it changes.
+device-plugin = Plugin
+plugin-knob-description = Knob: what it is and what it changes.
+device-plugin-description = Plugin: what it is and what it changes.
+device-reverb = Reverb
+device-reverb-description = Reverb: what it is and what it changes.
+reverb-mix = Mix
+reverb-mix-description = Mix: what it is and what it changes.
+reverb-decay = Decay
+reverb-decay-description = Decay: what it is and what it changes.
+reverb-pre-delay = Pre delay
+reverb-pre-delay-description = Pre delay: what it is and what it changes.
+reverb-brightness = Brightness
+reverb-brightness-description = Brightness: what it is and what it changes.
+device-equalizer = Equalizer
+device-equalizer-description = Equalizer: what it is and what it changes.
+eq-band-1 = Band 1
+eq-band-2 = Band 2
+eq-band-3 = Band 3
+eq-band-4 = Band 4
+eq-band-5 = Band 5
+eq-band-6 = Band 6
+eq-on = On
+eq-on-description = On: what it is and what it changes.
+eq-shape = Shape
+eq-shape-description = Shape: what it is and what it changes.
+eq-shape-bell = Shape bell
+eq-shape-low-shelf = Shape low shelf
+eq-shape-high-shelf = Shape high shelf
+eq-shape-low-cut = Shape low cut
+eq-shape-high-cut = Shape high cut
+eq-frequency = Frequency
+eq-frequency-description = Frequency: what it is and what it changes.
+eq-gain = Gain
+eq-gain-description = Gain: what it is and what it changes.
+eq-width = Width
+eq-width-description = Width: what it is and what it changes.
+eq-spectrum-description = Spectrum: what it is and what it changes.
+device-compressor = Compressor
+device-compressor-description = Compressor: what it is and what it changes.
+compressor-threshold = Threshold
+compressor-threshold-description = Threshold: what it is and what it changes.
+compressor-ratio = Ratio
+compressor-ratio-description = Ratio: what it is and what it changes.
+compressor-attack = Attack
+compressor-attack-description = Attack: what it is and what it changes.
+compressor-release = Release
+compressor-release-description = Release: what it is and what it changes.
+compressor-gain = Gain
+compressor-gain-description = Gain: what it is and what it changes.
+compressor-mix = Mix
+compressor-mix-description = Mix: what it is and what it changes.
+compressor-source = Source
+compressor-source-description = Source: what it is and what it changes.
+compressor-listen-low-cut = Listen low cut
+compressor-listen-low-cut-description = Listen low cut: what it is and what it changes.
+compressor-reduction-description = Reduction: what it is and what it changes.
+device-ducker = Ducker
+device-ducker-description = Ducker: what it is and what it changes.
+ducker-source = Source
+ducker-source-description = Source: what it is and what it changes.
+ducker-amount = Amount
+ducker-amount-description = Amount: what it is and what it changes.
+ducker-release = Release
+ducker-release-description = Release: what it is and what it changes.
+ducker-reduction-description = Reduction: what it is and what it changes.
+device-gate = Gate
+device-gate-description = Gate: what it is and what it changes.
+gate-threshold = Threshold
+gate-threshold-description = Threshold: what it is and what it changes.
+gate-attack = Attack
+gate-attack-description = Attack: what it is and what it changes.
+gate-hold = Hold
+gate-hold-description = Hold: what it is and what it changes.
+gate-release = Release
+gate-release-description = Release: what it is and what it changes.
+gate-range = Range
+gate-range-description = Range: what it is and what it changes.
+gate-reduction-description = Reduction: what it is and what it changes.
+device-limiter = Limiter
+device-limiter-description = Limiter: what it is and what it changes.
+limiter-gain = Gain
+limiter-gain-description = Gain: what it is and what it changes.
+limiter-ceiling = Ceiling
+limiter-ceiling-description = Ceiling: what it is and what it changes.
+limiter-release = Release
+limiter-release-description = Release: what it is and what it changes.
+limiter-reduction-description = Reduction: what it is and what it changes.
+device-delay = Delay
+device-delay-description = Delay: what it is and what it changes.
+delay-time = Time
+delay-time-description = Time: what it is and what it changes.
+delay-time-1-32 = Time 1 32
+delay-time-1-16-triplet = Time 1 16 triplet
+delay-time-1-16 = Time 1 16
+delay-time-1-8-triplet = Time 1 8 triplet
+delay-time-1-16-dotted = Time 1 16 dotted
+delay-time-1-8 = Time 1 8
+delay-time-1-4-triplet = Time 1 4 triplet
+delay-time-1-8-dotted = Time 1 8 dotted
+delay-time-1-4 = Time 1 4
+delay-time-1-4-dotted = Time 1 4 dotted
+delay-time-1-2 = Time 1 2
+delay-feedback = Feedback
+delay-feedback-description = Feedback: what it is and what it changes.
+delay-mix = Mix
+delay-mix-description = Mix: what it is and what it changes.
+delay-tone = Tone
+delay-tone-description = Tone: what it is and what it changes.
+delay-stereo = Stereo
+delay-stereo-description = Stereo: what it is and what it changes.
+device-filter = Filter
+device-filter-description = Filter: what it is and what it changes.
+filter-shape = Shape
+filter-shape-description = Shape: what it is and what it changes.
+filter-shape-low-pass = Shape low pass
+filter-shape-high-pass = Shape high pass
+filter-shape-band-pass = Shape band pass
+filter-shape-notch = Shape notch
+filter-frequency = Frequency
+filter-frequency-description = Frequency: what it is and what it changes.
+filter-resonance = Resonance
+filter-resonance-description = Resonance: what it is and what it changes.
+device-drive = Drive
+device-drive-description = Drive: what it is and what it changes.
+drive-amount = Amount
+drive-amount-description = Amount: what it is and what it changes.
+drive-shape = Shape
+drive-shape-description = Shape: what it is and what it changes.
+drive-shape-soft = Shape soft
+drive-shape-tape = Shape tape
+drive-shape-tube = Shape tube
+drive-shape-fuzz = Shape fuzz
+drive-tone = Tone
+drive-tone-description = Tone: what it is and what it changes.
+drive-mix = Mix
+drive-mix-description = Mix: what it is and what it changes.
+device-chorus = Chorus
+device-chorus-description = Chorus: what it is and what it changes.
+chorus-rate = Rate
+chorus-rate-description = Rate: what it is and what it changes.
+chorus-depth = Depth
+chorus-depth-description = Depth: what it is and what it changes.
+chorus-feedback = Feedback
+chorus-feedback-description = Feedback: what it is and what it changes.
+chorus-mix = Mix
+chorus-mix-description = Mix: what it is and what it changes.
+device-utility = Utility
+device-utility-description = Utility: what it is and what it changes.
+utility-gain = Gain
+utility-gain-description = Gain: what it is and what it changes.
+utility-pan = Pan
+utility-pan-description = Pan: what it is and what it changes.
+utility-width = Width
+utility-width-description = Width: what it is and what it changes.
+utility-mono = Mono
+utility-mono-description = Mono: what it is and what it changes.
+utility-phase = Phase
+utility-phase-description = Phase: what it is and what it changes.
+utility-mono-below = Mono below
+utility-mono-below-description = Mono below: what it is and what it changes.
+mixer-loudness-song = Loudness song
+mixer-loudness-song-description = Loudness song: what it is and what it changes.
+mixer-loudness-now = Loudness now
+mixer-loudness-now-description = How loud the last three seconds are, by the same measure.
+mixer-true-peak = True peak
+mixer-true-peak-description = The highest peak since playback started. Above -1 dB the song can clip once it is turned into an MP3 or streamed.
+mixer-overs = Overs
+mixer-overs-description = How many times the master went over 0 dB, which an exported file cuts off flat. Click to count from zero again.
+mixer-mono-on = Mono on
+mixer-mono-off = Mono off
+mixer-mono-description = Mono: what it is and what it changes.
+mixer-spectrum = Spectrum
+mixer-spectrum-description = Spectrum: what it is and what it changes.
+device-source-none = Source none
+device-source-removed = Source removed
+device-source-none-description = Source none: what it is and what it changes.
+device-presets = Presets
+device-presets-description = Presets: what it is and what it changes.
+preset-eq-clear-the-rumble = Clear the rumble
+preset-eq-tighten-a-kick = Tighten a kick
+preset-eq-air-on-a-vocal = Air on a vocal
+preset-eq-less-mud = Less mud
+preset-eq-soften-the-top = Soften the top
+preset-compressor-even-out-a-vocal = Even out a vocal
+preset-compressor-punchy-drums = Punchy drums
+preset-compressor-steady-bass = Steady bass
+preset-compressor-body-underneath = Body underneath
+preset-compressor-glue-the-mix = Glue the mix
+preset-ducker-room-for-the-kick = Room for the kick
+preset-ducker-pumping = Pumping
+preset-ducker-under-the-voice = Under the voice
+preset-gate-tight-drum = Tight drum
+preset-gate-quiet-between-phrases = Quiet between phrases
+preset-gate-silence-the-amp = Silence the amp
+preset-limiter-catch-the-peaks = Catch the peaks
+preset-limiter-louder = Louder
+preset-limiter-loud = Loud
+preset-delay-slap-behind-the-voice = Slap behind the voice
+preset-delay-dotted-eighth = Dotted eighth
+preset-delay-side-to-side = Side to side
+preset-delay-long-dark-trail = Long dark trail
+preset-filter-dark-and-distant = Dark and distant
+preset-filter-telephone = Telephone
+preset-filter-thin = Thin
+preset-filter-ready-to-sweep = Ready to sweep
+preset-drive-a-little-warmth = A little warmth
+preset-drive-thicker-bass = Thicker bass
+preset-drive-crunch = Crunch
+preset-drive-fuzz = Fuzz
+preset-chorus-gentle-widening = Gentle widening
+preset-chorus-lush = Lush
+preset-chorus-wobble = Wobble
+preset-chorus-jet = Jet
+preset-utility-check-in-mono = Check in mono
+preset-utility-wider = Wider
+preset-utility-flip-the-phase = Flip the phase
+preset-reverb-small-room = Small room
+preset-reverb-warm-hall = Warm hall
+preset-reverb-behind-the-voice = Behind the voice
+preset-reverb-far-away = Far away
+inspector-add-effect = Add effect
+inspector-add-effect-description = Add effect: what it is and what it changes.
+inspector-more = More
+inspector-more-description = More: what it is and what it changes.
+inspector-fewer = Fewer
+inspector-fewer-description = Fewer: what it is and what it changes.
+device-bypass = Bypass
+device-turn-on = Turn on
+device-remove = Remove
+device-move-hint = Move hint
+device-load-description = { $load } of each audio block goes to this device. When the sound crackles, the device with the largest share is the one to switch off or replace.
+knob-automation-hint = Knob automation hint
+automation-lane-hint = Double-click to put a point, drag a point to move it, double-click a point to take it away. Points land on the grid; hold { $key } to place one freely.
+
+## Audio clips
+
+clip-play-as-recorded = Play as recorded
+clip-follow-tempo = Follow tempo
+clip-follow-tempo-repitched = Follow tempo repitched
+clip-tempo-halve = Tempo halve
+clip-tempo-double = Tempo double
+clip-tempo-from-song = Tempo from song
+clip-tempo-type = Tempo type
+clip-transpose-up = Transpose up
+clip-transpose-down = Transpose down
+clip-louder = Raise clip level by 1 dB
+clip-quieter = Lower clip level by 1 dB
+clip-reverse = Reverse
+clip-fade-in-command = Fade in command
+clip-fade-out-command = Fade out command
+clip-fades-clear-command = Fades clear command
+clip-audio-group-tempo = Audio group tempo
+clip-audio-group-sound = Audio group sound
+clip-audio-group-fades = Audio group fades
+clip-audio-as-recorded = Audio as recorded
+clip-audio-as-recorded-description = Audio as recorded: what it is and what it changes.
+clip-audio-follow = Audio follow
+clip-audio-follow-description = Audio follow: what it is and what it changes.
+clip-audio-follow-repitched = Audio follow repitched
+clip-audio-follow-repitched-description = Audio follow repitched: what it is and what it changes.
+clip-audio-tempo-halve = Audio tempo halve
+clip-audio-tempo-halve-description = Audio tempo halve: what it is and what it changes.
+clip-audio-tempo-double = Audio tempo double
+clip-audio-tempo-double-description = Audio tempo double: what it is and what it changes.
+clip-audio-tempo-type = Audio tempo type
+clip-audio-tempo-type-description = Audio tempo type: what it is and what it changes.
+recording-tempo-title = Recording tempo title
+recording-tempo-explanation = Recording tempo explanation
+recording-tempo-keep = Recording tempo keep
+tempo-change-title = Tempo change title
+tempo-change-explanation = Tempo change explanation
+tempo-change-tag = { $tempo } BPM
+tempo-change-add-here = Tempo change add here
+tempo-change-set = Tempo change set
+tempo-change-remove = Tempo change remove
+recording-tempo-refused = A tempo between 20 and 400 BPM, as a number: 87 or 87.5
+clip-audio-tempo-from-song = Audio tempo from song
+clip-audio-tempo-from-song-description = Audio tempo from song: what it is and what it changes.
+clip-audio-transpose-up = Audio transpose up
+clip-audio-transpose-down = Audio transpose down
+clip-audio-transpose-description = Moves the pitch without changing the length, up to two octaves.
+clip-audio-louder = Audio louder
+clip-audio-quieter = Audio quieter
+clip-audio-level-description = Audio level: what it is and what it changes.
+clip-audio-reverse = Audio reverse
+clip-audio-reverse-description = Audio reverse: what it is and what it changes.
+clip-fade-in = Fade in
+clip-fade-in-description = Fade in: what it is and what it changes.
+clip-fade-out = Fade out
+clip-fade-out-description = Fade out: what it is and what it changes.
+clip-fades-clear = Fades clear
+clip-fades-clear-description = Fades clear: what it is and what it changes.
+status-clip-tempo-out-of-range = Clip tempo out of range
+status-clip-transposed-far = A recording can be moved by two octaves at most.
+status-clip-level-limit = A clip's level stays between 60 dB down and 24 dB up.
+status-fade-needs-cursor = Fade needs cursor
+browser-recording-tempo = { $tempo } BPM
+process-fitting-tempo = Fitting tempo
+divergences-title = Divergences title
+divergences-description = Divergences: what it is and what it changes.
+divergences-none = Divergences none
+divergences-note = Divergences note
+divergence-keep = Keep
+divergence-bring-back = Bring back
+status-divergences =
+    { $count ->
+        [one] { $count } changed in two places
+       *[other] { $count } changed in two places
+    }
+divergence-kept-here = Kept: { $value }, set on this computer
+divergence-kept-elsewhere = Kept: { $value }, set on another computer
+divergence-other-here = Not kept: { $value }, set on this computer
+divergence-other-elsewhere = Not kept: { $value }, set on another computer
+divergence-deletion-kept-here = Deletion kept here
+divergence-deletion-kept-elsewhere = Deletion kept elsewhere
+divergence-deletion-other-here = Deletion other here
+divergence-deletion-other-elsewhere = Deletion other elsewhere
+divergence-instrument-subject = Instrument of { $track }
+divergence-idea-subject = Idea “{ $name }”
+divergence-idea-kept = Idea kept
+divergence-idea-let-go = Idea let go
+divergence-idea-other =
+    { $count ->
+        [one] Not in the song: edits made to it on { $count } other computer after that
+       *[other] Not in the song: edits made to it on { $count } other computers after that
+    }
+divergence-settled = Settled: { $subject }
+divergence-gone = Gone
+command-view-divergences = View divergences
+command-divergence-keep = Divergence keep
+command-divergence-bring-back = Divergence bring back
+clip-consolidate = Consolidate
+arrangement-consolidate = Arrangement consolidate
+status-consolidate-needs-clips = Select two or more clips of notes on one track to make one clip of them
+status-consolidate-refused = Consolidate refused
+history-when-here = { $age } on this computer
+history-when-elsewhere = { $age } on another computer
+history-last-change = Last changed: { $edit }, { $when }
+history-earlier-values = Earlier values
+history-no-earlier-values = No earlier values
+history-undo-one-device = Undo one device
+history-undo-one-track = Undo one track
+history-undo-one-clip = Undo one clip
+history-undo-one-note = Undo one note
+history-undone-one = Undid "{ $edit }"
+history-nothing-of-mine = Nothing of mine
+history-undo-one-refused = Undo one refused
+note-title = Note title
+note-explanation = Note explanation
+note-keep = Note keep
+note-clear = Note clear
+command-project-note = Project note
+bookmark-name = It was good here { $count }
+bookmark-set = Marked "{ $name }" in History
+bookmark-gone = Gone
+bookmark-opened = Working on "{ $name }" as an idea; the song as it is now is one command away
+bookmark-none = None
+command-history-bookmark = History bookmark
+command-history-bookmarks = History bookmarks
+command-idea-back-to-song = Idea back to song
+command-history-try-again-from = History try again from
+command-view-back = View back
+command-view-forward = View forward
+drive-level = Level
+drive-level-description = Level: what it is and what it changes.
+clip-handle-fade-in = Handle fade in
+clip-handle-fade-out = Handle fade out
+clip-handle-level = Handle level
+
+## Plugin window
+
+plugin-window = Window
+plugin-window-description = Window: what it is and what it changes.
+plugin-window-title = { $plugin } on { $track }
+plugin-knobs = Knobs
+plugin-knobs-description = Knobs: what it is and what it changes.
+plugin-knobs-placeholder = Knobs placeholder
+plugin-knobs-no-match = No knob of this plugin is called “{ $query }”. Some plugins name their knobs only in their own window.
+plugin-knobs-count =
+    { $count ->
+        [one] knob
+       *[other] knobs
+    }
+plugin-knobs-count-more = Knobs count more
+plugin-knobs-run = Knobs run
+plugin-knobs-on-face = Knobs on face
+plugin-knobs-off-face = Knobs off face
+plugin-restart = Restart
+plugin-restart-description = Restart: what it is and what it changes.
+plugin-listen = Listen
+plugin-listen-description = Listen: what it is and what it changes.
+plugin-status-starting = Status starting
+plugin-status-missing = Status missing
+plugin-status-stopped = Stopped: { $reason }
+
+## Edit kinds
+
+edit-rename-project = Rename project
+edit-write-note = Write note
+edit-set-tempo = Set tempo
+edit-set-time-signature = Set time signature
+edit-set-loop = Set loop
+edit-toggle-loop = Toggle loop
+edit-toggle-metronome = Toggle metronome
+edit-set-swing = Set swing
+edit-set-key = Set key
+edit-add-track = Add track
+edit-delete-track = Delete track
+edit-move-track = Move track
+edit-rename-track = Rename track
+edit-set-track-color = Set track color
+edit-set-volume = Set volume
+edit-set-pan = Set pan
+edit-mute = Mute
+edit-solo = Solo
+edit-change-instrument = Change instrument
+edit-change-setting = Change setting
+edit-load-starting-point = Load starting point
+edit-bypass-device = Bypass device
+edit-add-device = Add device
+edit-add-plugin = Add plugin
+edit-change-plugin = Change plugin
+edit-choose-knobs-shown = Choose knobs shown
+edit-remove-device = Remove device
+edit-move-device = Move device
+edit-replace-device = Replace device
+edit-write-automation = Write automation
+edit-delete-automation = Delete automation
+edit-move-automation-point = Move automation point
+edit-add-send = Add send
+edit-set-send-level = Set send level
+edit-remove-send = Remove send
+edit-group-tracks = Group tracks
+edit-add-marker = Add marker
+edit-rename-marker = Rename marker
+edit-move-marker = Move marker
+edit-remove-marker = Remove marker
+edit-add-tempo-change = Add tempo change
+edit-move-tempo-change = Move tempo change
+edit-set-tempo-change = Set tempo change
+edit-remove-tempo-change = Remove tempo change
+edit-duplicate-track = Duplicate track
+edit-add-shared-reverb = Add shared reverb
+edit-create-clip = Create clip
+edit-move-clip = Move clip
+edit-trim-clip = Trim clip
+edit-split-clip = Split clip
+edit-consolidate-clips = Consolidate clips
+edit-duplicate-clip = Duplicate clip
+edit-delete-clip = Delete clip
+edit-rename-clip = Rename clip
+edit-set-clip-level = Set clip level
+edit-follow-tempo = Follow tempo
+edit-set-clip-tempo = Set clip tempo
+edit-transpose-clip = Transpose clip
+edit-reverse-clip = Reverse clip
+edit-fade-clip = Fade clip
+edit-add-note = Add note
+edit-delete-notes = Delete notes
+edit-move-notes = Move notes
+edit-resize-notes = Resize notes
+edit-set-velocity = Set velocity
+edit-transpose-notes = Transpose notes
+edit-humanize-notes = Humanize notes
+edit-quantize-notes = Quantize notes
+edit-paste = Paste
+edit-keep-other-version = Keep other version
+edit-keep-as-is = Keep as is
+edit-restore-earlier-value = Restore earlier value
+announcement-update = Version { $version } is available
+announcement-update-description = Update: what it is and what it changes.
+announcement-newer = Newer
+announcement-newer-description = Newer: what it is and what it changes.
+job-announcements = Announcements
+announcement-replace = Update to version { $version }
+announcement-replace-description = Replace: what it is and what it changes.
+announcement-replaced = Version { $version } opens the next time you start Morvalet
+announcement-replaced-description = Replaced: what it is and what it changes.
+announcement-replace-failed = Replace failed
+announcement-replace-failed-again = Replace failed again
+replace-failed-folder = Morvalet cannot write to { $folder }, the folder its AppImage is in. Move the AppImage to a folder of your own, or download the new version from the maker's site.
+replace-failed-unreachable = Replace failed unreachable
+replace-failed-incomplete = Replace failed incomplete
+replace-failed-mismatch = Replace failed mismatch
+replace-failed-space = Replace failed space
+replace-failed-not-kept = The new version could not be written: { $reason }
+job-replacing = Downloading Morvalet { $version }
+command-help-licences = Help licences
+command-help-licences-description = Help licences: what it is and what it changes.
+command-group-help = Group help
+
+## Start-up failure
+
+startup-failed-title = Startup failed title
+startup-failed-body =
+    { $reason }
+
+    The details are in the journal:
+    { $path }
+
+## Crash reports
+
+crash-report-title = Crash report title
+crash-report-sentence-studio = Crash report sentence studio
+crash-report-sentence-plugin = Crash report sentence plugin
+crash-report-show = Crash report show
+crash-report-hide = Crash report hide
+crash-report-send = Crash report send
+crash-report-decline = Crash report decline
+crash-report-always = Crash report always
+crash-report-never = Crash report never
+settings-crash-reports = Crash reports
+settings-crash-reports-ask = Crash reports ask
+settings-crash-reports-always = Crash reports always
+settings-crash-reports-never = Crash reports never
+settings-crash-reports-description = Crash reports: what it is and what it changes.
+settings-devices = Devices
+
+## Connected devices
+
+devices-title = Title
+devices-outputs = Outputs
+devices-outputs-description = Outputs: what it is and what it changes.
+devices-outputs-none = Outputs none
+devices-inputs = Inputs
+devices-inputs-description = Inputs: what it is and what it changes.
+devices-inputs-none = Inputs none
+devices-midi = Midi
+devices-midi-description = Midi: what it is and what it changes.
+devices-midi-none = Midi none
+devices-in-use = In use
+devices-channels =
+    { $number ->
+        [one] { $number } channel
+       *[other] { $number } channels
+    }
+
+## Storage
+
+storage-total = Morvalet keeps { $size } on this computer
+storage-other = Other
+storage-clear = Clear
+storage-projects = Projects
+storage-projects-description = Your songs, kept by Morvalet in { $place }. Uninstalling Morvalet leaves them there; before reinstalling the system or moving to another computer, export them.
+storage-projects-show = Projects show
+storage-projects-show-description = Projects show: what it is and what it changes.
+storage-projects-export-all = Projects export all
+storage-projects-export-all-description = Projects export all: what it is and what it changes.
+storage-journal = Journal
+storage-journal-description = Journal: what it is and what it changes.
+storage-crash-reports = Crash reports
+storage-crash-reports-description = Crash reports: what it is and what it changes.
+storage-prepared = Prepared
+storage-prepared-description = Prepared: what it is and what it changes.
+storage-listening = Listening
+storage-listening-description = Listening: what it is and what it changes.
+storage-plugins = Plugins
+storage-plugins-description = Plugins: what it is and what it changes.
+storage-instruments = Instruments
+storage-instruments-description = Instruments: what it is and what it changes.
+
+## Runaway output
+
+status-audio-runaway = Audio runaway
+
+## Graphics
+
+graphics-none = Morvalet could not find a graphics adapter to draw with. The graphics driver may be missing or too old: install the latest one for your computer's graphics, then start Morvalet again. ({ $reason })
+
+## Failures in the status bar
+
+status-settings-not-saved = The settings could not be saved: { $reason }
+status-recent-not-saved = The list of recent projects could not be saved: { $reason }
+status-key-bindings-not-saved = The key bindings could not be saved: { $reason }
+status-shortcut-without-project = { $name } is only a shortcut: the project itself is not on this computer. To take a project to another computer, export it from Morvalet (Projects, Export…) and open that file there.
+status-shortcut-newer = This shortcut was made with a newer Morvalet ({ $version }). Update Morvalet to open it.
+status-shortcut-unreadable = This shortcut could not be read: { $reason }
+status-shortcut-created = A shortcut to the project was saved as { $path }. Double-click it to open the project.
+status-shortcut-not-created = The shortcut was not created: { $reason }
+status-shortcut-needs-a-kept-project = Shortcut needs a kept project
+status-project-name-empty = Project name empty
+status-projects-exported =
+    { $count ->
+        [one] One project was exported to { $folder }.
+       *[other] { $count } projects were exported to { $folder }.
+    }
+status-no-projects-to-export = No projects to export
+status-project-deleted = { $name } was deleted. It can be brought back from Projects for 30 days.
+status-project-not-deleted = { $name } was not deleted: { $reason }
+status-open-project-not-deleted = Open project not deleted
+status-project-restored = { $name } is back among your projects.
+status-project-not-restored = { $name } was not brought back: { $reason }
+status-shortcut-to-deleted-project = { $name } was deleted from this computer. Restore it from Projects to open it.
+status-project-not-exported = { $name } was not exported: { $reason }
+status-cannot-show-on-disk = The folder could not be shown: { $reason }
+status-project-not-saved-first = The project could not be saved first, so nothing was done: { $reason }
+status-project-stays-open = The project stays open, it could not be saved: { $reason }
+status-demo-not-built = The demo could not be built: { $reason }
+status-refused = That was refused: { $reason }
+status-link-not-opened = { $path } could not be opened: { $reason }
+status-file-not-supported = { $path } is not audio or a project.
+status-take-gap =
+    { $number ->
+        [one] The take has a gap: { $number } frame was lost while the computer was busy.
+       *[other] The take has a gap: { $number } frames were lost while the computer was busy.
+    }
+status-take-short = The take is shorter than what was sung: { $reason }
+status-select-track-to-record = Select track to record
+status-take-empty = Take empty
+status-take-notes-dropped =
+    { $count ->
+        [one] { $count } note past the limit of the take was not kept.
+       *[other] { $count } notes past the limit of the take were not kept.
+    }
+status-select-instrument-to-capture = Select instrument to capture
+status-count-in-off = Count in off
+status-count-in-bars =
+    { $count ->
+        [one] Takes start after one bar of count-in
+       *[other] Takes start after { $count } bars of count-in
+    }
+status-nothing-to-capture = Nothing to capture
+status-capture-while-recording = Capture while recording
+status-inputs-not-listed = The inputs could not be listed: { $reason }
+status-devices-not-listed = The devices could not be listed: { $reason }
+status-recording-kept = { $reason }. What was recorded is kept and comes back when the project is next opened.
+status-plugin-file-skipped = The plugin file { $path } was skipped. { $reason }
+
+## Account and sync
+
+command-group-account = Group account
+command-account-connect = Account connect
+command-account-disconnect = Account disconnect
+command-account-send-code = Account send code
+command-account-enter-code = Account enter code
+command-account-change-address = Account change address
+command-account-stop-signing-in = Account stop signing in
+command-project-keep-in-sync = Project keep in sync
+command-project-keep-in-sync-description = Project keep in sync: what it is and what it changes.
+command-project-sync-now = Project sync now
+command-project-sync-now-description = Project sync now: what it is and what it changes.
+command-project-bring-from-account = Project bring from account
+process-synchronising = Syncing { $name }
+process-downloading-project = Downloading { $name }
+process-sync-name = Sync name
+settings-category-account = Category account
+settings-account = Account
+settings-account-hint = Account hint
+settings-account-not-connected = Account not connected
+settings-account-connected = Connected as { $email }
+settings-account-connected-unknown = Account connected unknown
+settings-account-email = Account email
+settings-account-email-hint = Account email hint
+settings-account-code = Account code
+settings-account-code-hint = The six digits Morvalet emailed you. The code works once, for 10 minutes.
+settings-account-send-code = Account send code
+settings-account-send-new-code = Account send new code
+settings-account-change-address = Account change address
+settings-account-sign-in = Account sign in
+settings-account-stop = Account stop
+settings-account-sending = Account sending
+settings-account-code-sent = Code sent to { $email }
+settings-account-checking = Account checking
+settings-account-sign-in-description = Account sign in: what it is and what it changes.
+settings-account-sending-description = Account sending: what it is and what it changes.
+settings-account-code-sent-description = Account code sent: what it is and what it changes.
+settings-account-checking-description = Account checking: what it is and what it changes.
+settings-account-disconnect = Account disconnect
+settings-account-page = Account page
+settings-account-asking = Account asking
+settings-account-plan-until = Your plan is paid until { $date }.
+settings-account-plan-ending = Your plan ends on { $date } and will not renew.
+settings-account-plan-payment-failed = The last payment did not go through. Your plan stays until { $date }. Update your card on your account page.
+settings-account-plan-active = Account plan active
+settings-account-plan-read-only = Your plan has ended. Your projects in the cloud are read-only until { $date }, then removed. The projects on your computers are untouched.
+settings-account-plan-read-only-undated = Your plan has ended. Your projects in the cloud are read-only for 30 days, then removed. The projects on your computers are untouched.
+settings-account-plan-none = Account plan none
+settings-account-space = { $used } GB of { $allowed } GB used.
+settings-account-session-only = Account session only
+settings-account-trouble-keeper = Account trouble keeper
+settings-account-trouble-removed = Account trouble removed
+settings-account-trouble-address = Account trouble address
+settings-account-trouble-code-shape = Account trouble code shape
+settings-account-trouble-code-expired = Account trouble code expired
+settings-account-trouble-attempts = Account trouble attempts
+settings-account-trouble-wrong-code = Account trouble wrong code
+settings-account-trouble-wrong-code-tries =
+    { $count ->
+        [one] That code is not right. You have one try left.
+       *[other] That code is not right. You have { $count } tries left.
+    }
+settings-account-trouble-too-many-requests = Account trouble too many requests
+settings-account-trouble-just-sent = A code was just sent. Give it half a minute, then send a new one.
+settings-account-trouble-too-many = Ten computers are already connected to your account. Remove one on your account page, then connect this one.
+settings-account-trouble-refused = Account trouble refused
+settings-account-trouble-offline = Account trouble offline
+settings-account-trouble-too-old = Account trouble too old
+settings-keep-in-sync = Keep in sync
+settings-keep-in-sync-hint = Keep in sync hint
+settings-keep-in-sync-description = Keep in sync: what it is and what it changes.
+settings-keep-in-sync-no-project = Keep in sync no project
+settings-account-free-description = Account free: what it is and what it changes.
+status-account-connected = Account connected
+status-account-disconnected = Account disconnected
+status-account-removed = Account removed
+status-sync-needs-a-saved-project = Sync needs a saved project
+status-sync-chosen-not-connected = Sync chosen not connected
+status-sync-on = Sync on
+status-sync-off = Sync off
+status-sync-not-kept = Sync not kept
+status-sync-done =
+    Synced { $name }. Changes received: { $received ->
+        [0] none
+        [one] 1
+       *[other] { $received }
+    }. Changes sent: { $sent ->
+        [0] none
+        [one] 1
+       *[other] { $sent }
+    }.
+status-sync-up-to-date = { $name } is up to date.
+status-sync-offline = Sync offline
+status-download-done = Downloaded { $name }.
+status-download-failed = { $name } was not downloaded: { $reason }
+status-download-one-at-a-time = Download one at a time
+download-reason-offline = Reason offline
+download-reason-removed = Reason removed
+download-reason-no-plan = Reason no plan
+download-reason-update = Reason update
+download-reason-gone = Reason gone
+download-reason-damaged = Reason damaged
+download-reason-disk = Reason disk
+download-reason-other = Reason other
+sync-paused-no-plan = Paused no plan
+sync-paused-read-only = Your plan has ended, so changes here are not being sent. Your copy in the cloud is read-only until { $date }. Renew on your account page to carry on.
+sync-paused-read-only-undated = Paused read only undated
+sync-paused-full = Your cloud space is full: { $used } GB of { $allowed } GB. Free some on your account page, or turn off Keep in sync for a project you do not need there.
+sync-paused-full-unknown = Paused full unknown
+sync-paused-studio-too-old = Paused studio too old
+sync-paused-gone = Paused gone
+sync-paused-another-song = Paused another song
+sync-paused-limit = Paused limit
+sync-paused-damaged = Paused damaged
+sync-paused-newer = Paused newer
+sync-paused-second-line = Paused second line
+sync-paused-disk = Sync could not use this project's files: { $reason }
+sync-paused-refused = Your account did not accept an update from Morvalet ({ $reason }). Your project is unchanged. Try Sync now again, and if it keeps happening, write to us.
+start-cloud-in-account = Cloud in account
+start-account-sign-in = Account sign in
+start-account-signing-in = Account signing in
+start-account-signing-in-description = Account signing in: what it is and what it changes.
+start-account-sign-in-description = Account sign in: what it is and what it changes.
+start-account-menu = Account menu
+start-cloud-download = Cloud download
+start-cloud-downloading = Cloud downloading
+start-cloud-downloading-percent = Downloading { $percent }%

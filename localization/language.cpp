@@ -1,0 +1,63 @@
+#include "localization/language.hpp"
+
+#include <array>
+#include <string>
+
+#include "localization/embedded_messages.hpp"
+
+namespace morvalet::localization {
+namespace {
+
+const std::array<Language, 16> language_table{{
+    {"en", embedded::messages_en},
+    {"de", embedded::messages_de},
+    {"es", embedded::messages_es},
+    {"fr", embedded::messages_fr},
+    {"it", embedded::messages_it},
+    {"nl", embedded::messages_nl},
+    {"pl", embedded::messages_pl},
+    {"pt-BR", embedded::messages_pt_BR},
+    {"ru", embedded::messages_ru},
+    {"uk", embedded::messages_uk},
+    {"tr", embedded::messages_tr},
+    {"ja", embedded::messages_ja},
+    {"ko", embedded::messages_ko},
+    {"zh-Hans", embedded::messages_zh_Hans},
+    {"id", embedded::messages_id},
+    {"vi", embedded::messages_vi},
+}};
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+std::span<const Language> languages() { return language_table; }
+
+std::optional<Language> find_language(std::string_view code) {
+    for (const Language& language : language_table)
+        if (language.code == code) return language;
+    return std::nullopt;
+}
+
+std::optional<Language> language_from_locale(std::string_view locale) {
+    std::string_view value = locale.substr(0, locale.find_first_of(".@"));
+    value = value.substr(0, value.find_first_of("_-"));
+    std::string part;
+    for (char c : value) part += ascii_lower(c);
+    if (part == "pt") part = "pt-BR";
+    else if (part == "zh") part = "zh-Hans";
+    else if (part == "in") part = "id";
+    if (part.empty()) return std::nullopt;
+    for (const Language& language : language_table)
+        if (equal_ignoring_ascii_case(language.code, part)) return language;
+    return std::nullopt;
+}
+
+}  // namespace morvalet::localization

@@ -1,0 +1,5 @@
+# Brazilian Portuguese translation of en/interface.ftl. A message this file leaves out shows its English text.
+
+## Settings
+
+language-name = Português (Brasil)
