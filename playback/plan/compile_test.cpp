@@ -190,3 +190,149 @@ TEST(Compile, SkipsNotesWhoseArithmeticOverflows) {
 
 }  // namespace
 }  // namespace morvalet::plan
+
+namespace morvalet::plan {
+namespace {
+
+TEST(PreparedKey, TextFormJoinsTheFiveValues) {
+    PreparedKey key{testing::hash_of(0), 4'000'000, -3, StretchMode::Repitched, true};
+    EXPECT_EQ(prepared_key_text(key),
+              "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f:4000000:-3:Repitched:true");
+    key.transposition = 5;
+    key.mode = StretchMode::Rhythmic;
+    key.reversed = false;
+    EXPECT_EQ(prepared_key_text(key).substr(64), ":4000000:5:Rhythmic:false");
+    // The source keys are 63-bit.
+    EXPECT_EQ(recording_source(testing::hash_of(0xf8)) >> 63, 0u);
+    EXPECT_EQ(recording_source(testing::hash_of(0)), 0x0706050403020100ULL);
+}
+
+struct RegionCase {
+    const char* name;
+    double song_tempo;
+    std::optional<double> own_tempo;
+    model::AudioFollowing following;
+    std::int8_t transposition;
+    bool reversed;
+    bool prepared;                 // the variant the clip asks for is ready
+    std::optional<PreparedKey> key;  // the variant it asks for, when any
+    bool following_tempo;
+    double source_start;
+};
+
+TEST(Compile, PlaysAudioClipsPlainlyOrThroughTheirPreparedVariant) {
+    using model::AudioFollowing;
+    const ContentHash h = testing::hash_of(1);
+    const RegionCase cases[] = {
+        {"fitted at ratio 4, not ready", 30, 120.0, AudioFollowing::keeping_pitch, 0, false, false,
+         PreparedKey{h, 4'000'000, 0, StretchMode::Tonal, false}, false, 0.1 + 2.0},
+        {"fitted at ratio 4, ready", 30, 120.0, AudioFollowing::keeping_pitch, 0, false, true,
+         PreparedKey{h, 4'000'000, 0, StretchMode::Tonal, false}, true, (0.1 + 2.0) * 4},
+        {"repitched", 60, 90.0, AudioFollowing::repitched, 0, false, true,
+         PreparedKey{h, 1'500'000, 0, StretchMode::Repitched, false}, true, (0.1 + 1.0) * 1.5},
+        {"ratio above 4 plays plainly", 29, 120.0, AudioFollowing::keeping_pitch, 0, false, true, std::nullopt, false,
+         0.1 + 60.0 / 29},
+        {"as recorded ignores its tempo", 30, 120.0, AudioFollowing::as_recorded, 0, false, true, std::nullopt, false,
+         0.1 + 2.0},
+        {"unknown tempo, reversed, ready", 120, std::nullopt, AudioFollowing::keeping_pitch, 0, true, true,
+         PreparedKey{h, 1'000'000, 0, StretchMode::Tonal, true}, false, 0.1 + 0.5},
+        {"reversed, not ready, plays forwards", 120, std::nullopt, AudioFollowing::keeping_pitch, 0, true, false,
+         PreparedKey{h, 1'000'000, 0, StretchMode::Tonal, true}, false, 0.1 + 0.5},
+        {"transposed, ready", 120, 120.0, AudioFollowing::as_recorded, -12, false, true,
+         PreparedKey{h, 1'000'000, -12, StretchMode::Tonal, false}, false, 0.1 + 0.5},
+    };
+    for (const RegionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Song song;
+        song.record.tempo_map = tempo_map::from_tempo(c.song_tempo);
+        const auto track = song.track();
+        model::AudioReferenceRecord audio;
+        audio.recording = h;
+        audio.offset = 4800;
+        audio.gain = -6;
+        audio.tempo = c.own_tempo;
+        audio.following = c.following;
+        audio.transposition = c.transposition;
+        audio.reversed = c.reversed;
+        const auto clip = song.clip(track, ContentRecord{audio}, r(2), r(4), r(1));
+        song.record.clips.at(clip).fade_in = r(1, 4);
+
+        FakeSource source;
+        source.rates[h] = 48000;
+        if (c.prepared && c.key) source.prepared.push_back(*c.key);
+        const PlaybackPlan plan = compile(song.record, source);
+        ASSERT_EQ(plan.tracks.at(0).regions.size(), 1u);
+        const AudioRegion& region = plan.tracks[0].regions[0];
+        const bool variant = c.prepared && c.key;
+        EXPECT_EQ(region.source, variant ? prepared_source(*c.key) : recording_source(h));
+        EXPECT_EQ(region.following, c.following_tempo);
+        if (c.following_tempo) EXPECT_DOUBLE_EQ(region.seconds_per_beat, 60.0 / c.song_tempo);
+        EXPECT_NEAR(region.source_start, c.source_start, 1e-9);
+        EXPECT_EQ(region.start, r(2));
+        EXPECT_EQ(region.end, r(6));
+        EXPECT_EQ(region.fade_in, r(1, 4));
+        EXPECT_NEAR(region.gain, 0.501f, 0.001f);
+    }
+}
+
+TEST(Compile, LeavesOutAudioThatCannotPlay) {
+    const ContentHash h = testing::hash_of(1);
+    Song song;
+    const auto track = song.track();
+    model::AudioReferenceRecord good;
+    good.recording = h;
+    auto negative = good;
+    negative.offset = -1;
+    auto loud = good;
+    loud.gain = std::numeric_limits<float>::infinity();
+    auto unloaded = good;
+    unloaded.recording = testing::hash_of(2);
+    song.clip(track, ContentRecord{negative}, r(0), r(1));
+    song.clip(track, ContentRecord{loud}, r(0), r(1));
+    song.clip(track, ContentRecord{unloaded}, r(0), r(1));
+    song.clip(track, ContentRecord{good}, r(3), r(1));
+    song.clip(track, ContentRecord{good}, r(1), r(1));
+    song.tempo_change(r(3), 60);
+
+    FakeSource source;
+    source.rates[h] = 44100;
+    source.modes[h] = StretchMode::Rhythmic;
+    PlaybackPlan plan = compile(song.record, source);
+    const auto& regions = plan.tracks.at(0).regions;
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions[0].start, r(1));
+    EXPECT_EQ(regions[1].start, r(3));
+
+    // The tempo in force at the clip's start fits it: 120 over 60 at beat 3.
+    for (auto& [id, content] : song.record.contents)
+        if (auto* audio = content.audio()) {
+            audio->tempo = 120.0;
+            audio->following = model::AudioFollowing::keeping_pitch;
+        }
+    source.prepared.push_back({h, 2'000'000, 0, StretchMode::Rhythmic, false});
+    plan = compile(song.record, source);
+    ASSERT_EQ(plan.tracks.at(0).regions.size(), 2u);
+    EXPECT_FALSE(plan.tracks[0].regions[0].following);
+    EXPECT_TRUE(plan.tracks[0].regions[1].following);
+    EXPECT_DOUBLE_EQ(plan.tracks[0].regions[1].seconds_per_beat, 1.0);
+}
+
+TEST(Compile, AnUnchangedSongCompilesToAnEqualPlan) {
+    Song song;
+    const auto track = song.track();
+    song.notes(track, {note(r(0), r(1)), note(r(0), r(2))}, r(0), r(4));
+    song.device(track, DeviceKind::synth);
+    song.device(track, DeviceKind::delay);
+    const FakeSource source;
+    const PlaybackPlan a = compile(song.record, source);
+    const PlaybackPlan b = compile(song.record, source);
+    ASSERT_EQ(a.tracks.size(), b.tracks.size());
+    ASSERT_EQ(a.tracks[0].notes.size(), 2u);
+    EXPECT_EQ(a.tracks[0].notes[0].end, r(1));  // equal starts keep note-map order
+    EXPECT_EQ(b.tracks[0].notes[1].end, r(2));
+    ASSERT_EQ(a.tracks[0].chain.size(), 1u);
+    EXPECT_EQ(a.tracks[0].chain[0].settings.size(), b.tracks[0].chain[0].settings.size());
+}
+
+}  // namespace
+}  // namespace morvalet::plan
