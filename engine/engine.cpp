@@ -22,6 +22,8 @@ Engine::Engine(std::uint32_t rate, std::uint64_t block)
       loudness(rate),
       master_spectrum(analysis::new_window(rate, 4096)),
       device_spectrum(analysis::new_window(rate, 4096)),
+      master_bands(master_spectrum ? band_table(rate, 4096) : BandTable{}),
+      device_bands(device_spectrum ? band_table(rate, 4096) : BandTable{}),
       capture_left(block, 0.0f),
       capture_right(block, 0.0f),
       largest_block(block),

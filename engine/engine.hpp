@@ -17,6 +17,7 @@
 #include "dsp/analysis/spectrum.hpp"
 #include "dsp/ramp.hpp"
 #include "engine/duration.hpp"
+#include "engine/meters.hpp"
 #include "engine/shared_audio.hpp"
 #include "engine/timeline.hpp"
 #include "graph/routing.hpp"
@@ -110,6 +111,10 @@ struct EngineState {
     std::vector<AutomationLane> automation;
     std::vector<std::pair<std::uint64_t, std::int64_t>> track_latencies;  // for the feeder
     TrackMap track_map;
+    // The snapshot's lists, sized for this state.
+    std::vector<TrackPeak> track_peaks;
+    std::vector<MeterReading> meter_requests;
+    std::vector<MeterReading> load_requests;
     std::uint64_t largest_block = 0;
     std::uint32_t sample_rate = 0;
     float master_gain = 1.0f;
@@ -154,15 +159,6 @@ struct ClickOscillator {
     double decay = 0.0;  // per frame
 };
 
-// What the device spectrum measures: kind -1 nothing, 1 a device of a track
-// (track id, device index), 2 a master device (index); other kinds are kept
-// for the studio.
-struct MeterSelection {
-    std::int64_t kind = -1;
-    std::uint64_t first = 0;
-    std::uint64_t second = 0;
-};
-
 inline constexpr std::size_t most_spans = 32;
 inline constexpr std::size_t most_auditions = 16;
 inline constexpr std::size_t most_clicks = 64;
@@ -194,6 +190,10 @@ public:
     loudness::Meter loudness;
     std::optional<spectrum::Analyser> master_spectrum;
     std::optional<spectrum::Analyser> device_spectrum;
+    BandTable master_bands{};
+    BandTable device_bands{};
+    // What read_meters hands out; its lists come with each installed state.
+    MeterSnapshot snapshot;
 
     std::vector<float> capture_left;  // largest block each
     std::vector<float> capture_right;

@@ -98,6 +98,9 @@ Disposal install_state(Engine& engine, std::unique_ptr<EngineState> state) {
     carry_routing_over(state->routing, engine.routing);
     std::swap(engine.routing, state->routing);
     std::swap(engine.automation, state->automation);
+    std::swap(engine.snapshot.track_peaks, state->track_peaks);
+    std::swap(engine.snapshot.meters, state->meter_requests);
+    std::swap(engine.snapshot.loads, state->load_requests);
 
     engine.automation_resync = true;
     if (std::isfinite(state->master_gain)) engine.master_gain.set_target(state->master_gain);
