@@ -14,6 +14,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <string>
@@ -123,9 +124,70 @@ int refuse_io_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictiona
     return AVERROR(EPERM);
 }
 
+// The audio track marked as the default one, or else the first audio track;
+// -1 when there is none. Chosen from the container's header alone, so that
+// nothing beyond the file's beginning is read to choose it.
+int default_audio_track(const AVFormatContext& format) {
+    int first = -1;
+    for (unsigned i = 0; i < format.nb_streams; ++i) {
+        const AVStream* stream = format.streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        if (stream->disposition & AV_DISPOSITION_DEFAULT) return static_cast<int>(i);
+        if (first < 0) first = static_cast<int>(i);
+    }
+    return first;
+}
+
 // Which failures become which kind depends on the operation: probing calls
 // every failure of opening Unsupported.
 enum class Mode { decoding, probing };
+
+// The container the file's beginning shows. The name's ending may settle a
+// close call, but a file whose content no reader recognises is not taken for
+// the format its name claims.
+base::Result<const AVInputFormat*, DecodeError> guess_container(Source& source, const std::string& name, Mode mode) {
+    constexpr std::size_t first_size = 2048;
+    constexpr std::size_t most = 1 << 20;
+    std::vector<std::uint8_t> beginning;
+    std::size_t held = 0;
+    const AVInputFormat* by_content = nullptr;
+    const AVInputFormat* by_both = nullptr;
+    bool ended = false;
+    for (std::size_t size = first_size; size <= most && !ended; size *= 2) {
+        try {
+            beginning.resize(size + AVPROBE_PADDING_SIZE);
+        } catch (const std::bad_alloc&) {
+            return base::fail(DecodeError::too_long());
+        }
+        while (held < size) {
+            const int n = source.read(beginning.data() + held, static_cast<int>(size - held));
+            if (n == AVERROR_EOF) {
+                ended = true;
+                break;
+            }
+            if (n < 0) {
+                std::string text = error_text(n);
+                return base::fail(mode == Mode::probing ? DecodeError::unsupported(std::move(text))
+                                                        : DecodeError::corrupt(std::move(text)));
+            }
+            held += static_cast<std::size_t>(n);
+        }
+        std::fill(beginning.begin() + static_cast<std::ptrdiff_t>(held), beginning.end(), 0);
+        AVProbeData content{nullptr, beginning.data(), static_cast<int>(held), ""};
+        int content_score = 0;
+        by_content = av_probe_input_format3(&content, 1, &content_score);
+        AVProbeData named{name.c_str(), beginning.data(), static_cast<int>(held), ""};
+        int named_score = 0;
+        by_both = av_probe_input_format3(&named, 1, &named_score);
+        if (by_content != nullptr && content_score > AVPROBE_SCORE_RETRY) break;
+    }
+    if (source.seek(0, SEEK_SET) != 0) {
+        return base::fail(mode == Mode::probing ? DecodeError::unsupported("the file cannot be read again from its start")
+                                                : DecodeError::corrupt("the file cannot be read again from its start"));
+    }
+    if (by_content == nullptr) return base::fail(DecodeError::unsupported(error_text(AVERROR_INVALIDDATA)));
+    return by_both != nullptr ? by_both : by_content;
+}
 
 // An opened container with its chosen audio track and a decoder for it.
 class Container {
@@ -165,13 +227,7 @@ public:
             std::ranges::all_of(*extension, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
             name += "." + std::string(*extension);
 
-        const AVInputFormat* guessed = nullptr;
-        const int probed = av_probe_input_buffer2(c->io_, &guessed, name.c_str(), nullptr, 0, 0);
-        if (probed < 0 || guessed == nullptr) {
-            if (probed == AVERROR_INVALIDDATA || guessed == nullptr || mode == Mode::probing)
-                return base::fail(DecodeError::unsupported(error_text(probed < 0 ? probed : AVERROR_INVALIDDATA)));
-            return base::fail(DecodeError::corrupt(error_text(probed)));
-        }
+        const AVInputFormat* guessed = MORVALET_TRY(guess_container(source, name, mode));
         if (std::ranges::find(allowed_containers, std::string_view(guessed->name)) == std::end(allowed_containers))
             return base::fail(DecodeError::unsupported(fmt::format("{} files are not read", guessed->name)));
 
@@ -183,7 +239,7 @@ public:
         const int opened = avformat_open_input(&c->format_, name.c_str(), guessed, nullptr);
         if (opened < 0) return base::fail(other(error_text(opened)));  // the context is freed on failure
 
-        const int track = av_find_best_stream(c->format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        const int track = default_audio_track(*c->format_);
         if (track < 0) return base::fail(DecodeError::unsupported("no audio track"));
         c->track_ = track;
         const AVStream* stream = c->format_->streams[track];
@@ -203,16 +259,26 @@ public:
             return base::fail(DecodeError::unsupported(
                 fmt::format("the {} decoder could not be made: {}", codec->name, error_text(made))));
 
-        if (stream->duration != AV_NOPTS_VALUE && stream->duration >= 0 && parameters->sample_rate > 0)
-            c->declared_frames_ = static_cast<std::uint64_t>(
-                av_rescale_q(stream->duration, stream->time_base, AVRational{1, parameters->sample_rate}));
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration >= 0) {
+            c->duration_ = stream->duration;
+            c->time_base_ = stream->time_base;
+        }
         return c;
     }
 
     AVFormatContext* format() const { return format_; }
     AVCodecContext* codec() const { return codec_; }
     int track() const { return track_; }
-    std::optional<std::uint64_t> declared_frames() const { return declared_frames_; }
+    // The length the container declares, in frames at `rate` (the decoded
+    // rate: some containers tell theirs only once a packet is decoded).
+    std::optional<std::uint64_t> declared_frames(std::uint32_t rate) const {
+        if (!duration_ || time_base_.num <= 0 || time_base_.den <= 0) return std::nullopt;
+        if (rate == 0) rate = static_cast<std::uint32_t>(std::max(format_->streams[track_]->codecpar->sample_rate, 0));
+        if (rate == 0 || rate > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        const std::int64_t frames = av_rescale_q(*duration_, time_base_, AVRational{1, static_cast<int>(rate)});
+        if (frames < 0) return std::nullopt;
+        return static_cast<std::uint64_t>(frames);
+    }
 
 private:
     Container() = default;
@@ -220,7 +286,8 @@ private:
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     int track_ = -1;
-    std::optional<std::uint64_t> declared_frames_;
+    std::optional<std::int64_t> duration_;
+    AVRational time_base_{0, 1};
 };
 
 struct PacketDeleter {
@@ -293,11 +360,12 @@ struct Collected {
     std::vector<std::vector<float>> channels;
 };
 
-base::Status<DecodeError> take_frame(const AVFrame& frame, std::optional<std::uint64_t> declared, Collected& got) {
+base::Status<DecodeError> take_frame(const AVFrame& frame, const Container& container, Collected& got) {
     const std::uint32_t r = sample_rate(frame);
     const std::uint64_t c = channel_count(frame);
     const std::uint64_t f = frame.nb_samples > 0 ? static_cast<std::uint64_t>(frame.nb_samples) : 0;
     if (!got.any) {
+        const auto declared = container.declared_frames(r);
         if (declared && sample_count(*declared, c) > MAX_SAMPLES) return base::fail(DecodeError::too_long());
         try {
             got.channels.resize(static_cast<std::size_t>(c));
@@ -323,7 +391,7 @@ base::Status<DecodeError> drain(Container& c, AVFrame& frame, Collected& got) {
         const int r = avcodec_receive_frame(c.codec(), &frame);
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF || r == AVERROR_INVALIDDATA) return {};
         if (r < 0) return base::fail(DecodeError::corrupt(error_text(r)));
-        auto taken = take_frame(frame, c.declared_frames(), got);
+        auto taken = take_frame(frame, c, got);
         av_frame_unref(&frame);
         MORVALET_CHECK(taken);
     }
@@ -382,7 +450,7 @@ base::Result<ProbedAudio, DecodeError> probe_with_general_layer(int file, std::o
     if (!decoded) return base::fail(DecodeError::empty());
     const std::uint32_t rate = sample_rate(*frame);
     if (rate == 0) return base::fail(DecodeError::corrupt("the sample rate is zero"));
-    const auto declared = container->declared_frames();
+    const auto declared = container->declared_frames(rate);
     if (declared && sample_count(*declared, channel_count(*frame)) > MAX_SAMPLES)
         return base::fail(DecodeError::too_long());
     return ProbedAudio{declared, rate};
