@@ -140,7 +140,9 @@ TEST_F(Decoding, EveryFormatDecodesToThePlanarSignalAtItsRate) {
         } else {
             // Ogg Opus is cut to exactly its stated length (pre-skip and
             // final granule); the other lossy formats to within a frame.
-            if (c.file == "opus.opus") EXPECT_EQ(length, 48000u);
+            if (c.file == "opus.opus") {
+                EXPECT_EQ(length, 48000u);
+            }
             EXPECT_NEAR(double(length), double(c.rate), 2048);
             EXPECT_NEAR(rms(audio->channels[0]), 0.5 / std::sqrt(2.0), 0.02);
             EXPECT_NEAR(rms(audio->channels[1]), 0.25 / std::sqrt(2.0), 0.02);
@@ -252,12 +254,29 @@ TEST_F(Decoding, DamagedAndEmptyFilesGiveTheirKind) {
     EXPECT_EQ(followed.error().kind, Kind::Unsupported);
 }
 
-TEST_F(Decoding, ARateChangeInTheMiddleIsCorrupt) {
-    const Bytes first = read_file(make("44k.mp3", "-c:a libmp3lame -ar 44100 -write_xing 0 -id3v2_version 0"));
-    const Bytes second = read_file(make("48k.mp3", "-c:a libmp3lame -ar 48000 -write_xing 0 -id3v2_version 0", 48000));
-    Bytes joined = first;
-    joined.insert(joined.end(), second.begin(), second.end());
-    EXPECT_EQ(decode_audio(joined, "mp3").error(), DecodeError::corrupt("the format changes in the middle of the stream"));
+TEST_F(Decoding, AFormatChangeInTheMiddleIsCorrupt) {
+    const std::string plain = "-c:a libmp3lame -write_xing 0 -id3v2_version 0 ";
+    const Bytes stereo = read_file(make("44k.mp3", plain + "-ar 44100"));
+    const Bytes other_rate = read_file(make("48k.mp3", plain + "-ar 48000", 48000));
+    const Bytes mono = read_file(make("44k-mono.mp3", plain + "-ar 44100", 44100, 1));
+    for (const Bytes* second : {&other_rate, &mono}) {
+        Bytes joined = stereo;
+        joined.insert(joined.end(), second->begin(), second->end());
+        EXPECT_EQ(decode_audio(joined, "mp3").error(),
+                  DecodeError::corrupt("the format changes in the middle of the stream"));
+    }
+}
+
+TEST_F(Decoding, AMalformedPacketIsSkipped) {
+    Bytes flac = read_file(make("s16.flac", "-c:a flac -sample_fmt s16 -ar 44100"));
+    std::fill(flac.begin() + flac.size() / 2, flac.begin() + flac.size() / 2 + 200, 0x55);
+    auto audio = decode_audio(flac, "flac");
+    ASSERT_TRUE(audio.has_value()) << describe(audio.error());
+    const std::size_t length = audio->channels[0].size();
+    EXPECT_LT(length, 44100u);
+    EXPECT_GT(length, 30000u);
+    for (std::size_t i = 0; i < 4096; i += 5)
+        ASSERT_NEAR(audio->channels[0][i], expected_sample(0, i, 44100), 1.0 / 32768);
 }
 
 // `flac` with its stream information declaring `frames` in place of the
