@@ -1,0 +1,143 @@
+#include "playback/plan/changes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "playback/plan/compile.hpp"
+#include "playback/plan/fixture_for_tests.hpp"
+#include "playback/plan/keys.hpp"
+
+namespace morvalet::plan {
+namespace {
+
+using model::DeviceKind;
+using model::ObjectId;
+using model::ParameterValue;
+using testing::FakeSource;
+using testing::r;
+using testing::Song;
+
+// Two tracks with notes, a send, a delay and a synth.
+struct Fixture {
+    Song song;
+    ObjectId lead, pad, delay, send, first_note;
+    Fixture() {
+        lead = song.track();
+        pad = song.track();
+        song.device(lead, DeviceKind::synth);
+        delay = song.device(lead, DeviceKind::delay).id;
+        send = song.send(lead, pad, -6);
+        model::NoteRecord n;
+        n.start = r(0);
+        n.length = r(1);
+        song.notes(lead, {n}, r(0), r(4));
+        song.notes(pad, {n}, r(0), r(4));
+        first_note = song.record.contents.begin()->second.notes()->begin()->first;
+    }
+    PlanChange after(const std::function<void(Song&)>& edit) {
+        const FakeSource source;
+        const PlaybackPlan before = compile(song.record, source);
+        Song edited = song;
+        edit(edited);
+        return changes(before, compile(edited.record, source));
+    }
+};
+
+TEST(PlanChanges, TheFirstPlanReplacesAndAnUnchangedSongChangesNothing) {
+    Fixture f;
+    const PlaybackPlan plan = compile(f.song.record, FakeSource{});
+    EXPECT_TRUE(std::holds_alternative<plan_change::Replace>(changes(std::nullopt, plan)));
+    EXPECT_TRUE(std::holds_alternative<plan_change::Unchanged>(f.after([](Song&) {})));
+}
+
+TEST(PlanChanges, StructuralEditsReplaceThePlan) {
+    const std::pair<const char*, std::function<void(Fixture&, Song&)>> edits[] = {
+        {"metronome", [](Fixture&, Song& s) { s.record.metronome = true; }},
+        {"tempo", [](Fixture&, Song& s) { s.record.tempo_map = tempo_map::from_tempo(100); }},
+        {"tempo change", [](Fixture&, Song& s) { s.tempo_change(r(8), 90); }},
+        {"loop", [](Fixture&, Song& s) { s.record.loop_range.end = r(16); }},
+        {"loop off", [](Fixture&, Song& s) { s.record.loop_enabled = false; }},
+        {"time signature", [](Fixture&, Song& s) { s.record.time_signature.beats_per_bar = 3; }},
+        {"new track", [](Fixture&, Song& s) { s.track(); }},
+        {"removed track", [](Fixture& f, Song& s) { s.record.tracks.erase(f.pad); }},
+        {"new effect", [](Fixture& f, Song& s) { s.device(f.pad, DeviceKind::chorus); }},
+        {"send destination", [](Fixture& f, Song& s) { s.record.sends.at(f.send).to = s.record.master; }},
+        {"group", [](Fixture& f, Song& s) { s.at(f.pad).parent = f.lead; }},
+    };
+    for (const auto& [name, edit] : edits) {
+        Fixture f;
+        EXPECT_TRUE(std::holds_alternative<plan_change::Replace>(f.after([&](Song& s) { edit(f, s); }))) << name;
+    }
+}
+
+TEST(PlanChanges, MixingEditsSendOnlyTheMix) {
+    const std::pair<const char*, std::function<void(Fixture&, Song&)>> edits[] = {
+        {"volume", [](Fixture& f, Song& s) { s.at(f.pad).mixer.volume = -3; }},
+        {"mute", [](Fixture& f, Song& s) { s.at(f.pad).mixer.muted = true; }},
+        {"send level", [](Fixture& f, Song& s) { s.record.sends.at(f.send).level = 0; }},
+        {"master volume", [](Fixture&, Song& s) { s.at(s.record.master).mixer.volume = -1; }},
+        {"effect setting",
+         [](Fixture& f, Song& s) {
+             s.set(s.record.devices.at(f.delay), "feedback", ParameterValue::number(0.7));
+         }},
+    };
+    for (const auto& [name, edit] : edits) {
+        Fixture f;
+        const PlanChange change = f.after([&](Song& s) { edit(f, s); });
+        ASSERT_TRUE(std::holds_alternative<plan_change::Mix>(change)) << name;
+    }
+    Fixture f;
+    const auto change = f.after([&](Song& s) { s.at(f.pad).mixer.volume = -60; });
+    const MixState& mix = std::get<plan_change::Mix>(change).mix;
+    ASSERT_EQ(mix.tracks.size(), 2u);
+    EXPECT_EQ(mix.tracks[1].key, track_key(f.pad));
+    EXPECT_EQ(mix.tracks[1].gain, 0.0f);
+    EXPECT_EQ(mix.tracks[0].instrument_values.size(), 10u);
+    ASSERT_EQ(mix.tracks[0].chain_values.size(), 1u);
+    EXPECT_EQ(mix.tracks[0].chain_values[0].size(), 5u);
+}
+
+TEST(PlanChanges, ContentEditsSendTheChangedTracks) {
+    Fixture f;
+    auto move_note = [&](Song& s) {
+        for (auto& [id, content] : s.record.contents)
+            if (auto* notes = content.notes(); notes && notes->contains(f.first_note))
+                notes->at(f.first_note).start = r(1);
+    };
+    PlanChange change = f.after(move_note);
+    ASSERT_TRUE(std::holds_alternative<plan_change::Tracks>(change));
+    const auto& tracks = std::get<plan_change::Tracks>(change);
+    ASSERT_EQ(tracks.changed.size(), 1u);
+    EXPECT_EQ(tracks.changed[0].key, track_key(f.lead));
+    EXPECT_EQ(tracks.changed[0].notes.at(0).start, r(1));
+    EXPECT_FALSE(tracks.mix);
+
+    change = f.after([&](Song& s) {
+        move_note(s);
+        s.at(f.lead).mixer.pan = 0.5f;
+    });
+    ASSERT_TRUE(std::holds_alternative<plan_change::Tracks>(change));
+    const auto& with_mix = std::get<plan_change::Tracks>(change);
+    ASSERT_TRUE(with_mix.mix);
+    EXPECT_EQ(with_mix.mix->tracks.at(0).pan, 0.5f);
+}
+
+TEST(PlanChanges, SettingsCompareByIdKindAndValue) {
+    using devices::KernelValue;
+    const ParameterSetting a{KernelValue::of_number(1.0), 801};
+    EXPECT_TRUE(same_setting(a, a));
+    EXPECT_FALSE(same_setting(a, {KernelValue::of_number(1.0), 802}));
+    EXPECT_FALSE(same_setting(a, {KernelValue::of_choice(1), 801}));
+    EXPECT_TRUE(same_setting({KernelValue::of_toggle(true), 1}, {KernelValue::of_toggle(true), 1}));
+    const ParameterSetting nan{KernelValue::of_number(std::nan("")), 801};
+    EXPECT_FALSE(same_setting(nan, nan));
+    // A device whose setting is not a number is never unchanged.
+    PlaybackPlan plan;
+    plan.master_chain.push_back({{nan}, nullptr});
+    EXPECT_TRUE(std::holds_alternative<plan_change::Mix>(changes(plan, plan)));
+}
+
+}  // namespace
+}  // namespace morvalet::plan
