@@ -4,7 +4,7 @@
 # written "_">, from every .cpp beside its CMakeLists.txt except tests
 # (*_test.cpp), benchmarks (*_bench.cpp), fuzz targets (*_fuzz.cpp) and a
 # program's main.cpp. Its tests become one executable <label>_tests whose cases
-# carry the label in CTest.
+# run as one CTest entry carrying the label.
 function(morvalet_module)
   cmake_parse_arguments(M "" "" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -43,9 +43,10 @@ function(morvalet_module)
     target_compile_definitions(${label}_tests PRIVATE
       MORVALET_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
       MORVALET_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    gtest_discover_tests(${label}_tests
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${label})
+    # One CTest entry per folder: starting a sanitised test program costs far
+    # more than most of its cases, so each program runs all its cases once.
+    add_test(NAME ${label} COMMAND ${label}_tests)
+    set_tests_properties(${label} PROPERTIES LABELS ${label})
   endif()
 
   if(MORVALET_BENCHMARKS AND benches)
