@@ -18,7 +18,7 @@ release: deps
 	@cmake --build build/release -j $(JOBS)
 
 check: deps
-	@cmake -S . -B build/check $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Check -DCMAKE_CXX_FLAGS_CHECK="-O1 -g" -DMORVALET_SANITIZE=ON >/dev/null
+	@cmake -S . -B build/check $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Check -DCMAKE_CXX_FLAGS_CHECK="-O1 -g1" -DMORVALET_SANITIZE=ON >/dev/null
 	@cmake --build build/check -j $(JOBS)
 
 test: check
