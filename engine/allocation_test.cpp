@@ -11,8 +11,11 @@
 #include "devices/effect_kernel.hpp"
 #include "devices/kernels_for_tests.hpp"
 #include "engine/block.hpp"
+#include "engine/build_state.hpp"
 #include "engine/engine_for_tests.hpp"
 #include "engine/messages.hpp"
+#include "engine/plan_for_tests.hpp"
+#include "engine/read_meters.hpp"
 #include "playback/plan/plan.hpp"
 
 namespace {
@@ -173,6 +176,46 @@ TEST(AudioThreadAllocations, ApplyingMessagesAllocatesNothing) {
     EXPECT_EQ(allocations.load(), before);
     EXPECT_EQ(engine.tracks.size(), 2u);
     EXPECT_EQ(returned[0].index(), 1u);
+}
+
+TEST(AudioThreadAllocations, BuiltStatesRenderAndReadMetersWithoutAllocating) {
+    using testing::test_effect;
+    plan::PlaybackPlan plan;
+    plan.tracks.push_back(testing::track_plan(1, testing::sine_instrument(440.0, 0.3f, 48000),
+                                              {test_effect({.meter = 1.0f})}));
+    plan.tracks[0].parent = 3;
+    plan.tracks[0].sends = {{2, 0.5f}};
+    plan.tracks.push_back(testing::track_plan(2, std::nullopt, {test_effect({.latency = 64})}));
+    plan.tracks[1].sidechains = {{0, 1}};
+    plan.tracks.push_back(testing::track_plan(3, testing::level_instrument(0.1f)));
+    plan.master_chain = {test_effect({.meter = 2.0f}), test_effect()};
+    plan.automation.push_back({plan::automation_target::TrackPan{1},
+                               0,
+                               {{rational::exact(0, 1), -1.0}, {rational::exact(8, 1), 1.0}},
+                               std::nullopt});
+    Engine engine(48000, 512);
+    apply_message(engine, message::InstallState{routing::build_engine_state(plan, 48000, 512)});
+    std::vector<EngineMessage> messages;
+    messages.push_back(message::Play{{0, 1}});
+    messages.push_back(message::SelectMeterSource{{1, 1, 0}});
+    messages.push_back(message::InstallState{routing::build_engine_state(plan, 48000, 512)});
+    messages.push_back(message::SelectMeterSource{{2, 1, 0}});
+    std::vector<Disposal> returned(messages.size());
+    std::vector<float> left(512), right(512);
+
+    const long before = allocations.load();
+    int snapshots = 0;
+    for (int block = 0; block < 200; ++block) {
+        if (block % 50 == 0) returned[block / 50] = apply_message(engine, std::move(messages[block / 50]));
+        const std::size_t n = block % 2 == 0 ? 512 : 300;
+        ASSERT_TRUE(
+            process_block(engine, std::span(left).first(n), std::span(right).first(n)).has_value());
+        if (read_meters(engine) != nullptr) ++snapshots;
+    }
+    EXPECT_EQ(allocations.load(), before);
+    EXPECT_GT(snapshots, 50);
+    EXPECT_EQ(engine.snapshot.track_peaks.size(), 3u);
+    EXPECT_EQ(engine.snapshot.loads.size(), 6u);
 }
 
 }  // namespace
