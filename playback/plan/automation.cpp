@@ -18,8 +18,8 @@ using model::ParameterValue;
 // The kernel id of a continuous parameter: the first setting whose value
 // moves between the parameter's hard limits.
 std::optional<std::uint32_t> kernel_id(const DeviceRecord& device, const model::ParameterName& name,
-                                       const catalogue::ContinuousRange& range, const PlanSource& source,
-                                       double tempo) {
+                                       const catalogue::ContinuousRange& range,
+                                       const PlanSource& source, double tempo) {
     auto spec_at = [&](double value) -> std::optional<DeviceSpec> {
         DeviceRecord copy = device;
         if (!device::set_parameter(copy, name, ParameterValue::number(value))) return std::nullopt;
@@ -33,17 +33,19 @@ std::optional<std::uint32_t> kernel_id(const DeviceRecord& device, const model::
         const ParameterSetting& a = low->settings[i];
         const ParameterSetting& b = high->settings[i];
         if (a.number != b.number) continue;
-        if (a.value.kind != b.value.kind || a.value.number != b.value.number || a.value.choice != b.value.choice ||
-            a.value.toggle != b.value.toggle)
+        if (a.value.kind != b.value.kind || a.value.number != b.value.number ||
+            a.value.choice != b.value.choice || a.value.toggle != b.value.toggle)
             return a.number;
     }
     return std::nullopt;
 }
 
-std::optional<AutomationLane> device_lane(const model::ProjectRecord& song, const DeviceRecord& device,
+std::optional<AutomationLane> device_lane(const model::ProjectRecord& song,
+                                          const DeviceRecord& device,
                                           const model::AutomationTarget& target,
                                           const catalogue::ParameterDescription& description,
-                                          const std::vector<model::PointRecord>& points, const PlanSource& source) {
+                                          const std::vector<model::PointRecord>& points,
+                                          const PlanSource& source) {
     const double tempo = song.tempo_map.tempo;
     const auto place = device_place(song, device, source);
     if (!place) return std::nullopt;
@@ -58,10 +60,12 @@ std::optional<AutomationLane> device_lane(const model::ProjectRecord& song, cons
     else if (const auto* effect = std::get_if<place::Effect>(&*place))
         lane.target = automation_target::EffectParameter{effect->track, effect->index};
     else
-        lane.target = automation_target::MasterEffectParameter{std::get<place::MasterEffect>(*place).index};
+        lane.target =
+            automation_target::MasterEffectParameter{std::get<place::MasterEffect>(*place).index};
     lane.parameter = *id;
     for (const model::PointRecord& point : points) {
-        const auto value = automation_value(device, target.parameter, *id, source, point.value, tempo);
+        const auto value =
+            automation_value(device, target.parameter, *id, source, point.value, tempo);
         if (!value) return std::nullopt;
         lane.points.push_back({point.at, *value});
     }
@@ -72,10 +76,12 @@ std::optional<AutomationLane> device_lane(const model::ProjectRecord& song, cons
 
 }  // namespace
 
-std::vector<AutomationLane> automation_lanes(const model::ProjectRecord& song, const PlanSource& source) {
+std::vector<AutomationLane> automation_lanes(const model::ProjectRecord& song,
+                                             const PlanSource& source) {
     std::vector<AutomationLane> lanes;
     for (const auto& [target, curve] : song.automation) {
-        const catalogue::ParameterDescription* description = model::target_parameter_description(song, target);
+        const catalogue::ParameterDescription* description =
+            model::target_parameter_description(song, target);
         if (!description) continue;
         const std::vector<model::PointRecord> points = model::curve_points(song, target);
         if (const DeviceRecord* device = model::find_device(song, target.device)) {
@@ -96,7 +102,8 @@ std::vector<AutomationLane> automation_lanes(const model::ProjectRecord& song, c
                 lane.target = automation_target::TrackVolume{track_key(track->id)};
             lane.rest = track->mixer.volume;
         }
-        for (const model::PointRecord& point : points) lane.points.push_back({point.at, point.value});
+        for (const model::PointRecord& point : points)
+            lane.points.push_back({point.at, point.value});
         lanes.push_back(std::move(lane));
     }
     return lanes;

@@ -11,6 +11,7 @@ namespace morvalet::plan {
 
 // One lane per automated target that resolves, in the automation map's
 // order; the others are passed over.
-std::vector<AutomationLane> automation_lanes(const model::ProjectRecord& song, const PlanSource& source);
+std::vector<AutomationLane> automation_lanes(const model::ProjectRecord& song,
+                                             const PlanSource& source);
 
 }  // namespace morvalet::plan

@@ -31,20 +31,23 @@ bool same_note(const NoteEvent& a, const NoteEvent& b) {
 }
 
 bool same_region(const AudioRegion& a, const AudioRegion& b) {
-    return a.following == b.following && (!a.following || a.seconds_per_beat == b.seconds_per_beat) &&
-           a.start == b.start && a.end == b.end && a.source == b.source && a.source_start == b.source_start &&
+    return a.following == b.following &&
+           (!a.following || a.seconds_per_beat == b.seconds_per_beat) && a.start == b.start &&
+           a.end == b.end && a.source == b.source && a.source_start == b.source_start &&
            a.fade_in == b.fade_in && a.fade_out == b.fade_out && a.gain == b.gain;
 }
 
 bool same_target(const AutomationTarget& a, const AutomationTarget& b) {
     if (a.index() != b.index()) return false;
     using namespace automation_target;
-    if (auto* x = std::get_if<InstrumentParameter>(&a)) return x->track == std::get<InstrumentParameter>(b).track;
+    if (auto* x = std::get_if<InstrumentParameter>(&a))
+        return x->track == std::get<InstrumentParameter>(b).track;
     if (auto* x = std::get_if<EffectParameter>(&a)) {
         const auto& y = std::get<EffectParameter>(b);
         return x->track == y.track && x->index == y.index;
     }
-    if (auto* x = std::get_if<MasterEffectParameter>(&a)) return x->index == std::get<MasterEffectParameter>(b).index;
+    if (auto* x = std::get_if<MasterEffectParameter>(&a))
+        return x->index == std::get<MasterEffectParameter>(b).index;
     if (auto* x = std::get_if<TrackVolume>(&a)) return x->track == std::get<TrackVolume>(b).track;
     if (auto* x = std::get_if<TrackPan>(&a)) return x->track == std::get<TrackPan>(b).track;
     return true;
@@ -53,7 +56,9 @@ bool same_target(const AutomationTarget& a, const AutomationTarget& b) {
 bool same_lane(const AutomationLane& a, const AutomationLane& b) {
     return same_target(a.target, b.target) && a.parameter == b.parameter &&
            same_list(a.points, b.points,
-                     [](const CurvePoint& x, const CurvePoint& y) { return x.at == y.at && x.value == y.value; }) &&
+                     [](const CurvePoint& x, const CurvePoint& y) {
+                         return x.at == y.at && x.value == y.value;
+                     }) &&
            a.rest.has_value() == b.rest.has_value() && (!a.rest || *a.rest == *b.rest);
 }
 
@@ -67,10 +72,10 @@ bool same_contents(const TrackPlan& a, const TrackPlan& b) {
 }
 
 bool same_track(const TrackPlan& a, const TrackPlan& b) {
-    return a.key == b.key && a.parent == b.parent && a.gain == b.gain && a.pan == b.pan && a.audible == b.audible &&
-           same_optional_device(a.instrument, b.instrument) && same_list(a.chain, b.chain, same_device) &&
-           same_list(a.sends, b.sends, same_send) && same_list(a.sidechains, b.sidechains, same_sidechain) &&
-           same_contents(a, b);
+    return a.key == b.key && a.parent == b.parent && a.gain == b.gain && a.pan == b.pan &&
+           a.audible == b.audible && same_optional_device(a.instrument, b.instrument) &&
+           same_list(a.chain, b.chain, same_device) && same_list(a.sends, b.sends, same_send) &&
+           same_list(a.sidechains, b.sidechains, same_sidechain) && same_contents(a, b);
 }
 
 bool same_track_structure(const TrackPlan& a, const TrackPlan& b) {
@@ -78,15 +83,19 @@ bool same_track_structure(const TrackPlan& a, const TrackPlan& b) {
     if (a.instrument && !same_type(*a.instrument, *b.instrument)) return false;
     return a.key == b.key && same_list(a.chain, b.chain, same_type) &&
            same_list(a.sidechains, b.sidechains, same_sidechain) && a.parent == b.parent &&
-           same_list(a.sends, b.sends, [](const TrackSend& x, const TrackSend& y) { return x.to == y.to; });
+           same_list(a.sends, b.sends,
+                     [](const TrackSend& x, const TrackSend& y) { return x.to == y.to; });
 }
 
 bool same_timing(const PlaybackPlan& a, const PlaybackPlan& b) {
-    const bool same_loop = a.loop.has_value() == b.loop.has_value() &&
-                           (!a.loop || (a.loop->start == b.loop->start && a.loop->end == b.loop->end));
+    const bool same_loop =
+        a.loop.has_value() == b.loop.has_value() &&
+        (!a.loop || (a.loop->start == b.loop->start && a.loop->end == b.loop->end));
     return a.metronome == b.metronome && a.tempo == b.tempo &&
            same_list(a.tempo_changes, b.tempo_changes,
-                     [](const TempoChange& x, const TempoChange& y) { return x.start == y.start && x.tempo == y.tempo; }) &&
+                     [](const TempoChange& x, const TempoChange& y) {
+                         return x.start == y.start && x.tempo == y.tempo;
+                     }) &&
            a.beat_unit == b.beat_unit && a.beats_per_bar == b.beats_per_bar && same_loop;
 }
 
@@ -104,9 +113,10 @@ bool same_values(const std::vector<std::vector<ParameterSetting>>& a,
 bool same_mix(const MixState& a, const MixState& b) {
     return a.master_gain == b.master_gain && same_values(a.master_values, b.master_values) &&
            same_list(a.tracks, b.tracks, [](const TrackMix& x, const TrackMix& y) {
-               return x.audible == y.audible && x.key == y.key && x.gain == y.gain && x.pan == y.pan &&
-                      same_settings(x.instrument_values, y.instrument_values) &&
-                      same_values(x.chain_values, y.chain_values) && same_list(x.sends, y.sends, same_send);
+               return x.audible == y.audible && x.key == y.key && x.gain == y.gain &&
+                      x.pan == y.pan && same_settings(x.instrument_values, y.instrument_values) &&
+                      same_values(x.chain_values, y.chain_values) &&
+                      same_list(x.sends, y.sends, same_send);
            });
 }
 
@@ -115,9 +125,12 @@ bool same_mix(const MixState& a, const MixState& b) {
 bool same_setting(const ParameterSetting& a, const ParameterSetting& b) {
     if (a.number != b.number || a.value.kind != b.value.kind) return false;
     switch (a.value.kind) {
-        case devices::KernelValueKind::number: return a.value.number == b.value.number;
-        case devices::KernelValueKind::choice: return a.value.choice == b.value.choice;
-        case devices::KernelValueKind::toggle: return a.value.toggle == b.value.toggle;
+        case devices::KernelValueKind::number:
+            return a.value.number == b.value.number;
+        case devices::KernelValueKind::choice:
+            return a.value.choice == b.value.choice;
+        case devices::KernelValueKind::toggle:
+            return a.value.toggle == b.value.toggle;
     }
     return false;
 }
@@ -128,7 +141,8 @@ bool same_device(const DeviceSpec& a, const DeviceSpec& b) {
 
 bool same_plan(const PlaybackPlan& a, const PlaybackPlan& b) {
     return same_timing(a, b) && a.master_gain == b.master_gain &&
-           same_list(a.master_chain, b.master_chain, same_device) && same_list(a.automation, b.automation, same_lane) &&
+           same_list(a.master_chain, b.master_chain, same_device) &&
+           same_list(a.automation, b.automation, same_lane) &&
            same_list(a.tracks, b.tracks, same_track);
 }
 
@@ -150,8 +164,8 @@ MixState mix_of(const PlaybackPlan& plan) {
     return mix;
 }
 
-std::vector<TrackPlan> changed_tracks(const std::vector<TrackPlan>& old, const std::vector<TrackPlan>& next,
-                                      std::size_t first) {
+std::vector<TrackPlan> changed_tracks(const std::vector<TrackPlan>& old,
+                                      const std::vector<TrackPlan>& next, std::size_t first) {
     std::vector<TrackPlan> changed;
     const std::size_t count = std::min(old.size(), next.size());
     for (std::size_t i = first; i < count; ++i)

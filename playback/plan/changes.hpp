@@ -41,7 +41,8 @@ struct Replace {
 };
 }  // namespace plan_change
 
-using PlanChange = std::variant<plan_change::Unchanged, plan_change::Mix, plan_change::Tracks, plan_change::Replace>;
+using PlanChange = std::variant<plan_change::Unchanged, plan_change::Mix, plan_change::Tracks,
+                                plan_change::Replace>;
 
 // `old` is the plan the engine plays, none before the first install.
 PlanChange changes(const std::optional<PlaybackPlan>& old, PlaybackPlan next);
@@ -50,8 +51,8 @@ MixState mix_of(const PlaybackPlan& plan);
 
 // Copies of the new tracks, from `first` on, whose notes or regions differ
 // from the old track's. The lists have equal lengths.
-std::vector<TrackPlan> changed_tracks(const std::vector<TrackPlan>& old, const std::vector<TrackPlan>& next,
-                                      std::size_t first = 0);
+std::vector<TrackPlan> changed_tracks(const std::vector<TrackPlan>& old,
+                                      const std::vector<TrackPlan>& next, std::size_t first = 0);
 
 // Settings compare by id, kind and value; a NaN number equals nothing.
 bool same_setting(const ParameterSetting& a, const ParameterSetting& b);

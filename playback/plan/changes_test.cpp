@@ -63,12 +63,15 @@ TEST(PlanChanges, StructuralEditsReplaceThePlan) {
         {"new track", [](Fixture&, Song& s) { s.track(); }},
         {"removed track", [](Fixture& f, Song& s) { s.record.tracks.erase(f.pad); }},
         {"new effect", [](Fixture& f, Song& s) { s.device(f.pad, DeviceKind::chorus); }},
-        {"send destination", [](Fixture& f, Song& s) { s.record.sends.at(f.send).to = s.record.master; }},
+        {"send destination",
+         [](Fixture& f, Song& s) { s.record.sends.at(f.send).to = s.record.master; }},
         {"group", [](Fixture& f, Song& s) { s.at(f.pad).parent = f.lead; }},
     };
     for (const auto& [name, edit] : edits) {
         Fixture f;
-        EXPECT_TRUE(std::holds_alternative<plan_change::Replace>(f.after([&](Song& s) { edit(f, s); }))) << name;
+        EXPECT_TRUE(std::holds_alternative<plan_change::Replace>(f.after([&](Song& s) {
+            edit(f, s);
+        }))) << name;
     }
 }
 

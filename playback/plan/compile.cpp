@@ -21,9 +21,11 @@ using model::ProjectRecord;
 using model::TrackRecord;
 namespace catalogue = devices::catalogue;
 
-std::vector<bool> audibility(const ProjectRecord& song, const std::vector<const TrackRecord*>& tracks) {
+std::vector<bool> audibility(const ProjectRecord& song,
+                             const std::vector<const TrackRecord*>& tracks) {
     std::vector<bool> flags(tracks.size(), false);
-    const bool any_solo = std::any_of(tracks.begin(), tracks.end(), [](auto* t) { return t->mixer.soloed; });
+    const bool any_solo =
+        std::any_of(tracks.begin(), tracks.end(), [](auto* t) { return t->mixer.soloed; });
     if (!any_solo) {
         for (std::size_t i = 0; i < tracks.size(); ++i) flags[i] = !tracks[i]->mixer.muted;
         return flags;
@@ -63,7 +65,8 @@ std::vector<bool> audibility(const ProjectRecord& song, const std::vector<const 
     return flags;
 }
 
-std::vector<SidechainLink> sidechains_of(const ProjectRecord& song, const std::vector<ChainEntry>& chain) {
+std::vector<SidechainLink> sidechains_of(const ProjectRecord& song,
+                                         const std::vector<ChainEntry>& chain) {
     std::vector<SidechainLink> links;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const model::DeviceRecord& device = *chain[i].device;
@@ -98,8 +101,8 @@ std::optional<units::Rational> swung(units::Rational position, std::uint8_t swin
     return rational::checked_add(position, rational::exact(swing, 1200));
 }
 
-void add_notes(const ProjectRecord& song, const model::ClipRecord& clip, const model::NoteMap& notes,
-               std::vector<NoteEvent>& events) {
+void add_notes(const ProjectRecord& song, const model::ClipRecord& clip,
+               const model::NoteMap& notes, std::vector<NoteEvent>& events) {
     const auto window_end = rational::checked_add(clip.content_offset, clip.length);
     if (!window_end) return;
     for (const auto& [id, note] : notes) {
@@ -119,13 +122,15 @@ void add_notes(const ProjectRecord& song, const model::ClipRecord& clip, const m
 double tempo_at_clip(const model::TempoMap& map, units::Rational at) {
     const auto& segments = map.segments;
     if (segments.empty()) return map.tempo;
-    const auto after = std::upper_bound(segments.begin(), segments.end(), at,
-                                        [](const units::Rational& a, const model::TempoSegment& s) { return a < s.at; });
+    const auto after = std::upper_bound(
+        segments.begin(), segments.end(), at,
+        [](const units::Rational& a, const model::TempoSegment& s) { return a < s.at; });
     return after == segments.begin() ? segments.front().tempo : std::prev(after)->tempo;
 }
 
 std::optional<AudioRegion> region_of(const ProjectRecord& song, const model::ClipRecord& clip,
-                                     const model::AudioReferenceRecord& audio, const PlanSource& source) {
+                                     const model::AudioReferenceRecord& audio,
+                                     const PlanSource& source) {
     const std::uint32_t rate = source.recording_rate(audio.recording);
     if (rate == 0) return std::nullopt;
     const double tempo = tempo_at_clip(song.tempo_map, clip.start);
@@ -157,12 +162,12 @@ std::optional<AudioRegion> region_of(const ProjectRecord& song, const model::Cli
             }
         }
     }
-    const double source_start =
-        (static_cast<double>(audio.offset) / rate + rational::to_beats(clip.content_offset) / (tempo / 60.0)) *
-        stretch;
+    const double source_start = (static_cast<double>(audio.offset) / rate +
+                                 rational::to_beats(clip.content_offset) / (tempo / 60.0)) *
+                                stretch;
     const float gain = std::pow(10.0f, audio.gain / 20.0f);
-    if (audio.offset < 0 || !std::isfinite(audio.gain) || !std::isfinite(gain) || !std::isfinite(source_start) ||
-        source_start < 0.0)
+    if (audio.offset < 0 || !std::isfinite(audio.gain) || !std::isfinite(gain) ||
+        !std::isfinite(source_start) || source_start < 0.0)
         return std::nullopt;
     region.start = clip.start;
     region.end = clip.end;
@@ -173,7 +178,8 @@ std::optional<AudioRegion> region_of(const ProjectRecord& song, const model::Cli
     return region;
 }
 
-TrackPlan track_plan(const ProjectRecord& song, const TrackRecord& track, bool audible, const PlanSource& source) {
+TrackPlan track_plan(const ProjectRecord& song, const TrackRecord& track, bool audible,
+                     const PlanSource& source) {
     const double tempo = song.tempo_map.tempo;
     TrackPlan plan;
     plan.key = track_key(track.id);
@@ -187,7 +193,8 @@ TrackPlan track_plan(const ProjectRecord& song, const TrackRecord& track, bool a
     plan.sidechains = sidechains_of(song, chain);
     for (const ChainEntry& entry : chain) plan.chain.push_back(entry.spec);
     for (const auto& [id, send] : song.sends)
-        if (send.from == track.id) plan.sends.push_back({track_key(send.to), volume_gain(send.level)});
+        if (send.from == track.id)
+            plan.sends.push_back({track_key(send.to), volume_gain(send.level)});
 
     for (const model::ClipRecord* clip : model::clips_on_track(song, track.id)) {
         const model::ContentRecord* content = model::find_content(song, clip->content);
@@ -195,7 +202,8 @@ TrackPlan track_plan(const ProjectRecord& song, const TrackRecord& track, bool a
         if (const model::NoteMap* notes = content->notes())
             add_notes(song, *clip, *notes, plan.notes);
         else if (const model::AudioReferenceRecord* audio = content->audio())
-            if (auto region = region_of(song, *clip, *audio, source)) plan.regions.push_back(*region);
+            if (auto region = region_of(song, *clip, *audio, source))
+                plan.regions.push_back(*region);
     }
     std::stable_sort(plan.notes.begin(), plan.notes.end(),
                      [](const NoteEvent& a, const NoteEvent& b) { return a.start < b.start; });
@@ -231,7 +239,8 @@ PlaybackPlan compile(const ProjectRecord& song, const PlanSource& source) {
 
     plan.tempo = song.tempo_map.tempo;
     for (std::size_t i = 1; i < song.tempo_map.segments.size(); ++i)
-        plan.tempo_changes.push_back({song.tempo_map.segments[i].at, song.tempo_map.segments[i].tempo});
+        plan.tempo_changes.push_back(
+            {song.tempo_map.segments[i].at, song.tempo_map.segments[i].tempo});
     for (ChainEntry& entry : effect_chain(song, song.master, source, plan.tempo))
         plan.master_chain.push_back(std::move(entry.spec));
     plan.automation = automation_lanes(song, source);

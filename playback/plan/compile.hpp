@@ -14,6 +14,7 @@ PlaybackPlan compile(const model::ProjectRecord& song, const PlanSource& source)
 
 // The track followed by its parent, grandparent and so on, stopping before
 // the master (and at a parent that is missing or already met).
-std::vector<const model::TrackRecord*> track_chain(const model::ProjectRecord& song, const model::TrackRecord& track);
+std::vector<const model::TrackRecord*> track_chain(const model::ProjectRecord& song,
+                                                   const model::TrackRecord& track);
 
 }  // namespace morvalet::plan

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "devices/drum_kit_blueprint.hpp"
+#include "platform/blake3/blake3.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 #include "playback/plan/keys.hpp"
-#include "platform/blake3/blake3.hpp"
 
 namespace morvalet::plan {
 namespace {
@@ -102,32 +102,37 @@ TEST(Compile, FoldsMuteAndSoloIntoAudibility) {
     const auto sibling = song.track(group);
     const auto reverb = song.track();
     const auto room = song.track();
-    const auto other = song.track();
+    song.track();  // an unrelated track
     const FakeSource source;
 
     song.at(sibling).mixer.muted = true;
-    EXPECT_EQ(audible(compile(song.record, source)), (std::vector<bool>{true, true, false, true, true, true}));
+    EXPECT_EQ(audible(compile(song.record, source)),
+              (std::vector<bool>{true, true, false, true, true, true}));
 
     // A soloed child keeps its group audible but not its sibling; mute is not
     // consulted once anything is soloed.
     song.at(child).mixer.soloed = true;
     song.at(child).mixer.muted = true;
-    EXPECT_EQ(audible(compile(song.record, source)), (std::vector<bool>{true, true, false, false, false, false}));
+    EXPECT_EQ(audible(compile(song.record, source)),
+              (std::vector<bool>{true, true, false, false, false, false}));
 
     // Sends carry audibility on, through as many hops as they take; the
     // second hop is declared before the first so one walk is not enough.
     song.send(reverb, room);
     song.send(child, reverb);
-    EXPECT_EQ(audible(compile(song.record, source)), (std::vector<bool>{true, true, false, true, true, false}));
+    EXPECT_EQ(audible(compile(song.record, source)),
+              (std::vector<bool>{true, true, false, true, true, false}));
 
     // A soloed group keeps its children audible.
     song.at(child).mixer.soloed = false;
     song.record.sends.clear();
     song.at(group).mixer.soloed = true;
-    EXPECT_EQ(audible(compile(song.record, source)), (std::vector<bool>{true, true, true, false, false, false}));
+    EXPECT_EQ(audible(compile(song.record, source)),
+              (std::vector<bool>{true, true, true, false, false, false}));
 }
 
-NoteRecord note(Rational start, Rational length, std::uint8_t velocity = 100, std::int32_t pitch = 6000) {
+NoteRecord note(Rational start, Rational length, std::uint8_t velocity = 100,
+                std::int32_t pitch = 6000) {
     NoteRecord n;
     n.start = start;
     n.length = length;
@@ -141,8 +146,8 @@ TEST(Compile, PlacesNotesInsideTheirClipsWindow) {
     const auto track = song.track();
     // Window [2, 6) of the content, shown from beat 10 to 14.
     song.notes(track,
-               {note(r(1), r(1)), note(r(2), r(1), 127, 6200), note(r(5), r(3), 1), note(r(6), r(1)),
-                note(r(3), r(1, 2))},
+               {note(r(1), r(1)), note(r(2), r(1), 127, 6200), note(r(5), r(3), 1),
+                note(r(6), r(1)), note(r(3), r(1, 2))},
                r(10), r(4), r(2));
     // A second clip starting earlier sorts first.
     song.notes(track, {note(r(0), r(1), 64)}, r(0), r(1));
@@ -166,8 +171,9 @@ TEST(Compile, SwingMovesOnlyOffBeatSixteenths) {
     Song song;
     const auto track = song.track();
     song.record.swing = 50;
-    song.notes(track, {note(r(0), r(1, 8)), note(r(1, 4), r(1, 8)), note(r(1, 2), r(1, 8)), note(r(1, 8), r(1, 8)),
-                       note(r(7, 4), r(1, 8))},
+    song.notes(track,
+               {note(r(0), r(1, 8)), note(r(1, 4), r(1, 8)), note(r(1, 2), r(1, 8)),
+                note(r(1, 8), r(1, 8)), note(r(7, 4), r(1, 8))},
                r(0), r(4));
     const PlaybackPlan plan = compile(song.record, FakeSource{});
     const auto& notes = plan.tracks.at(0).notes;
@@ -197,7 +203,8 @@ namespace {
 TEST(PreparedKey, TextFormJoinsTheFiveValues) {
     PreparedKey key{testing::hash_of(0), 4'000'000, -3, StretchMode::Repitched, true};
     EXPECT_EQ(prepared_key_text(key),
-              "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f:4000000:-3:Repitched:true");
+              "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f:4000000:-3:"
+              "Repitched:true");
     key.transposition = 5;
     key.mode = StretchMode::Rhythmic;
     key.reversed = false;
@@ -214,7 +221,7 @@ struct RegionCase {
     model::AudioFollowing following;
     std::int8_t transposition;
     bool reversed;
-    bool prepared;                 // the variant the clip asks for is ready
+    bool prepared;                   // the variant the clip asks for is ready
     std::optional<PreparedKey> key;  // the variant it asks for, when any
     bool following_tempo;
     double source_start;
@@ -230,14 +237,14 @@ TEST(Compile, PlaysAudioClipsPlainlyOrThroughTheirPreparedVariant) {
          PreparedKey{h, 4'000'000, 0, StretchMode::Tonal, false}, true, (0.1 + 2.0) * 4},
         {"repitched", 60, 90.0, AudioFollowing::repitched, 0, false, true,
          PreparedKey{h, 1'500'000, 0, StretchMode::Repitched, false}, true, (0.1 + 1.0) * 1.5},
-        {"ratio above 4 plays plainly", 29, 120.0, AudioFollowing::keeping_pitch, 0, false, true, std::nullopt, false,
-         0.1 + 60.0 / 29},
-        {"as recorded ignores its tempo", 30, 120.0, AudioFollowing::as_recorded, 0, false, true, std::nullopt, false,
-         0.1 + 2.0},
-        {"unknown tempo, reversed, ready", 120, std::nullopt, AudioFollowing::keeping_pitch, 0, true, true,
-         PreparedKey{h, 1'000'000, 0, StretchMode::Tonal, true}, false, 0.1 + 0.5},
-        {"reversed, not ready, plays forwards", 120, std::nullopt, AudioFollowing::keeping_pitch, 0, true, false,
-         PreparedKey{h, 1'000'000, 0, StretchMode::Tonal, true}, false, 0.1 + 0.5},
+        {"ratio above 4 plays plainly", 29, 120.0, AudioFollowing::keeping_pitch, 0, false, true,
+         std::nullopt, false, 0.1 + 60.0 / 29},
+        {"as recorded ignores its tempo", 30, 120.0, AudioFollowing::as_recorded, 0, false, true,
+         std::nullopt, false, 0.1 + 2.0},
+        {"unknown tempo, reversed, ready", 120, std::nullopt, AudioFollowing::keeping_pitch, 0,
+         true, true, PreparedKey{h, 1'000'000, 0, StretchMode::Tonal, true}, false, 0.1 + 0.5},
+        {"reversed, not ready, plays forwards", 120, std::nullopt, AudioFollowing::keeping_pitch, 0,
+         true, false, PreparedKey{h, 1'000'000, 0, StretchMode::Tonal, true}, false, 0.1 + 0.5},
         {"transposed, ready", 120, 120.0, AudioFollowing::as_recorded, -12, false, true,
          PreparedKey{h, 1'000'000, -12, StretchMode::Tonal, false}, false, 0.1 + 0.5},
     };
@@ -266,7 +273,9 @@ TEST(Compile, PlaysAudioClipsPlainlyOrThroughTheirPreparedVariant) {
         const bool variant = c.prepared && c.key;
         EXPECT_EQ(region.source, variant ? prepared_source(*c.key) : recording_source(h));
         EXPECT_EQ(region.following, c.following_tempo);
-        if (c.following_tempo) EXPECT_DOUBLE_EQ(region.seconds_per_beat, 60.0 / c.song_tempo);
+        if (c.following_tempo) {
+            EXPECT_DOUBLE_EQ(region.seconds_per_beat, 60.0 / c.song_tempo);
+        }
         EXPECT_NEAR(region.source_start, c.source_start, 1e-9);
         EXPECT_EQ(region.start, r(2));
         EXPECT_EQ(region.end, r(6));

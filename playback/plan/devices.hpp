@@ -34,15 +34,17 @@ using DevicePlace = std::variant<place::Instrument, place::Effect, place::Master
 // Any device: a plug-in, a built-in effect or a built-in instrument. `tempo`
 // is the song's starting tempo (it turns note-valued delay times into
 // seconds).
-std::optional<DeviceSpec> device_spec(const model::DeviceRecord& device, const PlanSource& source, double tempo);
+std::optional<DeviceSpec> device_spec(const model::DeviceRecord& device, const PlanSource& source,
+                                      double tempo);
 // A built-in effect or a plug-in; none for an instrument.
-std::optional<DeviceSpec> effect_spec(const model::DeviceRecord& device, const PlanSource& source, double tempo);
+std::optional<DeviceSpec> effect_spec(const model::DeviceRecord& device, const PlanSource& source,
+                                      double tempo);
 // A device with a running plug-in: one setting per knob stored as a number.
 std::optional<DeviceSpec> plugin_spec(const model::DeviceRecord& device, const PlanSource& source);
 
 // One stored parameter of a built-in device as a kernel setting.
-std::optional<ParameterSetting> next_setting(const model::DeviceRecord& device, std::string_view name,
-                                             std::uint32_t id, double tempo);
+std::optional<ParameterSetting> next_setting(const model::DeviceRecord& device,
+                                             std::string_view name, std::uint32_t id, double tempo);
 
 struct ChainEntry {
     const model::DeviceRecord* device = nullptr;
@@ -53,8 +55,9 @@ struct ChainEntry {
 std::vector<ChainEntry> effect_chain(const model::ProjectRecord& song, model::ObjectId track,
                                      const PlanSource& source, double tempo);
 
-std::optional<DevicePlace> device_place(const model::ProjectRecord& song, const model::DeviceRecord& device,
-                                           const PlanSource& source);
+std::optional<DevicePlace> device_place(const model::ProjectRecord& song,
+                                        const model::DeviceRecord& device,
+                                        const PlanSource& source);
 // Effects only, by id.
 std::optional<DevicePlace> effect_place(const model::ProjectRecord& song, model::ObjectId device,
                                         const PlanSource& source);
@@ -62,13 +65,15 @@ std::optional<DevicePlace> effect_place(const model::ProjectRecord& song, model:
 // The kernel value of `value` for the device's parameter `name`, whose
 // kernel id is `id`; none when the value does not fit or is not a number to
 // the kernel.
-std::optional<double> automation_value(const model::DeviceRecord& device, const model::ParameterName& name,
-                                       std::uint32_t id, const PlanSource& source, double value, double tempo);
+std::optional<double> automation_value(const model::DeviceRecord& device,
+                                       const model::ParameterName& name, std::uint32_t id,
+                                       const PlanSource& source, double value, double tempo);
 
 // Only the answers the studio can give: which devices' plug-ins run.
 class StudioPlanSource final : public PlanSource {
 public:
-    explicit StudioPlanSource(std::vector<model::ObjectId> running) : running_(std::move(running)) {}
+    explicit StudioPlanSource(std::vector<model::ObjectId> running)
+        : running_(std::move(running)) {}
     devices::SharedBlueprint sampled_instrument(std::uint32_t) const override { return nullptr; }
     std::uint32_t recording_rate(const ContentHash&) const override { return 0; }
     StretchMode stretch_mode(const ContentHash&) const override { return StretchMode::Tonal; }

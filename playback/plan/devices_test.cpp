@@ -16,16 +16,17 @@ namespace {
 
 using model::DeviceKind;
 using model::ObjectId;
-using units::Rational;
 using model::ParameterName;
 using model::ParameterValue;
 using testing::FakeSource;
 using testing::r;
 using testing::Song;
+using units::Rational;
 
 std::optional<double> number_setting(const DeviceSpec& spec, std::uint32_t id) {
     for (const auto& s : spec.settings)
-        if (s.number == id && s.value.kind == devices::KernelValueKind::number) return s.value.number;
+        if (s.number == id && s.value.kind == devices::KernelValueKind::number)
+            return s.value.number;
     return std::nullopt;
 }
 
@@ -66,11 +67,15 @@ TEST(DeviceSpec, BuildsTheSynthsSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.octaves);
         auto device = synth;
-        device.parameters.insert_or_assign(ParameterName::builtin("filter-envelope-octaves"), ParameterValue::number(c.octaves));
-        if (c.preset) device.parameters.insert_or_assign(ParameterName::builtin("preset"), ParameterValue::choice(*c.preset));
+        device.parameters.insert_or_assign(ParameterName::builtin("filter-envelope-octaves"),
+                                           ParameterValue::number(c.octaves));
+        if (c.preset)
+            device.parameters.insert_or_assign(ParameterName::builtin("preset"),
+                                               ParameterValue::choice(*c.preset));
         const auto spec = device_spec(device, source, 120);
         ASSERT_TRUE(spec);
-        EXPECT_EQ(ids_of(*spec), (std::vector<std::uint32_t>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110}));
+        EXPECT_EQ(ids_of(*spec),
+                  (std::vector<std::uint32_t>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110}));
         EXPECT_EQ(spec->settings[0].value.kind, devices::KernelValueKind::choice);
         EXPECT_EQ(*number_setting(*spec, 104), c.envelope);
         EXPECT_EQ(*number_setting(*spec, 110), c.level);
@@ -98,10 +103,13 @@ TEST(DeviceSpec, BuildsDrumsSamplersAndPluginsFromWhatIsLoaded) {
     model::PluginIdentity identity;
     identity.name = "Echoes";
     identity.id = "echoes";
-    identity.knobs = {{.name = "Time", .id = 7}, {.name = "Mix", .id = 3}, {.name = "Tone", .id = 5}};
+    identity.knobs = {
+        {.name = "Time", .id = 7}, {.name = "Mix", .id = 3}, {.name = "Tone", .id = 5}};
     auto plugin = *device::new_plugin(song.next(), track, model::OrderKey::middle(), identity);
-    plugin.parameters.insert_or_assign(device::plugin_parameter_name(7), ParameterValue::number(0.25));
-    plugin.parameters.insert_or_assign(device::plugin_parameter_name(3), ParameterValue::number(0.5));
+    plugin.parameters.insert_or_assign(device::plugin_parameter_name(7),
+                                       ParameterValue::number(0.25));
+    plugin.parameters.insert_or_assign(device::plugin_parameter_name(3),
+                                       ParameterValue::number(0.5));
     plugin.parameters.erase(device::plugin_parameter_name(5));
     EXPECT_FALSE(device_spec(plugin, source, 120));
     source.plugins[plugin.id] = devices::shared_drum_kit_blueprint();
@@ -117,10 +125,13 @@ TEST(DeviceSpec, RefusesEffectsWithMissingOrUnusableParameters) {
     const FakeSource source;
     auto& reverb = song.device(track, DeviceKind::reverb);
     ASSERT_TRUE(effect_spec(reverb, source, 120));
-    EXPECT_EQ(ids_of(*effect_spec(reverb, source, 120)), (std::vector<std::uint32_t>{301, 302, 303, 304}));
-    for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{{"decay", 9.0}, {"pre-delay", 0.3}, {"decay", std::nan("")}}) {
+    EXPECT_EQ(ids_of(*effect_spec(reverb, source, 120)),
+              (std::vector<std::uint32_t>{301, 302, 303, 304}));
+    for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
+             {"decay", 9.0}, {"pre-delay", 0.3}, {"decay", std::nan("")}}) {
         auto broken = reverb;
-        broken.parameters.insert_or_assign(ParameterName::builtin(name), ParameterValue::number(value));
+        broken.parameters.insert_or_assign(ParameterName::builtin(name),
+                                           ParameterValue::number(value));
         EXPECT_FALSE(effect_spec(broken, source, 120)) << name;
     }
     auto& eq = song.device(track, DeviceKind::equalizer);
@@ -132,7 +143,8 @@ TEST(DeviceSpec, RefusesEffectsWithMissingOrUnusableParameters) {
     EXPECT_EQ(eq_spec->settings.back().number, 455u);
 
     auto& filter = song.device(track, DeviceKind::filter);
-    filter.parameters.insert_or_assign(ParameterName::builtin("shape"), ParameterValue::choice("no-such-shape"));
+    filter.parameters.insert_or_assign(ParameterName::builtin("shape"),
+                                       ParameterValue::choice("no-such-shape"));
     EXPECT_FALSE(effect_spec(filter, source, 120));
     auto& synth = song.device(track, DeviceKind::synth);
     EXPECT_FALSE(effect_spec(synth, source, 120));
@@ -154,18 +166,21 @@ TEST(EffectChain, DropsDisabledAndUnbuildableEffectsAndPlacesTheRest) {
     auto& master_limiter = song.device(song.master(), DeviceKind::limiter);
     const FakeSource source;
 
-    auto check = [&](std::vector<std::optional<DevicePlace>> places, std::vector<SidechainLink> links) {
+    auto check = [&](std::vector<std::optional<DevicePlace>> places,
+                     std::vector<SidechainLink> links) {
         const PlaybackPlan plan = compile(song.record, source);
         EXPECT_TRUE(plan.tracks.at(0).instrument);
         EXPECT_EQ(plan.tracks[0].chain.size(), 3u - (places[0] ? 0 : 1));
         EXPECT_EQ(plan.master_chain.size(), 1u);
-        EXPECT_EQ(device_place(song.record, synth, source), DevicePlace{place::Instrument{track_key(track)}});
+        EXPECT_EQ(device_place(song.record, synth, source),
+                  DevicePlace{place::Instrument{track_key(track)}});
         EXPECT_EQ(device_place(song.record, compressor, source), places[0]);
         EXPECT_EQ(effect_place(song.record, disabled.id, source), std::nullopt);
         EXPECT_EQ(effect_place(song.record, ducker.id, source), places[1]);
         EXPECT_EQ(effect_place(song.record, gone.id, source), places[2]);
         EXPECT_EQ(effect_place(song.record, synth.id, source), std::nullopt);
-        EXPECT_EQ(effect_place(song.record, master_limiter.id, source), DevicePlace{place::MasterEffect{0}});
+        EXPECT_EQ(effect_place(song.record, master_limiter.id, source),
+                  DevicePlace{place::MasterEffect{0}});
         ASSERT_EQ(plan.tracks[0].sidechains.size(), links.size());
         for (std::size_t i = 0; i < links.size(); ++i) {
             EXPECT_EQ(plan.tracks[0].sidechains[i].device, links[i].device);
@@ -178,7 +193,8 @@ TEST(EffectChain, DropsDisabledAndUnbuildableEffectsAndPlacesTheRest) {
     // Without its listen-low-cut the compressor is not built and the effects
     // after it move up.
     compressor.parameters.erase(ParameterName::builtin("listen-low-cut"));
-    check({std::nullopt, place::Effect{key, 0}, place::Effect{key, 1}}, {{0, track_key(source_track)}});
+    check({std::nullopt, place::Effect{key, 0}, place::Effect{key, 1}},
+          {{0, track_key(source_track)}});
 }
 
 TEST(DevicePlace, TheStudioPlacesEverythingButSamplers) {
@@ -194,12 +210,15 @@ TEST(DevicePlace, TheStudioPlacesEverythingButSamplers) {
     song.record.devices.emplace(plugin.id, plugin);
     const StudioPlanSource studio({plugin.id});
     EXPECT_EQ(device_place(song.record, sampler, studio), std::nullopt);
-    EXPECT_EQ(device_place(song.record, synth, studio), DevicePlace{place::Instrument{track_key(other)}});
-    EXPECT_EQ(effect_place(song.record, plugin.id, studio), (DevicePlace{place::Effect{track_key(other), 0}}));
+    EXPECT_EQ(device_place(song.record, synth, studio),
+              DevicePlace{place::Instrument{track_key(other)}});
+    EXPECT_EQ(effect_place(song.record, plugin.id, studio),
+              (DevicePlace{place::Effect{track_key(other), 0}}));
     EXPECT_EQ(effect_place(song.record, plugin.id, StudioPlanSource({})), std::nullopt);
 }
 
-void automate(Song& song, ObjectId target, std::string_view parameter, std::vector<std::pair<Rational, double>> points) {
+void automate(Song& song, ObjectId target, std::string_view parameter,
+              std::vector<std::pair<Rational, double>> points) {
     model::Curve curve;
     for (const auto& [at, value] : points) {
         const ObjectId id = song.next();
@@ -220,19 +239,20 @@ TEST(AutomationLanes, ResolveTargetsToPlacesAndKernelParameters) {
     automate(song, compressor.id, "threshold", {{r(0), -20}, {r(4), -10}});
     automate(song, synth.id, "resonance", {{r(1), 0.5}});
     automate(song, master_delay.id, "feedback", {{r(0), 0.2}});
-    automate(song, master_delay.id, "time", {{r(0), 0.2}});       // a choice: no lane
-    automate(song, synth.id, "cutoff", {{r(0), 1e9}});            // out of range: no lane
+    automate(song, master_delay.id, "time", {{r(0), 0.2}});  // a choice: no lane
+    automate(song, synth.id, "cutoff", {{r(0), 1e9}});       // out of range: no lane
     automate(song, track, "pan", {{r(2), -1}});
     automate(song, song.master(), "volume", {{r(2), -6}});
-    automate(song, song.master(), "pan", {{r(2), -1}});           // the master has no pan
-    automate(song, ObjectId{99, 99}, "volume", {{r(2), -6}});    // nothing there
+    automate(song, song.master(), "pan", {{r(2), -1}});        // the master has no pan
+    automate(song, ObjectId{99, 99}, "volume", {{r(2), -6}});  // nothing there
 
     const auto lanes = compile(song.record, FakeSource{}).automation;
     // Map order: by target id, then parameter name.
     ASSERT_EQ(lanes.size(), 5u);
     const auto key = track_key(track);
-    auto expect_lane = [](const AutomationLane& lane, AutomationTarget target, std::uint32_t parameter,
-                          std::vector<std::pair<Rational, double>> points, std::optional<double> rest) {
+    auto expect_lane = [](const AutomationLane& lane, AutomationTarget target,
+                          std::uint32_t parameter, std::vector<std::pair<Rational, double>> points,
+                          std::optional<double> rest) {
         EXPECT_EQ(lane.target.index(), target.index());
         if (auto* e = std::get_if<automation_target::EffectParameter>(&lane.target)) {
             EXPECT_EQ(e->track, std::get<automation_target::EffectParameter>(target).track);
@@ -245,11 +265,14 @@ TEST(AutomationLanes, ResolveTargetsToPlacesAndKernelParameters) {
             EXPECT_DOUBLE_EQ(lane.points[i].value, points[i].second);
         }
         EXPECT_EQ(lane.rest.has_value(), rest.has_value());
-        if (lane.rest && rest) EXPECT_DOUBLE_EQ(*lane.rest, *rest);
+        if (lane.rest && rest) {
+            EXPECT_DOUBLE_EQ(*lane.rest, *rest);
+        }
     };
     expect_lane(lanes[0], automation_target::MasterVolume{}, 0, {{r(2), -6}}, -3);
     expect_lane(lanes[1], automation_target::TrackPan{key}, 0, {{r(2), -1}}, 0.25);
-    expect_lane(lanes[2], automation_target::EffectParameter{key, 0}, 501, {{r(0), -20}, {r(4), -10}}, -12);
+    expect_lane(lanes[2], automation_target::EffectParameter{key, 0}, 501,
+                {{r(0), -20}, {r(4), -10}}, -12);
     expect_lane(lanes[3], automation_target::InstrumentParameter{key}, 103, {{r(1), 0.5}},
                 static_cast<double>(std::get<model::InstrumentSettings::Synth>(
                                         device::instrument_settings(synth)->value)

@@ -86,11 +86,14 @@ struct Song {
         const ObjectId id = next();
         auto order = model::OrderKey::middle();
         for (const auto& [i, d] : record.devices)
-            if (d.track == track && order <= d.order) order = order_key::between(d.order, std::nullopt);
-        return record.devices.emplace(id, device::new_builtin(id, track, order, kind)).first->second;
+            if (d.track == track && order <= d.order)
+                order = order_key::between(d.order, std::nullopt);
+        return record.devices.emplace(id, device::new_builtin(id, track, order, kind))
+            .first->second;
     }
     void set(model::DeviceRecord& device, std::string_view name, model::ParameterValue value) {
-        if (!device::set_parameter(device, model::ParameterName::builtin(name), value)) base::panic("refused");
+        if (!device::set_parameter(device, model::ParameterName::builtin(name), value))
+            base::panic("refused");
     }
     ObjectId clip(ObjectId track, model::ContentRecord content, Rational start, Rational length,
                   Rational offset = {}) {
@@ -103,8 +106,8 @@ struct Song {
         record.clips.emplace(id, *clip);
         return id;
     }
-    ObjectId notes(ObjectId track, std::vector<model::NoteRecord> notes, Rational start, Rational length,
-                   Rational offset = {}) {
+    ObjectId notes(ObjectId track, std::vector<model::NoteRecord> notes, Rational start,
+                   Rational length, Rational offset = {}) {
         model::NoteMap map;
         for (auto& n : notes) {
             n.id = next();
@@ -120,7 +123,8 @@ struct Song {
 
 inline ContentHash hash_of(std::uint8_t first) {
     ContentHash h;
-    for (std::size_t i = 0; i < h.bytes.size(); ++i) h.bytes[i] = static_cast<std::uint8_t>(first + i);
+    for (std::size_t i = 0; i < h.bytes.size(); ++i)
+        h.bytes[i] = static_cast<std::uint8_t>(first + i);
     return h;
 }
 

@@ -25,9 +25,11 @@ float volume_gain(float decibels) {
 
 std::string prepared_key_text(const PreparedKey& key) {
     const auto mode = static_cast<std::size_t>(key.mode);
-    const std::string_view mode_name = mode < stretch_mode_names.size() ? stretch_mode_names[mode] : "Tonal";
+    const std::string_view mode_name =
+        mode < stretch_mode_names.size() ? stretch_mode_names[mode] : "Tonal";
     return fmt::format("{}:{}:{}:{}:{}", units::content_hash_to_hex(key.recording), key.ratio,
-                       static_cast<int>(key.transposition), mode_name, key.reversed ? "true" : "false");
+                       static_cast<int>(key.transposition), mode_name,
+                       key.reversed ? "true" : "false");
 }
 
 namespace {
@@ -38,7 +40,9 @@ std::uint64_t key_of_bytes(std::span<const std::uint8_t> bytes) {
 }
 }  // namespace
 
-std::uint64_t recording_source(const ContentHash& recording) { return key_of_bytes(recording.bytes); }
+std::uint64_t recording_source(const ContentHash& recording) {
+    return key_of_bytes(recording.bytes);
+}
 
 std::uint64_t prepared_source(const PreparedKey& key) {
     const blake3::Digest digest = blake3::hash(std::string_view(prepared_key_text(key)));
