@@ -206,7 +206,8 @@ TEST(AudioThreadAllocations, BuiltStatesRenderAndReadMetersWithoutAllocating) {
     const long before = allocations.load();
     int snapshots = 0;
     for (int block = 0; block < 200; ++block) {
-        if (block % 50 == 0) returned[block / 50] = apply_message(engine, std::move(messages[block / 50]));
+        if (block % 50 == 0)
+            returned[block / 50] = apply_message(engine, std::move(messages[block / 50]));
         const std::size_t n = block % 2 == 0 ? 512 : 300;
         ASSERT_TRUE(
             process_block(engine, std::span(left).first(n), std::span(right).first(n)).has_value());

@@ -38,7 +38,8 @@ std::vector<KernelPointer> build_chain(const std::vector<plan::DeviceSpec>& spec
                                        std::uint32_t rate, std::uint64_t block) {
     std::vector<KernelPointer> chain;
     chain.reserve(specs.size());
-    for (const plan::DeviceSpec& spec : specs) chain.push_back(devices::instantiate(spec, rate, block));
+    for (const plan::DeviceSpec& spec : specs)
+        chain.push_back(devices::instantiate(spec, rate, block));
     return chain;
 }
 
@@ -53,8 +54,8 @@ std::vector<std::uint64_t> sidechain_sources(const plan::TrackPlan& track) {
 }
 
 engine::SidechainPart sidechain_part(const plan::TrackPlan& track,
-                                     const std::vector<std::uint64_t>& sources,
-                                     std::size_t devices, std::uint64_t block) {
+                                     const std::vector<std::uint64_t>& sources, std::size_t devices,
+                                     std::uint64_t block) {
     engine::SidechainPart part;
     part.assignments.assign(devices, std::nullopt);
     for (const plan::SidechainLink& link : track.sidechains) {
@@ -96,7 +97,8 @@ BuiltTrack build_track(const plan::TrackPlan& source, std::uint32_t rate, std::u
     RoutingTrack& wiring = built.wiring;
     wiring.sidechain_sources = sidechain_sources(source);
     if (!source.sidechains.empty())
-        track.sidechain = sidechain_part(source, wiring.sidechain_sources, track.devices.size(), block);
+        track.sidechain =
+            sidechain_part(source, wiring.sidechain_sources, track.devices.size(), block);
     wiring.parent = source.parent;
     wiring.sends.reserve(source.sends.size());
     for (const plan::TrackSend& send : source.sends) wiring.sends.push_back({send.to, send.gain});
@@ -121,7 +123,8 @@ void request_meters(EngineState& state) {
 
 void request_loads(EngineState& state) {
     for (const EngineTrack& track : state.tracks) {
-        if (track.instrument) state.load_requests.push_back({MeteredKind::instrument, track.id, 0, 0.0f});
+        if (track.instrument)
+            state.load_requests.push_back({MeteredKind::instrument, track.id, 0, 0.0f});
         for (std::size_t i = 0; i < track.devices.size(); ++i)
             state.load_requests.push_back({MeteredKind::track_device, track.id, i, 0.0f});
     }
@@ -188,8 +191,8 @@ std::optional<engine::AutomationLane> collect_automation(const plan::AutomationL
     lane.parameter = entry.parameter;
     lane.points.reserve(entry.points.size());
     for (const plan::CurvePoint& point : entry.points) {
-        const double position = static_cast<double>(point.at.numerator()) /
-                                static_cast<double>(point.at.denominator());
+        const double position =
+            static_cast<double>(point.at.numerator()) / static_cast<double>(point.at.denominator());
         if (!std::isfinite(position) || !std::isfinite(point.value)) return std::nullopt;
         if (!lane.points.empty() && position < lane.points.back().position) return std::nullopt;
         lane.points.push_back({position, point.value});
@@ -227,7 +230,8 @@ std::unique_ptr<EngineState> build_engine_state(plan::PlaybackPlan plan, std::ui
     for (std::size_t i = 0; i < state.tracks.size(); ++i)
         index_insert(state.track_map, state.tracks[i].id, i);
     state.track_peaks.reserve(state.tracks.size());
-    for (const EngineTrack& track : state.tracks) state.track_peaks.push_back({track.id, 0.0f, 0.0f});
+    for (const EngineTrack& track : state.tracks)
+        state.track_peaks.push_back({track.id, 0.0f, 0.0f});
 
     request_meters(state);
     request_loads(state);

@@ -15,11 +15,12 @@ struct AutomationLane;
 
 namespace morvalet::routing {
 
-// The state, boxed for the install message. Never fails. Connections that cannot be routed are left out and mark the
-// routing degraded; automation that names nothing or whose points are
-// unusable is left out.
-std::unique_ptr<engine::EngineState> build_engine_state(plan::PlaybackPlan plan, std::uint32_t sample_rate,
-                                       std::uint64_t largest_block);
+// The state, boxed for the install message. Never fails. Connections that cannot be routed are left
+// out and mark the routing degraded; automation that names nothing or whose points are unusable is
+// left out.
+std::unique_ptr<engine::EngineState> build_engine_state(plan::PlaybackPlan plan,
+                                                        std::uint32_t sample_rate,
+                                                        std::uint64_t largest_block);
 
 // The lane of one plan automation entry, resolved against the tracks, the
 // track map and the master devices of `state`; none when its target does

@@ -79,9 +79,9 @@ TEST(BuildEngineState, SidechainsAndLatencies) {
     plan.tracks.push_back(track_plan(5, level_instrument(0.1f)));
     plan.tracks.push_back(track_plan(6, level_instrument(0.1f)));
     plan.tracks.push_back(track_plan(7, level_instrument(0.1f)));
-    plan.tracks.push_back(track_plan(
-        8, std::nullopt,
-        {test_effect({.latency = -5}), test_effect({.latency = 12}), test_effect()}));
+    plan.tracks.push_back(
+        track_plan(8, std::nullopt,
+                   {test_effect({.latency = -5}), test_effect({.latency = 12}), test_effect()}));
     // Two links on device 0: only the first counts; a link past the chain
     // still brings its source in.
     plan.tracks[3].sidechains = {{0, 6}, {0, 5}, {7, 7}, {2, 6}};
@@ -118,7 +118,8 @@ TEST(BuildEngineState, TracksGainsAndRequests) {
     plan::PlaybackPlan plan;
     plan.tracks.push_back(track_plan(1, level_instrument(0.1f), {test_effect({.meter = -3.0f})}));
     plan.tracks[0].gain = std::numeric_limits<float>::quiet_NaN();
-    plan.tracks.push_back(track_plan(2, std::nullopt, {test_effect(), test_effect({.meter = 1.0f})}));
+    plan.tracks.push_back(
+        track_plan(2, std::nullopt, {test_effect(), test_effect({.meter = 1.0f})}));
     plan.tracks[1].gain = 0.5f;
     plan.tracks[1].pan = 1.0f;
     plan.tracks.push_back(track_plan(3, level_instrument(0.1f)));
@@ -161,18 +162,16 @@ TEST(BuildEngineState, TracksGainsAndRequests) {
         return out;
     };
     using Entry = std::tuple<Kind, std::uint64_t, std::uint64_t>;
-    EXPECT_EQ(entries(state->meter_requests),
-              (std::vector<Entry>{{Kind::track_device, 1, 0},
-                                  {Kind::track_device, 2, 1},
-                                  {Kind::master_device, 0, 1}}));
-    EXPECT_EQ(entries(state->load_requests),
-              (std::vector<Entry>{{Kind::instrument, 1, 0},
-                                  {Kind::track_device, 1, 0},
-                                  {Kind::track_device, 2, 0},
-                                  {Kind::track_device, 2, 1},
-                                  {Kind::instrument, 3, 0},
-                                  {Kind::master_device, 0, 0},
-                                  {Kind::master_device, 0, 1}}));
+    EXPECT_EQ(entries(state->meter_requests), (std::vector<Entry>{{Kind::track_device, 1, 0},
+                                                                  {Kind::track_device, 2, 1},
+                                                                  {Kind::master_device, 0, 1}}));
+    EXPECT_EQ(entries(state->load_requests), (std::vector<Entry>{{Kind::instrument, 1, 0},
+                                                                 {Kind::track_device, 1, 0},
+                                                                 {Kind::track_device, 2, 0},
+                                                                 {Kind::track_device, 2, 1},
+                                                                 {Kind::instrument, 3, 0},
+                                                                 {Kind::master_device, 0, 0},
+                                                                 {Kind::master_device, 0, 1}}));
 }
 
 TEST(BuildEngineState, EmptyPlanHasOnlyTheMaster) {
@@ -214,8 +213,8 @@ TEST(BuildEngineState, AutomationIsKeptOnlyWhenItsTargetAndPointsAreSound) {
         {"equal positions",
          lane(at::MasterVolume{}, {{exact(1, 1), 0.0}, {exact(1, 1), 1.0}, {exact(2, 1), 0.0}}),
          true},
-        {"decreasing positions",
-         lane(at::MasterVolume{}, {{exact(2, 1), 0.0}, {exact(1, 1), 1.0}}), false},
+        {"decreasing positions", lane(at::MasterVolume{}, {{exact(2, 1), 0.0}, {exact(1, 1), 1.0}}),
+         false},
         {"infinite value", lane(at::MasterVolume{}, {{exact(0, 1), infinity}}), false},
     };
     plan::PlaybackPlan plan;

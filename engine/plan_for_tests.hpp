@@ -101,7 +101,8 @@ public:
         : step(frequency / rate), amplitude(amplitude) {}
     void process(devices::ProcessContext& context) override {
         for (std::size_t i = 0; i < context.frames(); ++i) {
-            const float s = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * phase));
+            const float s =
+                amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * phase));
             context.left[i] = s;
             context.right[i] = s;
             phase += step;
@@ -121,7 +122,8 @@ inline plan::DeviceSpec sine_instrument(double frequency, float amplitude, std::
     return device_of([=] { return std::make_unique<SineInstrument>(frequency, amplitude, rate); });
 }
 
-inline plan::TrackPlan track_plan(std::uint64_t key, std::optional<plan::DeviceSpec> instrument = {},
+inline plan::TrackPlan track_plan(std::uint64_t key,
+                                  std::optional<plan::DeviceSpec> instrument = {},
                                   std::vector<plan::DeviceSpec> chain = {}) {
     plan::TrackPlan track;
     track.key = key;

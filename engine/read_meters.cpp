@@ -36,9 +36,9 @@ Metered find(Engine& engine, const MeterReading& entry) {
         case MeteredKind::track_device: {
             EngineTrack* track = track_named(engine, entry.track);
             if (!track || entry.device >= track->devices.size()) return {};
-            TimeAccumulator* time =
-                entry.device < track->device_times.size() ? &track->device_times[entry.device]
-                                                          : nullptr;
+            TimeAccumulator* time = entry.device < track->device_times.size()
+                                        ? &track->device_times[entry.device]
+                                        : nullptr;
             return {track->devices[entry.device].get(), time};
         }
         case MeteredKind::master_device: {
@@ -75,8 +75,8 @@ void read_loudness(const loudness::Meter& meter, MeterSnapshot& snapshot) {
     snapshot.momentary = static_cast<float>(loudness::momentary_loudness(meter));
     snapshot.short_term = static_cast<float>(loudness::short_term_loudness(meter));
     const double integrated = loudness::integrated_loudness(meter);
-    snapshot.integrated = std::isfinite(integrated) ? static_cast<float>(integrated)
-                                                    : minus_infinity;
+    snapshot.integrated =
+        std::isfinite(integrated) ? static_cast<float>(integrated) : minus_infinity;
     if (!(meter.true_peak > 0.0)) {
         snapshot.peak = minus_infinity;
     } else {
