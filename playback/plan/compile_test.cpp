@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "devices/drum_kit_blueprint.hpp"
 #include "platform/blake3/blake3.hpp"
@@ -209,6 +211,18 @@ TEST(PreparedKey, TextFormJoinsTheFiveValues) {
     key.mode = StretchMode::Rhythmic;
     key.reversed = false;
     EXPECT_EQ(prepared_key_text(key).substr(64), ":4000000:5:Rhythmic:false");
+    // The variant's key is the start of the text's BLAKE3 digest, as b3sum
+    // computes it.
+    const std::string text = prepared_key_text(key);
+    FILE* pipe = popen(("printf '%s' '" + text + "' | b3sum --no-names").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char digest[65] = {};
+    ASSERT_EQ(std::fread(digest, 1, 64, pipe), 64u);
+    pclose(pipe);
+    std::uint64_t expected = 0;
+    for (int i = 7; i >= 0; --i)
+        expected = (expected << 8) | std::stoul(std::string(digest + 2 * i, 2), nullptr, 16);
+    EXPECT_EQ(prepared_source(key), expected & ~(std::uint64_t{1} << 63));
     // The source keys are 63-bit.
     EXPECT_EQ(recording_source(testing::hash_of(0xf8)) >> 63, 0u);
     EXPECT_EQ(recording_source(testing::hash_of(0)), 0x0706050403020100ULL);
