@@ -283,3 +283,37 @@ TEST(AutomationLanes, ResolveTargetsToPlacesAndKernelParameters) {
 
 }  // namespace
 }  // namespace morvalet::plan
+
+namespace morvalet::plan {
+namespace {
+
+TEST(EffectChain, PluginsListenToTheirSourceOnlyWithASidechainInput) {
+    testing::Song song;
+    const auto track = song.track();
+    const auto kick = song.track();
+    model::PluginIdentity identity;
+    identity.name = "Pump";
+    identity.id = "pump";
+    identity.sidechain = true;
+    auto with_input = *device::new_plugin(song.next(), track, model::OrderKey::middle(), identity);
+    identity.sidechain = false;
+    auto without_input = *device::new_plugin(
+        song.next(), track, order_key::between(with_input.order, std::nullopt), identity);
+    for (auto* plugin : {&with_input, &without_input}) {
+        plugin->parameters.insert_or_assign(model::ParameterName::builtin("source"),
+                                            model::ParameterValue::track(kick));
+        song.record.devices.emplace(plugin->id, *plugin);
+    }
+    testing::FakeSource source;
+    EXPECT_TRUE(compile(song.record, source).tracks.at(0).chain.empty());  // not running yet
+    source.plugins[with_input.id] = devices::shared_drum_kit_blueprint();
+    source.plugins[without_input.id] = devices::shared_drum_kit_blueprint();
+    const PlaybackPlan plan = compile(song.record, source);
+    ASSERT_EQ(plan.tracks.at(0).chain.size(), 2u);
+    ASSERT_EQ(plan.tracks[0].sidechains.size(), 1u);
+    EXPECT_EQ(plan.tracks[0].sidechains[0].device, 0u);
+    EXPECT_EQ(plan.tracks[0].sidechains[0].source, track_key(kick));
+}
+
+}  // namespace
+}  // namespace morvalet::plan
