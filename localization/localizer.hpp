@@ -1,6 +1,7 @@
 #pragma once
 // Formats the studio's messages in the chosen language, falling back to
 // English message by message.
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>

@@ -834,6 +834,8 @@ status-export-turned-up = Exported { $name }, turned up by { $change } dB to { $
 status-export-short = Exported { $name } at { $loudness } LUFS: { $short } dB quieter than streaming plays, because turning it up further would clip. A Limiter on the master makes it louder.
 status-export-clips = Exported { $name }, but it goes { $over } dB over full scale and clips. Turn the master down or put a Limiter on it.
 status-export-clips-track = Exported { $name }, but it goes { $over } dB over full scale and clips. The loudest track is { $track }. Turn the master down or put a Limiter on it.
+
+# Commands a view runs on the thing it names
 command-transport-play = Play
 command-transport-record = Record
 command-transport-stop = Stop
@@ -1327,6 +1329,8 @@ edit-paste = Paste
 edit-keep-other-version = Keep other version
 edit-keep-as-is = Keep as is
 edit-restore-earlier-value = Restore an earlier value
+
+# Announcements, replacing this program with a newer version, and the licences
 announcement-update = Version { $version } is available
 announcement-update-description = A newer version of Morvalet can be downloaded.
 announcement-newer = This is a newer version
