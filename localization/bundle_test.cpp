@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "localization/localizer.hpp"
@@ -159,6 +160,50 @@ TEST(Selectors, PickVariantsByNumberCategoryAndText) {
         EXPECT_EQ(format_message(c.localizer, "pick", {c.argument}), c.text) << c.text;
     // The selector's argument is missing: the message cannot be formatted.
     EXPECT_EQ(format_message(english, "pick"), "pick");
+}
+
+}  // namespace
+}  // namespace morvalet::localization
+
+namespace morvalet::localization {
+namespace {
+
+// Damaged message files are refused or formatted, never read out of bounds:
+// random cuts, flips and insertions of the characters the syntax gives
+// meaning to, run under the sanitizers.
+TEST(LoadBundle, SurvivesDamagedFiles) {
+    const std::string original = "# comment\n"
+                                 "plain = Text\n"
+                                 "multi =\n    one\n\n    two { $x }\n"
+                                 "pick = { $count ->\n    [0] none\n    [one] { $count } clip\n   *[other] { $count } clips\n}\n"
+                                 "-term = Term\n    .attr = Attribute\n"
+                                 "refs = { -term } { -term.attr } { plain } { \"lit\\u00e9\" } { -2.5 }\n"
+                                 "nested = { { { $x } } }\n";
+    const char alphabet[] = "{}[]*.-$\"\\\n\r =#ab0\xc3";
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        std::string source = original;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int edit = 0; edit < edits && !source.empty(); ++edit) {
+            const std::size_t at = random() % source.size();
+            switch (random() % 4) {
+                case 0: source.erase(at, 1 + random() % 8); break;
+                case 1: source[at] = alphabet[random() % (sizeof alphabet - 1)]; break;
+                case 2: source.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]); break;
+                case 3: source.resize(at); break;
+            }
+        }
+        auto bundle = load_bundle("en", source);
+        if (!bundle) {
+            EXPECT_FALSE(describe(bundle.error()).empty());
+            continue;
+        }
+        Localizer localizer;
+        localizer.bundles.push_back(std::move(*bundle));
+        for (const char* id : {"plain", "multi", "pick", "refs", "nested", "-term"})
+            for (const double count : {0.0, 1.0, 7.0})
+                EXPECT_FALSE(format_message(localizer, id, {{"x", "v"}, {"count", count}}).empty());
+    }
 }
 
 }  // namespace
