@@ -38,7 +38,8 @@ std::string describe(const BundleError& error) {
     return "unknown message file error";
 }
 
-MessageBundle::MessageBundle(std::string locale, std::unordered_map<std::string, fluent::Entry> entries)
+MessageBundle::MessageBundle(std::string locale,
+                             std::unordered_map<std::string, fluent::Entry> entries)
     : locale_(std::move(locale)), entries_(std::move(entries)) {}
 MessageBundle::MessageBundle(MessageBundle&&) noexcept = default;
 MessageBundle& MessageBundle::operator=(MessageBundle&&) noexcept = default;
@@ -85,22 +86,25 @@ bool is_language_identifier(std::string_view code) {
         ++at;
     for (; at < subtags.size(); ++at) {
         const auto variant = subtags[at];
-        const bool long_variant = variant.size() >= 5 && variant.size() <= 8 && all_of(variant, is_alphanumeric);
-        const bool digit_variant = variant.size() == 4 && is_digit(variant[0]) && all_of(variant, is_alphanumeric);
+        const bool long_variant =
+            variant.size() >= 5 && variant.size() <= 8 && all_of(variant, is_alphanumeric);
+        const bool digit_variant =
+            variant.size() == 4 && is_digit(variant[0]) && all_of(variant, is_alphanumeric);
         if (!long_variant && !digit_variant) return false;
     }
     return true;
 }
 
-base::Result<MessageBundle, BundleError> load_bundle(std::string_view code, std::string_view messages) {
+base::Result<MessageBundle, BundleError> load_bundle(std::string_view code,
+                                                     std::string_view messages) {
     if (!is_language_identifier(code))
         return base::fail(BundleError{BundleError::Kind::BadLanguageCode, std::string(code), {}});
     fluent::Resource resource = fluent::parse_resource(messages);
     if (!resource.error_offsets.empty()) {
         BundleError error{BundleError::Kind::SyntaxErrors, {}, {}};
         for (const std::size_t offset : resource.error_offsets)
-            error.lines.push_back(
-                1 + static_cast<std::size_t>(std::count(messages.begin(), messages.begin() + offset, '\n')));
+            error.lines.push_back(1 + static_cast<std::size_t>(std::count(
+                                          messages.begin(), messages.begin() + offset, '\n')));
         return base::fail(std::move(error));
     }
     std::unordered_map<std::string, fluent::Entry> entries;

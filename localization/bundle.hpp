@@ -14,7 +14,7 @@ namespace morvalet::localization {
 struct BundleError {
     enum class Kind { BadLanguageCode, SyntaxErrors, DuplicateMessage };
     Kind kind;
-    std::string code_or_id;         // BadLanguageCode: the code; DuplicateMessage: the id
+    std::string code_or_id;          // BadLanguageCode: the code; DuplicateMessage: the id
     std::vector<std::size_t> lines;  // SyntaxErrors: 1-based lines where the errors begin
 };
 
@@ -47,6 +47,7 @@ private:
 // a script, a region and variants.
 bool is_language_identifier(std::string_view code);
 
-base::Result<MessageBundle, BundleError> load_bundle(std::string_view code, std::string_view messages);
+base::Result<MessageBundle, BundleError> load_bundle(std::string_view code,
+                                                     std::string_view messages);
 
 }  // namespace morvalet::localization

@@ -31,15 +31,16 @@ TEST(LoadBundle, RejectsCodesThatAreNoLanguageIdentifier) {
 }
 
 TEST(LoadBundle, ReportsTheLinesOfEverySyntaxError) {
-    const auto bundle = load_bundle("en", "ok = fine\n"
-                                          "broken = { $x\n"
-                                          "also-ok = fine\n"
-                                          "\n"
-                                          "= no id\n"
-                                          "select = { $n ->\n"
-                                          "    [one] one\n"
-                                          "}\n"
-                                          "stray = text } here\n");
+    const auto bundle = load_bundle("en",
+                                    "ok = fine\n"
+                                    "broken = { $x\n"
+                                    "also-ok = fine\n"
+                                    "\n"
+                                    "= no id\n"
+                                    "select = { $n ->\n"
+                                    "    [one] one\n"
+                                    "}\n"
+                                    "stray = text } here\n");
     ASSERT_FALSE(bundle);
     EXPECT_EQ(bundle.error().kind, BundleError::Kind::SyntaxErrors);
     EXPECT_EQ(describe(bundle.error()), "Fluent syntax errors at lines [2, 5, 6, 9]");
@@ -69,7 +70,8 @@ TEST(LoadBundle, RejectsMalformedInputWithoutCrashing) {
 }
 
 TEST(LoadBundle, RejectsAnIdDefinedTwice) {
-    const auto bundle = load_bundle("en", "# comment\na = one\nb = two\n-t = term\na = again\n-t = again\n");
+    const auto bundle =
+        load_bundle("en", "# comment\na = one\nb = two\n-t = term\na = again\n-t = again\n");
     ASSERT_FALSE(bundle);
     EXPECT_EQ(bundle.error().kind, BundleError::Kind::DuplicateMessage);
     EXPECT_EQ(describe(bundle.error()), "message `a` is defined twice");
@@ -78,45 +80,51 @@ TEST(LoadBundle, RejectsAnIdDefinedTwice) {
 }
 
 TEST(Patterns, KeepTheirLinesWithoutTheCommonIndent) {
-    const Localizer localizer = single("en", "# comment\n"
-                                              "## section\n"
-                                              "\n"
-                                              "block =\n"
-                                              "    First line\n"
-                                              "\n"
-                                              "      indented more\n"
-                                              "    { $x }\n"
-                                              "\n"
-                                              "inline = Starts here\n"
-                                              "  and goes on   \n"
-                                              "trailing = spaces   \n"
-                                              "crlf = one\r\n"
-                                              "  two\r\n"
-                                              "escapes = { \"\\\"q\\\" \\\\ \\u00e9 \\U01F600\" }{ 5 }{ -1.50 }\n"
-                                              "braces = {\"{\"}x{\"}\"}\n");
-    EXPECT_EQ(format_message(localizer, "block", {{"x", "end"}}), "First line\n\n  indented more\nend");
+    const Localizer localizer =
+        single("en",
+               "# comment\n"
+               "## section\n"
+               "\n"
+               "block =\n"
+               "    First line\n"
+               "\n"
+               "      indented more\n"
+               "    { $x }\n"
+               "\n"
+               "inline = Starts here\n"
+               "  and goes on   \n"
+               "trailing = spaces   \n"
+               "crlf = one\r\n"
+               "  two\r\n"
+               "escapes = { \"\\\"q\\\" \\\\ \\u00e9 \\U01F600\" }{ 5 }{ -1.50 }\n"
+               "braces = {\"{\"}x{\"}\"}\n");
+    EXPECT_EQ(format_message(localizer, "block", {{"x", "end"}}),
+              "First line\n\n  indented more\nend");
     EXPECT_EQ(format_message(localizer, "inline"), "Starts here\nand goes on");
     EXPECT_EQ(format_message(localizer, "trailing"), "spaces");
     EXPECT_EQ(format_message(localizer, "crlf"), "one\ntwo");
-    EXPECT_EQ(format_message(localizer, "escapes"), "\"q\" \\ \u00e9 \U0001F600" "5-1.5");
+    EXPECT_EQ(format_message(localizer, "escapes"),
+              "\"q\" \\ \u00e9 \U0001F600"
+              "5-1.5");
     EXPECT_EQ(format_message(localizer, "braces"), "{x}");
 }
 
 TEST(Patterns, ResolveReferencesAndReportTheirFailures) {
-    const Localizer localizer = single("en", "-brand = Studio\n"
-                                              "    .short = St\n"
-                                              "name = { -brand } ({ -brand.short })\n"
-                                              "uses = Open { name }, { with-attributes.tip }\n"
-                                              "with-attributes =\n"
-                                              "    .tip = a tip\n"
-                                              "needs = { $who } came\n"
-                                              "passes = { needs }\n"
-                                              "loop-a = { loop-b }\n"
-                                              "loop-b = { loop-a }\n"
-                                              "missing = { nowhere }\n"
-                                              "term-sees-nothing = { -uses-arg }\n"
-                                              "-uses-arg = { $who }\n"
-                                              "nested = { { $who } }\n");
+    const Localizer localizer = single("en",
+                                       "-brand = Studio\n"
+                                       "    .short = St\n"
+                                       "name = { -brand } ({ -brand.short })\n"
+                                       "uses = Open { name }, { with-attributes.tip }\n"
+                                       "with-attributes =\n"
+                                       "    .tip = a tip\n"
+                                       "needs = { $who } came\n"
+                                       "passes = { needs }\n"
+                                       "loop-a = { loop-b }\n"
+                                       "loop-b = { loop-a }\n"
+                                       "missing = { nowhere }\n"
+                                       "term-sees-nothing = { -uses-arg }\n"
+                                       "-uses-arg = { $who }\n"
+                                       "nested = { { $who } }\n");
     EXPECT_EQ(format_message(localizer, "name"), "Studio (St)");
     EXPECT_EQ(format_message(localizer, "uses"), "Open Studio (St), a tip");
     EXPECT_EQ(format_message(localizer, "passes", {{"who", "Ann"}}), "Ann came");
@@ -125,18 +133,20 @@ TEST(Patterns, ResolveReferencesAndReportTheirFailures) {
     // reference give the id.
     for (const char* id : {"with-attributes", "-brand", "loop-a", "missing", "passes", "nowhere"})
         EXPECT_EQ(format_message(localizer, id), id);
-    EXPECT_EQ(format_message(localizer, "term-sees-nothing", {{"who", "Ann"}}), "term-sees-nothing");
+    EXPECT_EQ(format_message(localizer, "term-sees-nothing", {{"who", "Ann"}}),
+              "term-sees-nothing");
 }
 
 TEST(Selectors, PickVariantsByNumberCategoryAndText) {
-    const char* source = "pick = { $n ->\n"
-                         "    [0] zero exactly\n"
-                         "    [one] one of { $n }\n"
-                         "    [few] few of { $n }\n"
-                         "    [many] many of { $n }\n"
-                         "    [red] the red one\n"
-                         "   *[other] other { $n }\n"
-                         "}\n";
+    const char* source =
+        "pick = { $n ->\n"
+        "    [0] zero exactly\n"
+        "    [one] one of { $n }\n"
+        "    [few] few of { $n }\n"
+        "    [many] many of { $n }\n"
+        "    [red] the red one\n"
+        "   *[other] other { $n }\n"
+        "}\n";
     const Localizer english = single("en", source);
     const Localizer russian = single("ru", source);
     const struct {
@@ -172,13 +182,15 @@ namespace {
 // random cuts, flips and insertions of the characters the syntax gives
 // meaning to, run under the sanitizers.
 TEST(LoadBundle, SurvivesDamagedFiles) {
-    const std::string original = "# comment\n"
-                                 "plain = Text\n"
-                                 "multi =\n    one\n\n    two { $x }\n"
-                                 "pick = { $count ->\n    [0] none\n    [one] { $count } clip\n   *[other] { $count } clips\n}\n"
-                                 "-term = Term\n    .attr = Attribute\n"
-                                 "refs = { -term } { -term.attr } { plain } { \"lit\\u00e9\" } { -2.5 }\n"
-                                 "nested = { { { $x } } }\n";
+    const std::string original =
+        "# comment\n"
+        "plain = Text\n"
+        "multi =\n    one\n\n    two { $x }\n"
+        "pick = { $count ->\n    [0] none\n    [one] { $count } clip\n   *[other] { $count } "
+        "clips\n}\n"
+        "-term = Term\n    .attr = Attribute\n"
+        "refs = { -term } { -term.attr } { plain } { \"lit\\u00e9\" } { -2.5 }\n"
+        "nested = { { { $x } } }\n";
     const char alphabet[] = "{}[]*.-$\"\\\n\r =#ab0\xc3";
     std::mt19937 random(11);
     for (int round = 0; round < 20000; ++round) {
@@ -187,10 +199,18 @@ TEST(LoadBundle, SurvivesDamagedFiles) {
         for (int edit = 0; edit < edits && !source.empty(); ++edit) {
             const std::size_t at = random() % source.size();
             switch (random() % 4) {
-                case 0: source.erase(at, 1 + random() % 8); break;
-                case 1: source[at] = alphabet[random() % (sizeof alphabet - 1)]; break;
-                case 2: source.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]); break;
-                case 3: source.resize(at); break;
+                case 0:
+                    source.erase(at, 1 + random() % 8);
+                    break;
+                case 1:
+                    source[at] = alphabet[random() % (sizeof alphabet - 1)];
+                    break;
+                case 2:
+                    source.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]);
+                    break;
+                case 3:
+                    source.resize(at);
+                    break;
             }
         }
         auto bundle = load_bundle("en", source);

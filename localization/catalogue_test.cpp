@@ -37,7 +37,8 @@ std::map<std::string, std::vector<std::string>> catalogue_arguments() {
 }
 
 // Distinct values per argument, so each inserted value can be found.
-std::vector<MessageArgument> values_for(const std::vector<std::string>& names, std::vector<std::string>& storage) {
+std::vector<MessageArgument> values_for(const std::vector<std::string>& names,
+                                        std::vector<std::string>& storage) {
     storage.clear();
     storage.reserve(names.size());
     std::vector<MessageArgument> arguments;
@@ -92,12 +93,14 @@ TEST_F(Catalogue, EveryIdFormatsInEnglishWithItsArgumentsAndOnlyWithThem) {
         const auto& names = found->second;
         const std::string text = format_message(english(), id, values_for(names, storage));
         ASSERT_NE(text, id);
-        for (const std::string& value : storage) EXPECT_NE(text.find(value), std::string::npos) << id << ": " << value;
+        for (const std::string& value : storage)
+            EXPECT_NE(text.find(value), std::string::npos) << id << ": " << value;
         // Leaving out any one argument leaves the message unformattable.
         for (std::size_t left_out = 0; left_out < names.size(); ++left_out) {
             auto fewer = names;
             fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(left_out));
-            EXPECT_EQ(format_message(english(), id, values_for(fewer, storage)), id) << id << " without " << names[left_out];
+            EXPECT_EQ(format_message(english(), id, values_for(fewer, storage)), id)
+                << id << " without " << names[left_out];
         }
     }
 }
@@ -113,13 +116,17 @@ TEST_F(Catalogue, ArgumentsAndPluralsFormatAsShown) {
         {"clips-selected", {{"count", 1.0 / 4}}, "0.25 clips selected"},
         {"clips-selected", {{"count", 1}, {"count", 5}}, "5 clips selected"},
         {"clips-selected", {{"count", "1"}}, "1 clips selected"},
-        {"status-sync-done", {{"name", "Song"}, {"received", 0}, {"sent", 3}},
+        {"status-sync-done",
+         {{"name", "Song"}, {"received", 0}, {"sent", 3}},
          "Synced Song. Changes received: none. Changes sent: 3."},
-        {"status-sync-done", {{"name", "Song"}, {"received", 1}, {"sent", 0}},
+        {"status-sync-done",
+         {{"name", "Song"}, {"received", 1}, {"sent", 0}},
          "Synced Song. Changes received: 1. Changes sent: none."},
-        {"status-sync-done", {{"name", "Song"}, {"received", 2.5}, {"sent", 1}},
+        {"status-sync-done",
+         {{"name", "Song"}, {"received", 2.5}, {"sent", 1}},
          "Synced Song. Changes received: 2.5. Changes sent: 1."},
-        {"startup-failed-body", {{"reason", "No room"}, {"path", "/home/a/journal"}},
+        {"startup-failed-body",
+         {{"reason", "No room"}, {"path", "/home/a/journal"}},
          "No room\n\nThe details are in the journal:\n/home/a/journal"},
         {"palette-count", {{"count", 1}}, "command"},
         {"palette-count", {{"count", 12}}, "commands"},
@@ -129,19 +136,25 @@ TEST_F(Catalogue, ArgumentsAndPluralsFormatAsShown) {
         {"instrument-state-loading", {{"percent", 40}}, "Loading recordings · 40 %"},
         {"history-undone-one", {{"edit", "Set tempo"}}, "Undid \"Set tempo\""},
         {"status-count-in-bars", {{"count", 1}}, "Takes start after one bar of count-in"},
-        {"project-import-off-kit", {{"track", "Drums"}, {"sound", "Kit"}, {"count", 1}, {"notes", "9 notes"}},
+        {"project-import-off-kit",
+         {{"track", "Drums"}, {"sound", "Kit"}, {"count", 1}, {"notes", "9 notes"}},
          "Drums: Kit has drums on only a few keys. 1 of its 9 notes makes no sound."},
         {"transport-load-under-one", {}, "<1%"},
     };
-    for (const auto& c : cases) EXPECT_EQ(format_message(english(), c.id, c.arguments), c.text) << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(format_message(english(), c.id, c.arguments), c.text) << c.id;
 }
 
 TEST(Languages, EveryCompiledInFileLoadsAndNamesItsLanguage) {
     const std::map<std::string, std::string> names{
-        {"en", "English"},     {"de", "Deutsch"},      {"es", "Español"},   {"fr", "Français"},
-        {"it", "Italiano"},    {"nl", "Nederlands"},   {"pl", "Polski"},    {"pt-BR", "Português (Brasil)"},
-        {"ru", "Русский"},     {"uk", "Українська"},   {"tr", "Türkçe"},    {"ja", "日本語"},
-        {"ko", "한국어"},      {"zh-Hans", "简体中文"}, {"id", "Bahasa Indonesia"}, {"vi", "Tiếng Việt"}};
+        {"en", "English"},          {"de", "Deutsch"},
+        {"es", "Español"},          {"fr", "Français"},
+        {"it", "Italiano"},         {"nl", "Nederlands"},
+        {"pl", "Polski"},           {"pt-BR", "Português (Brasil)"},
+        {"ru", "Русский"},          {"uk", "Українська"},
+        {"tr", "Türkçe"},           {"ja", "日本語"},
+        {"ko", "한국어"},           {"zh-Hans", "简体中文"},
+        {"id", "Bahasa Indonesia"}, {"vi", "Tiếng Việt"}};
     for (const Language& language : languages()) {
         const Localizer localizer = bundles_for_language(language.code);
         ASSERT_EQ(localizer.bundles.size(), language.code == "en" ? 1u : 2u);
@@ -161,7 +174,8 @@ TEST(Languages, UnknownCodesGiveEnglishAndMissingMessagesFallBack) {
     }
     const Localizer japanese = bundles_for_language("ja");
     EXPECT_EQ(format_message(japanese, "transport-play"), "再生");
-    EXPECT_EQ(format_message(japanese, "transport-loop"), format_message(bundles_for_language("en"), "transport-loop"));
+    EXPECT_EQ(format_message(japanese, "transport-loop"),
+              format_message(bundles_for_language("en"), "transport-loop"));
     EXPECT_EQ(format_message(japanese, "no-such-message"), "no-such-message");
     EXPECT_EQ(format_message(japanese, "clips-selected", {{"count", 3}}), "3 個のクリップを選択中");
 }
@@ -175,13 +189,15 @@ TEST(Languages, PluralsFollowEachLanguagesRules) {
         double count;
         const char* text;
     } cases[] = {
-        {russian, 1, "Выбран 1 клип"},     {russian, 21, "Выбран 21 клип"},   {russian, 3, "Выбрано 3 клипа"},
-        {russian, 11, "Выбрано 11 клипов"}, {russian, 1.5, "Выбрано 1.5 клипа"}, {polish, 1, "Zaznaczono 1 klip"},
-        {polish, 22, "Zaznaczono 22 klipy"}, {polish, 21, "Zaznaczono 21 klipów"}, {german, 1, "1 Clip ausgewählt"},
-        {german, 0, "0 Clips ausgewählt"},
+        {russian, 1, "Выбран 1 клип"},       {russian, 21, "Выбран 21 клип"},
+        {russian, 3, "Выбрано 3 клипа"},     {russian, 11, "Выбрано 11 клипов"},
+        {russian, 1.5, "Выбрано 1.5 клипа"}, {polish, 1, "Zaznaczono 1 klip"},
+        {polish, 22, "Zaznaczono 22 klipy"}, {polish, 21, "Zaznaczono 21 klipów"},
+        {german, 1, "1 Clip ausgewählt"},    {german, 0, "0 Clips ausgewählt"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(format_message(c.localizer, "clips-selected", {{"count", c.count}}), c.text) << c.text;
+        EXPECT_EQ(format_message(c.localizer, "clips-selected", {{"count", c.count}}), c.text)
+            << c.text;
 }
 
 }  // namespace

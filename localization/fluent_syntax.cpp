@@ -63,13 +63,17 @@ public:
 
 private:
     bool at_end() const { return pos_ >= s_.size(); }
-    char peek(std::size_t ahead = 0) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0'; }
+    char peek(std::size_t ahead = 0) const {
+        return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0';
+    }
     [[noreturn]] void fail() const { throw SyntaxError{pos_}; }
     void expect(char c) {
         if (peek() != c || at_end()) fail();
         ++pos_;
     }
-    bool at_line_end() const { return at_end() || peek() == '\n' || (peek() == '\r' && peek(1) == '\n'); }
+    bool at_line_end() const {
+        return at_end() || peek() == '\n' || (peek() == '\r' && peek(1) == '\n');
+    }
     void skip_line_end() {
         if (peek() == '\r') ++pos_;
         if (peek() == '\n') ++pos_;
@@ -79,7 +83,9 @@ private:
     }
     // Blanks and line breaks.
     void skip_blank() {
-        while (!at_end() && (peek() == ' ' || peek() == '\n' || (peek() == '\r' && peek(1) == '\n'))) ++pos_;
+        while (!at_end() &&
+               (peek() == ' ' || peek() == '\n' || (peek() == '\r' && peek(1) == '\n')))
+            ++pos_;
     }
 
     // A line of nothing but spaces: consumed, true.
@@ -138,7 +144,8 @@ private:
         skip_blank_inline();
         expect('=');
         skip_blank_inline();
-        if (auto value = parse_pattern()) entry.value = std::make_unique<Pattern>(std::move(*value));
+        if (auto value = parse_pattern())
+            entry.value = std::make_unique<Pattern>(std::move(*value));
         while (true) {
             const std::size_t before = pos_;
             skip_blank();
@@ -177,7 +184,8 @@ private:
         const std::size_t start = pos_;
         skip_blank();
         const char c = peek();
-        if (at_end() || c == '.' || c == '[' || c == '*' || c == '}' || (c != '{' && (pos_ == start || s_[pos_ - 1] != ' '))) {
+        if (at_end() || c == '.' || c == '[' || c == '*' || c == '}' ||
+            (c != '{' && (pos_ == start || s_[pos_ - 1] != ' '))) {
             pos_ = start;
             return std::nullopt;
         }
@@ -238,7 +246,8 @@ private:
             }
             std::string text = std::move(element.text);
             if (element.kind == RawElement::Kind::Indent)
-                text.resize(text.size() - std::min(text.size(), std::min(common_indent, element.indent)));
+                text.resize(text.size() -
+                            std::min(text.size(), std::min(common_indent, element.indent)));
             if (text.empty()) continue;
             // Neighbouring texts are one element, so a plain value is one text.
             if (!pattern.elements.empty())
@@ -260,7 +269,8 @@ private:
         Placeable placeable;
         if (peek() == '-' && peek(1) == '>') {
             if (std::holds_alternative<MessageReference>(inline_expression.value)) fail();
-            if (auto* term = std::get_if<TermReference>(&inline_expression.value); term && term->attribute.empty())
+            if (auto* term = std::get_if<TermReference>(&inline_expression.value);
+                term && term->attribute.empty())
                 fail();
             pos_ += 2;
             skip_blank_inline();
@@ -373,7 +383,8 @@ private:
         const char c = peek();
         if (c == '{') return Expression{parse_placeable(depth + 1)};
         if (c == '"') return Expression{StringLiteral{parse_string_literal()}};
-        if (is_digit(c) || (c == '-' && is_digit(peek(1)))) return Expression{NumberLiteral{parse_number()}};
+        if (is_digit(c) || (c == '-' && is_digit(peek(1))))
+            return Expression{NumberLiteral{parse_number()}};
         if (c == '$') {
             ++pos_;
             return Expression{VariableReference{parse_identifier()}};

@@ -22,16 +22,30 @@ struct Variant {
     bool is_default = false;
 };
 
-struct VariableReference { std::string name; };
-struct StringLiteral { std::string value; };
-struct NumberLiteral { double value = 0; };
-struct MessageReference { std::string id; std::string attribute; };
-struct TermReference { std::string id; std::string attribute; };  // id without the "-"
+struct VariableReference {
+    std::string name;
+};
+struct StringLiteral {
+    std::string value;
+};
+struct NumberLiteral {
+    double value = 0;
+};
+struct MessageReference {
+    std::string id;
+    std::string attribute;
+};
+struct TermReference {
+    std::string id;
+    std::string attribute;
+};  // id without the "-"
 struct SelectExpression {
     std::unique_ptr<Expression> selector;
     std::vector<Variant> variants;
 };
-struct Placeable { std::unique_ptr<Expression> expression; };
+struct Placeable {
+    std::unique_ptr<Expression> expression;
+};
 
 struct Expression {
     std::variant<VariableReference, StringLiteral, NumberLiteral, MessageReference, TermReference,
@@ -52,7 +66,7 @@ struct Attribute {
 
 struct Entry {
     bool is_term = false;
-    std::string id;  // a term's id is written with its leading "-"
+    std::string id;                  // a term's id is written with its leading "-"
     std::unique_ptr<Pattern> value;  // none for a message of attributes only
     std::vector<Attribute> attributes;
 };

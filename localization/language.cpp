@@ -51,9 +51,12 @@ std::optional<Language> language_from_locale(std::string_view locale) {
     value = value.substr(0, value.find_first_of("_-"));
     std::string part;
     for (char c : value) part += ascii_lower(c);
-    if (part == "pt") part = "pt-BR";
-    else if (part == "zh") part = "zh-Hans";
-    else if (part == "in") part = "id";
+    if (part == "pt")
+        part = "pt-BR";
+    else if (part == "zh")
+        part = "zh-Hans";
+    else if (part == "in")
+        part = "id";
     if (part.empty()) return std::nullopt;
     for (const Language& language : language_table)
         if (equal_ignoring_ascii_case(language.code, part)) return language;

@@ -19,18 +19,21 @@ using Arguments = std::map<std::string, Value, std::less<>>;
 constexpr int max_reference_depth = 32;
 
 bool is_plural_category(std::string_view key) {
-    return key == "zero" || key == "one" || key == "two" || key == "few" || key == "many" || key == "other";
+    return key == "zero" || key == "one" || key == "two" || key == "few" || key == "many" ||
+           key == "other";
 }
 
 class Resolver {
 public:
-    Resolver(const MessageBundle& bundle, const Arguments& arguments) : bundle_(bundle), arguments_(arguments) {}
+    Resolver(const MessageBundle& bundle, const Arguments& arguments)
+        : bundle_(bundle), arguments_(arguments) {}
 
     bool failed() const { return failed_; }
 
     std::string pattern(const fluent::Pattern& pattern) {
         if (pattern.elements.size() == 1)
-            if (const auto* text = std::get_if<std::string>(&pattern.elements.front())) return *text;
+            if (const auto* text = std::get_if<std::string>(&pattern.elements.front()))
+                return *text;
         std::string out;
         for (const fluent::PatternElement& element : pattern.elements) {
             if (const auto* text = std::get_if<std::string>(&element)) {
@@ -44,8 +47,10 @@ public:
 
 private:
     static void write(std::string& out, const Value& value) {
-        if (const auto* text = std::get_if<std::string>(&value)) out += *text;
-        else out += number_text(std::get<double>(value));
+        if (const auto* text = std::get_if<std::string>(&value))
+            out += *text;
+        else
+            out += number_text(std::get<double>(value));
     }
 
     Value error(std::string shown) {
@@ -81,7 +86,8 @@ private:
         return reference_value(*entry, reference.attribute, no_arguments);
     }
 
-    Value reference_value(const fluent::Entry& entry, const std::string& attribute, const Arguments& arguments) {
+    Value reference_value(const fluent::Entry& entry, const std::string& attribute,
+                          const Arguments& arguments) {
         const fluent::Pattern* pattern = entry.value.get();
         if (!attribute.empty()) {
             pattern = nullptr;
@@ -118,7 +124,8 @@ private:
     bool matches(const Value& selector, const fluent::Variant& variant) {
         if (const auto* number = std::get_if<double>(&selector)) {
             if (variant.is_number_key) return *number == variant.number_key;
-            return is_plural_category(variant.key) && bundle_.plural_category(*number) == variant.key;
+            return is_plural_category(variant.key) &&
+                   bundle_.plural_category(*number) == variant.key;
         }
         if (variant.is_number_key || is_plural_category(variant.key)) return false;
         return std::get<std::string>(selector) == variant.key;
@@ -134,8 +141,10 @@ MessageBundle load_compiled_in(const Language& language) {
     auto bundle = load_bundle(language.code, language.messages);
     if (!bundle) {
         if (language.code == "en")
-            base::panic(fmt::format("the compiled-in English messages are invalid: {}", describe(bundle.error())));
-        base::panic(fmt::format("the compiled-in {} messages are invalid: {}", language.code, describe(bundle.error())));
+            base::panic(fmt::format("the compiled-in English messages are invalid: {}",
+                                    describe(bundle.error())));
+        base::panic(fmt::format("the compiled-in {} messages are invalid: {}", language.code,
+                                describe(bundle.error())));
     }
     return std::move(*bundle);
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -24,9 +25,13 @@ struct MessageArgument {
     std::variant<std::string_view, double> value;
 
     MessageArgument(std::string_view name, std::string_view text) : name(name), value(text) {}
-    MessageArgument(std::string_view name, const char* text) : name(name), value(std::string_view(text)) {}
-    MessageArgument(std::string_view name, double number) : name(name), value(number) {}
-    MessageArgument(std::string_view name, int number) : name(name), value(static_cast<double>(number)) {}
+    MessageArgument(std::string_view name, const char* text)
+        : name(name), value(std::string_view(text)) {}
+    // Counts of any integer type and floats alike become 64-bit floats.
+    template <class Number>
+    requires std::is_arithmetic_v<Number> &&
+        (!std::is_same_v<Number, bool>)MessageArgument(std::string_view name, Number number)
+        : name(name), value(static_cast<double>(number)) {}
 };
 
 // [code's language, English], or [English] for "en" and unknown codes. A
@@ -40,7 +45,8 @@ std::string format_message(const Localizer& localizer, std::string_view id,
 
 inline std::string format_message(const Localizer& localizer, std::string_view id,
                                   std::initializer_list<MessageArgument> arguments) {
-    return format_message(localizer, id, std::span<const MessageArgument>(arguments.begin(), arguments.size()));
+    return format_message(localizer, id,
+                          std::span<const MessageArgument>(arguments.begin(), arguments.size()));
 }
 
 }  // namespace morvalet::localization

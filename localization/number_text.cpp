@@ -12,7 +12,8 @@ std::string number_text(double value) {
     // The largest finite double has 309 integer digits; the smallest
     // subnormal needs 1074 fraction digits plus "0." and a sign.
     char buffer[1100];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 

@@ -44,11 +44,11 @@ std::vector<std::string> lines_of(const std::string& path) {
 // The reference's results, in hex, or none when it could not be run.
 std::optional<std::vector<std::string>> run_reference(const std::vector<Case>& cases) {
     static const base::testing::TemporaryFolder folder;
-    static const bool installed =
-        std::system(("cd '" + folder.path().native() +
-                     "' && timeout 120 npm install --silent --no-audit --no-fund --no-save @fluent/bundle@0.19.1 "
-                     ">/dev/null 2>&1")
-                        .c_str()) == 0;
+    static const bool installed = std::system(("cd '" + folder.path().native() +
+                                               "' && timeout 120 npm install --silent --no-audit "
+                                               "--no-fund --no-save @fluent/bundle@0.19.1 "
+                                               ">/dev/null 2>&1")
+                                                  .c_str()) == 0;
     if (!installed) return std::nullopt;
     const std::string input = folder / "cases.txt";
     const std::string output = folder / "results.txt";
@@ -63,14 +63,17 @@ std::optional<std::vector<std::string>> run_reference(const std::vector<Case>& c
             out << bundles.at({c.locale, c.source}) << '\t' << c.id;
             for (const auto& [name, value] : c.arguments) {
                 out << '\t' << name << '=';
-                if (const auto* number = std::get_if<double>(&value)) out << "n:" << *number;
-                else out << "s:" << hex(std::get<std::string>(value));
+                if (const auto* number = std::get_if<double>(&value))
+                    out << "n:" << *number;
+                else
+                    out << "s:" << hex(std::get<std::string>(value));
             }
             out << '\n';
         }
     }
-    const std::string command = "node '" + std::string(MORVALET_TESTDATA) + "/fluent_reference.mjs' '" +
-                                folder.path().native() + "' '" + input + "' >'" + output + "'";
+    const std::string command = "node '" + std::string(MORVALET_TESTDATA) +
+                                "/fluent_reference.mjs' '" + folder.path().native() + "' '" +
+                                input + "' >'" + output + "'";
     if (std::system(command.c_str()) != 0) return std::nullopt;
     return lines_of(output);
 }
@@ -86,8 +89,10 @@ std::string ours(const Case& c) {
     if (localizer.bundles.empty()) return "load failed";
     std::vector<MessageArgument> arguments;
     for (const auto& [name, value] : c.arguments) {
-        if (const auto* number = std::get_if<double>(&value)) arguments.emplace_back(name, *number);
-        else arguments.emplace_back(name, std::string_view(std::get<std::string>(value)));
+        if (const auto* number = std::get_if<double>(&value))
+            arguments.emplace_back(name, *number);
+        else
+            arguments.emplace_back(name, std::string_view(std::get<std::string>(value)));
     }
     const std::string text = format_message(localizer, c.id, arguments);
     return text == c.id ? "-" : hex(text);
@@ -99,34 +104,41 @@ TEST(Reference, CatalogueAndTranslationsFormatAsThePublishedFormatterDoes) {
     // numbers under 1000 read the same either way, and English fractions too.
     const double counts[] = {0, 1, 2, 3, 5, 11, 21, 22, 1.5};
     std::map<std::string, std::vector<std::string>> argument_names;
-    for (const std::string& line : lines_of(std::string(MORVALET_TESTDATA) + "/catalogue_arguments.txt")) {
+    for (const std::string& line :
+         lines_of(std::string(MORVALET_TESTDATA) + "/catalogue_arguments.txt")) {
         std::istringstream words(line);
         std::string id;
         words >> id;
         for (std::string name; words >> name;) argument_names[id].push_back(name);
     }
     for (const Language& language : languages()) {
-        for (const std::string& id : lines_of(std::string(MORVALET_TESTDATA) + "/catalogue_ids.txt")) {
+        for (const std::string& id :
+             lines_of(std::string(MORVALET_TESTDATA) + "/catalogue_ids.txt")) {
             const auto names = argument_names.find(id);
-            const std::size_t rounds =
-                names == argument_names.end() ? 1 : std::size(counts) - (language.code == "en" ? 0 : 1);
+            const std::size_t rounds = names == argument_names.end()
+                                           ? 1
+                                           : std::size(counts) - (language.code == "en" ? 0 : 1);
             for (std::size_t round = 0; round < rounds; ++round) {
                 Case c{std::string(language.code), std::string(language.messages), id, {}};
                 if (names != argument_names.end())
                     for (const std::string& name : names->second) {
-                        if (name.ends_with('#')) c.arguments.emplace_back(name.substr(0, name.size() - 1), counts[round]);
-                        else c.arguments.emplace_back(name, "«" + name + "»");
+                        if (name.ends_with('#'))
+                            c.arguments.emplace_back(name.substr(0, name.size() - 1),
+                                                     counts[round]);
+                        else
+                            c.arguments.emplace_back(name, "«" + name + "»");
                     }
                 cases.push_back(std::move(c));
             }
         }
     }
-    const std::string syntax = "block =\n    First line\n\n      indented more\n    { $x }\n\n"
-                               "inline = Starts here\n  and goes on   \n"
-                               "escapes = { \"\\\"q\\\" \\\\ \\u00e9 \\U01F600\" }{ 5 }{ -1.5 }\n"
-                               "-brand = Studio\n    .short = St\nname = { -brand } ({ -brand.short })\n"
-                               "pick = { $n ->\n    [0] zero\n    [one] one\n    [red] red\n   *[other] other\n}\n"
-                               "missing = { nowhere }\n";
+    const std::string syntax =
+        "block =\n    First line\n\n      indented more\n    { $x }\n\n"
+        "inline = Starts here\n  and goes on   \n"
+        "escapes = { \"\\\"q\\\" \\\\ \\u00e9 \\U01F600\" }{ 5 }{ -1.5 }\n"
+        "-brand = Studio\n    .short = St\nname = { -brand } ({ -brand.short })\n"
+        "pick = { $n ->\n    [0] zero\n    [one] one\n    [red] red\n   *[other] other\n}\n"
+        "missing = { nowhere }\n";
     for (const char* id : {"block", "inline", "escapes", "name", "missing"})
         cases.push_back({"en", syntax, id, {{"x", std::string("end")}}});
     for (const double n : {0.0, 1.0, 4.0}) cases.push_back({"en", syntax, "pick", {{"n", n}}});
