@@ -124,14 +124,29 @@ TEST(Patterns, ResolveReferencesAndReportTheirFailures) {
                                        "missing = { nowhere }\n"
                                        "term-sees-nothing = { -uses-arg }\n"
                                        "-uses-arg = { $who }\n"
-                                       "nested = { { $who } }\n");
+                                       "nested = { { $who } }\n"
+                                       "l0 = {l1}{l1}{l1}{l1}{l1}{l1}{l1}{l1}{l1}{l1}\n"
+                                       "l1 = {l2}{l2}{l2}{l2}{l2}{l2}{l2}{l2}{l2}{l2}\n"
+                                       "l2 = {l3}{l3}{l3}{l3}{l3}{l3}{l3}{l3}{l3}{l3}\n"
+                                       "l3 = {l4}{l4}{l4}{l4}{l4}{l4}{l4}{l4}{l4}{l4}\n"
+                                       "l4 = {l5}{l5}{l5}{l5}{l5}{l5}{l5}{l5}{l5}{l5}\n"
+                                       "l5 = {l6}{l6}{l6}{l6}{l6}{l6}{l6}{l6}{l6}{l6}\n"
+                                       "l6 = {l7}{l7}{l7}{l7}{l7}{l7}{l7}{l7}{l7}{l7}\n"
+                                       "l7 = {l8}{l8}{l8}{l8}{l8}{l8}{l8}{l8}{l8}{l8}\n"
+                                       "l8 = {l9}{l9}{l9}{l9}{l9}{l9}{l9}{l9}{l9}{l9}\n"
+                                       "l9 = laugh\n");
     EXPECT_EQ(format_message(localizer, "name"), "Studio (St)");
     EXPECT_EQ(format_message(localizer, "uses"), "Open Studio (St), a tip");
     EXPECT_EQ(format_message(localizer, "passes", {{"who", "Ann"}}), "Ann came");
     EXPECT_EQ(format_message(localizer, "nested", {{"who", "Ann"}}), "Ann");
     // A message of attributes only, a term, a cycle and a dangling
     // reference give the id.
-    for (const char* id : {"with-attributes", "-brand", "loop-a", "missing", "passes", "nowhere"})
+    // A message whose references multiply past all reason fails instead of
+    // writing ten billion texts; a small expansion still formats.
+    EXPECT_EQ(format_message(localizer, "l8"),
+              "laughlaughlaughlaughlaughlaughlaughlaughlaughlaugh");
+    for (const char* id :
+         {"with-attributes", "-brand", "loop-a", "missing", "passes", "nowhere", "l0"})
         EXPECT_EQ(format_message(localizer, id), id);
     EXPECT_EQ(format_message(localizer, "term-sees-nothing", {{"who", "Ann"}}),
               "term-sees-nothing");

@@ -18,6 +18,11 @@ using Arguments = std::map<std::string, Value, std::less<>>;
 // error of the message, not a crash.
 constexpr int max_reference_depth = 32;
 
+// References can multiply: ten messages that each name the next one ten
+// times would write 10^10 texts. Like other Fluent formatters, one call
+// expands at most this many placeables and otherwise fails.
+constexpr int max_placeables = 100;
+
 bool is_plural_category(std::string_view key) {
     return key == "zero" || key == "one" || key == "two" || key == "few" || key == "many" ||
            key == "other";
@@ -39,6 +44,10 @@ public:
             if (const auto* text = std::get_if<std::string>(&element)) {
                 out += *text;
                 continue;
+            }
+            if (++*placeables_ > max_placeables) {
+                failed_ = true;
+                return out;
             }
             write(out, expression(*std::get<fluent::Placeable>(element).expression));
         }
@@ -97,6 +106,7 @@ private:
         if (pattern == nullptr || depth_ >= max_reference_depth) return error("{" + entry.id + "}");
         Resolver inner(bundle_, arguments);
         inner.depth_ = depth_ + 1;
+        inner.placeables_ = placeables_;
         std::string text = inner.pattern(*pattern);
         if (inner.failed_) failed_ = true;
         return text;
@@ -135,6 +145,8 @@ private:
     const Arguments& arguments_;
     bool failed_ = false;
     int depth_ = 0;
+    int placeables_of_call_ = 0;
+    int* placeables_ = &placeables_of_call_;  // shared by the resolvers of one call
 };
 
 MessageBundle load_compiled_in(const Language& language) {
