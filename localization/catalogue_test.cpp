@@ -202,3 +202,33 @@ TEST(Languages, PluralsFollowEachLanguagesRules) {
 
 }  // namespace
 }  // namespace morvalet::localization
+
+namespace morvalet::localization {
+namespace {
+
+// A translation names only catalogue ids and formats each of them with the
+// arguments the English message takes, so no translated text falls back
+// because of a misspelt id or argument.
+TEST(Languages, TranslationsUseCatalogueIdsAndArguments) {
+    const auto ids = read_lines("catalogue_ids.txt");
+    const std::set<std::string> known(ids.begin(), ids.end());
+    const auto arguments = catalogue_arguments();
+    std::vector<std::string> storage;
+    for (const Language& language : languages()) {
+        auto bundle = load_bundle(language.code, language.messages);
+        ASSERT_TRUE(bundle) << language.code;
+        Localizer alone;
+        alone.bundles.push_back(std::move(*bundle));
+        for (const auto& entry : fluent::parse_resource(language.messages).entries) {
+            EXPECT_TRUE(known.contains(entry.id)) << language.code << " " << entry.id;
+            const auto found = arguments.find(entry.id);
+            const auto names =
+                found == arguments.end() ? std::vector<std::string>{} : found->second;
+            EXPECT_NE(format_message(alone, entry.id, values_for(names, storage)), entry.id)
+                << language.code << " " << entry.id;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvalet::localization
