@@ -1,5 +1,23 @@
 # Italian translation of en/interface.ftl. A message this file leaves out shows its English text.
 
-## Settings
+## Transport
+
+transport-play = Riproduci
+transport-stop = Ferma
+
+## Common
+
+action-undo = Annulla
+action-redo = Ripeti
+
+## With arguments
+
+clips-selected =
+    { $count ->
+        [one] { $count } clip selezionata
+       *[other] { $count } clip selezionate
+    }
+
+## Palette and dialogs
 
 language-name = Italiano

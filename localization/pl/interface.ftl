@@ -1,8 +1,14 @@
 # Polish translation of en/interface.ftl. A message this file leaves out shows its English text.
 
-## Settings
+## Transport
 
-language-name = Polski
+transport-play = Odtwórz
+transport-stop = Zatrzymaj
+
+## Common
+
+action-undo = Cofnij
+action-redo = Ponów
 
 ## With arguments
 
@@ -13,3 +19,7 @@ clips-selected =
         [many] Zaznaczono { $count } klipów
        *[other] Zaznaczono { $count } klipu
     }
+
+## Palette and dialogs
+
+language-name = Polski

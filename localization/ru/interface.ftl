@@ -1,8 +1,14 @@
 # Russian translation of en/interface.ftl. A message this file leaves out shows its English text.
 
-## Settings
+## Transport
 
-language-name = Русский
+transport-play = Воспроизвести
+transport-stop = Стоп
+
+## Common
+
+action-undo = Отменить
+action-redo = Повторить
 
 ## With arguments
 
@@ -13,3 +19,7 @@ clips-selected =
         [many] Выбрано { $count } клипов
        *[other] Выбрано { $count } клипа
     }
+
+## Palette and dialogs
+
+language-name = Русский

@@ -1,8 +1,14 @@
 # Ukrainian translation of en/interface.ftl. A message this file leaves out shows its English text.
 
-## Settings
+## Transport
 
-language-name = Українська
+transport-play = Відтворити
+transport-stop = Стоп
+
+## Common
+
+action-undo = Скасувати
+action-redo = Повторити
 
 ## With arguments
 
@@ -13,3 +19,7 @@ clips-selected =
         [many] Вибрано { $count } кліпів
        *[other] Вибрано { $count } кліпа
     }
+
+## Palette and dialogs
+
+language-name = Українська
