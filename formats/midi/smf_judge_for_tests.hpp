@@ -21,7 +21,8 @@ inline Judgement judge_smf(const std::vector<std::uint8_t>& bytes) {
     const auto path = folder / "song.mid";
     {
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     const std::string command = std::string("python3 ") + MORVALET_SOURCE_DIR +
                                 "/formats/midi/testdata/read_smf.py '" + path.native() + "'";

@@ -69,15 +69,17 @@ void put_track(Bytes& file, const Bytes& events) {
 }
 
 base::Result<Bytes, MidiWriteError> tempo_track(const std::vector<MidiTempoChange>& changes,
-                                               std::uint8_t numerator, double starting_tempo,
-                                               std::uint8_t denominator) {
+                                                std::uint8_t numerator, double starting_tempo,
+                                                std::uint8_t denominator) {
     Bytes events;
     events.push_back(0x00);
     put_tempo(events, MORVALET_TRY(microseconds_per_quarter(starting_tempo)));
 
-    if (denominator == 0 || (denominator & (denominator - 1)) != 0) return base::fail(MidiWriteError::Signature);
-    events.insert(events.end(), {0x00, 0xFF, 0x58, 0x04, numerator,
-                                 static_cast<std::uint8_t>(std::countr_zero(denominator)), 0x18, 0x08});
+    if (denominator == 0 || (denominator & (denominator - 1)) != 0)
+        return base::fail(MidiWriteError::Signature);
+    events.insert(events.end(),
+                  {0x00, 0xFF, 0x58, 0x04, numerator,
+                   static_cast<std::uint8_t>(std::countr_zero(denominator)), 0x18, 0x08});
 
     std::uint32_t previous = 0;
     for (const auto& change : changes) {
@@ -108,11 +110,13 @@ base::Result<Bytes, MidiWriteError> part_track(const MidiPart& part, std::uint8_
     std::vector<NoteEvent> notes;
     notes.reserve(part.notes.size() * 2);
     for (const auto& note : part.notes) {
-        if (note.key > 127 || note.velocity == 0 || note.velocity > 127) return base::fail(MidiWriteError::OutOfRange);
+        if (note.key > 127 || note.velocity == 0 || note.velocity > 127)
+            return base::fail(MidiWriteError::OutOfRange);
         if (note.length == 0) continue;
-        const std::uint32_t end = note.start > std::numeric_limits<std::uint32_t>::max() - note.length
-                                      ? std::numeric_limits<std::uint32_t>::max()
-                                      : note.start + note.length;
+        const std::uint32_t end =
+            note.start > std::numeric_limits<std::uint32_t>::max() - note.length
+                ? std::numeric_limits<std::uint32_t>::max()
+                : note.start + note.length;
         notes.push_back({note.start, true, note.key, note.velocity});
         notes.push_back({end, false, note.key, 0});
     }
@@ -140,10 +144,9 @@ base::Result<Bytes, MidiWriteError> part_track(const MidiPart& part, std::uint8_
 
 }  // namespace
 
-base::Result<std::vector<std::uint8_t>, MidiWriteError> write_song(const std::vector<MidiPart>& parts,
-                                                                   const std::vector<MidiTempoChange>& changes,
-                                                                   std::uint8_t numerator, double starting_tempo,
-                                                                   std::uint8_t denominator) {
+base::Result<std::vector<std::uint8_t>, MidiWriteError> write_song(
+    const std::vector<MidiPart>& parts, const std::vector<MidiTempoChange>& changes,
+    std::uint8_t numerator, double starting_tempo, std::uint8_t denominator) {
     if (parts.size() > max_parts) return base::fail(MidiWriteError::TooManyParts);
 
     Bytes file;

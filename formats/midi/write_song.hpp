@@ -23,7 +23,7 @@ struct MidiNote {
 };
 
 struct MidiPart {
-    std::string name;  // written as its UTF-8 bytes
+    std::string name;             // written as its UTF-8 bytes
     std::vector<MidiNote> notes;  // in any order
     friend bool operator==(const MidiPart&, const MidiPart&) = default;
 };
@@ -37,9 +37,8 @@ struct MidiTempoChange {
 // `changes` must lie after tick 0 in strictly rising ticks; `denominator`
 // is the beat's note value (2, 4, 8 or 16 from a song). On failure no bytes
 // are returned.
-base::Result<std::vector<std::uint8_t>, MidiWriteError> write_song(const std::vector<MidiPart>& parts,
-                                                                   const std::vector<MidiTempoChange>& changes,
-                                                                   std::uint8_t numerator, double starting_tempo,
-                                                                   std::uint8_t denominator);
+base::Result<std::vector<std::uint8_t>, MidiWriteError> write_song(
+    const std::vector<MidiPart>& parts, const std::vector<MidiTempoChange>& changes,
+    std::uint8_t numerator, double starting_tempo, std::uint8_t denominator);
 
 }  // namespace morvalet::midi_file

@@ -10,8 +10,8 @@
 namespace morvalet::midi_file {
 namespace {
 
-using testing::judge_smf;
 using ::testing::ElementsAre;
+using testing::judge_smf;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes hex(std::string_view text) {
@@ -64,17 +64,18 @@ TEST(WriteSong, OrdersEventsAndCountsDeltasFromThePreviousEvent) {
     ASSERT_TRUE(file.has_value());
     const auto judged = judge_smf(*file);
     EXPECT_EQ(judged.status, 0);
-    EXPECT_THAT(judged.lines,
-                ElementsAre("format 1 division 960", "track", "0 tempo 500000", "0 signature 3 1 24 8",
-                            "960 tempo 1000000", "1088 tempo 250000", "1088 end", "track", "0 name Lead é",
-                            "0 on 0 60 70", "0 on 0 60 71", "0 on 0 64 80", "127 off 0 60 0", "128 off 0 60 0",
-                            "960 off 0 64 0", "960 on 0 64 90", "1920 off 0 64 0",
-                            // the large gap is bridged by empty text events of 2^28 - 1 ticks
-                            "268437375 text ", "536872830 text ", "805308285 text ", "1073743740 text ",
-                            "1342179195 text ", "1610614650 text ", "1879050105 text ", "2147485560 text ",
-                            "2415921015 text ", "2684356470 text ", "2952791925 text ", "3221227380 text ",
-                            "3489662835 text ", "3758098290 text ", "4026533745 text ", "4294967290 on 0 72 127",
-                            "4294967295 off 0 72 0", "4294967295 end"));
+    EXPECT_THAT(
+        judged.lines,
+        ElementsAre("format 1 division 960", "track", "0 tempo 500000", "0 signature 3 1 24 8",
+                    "960 tempo 1000000", "1088 tempo 250000", "1088 end", "track", "0 name Lead é",
+                    "0 on 0 60 70", "0 on 0 60 71", "0 on 0 64 80", "127 off 0 60 0",
+                    "128 off 0 60 0", "960 off 0 64 0", "960 on 0 64 90", "1920 off 0 64 0",
+                    // the large gap is bridged by empty text events of 2^28 - 1 ticks
+                    "268437375 text ", "536872830 text ", "805308285 text ", "1073743740 text ",
+                    "1342179195 text ", "1610614650 text ", "1879050105 text ", "2147485560 text ",
+                    "2415921015 text ", "2684356470 text ", "2952791925 text ", "3221227380 text ",
+                    "3489662835 text ", "3758098290 text ", "4026533745 text ",
+                    "4294967290 on 0 72 127", "4294967295 off 0 72 0", "4294967295 end"));
 }
 
 TEST(WriteSong, WritesDeltasAsVariableLengthQuantities) {
@@ -88,7 +89,8 @@ TEST(WriteSong, WritesDeltasAsVariableLengthQuantities) {
         ASSERT_TRUE(file.has_value());
         const Bytes expected = hex(c.delta == 0 ? "01" : c.bytes);
         // The change's delta follows the 8 bytes of the signature event.
-        const Bytes got(file->begin() + 14 + 8 + 7 + 8, file->begin() + 14 + 8 + 7 + 8 + expected.size());
+        const Bytes got(file->begin() + 14 + 8 + 7 + 8,
+                        file->begin() + 14 + 8 + 7 + 8 + expected.size());
         EXPECT_EQ(got, expected) << c.delta;
     }
 }
@@ -102,8 +104,8 @@ TEST(WriteSong, GivesPartsTheChannelsButTheTenth) {
     std::vector<std::string> channels;
     for (const auto& line : judged.lines)
         if (line.starts_with("0 on ")) channels.push_back(line.substr(5, line.find(' ', 5) - 5));
-    EXPECT_THAT(channels, ElementsAre("0", "1", "2", "3", "4", "5", "6", "7", "8", "10", "11", "12", "13", "14",
-                                      "15", "0", "1"));
+    EXPECT_THAT(channels, ElementsAre("0", "1", "2", "3", "4", "5", "6", "7", "8", "10", "11", "12",
+                                      "13", "14", "15", "0", "1"));
 }
 
 TEST(WriteSong, RefusesWhatNoFileCanHold) {
@@ -116,7 +118,12 @@ TEST(WriteSong, RefusesWhatNoFileCanHold) {
         MidiWriteError error;
     };
     const std::vector<Case> cases{
-        {"velocity 0 even at length 0", {{"a", {{0, 0, 60, 0}}}}, {}, 120, 4, MidiWriteError::OutOfRange},
+        {"velocity 0 even at length 0",
+         {{"a", {{0, 0, 60, 0}}}},
+         {},
+         120,
+         4,
+         MidiWriteError::OutOfRange},
         {"velocity 128", {{"a", {{0, 10, 60, 128}}}}, {}, 120, 4, MidiWriteError::OutOfRange},
         {"key 128", {{"a", {{0, 10, 128, 100}}}}, {}, 120, 4, MidiWriteError::OutOfRange},
         {"tempo 0", {}, {}, 0, 4, MidiWriteError::Tempo},
