@@ -79,19 +79,24 @@ TEST(WriteSong, OrdersEventsAndCountsDeltasFromThePreviousEvent) {
 }
 
 TEST(WriteSong, WritesDeltasAsVariableLengthQuantities) {
+    // A delta of 0 is the single byte 00 of every event at tick 0 above.
     struct Case {
         std::uint32_t delta;
         const char* bytes;
     };
-    for (const Case c : {Case{0, "00"}, Case{127, "7F"}, Case{128, "8100"}, Case{960, "8740"},
-                         Case{0x0FFFFFFF, "FFFFFF7F"}}) {
-        const auto file = write_song({}, {{c.delta == 0 ? 1 : c.delta, 120}}, 4, 120, 4);
+    for (const Case c :
+         {Case{1, "01"}, Case{127, "7F"}, Case{128, "8100"}, Case{960, "8740"}, Case{16383, "FF7F"},
+          Case{16384, "818000"}, Case{0x0FFFFFFF, "FFFFFF7F"}}) {
+        const auto file = write_song({}, {{c.delta, 120}}, 4, 120, 4);
         ASSERT_TRUE(file.has_value());
-        const Bytes expected = hex(c.delta == 0 ? "01" : c.bytes);
-        // The change's delta follows the 8 bytes of the signature event.
-        const Bytes got(file->begin() + 14 + 8 + 7 + 8,
-                        file->begin() + 14 + 8 + 7 + 8 + expected.size());
-        EXPECT_EQ(got, expected) << c.delta;
+        const Bytes expected = hex(c.bytes);
+        // The change follows the header, the track's chunk head, the starting
+        // tempo and the signature; after its delta comes FF 51.
+        constexpr std::size_t at = 14 + 8 + 7 + 8;
+        ASSERT_GE(file->size(), at + expected.size() + 2);
+        EXPECT_EQ(Bytes(file->begin() + at, file->begin() + at + expected.size()), expected)
+            << c.delta;
+        EXPECT_EQ((*file)[at + expected.size()], 0xFF) << c.delta;
     }
 }
 

@@ -72,6 +72,11 @@ TEST(EqualizerCurve, GivesNoneForAnythingButACompleteEqualizer) {
 
     const auto& eq = song.device(track, model::DeviceKind::equalizer);
     ASSERT_TRUE(equalizer_curve(eq, 48000));
+    // A rate no band fits leaves every band out rather than failing.
+    const auto at_no_rate = equalizer_curve(eq, 0);
+    ASSERT_TRUE(at_no_rate);
+    EXPECT_TRUE(std::all_of(at_no_rate->begin(), at_no_rate->end(),
+                            [](float v) { return std::isfinite(v); }));
 
     auto missing = eq;
     missing.parameters.erase(model::ParameterName::builtin("band-6-width"));
