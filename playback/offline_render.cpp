@@ -1,0 +1,253 @@
+#include "playback/offline_render.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fmt/format.h>
+
+#include "engine/block.hpp"
+#include "engine/build_state.hpp"
+#include "engine/engine.hpp"
+#include "engine/messages.hpp"
+#include "engine/read_meters.hpp"
+#include "engine/timeline.hpp"
+#include "model/project.hpp"
+#include "playback/plan/compile.hpp"
+#include "playback/plan/keys.hpp"
+
+namespace morvalet::offline {
+
+namespace {
+
+// -90 dBFS: quieter than this the tail counts as silent.
+constexpr float audible_level = 3.1622781e-5f;
+constexpr double tail_seconds = 10.0;
+constexpr std::uint64_t quiet_frames_to_stop = 12000;  // a quarter second
+constexpr std::uint64_t progress_interval = render_rate;
+constexpr std::uint64_t fade_frames = 2400;  // 50 ms
+
+bool asked_to_stop(const RenderInputs& inputs) {
+    return inputs.process && inputs.process->asked_to_stop();
+}
+
+void store_progress(const RenderInputs& inputs, double progress) {
+    if (!inputs.process || std::isnan(progress)) return;
+    if (progress >= 0.0 && progress <= 1.0) inputs.process->set_progress(static_cast<float>(progress));
+}
+
+std::string plugin_failure(const model::PluginIdentity& identity, std::string_view reason) {
+    return fmt::format("the plugin \u201c{}\u201d cannot be played into the file: {}", identity.name,
+                       reason);
+}
+
+const ScannedPluginFile* find_plugin_file(const PluginSetting& setting,
+                                          const model::PluginIdentity& identity) {
+    for (const auto& file : setting.files)
+        for (const auto& descriptor : file.descriptors)
+            if (descriptor.format == identity.format && descriptor.id == identity.id) return &file;
+    return nullptr;
+}
+
+base::Result<std::vector<StartedPlugin>, RenderFailure> start_plugins(
+    const RenderInputs& inputs, const model::ProjectRecord& song) {
+    std::vector<StartedPlugin> started;
+    for (const auto& [id, device] : song.devices) {
+        if (!device.plugin) continue;
+        if (asked_to_stop(inputs)) return std::unexpected(Cancelled{});
+        const auto& identity = *device.plugin;
+        if (!inputs.plugins || !inputs.plugins->start)
+            return std::unexpected(plugin_failure(identity, "plugins cannot be run here"));
+        const ScannedPluginFile* file = find_plugin_file(*inputs.plugins, identity);
+        if (!file)
+            return std::unexpected(plugin_failure(identity, "it is not installed on this computer"));
+        PluginStart start;
+        start.host = inputs.plugins->host;
+        start.file = file->file;
+        start.format = identity.format;
+        start.state = device.state;
+        auto blueprint = inputs.plugins->start(start);
+        if (!blueprint) return std::unexpected(plugin_failure(identity, blueprint.error()));
+        started.push_back({id, std::move(*blueprint)});
+    }
+    return started;
+}
+
+// The larger magnitude of the frame; a channel that is not a number counts
+// as the other one.
+float frame_level(float left, float right) {
+    const float l = std::fabs(left), r = std::fabs(right);
+    if (std::isnan(l)) return r;
+    if (std::isnan(r)) return l;
+    return std::max(l, r);
+}
+
+// IEEE total order on floats, as signed integers.
+std::int32_t total_order_key(float value) {
+    const auto bits = std::bit_cast<std::int32_t>(value);
+    return bits < 0 ? static_cast<std::int32_t>(bits ^ 0x7fffffff) : bits;
+}
+
+std::optional<model::ObjectId> loudest_track(engine::Engine& engine,
+                                             const model::ProjectRecord& song) {
+    const engine::MeterSnapshot* reading = engine::read_meters(engine);
+    if (!reading) return std::nullopt;
+    const engine::TrackPeak* loudest = nullptr;
+    std::int32_t loudest_key = 0;
+    for (const auto& entry : reading->track_peaks) {
+        float level = entry.left;
+        if (std::isnan(level))
+            level = entry.right;
+        else if (!std::isnan(entry.right) && total_order_key(entry.right) > total_order_key(level))
+            level = entry.right;
+        const std::int32_t key = total_order_key(level);
+        if (!loudest || key >= loudest_key) {
+            loudest = &entry;
+            loudest_key = key;
+        }
+    }
+    if (!loudest) return std::nullopt;
+    for (const auto& [id, track] : song.tracks)
+        if (plan::track_key(id) == loudest->track) return id;
+    return std::nullopt;
+}
+
+}  // namespace
+
+const LoadedRecording* ExportResources::find_recording(std::uint64_t key) const {
+    for (const auto& recording : recordings)
+        if (recording.key == key && recording.audio) return &recording;
+    return nullptr;
+}
+
+devices::SharedBlueprint ExportResources::sampled_instrument(std::uint32_t number) const {
+    for (const auto& instrument : instruments)
+        if (instrument.number == number) return instrument.blueprint;
+    return nullptr;
+}
+
+std::uint32_t ExportResources::recording_rate(const ContentHash& recording) const {
+    const LoadedRecording* found = find_recording(plan::recording_source(recording));
+    return found ? found->audio->rate : 0;
+}
+
+plan::StretchMode ExportResources::stretch_mode(const ContentHash& recording) const {
+    for (const auto& known : stretch_modes)
+        if (known.recording == recording) return known.mode;
+    return plan::StretchMode::Tonal;
+}
+
+bool ExportResources::is_prepared(const plan::PreparedKey& key) const {
+    return find_recording(plan::prepared_source(key)) != nullptr;
+}
+
+devices::SharedBlueprint ExportResources::plugin_kernel(model::ObjectId device) const {
+    for (const auto& plugin : plugins)
+        if (plugin.device == device) return plugin.blueprint;
+    return nullptr;
+}
+
+bool ExportResources::plugin_ready(model::ObjectId device) const {
+    return plugin_kernel(device) != nullptr;
+}
+
+base::Result<Rendered, RenderFailure> render(const RenderInputs& inputs,
+                                             const model::ProjectRecord& song,
+                                             double progress_start, double progress_span) {
+    ExportResources resources;
+    resources.instruments = inputs.instruments;
+    resources.recordings = inputs.recordings;
+    resources.stretch_modes = inputs.stretch_modes;
+    auto plugins = start_plugins(inputs, song);
+    if (!plugins) return std::unexpected(plugins.error());
+    resources.plugins = std::move(*plugins);
+
+    // The engine is large (tables reserved for the audio thread): keep it off
+    // the export thread's stack.
+    auto engine = std::make_unique<engine::Engine>(render_rate, render_block);
+    for (const auto& recording : inputs.recordings) {
+        if (!recording.audio) continue;
+        // What comes back (a replaced or refused share) is simply dropped.
+        engine::apply_message(*engine, engine::message::PutAudio{recording.audio, recording.key});
+    }
+
+    // The range is played straight through: with the song's loop left on the
+    // engine would wrap at the loop's end and never reach the song's end.
+    model::ProjectRecord played = song;
+    played.loop_enabled = false;
+    auto state = routing::build_engine_state(plan::compile(played, resources), render_rate,
+                                             render_block);
+    engine::apply_message(*engine, engine::message::InstallState{std::move(state)});
+
+    units::Rational from, to;
+    std::uint64_t tail = 0;
+    if (inputs.loop_range) {
+        from = song.loop_range.start;
+        to = song.loop_range.end;
+    } else {
+        to = model::song_end(song);
+        tail = static_cast<std::uint64_t>(std::llround(tail_seconds * render_rate));
+    }
+    const std::uint64_t song_frames = engine::frames_between(engine->timeline.segments, from, to);
+    const std::uint64_t total = song_frames + tail;
+
+    Rendered out;
+    out.left.assign(total, 0.0f);
+    out.right.assign(total, 0.0f);
+    std::vector<float> scratch_left(render_block), scratch_right(render_block);
+
+    engine::apply_message(*engine, engine::message::Play{from.parts()});
+
+    std::uint64_t rendered = 0;
+    std::uint64_t audible_end = 0;
+    std::uint64_t next_progress = progress_interval;
+    while (rendered < total) {
+        if (asked_to_stop(inputs)) {
+            engine::apply_message(*engine, engine::message::Stop{});
+            return std::unexpected(Cancelled{});
+        }
+        const std::uint64_t n = std::min(render_block, total - rendered);
+        std::span<float> left(scratch_left.data(), n), right(scratch_right.data(), n);
+        if (auto done = engine::process_block(*engine, left, right); !done)
+            return std::unexpected(engine::describe(done.error()));
+        std::copy(left.begin(), left.end(), out.left.begin() + static_cast<std::ptrdiff_t>(rendered));
+        std::copy(right.begin(), right.end(),
+                  out.right.begin() + static_cast<std::ptrdiff_t>(rendered));
+        for (std::uint64_t i = 0; i < n; ++i)
+            if (frame_level(left[i], right[i]) > audible_level) audible_end = rendered + i + 1;
+        rendered += n;
+        if (rendered >= next_progress) {
+            while (next_progress <= rendered) next_progress += progress_interval;
+            const double fraction = std::min(
+                static_cast<double>(rendered) / static_cast<double>(std::max<std::uint64_t>(song_frames, 1)),
+                1.0);
+            double progress = fraction * progress_span + progress_start;
+            if (std::isnan(progress)) progress = 0.0;
+            store_progress(inputs, progress);
+        }
+        if (rendered >= song_frames) {
+            const std::uint64_t end = std::max(song_frames, audible_end);
+            if (tail == 0 || (rendered >= end && rendered - end >= quiet_frames_to_stop)) break;
+        }
+    }
+    engine::apply_message(*engine, engine::message::Stop{});
+
+    const std::uint64_t length = std::min(std::max(song_frames, audible_end), rendered);
+    if (length == total && length > song_frames) {
+        const std::uint64_t n = std::min(fade_frames, tail);
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const float gain = 1.0f - static_cast<float>(i + 1) / static_cast<float>(n);
+            out.left[length - n + i] *= gain;
+            out.right[length - n + i] *= gain;
+        }
+    }
+    store_progress(inputs, progress_start + progress_span);
+
+    out.loudest_track = loudest_track(*engine, song);
+    out.left.resize(length);
+    out.right.resize(length);
+    out.frames = length;
+    return out;
+}
+
+}  // namespace morvalet::offline

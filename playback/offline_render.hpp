@@ -1,0 +1,134 @@
+#pragma once
+// Turning one song into two channels of audio without an audio device: an
+// engine of its own at 48000 Hz in blocks of 1024 frames, fed a plan compiled
+// from the song, run as fast as the machine allows, with the sound left to
+// ring out after the song's end. Runs on the export thread only.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "application/processes/process_list.hpp"
+#include "base/result.hpp"
+#include "devices/blueprint.hpp"
+#include "engine/shared_audio.hpp"
+#include "model/records.hpp"
+#include "playback/plan/source.hpp"
+
+namespace morvalet::offline {
+
+using units::ContentHash;
+
+inline constexpr std::uint32_t render_rate = 48000;
+inline constexpr std::uint64_t render_block = 1024;
+
+// A loaded recording (or prepared variant) under its 63-bit source key.
+struct LoadedRecording {
+    std::uint64_t key = 0;
+    engine::SharedAudio audio;
+};
+
+// A loaded sampled instrument: its number and the sampler blueprint that
+// holds it.
+struct LoadedInstrument {
+    std::uint32_t number = 0;
+    devices::SharedBlueprint blueprint;
+};
+
+struct KnownStretchMode {
+    ContentHash recording;
+    plan::StretchMode mode = plan::StretchMode::Tonal;
+};
+
+// One plug-in a scanned plug-in file holds.
+struct PluginDescriptor {
+    model::PluginFormat format = model::PluginFormat::clap;
+    std::string id;
+};
+
+struct ScannedPluginFile {
+    std::filesystem::path file;
+    std::vector<PluginDescriptor> descriptors;
+};
+
+// What starting one plug-in for the render needs.
+struct PluginStart {
+    std::filesystem::path host;
+    std::filesystem::path file;
+    model::PluginFormat format = model::PluginFormat::clap;
+    std::uint32_t sample_rate = render_rate;
+    std::uint64_t block = render_block;
+    std::chrono::seconds load_limit{30};
+    std::optional<ContentHash> state;  // the device's saved state
+};
+
+// A started plug-in: the blueprint of its kernel, sharing its bridge. The
+// bridge shuts down when the last holder lets go.
+using StartPlugin =
+    std::function<base::Result<devices::SharedBlueprint, std::string>(const PluginStart&)>;
+
+struct PluginSetting {
+    std::filesystem::path host;
+    std::vector<ScannedPluginFile> files;
+    // Starts a bridge and puts the saved state back; its closure holds the
+    // open project's store.
+    StartPlugin start;
+};
+
+struct StartedPlugin {
+    model::ObjectId device;
+    devices::SharedBlueprint blueprint;
+};
+
+// The render's answers to the plan compiler.
+class ExportResources final : public plan::PlanSource {
+public:
+    std::vector<LoadedInstrument> instruments;
+    std::vector<LoadedRecording> recordings;
+    std::vector<KnownStretchMode> stretch_modes;
+    std::vector<StartedPlugin> plugins;
+
+    devices::SharedBlueprint sampled_instrument(std::uint32_t number) const override;
+    std::uint32_t recording_rate(const ContentHash& recording) const override;
+    plan::StretchMode stretch_mode(const ContentHash& recording) const override;
+    bool is_prepared(const plan::PreparedKey& key) const override;
+    devices::SharedBlueprint plugin_kernel(model::ObjectId device) const override;
+    bool plugin_ready(model::ObjectId device) const override;
+
+private:
+    const LoadedRecording* find_recording(std::uint64_t key) const;
+};
+
+struct RenderInputs {
+    std::vector<LoadedInstrument> instruments;
+    std::vector<LoadedRecording> recordings;  // prepared variants included
+    std::vector<KnownStretchMode> stretch_modes;
+    std::optional<PluginSetting> plugins;
+    std::shared_ptr<processes::Process> process;  // may be null
+    bool loop_range = false;
+};
+
+struct Rendered {
+    std::vector<float> left;
+    std::vector<float> right;
+    std::uint64_t frames = 0;
+    std::optional<model::ObjectId> loudest_track;
+};
+
+struct Cancelled {
+    friend bool operator==(const Cancelled&, const Cancelled&) = default;
+};
+// Cancelled, or the text that tells why the render failed.
+using RenderFailure = std::variant<Cancelled, std::string>;
+
+// `progress_start` and `progress_span` are fractions of the whole export.
+base::Result<Rendered, RenderFailure> render(const RenderInputs& inputs,
+                                             const model::ProjectRecord& song,
+                                             double progress_start, double progress_span);
+
+}  // namespace morvalet::offline

@@ -1,0 +1,258 @@
+#include "playback/offline_render.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "base/temporary_folder_for_tests.hpp"
+#include "model/device.hpp"
+#include "playback/plan/fixture_for_tests.hpp"
+#include "playback/plan/keys.hpp"
+#include "playback/wav_export.hpp"
+
+namespace morvalet::offline {
+namespace {
+
+using model::DeviceKind;
+using model::ObjectId;
+using model::ParameterValue;
+using plan::testing::r;
+using plan::testing::Song;
+
+// Largest magnitude over frames [from, to).
+float peak(const Rendered& out, std::uint64_t from, std::uint64_t to) {
+    float level = 0;
+    for (std::uint64_t i = from; i < to && i < out.frames; ++i)
+        level = std::max({level, std::fabs(out.left[i]), std::fabs(out.right[i])});
+    return level;
+}
+
+constexpr std::uint64_t frames_per_beat = 24000;  // at 120 beats per minute
+
+// A synth track playing one note in beats 0..1 and one in beats 5..6 of a
+// clip that ends at beat 8; the synth lets go quickly.
+struct SynthSong : Song {
+    ObjectId lead;
+    SynthSong() {
+        lead = track();
+        auto& synth = device(lead, DeviceKind::synth);
+        set(synth, "release", ParameterValue::number(0.05));
+        notes(lead, {{.pitch = 6000, .start = r(0), .length = r(1)},
+                     {.pitch = 6700, .start = r(5), .length = r(1)}},
+              r(0), r(8));
+    }
+};
+
+base::Result<Rendered, RenderFailure> render_song(const Song& song, RenderInputs inputs = {}) {
+    return render(inputs, song.record, 0, 1);
+}
+
+TEST(OfflineRender, StopsAtTheSongEndWhenNothingRingsAndPlaysThroughTheLoop) {
+    SynthSong song;
+    // A loop inside the song must not make the export wrap round it.
+    song.record.loop_enabled = true;
+    song.record.loop_range = {r(0), r(4)};
+    auto out = render_song(song);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->frames, 8 * frames_per_beat);
+    EXPECT_EQ(out->left.size(), out->frames);
+    EXPECT_EQ(out->right.size(), out->frames);
+    EXPECT_GT(peak(*out, 0, frames_per_beat), 0.01f);
+    EXPECT_LT(peak(*out, 2 * frames_per_beat, 5 * frames_per_beat), 3.2e-5f);
+    EXPECT_GT(peak(*out, 5 * frames_per_beat, 6 * frames_per_beat), 0.01f);
+    EXPECT_LT(peak(*out, 7 * frames_per_beat, 8 * frames_per_beat), 3.2e-5f);
+    EXPECT_EQ(out->loudest_track, song.lead);
+}
+
+TEST(OfflineRender, SameSongGivesTheSameSamples) {
+    SynthSong song;
+    auto first = render_song(song);
+    auto second = render_song(song);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->left, second->left);
+    EXPECT_EQ(first->right, second->right);
+}
+
+TEST(OfflineRender, LoopRangeHasExactlyTheLoopsLength) {
+    SynthSong song;
+    song.record.loop_range = {r(1), r(7, 2)};
+    RenderInputs inputs;
+    inputs.loop_range = true;
+    auto out = render_song(song, inputs);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->frames, 5 * frames_per_beat / 2);
+}
+
+// A long held chord into `reverbs` reverbs in series, each with its longest
+// decay and fully wet.
+Song reverberant_song(int reverbs) {
+    Song song;
+    const ObjectId pad = song.track();
+    song.device(pad, DeviceKind::synth);
+    for (int i = 0; i < reverbs; ++i) {
+        auto& reverb = song.device(pad, DeviceKind::reverb);
+        song.set(reverb, "decay", ParameterValue::number(8));
+        song.set(reverb, "mix", ParameterValue::number(1));
+    }
+    song.notes(pad, {{.pitch = 4800, .start = r(0), .length = r(8), .velocity = 127}}, r(0), r(8));
+    return song;
+}
+
+TEST(OfflineRender, AReverbThatNeverFallsSilentRunsTheWholeTailAndFadesOut) {
+    auto out = render_song(reverberant_song(2));
+    ASSERT_TRUE(out.has_value());
+    ASSERT_EQ(out->frames, 8 * frames_per_beat + 480000);
+    EXPECT_EQ(out->left.back(), 0.0f);
+    EXPECT_EQ(out->right.back(), 0.0f);
+    // Just before the fade it still sounds; the fade takes the last 2400.
+    const float before_fade = peak(*out, out->frames - 4800, out->frames - 2400);
+    EXPECT_GT(before_fade, 3.2e-5f);
+    EXPECT_LT(peak(*out, out->frames - 240, out->frames), before_fade * 0.2f);
+}
+
+TEST(OfflineRender, ATailThatFallsSilentEndsAtItsLastAudibleFrame) {
+    auto out = render_song(reverberant_song(1));
+    ASSERT_TRUE(out.has_value());
+    EXPECT_GT(out->frames, 8 * frames_per_beat);
+    EXPECT_LT(out->frames, 8 * frames_per_beat + 480000);
+    EXPECT_GT(peak(*out, out->frames - 1, out->frames), 3.1622781e-5f);
+}
+
+TEST(OfflineRender, VolumeAutomationSilencesTheTrack) {
+    Song song;
+    const ObjectId lead = song.track();
+    song.device(lead, DeviceKind::synth);
+    song.notes(lead, {{.pitch = 6000, .start = r(0), .length = r(8)}}, r(0), r(8));
+    model::Curve curve;
+    for (const auto& [at, value] : {std::pair{r(2), 0.0}, std::pair{r(3), -60.0}}) {
+        const ObjectId id = song.next();
+        curve.emplace(id, model::PointRecord{id, at, value});
+    }
+    song.record.automation[{lead, model::ParameterName::builtin("volume")}] = curve;
+    auto out = render_song(song);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_GT(peak(*out, 0, 2 * frames_per_beat), 0.01f);
+    EXPECT_LT(peak(*out, 4 * frames_per_beat, 8 * frames_per_beat), 3.2e-5f);
+}
+
+TEST(OfflineRender, LoudestTrackIsTheOneWithTheHighestLevel) {
+    Song song;
+    const ObjectId quiet = song.track(std::nullopt, -20);
+    const ObjectId loud = song.track();
+    for (const ObjectId track : {quiet, loud}) {
+        song.device(track, DeviceKind::synth);
+        song.notes(track, {{.pitch = 6000, .start = r(0), .length = r(1)}}, r(0), r(2));
+    }
+    auto out = render_song(song);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->loudest_track, loud);
+}
+
+TEST(OfflineRender, ReportsProgressWithinItsSpanAndStopsWhenCancelled) {
+    SynthSong song;
+    RenderInputs inputs;
+    inputs.process = std::make_shared<processes::Process>(processes::ProcessLabel{"process-exporting"},
+                                                          processes::ProcessFlags{});
+    auto out = render(inputs, song.record, 0.25, 0.5);
+    ASSERT_TRUE(out.has_value());
+    ASSERT_TRUE(inputs.process->progress().has_value());
+    EXPECT_FLOAT_EQ(*inputs.process->progress(), 0.75f);
+
+    inputs.process->request_stop();
+    auto cancelled = render(inputs, song.record, 0, 1);
+    ASSERT_FALSE(cancelled.has_value());
+    EXPECT_EQ(cancelled.error(), RenderFailure{Cancelled{}});
+}
+
+model::DeviceRecord& add_plugin(Song& song, ObjectId track, std::string name, std::string id) {
+    model::PluginIdentity identity;
+    identity.name = std::move(name);
+    identity.id = std::move(id);
+    const ObjectId device = song.next();
+    auto record = device::new_plugin(device, track, model::OrderKey::middle(), identity);
+    if (!record) ADD_FAILURE() << "plug-in refused";
+    return song.record.devices.emplace(device, *record).first->second;
+}
+
+TEST(OfflineRender, PluginsThatCannotBeStartedFailTheRenderNamingTheFirst) {
+    SynthSong song;
+    add_plugin(song, song.lead, "Warm Echo", "org.example.echo");
+    add_plugin(song, song.lead, "Bright Verb", "org.example.verb");
+
+    auto no_setting = render_song(song);
+    ASSERT_FALSE(no_setting.has_value());
+    EXPECT_EQ(no_setting.error(),
+              RenderFailure{std::string("the plugin \u201cWarm Echo\u201d cannot be played into the "
+                                        "file: plugins cannot be run here")});
+
+    int starts = 0;
+    RenderInputs inputs;
+    inputs.plugins = PluginSetting{
+        "/usr/lib/host",
+        {{"/plugins/verb.clap", {{model::PluginFormat::clap, "org.example.verb"}}}},
+        [&](const PluginStart&) -> base::Result<devices::SharedBlueprint, std::string> {
+            ++starts;
+            return std::unexpected("the host did not answer");
+        }};
+    auto missing = render_song(song, inputs);
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error(), RenderFailure{std::string("the plugin \u201cWarm Echo\u201d cannot be "
+                                                         "played into the file: it is not "
+                                                         "installed on this computer")});
+    EXPECT_EQ(starts, 0);
+
+    inputs.plugins->files.push_back(
+        {"/plugins/echo.clap", {{model::PluginFormat::clap, "org.example.echo"}}});
+    auto refused = render_song(song, inputs);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), RenderFailure{std::string("the plugin \u201cWarm Echo\u201d cannot be "
+                                                         "played into the file: the host did not "
+                                                         "answer")});
+    EXPECT_EQ(starts, 1);
+}
+
+TEST(OfflineRender, PlaysLoadedRecordingsByTheirSourceKey) {
+    Song song;
+    const ObjectId drums = song.track();
+    const units::ContentHash hash = plan::testing::hash_of(7);
+    model::AudioReferenceRecord reference;
+    reference.recording = hash;
+    song.clip(drums, model::ContentRecord{reference}, r(1), r(1));
+
+    auto audio = std::make_shared<devices::SampleData>();
+    audio->rate = 48000;
+    audio->frames = 48000;
+    audio->float_channels = {std::vector<float>(48000, 0.5f)};
+    RenderInputs inputs;
+    inputs.recordings = {{plan::recording_source(hash), audio}};
+    auto out = render_song(song, inputs);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->frames, 2 * frames_per_beat);
+    EXPECT_LT(peak(*out, 0, frames_per_beat), 3.2e-5f);
+    EXPECT_GT(peak(*out, frames_per_beat + 1000, 2 * frames_per_beat - 1000), 0.1f);
+}
+
+// The rendered song written as a file is read back whole by an outside tool.
+TEST(OfflineRender, WrittenRenderReadsBackWithItsLength) {
+    SynthSong song;
+    auto out = render_song(song);
+    ASSERT_TRUE(out.has_value());
+    base::testing::TemporaryFolder folder;
+    const auto path = folder.path() / "Song.wav";
+    ASSERT_TRUE(exporting::write_wav(path, out->left, out->right, exporting::WavSamples::float_32));
+    const std::string command = "ffprobe -v error -count_packets -select_streams a:0 -show_entries "
+                                "stream=sample_rate,channels,duration_ts -of csv=p=0 '" +
+                                path.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(line), "48000,2," + std::to_string(out->frames) + "\n");
+}
+
+}  // namespace
+}  // namespace morvalet::offline
