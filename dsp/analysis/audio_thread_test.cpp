@@ -77,7 +77,13 @@ TEST(AudioThread, MeteringAndSpectraAllocateNothing) {
     EXPECT_GT(peak, 0.69);
     EXPECT_GT(analyser->levels[85], -20.0f);
     // The counter does see allocations.
-    EXPECT_GT(allocations_during([] { delete new int(1); }), 0);
+    // Through a volatile pointer, so the compiler cannot leave the pair out.
+    EXPECT_GT(allocations_during([] {
+                  static int* volatile kept;
+                  kept = new int(1);
+                  delete kept;
+              }),
+              0);
 }
 
 }  // namespace
