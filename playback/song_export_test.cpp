@@ -30,6 +30,20 @@ std::string probe(const std::filesystem::path& path) {
     return out;
 }
 
+// Integrated loudness of a file as ffmpeg's EBU R128 filter measures it.
+double ffmpeg_loudness(const std::filesystem::path& path) {
+    const std::string command = "ffmpeg -hide_banner -nostats -i '" + path.string() +
+                                "' -af ebur128 -f null - 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return 0;
+    double loudness = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe))
+        std::sscanf(line, " I: %lf LUFS", &loudness);
+    pclose(pipe);
+    return loudness;
+}
+
 ObjectId synth_track(Song& song, std::string name, int beats) {
     const ObjectId track = song.track();
     song.at(track).name = std::move(name);
@@ -95,6 +109,8 @@ TEST(SongExport, LevelledMixIsWrittenAtTheReportedLoudness) {
     EXPECT_LE(*report->peak, -1.0f + 1e-3f);
     EXPECT_EQ(report->over, 0.0f);
     EXPECT_FALSE(report->loudest_track.has_value());
+    // ffmpeg prints the integrated loudness to 0.1 LU.
+    EXPECT_NEAR(ffmpeg_loudness(folder.path() / "Song.wav"), *report->loudness, 0.15);
 }
 
 TEST(SongExport, PartsAreNamedAfterTheirTracksAndAsLongAsTheMix) {
