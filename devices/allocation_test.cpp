@@ -2,6 +2,8 @@
 // allocate. A counting global operator new watches every path of the frame.
 #include <gtest/gtest.h>
 
+#include "base/allocation_counter_for_tests.hpp"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -14,21 +16,7 @@
 #include "devices/reverb_blueprint.hpp"
 #include "devices/synth_blueprint.hpp"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// g++ cannot see that these frees pair with the malloc above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using morvalet::base::testing::allocations;
 
 namespace morvalet::devices {
 namespace {

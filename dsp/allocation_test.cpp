@@ -2,6 +2,8 @@
 // allocate. A counting global operator new watches them.
 #include <gtest/gtest.h>
 
+#include "base/allocation_counter_for_tests.hpp"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,21 +13,7 @@
 #include "dsp/dry_wet_mix.hpp"
 #include "dsp/ramp.hpp"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// g++ cannot see that these frees pair with the mallocs above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using morvalet::base::testing::allocations;
 
 namespace morvalet::dsp {
 namespace {

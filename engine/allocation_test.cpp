@@ -3,6 +3,8 @@
 // watches every path of the render at once.
 #include <gtest/gtest.h>
 
+#include "base/allocation_counter_for_tests.hpp"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -18,28 +20,7 @@
 #include "engine/read_meters.hpp"
 #include "playback/plan/plan.hpp"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// std::stable_sort asks for its buffer this way; it must pair with the
-// free below too.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-// g++ cannot see that these frees pair with the mallocs above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using morvalet::base::testing::allocations;
 
 namespace morvalet::engine {
 namespace {
