@@ -137,28 +137,31 @@ std::optional<AudioRegion> region_of(const ProjectRecord& song, const model::Cli
     StretchMode mode = source.stretch_mode(audio.recording);
     std::uint32_t ratio = 1'000'000;
     bool fitted = false;
+    // A clip more than four times away from its own tempo plays as recorded,
+    // transposition and reversal included: no variant is ever prepared for
+    // it, so playing an old one would change its sound once that one goes.
+    bool too_far = false;
     if (audio.tempo && audio.following != model::AudioFollowing::as_recorded) {
         const double w = *audio.tempo / tempo;
         if (w >= 0.25 && w <= 4.0) {
             ratio = static_cast<std::uint32_t>(std::clamp(std::round(w * 1e6), 0.0, 4294967295.0));
             if (audio.following == model::AudioFollowing::repitched) mode = StretchMode::Repitched;
             fitted = true;
+        } else {
+            too_far = true;
         }
     }
     AudioRegion region;
     double stretch = 1.0;
     region.source = recording_source(audio.recording);
-    if (fitted || audio.transposition != 0 || audio.reversed) {
-        if (!fitted) ratio = 1'000'000;
+    if (!too_far && (ratio != 1'000'000 || audio.transposition != 0 || audio.reversed)) {
         const PreparedKey key{audio.recording, ratio, audio.transposition, mode, audio.reversed};
-        if (ratio != 1'000'000 || audio.transposition != 0 || audio.reversed) {
-            if (source.is_prepared(key)) {
-                region.source = prepared_source(key);
-                stretch = static_cast<double>(ratio) / 1e6;
-                if (fitted) {
-                    region.following = true;
-                    region.seconds_per_beat = 60.0 / tempo;
-                }
+        if (source.is_prepared(key)) {
+            region.source = prepared_source(key);
+            stretch = static_cast<double>(ratio) / 1e6;
+            if (fitted) {
+                region.following = true;
+                region.seconds_per_beat = 60.0 / tempo;
             }
         }
     }

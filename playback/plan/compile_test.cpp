@@ -235,8 +235,8 @@ struct RegionCase {
     model::AudioFollowing following;
     std::int8_t transposition;
     bool reversed;
-    bool prepared;                   // the variant the clip asks for is ready
-    std::optional<PreparedKey> key;  // the variant it asks for, when any
+    std::optional<PreparedKey> ready;  // the variant the source has ready, if any
+    bool plays_ready;                  // whether the clip plays that variant
     bool following_tempo;
     double source_start;
 };
@@ -244,23 +244,31 @@ struct RegionCase {
 TEST(Compile, PlaysAudioClipsPlainlyOrThroughTheirPreparedVariant) {
     using model::AudioFollowing;
     const ContentHash h = testing::hash_of(1);
+    const PreparedKey ratio_4{h, 4'000'000, 0, StretchMode::Tonal, false};
+    const PreparedKey reversed{h, 1'000'000, 0, StretchMode::Tonal, true};
     const RegionCase cases[] = {
-        {"fitted at ratio 4, not ready", 30, 120.0, AudioFollowing::keeping_pitch, 0, false, false,
-         PreparedKey{h, 4'000'000, 0, StretchMode::Tonal, false}, false, 0.1 + 2.0},
-        {"fitted at ratio 4, ready", 30, 120.0, AudioFollowing::keeping_pitch, 0, false, true,
-         PreparedKey{h, 4'000'000, 0, StretchMode::Tonal, false}, true, (0.1 + 2.0) * 4},
-        {"repitched", 60, 90.0, AudioFollowing::repitched, 0, false, true,
-         PreparedKey{h, 1'500'000, 0, StretchMode::Repitched, false}, true, (0.1 + 1.0) * 1.5},
-        {"ratio above 4 plays plainly", 29, 120.0, AudioFollowing::keeping_pitch, 0, false, true,
-         std::nullopt, false, 0.1 + 60.0 / 29},
-        {"as recorded ignores its tempo", 30, 120.0, AudioFollowing::as_recorded, 0, false, true,
-         std::nullopt, false, 0.1 + 2.0},
+        {"fitted at ratio 4, not ready", 30, 120.0, AudioFollowing::keeping_pitch, 0, false,
+         std::nullopt, false, false, 0.1 + 2.0},
+        {"fitted at ratio 4, ready", 30, 120.0, AudioFollowing::keeping_pitch, 0, false, ratio_4,
+         true, true, (0.1 + 2.0) * 4},
+        {"repitched", 60, 90.0, AudioFollowing::repitched, 0, false,
+         PreparedKey{h, 1'500'000, 0, StretchMode::Repitched, false}, true, true,
+         (0.1 + 1.0) * 1.5},
+        {"ratio above 4 plays plainly", 29, 120.0, AudioFollowing::keeping_pitch, 0, false,
+         PreparedKey{h, 4'137'931, 0, StretchMode::Tonal, false}, false, false, 0.1 + 60.0 / 29},
+        {"too far, transposed, plays plainly", 29, 120.0, AudioFollowing::keeping_pitch, -12,
+         false, PreparedKey{h, 1'000'000, -12, StretchMode::Tonal, false}, false, false,
+         0.1 + 60.0 / 29},
+        {"too far, reversed, plays forwards", 120, 20.0, AudioFollowing::repitched, 0, true,
+         reversed, false, false, 0.1 + 0.5},
+        {"as recorded ignores its tempo", 30, 120.0, AudioFollowing::as_recorded, 0, false,
+         ratio_4, false, false, 0.1 + 2.0},
         {"unknown tempo, reversed, ready", 120, std::nullopt, AudioFollowing::keeping_pitch, 0,
-         true, true, PreparedKey{h, 1'000'000, 0, StretchMode::Tonal, true}, false, 0.1 + 0.5},
+         true, reversed, true, false, 0.1 + 0.5},
         {"reversed, not ready, plays forwards", 120, std::nullopt, AudioFollowing::keeping_pitch, 0,
-         true, false, PreparedKey{h, 1'000'000, 0, StretchMode::Tonal, true}, false, 0.1 + 0.5},
-        {"transposed, ready", 120, 120.0, AudioFollowing::as_recorded, -12, false, true,
-         PreparedKey{h, 1'000'000, -12, StretchMode::Tonal, false}, false, 0.1 + 0.5},
+         true, std::nullopt, false, false, 0.1 + 0.5},
+        {"transposed, ready", 120, 120.0, AudioFollowing::as_recorded, -12, false,
+         PreparedKey{h, 1'000'000, -12, StretchMode::Tonal, false}, true, false, 0.1 + 0.5},
     };
     for (const RegionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,12 +288,11 @@ TEST(Compile, PlaysAudioClipsPlainlyOrThroughTheirPreparedVariant) {
 
         FakeSource source;
         source.rates[h] = 48000;
-        if (c.prepared && c.key) source.prepared.push_back(*c.key);
+        if (c.ready) source.prepared.push_back(*c.ready);
         const PlaybackPlan plan = compile(song.record, source);
         ASSERT_EQ(plan.tracks.at(0).regions.size(), 1u);
         const AudioRegion& region = plan.tracks[0].regions[0];
-        const bool variant = c.prepared && c.key;
-        EXPECT_EQ(region.source, variant ? prepared_source(*c.key) : recording_source(h));
+        EXPECT_EQ(region.source, c.plays_ready ? prepared_source(*c.ready) : recording_source(h));
         EXPECT_EQ(region.following, c.following_tempo);
         if (c.following_tempo) {
             EXPECT_DOUBLE_EQ(region.seconds_per_beat, 60.0 / c.song_tempo);
