@@ -8,6 +8,7 @@
 #include "dsp/analysis/loudness.hpp"
 #include "model/project.hpp"
 #include "playback/plan/keys.hpp"
+#include "playback/recordings_in_use.hpp"
 #include "playback/wav_export.hpp"
 
 namespace morvalet::exporting {
@@ -26,12 +27,9 @@ bool recordings_loaded(const ExportRequest& request) {
     std::set<std::uint64_t> loaded;
     for (const auto& recording : request.recordings)
         if (recording.audio) loaded.insert(recording.key);
-    for (const auto& [id, clip] : request.song.clips) {
-        const model::ContentRecord* content = model::find_content(request.song, clip.content);
-        if (!content || !content->audio()) continue;
-        if (!loaded.contains(plan::recording_source(content->audio()->recording))) return false;
-    }
-    return true;
+    return std::ranges::all_of(feeder::recordings_in_use(request.song), [&](const auto& hash) {
+        return loaded.contains(plan::recording_source(hash));
+    });
 }
 
 void scale(std::vector<float>& samples, float factor) {
