@@ -181,8 +181,22 @@ std::optional<AudioRegion> region_of(const ProjectRecord& song, const model::Cli
     return region;
 }
 
+// Every track's clips as model::clips_on_track gives them (clip-map order,
+// stably sorted by start), found in one walk over the clip map rather than
+// one walk per track.
+std::map<ObjectId, std::vector<const model::ClipRecord*>> clips_by_track(const ProjectRecord& song) {
+    std::map<ObjectId, std::vector<const model::ClipRecord*>> clips;
+    for (const auto& [id, clip] : song.clips) clips[clip.track].push_back(&clip);
+    for (auto& [track, list] : clips)
+        std::stable_sort(list.begin(), list.end(),
+                         [](const model::ClipRecord* a, const model::ClipRecord* b) {
+                             return a->start < b->start;
+                         });
+    return clips;
+}
+
 TrackPlan track_plan(const ProjectRecord& song, const TrackRecord& track, bool audible,
-                     const PlanSource& source) {
+                     const std::vector<const model::ClipRecord*>& clips, const PlanSource& source) {
     const double tempo = song.tempo_map.tempo;
     TrackPlan plan;
     plan.key = track_key(track.id);
@@ -199,7 +213,7 @@ TrackPlan track_plan(const ProjectRecord& song, const TrackRecord& track, bool a
         if (send.from == track.id)
             plan.sends.push_back({track_key(send.to), volume_gain(send.level)});
 
-    for (const model::ClipRecord* clip : model::clips_on_track(song, track.id)) {
+    for (const model::ClipRecord* clip : clips) {
         const model::ContentRecord* content = model::find_content(song, clip->content);
         if (!content) continue;
         if (const model::NoteMap* notes = content->notes())
@@ -237,8 +251,14 @@ PlaybackPlan compile(const ProjectRecord& song, const PlanSource& source) {
 
     const std::vector<const TrackRecord*> tracks = model::tracks_in_order(song);
     const std::vector<bool> audible = audibility(song, tracks);
-    for (std::size_t i = 0; i < tracks.size(); ++i)
-        plan.tracks.push_back(track_plan(song, *tracks[i], audible[i], source));
+    const auto clips = clips_by_track(song);
+    const std::vector<const model::ClipRecord*> no_clips;
+    plan.tracks.reserve(tracks.size());
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const auto found = clips.find(tracks[i]->id);
+        plan.tracks.push_back(track_plan(song, *tracks[i], audible[i],
+                                         found == clips.end() ? no_clips : found->second, source));
+    }
 
     plan.tempo = song.tempo_map.tempo;
     for (std::size_t i = 1; i < song.tempo_map.segments.size(); ++i)
