@@ -1,0 +1,193 @@
+#pragma once
+// The control channel between a running side (the studio, the command-line
+// program) and one plug-in host process: one compact JSON value per line.
+// Requests go to the host's standard input, replies come back on its
+// standard output; audio and notes never pass here.
+//
+// Variants without fields are bare strings ("quit"); variants with fields
+// are objects with one member named by the tag, whose value holds the
+// fields. Readers skip unknown members and refuse doubled or missing ones.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/result.hpp"
+
+namespace morvalet::protocol {
+
+// Why a line could not be read or a message not be written.
+struct ProtocolError {
+    enum class Kind { not_a_message, path_not_text, damaged_state };
+    Kind kind = Kind::not_a_message;
+    std::string detail;  // what the reader found, for the journal
+};
+std::string describe(const ProtocolError& error);
+
+template <class T>
+using Result = base::Result<T, ProtocolError>;
+
+enum class PluginFormat { clap, vst3 };
+// "clap" and "vst3".
+std::string_view format_name(PluginFormat format);
+
+struct PluginDescriptor {
+    PluginFormat format = PluginFormat::clap;
+    std::string id;
+    std::string name;
+    std::string vendor;
+    std::string version;
+    bool instrument = false;
+    friend bool operator==(const PluginDescriptor&, const PluginDescriptor&) = default;
+};
+
+struct PluginParameter {
+    std::uint32_t id = 0;
+    std::string name;
+    std::string module;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double default_value = 0.0;  // written and read as "default"
+    bool stepped = false;
+    bool automatable = false;
+    bool hidden = false;
+    friend bool operator==(const PluginParameter&, const PluginParameter&) = default;
+};
+
+// The scan answer. Its payload stands directly as the member's value:
+// {"plugins":[...]} or {"failed":"..."}.
+struct ScanOutcome {
+    struct Plugins {
+        std::vector<PluginDescriptor> plugins;
+        friend bool operator==(const Plugins&, const Plugins&) = default;
+    };
+    struct Failed {
+        std::string reason;
+        friend bool operator==(const Failed&, const Failed&) = default;
+    };
+    std::variant<Plugins, Failed> value;
+
+    static ScanOutcome failed(std::string reason) { return {Failed{std::move(reason)}}; }
+    friend bool operator==(const ScanOutcome&, const ScanOutcome&) = default;
+};
+
+struct Request {
+    struct Load {
+        PluginFormat format = PluginFormat::clap;
+        std::string path;  // bytes as the file system gives them
+        std::string id;
+        double rate = 0.0;
+        std::uint32_t block = 0;
+        std::string region;
+        friend bool operator==(const Load&, const Load&) = default;
+    };
+    struct SaveState {
+        friend bool operator==(const SaveState&, const SaveState&) = default;
+    };
+    struct LoadState {
+        std::string state;  // state text
+        friend bool operator==(const LoadState&, const LoadState&) = default;
+    };
+    struct ShowWindow {
+        std::string title;
+        double scale = 1.0;
+        std::optional<std::uint64_t> above;
+        friend bool operator==(const ShowWindow&, const ShowWindow&) = default;
+    };
+    struct HideWindow {
+        friend bool operator==(const HideWindow&, const HideWindow&) = default;
+    };
+    struct KnobTexts {
+        std::uint32_t parameter = 0;
+        std::vector<double> values;
+        friend bool operator==(const KnobTexts&, const KnobTexts&) = default;
+    };
+    struct Quit {
+        friend bool operator==(const Quit&, const Quit&) = default;
+    };
+    // In the order of the tags below.
+    std::variant<Load, SaveState, LoadState, ShowWindow, HideWindow, KnobTexts, Quit> value;
+    friend bool operator==(const Request&, const Request&) = default;
+};
+
+struct Reply {
+    struct Loaded {
+        PluginDescriptor descriptor;
+        std::vector<PluginParameter> parameters;
+        std::vector<double> values;
+        std::uint32_t latency = 0;
+        bool stateful = false;
+        bool windowed = false;
+        bool sidechain = false;
+        friend bool operator==(const Loaded&, const Loaded&) = default;
+    };
+    struct State {
+        std::string state;  // state text
+        friend bool operator==(const State&, const State&) = default;
+    };
+    struct Done {
+        friend bool operator==(const Done&, const Done&) = default;
+    };
+    struct KnobTexts {
+        std::vector<std::optional<std::string>> texts;
+        friend bool operator==(const KnobTexts&, const KnobTexts&) = default;
+    };
+    struct Failed {
+        std::string reason;
+        friend bool operator==(const Failed&, const Failed&) = default;
+    };
+    struct Moved {
+        std::uint32_t parameter = 0;
+        double value = 0.0;
+        friend bool operator==(const Moved&, const Moved&) = default;
+    };
+    struct Gesture {
+        std::uint32_t parameter = 0;
+        bool begun = false;
+        friend bool operator==(const Gesture&, const Gesture&) = default;
+    };
+    struct Changed {
+        friend bool operator==(const Changed&, const Changed&) = default;
+    };
+    struct WindowClosed {
+        friend bool operator==(const WindowClosed&, const WindowClosed&) = default;
+    };
+    std::variant<Loaded, State, Done, KnobTexts, Failed, Moved, Gesture, Changed, WindowClosed> value;
+    friend bool operator==(const Reply&, const Reply&) = default;
+
+    // moved, gesture, changed and window-closed answer no request.
+    bool unasked() const {
+        return std::holds_alternative<Moved>(value) || std::holds_alternative<Gesture>(value) ||
+               std::holds_alternative<Changed>(value) || std::holds_alternative<WindowClosed>(value);
+    }
+};
+
+// Running side.
+// The request's line with its final line feed; a load request whose path or
+// region is not valid UTF-8 cannot be written.
+Result<std::string> write_request(const Request& request);
+// One line without its line feed (a carriage return before it is dropped).
+Result<Reply> read_reply(std::string_view line);
+
+// Host side.
+Result<Request> read_request(std::string_view line);
+// The reply's line, with its line feed.
+std::string reply_line(const Reply& reply);
+// Writes the reply's line to standard output in one write under the stdio
+// lock of the process, then flushes; failures are ignored.
+void write_reply(const Reply& reply);
+
+// The scan answer, compact, without a line feed; and one line read as one.
+std::string write_scan_outcome(const ScanOutcome& outcome);
+Result<ScanOutcome> read_scan_outcome(std::string_view line);
+
+// State bytes as two lowercase hexadecimal digits each, and back: a text of
+// odd length, with a character outside ASCII or a pair that is not
+// hexadecimal (either case) is damaged as a whole.
+std::string state_text(std::span<const std::uint8_t> bytes);
+Result<std::vector<std::uint8_t>> state_bytes(std::string_view text);
+
+}  // namespace morvalet::protocol

@@ -1,0 +1,224 @@
+#include "plugins/protocol/region.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/process/process.hpp"
+#include "plugins/protocol/region_words.hpp"
+
+namespace morvalet::bridge {
+namespace {
+
+namespace words = region_words;
+
+constexpr std::string_view delay_text = "the delay of a bridge covers at least one block";
+constexpr std::string_view capacity_text = "ring capacities are powers of two";
+constexpr std::string_view whole_words_text = "not a region of whole words";
+constexpr std::string_view not_a_bridge_text = "the file is not a plugin bridge";
+
+std::atomic<std::uint64_t> regions_made{0};
+
+RegionError error(std::string_view text) { return {std::string(text)}; }
+RegionError system_error(int code) { return {process::os_error_text(code)}; }
+
+bool is_folder(const char* path) {
+    struct stat info{};
+    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::uint64_t now_nanoseconds() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+    return ns < 0 ? 0 : static_cast<std::uint64_t>(ns);
+}
+
+bool checked_mul(std::uint64_t a, std::uint64_t b, std::uint64_t& out) { return !__builtin_mul_overflow(a, b, &out); }
+bool checked_add(std::uint64_t a, std::uint64_t b, std::uint64_t& out) { return !__builtin_add_overflow(a, b, &out); }
+
+}  // namespace
+
+std::string region_folder(std::string_view shared_memory) {
+    const std::string shm(shared_memory);
+    if (is_folder(shm.c_str())) return shm;
+    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp != '\0') return tmp;
+    return "/tmp";
+}
+
+RegionResult<Region> Region::create(std::uint64_t block, std::uint64_t delay) {
+    return create_in(region_folder(), block, delay);
+}
+
+RegionResult<Region> Region::create_in(const std::string& folder, std::uint64_t block, std::uint64_t delay) {
+    if (block < 1 || delay < block) return base::fail(error(delay_text));
+    // x = 3 * block + delay, then the next power of two of at least 1024.
+    std::uint64_t x = 0;
+    if (!checked_mul(block, 3, x) || !checked_add(x, delay, x)) return base::fail(error(capacity_text));
+    if (x > (std::uint64_t{1} << 63)) return base::fail(error(capacity_text));
+    std::uint64_t capacity = std::bit_ceil(std::max<std::uint64_t>(x, words::smallest_capacity));
+    std::uint64_t size = 0;
+    if (!checked_mul(capacity, 3, size) || !checked_mul(capacity, 24, size) ||
+        !checked_add(size, 131'200, size))
+        return base::fail(error(capacity_text));
+
+    const std::uint64_t counter = regions_made.fetch_add(1, std::memory_order_relaxed);
+    std::string path = fmt::format("{}{}morvalet-plugin-{}-{}-{}", folder, folder.ends_with('/') ? "" : "/",
+                                   ::getpid(), counter, now_nanoseconds());
+
+    // 0600: only this user's host maps the region; nobody else may read or
+    // change a live one.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return base::fail(system_error(errno));
+    // Reserve the space rather than only set the length: a sparse file on a
+    // full /dev/shm would raise SIGBUS at the first touch on an audio thread.
+    int reserved;
+    do {
+        reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+    } while (reserved == EINTR);
+    if (reserved != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return base::fail(system_error(reserved));
+    }
+    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    const int map_error = errno;
+    ::close(fd);
+    if (mapped == MAP_FAILED) {
+        ::unlink(path.c_str());
+        return base::fail(system_error(map_error));
+    }
+
+    Region region;
+    region.path_ = std::move(path);
+    region.words_ = static_cast<std::uint64_t*>(mapped);
+    region.length_ = size;
+    region.owns_file_ = true;
+    region.capacity_ = capacity;
+    region.slot_count_ = words::event_slots;
+    region.delay_ = delay;
+    region.fill_indices();
+    std::uint64_t* w = region.words_;
+    words::store(w, words::capacity, capacity);
+    words::store(w, words::slot_count, words::event_slots);
+    words::store(w, words::delay, delay);
+    words::store(w, words::quiet_position, words::sounding);
+    // The magic last: a reader that sees it sees the whole header.
+    words::store(w, words::magic_word, words::magic);
+    return region;
+}
+
+RegionResult<Region> Region::open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return base::fail(system_error(errno));
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return base::fail(system_error(code));
+    }
+    const auto length = static_cast<std::uint64_t>(info.st_size);
+    if (length % 8 != 0) {
+        ::close(fd);
+        return base::fail(error(whole_words_text));
+    }
+    if (length < words::header_words * 8) {
+        ::close(fd);
+        return base::fail(error(not_a_bridge_text));
+    }
+    void* mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    const int map_error = errno;
+    ::close(fd);
+    if (mapped == MAP_FAILED) return base::fail(system_error(map_error));
+
+    Region region;
+    region.path_ = path;
+    region.words_ = static_cast<std::uint64_t*>(mapped);
+    region.length_ = length;
+    std::uint64_t* w = region.words_;
+    const std::uint64_t capacity = words::load(w, words::capacity);
+    const std::uint64_t slots = words::load(w, words::slot_count);
+    // 3C + 4E + 16 words, computed with checks: unchecked, a header with
+    // huge C and E wraps round to a small number and the rings would index
+    // far outside the mapping.
+    std::uint64_t needed = 0, part = 0;
+    const bool fits = words::load(w, words::magic_word) == words::magic && std::has_single_bit(capacity) &&
+                      std::has_single_bit(slots) && slots < (std::uint64_t{1} << 62) &&
+                      capacity <= (std::uint64_t{1} << 63) - 9 && checked_mul(capacity, 3, needed) &&
+                      checked_mul(slots, 4, part) && checked_add(needed, part, needed) &&
+                      checked_add(needed, words::header_words, needed) && length / 8 >= needed;
+    if (!fits) return base::fail(error(not_a_bridge_text));  // the handle unmaps
+    region.capacity_ = capacity;
+    region.slot_count_ = slots;
+    region.delay_ = words::load(w, words::delay);
+    region.fill_indices();
+    return region;
+}
+
+void Region::fill_indices() {
+    input_ring_ = words::input_ring(capacity_);
+    output_ring_ = words::output_ring(capacity_);
+    sidechain_ring_ = words::sidechain_ring(capacity_);
+    first_slot_ = words::first_slot(capacity_);
+}
+
+Region::Region(Region&& other) noexcept { *this = std::move(other); }
+
+Region& Region::operator=(Region&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    path_ = std::move(other.path_);
+    words_ = std::exchange(other.words_, nullptr);
+    length_ = std::exchange(other.length_, 0);
+    owns_file_ = std::exchange(other.owns_file_, false);
+    capacity_ = other.capacity_;
+    slot_count_ = other.slot_count_;
+    delay_ = other.delay_;
+    input_ring_ = other.input_ring_;
+    output_ring_ = other.output_ring_;
+    sidechain_ring_ = other.sidechain_ring_;
+    first_slot_ = other.first_slot_;
+    host_frame_position = other.host_frame_position;
+    host_events_read = other.host_events_read;
+    host_quiet = other.host_quiet;
+    return *this;
+}
+
+Region::~Region() { release(); }
+
+void Region::release() {
+    if (owns_file_) ::unlink(path_.c_str());
+    if (words_ != nullptr) ::munmap(words_, length_);
+    words_ = nullptr;
+    owns_file_ = false;
+}
+
+bool Region::push_event(std::uint64_t offset, const RegionEvent& event) {
+    std::uint64_t* w = words_;
+    const std::uint64_t written = words::load(w, words::events_written, std::memory_order_relaxed);
+    const std::uint64_t read = words::load(w, words::events_read);
+    if (written - read >= slot_count_) {
+        words::add(w, words::dropped_events, 1);
+        return false;
+    }
+    const std::uint64_t slot = first_slot_ + (written & (slot_count_ - 1)) * words::slot_words;
+    const std::uint64_t position = words::load(w, words::studio_position, std::memory_order_relaxed);
+    words::store(w, slot + 0, position + offset, std::memory_order_relaxed);
+    words::store(w, slot + 1, words::event_code(event.kind, event.operand), std::memory_order_relaxed);
+    words::store(w, slot + 2, event.value_bits, std::memory_order_relaxed);
+    words::store(w, slot + 3, event.number, std::memory_order_relaxed);
+    // The slot before the count that covers it.
+    words::store(w, words::events_written, written + 1);
+    return true;
+}
+
+}  // namespace morvalet::bridge

@@ -1,0 +1,89 @@
+#pragma once
+// The handle on one shared-memory region of a bridged plug-in. The studio
+// side creates the file, owns it and removes it when its handle goes; the
+// host side opens it and only unmaps. See region_words.hpp for the layout.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+
+namespace morvalet::bridge {
+
+// A one-line text, lower case, naming the failing thing first.
+struct RegionError {
+    std::string text;
+};
+inline const std::string& describe(const RegionError& error) { return error.text; }
+
+template <class T>
+using RegionResult = base::Result<T, RegionError>;
+
+// One event for the host's audio thread.
+struct RegionEvent {
+    std::uint8_t kind = 0;
+    std::uint32_t operand = 0;     // the key for notes
+    std::uint64_t value_bits = 0;  // a double's bits, or 0
+    std::uint32_t number = 0;      // note or parameter identifier, pedal state
+};
+
+// "/dev/shm" when `shared_memory` is a folder, else TMPDIR, else "/tmp".
+std::string region_folder(std::string_view shared_memory = "/dev/shm");
+
+class Region {
+public:
+    // Studio side: a new region in region_folder() for blocks of `block`
+    // frames passed on with `delay` frames of delay.
+    static RegionResult<Region> create(std::uint64_t block, std::uint64_t delay);
+    // The same in a chosen folder.
+    static RegionResult<Region> create_in(const std::string& folder, std::uint64_t block, std::uint64_t delay);
+    // Host side: maps an existing region and checks its header.
+    static RegionResult<Region> open(const std::string& path);
+
+    Region(Region&& other) noexcept;
+    Region& operator=(Region&& other) noexcept;
+    Region(const Region&) = delete;
+    Region& operator=(const Region&) = delete;
+    ~Region();
+
+    // Studio side, audio thread: writes one event at `offset` frames after
+    // the studio position; false (and word 10 raised) when the slots are full.
+    bool push_event(std::uint64_t offset, const RegionEvent& event);
+
+    const std::string& path() const { return path_; }
+    std::uint64_t* words() const { return words_; }
+    std::uint64_t length() const { return length_; }
+    std::uint64_t capacity() const { return capacity_; }
+    std::uint64_t slot_count() const { return slot_count_; }
+    std::uint64_t delay() const { return delay_; }
+    std::uint64_t input_ring() const { return input_ring_; }
+    std::uint64_t output_ring() const { return output_ring_; }
+    std::uint64_t sidechain_ring() const { return sidechain_ring_; }
+    std::uint64_t first_slot() const { return first_slot_; }
+    bool owns_file() const { return owns_file_; }
+
+    // The host side's own reading state.
+    std::uint64_t host_frame_position = 0;
+    std::uint64_t host_events_read = 0;
+    bool host_quiet = false;
+
+private:
+    Region() = default;
+    void fill_indices();
+    void release();
+
+    std::string path_;
+    std::uint64_t* words_ = nullptr;
+    std::uint64_t length_ = 0;
+    bool owns_file_ = false;
+    std::uint64_t capacity_ = 0;
+    std::uint64_t slot_count_ = 0;
+    std::uint64_t delay_ = 0;
+    std::uint64_t input_ring_ = 0;
+    std::uint64_t output_ring_ = 0;
+    std::uint64_t sidechain_ring_ = 0;
+    std::uint64_t first_slot_ = 0;
+};
+
+}  // namespace morvalet::bridge
