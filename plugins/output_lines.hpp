@@ -1,0 +1,93 @@
+#pragma once
+// What a plug-in host writes on its standard error: every line journaled,
+// the last 20 kept for a crash report of its end.
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/unique_fd.hpp"
+#include "diagnostics/crash_report.hpp"
+
+namespace morvalet::bridge {
+
+// Shared by the starter of a host process and the thread that reads its
+// standard error.
+class OutputLines {
+public:
+    static constexpr std::size_t kept = 20;
+
+    void append(std::string line);
+    void mark_ended();
+    bool ended() const;
+    // The kept lines, oldest first.
+    std::vector<std::string> lines() const;
+
+private:
+    mutable std::mutex lock_;
+    std::deque<std::string> lines_;
+    bool ended_ = false;
+};
+
+// Cuts a stream of bytes into lines at line feeds, dropping a carriage
+// return before the feed. Chunks go in as they are read.
+class LineSplitter {
+public:
+    // Calls `line` for each whole line in `chunk`.
+    template <class F>
+    void feed(std::string_view chunk, F&& line) {
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t feed = chunk.find('\n', at);
+            if (feed == std::string_view::npos) break;
+            pending_.append(chunk.substr(at, feed - at));
+            if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();
+            std::string whole = std::move(pending_);
+            pending_.clear();
+            if (!line(std::move(whole))) {
+                stopped_ = true;
+                return;
+            }
+            at = feed + 1;
+        }
+        pending_.append(chunk.substr(at));
+    }
+    // The last line without a line feed, if any.
+    template <class F>
+    void finish(F&& line) {
+        if (stopped_ || pending_.empty()) return;
+        if (pending_.back() == '\r') pending_.pop_back();
+        line(std::move(pending_));
+        pending_.clear();
+    }
+    bool stopped() const { return stopped_; }
+
+private:
+    std::string pending_;
+    bool stopped_ = false;
+};
+
+// The body of the thread "plugin output": journals each line of `stream` at
+// level I with `target` and keeps it; at the end of the stream, a read
+// error or a line that is not UTF-8 closes the stream and marks the end.
+void read_output_lines(base::UniqueFd stream, std::shared_ptr<OutputLines> lines, std::string target);
+
+// Starts that thread, detached; false when it could not start (the stream
+// is then closed unread).
+bool start_output_reader(base::UniqueFd stream, std::shared_ptr<OutputLines> lines, std::string target);
+
+}  // namespace morvalet::bridge
+
+namespace morvalet::host {
+
+// Journals "{name} ended: {reason}" as an error with target "plugin host",
+// waits up to `output_wait` for the host's standard error to end (looking
+// every 2 ms), and stores a crash report with the kept lines.
+void record_host_end(const diagnostics::PluginDescription& description, std::string_view reason,
+                     const bridge::OutputLines& lines,
+                     std::chrono::milliseconds output_wait = std::chrono::milliseconds(300));
+
+}  // namespace morvalet::host
