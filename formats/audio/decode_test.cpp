@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "base/temporary_folder_for_tests.hpp"
 
@@ -180,9 +183,10 @@ TEST(OggOpusTest, LooksForOpusHeadOnlyInTheFirst512Bytes) {
     not_ogg[0] = 'X';
     EXPECT_FALSE(is_ogg_opus(not_ogg));
 
-    // Too short to be Ogg Opus, so the general layer is asked and knows it not.
-    auto seven = decode_audio(Bytes{'O', 'g', 'g', 'S', 0, 0, 0}, std::nullopt);
-    EXPECT_FALSE(seven.has_value());
+    // Too short to be Ogg Opus, so the general layer is asked: it takes the
+    // bytes for an Ogg page cut short.
+    EXPECT_EQ(decode_audio(Bytes{'O', 'g', 'g', 'S', 0, 0, 0}, std::nullopt).error(),
+              DecodeError::corrupt("End of file"));
 }
 
 // The Ogg page checksum, so that a test can change a header and keep its
@@ -252,6 +256,127 @@ TEST_F(Decoding, DamagedAndEmptyFilesGiveTheirKind) {
     auto followed = decode_audio(Bytes(playlist.begin(), playlist.end()), "m3u8");
     ASSERT_FALSE(followed.has_value());
     EXPECT_EQ(followed.error().kind, Kind::Unsupported);
+}
+
+TEST_F(Decoding, OnlyTheListedCodecsAreDecoded) {
+    // A WAV tag may name any codec; one outside the list is refused before
+    // a decoder is made.
+    for (const char* codec : {"adpcm_ms", "gsm_ms"}) {
+        SCOPED_TRACE(codec);
+        const auto path = make(std::string(codec) + ".wav", std::string("-ac 1 -ar 8000 -c:a ") + codec, 8000, 1);
+        EXPECT_EQ(decode_audio(read_file(path), "wav").error(),
+                  DecodeError::unsupported(std::string("no decoder for the codec ") + codec));
+        EXPECT_EQ(probe_audio(open_file(path), "wav").error(),
+                  DecodeError::unsupported(std::string("no decoder for the codec ") + codec));
+    }
+    const auto alaw = make("alaw.wav", "-ac 1 -ar 8000 -c:a pcm_alaw", 8000, 1);
+    auto companded = decode_audio(read_file(alaw), "wav");
+    ASSERT_TRUE(companded.has_value()) << describe(companded.error());
+    EXPECT_NEAR(rms(companded->channels[0]), 0.5 / std::sqrt(2.0), 0.01);
+}
+
+TEST_F(Decoding, SurroundOggOpusKeepsTheFilesChannelOrder) {
+    // Six channels told apart by their level, 0.1 to 0.6 in the source's
+    // order (front left, front right, centre, LFE, back left, back right).
+    const auto source = *folder_ / "six.wav";
+    std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'aevalsrc=";
+    for (int c = 1; c <= 6; ++c) command += (c > 1 ? "|" : "") + fmt::format("0.{}*sin(2*PI*100*t)", c);
+    command += ":s=48000:d=1:c=5.1' -c:a pcm_s16le '" + source.native() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    struct Case {
+        std::string name;
+        std::string command;
+        // The source channel of each decoded channel.
+        std::array<int, 6> order;
+    };
+    const Case cases[] = {
+        // Family 1 stores the Vorbis order: FL, FC, FR, BL, BR, LFE.
+        {"family1.opus", "opusenc --quiet '{}' '{}'", {0, 2, 1, 4, 5, 3}},
+        // Family 255 keeps the channels as given.
+        {"family255.opus", "ffmpeg -nostdin -loglevel error -y -i '{}' -c:a libopus -mapping_family 255 '{}'",
+         {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = *folder_ / c.name;
+        const std::string encode = fmt::format(fmt::runtime(c.command), source.native(), path.native());
+        ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
+        const Bytes file = read_file(path);
+        ASSERT_TRUE(is_ogg_opus(file));
+        auto audio = decode_audio(file, std::nullopt);
+        ASSERT_TRUE(audio.has_value()) << describe(audio.error());
+        ASSERT_EQ(audio->channels.size(), 6u);
+        for (std::size_t ch = 0; ch < 6; ++ch) {
+            EXPECT_EQ(audio->channels[ch].size(), 48000u);
+            EXPECT_NEAR(rms(audio->channels[ch]), 0.1 * (c.order[ch] + 1) / std::sqrt(2.0), 0.02) << "channel " << ch;
+        }
+    }
+}
+
+TEST_F(Decoding, ProbingGivesUpOnATrackWhosePacketsComeLate) {
+    // The audio starts four seconds in, so the first hundred packets are
+    // video: probing looks at 64 of them and finds nothing, decoding finds
+    // the audio.
+    const auto path = *folder_ / "late-audio.mp4";
+    const std::string command =
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=d=5:s=32x32:r=25 -itsoffset 4 -f lavfi -i "
+        "'aevalsrc=0.5*sin(2*PI*441*t):s=44100:d=1' -map 0:v -map 1:a -c:v mpeg4 -c:a aac '" +
+        path.native() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(probe_audio(open_file(path), "mp4").error(), DecodeError::empty());
+    auto audio = decode_audio(read_file(path), "mp4");
+    ASSERT_TRUE(audio.has_value()) << describe(audio.error());
+    EXPECT_EQ(audio->sample_rate, 44100u);
+    EXPECT_NEAR(rms(audio->channels[0]), 0.5 / std::sqrt(2.0), 0.02);
+}
+
+// The most memory the process has held since the last call, in kilobytes
+// (the kernel's peak resident set, reset on each call).
+std::optional<long> peak_since_last_call_kb() {
+    long peak = -1;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.flush();
+    if (peak < 0 || !reset) return std::nullopt;
+    return peak;
+}
+
+long resident_kb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return 0;
+}
+
+TEST(HostileHeaders, AChunkClaimingAGigabyteIsRefusedWithoutAllocatingIt) {
+    // A few kilobytes: a format chunk, then a LIST chunk of nearly 4 GiB
+    // whose first INFO entry claims 1 GiB, and no samples.
+    Bytes body = {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    put_le(body, 16, 4);
+    for (auto [value, size] : {std::pair{1, 2}, {2, 2}, {44100, 4}, {44100 * 4, 4}, {4, 2}, {16, 2}})
+        put_le(body, value, size);
+    for (char c : std::string("LIST")) body.push_back(c);
+    put_le(body, 0xFFFFFFF0u, 4);
+    for (char c : std::string("INFOINAM")) body.push_back(c);
+    put_le(body, 1u << 30, 4);
+    body.insert(body.end(), 3000, 'x');
+    Bytes file = {'R', 'I', 'F', 'F'};
+    put_le(file, body.size(), 4);
+    file.insert(file.end(), body.begin(), body.end());
+
+    const bool measured = peak_since_last_call_kb().has_value();
+    const long before = resident_kb();
+    auto decoded = decode_audio(file, "wav");
+    ASSERT_FALSE(decoded.has_value());
+    EXPECT_EQ(decoded.error().kind, Kind::Corrupt) << describe(decoded.error());
+    if (!measured) GTEST_SKIP() << "this system does not let a process reset its peak memory";
+    const auto peak = peak_since_last_call_kb();
+    ASSERT_TRUE(peak.has_value());
+    EXPECT_LT(*peak - before, 64 * 1024) << "kilobytes held while refusing the file";
 }
 
 TEST_F(Decoding, AFormatChangeInTheMiddleIsCorrupt) {

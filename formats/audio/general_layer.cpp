@@ -18,6 +18,7 @@ extern "C" {
 #include <limits>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include <fmt/format.h>
@@ -34,6 +35,34 @@ constexpr std::string_view allowed_containers[] = {
     "wav", "w64", "flac", "mp3", "ogg", "mov,mp4,m4a,3gp,3g2,mj2", "caf", "aac", "aiff",
 };
 
+// Only these decoders are made, whatever codec a WAV, CAF, AIFF or MP4 tag
+// names: files come from anywhere, and every other decoder the library
+// carries would otherwise be reachable through such a tag.
+constexpr AVCodecID allowed_codecs[] = {
+    AV_CODEC_ID_FLAC, AV_CODEC_ID_MP1, AV_CODEC_ID_MP2, AV_CODEC_ID_MP3, AV_CODEC_ID_AAC, AV_CODEC_ID_ALAC,
+    AV_CODEC_ID_VORBIS, AV_CODEC_ID_OPUS,
+    // integer PCM
+    AV_CODEC_ID_PCM_S8, AV_CODEC_ID_PCM_U8, AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S16BE, AV_CODEC_ID_PCM_U16LE,
+    AV_CODEC_ID_PCM_U16BE, AV_CODEC_ID_PCM_S24LE, AV_CODEC_ID_PCM_S24BE, AV_CODEC_ID_PCM_U24LE,
+    AV_CODEC_ID_PCM_U24BE, AV_CODEC_ID_PCM_S32LE, AV_CODEC_ID_PCM_S32BE, AV_CODEC_ID_PCM_U32LE,
+    AV_CODEC_ID_PCM_U32BE, AV_CODEC_ID_PCM_S64LE, AV_CODEC_ID_PCM_S64BE, AV_CODEC_ID_PCM_S8_PLANAR,
+    AV_CODEC_ID_PCM_S16LE_PLANAR, AV_CODEC_ID_PCM_S16BE_PLANAR, AV_CODEC_ID_PCM_S24LE_PLANAR,
+    AV_CODEC_ID_PCM_S32LE_PLANAR,
+    // float PCM
+    AV_CODEC_ID_PCM_F16LE, AV_CODEC_ID_PCM_F24LE, AV_CODEC_ID_PCM_F32LE, AV_CODEC_ID_PCM_F32BE,
+    AV_CODEC_ID_PCM_F64LE, AV_CODEC_ID_PCM_F64BE,
+    // companded PCM
+    AV_CODEC_ID_PCM_ALAW, AV_CODEC_ID_PCM_MULAW,
+};
+
+// The most the layer may allocate at once. Its own allocations for a valid
+// file hold a packet, a decoded frame, a tag or a seek index (the largest, a
+// longest-allowed PCM track in MP4, about 40 MB); the decoded samples live in
+// our own channels. Without this bound a few kilobytes whose chunk headers
+// claim a gigabyte make the demuxer zero-fill that much before the file is
+// found damaged.
+constexpr std::size_t layer_allocation_limit = 256u << 20;
+
 constexpr int io_buffer_size = 32 * 1024;
 constexpr int probe_packet_limit = 64;
 
@@ -43,11 +72,15 @@ std::string error_text(int code) {
     return text;
 }
 
-void quiet_layer() {
+void prepare_layer() {
     // The layer writes its own warnings to stderr otherwise; its failures
-    // reach the caller as values instead.
+    // reach the caller as values instead. Nothing else in the program uses
+    // the layer, so its process-wide allocation bound is ours to set.
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        av_max_alloc(layer_allocation_limit);
+    });
 }
 
 // Where the layer reads the file from.
@@ -205,7 +238,7 @@ public:
     static base::Result<std::unique_ptr<Container>, DecodeError> open(Source& source,
                                                                      std::optional<std::string_view> extension,
                                                                      Mode mode) {
-        quiet_layer();
+        prepare_layer();
         auto other = [mode](std::string text) {
             return mode == Mode::probing ? DecodeError::unsupported(std::move(text))
                                          : DecodeError::corrupt(std::move(text));
@@ -248,12 +281,16 @@ public:
         if (parameters->codec_type != AVMEDIA_TYPE_AUDIO || parameters->codec_id == AV_CODEC_ID_NONE)
             return base::fail(DecodeError::unsupported("the track has no audio codec"));
 
-        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        const bool allowed = std::ranges::find(allowed_codecs, parameters->codec_id) != std::end(allowed_codecs);
+        const AVCodec* codec = allowed ? avcodec_find_decoder(parameters->codec_id) : nullptr;
         if (codec == nullptr)
             return base::fail(DecodeError::unsupported(
                 fmt::format("no decoder for the codec {}", avcodec_get_name(parameters->codec_id))));
         c->codec_ = avcodec_alloc_context3(codec);
         if (c->codec_ == nullptr) return base::fail(DecodeError::too_long());
+        // Decoding stays on the caller's thread whatever the library's
+        // default becomes.
+        c->codec_->thread_count = 1;
         int made = avcodec_parameters_to_context(c->codec_, parameters);
         if (made >= 0) made = avcodec_open2(c->codec_, codec, nullptr);
         if (made < 0)
@@ -317,18 +354,23 @@ float to_float(T v) {
     else return static_cast<float>(v);
 }
 
+// Converts straight into the room the growth rule made: each channel is
+// lengthened once per frame and written through a plain pointer.
 template <class T>
 void append_samples(const AVFrame& frame, bool planar, std::vector<std::vector<float>>& channels) {
     const std::size_t frames = static_cast<std::size_t>(frame.nb_samples);
     const std::size_t count = channels.size();
     for (std::size_t c = 0; c < count; ++c) {
-        auto& out = channels[c];
+        auto& channel = channels[c];
+        const std::size_t start = channel.size();
+        channel.resize(start + frames);
+        float* out = channel.data() + start;
         if (planar) {
             const T* in = reinterpret_cast<const T*>(frame.extended_data[c]);
-            for (std::size_t i = 0; i < frames; ++i) out.push_back(to_float(in[i]));
+            for (std::size_t i = 0; i < frames; ++i) out[i] = to_float(in[i]);
         } else {
             const T* in = reinterpret_cast<const T*>(frame.extended_data[0]) + c;
-            for (std::size_t i = 0; i < frames; ++i) out.push_back(to_float(in[i * count]));
+            for (std::size_t i = 0; i < frames; ++i) out[i] = to_float(in[i * count]);
         }
     }
 }
@@ -347,6 +389,8 @@ base::Status<DecodeError> append_frame(const AVFrame& frame, std::vector<std::ve
             default: return base::fail(DecodeError::corrupt("the decoder gave samples of an unknown format"));
         }
     } catch (const std::bad_alloc&) {
+        return base::fail(DecodeError::too_long());
+    } catch (const std::length_error&) {
         return base::fail(DecodeError::too_long());
     }
     return {};

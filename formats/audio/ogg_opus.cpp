@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "formats/audio/channel_growth.hpp"
@@ -197,10 +198,19 @@ base::Result<DecodedAudio, DecodeError> decode_ogg_opus(std::span<const std::uin
         if (exceeds_max_samples(held_samples(channels), kept_samples)) return base::fail(DecodeError::too_long());
         MORVALET_CHECK(make_room(channels, kept_frames));
         try {
+            // Deinterleaved straight into the room just made.
             const float* from = buffer.data() + skip * channel_count;
-            for (std::uint64_t f = 0; f < kept_frames; ++f)
-                for (std::size_t c = 0; c < channel_count; ++c) channels[c].push_back(*from++);
+            const std::size_t frames = static_cast<std::size_t>(kept_frames);
+            for (std::size_t c = 0; c < channel_count; ++c) {
+                auto& channel = channels[c];
+                const std::size_t start = channel.size();
+                channel.resize(start + frames);
+                float* out = channel.data() + start;
+                for (std::size_t f = 0; f < frames; ++f) out[f] = from[f * channel_count + c];
+            }
         } catch (const std::bad_alloc&) {
+            return base::fail(DecodeError::too_long());
+        } catch (const std::length_error&) {
             return base::fail(DecodeError::too_long());
         }
     }
