@@ -1,0 +1,46 @@
+#pragma once
+// The per-frame drawing context. Views and widgets draw by appending quads
+// to the frame's instance list; nothing reaches the GPU until the frame is
+// finished. Callers pass logical pixels; the painter stores physical ones.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "render/geometry.hpp"
+#include "render/icon.hpp"
+
+namespace morvalet::render {
+
+class TextSystem;
+
+struct Painter {
+    Rect clip;                        // physical px; every instance carries it
+    std::vector<Instance>& instances;
+    TextSystem& renderer;             // the renderer's text system: fonts, atlas, glyph cache
+    float scale = 1;                  // physical px per logical px
+    std::optional<Rect> ime_area;     // logical px: the focused text field's caret
+
+    // A solid rectangle, corners rounded by `radius` logical px.
+    void fill_rect(Rect rect, Color color, float radius);
+    // The icon centred in `rect` at the largest square that fits.
+    void draw_icon(const Icon& icon, Rect rect, Color color);
+    // One line of text at `size` logical px, left-aligned and centred
+    // vertically in `rect`.
+    void draw_text(std::string_view text, Rect rect, TextStyle style, Color color, float size);
+};
+
+// Narrows the painter's clip to a logical region for as long as it lives,
+// then puts the previous clip back.
+class ClipScope {
+public:
+    ClipScope(Painter& painter, Rect region);
+    ~ClipScope() { painter_.clip = saved_; }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    Painter& painter_;
+    Rect saved_;
+};
+
+}  // namespace morvalet::render
