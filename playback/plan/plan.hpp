@@ -6,6 +6,7 @@
 // reads the song. Positions and lengths are beats, tempos beats per minute,
 // gains linear.
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -39,7 +40,8 @@ enum class StretchMode : std::uint8_t { Rhythmic = 0, Tonal = 1, Repitched = 2 }
 inline constexpr std::array<std::string_view, 3> stretch_mode_names{"Rhythmic", "Tonal",
                                                                     "Repitched"};
 
-// One prepared variant of a recording.
+// One prepared variant of a recording. Keys order field by field, the
+// recording's bytes first.
 struct PreparedKey {
     ContentHash recording;
     std::uint32_t ratio = 1'000'000;  // stretch factor in millionths
@@ -47,6 +49,7 @@ struct PreparedKey {
     StretchMode mode = StretchMode::Tonal;
     bool reversed = false;
     friend bool operator==(const PreparedKey&, const PreparedKey&) = default;
+    friend auto operator<=>(const PreparedKey&, const PreparedKey&) = default;
 };
 
 struct AudioRegion {
