@@ -14,6 +14,8 @@
 #include "devices/built_effects_for_tests.hpp"
 #include "devices/kernels_for_tests.hpp"
 #include "devices/reverb_blueprint.hpp"
+#include "devices/sampler_blueprint.hpp"
+#include "devices/samples_for_tests.hpp"
 #include "devices/synth_blueprint.hpp"
 
 using morvalet::base::testing::allocations;
@@ -204,6 +206,69 @@ TEST(AudioThreadAllocations, ReverbProcessingAllocatesNothing) {
     EXPECT_FALSE(kernel->take_over(*bare));
     kernel->reset();
     EXPECT_EQ(allocations.load(), before);
+}
+
+TEST(AudioThreadAllocations, SamplerPlayingAllocatesNothingAndKeepsEveryShareCounted) {
+    SampledInstrument instrument;
+    instrument.zones = {{1, 6000, 0, 6000, 0.0f, 1.0f, 1.0f}, {2, 7000, 6001, 12700, 0.0f, 1.0f, 0.8f}};
+    instrument.articulation = {Articulation::Piano{8000}};
+    instrument.choke_groups = {{6000, 6200}};
+    instrument.release_zones = {{3, 6000, 0, 12700, 0.0f, 1.0f, 1.0f}};
+    instrument.pedal_down = {4};
+    instrument.pedal_up = {4};
+    instrument.release_level = 0.5f;
+    instrument.pedal_noise_level = 0.2f;
+    const PlannedDevice device = SamplerBlueprint::create(instrument);
+    testing::TestSamples samples;
+    samples.put(1, testing::steady_recording(4800, 0.5f));
+    samples.put(2, testing::as_int16(*testing::steady_recording(96000, 0.25f)));
+    samples.put(3, testing::steady_recording(2000, 0.1f));
+    samples.put(4, testing::steady_recording(500, 0.1f));
+    std::unique_ptr<Kernel> old_kernel = instantiate(device, 48000, 256);
+    std::unique_ptr<Kernel> kernel = instantiate(device, 48000, 256);
+    std::unique_ptr<Kernel> bare = testing::BareBlueprint().build(48000, 256);
+    std::vector<float> left(256, 0.0f), right(256, 0.0f);
+    std::vector<TimedNoteEvent> events;
+    for (std::uint64_t i = 0; i < 120; ++i)  // more notes than voices: some are taken over
+        events.push_back({i % 7 == 0 ? std::optional<std::uint32_t>(40) : std::nullopt, i * 2, 100 + i, 4.0, 0,
+                          static_cast<std::int32_t>(3000 + 71 * i), 0.8f, TimedNoteEventKind::note_on});
+    events.push_back({std::nullopt, 245, 101, 4.0, 0, 0, 0.0f, TimedNoteEventKind::note_off});
+    events.push_back({std::nullopt, 250, 0, 4.0, 0, 0, 0.0f, TimedNoteEventKind::end_all_sequenced});
+    EventContext context;
+    context.samples = &samples;
+    context.sample_rate = 48000;
+    std::uint64_t visited = 0;
+
+    const long before = allocations.load();
+    for (Kernel* k : {old_kernel.get(), kernel.get()}) {
+        k->note_event(NoteEvent::sustain_pedal(true), context);
+        for (std::int32_t pitch : {6000, 6200, 9000, 6000}) k->note_event(NoteEvent::note_on(pitch, 0.9f), context);
+        k->note_event(NoteEvent::note_off(6200), context);
+        k->note_event(NoteEvent::pitch_bend(-5.0f), context);
+        for (std::size_t size : {1u, 17u, 32u, 256u}) {
+            ProcessContext process{std::span(left).first(size), std::span(right).first(size), events, context,
+                                   std::nullopt};
+            k->process(process);
+            k->for_each_sounding_note([&](std::uint64_t id, double) { visited += id; });
+        }
+        k->note_event(NoteEvent::sustain_pedal(false), context);
+        k->note_event(NoteEvent::note_off(9000), context);
+        k->note_event(NoteEvent::end_sequenced_notes(), context);
+        k->note_event(NoteEvent::all_live_notes_off(), context);
+        (void)k->set_parameter(1, KernelValue::of_number(1.0));
+    }
+    EXPECT_TRUE(kernel->take_over(*old_kernel));
+    EXPECT_FALSE(kernel->take_over(*bare));
+    for (int i = 0; i < 4; ++i) {
+        ProcessContext process{left, right, {}, context, std::nullopt};
+        kernel->process(process);
+    }
+    kernel->reset();
+    old_kernel->reset();
+    EXPECT_EQ(allocations.load(), before);
+    EXPECT_GT(visited, 0u);
+    // Every voice let go of its shares; the table holds the only ones.
+    for (SampleId id : {1u, 2u, 3u, 4u}) EXPECT_EQ(samples.find_shared(id).use_count(), 2) << id;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // frames.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -35,6 +36,9 @@ struct EventContext {
     }
 
     const SampleData* sample(SampleId id) const { return samples ? samples->find(id) : nullptr; }
+    std::shared_ptr<const SampleData> shared_sample(SampleId id) const {
+        return samples ? samples->find_shared(id) : nullptr;
+    }
 };
 
 // The left and right output of the track a sidechain listens to, for the

@@ -3,6 +3,7 @@
 // feeder, the engine and the instruments that play them.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace morvalet::devices {
@@ -31,6 +32,11 @@ struct SampleData {
 class SampleLookup {
 public:
     virtual const SampleData* find(SampleId id) const noexcept = 0;
+
+    // A share of the samples under `id` (empty when absent): a copy of the
+    // lookup's own share, so it costs a count and no allocation. A voice
+    // holds one to play on after the engine replaces or removes the entry.
+    virtual std::shared_ptr<const SampleData> find_shared(SampleId id) const noexcept = 0;
 
 protected:
     ~SampleLookup() = default;

@@ -141,12 +141,16 @@ TEST(AudioMessages, TheTableRefusesNewIdsWhenFull) {
     EXPECT_EQ(std::get<disposal::Audio>(refused).audio, newer);
     EXPECT_EQ(apply_message(engine, message::PutAudio{newer, 7919}).index(), 4u);
     EXPECT_EQ(engine.shared_audio.find(7919), newer.get());
+    // A share is a copy of the table's own.
+    EXPECT_EQ(engine.shared_audio.find_shared(7919), newer);
+    EXPECT_EQ(engine.shared_audio.find_shared(7919 * 3 + 1), nullptr);
     // Removing keeps every other entry reachable.
     for (std::uint64_t id = 0; id < SharedAudioTable::most_entries; id += 2)
         engine.shared_audio.remove(id * 7919);
     for (std::uint64_t id = 1; id < SharedAudioTable::most_entries; id += 2) {
         ASSERT_NE(engine.shared_audio.find(id * 7919), nullptr) << id;
     }
+    EXPECT_EQ(engine.shared_audio.find_shared(2 * 7919), nullptr);
 }
 
 TEST(MeterMessages, AnotherDeviceOfTheSameTrackResetsTheDeviceSpectrum) {

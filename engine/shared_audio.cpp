@@ -26,6 +26,11 @@ const devices::SampleData* SharedAudioTable::find(devices::SampleId id) const no
     return slot ? slots_[*slot].audio.get() : nullptr;
 }
 
+SharedAudio SharedAudioTable::find_shared(devices::SampleId id) const noexcept {
+    const auto slot = slot_of(id);
+    return slot ? slots_[*slot].audio : SharedAudio{};
+}
+
 SharedAudio SharedAudioTable::put(devices::SampleId id, SharedAudio audio) noexcept {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = home_of(id), probes = 0; probes < slots_.size();

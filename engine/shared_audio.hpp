@@ -24,6 +24,7 @@ public:
     SharedAudioTable();
 
     const devices::SampleData* find(devices::SampleId id) const noexcept override;
+    SharedAudio find_shared(devices::SampleId id) const noexcept override;
 
     // Enters `audio` under `id`; gives back the share it replaced, if any.
     // The caller keeps the table at or below most_entries.
