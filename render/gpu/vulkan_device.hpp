@@ -1,0 +1,35 @@
+#pragma once
+// The Vulkan backend's window form: the window code makes its surface from
+// this instance (through its window library) and opens the device on it.
+#include <optional>
+#include <span>
+
+#include <vulkan/vulkan_core.h>
+
+#include "render/gpu/graphics.hpp"
+
+namespace morvalet::graphics {
+
+class VulkanInstance {
+public:
+    virtual ~VulkanInstance() = default;
+    virtual VkInstance handle() const = 0;
+};
+
+// An instance with the extensions the window library asks for.
+GpuResult<std::shared_ptr<VulkanInstance>> create_vulkan_instance(std::span<const char* const> extensions);
+
+// A device whose queue draws and presents to `surface`; the swap chain stays
+// with the window code, which also chooses the surface format.
+GpuResult<std::shared_ptr<Device>> open_device(const std::shared_ptr<VulkanInstance>& instance, VkSurfaceKHR surface);
+
+// The Vulkan handles behind a device, for the window code's swap chain.
+struct VulkanHandles {
+    VkPhysicalDevice physical_device = VK_NULL_HANDLE;
+    VkDevice device = VK_NULL_HANDLE;
+    VkQueue queue = VK_NULL_HANDLE;
+    std::uint32_t queue_family = 0;
+};
+std::optional<VulkanHandles> vulkan_handles(const Device& device);
+
+}  // namespace morvalet::graphics
