@@ -1,0 +1,15 @@
+// morvalet-cli: renders, inspects and checks projects without a window.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.hpp"
+
+int main(int argc, char** argv) {
+    // A reader that goes away early (morvalet-cli … | head) ends the output,
+    // not the program: writes then fail and are given up.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return morvalet::cli::main(arguments);
+}

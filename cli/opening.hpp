@@ -1,0 +1,55 @@
+#pragma once
+// What the subcommands need before they work: the home folders and the song
+// of the project named on the command line. A project folder is read as it
+// lies, without its lock; a single-file project is read into a scratch store
+// of its own that goes away with the opened project.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.hpp"
+#include "cli/options.hpp"
+#include "document/home_folders.hpp"
+#include "model/records.hpp"
+
+namespace morvalet::cli {
+
+// A scratch folder removed, with everything in it, when its holder goes.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
+    ScratchFolder(ScratchFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+    ScratchFolder& operator=(ScratchFolder&& other) noexcept;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() { remove(); }
+
+    const std::filesystem::path& path() const { return path_; }
+    // Removes it now; a failure to remove it is ignored.
+    void remove();
+
+private:
+    std::filesystem::path path_;
+};
+
+struct OpenedProject {
+    model::ProjectRecord song;           // of the line of work in use
+    std::filesystem::path store_folder;  // where its recordings and plug-in states are
+    std::vector<std::string> notes;      // what reading a single-file project reported
+    std::optional<ScratchFolder> scratch_folder;  // a single-file project's
+};
+
+// With --home H, its six folders below H (nothing is made or checked);
+// otherwise the usual places.
+base::Result<document::HomeFolders, std::string> home_folders(const Options& options);
+
+// A failure when `argument` is a project shortcut rather than a project.
+base::Status<std::string> refuse_shortcut(const Options& options, const std::string& argument);
+
+base::Result<OpenedProject, std::string> open_project(const Options& options, const std::string& argument);
+
+// Removes the scratch folder of a single-file project.
+void drop_project(OpenedProject& project);
+
+}  // namespace morvalet::cli

@@ -1,0 +1,96 @@
+#pragma once
+// For the tests: running this folder's programs as real child processes,
+// with an environment of the test's choosing, and the fixtures the project
+// maker writes.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace morvalet::cli::testing {
+
+struct Ran {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+// A user number no account has: the program then finds no home folder at
+// all, whatever the environment says.
+inline constexpr uid_t stranger = 54321;
+
+inline bool can_run_as_stranger() { return ::geteuid() == 0; }
+
+// Runs `program` with `arguments` and exactly `environment`. With
+// `as_stranger` (only as root) the child runs as a user without an account.
+inline Ran run(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, bool as_stranger = false) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) std::abort();
+    const pid_t child = ::fork();
+    if (child < 0) std::abort();
+    if (child == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        if (as_stranger && (::setgid(stranger) != 0 || ::setuid(stranger) != 0)) ::_exit(126);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    Ran ran;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open_ends = 2;
+    while (open_ends > 0) {
+        if (::poll(fds, 2, -1) < 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (i == 0 ? ran.out : ran.err).append(buffer, static_cast<std::size_t>(n));
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_ends;
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ran;
+}
+
+// The sanitizer settings the test run was given, handed on to children.
+inline std::vector<std::string> sanitizer_environment() {
+    std::vector<std::string> kept;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) kept.push_back(std::string(name) + "=" + value);
+    return kept;
+}
+
+// Makes a project with the maker; `extra` adds its options.
+inline void make_project(const std::filesystem::path& folder, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> arguments{folder.string(), "--bars", "1"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    const Ran made = run(MORVALET_MAKER, arguments, sanitizer_environment());
+    ASSERT_EQ(made.status, 0) << made.err;
+}
+
+}  // namespace morvalet::cli::testing

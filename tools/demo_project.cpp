@@ -1,0 +1,208 @@
+#include "tools/demo_project.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include <fmt/format.h>
+
+#include "commands/edit_command.hpp"
+#include "document/errors.hpp"
+#include "document/opened_project.hpp"
+#include "document/pack_project.hpp"
+#include "document/project_history.hpp"
+#include "document/random_id.hpp"
+#include "model/instrument_settings.hpp"
+#include "model/project.hpp"
+#include "session/session_error.hpp"
+#include "storage/store.hpp"
+#include "versioning/assemble_history.hpp"
+#include "versioning/line_of_work.hpp"
+
+namespace morvalet::tools {
+
+namespace fs = std::filesystem;
+namespace edit = command::edit;
+
+namespace {
+
+constexpr std::uint64_t maker_replica = 1;
+
+units::Rational beats(std::int64_t n, std::uint64_t d = 1) { return rational::exact(n, d); }
+
+void put_u16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put_u16(out, static_cast<std::uint16_t>(v));
+    put_u16(out, static_cast<std::uint16_t>(v >> 16));
+}
+void put_tag(std::vector<std::uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+
+// Edits one history in order, stamping each a millisecond after the last.
+class Editor {
+public:
+    explicit Editor(versioning::History& history) : history_(history) {}
+
+    base::Status<std::string> operator()(const command::EditCommand& command) {
+        auto performed = versioning::perform_command(history_, command, ++now_);
+        if (performed && *performed) return {};
+        std::string reason = "nothing was recorded";
+        if (!performed) {
+            if (const auto* s = std::get_if<versioning::VersioningError::Session>(&performed.error().value))
+                reason = session::describe(s->error);
+            else
+                reason = "the history refused it";
+        }
+        return base::fail(fmt::format("the edit {} was refused: {}", command.index(), reason));
+    }
+
+    // The id of the track named `name`.
+    model::ObjectId track(std::string_view name) const {
+        for (const auto& [id, record] : versioning::current_project(history_).tracks)
+            if (record.name == name) return id;
+        return {};
+    }
+
+private:
+    versioning::History& history_;
+    std::uint64_t now_ = 1'700'000'000'000;
+};
+
+std::vector<edit::NewNote> chords(std::uint32_t bars) {
+    // C, A minor, F and G, one bar each, as three-note chords in cents.
+    constexpr std::uint32_t progression[4][3] = {
+        {6000, 6400, 6700}, {5700, 6000, 6400}, {5300, 5700, 6000}, {5500, 5900, 6200}};
+    std::vector<edit::NewNote> notes;
+    for (std::uint32_t bar = 0; bar < bars; ++bar)
+        for (const std::uint32_t pitch : progression[bar % 4])
+            notes.push_back({beats(4 * bar), beats(4), pitch, 90});
+    return notes;
+}
+
+std::vector<edit::NewNote> drum_pattern(std::uint32_t bars) {
+    constexpr std::uint32_t kick = 3600, snare = 3800, closed_hat = 4200;
+    std::vector<edit::NewNote> notes;
+    for (std::uint32_t bar = 0; bar < bars; ++bar) {
+        const std::int64_t at = 4 * bar;
+        notes.push_back({beats(at), beats(1, 2), kick, 110});
+        notes.push_back({beats(at + 2), beats(1, 2), kick, 100});
+        notes.push_back({beats(at + 1), beats(1, 2), snare, 100});
+        notes.push_back({beats(at + 3), beats(1, 2), snare, 105});
+        for (std::int64_t eighth = 0; eighth < 8; ++eighth)
+            notes.push_back({beats(2 * at + eighth, 2), beats(1, 4), closed_hat, static_cast<std::uint8_t>(eighth % 2 ? 60 : 80)});
+    }
+    return notes;
+}
+
+base::Result<versioning::History, std::string> empty_history() {
+    model::IdAllocator ids{maker_replica, 1};
+    auto song = model::new_project(ids);
+    if (!song) return base::fail(std::string("no identifiers are left for a new song"));
+    auto assembled = versioning::assemble_history(versioning::StoredPart{*song, maker_replica, std::nullopt, {}},
+                                                  maker_replica, {}, {}, {}, {});
+    if (!assembled) return base::fail(std::string("a new history could not be made"));
+    return std::move(*assembled);
+}
+
+base::Status<std::string> add_song(Editor& perform, const SongRecipe& recipe, const store::Store& store) {
+    const std::int64_t length = 4 * static_cast<std::int64_t>(recipe.bars);
+    MORVALET_CHECK(perform(edit::RenameProject{"Demo"}));
+
+    MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), "Chords",
+                                          model::InstrumentSettings{model::InstrumentSettings::Synth{}}}));
+    const model::ObjectId chords_track = perform.track("Chords");
+    MORVALET_CHECK(perform(edit::CreateNotesClip{chords_track, beats(0), beats(length), "Chords", chords(recipe.bars)}));
+
+    MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), "Drums",
+                                          model::InstrumentSettings{model::InstrumentSettings::Drums{}}}));
+    const model::ObjectId drums_track = perform.track("Drums");
+    MORVALET_CHECK(perform(edit::CreateNotesClip{drums_track, beats(0), beats(length), "Beat", drum_pattern(recipe.bars)}));
+    MORVALET_CHECK(perform(edit::AddSharedReverb{{chords_track, drums_track}, "Reverb"}));
+
+    if (recipe.audio) {
+        // Two seconds: four beats at 120 beats per minute.
+        const auto wav = sine_wav(2.0);
+        auto recording = store.write_bytes(wav);
+        if (!recording) return base::fail("the recording could not be stored: " + store::describe(recording.error()));
+        MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), "Audio", std::nullopt}));
+        model::AudioReferenceRecord audio;
+        audio.recording = *recording;
+        MORVALET_CHECK(perform(edit::CreateAudioClip{perform.track("Audio"), beats(0), beats(4), "Tone", audio}));
+    }
+    if (recipe.plugin) {
+        model::PluginIdentity plugin;
+        plugin.format = model::PluginFormat::clap;
+        plugin.name = "Example Echo";
+        plugin.vendor = "Example Audio";
+        plugin.version = "1.0.0";
+        plugin.id = "org.example.echo";
+        MORVALET_CHECK(perform(edit::AddPlugin{chords_track, command::Placement::last(), plugin}));
+    }
+    if (recipe.sampled_instrument) {
+        MORVALET_CHECK(perform(edit::AddTrack{
+            std::nullopt, command::Placement::last(), "Piano",
+            model::InstrumentSettings{model::InstrumentSettings::Sampled{*recipe.sampled_instrument}}}));
+        MORVALET_CHECK(perform(edit::CreateNotesClip{perform.track("Piano"), beats(0), beats(4), "Melody",
+                                                     {{beats(0), beats(1), 7200, 100}}}));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> sine_wav(double seconds) {
+    constexpr std::uint32_t rate = 48000;
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const std::uint32_t data_bytes = frames * 4;
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + data_bytes);
+    put_tag(out, "RIFF");
+    put_u32(out, 36 + data_bytes);
+    put_tag(out, "WAVE");
+    put_tag(out, "fmt ");
+    put_u32(out, 16);
+    put_u16(out, 1);  // integer samples
+    put_u16(out, 2);
+    put_u32(out, rate);
+    put_u32(out, rate * 4);
+    put_u16(out, 4);
+    put_u16(out, 16);
+    put_tag(out, "data");
+    put_u32(out, data_bytes);
+    const std::uint32_t fade_from = frames - frames / 10;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        double level = 0.5;
+        if (i >= fade_from) level *= static_cast<double>(frames - i) / (frames - fade_from);
+        const double v = level * std::sin(2 * std::numbers::pi * 440.0 * i / rate);
+        const auto sample = static_cast<std::int16_t>(std::lround(v * 32767));
+        put_u16(out, static_cast<std::uint16_t>(sample));
+        put_u16(out, static_cast<std::uint16_t>(sample));
+    }
+    return out;
+}
+
+base::Status<std::string> make_project(const SongRecipe& recipe, const fs::path& folder,
+                                       const std::optional<fs::path>& packed) {
+    if (recipe.bars == 0 || recipe.bars > 10000) return base::fail(std::string("a song has 1 to 10000 bars"));
+    auto store = store::Store::open(folder / "objects");
+    if (!store) return base::fail(store::path_text(folder) + ": " + store::describe(store.error()));
+
+    versioning::History history = MORVALET_TRY(empty_history());
+    Editor perform(history);
+    MORVALET_CHECK(add_song(perform, recipe, *store));
+
+    auto created = document::create_project(std::make_unique<document::VersionedHistory>(std::move(history)),
+                                            document::new_identity_text(), maker_replica, folder);
+    if (!created) return base::fail(store::path_text(folder) + ": " + document::describe(created.error()));
+    // The maker keeps no lock: the project is for others to open.
+    created->lock.reset();
+
+    if (packed) {
+        auto written = document::pack_project_folder(folder, *packed);
+        if (!written) return base::fail(store::path_text(*packed) + ": " + written.error());
+    }
+    return {};
+}
+
+}  // namespace morvalet::tools

@@ -1,0 +1,33 @@
+#pragma once
+// The project maker: small songs written as real project folders, and
+// packed project files, through the same edits the studio makes. They are
+// the command-line program's fixtures and the song the README renders.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.hpp"
+
+namespace morvalet::tools {
+
+struct SongRecipe {
+    std::uint32_t bars = 8;   // of 4/4 at 120 beats per minute
+    bool audio = false;       // a track playing a recording kept in the store
+    bool plugin = false;      // a plug-in effect on the chords
+    std::optional<std::uint32_t> sampled_instrument;  // a track playing it
+};
+
+// A stereo 16-bit WAV file at 48000 Hz: a 440 Hz sine at half scale,
+// fading out over its last tenth.
+std::vector<std::uint8_t> sine_wav(double seconds);
+
+// Makes the project in `folder`, which must not hold one yet: a synth
+// track of chords, a drum track and a reverb both share, and what the
+// recipe adds. With `packed`, the project is also written there as one
+// packed file. Fails with one line of text.
+base::Status<std::string> make_project(const SongRecipe& recipe, const std::filesystem::path& folder,
+                                       const std::optional<std::filesystem::path>& packed);
+
+}  // namespace morvalet::tools

@@ -1,0 +1,64 @@
+// morvalet-make-project: writes a small song as a project folder, and on
+// request as a packed project file too.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "tools/demo_project.hpp"
+
+namespace {
+
+constexpr std::string_view usage =
+    "usage: morvalet-make-project <folder> [--packed <file.morvalet>] [--bars <n>] [--audio] [--plugin]\n"
+    "                             [--sampled <instrument number>]\n";
+
+std::optional<std::uint32_t> number(std::string_view text) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+int refuse() {
+    std::fputs(usage.data(), stderr);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    morvalet::tools::SongRecipe recipe;
+    std::optional<std::string> folder;
+    std::optional<std::filesystem::path> packed;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (argument == "--audio") {
+            recipe.audio = true;
+        } else if (argument == "--plugin") {
+            recipe.plugin = true;
+        } else if (argument == "--packed" && has_value) {
+            packed = argv[++i];
+        } else if (argument == "--bars" && has_value) {
+            const auto bars = number(argv[++i]);
+            if (!bars) return refuse();
+            recipe.bars = *bars;
+        } else if (argument == "--sampled" && has_value) {
+            const auto instrument = number(argv[++i]);
+            if (!instrument) return refuse();
+            recipe.sampled_instrument = *instrument;
+        } else if (!argument.starts_with("--") && !folder) {
+            folder = std::string(argument);
+        } else {
+            return refuse();
+        }
+    }
+    if (!folder) return refuse();
+    auto made = morvalet::tools::make_project(recipe, *folder, packed);
+    if (!made) {
+        std::fprintf(stderr, "morvalet-make-project: %s\n", made.error().c_str());
+        return 1;
+    }
+    return 0;
+}
