@@ -27,6 +27,8 @@ public:
     void TearDown() override {
         if (marker_) crash::remove_running_marker(*marker_);
         marker_.reset();
+        delete folder;
+        folder = nullptr;
     }
 
 private:
