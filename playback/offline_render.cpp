@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fmt/format.h>
 
+#include "document/io_error.hpp"
 #include "engine/block.hpp"
 #include "engine/build_state.hpp"
 #include "engine/engine.hpp"
@@ -36,9 +37,9 @@ void store_progress(const RenderInputs& inputs, double progress) {
     if (progress >= 0.0 && progress <= 1.0) inputs.process->set_progress(static_cast<float>(progress));
 }
 
-std::string plugin_failure(const model::PluginIdentity& identity, std::string_view reason) {
-    return fmt::format("the plugin \u201c{}\u201d cannot be played into the file: {}", identity.name,
-                       reason);
+exporting::ExportError plugin_failure(const model::PluginIdentity& identity, std::string_view reason) {
+    return exporting::ExportError::incomplete(fmt::format(
+        "the plugin \u201c{}\u201d cannot be played into the file: {}", identity.name, reason));
 }
 
 const ScannedPluginFile* find_plugin_file(const PluginSetting& setting,
@@ -49,12 +50,12 @@ const ScannedPluginFile* find_plugin_file(const PluginSetting& setting,
     return nullptr;
 }
 
-base::Result<std::vector<StartedPlugin>, RenderFailure> start_plugins(
+base::Result<std::vector<StartedPlugin>, exporting::ExportError> start_plugins(
     const RenderInputs& inputs, const model::ProjectRecord& song) {
     std::vector<StartedPlugin> started;
     for (const auto& [id, device] : song.devices) {
         if (!device.plugin) continue;
-        if (asked_to_stop(inputs)) return std::unexpected(Cancelled{});
+        if (asked_to_stop(inputs)) return std::unexpected(exporting::ExportError::cancelled());
         const auto& identity = *device.plugin;
         if (!inputs.plugins || !inputs.plugins->start)
             return std::unexpected(plugin_failure(identity, "plugins cannot be run here"));
@@ -151,7 +152,7 @@ bool ExportResources::plugin_ready(model::ObjectId device) const {
     return plugin_kernel(device) != nullptr;
 }
 
-base::Result<Rendered, RenderFailure> render(const RenderInputs& inputs,
+base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs,
                                              const model::ProjectRecord& song,
                                              double progress_start, double progress_span) {
     ExportResources resources;
@@ -188,12 +189,24 @@ base::Result<Rendered, RenderFailure> render(const RenderInputs& inputs,
         to = model::song_end(song);
         tail = static_cast<std::uint64_t>(std::llround(tail_seconds * render_rate));
     }
+    // The length is settled before any memory is asked for: a clip far out
+    // in the song must fail as too long, not exhaust the machine, and the
+    // frame count saturates rather than wrap.
     const std::uint64_t song_frames = engine::frames_between(engine->timeline.segments, from, to);
+    if (song_frames > inputs.max_frames)
+        return std::unexpected(exporting::ExportError::write(
+            exporting::describe(exporting::WavExportError{exporting::WavExportFailure::too_long})));
+    tail = std::min(tail, inputs.max_frames - song_frames);
     const std::uint64_t total = song_frames + tail;
 
     Rendered out;
-    out.left.assign(total, 0.0f);
-    out.right.assign(total, 0.0f);
+    for (RenderedChannel* channel : {&out.left, &out.right}) {
+        auto zeroed = RenderedChannel::zeroed(total);
+        if (!zeroed)
+            return std::unexpected(
+                exporting::ExportError::render(document::io_error_from_errno(zeroed.error()).text));
+        *channel = std::move(*zeroed);
+    }
     std::vector<float> scratch_left(render_block), scratch_right(render_block);
 
     engine::apply_message(*engine, engine::message::Play{from.parts()});
@@ -204,12 +217,12 @@ base::Result<Rendered, RenderFailure> render(const RenderInputs& inputs,
     while (rendered < total) {
         if (asked_to_stop(inputs)) {
             engine::apply_message(*engine, engine::message::Stop{});
-            return std::unexpected(Cancelled{});
+            return std::unexpected(exporting::ExportError::cancelled());
         }
         const std::uint64_t n = std::min(render_block, total - rendered);
         std::span<float> left(scratch_left.data(), n), right(scratch_right.data(), n);
         if (auto done = engine::process_block(*engine, left, right); !done)
-            return std::unexpected(engine::describe(done.error()));
+            return std::unexpected(exporting::ExportError::render(engine::describe(done.error())));
         std::copy(left.begin(), left.end(), out.left.begin() + static_cast<std::ptrdiff_t>(rendered));
         std::copy(right.begin(), right.end(),
                   out.right.begin() + static_cast<std::ptrdiff_t>(rendered));
@@ -244,8 +257,8 @@ base::Result<Rendered, RenderFailure> render(const RenderInputs& inputs,
     store_progress(inputs, progress_start + progress_span);
 
     out.loudest_track = loudest_track(*engine, song);
-    out.left.resize(length);
-    out.right.resize(length);
+    out.left.shorten(length);
+    out.right.shorten(length);
     out.frames = length;
     return out;
 }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "application/processes/process_list.hpp"
@@ -18,7 +17,10 @@
 #include "devices/blueprint.hpp"
 #include "engine/shared_audio.hpp"
 #include "model/records.hpp"
+#include "playback/export_error.hpp"
 #include "playback/plan/source.hpp"
+#include "playback/rendered_channel.hpp"
+#include "playback/wav_export.hpp"
 
 namespace morvalet::offline {
 
@@ -111,24 +113,24 @@ struct RenderInputs {
     std::optional<PluginSetting> plugins;
     std::shared_ptr<processes::Process> process;  // may be null
     bool loop_range = false;
+    // The most frames the file being made can hold: a longer song fails
+    // before any memory is asked for, and the ringing tail is cut to fit.
+    std::uint64_t max_frames = exporting::max_wav_frames(exporting::WavSamples::float_32);
 };
 
 struct Rendered {
-    std::vector<float> left;
-    std::vector<float> right;
+    RenderedChannel left;
+    RenderedChannel right;
     std::uint64_t frames = 0;
     std::optional<model::ObjectId> loudest_track;
 };
 
-struct Cancelled {
-    friend bool operator==(const Cancelled&, const Cancelled&) = default;
-};
-// Cancelled, or the text that tells why the render failed.
-using RenderFailure = std::variant<Cancelled, std::string>;
-
 // `progress_start` and `progress_span` are fractions of the whole export.
-base::Result<Rendered, RenderFailure> render(const RenderInputs& inputs,
-                                             const model::ProjectRecord& song,
-                                             double progress_start, double progress_span);
+// Fails as Cancelled when asked to stop, Incomplete when a plug-in cannot be
+// started, Write ("TooLong") when the song is longer than its file can be,
+// and Render when the engine or the memory for the song fails.
+base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs,
+                                                      const model::ProjectRecord& song,
+                                                      double progress_start, double progress_span);
 
 }  // namespace morvalet::offline

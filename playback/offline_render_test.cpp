@@ -1,7 +1,12 @@
 #include "playback/offline_render.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -45,7 +50,7 @@ struct SynthSong : Song {
     }
 };
 
-base::Result<Rendered, RenderFailure> render_song(const Song& song, RenderInputs inputs = {}) {
+base::Result<Rendered, exporting::ExportError> render_song(const Song& song, RenderInputs inputs = {}) {
     return render(inputs, song.record, 0, 1);
 }
 
@@ -71,8 +76,8 @@ TEST(OfflineRender, SameSongGivesTheSameSamples) {
     auto first = render_song(song);
     auto second = render_song(song);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->left, second->left);
-    EXPECT_EQ(first->right, second->right);
+    EXPECT_TRUE(std::ranges::equal(first->left, second->left));
+    EXPECT_TRUE(std::ranges::equal(first->right, second->right));
 }
 
 TEST(OfflineRender, LoopRangeHasExactlyTheLoopsLength) {
@@ -104,8 +109,8 @@ TEST(OfflineRender, AReverbThatNeverFallsSilentRunsTheWholeTailAndFadesOut) {
     auto out = render_song(reverberant_song(2));
     ASSERT_TRUE(out.has_value());
     ASSERT_EQ(out->frames, 8 * frames_per_beat + 480000);
-    EXPECT_EQ(out->left.back(), 0.0f);
-    EXPECT_EQ(out->right.back(), 0.0f);
+    EXPECT_EQ(out->left[out->frames - 1], 0.0f);
+    EXPECT_EQ(out->right[out->frames - 1], 0.0f);
     // Just before the fade it still sounds; the fade takes the last 2400.
     const float before_fade = peak(*out, out->frames - 4800, out->frames - 2400);
     EXPECT_GT(before_fade, 3.2e-5f);
@@ -163,7 +168,85 @@ TEST(OfflineRender, ReportsProgressWithinItsSpanAndStopsWhenCancelled) {
     inputs.process->request_stop();
     auto cancelled = render(inputs, song.record, 0, 1);
     ASSERT_FALSE(cancelled.has_value());
-    EXPECT_EQ(cancelled.error(), RenderFailure{Cancelled{}});
+    EXPECT_EQ(cancelled.error(), exporting::ExportError::cancelled());
+}
+
+// Renders in a child process whose address space may grow by only 512 MiB,
+// so that asking for a song's memory at once shows as a failure, not as the
+// end of the test program. Gives the failure's debugging form, "rendered"
+// or "child crashed".
+std::string render_in_small_address_space(const model::ProjectRecord& song) {
+    std::uint64_t size_kib = 0;
+    {
+        std::FILE* status = std::fopen("/proc/self/status", "r");
+        if (!status) return "no status";
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            std::sscanf(line, "VmSize: %" SCNu64 " kB", &size_kib);
+        std::fclose(status);
+    }
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        const rlim_t limit = size_kib * 1024 + (rlim_t{512} << 20);
+        const rlimit address_space{limit, limit};
+        ::setrlimit(RLIMIT_AS, &address_space);
+        auto out = render({}, song, 0, 1);
+        const std::string text = out ? "rendered" : exporting::debug_form(out.error());
+        [[maybe_unused]] const auto sent = ::write(pipe_ends[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child crashed";
+}
+
+TEST(OfflineRender, ASongTooLongForItsFileOrForMemoryFailsBeforeRendering) {
+    struct Case {
+        units::Rational clip_start;
+        std::string form;
+    };
+    const Case cases[] = {
+        // 2.4e12 frames at 120 beats per minute.
+        {r(100000000), R"(Write("TooLong"))"},
+        // So far out that the frame count saturates: adding the tail must
+        // not wrap round to a short file.
+        {r(std::int64_t{1} << 62), R"(Write("TooLong"))"},
+        // Within what a file holds (4.8e8 frames) but not what the child may map.
+        {r(20000), R"(Render("Cannot allocate memory"))"},
+    };
+    for (const Case& c : cases) {
+        Song song;
+        const ObjectId lead = song.track();
+        song.device(lead, DeviceKind::synth);
+        song.notes(lead, {{.pitch = 6000, .start = r(0), .length = r(1)}}, c.clip_start, r(1));
+        EXPECT_EQ(render_in_small_address_space(song.record), c.form);
+    }
+}
+
+TEST(OfflineRender, TheTailIsCutToWhatTheFileHolds) {
+    const Song song = reverberant_song(2);
+    constexpr std::uint64_t song_frames = 8 * frames_per_beat;
+    RenderInputs inputs;
+    inputs.max_frames = song_frames + 5000;
+    auto out = render_song(song, inputs);
+    ASSERT_TRUE(out.has_value());
+    ASSERT_EQ(out->frames, song_frames + 5000);
+    // The cut tail still rang to its end, so it was faded out.
+    EXPECT_EQ(out->left[out->frames - 1], 0.0f);
+    EXPECT_GT(peak(*out, out->frames - 4800, out->frames - 2400), 3.2e-5f);
+
+    inputs.max_frames = song_frames - 1;
+    auto too_long = render_song(song, inputs);
+    ASSERT_FALSE(too_long.has_value());
+    EXPECT_EQ(too_long.error(), exporting::ExportError::write("TooLong"));
 }
 
 model::DeviceRecord& add_plugin(Song& song, ObjectId track, std::string name, std::string id) {
@@ -183,9 +266,9 @@ TEST(OfflineRender, PluginsThatCannotBeStartedFailTheRenderNamingTheFirst) {
 
     auto no_setting = render_song(song);
     ASSERT_FALSE(no_setting.has_value());
-    EXPECT_EQ(no_setting.error(),
-              RenderFailure{std::string("the plugin \u201cWarm Echo\u201d cannot be played into the "
-                                        "file: plugins cannot be run here")});
+    EXPECT_EQ(debug_form(no_setting.error()),
+              "Incomplete(\"the plugin \u201cWarm Echo\u201d cannot be played into the file: plugins "
+              "cannot be run here\")");
 
     int starts = 0;
     RenderInputs inputs;
@@ -198,18 +281,18 @@ TEST(OfflineRender, PluginsThatCannotBeStartedFailTheRenderNamingTheFirst) {
         }};
     auto missing = render_song(song, inputs);
     ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error(), RenderFailure{std::string("the plugin \u201cWarm Echo\u201d cannot be "
-                                                         "played into the file: it is not "
-                                                         "installed on this computer")});
+    EXPECT_EQ(missing.error(), exporting::ExportError::incomplete(
+                                   "the plugin \u201cWarm Echo\u201d cannot be played into the "
+                                   "file: it is not installed on this computer"));
     EXPECT_EQ(starts, 0);
 
     inputs.plugins->files.push_back(
         {"/plugins/echo.clap", {{model::PluginFormat::clap, "org.example.echo"}}});
     auto refused = render_song(song, inputs);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error(), RenderFailure{std::string("the plugin \u201cWarm Echo\u201d cannot be "
-                                                         "played into the file: the host did not "
-                                                         "answer")});
+    EXPECT_EQ(refused.error(), exporting::ExportError::incomplete(
+                                   "the plugin \u201cWarm Echo\u201d cannot be played into the "
+                                   "file: the host did not answer"));
     EXPECT_EQ(starts, 1);
 }
 
@@ -241,7 +324,8 @@ TEST(OfflineRender, WrittenRenderReadsBackWithItsLength) {
     ASSERT_TRUE(out.has_value());
     base::testing::TemporaryFolder folder;
     const auto path = folder.path() / "Song.wav";
-    ASSERT_TRUE(exporting::write_wav(path, out->left, out->right, exporting::WavSamples::float_32));
+    ASSERT_TRUE(exporting::write_wav(path, out->left.samples(), out->right.samples(),
+                                     exporting::WavSamples::float_32));
     const std::string command = "ffprobe -v error -count_packets -select_streams a:0 -show_entries "
                                 "stream=sample_rate,channels,duration_ts -of csv=p=0 '" +
                                 path.string() + "'";

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <system_error>
 
+#include "document/io_error.hpp"
 #include "dsp/analysis/loudness.hpp"
 #include "model/project.hpp"
 #include "playback/plan/keys.hpp"
@@ -32,7 +34,7 @@ bool recordings_loaded(const ExportRequest& request) {
     });
 }
 
-void scale(std::vector<float>& samples, float factor) {
+void scale(std::span<float> samples, float factor) {
     for (float& sample : samples) sample *= factor;
 }
 
@@ -55,14 +57,16 @@ std::vector<model::ObjectId> stem_tracks(const model::ProjectRecord& song) {
     return parts;
 }
 
-std::filesystem::path stem_path(const std::filesystem::path& mix, std::string_view track_name) {
+std::filesystem::path stem_path(const std::filesystem::path& mix, std::string_view track_name,
+                                std::uint32_t number) {
     std::string name(track_name);
     for (char& c : name)
         if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '-';
+    if (number >= 2) name += " " + std::to_string(number);
     return mix.parent_path() / (mix.stem().string() + " - " + name + ".wav");
 }
 
-Measured measure(const std::vector<float>& left, const std::vector<float>& right) {
+Measured measure(std::span<const float> left, std::span<const float> right) {
     loudness::Meter meter(offline::render_rate);
     meter.process(left, right);
     Measured measured;
@@ -96,26 +100,26 @@ Levelling streaming_levelling(const Measured& measured) {
     return {change, up - change};
 }
 
-base::Result<ExportReport, offline::RenderFailure> render_song(ExportRequest request) {
+base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
     std::vector<std::filesystem::path> written;
-    auto fail = [&](offline::RenderFailure failure)
-        -> base::Result<ExportReport, offline::RenderFailure> {
+    auto fail = [&](ExportError error) -> base::Result<ExportReport, ExportError> {
         remove_written(written);
         if (request.process) {
-            if (auto* text = std::get_if<std::string>(&failure))
-                request.process->finish(*text);
+            if (error.kind == ExportErrorKind::Cancelled)
+                request.process->finish_cancelled();
             else
-                request.process->finish(std::nullopt);
+                request.process->finish(error.text);
         }
-        return std::unexpected(std::move(failure));
+        return std::unexpected(std::move(error));
     };
 
     if (!recordings_loaded(request))
-        return fail(std::string(
+        return fail(ExportError::incomplete(
             "a recording the song plays is not loaded yet; export again in a moment"));
     if (!request.loop_range && model::song_end(request.song) == units::Rational{})
-        return fail(std::string("there is nothing to export: the project has no clips"));
+        return fail(ExportError::render("there is nothing to export: the project has no clips"));
 
+    const auto samples = request.float_samples ? WavSamples::float_32 : WavSamples::integer_24;
     offline::RenderInputs inputs;
     inputs.instruments = request.instruments;
     inputs.recordings = request.recordings;
@@ -123,22 +127,22 @@ base::Result<ExportReport, offline::RenderFailure> render_song(ExportRequest req
     inputs.plugins = request.plugins;
     inputs.process = request.process;
     inputs.loop_range = request.loop_range;
+    inputs.max_frames = max_wav_frames(samples);
 
     const std::vector<model::ObjectId> parts =
         request.stems ? stem_tracks(request.song) : std::vector<model::ObjectId>{};
     const double span = 1.0 / static_cast<double>(1 + parts.size());
-    const auto samples = request.float_samples ? WavSamples::float_32 : WavSamples::integer_24;
 
     auto mix = offline::render(inputs, request.song, 0.0, span);
     if (!mix) return fail(mix.error());
 
-    const Measured measured = measure(mix->left, mix->right);
+    const Measured measured = measure(mix->left.samples(), mix->right.samples());
     Levelling levelling;
     if (request.streaming) levelling = streaming_levelling(measured);
     const auto factor = static_cast<float>(std::pow(10.0, levelling.change / 20.0));
     if (levelling.change != 0.0) {
-        scale(mix->left, factor);
-        scale(mix->right, factor);
+        scale(mix->left.samples(), factor);
+        scale(mix->right.samples(), factor);
     }
 
     ExportReport report;
@@ -156,29 +160,40 @@ base::Result<ExportReport, offline::RenderFailure> render_song(ExportRequest req
     const std::uint64_t mix_frames = mix->frames;
     // A failed write leaves the target as it was, so only files that were
     // written are noted for removal.
-    if (auto done = write_wav(request.path, std::move(mix->left), std::move(mix->right), samples);
-        !done)
-        return fail(describe(done.error()));
+    if (auto done = write_wav(request.path, mix->left.samples(), mix->right.samples(), samples); !done)
+        return fail(ExportError::write(describe(done.error())));
     written.push_back(request.path);
+    *mix = offline::Rendered{};  // the parts need only its length
 
+    // Paths taken in this export: two parts of one name must not write one
+    // file, the second silently replacing the first.
+    std::set<std::filesystem::path> taken{request.path};
     for (std::size_t pass = 1; pass <= parts.size(); ++pass) {
         const model::ObjectId part = parts[pass - 1];
         model::ProjectRecord solo = request.song;
         for (auto& [id, track] : solo.tracks) track.mixer.soloed = id == part;
         auto rendered = offline::render(inputs, solo, static_cast<double>(pass) * span, span);
         if (!rendered) return fail(rendered.error());
-        if (rendered->left.size() < mix_frames) rendered->left.resize(mix_frames, 0.0f);
-        if (rendered->right.size() < mix_frames) rendered->right.resize(mix_frames, 0.0f);
+        // Exactly as long as the mix, so that the parts line up with it: a
+        // part can ring on where the mix (whose parts may cancel) fell silent.
+        for (offline::RenderedChannel* channel : {&rendered->left, &rendered->right}) {
+            channel->shorten(mix_frames);
+            if (auto lengthened = channel->lengthen(mix_frames); !lengthened)
+                return fail(ExportError::render(document::io_error_from_errno(lengthened.error()).text));
+        }
         if (levelling.change != 0.0) {
-            scale(rendered->left, factor);
-            scale(rendered->right, factor);
+            scale(rendered->left.samples(), factor);
+            scale(rendered->right.samples(), factor);
         }
         const model::TrackRecord* track = model::find_track(request.song, part);
-        const auto path = stem_path(request.path, track ? track->name : "Part");
-        if (auto done = write_wav(path, std::move(rendered->left), std::move(rendered->right),
-                                  samples);
+        const std::string_view name = track ? std::string_view(track->name) : "Part";
+        std::filesystem::path path = stem_path(request.path, name);
+        for (std::uint32_t number = 2; taken.contains(path); ++number)
+            path = stem_path(request.path, name, number);
+        taken.insert(path);
+        if (auto done = write_wav(path, rendered->left.samples(), rendered->right.samples(), samples);
             !done)
-            return fail(describe(done.error()));
+            return fail(ExportError::write(describe(done.error())));
         written.push_back(path);
     }
 

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "application/processes/process_list.hpp"
 #include "base/result.hpp"
 #include "model/records.hpp"
+#include "playback/export_error.hpp"
 #include "playback/offline_render.hpp"
 
 namespace morvalet::exporting {
@@ -43,8 +45,10 @@ struct ExportReport {
 std::vector<model::ObjectId> stem_tracks(const model::ProjectRecord& song);
 
 // The part file beside `mix`: "{mix stem} - {name}.wav", with the characters
-// no file system likes in names replaced by "-".
-std::filesystem::path stem_path(const std::filesystem::path& mix, std::string_view track_name);
+// no file system likes in names replaced by "-". A `number` from 2 on is
+// written after the name, " 2" before ".wav", for a name already used.
+std::filesystem::path stem_path(const std::filesystem::path& mix, std::string_view track_name,
+                                std::uint32_t number = 1);
 
 // Integrated loudness (LUFS) and true peak (dB) of a stereo mix at 48000 Hz;
 // each absent for silence.
@@ -52,7 +56,7 @@ struct Measured {
     std::optional<double> loudness;
     std::optional<double> peak;
 };
-Measured measure(const std::vector<float>& left, const std::vector<float>& right);
+Measured measure(std::span<const float> left, std::span<const float> right);
 
 // The streaming levelling of a measured mix: change and short in dB.
 struct Levelling {
@@ -61,6 +65,10 @@ struct Levelling {
 };
 Levelling streaming_levelling(const Measured& measured);
 
-base::Result<ExportReport, offline::RenderFailure> render_song(ExportRequest request);
+// Fails as Incomplete when a recording the song plays is not loaded, Render
+// when there is nothing to export or the render fails, Write when a file
+// cannot be written, and Cancelled when the process was asked to stop; the
+// process ends with the bare text, or cancelled. Nothing written stays.
+base::Result<ExportReport, ExportError> render_song(ExportRequest request);
 
 }  // namespace morvalet::exporting

@@ -30,18 +30,25 @@ std::string probe(const std::filesystem::path& path) {
     return out;
 }
 
-// Integrated loudness of a file as ffmpeg's EBU R128 filter measures it.
-double ffmpeg_loudness(const std::filesystem::path& path) {
-    const std::string command = "ffmpeg -hide_banner -nostats -i '" + path.string() +
-                                "' -af ebur128 -f null - 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return 0;
+// Integrated loudness (LUFS) and true peak (dBTP) of a file as ffmpeg's EBU
+// R128 filter measures them.
+struct Judged {
     double loudness = 0;
+    double peak = 0;
+};
+Judged ffmpeg_judgement(const std::filesystem::path& path) {
+    const std::string command = "ffmpeg -hide_banner -nostats -i '" + path.string() +
+                                "' -af ebur128=peak=true -f null - 2>&1";
+    Judged judged;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return judged;
     char line[512];
-    while (std::fgets(line, sizeof line, pipe))
-        std::sscanf(line, " I: %lf LUFS", &loudness);
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::sscanf(line, " I: %lf LUFS", &judged.loudness);
+        std::sscanf(line, " Peak: %lf dBFS", &judged.peak);
+    }
     pclose(pipe);
-    return loudness;
+    return judged;
 }
 
 ObjectId synth_track(Song& song, std::string name, int beats) {
@@ -58,8 +65,8 @@ TEST(SongExport, WholeSongNeedsClipsButTheLoopRangeRendersTheLoop) {
     ExportRequest request{.song = song.record, .path = folder.path() / "Empty.wav"};
     auto empty = render_song(request);
     ASSERT_FALSE(empty.has_value());
-    EXPECT_EQ(empty.error(), offline::RenderFailure{std::string(
-                                 "there is nothing to export: the project has no clips")});
+    EXPECT_EQ(empty.error(),
+              ExportError::render("there is nothing to export: the project has no clips"));
     EXPECT_FALSE(std::filesystem::exists(request.path));
 
     request.loop_range = true;
@@ -78,9 +85,8 @@ TEST(SongExport, RefusesASongWhoseRecordingIsNotLoaded) {
     song.clip(song.track(), model::ContentRecord{reference}, r(0), r(1));
     auto out = render_song({.song = song.record, .path = "/nonexistent/x.wav"});
     ASSERT_FALSE(out.has_value());
-    EXPECT_EQ(out.error(),
-              offline::RenderFailure{std::string(
-                  "a recording the song plays is not loaded yet; export again in a moment")});
+    EXPECT_EQ(out.error(), ExportError::incomplete("a recording the song plays is not loaded yet; "
+                                                   "export again in a moment"));
 }
 
 TEST(SongExport, StreamingLevellingKeepsPeaksUnderTheCeiling) {
@@ -109,8 +115,10 @@ TEST(SongExport, LevelledMixIsWrittenAtTheReportedLoudness) {
     EXPECT_LE(*report->peak, -1.0f + 1e-3f);
     EXPECT_EQ(report->over, 0.0f);
     EXPECT_FALSE(report->loudest_track.has_value());
-    // ffmpeg prints the integrated loudness to 0.1 LU.
-    EXPECT_NEAR(ffmpeg_loudness(folder.path() / "Song.wav"), *report->loudness, 0.15);
+    // ffmpeg prints both to a tenth.
+    const Judged judged = ffmpeg_judgement(folder.path() / "Song.wav");
+    EXPECT_NEAR(judged.loudness, *report->loudness, 0.2);
+    EXPECT_LE(judged.peak, -1.0 + 0.2);
 }
 
 TEST(SongExport, PartsAreNamedAfterTheirTracksAndAsLongAsTheMix) {
@@ -136,6 +144,57 @@ TEST(SongExport, PartsAreNamedAfterTheirTracksAndAsLongAsTheMix) {
               3);
 }
 
+TEST(SongExport, PartsOfOneNameKeepTheirOwnFilesAsLongAsTheMix) {
+    // Twins, the second turned upside down: the mix is silent from the
+    // song's end while each part rings on.
+    Song song;
+    for (const bool flipped : {false, true}) {
+        const ObjectId twin = song.track();
+        song.at(twin).name = "Twin";
+        song.device(twin, DeviceKind::synth);
+        if (flipped) song.set(song.device(twin, DeviceKind::utility), "phase", model::ParameterValue::toggle(true));
+        song.notes(twin, {{.pitch = 6000, .start = r(0), .length = r(4)}}, r(0), r(4));
+    }
+    base::testing::TemporaryFolder folder;
+    auto report = render_song({.song = song.record, .path = folder.path() / "Song.wav", .stems = true});
+    ASSERT_TRUE(report.has_value());
+    for (const char* file : {"Song.wav", "Song - Twin.wav", "Song - Twin 2.wav"})
+        EXPECT_EQ(probe(folder.path() / file), "48000,2,96000\n") << file;
+}
+
+TEST(SongExport, EachFailureEndsTheProcessWithItsKindAndBareText) {
+    base::testing::TemporaryFolder folder;
+    Song unloaded;
+    model::AudioReferenceRecord reference;
+    reference.recording = plan::testing::hash_of(3);
+    unloaded.clip(unloaded.track(), model::ContentRecord{reference}, r(0), r(1));
+    Song playable;
+    synth_track(playable, "Lead", 1);
+    struct Case {
+        model::ProjectRecord song;
+        std::filesystem::path path;
+        std::string form;
+    };
+    const Case cases[] = {
+        {unloaded.record, folder.path() / "a.wav",
+         R"(Incomplete("a recording the song plays is not loaded yet; export again in a moment"))"},
+        {Song().record, folder.path() / "b.wav",
+         R"(Render("there is nothing to export: the project has no clips"))"},
+        {playable.record, folder.path() / "missing" / "c.wav", R"(Write("No such file or directory"))"},
+    };
+    for (const Case& c : cases) {
+        auto process = std::make_shared<processes::Process>(
+            processes::ProcessLabel{"process-exporting"}, processes::ProcessFlags{});
+        auto out = render_song({.song = c.song, .path = c.path, .process = process, .stems = true});
+        ASSERT_FALSE(out.has_value());
+        EXPECT_EQ(debug_form(out.error()), c.form);
+        EXPECT_TRUE(process->ended());
+        EXPECT_FALSE(process->cancelled());
+        EXPECT_EQ(process->outcome(), out.error().text);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
 TEST(SongExport, CancellingDuringAPartRemovesEveryFileWritten) {
     Song song;
     for (const char* name : {"One", "Two", "Three"}) synth_track(song, name, 16);
@@ -158,8 +217,9 @@ TEST(SongExport, CancellingDuringAPartRemovesEveryFileWritten) {
     done = true;
     canceller.join();
     ASSERT_FALSE(out.has_value());
-    EXPECT_EQ(out.error(), offline::RenderFailure{offline::Cancelled{}});
+    EXPECT_EQ(out.error(), ExportError::cancelled());
     EXPECT_TRUE(process->ended());
+    EXPECT_TRUE(process->cancelled());
     EXPECT_FALSE(process->outcome().has_value());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }

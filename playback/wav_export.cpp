@@ -143,7 +143,7 @@ HeaderBytes header_of(std::uint32_t frames, WavSamples samples) {
     return header;
 }
 
-base::Status<int> write_frames(BufferedFile& file, const std::vector<float>& left, const std::vector<float>& right,
+base::Status<int> write_frames(BufferedFile& file, std::span<const float> left, std::span<const float> right,
                                WavSamples samples) {
     std::array<std::uint8_t, 8> frame{};
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -196,8 +196,8 @@ std::uint64_t max_wav_frames(WavSamples samples) {
     return samples == WavSamples::float_32 ? (largest - 50) / 8 : (largest - 36) / 6;
 }
 
-base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::vector<float> left,
-                                       std::vector<float> right, WavSamples samples) {
+base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::span<float> left,
+                                       std::span<float> right, WavSamples samples) {
     if (left.size() != right.size()) return base::fail(WavExportError{WavExportFailure::unequal_channels});
     if (samples == WavSamples::integer_24) {
         Dither dither;

@@ -5,6 +5,7 @@
 // so the target is never seen half written.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,15 @@ std::string describe(const WavExportError& error);
 std::uint64_t max_wav_frames(WavSamples samples);
 
 // Writes `left` and `right` (equal lengths) to `target`. On failure the target
-// keeps what it held and no ".partial" file is left.
-base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::vector<float> left,
-                                       std::vector<float> right, WavSamples samples);
+// keeps what it held and no ".partial" file is left. An integer file's dither
+// is added to the samples in place.
+base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::span<float> left,
+                                       std::span<float> right, WavSamples samples);
+
+inline base::Status<WavExportError> write_wav(const std::filesystem::path& target,
+                                              std::vector<float> left, std::vector<float> right,
+                                              WavSamples samples) {
+    return write_wav(target, std::span<float>(left), std::span<float>(right), samples);
+}
 
 }  // namespace morvalet::exporting

@@ -81,8 +81,8 @@ std::int32_t s24_at(const std::string& bytes, std::size_t offset) {
 
 TEST(WavExport, EmptyChannelsGiveJustTheHeaderByteForByte) {
     const TemporaryFolder folder;
-    ASSERT_TRUE(write_wav(folder / "int.wav", {}, {}, WavSamples::integer_24));
-    ASSERT_TRUE(write_wav(folder / "float.wav", {}, {}, WavSamples::float_32));
+    ASSERT_TRUE(write_wav(folder / "int.wav", std::vector<float>{}, std::vector<float>{}, WavSamples::integer_24));
+    ASSERT_TRUE(write_wav(folder / "float.wav", std::vector<float>{}, std::vector<float>{}, WavSamples::float_32));
     const std::string integer_header(
         "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x80\xbb\0\0\x00\x65\x04\0\x06\0\x18\0data\0\0\0\0", 44);
     const std::string float_header(

@@ -16,6 +16,16 @@ void Process::finish(std::optional<std::string> outcome) {
     ended_.store(true);
 }
 
+void Process::finish_cancelled() {
+    {
+        const std::lock_guard guard(lock_);
+        outcome_.reset();
+    }
+    // Whoever sees the process ended also sees why.
+    cancelled_.store(true);
+    ended_.store(true);
+}
+
 std::optional<std::string> Process::outcome() const {
     const std::lock_guard guard(lock_);
     return outcome_;

@@ -41,6 +41,9 @@ public:
 
     // Stores the outcome (none is success) and marks the process ended.
     void finish(std::optional<std::string> outcome);
+    // Marks the process ended because it stopped on request, with no outcome.
+    void finish_cancelled();
+    bool cancelled() const { return cancelled_.load(); }
     std::optional<std::string> outcome() const;
 
     // Progress from 0 to 1, when the job knows it.
@@ -52,6 +55,7 @@ private:
     ProcessFlags flags_;
     std::atomic<bool> asked_to_stop_{false};
     std::atomic<bool> ended_{false};
+    std::atomic<bool> cancelled_{false};  // set before ended_
     mutable std::mutex lock_;
     std::optional<std::string> outcome_;
     std::optional<float> progress_;

@@ -36,5 +36,21 @@ TEST(ProcessList, RowsFollowTheFlagsAndEndingOfTheirProcesses) {
     EXPECT_FALSE(saving.process->asked_to_stop());
 }
 
+TEST(ProcessList, AStopOnRequestEndsCancelledWithoutOutcome) {
+    auto list = std::make_shared<ProcessList>();
+    const auto stopped = ProcessList::start(list, {"process-exporting", {}}, {.cancellable = true});
+    const auto done = ProcessList::start(list, {"process-exporting", {}}, {.cancellable = true});
+    ASSERT_TRUE(list->cancel(stopped.id));
+    std::thread([p = stopped.process] { p->finish_cancelled(); }).join();
+    done.process->finish(std::nullopt);
+
+    EXPECT_TRUE(stopped.process->ended());
+    EXPECT_TRUE(stopped.process->cancelled());
+    EXPECT_FALSE(stopped.process->outcome().has_value());
+    // Ended well: the same outcome, but not cancelled.
+    EXPECT_TRUE(done.process->ended());
+    EXPECT_FALSE(done.process->cancelled());
+}
+
 }  // namespace
 }  // namespace morvalet::processes
