@@ -16,10 +16,7 @@ Rect Rect::intersection(const Rect& a, const Rect& b) {
     float right = std::fmin(a.right(), b.right());
     float bottom = std::fmin(a.bottom(), b.bottom());
     if (!(left < right) || !(top < bottom)) return {};
-    Rect result{left, top, right - left, bottom - top};
-    // Two huge rectangles can overlap by more than a float holds.
-    if (!result.usable()) return {};
-    return result;
+    return Rect{left, top, right - left, bottom - top};
 }
 
 bool Rect::contains(const Rect& rect, float x, float y) {

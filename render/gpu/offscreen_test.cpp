@@ -1,0 +1,159 @@
+// Frames drawn on software Vulkan, read back and probed, and compared with
+// the reference rasteriser and the committed pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "base/temporary_folder_for_tests.hpp"
+#include "render/gpu/renderer.hpp"
+#include "render/icons.hpp"
+#include "render/testing/offscreen.hpp"
+
+namespace morvalet::render {
+namespace {
+
+using testing::Rgba;
+
+Instance solid(float cx, float cy, float w, float h, float radius, Color c, const float clip[4]) {
+    Instance q{};
+    q.center[0] = cx;
+    q.center[1] = cy;
+    q.size[0] = w;
+    q.size[1] = h;
+    q.direction[0] = 1;
+    q.color[0] = c.r;
+    q.color[1] = c.g;
+    q.color[2] = c.b;
+    q.color[3] = c.a;
+    for (int i = 0; i < 4; ++i) q.clip[i] = clip[i];
+    q.corner_radius = radius;
+    return q;
+}
+
+testing::OffscreenFrame frame(std::uint32_t w, std::uint32_t h, float scale, const std::function<void(Painter&)>& draw) {
+    auto drawn = testing::render_offscreen(w, h, scale, draw);
+    if (!drawn) ADD_FAILURE() << drawn.error();
+    return drawn ? std::move(*drawn) : testing::OffscreenFrame{};
+}
+
+TEST(Offscreen, AnEmptyFrameIsTransparentBlack) {
+    auto f = frame(16, 8, 1, {});
+    ASSERT_EQ(f.gpu.pixels.size(), 16u * 8 * 4);
+    for (auto byte : f.gpu.pixels) ASSERT_EQ(byte, 0);
+}
+
+TEST(Offscreen, ARadiusLargerThanTheQuadMakesACapsule) {
+    auto f = frame(40, 20, 1, [](Painter& p) { p.fill_rect({10, 5, 20, 10}, {1, 1, 1, 1}, 50); });
+    EXPECT_EQ(f.gpu.at(10, 5)[3], 0);   // the corners are cut
+    EXPECT_EQ(f.gpu.at(29, 14)[3], 0);
+    for (std::uint32_t x = 10; x < 30; ++x) EXPECT_GT(f.gpu.at(x, 10)[3], 100) << x;  // the centre row reaches the ends
+    EXPECT_EQ(f.gpu.at(20, 10), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(f.gpu.at(20, 5), (Rgba{255, 255, 255, 255}));  // straight top edge on whole pixels
+    EXPECT_EQ(f.gpu.at(20, 4)[3], 0);
+    EXPECT_LE(testing::largest_difference(f.gpu, f.reference), 2);
+}
+
+TEST(Offscreen, ClipRectanglesCoverPerPixel) {
+    auto f = frame(20, 4, 1, [](Painter& p) {
+        const float empty[4] = {10, 0, 10, 4};  // right ≤ left: no fragments
+        p.instances.push_back(solid(10, 2, 20, 4, 0, {1, 0, 0, 1}, empty));
+        const float fractional[4] = {0, 0, 10.25f, 4};
+        p.instances.push_back(solid(10, 2, 20, 4, 0, {0, 1, 0, 1}, fractional));
+    });
+    EXPECT_EQ(f.gpu.at(9, 1), (Rgba{0, 255, 0, 255}));
+    // The pixel whose centre is 0.25 px outside the clip edge keeps a quarter.
+    EXPECT_NEAR(f.gpu.at(10, 1)[3], 64, 1);
+    EXPECT_EQ(f.gpu.at(11, 1), (Rgba{0, 0, 0, 0}));
+    EXPECT_LE(testing::largest_difference(f.gpu, f.reference), 2);
+}
+
+TEST(Offscreen, GlyphCoverageIsRaisedForLightTextOnly) {
+    for (Color color : {Color{1, 1, 1, 1}, Color{0.2f, 0.2f, 0.2f, 1}}) {
+        auto f = frame(256, 1, 1, [&](Painter& p) {
+            std::vector<std::uint8_t> ramp(256);
+            for (int i = 0; i < 256; ++i) ramp[i] = static_cast<std::uint8_t>(i);
+            auto at = p.renderer.atlas.insert(256, 1, ramp);
+            ASSERT_TRUE(at);
+            const float clip[4] = {0, 0, 256, 1};
+            Instance q = solid(128, 0.5f, 256, 1, 0, color, clip);
+            q.kind = 1;
+            q.texture_coordinates[0] = at->x / 2048.0f;
+            q.texture_coordinates[1] = at->y / 2048.0f;
+            q.texture_coordinates[2] = (at->x + 256) / 2048.0f;
+            q.texture_coordinates[3] = (at->y + 1) / 2048.0f;
+            p.instances.push_back(q);
+        });
+        float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+        float exponent = 1 / std::max(1.0f, 0.8f + 0.62f * luminance);
+        for (std::uint32_t x = 0; x < 256; ++x) {
+            float expected = std::pow(x / 255.0f, exponent) * 255;
+            ASSERT_NEAR(f.gpu.at(x, 0)[3], expected, 1.01) << x << " in " << color.r;
+        }
+        EXPECT_LE(testing::largest_difference(f.gpu, f.reference), 2);
+    }
+}
+
+TEST(Offscreen, SeventyThousandInstancesDrawTheLast) {
+    auto f = frame(300, 240, 1, [](Painter& p) {
+        for (int i = 0; i < 70'000; ++i)
+            p.fill_rect({float(i % 300), float(i / 300), 1, 1}, i == 69'999 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1}, 0);
+    });
+    EXPECT_EQ(f.instances.size(), 70'000u);
+    EXPECT_EQ(f.gpu.at(69'999 % 300, 69'999 / 300), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(f.gpu.at(0, 0), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(f.gpu.at(299, 239), (Rgba{0, 0, 0, 0}));
+    auto renderer = testing::offscreen_renderer();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ((*renderer)->instance_capacity, 131'072u);
+}
+
+TEST(Offscreen, PicturesMatchTheReferenceRasteriserAndTheCommittedReferences) {
+    base::testing::TemporaryFolder scratch;
+    const std::string references = MORVALET_SOURCE_DIR "/render/testdata";
+    auto icons = frame(240, 120, 1, [](Painter& p) {
+        int i = 0;
+        for (const Icon* icon : icons::all()) {
+            p.draw_icon(*icon, {float(i % 12 * 20 + 2), float(i / 12 * 20 + 2), 16, 16}, {1, 1, 1, 1});
+            ++i;
+        }
+    });
+    EXPECT_LE(testing::largest_difference(icons.gpu, icons.reference), 2);
+    auto differing = testing::check_reference(icons.gpu, references, "icons-16.png", scratch.path(), 1);
+    ASSERT_TRUE(differing) << differing.error();
+    EXPECT_EQ(*differing, 0);
+
+    auto label = frame(48, 16, 1, [](Painter& p) {
+        p.fill_rect({0, 0, 48, 16}, {0.12f, 0.12f, 0.14f, 1}, 0);
+        p.draw_text("Tracks", {2, 0, 46, 16}, TextStyle::Ui, {0.9f, 0.9f, 0.92f, 1}, 11);
+    });
+    EXPECT_LE(testing::largest_difference(label.gpu, label.reference), 2);
+    differing = testing::check_reference(label.gpu, references, "label-tracks-11.png", scratch.path(), 1);
+    ASSERT_TRUE(differing) << differing.error();
+    EXPECT_EQ(*differing, 0);
+}
+
+TEST(Offscreen, AMixedSceneAgreesWithTheReferenceRasteriser) {
+    for (float scale : {1.0f, 1.25f, 2.0f}) {
+        auto f = frame(200, 120, scale, [&](Painter& p) {
+            p.fill_rect({0, 0, 200, 120}, {0.1f, 0.1f, 0.12f, 1}, 0);
+            p.fill_rect({4.3f, 4.7f, 60.5f, 30.2f}, {0.8f, 0.2f, 0.3f, 0.9f}, 6);
+            {
+                ClipScope clip(p, {10, 40, 50.5f, 20});
+                p.fill_rect({0, 30, 100, 40}, {0.2f, 0.6f, 0.9f, 0.5f}, 12);
+                p.draw_text("clipped text", {12, 40, 100, 20}, TextStyle::Ui, {1, 1, 1, 1}, 13);
+            }
+            p.draw_text("0.371 dB", {70, 4, 80, 16}, TextStyle::Mono, {0.9f, 0.9f, 0.5f, 1}, 11);
+            p.draw_text("Display", {70, 20, 90, 30}, TextStyle::Display, {0.3f, 0.3f, 0.3f, 1}, 22);
+            p.draw_icon(icons::settings_sliders, {4, 70, 24, 24}, {0.7f, 0.7f, 0.7f, 1});
+            p.draw_icon(icons::transport_record, {32, 70, 24, 24}, {0.9f, 0.1f, 0.1f, 0.8f});
+        });
+        EXPECT_GE(f.instances.size(), 20u);
+        if (const char* keep = std::getenv("MORVALET_KEEP_PICTURES"))
+            (void)testing::write_png(std::string(keep) + "/mixed-" + std::to_string(int(scale * 100)) + ".png", f.gpu);
+        EXPECT_LE(testing::largest_difference(f.gpu, f.reference), 2) << "at scale " << scale;
+    }
+}
+
+}  // namespace
+}  // namespace morvalet::render

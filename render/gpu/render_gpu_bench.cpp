@@ -1,0 +1,83 @@
+// A full-HD frame on the GPU: 20,000 quads of 8 to 200 px (a quarter
+// rounded, clips varied) and 5,000 glyphs from a warm atlas; upload, draw
+// and wait, without read-back. The clear-only and one-quad frames give the
+// device's floor. Run on software Vulkan with LP_NUM_THREADS set as wanted.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "render/gpu/renderer.hpp"
+
+namespace morvalet::render {
+namespace {
+
+struct Setup {
+    std::shared_ptr<graphics::Device> device;
+    std::unique_ptr<Renderer> renderer;
+    std::shared_ptr<graphics::TextureView> target;
+};
+
+Setup& setup() {
+    static Setup s = [] {
+        Setup made;
+        auto device = graphics::open_device();
+        if (!device) {
+            std::fprintf(stderr, "%s\n", graphics::describe(device.error()).c_str());
+            std::exit(1);
+        }
+        made.device = *device;
+        made.renderer = std::move(*Renderer::create(made.device, graphics::TextureFormat::Rgba8Unorm));
+        auto texture = made.device->create_texture({"frame", 1920, 1080, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
+                                                    graphics::usage::render_attachment | graphics::usage::copy_source});
+        made.target = *made.device->create_view(*texture);
+        return made;
+    }();
+    return s;
+}
+
+void busy_frame(Painter& p) {
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 20'000; ++i) {
+        float w = 8 + static_cast<float>(next() % 193), h = 8 + static_cast<float>(next() % 193);
+        float x = static_cast<float>(next() % 1900), y = static_cast<float>(next() % 1060);
+        Rect saved = p.clip;
+        if (i % 3 == 0) p.clip = Rect::intersection({x + 4, y + 2, w / 2, h}, saved);
+        p.fill_rect({x, y, w, h}, {0.2f, 0.4f, 0.6f, 0.5f}, i % 4 == 0 ? 6.0f : 0.0f);
+        p.clip = saved;
+    }
+    // 500 labels of ten glyphs.
+    for (int i = 0; i < 500; ++i) {
+        std::string label = fmt::format("Track {:04}", i);
+        p.draw_text(label, {static_cast<float>(i % 10) * 190, static_cast<float>(i / 10) * 21, 180, 20}, TextStyle::Ui,
+                    {0.95f, 0.95f, 0.95f, 1}, 13);
+    }
+}
+
+void run(benchmark::State& state, const std::function<void(Painter&)>& draw) {
+    Setup& s = setup();
+    if (!s.renderer->draw_frame(*s.target, 1920, 1080, 1, draw)) state.SkipWithError("the frame failed");
+    std::uint64_t before = s.renderer->uploaded_bytes;
+    for (auto _ : state) {
+        if (!s.renderer->draw_frame(*s.target, 1920, 1080, 1, draw)) state.SkipWithError("the frame failed");
+    }
+    state.counters["instances"] = static_cast<double>(s.renderer->instances.size());
+    state.counters["uploaded_bytes_per_frame"] =
+        static_cast<double>(s.renderer->uploaded_bytes - before) / static_cast<double>(state.iterations());
+}
+
+void BM_BusyFrame(benchmark::State& state) { run(state, busy_frame); }
+void BM_ClearOnlyFrame(benchmark::State& state) { run(state, {}); }
+void BM_FullScreenQuad(benchmark::State& state) {
+    run(state, [](Painter& p) { p.fill_rect({0, 0, 1920, 1080}, {0.1f, 0.1f, 0.1f, 1}, 0); });
+}
+
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullScreenQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace morvalet::render
