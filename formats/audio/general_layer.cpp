@@ -258,8 +258,10 @@ public:
         // alphanumeric ending is passed on.
         std::string name = "audio";
         if (extension && !extension->empty() && extension->size() <= 16 &&
-            std::ranges::all_of(*extension, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
-            name += "." + std::string(*extension);
+            std::ranges::all_of(*extension, [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); })) {
+            name += '.';
+            name += *extension;
+        }
 
         const AVInputFormat* guessed = MORVALET_TRY(guess_container(source, name, mode));
         if (std::ranges::find(allowed_containers, std::string_view(guessed->name)) == std::end(allowed_containers))
