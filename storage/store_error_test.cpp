@@ -85,5 +85,24 @@ TEST(StoreErrorText, DiagnosticFormsNameVariantsAndFields) {
     EXPECT_EQ(diagnostic(Corruption{Corruption::FileChanged{}}), "FileChanged");
 }
 
+TEST(StoreErrorText, DiagnosticFormsNestSystemErrorsAndEscapeQuotedTexts) {
+    const struct {
+        StoreError error;
+        std::string text;
+    } cases[] = {
+        {io_error("/s/chunks", ENOENT),
+         R"(Io { path: "/s/chunks", source: Os { code: 2, message: "No such file or directory" } })"},
+        {StoreError{StoreError::Io{std::string("/s/\"a\"\\b\tc\nd\re\x1b"), io_failure(IoFailure::Kind::other, "cut short")}},
+         R"(Io { path: "/s/\"a\"\\b\tc\nd\re\u{1b}", source: Custom { kind: Other, error: "cut short" } })"},
+        {StoreError{StoreError::Source{io_failure_from_store_error(StoreError{StoreError::Missing{file_f}})}},
+         "Source(Custom { kind: InvalidData, error: Missing(ContentHash(" + F + ")) })"},
+        {StoreError{StoreError::InvalidReferenceName{std::string("a\0b", 3)}}, R"(InvalidReferenceName("a\0b"))"},
+        {StoreError{StoreError::DamagedReferences{"/s/references/p"}}, R"(DamagedReferences("/s/references/p"))"},
+        {StoreError{StoreError::RefusedChunk{chunk_c, "too long"}},
+         "RefusedChunk { hash: ContentHash(" + C + R"(), reason: "too long" })"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(diagnostic(c.error), c.text);
+}
+
 }  // namespace
 }  // namespace morvalet::store
