@@ -73,3 +73,16 @@ GlyphSlot TextSystem::icon(const Icon& icon, std::uint32_t size) {
 }
 
 }  // namespace morvalet::render
+
+#if defined(__SANITIZE_ADDRESS__)
+// Check builds: leaks inside outside libraries that no caller can free (the
+// font configuration library's configuration parser, and the software
+// Vulkan driver with its compiler that drawing tests load) are not this
+// program's. Every program that draws text links this file.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libvulkan_lvp.so\n"
+           "leak:libLLVM\n"
+           "leak:libvulkan.so\n";
+}
+#endif
