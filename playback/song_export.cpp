@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "dsp/analysis/loudness.hpp"
 #include "model/project.hpp"
 #include "playback/plan/keys.hpp"
+#include "playback/prepared.hpp"
 #include "playback/recordings_in_use.hpp"
 #include "playback/wav_export.hpp"
 
@@ -119,11 +121,27 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
     if (!request.loop_range && model::song_end(request.song) == units::Rational{})
         return fail(ExportError::render("there is nothing to export: the project has no clips"));
 
+    // The variants the song plays (fitted to its tempo, transposed or
+    // reversed) are made here from the loaded recordings, never taken from
+    // the studio's cache. Their progress is not shown: it only hears whether
+    // to go on.
+    offline::ExportResources resources;
+    resources.instruments = request.instruments;
+    resources.recordings = request.recordings;
+    resources.stretch_modes = request.stretch_modes;
+    auto variants = prepared::prepare_for_export(request.song, resources, request.recordings,
+                                                 [&](float) { return !asked_to_stop(request); });
+    if (!variants)
+        return fail(asked_to_stop(request) ? ExportError::cancelled()
+                                           : ExportError::render(std::move(variants.error())));
+
     const auto samples = request.float_samples ? WavSamples::float_32 : WavSamples::integer_24;
     offline::RenderInputs inputs;
-    inputs.instruments = request.instruments;
-    inputs.recordings = request.recordings;
-    inputs.stretch_modes = request.stretch_modes;
+    inputs.instruments = std::move(resources.instruments);
+    inputs.recordings = std::move(resources.recordings);
+    inputs.recordings.insert(inputs.recordings.end(), std::make_move_iterator(variants->begin()),
+                             std::make_move_iterator(variants->end()));
+    inputs.stretch_modes = std::move(resources.stretch_modes);
     inputs.plugins = request.plugins;
     inputs.process = request.process;
     inputs.loop_range = request.loop_range;

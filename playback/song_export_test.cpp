@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <thread>
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
+#include "playback/plan/keys.hpp"
 
 namespace morvalet::exporting {
 namespace {
@@ -192,6 +198,67 @@ TEST(SongExport, EachFailureEndsTheProcessWithItsKindAndBareText) {
         EXPECT_FALSE(process->cancelled());
         EXPECT_EQ(process->outcome(), out.error().text);
     }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// The samples of one channel of a 32-bit float file.
+std::vector<float> left_samples(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<float> left;
+    for (std::size_t at = 58; at + 8 <= bytes.size(); at += 8) {
+        float sample;
+        std::memcpy(&sample, bytes.data() + at, 4);
+        left.push_back(sample);
+    }
+    return left;
+}
+
+float peak_between(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+    float level = 0;
+    for (std::size_t i = from; i < to && i < samples.size(); ++i) level = std::max(level, std::fabs(samples[i]));
+    return level;
+}
+
+TEST(SongExport, AClipOfAnotherTempoPlaysItsFittedVariant) {
+    // One second of a tone recorded at 100 beats per minute, in a song at
+    // 120: fitted, it lasts 40000 frames instead of 48000.
+    Song song;
+    const units::ContentHash hash = plan::testing::hash_of(5);
+    model::AudioReferenceRecord reference;
+    reference.recording = hash;
+    reference.tempo = 100.0;
+    reference.following = model::AudioFollowing::keeping_pitch;
+    song.clip(song.track(), model::ContentRecord{reference}, r(0), r(4));
+    auto tone = std::make_shared<devices::SampleData>();
+    tone->rate = 48000;
+    tone->frames = 48000;
+    std::vector<float> samples(48000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / 48000.0));
+    tone->float_channels = {samples};
+
+    base::testing::TemporaryFolder folder;
+    ExportRequest request{.song = song.record,
+                          .recordings = {{plan::recording_source(hash), tone}},
+                          .path = folder.path() / "Song.wav",
+                          .float_samples = true};
+    ASSERT_TRUE(render_song(request).has_value());
+    const std::vector<float> left = left_samples(request.path);
+    ASSERT_EQ(left.size(), 96000u);
+    EXPECT_GT(peak_between(left, 1000, 38000), 0.3f);
+    EXPECT_LT(peak_between(left, 42000, 96000), 0.01f);
+
+    // Asked to stop before it begins, the preparation stops it.
+    request.process = std::make_shared<processes::Process>(processes::ProcessLabel{"process-exporting"},
+                                                           processes::ProcessFlags{});
+    request.process->request_stop();
+    std::filesystem::remove(request.path);
+    auto stopped = render_song(request);
+    ASSERT_FALSE(stopped.has_value());
+    EXPECT_EQ(stopped.error(), ExportError::cancelled());
+    EXPECT_TRUE(request.process->cancelled());
+    EXPECT_FALSE(request.process->progress().has_value());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
