@@ -78,15 +78,6 @@ bool same_track(const TrackPlan& a, const TrackPlan& b) {
            same_list(a.sidechains, b.sidechains, same_sidechain) && same_contents(a, b);
 }
 
-bool same_track_structure(const TrackPlan& a, const TrackPlan& b) {
-    if (a.instrument.has_value() != b.instrument.has_value()) return false;
-    if (a.instrument && !same_type(*a.instrument, *b.instrument)) return false;
-    return a.key == b.key && same_list(a.chain, b.chain, same_type) &&
-           same_list(a.sidechains, b.sidechains, same_sidechain) && a.parent == b.parent &&
-           same_list(a.sends, b.sends,
-                     [](const TrackSend& x, const TrackSend& y) { return x.to == y.to; });
-}
-
 bool same_timing(const PlaybackPlan& a, const PlaybackPlan& b) {
     const bool same_loop =
         a.loop.has_value() == b.loop.has_value() &&
@@ -102,25 +93,53 @@ bool same_timing(const PlaybackPlan& a, const PlaybackPlan& b) {
 bool same_structure(const PlaybackPlan& a, const PlaybackPlan& b) {
     return same_timing(a, b) && same_list(a.master_chain, b.master_chain, same_type) &&
            same_list(a.automation, b.automation, same_lane) &&
-           same_list(a.tracks, b.tracks, same_track_structure);
+           a.tracks.size() == b.tracks.size() && !tracks_differ(a.tracks, b.tracks, 0);
 }
 
-bool same_values(const std::vector<std::vector<ParameterSetting>>& a,
-                 const std::vector<std::vector<ParameterSetting>>& b) {
-    return same_list(a, b, same_settings);
+const std::vector<ParameterSetting>& instrument_values(const TrackPlan& track) {
+    static const std::vector<ParameterSetting> none;
+    return track.instrument ? track.instrument->settings : none;
 }
 
-bool same_mix(const MixState& a, const MixState& b) {
-    return a.master_gain == b.master_gain && same_values(a.master_values, b.master_values) &&
-           same_list(a.tracks, b.tracks, [](const TrackMix& x, const TrackMix& y) {
+bool same_device_values(const std::vector<DeviceSpec>& a, const std::vector<DeviceSpec>& b) {
+    return same_list(a, b, [](const DeviceSpec& x, const DeviceSpec& y) {
+        return same_settings(x.settings, y.settings);
+    });
+}
+
+// The two plans' mix_of, compared where the values lie, without copying
+// them out.
+bool same_mix_values(const PlaybackPlan& a, const PlaybackPlan& b) {
+    return a.master_gain == b.master_gain && same_device_values(a.master_chain, b.master_chain) &&
+           same_list(a.tracks, b.tracks, [](const TrackPlan& x, const TrackPlan& y) {
                return x.audible == y.audible && x.key == y.key && x.gain == y.gain &&
-                      x.pan == y.pan && same_settings(x.instrument_values, y.instrument_values) &&
-                      same_values(x.chain_values, y.chain_values) &&
+                      x.pan == y.pan && same_settings(instrument_values(x), instrument_values(y)) &&
+                      same_device_values(x.chain, y.chain) &&
                       same_list(x.sends, y.sends, same_send);
            });
 }
 
 }  // namespace
+
+bool tracks_differ(const std::vector<TrackPlan>& old, const std::vector<TrackPlan>& next,
+                   std::size_t first) {
+    const std::size_t count = std::min(old.size(), next.size());
+    for (std::size_t i = first; i < count; ++i) {
+        const TrackPlan& a = old[i];
+        const TrackPlan& b = next[i];
+        if (a.instrument.has_value() != b.instrument.has_value()) return true;
+        if (a.instrument && !same_type(*a.instrument, *b.instrument)) return true;
+        if (a.key != b.key) return true;
+        if (!same_list(a.chain, b.chain, same_type)) return true;
+        if (!same_list(a.sidechains, b.sidechains, same_sidechain)) return true;
+        if (a.parent != b.parent) return true;
+        // Send gains are mixing values; only the destinations are structure.
+        if (!same_list(a.sends, b.sends,
+                       [](const TrackSend& x, const TrackSend& y) { return x.to == y.to; }))
+            return true;
+    }
+    return false;
+}
 
 bool same_setting(const ParameterSetting& a, const ParameterSetting& b) {
     if (a.number != b.number || a.value.kind != b.value.kind) return false;
@@ -178,11 +197,10 @@ PlanChange changes(const std::optional<PlaybackPlan>& old, PlaybackPlan next) {
     if (same_plan(*old, next)) return plan_change::Unchanged{};
     if (!same_structure(*old, next)) return plan_change::Replace{std::move(next)};
     std::vector<TrackPlan> changed = changed_tracks(old->tracks, next.tracks);
-    MixState mix = mix_of(next);
-    if (changed.empty()) return plan_change::Mix{std::move(mix)};
-    std::optional<MixState> moved;
-    if (!same_mix(mix_of(*old), mix)) moved = std::move(mix);
-    return plan_change::Tracks{std::move(changed), std::move(moved)};
+    if (changed.empty()) return plan_change::Mix{mix_of(next)};
+    std::optional<MixState> mix;
+    if (!same_mix_values(*old, next)) mix = mix_of(next);
+    return plan_change::Tracks{std::move(changed), std::move(mix)};
 }
 
 }  // namespace morvalet::plan

@@ -54,6 +54,13 @@ MixState mix_of(const PlaybackPlan& plan);
 std::vector<TrackPlan> changed_tracks(const std::vector<TrackPlan>& old,
                                       const std::vector<TrackPlan>& next, std::size_t first = 0);
 
+// True at the first pair of tracks, from `first` on, that differ in
+// structure: instrument presence and type, key, chain length and device
+// types, sidechains, parent, send destinations. The lists have equal
+// lengths.
+bool tracks_differ(const std::vector<TrackPlan>& old, const std::vector<TrackPlan>& next,
+                   std::size_t first = 0);
+
 // Settings compare by id, kind and value; a NaN number equals nothing.
 bool same_setting(const ParameterSetting& a, const ParameterSetting& b);
 bool same_device(const DeviceSpec& a, const DeviceSpec& b);

@@ -19,15 +19,18 @@ using testing::FakeSource;
 using testing::r;
 using testing::Song;
 
-// Two tracks with notes, a send, a delay and a synth.
+// Two tracks with notes and a send; a synth and a delay on the lead, a
+// drive and a chorus on the pad.
 struct Fixture {
     Song song;
-    ObjectId lead, pad, delay, send, first_note;
+    ObjectId lead, pad, delay, drive, chorus, send, first_note;
     Fixture() {
         lead = song.track();
         pad = song.track();
         song.device(lead, DeviceKind::synth);
         delay = song.device(lead, DeviceKind::delay).id;
+        drive = song.device(pad, DeviceKind::drive).id;
+        chorus = song.device(pad, DeviceKind::chorus).id;
         send = song.send(lead, pad, -6);
         model::NoteRecord n;
         n.start = r(0);
@@ -66,6 +69,10 @@ TEST(PlanChanges, StructuralEditsReplaceThePlan) {
         {"send destination",
          [](Fixture& f, Song& s) { s.record.sends.at(f.send).to = s.record.master; }},
         {"group", [](Fixture& f, Song& s) { s.at(f.pad).parent = f.lead; }},
+        {"effects swapped",
+         [](Fixture& f, Song& s) {
+             std::swap(s.record.devices.at(f.drive).order, s.record.devices.at(f.chorus).order);
+         }},
     };
     for (const auto& [name, edit] : edits) {
         Fixture f;
@@ -125,6 +132,54 @@ TEST(PlanChanges, ContentEditsSendTheChangedTracks) {
     const auto& with_mix = std::get<plan_change::Tracks>(change);
     ASSERT_TRUE(with_mix.mix);
     EXPECT_EQ(with_mix.mix->tracks.at(0).pan, 0.5f);
+}
+
+// Of one type per bridge, as a bridged plug-in's blueprint is.
+class BridgedBlueprint final : public devices::Blueprint {
+public:
+    explicit BridgedBlueprint(std::shared_ptr<int> bridge) : bridge_(std::move(bridge)) {}
+    void fmt(std::string& out) const override { out += "BridgedBlueprint"; }
+    std::unique_ptr<devices::Kernel> build(std::uint32_t, std::size_t) const override {
+        return nullptr;
+    }
+    bool same_type(const devices::Blueprint& other) const override {
+        const auto* bridged = dynamic_cast<const BridgedBlueprint*>(&other);
+        return bridged && bridged->bridge_ == bridge_;
+    }
+    devices::TypeIdentity as_any() const override { return typeid(BridgedBlueprint); }
+
+private:
+    std::shared_ptr<int> bridge_;
+};
+
+TEST(PlanChanges, APluginStartedAgainReplacesThePlan) {
+    Song song;
+    const auto track = song.track();
+    model::PluginIdentity identity;
+    identity.name = "Echoes";
+    identity.id = "echoes";
+    identity.knobs = {{.name = "Mix", .id = 3}};
+    auto plugin = *device::new_plugin(song.next(), track, model::OrderKey::middle(), identity);
+    song.record.devices.emplace(plugin.id, plugin);
+
+    const auto bridge = std::make_shared<int>(1);
+    FakeSource first;
+    first.plugins[plugin.id] = std::make_shared<BridgedBlueprint>(bridge);
+    FakeSource same_bridge;
+    same_bridge.plugins[plugin.id] = std::make_shared<BridgedBlueprint>(bridge);
+    FakeSource restarted;
+    restarted.plugins[plugin.id] = std::make_shared<BridgedBlueprint>(std::make_shared<int>(1));
+
+    const PlaybackPlan before = compile(song.record, first);
+    ASSERT_EQ(before.tracks.at(0).chain.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<plan_change::Unchanged>(
+        changes(before, compile(song.record, same_bridge))));
+    EXPECT_TRUE(std::holds_alternative<plan_change::Replace>(
+        changes(before, compile(song.record, restarted))));
+    EXPECT_TRUE(tracks_differ(before.tracks, compile(song.record, restarted).tracks));
+    EXPECT_FALSE(tracks_differ({}, {}));
+    // From a later index on the tracks before it are not compared.
+    EXPECT_FALSE(tracks_differ(before.tracks, compile(song.record, restarted).tracks, 1));
 }
 
 TEST(PlanChanges, SettingsCompareByIdKindAndValue) {

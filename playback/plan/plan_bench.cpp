@@ -3,7 +3,9 @@
 // of the studio's loop on a large song: 200 tracks, each with a synth, an
 // equaliser and a compressor, 100 000 notes and 1 000 audio clips.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -91,5 +93,38 @@ void compile_large_song(benchmark::State& state) {
     }
 }
 BENCHMARK(compile_large_song)->Unit(benchmark::kMillisecond);
+
+// One edit of the large song: 0 a track's volume (a Mix change), 1 a moved
+// note (a Tracks change).
+void changes_after_one_edit(benchmark::State& state) {
+    // Each pass copies the new plan and changes drops it; left to itself
+    // the allocator hands that memory back to the system on every pass and
+    // takes it again on the next, which on a virtual machine costs some
+    // 20 ms and would measure the allocator, not the comparison. A feeder
+    // that has run a while keeps its heap, as this keeps it here.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    const LargeSong& large = large_song();
+    const ReadySource source;
+    const PlaybackPlan before = compile(large.song.record, source);
+    Song edited = large.song;
+    if (state.range(0) == 0) {
+        edited.at(large.tracks[100]).mixer.volume = -4;
+    } else {
+        auto& notes = *edited.record.contents.at(large.first_notes).notes();
+        notes.begin()->second.start = r(1, 8);
+    }
+    const PlaybackPlan after = compile(edited.record, source);
+    // Each pass needs a fresh copy of the new plan, which is not timed.
+    for (auto _ : state) {
+        PlaybackPlan next = after;
+        const auto start = std::chrono::steady_clock::now();
+        PlanChange change = changes(before, std::move(next));
+        benchmark::DoNotOptimize(change);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(changes_after_one_edit)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
