@@ -155,5 +155,30 @@ TEST(Offscreen, AMixedSceneAgreesWithTheReferenceRasteriser) {
     }
 }
 
+TEST(Offscreen, TheDeviceGoesWithItsLastObject) {
+    ::setenv("VK_ICD_FILENAMES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
+    auto device = graphics::open_device();
+    ASSERT_TRUE(device) << graphics::describe(device.error());
+    std::weak_ptr<graphics::Device> watch = *device;
+    auto renderer = Renderer::create(*device, graphics::TextureFormat::Rgba8Unorm);
+    ASSERT_TRUE(renderer);
+    auto texture = (*device)->create_texture({"target", 8, 8, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
+                                              graphics::usage::render_attachment | graphics::usage::copy_source});
+    ASSERT_TRUE(texture);
+    auto view = (*device)->create_view(*texture);
+    ASSERT_TRUE((*renderer)->draw_frame(**view, 8, 8, 1, [](Painter& p) { p.fill_rect({0, 0, 4, 4}, {1, 1, 1, 1}, 0); }));
+    auto texels = graphics::read_back_texture(**device, **texture);
+    ASSERT_TRUE(texels);
+    EXPECT_EQ((*texels)[3], 255);
+    // The atlas cannot be read back: it is not a colour target.
+    EXPECT_FALSE(graphics::read_back_texture(**device, *(*renderer)->atlas_texture));
+    device->reset();
+    texture->reset();
+    view->reset();
+    EXPECT_FALSE(watch.expired());  // the renderer still holds it
+    renderer->reset();
+    EXPECT_TRUE(watch.expired());
+}
+
 }  // namespace
 }  // namespace morvalet::render

@@ -161,10 +161,20 @@ public:
     VkFence fence = VK_NULL_HANDLE;
     VkPhysicalDeviceMemoryProperties memory_properties{};
     std::map<VkFormat, VkRenderPass> render_passes;
+    // Uploads and read-backs reuse one staging buffer, grown as needed; the
+    // device holds its handles itself (a buffer object would keep the device
+    // alive).
+    struct Staging {
+        VkBuffer buffer = VK_NULL_HANDLE;
+        VkDeviceMemory memory = VK_NULL_HANDLE;
+        void* mapped = nullptr;
+        std::uint64_t size = 0;
+    } staging;
 
     ~VulkanDevice() override {
         if (device) {
             vkDeviceWaitIdle(device);
+            drop_staging();
             for (auto& [format, pass] : render_passes) vkDestroyRenderPass(device, pass, nullptr);
             if (fence) vkDestroyFence(device, fence, nullptr);
             if (pool) vkDestroyCommandPool(device, pool, nullptr);
@@ -283,6 +293,25 @@ public:
         std::memset(buffer->mapped, 0, info.size);
         name(VK_OBJECT_TYPE_BUFFER, reinterpret_cast<std::uint64_t>(buffer->buffer), d.label);
         return buffer;
+    }
+
+    void drop_staging() {
+        if (staging.buffer) vkDestroyBuffer(device, staging.buffer, nullptr);
+        if (staging.memory) vkFreeMemory(device, staging.memory, nullptr);
+        staging = {};
+    }
+
+    GpuResult<Staging*> staging_buffer(std::uint64_t size) {
+        if (staging.size < size) {
+            drop_staging();
+            auto made = make_buffer({"staging", size, usage::copy_source | usage::copy_destination}, 0);
+            if (!made) return std::unexpected(made.error());
+            VulkanBuffer& b = **made;
+            staging = {b.buffer, b.memory, b.mapped, size};
+            b.buffer = VK_NULL_HANDLE;  // the device owns them now
+            b.memory = VK_NULL_HANDLE;
+        }
+        return &staging;
     }
 
     // Device
@@ -561,7 +590,7 @@ public:
         std::uint32_t row = d.width * texel_bytes(d.format);
         if (bytes_per_row < row || rows_per_image < d.height || bytes.size() < std::uint64_t{bytes_per_row} * d.height)
             return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("a short write to \"{}\"", t.label())});
-        auto staging = make_buffer({"texture upload", bytes.size(), usage::copy_source}, 0);
+        auto staging = staging_buffer(bytes.size());
         if (!staging) return std::unexpected(staging.error());
         std::memcpy((*staging)->mapped, bytes.data(), bytes.size());
         return run_commands([&](VkCommandBuffer cb) {
@@ -634,7 +663,7 @@ public:
         auto& t = const_cast<VulkanTexture&>(static_cast<const VulkanTexture&>(texture));
         const auto& d = t.descriptor;
         std::uint64_t size = std::uint64_t{d.width} * d.height * texel_bytes(d.format);
-        auto staging = make_buffer({"texture read-back", size, usage::copy_destination}, 0);
+        auto staging = staging_buffer(size);
         if (!staging) return std::unexpected(staging.error());
         auto done = run_commands([&](VkCommandBuffer cb) {
             transition(cb, t, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT,
