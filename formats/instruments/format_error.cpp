@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/debug_text.hpp"
+
 namespace morvalet::formats {
 
 std::string describe(const FormatError& error) {
@@ -11,6 +13,20 @@ std::string describe(const FormatError& error) {
         return fmt::format("invalid instrument: {}", fmt::join(invalid->problems, "; "));
     return fmt::format("the catalogue needs a reader of format {}, newer than this build",
                        std::get<FormatError::Newer>(error.error).format);
+}
+
+std::string debug_form(const FormatError& error) {
+    if (auto* malformed = std::get_if<FormatError::Malformed>(&error.error))
+        return "Malformed(" + base::debug_quoted(malformed->text) + ")";
+    if (auto* invalid = std::get_if<FormatError::Invalid>(&error.error)) {
+        std::string out = "Invalid([";
+        for (std::size_t i = 0; i < invalid->problems.size(); ++i) {
+            if (i > 0) out += ", ";
+            base::append_debug_quoted(out, invalid->problems[i]);
+        }
+        return out + "])";
+    }
+    return fmt::format("Newer({})", std::get<FormatError::Newer>(error.error).format);
 }
 
 }  // namespace morvalet::formats

@@ -34,4 +34,9 @@ struct FormatError {
 // this build".
 std::string describe(const FormatError& error);
 
+// The debug form that messages for developers carry: `Malformed("…")`,
+// `Invalid(["…", "…"])` or `Newer(2)`, texts quoted as
+// `base::debug_quoted` quotes them.
+std::string debug_form(const FormatError& error);
+
 }  // namespace morvalet::formats

@@ -319,11 +319,36 @@ TEST(Manifest, InstalledFilesMustBeRegularFilesFollowingLinks) {
     std::filesystem::remove(root / "C4-loud.flac");
     std::ofstream(root / "C4-loud.flac") << "x";
     EXPECT_TRUE(instruments::validate_manifest(ManifestText{}.text(), "grand-piano", root));
+
+    // A link whose target is gone is missing too.
+    std::filesystem::remove(root / "target.flac");
+    manifest = instruments::validate_manifest(ManifestText{}.text(), "grand-piano", root);
+    ASSERT_FALSE(manifest);
+    EXPECT_EQ(describe(manifest.error()), "invalid instrument: grand-piano: missing file pedal-up.flac");
+}
+
+TEST(Manifest, AFileNameHoldingANulPointsOutside) {
+    using namespace std::string_literals;
+    // The JSON escape gives a real NUL, which every system call would take
+    // as the name's end: "..\0" would be looked up as "..".
+    const auto text = ManifestText{}.set("pedalDown", R"(["a\u0000.flac", "..\u0000"])").text();
+    const Files files{"C4-soft.flac", "C4-loud.flac", "rel/C4.flac", "pedal-up.flac", "a\0.flac"s};
+    EXPECT_EQ(failure(text, "grand-piano", files),
+              "invalid instrument: grand-piano: file ..\0 points outside the instrument; "
+              "grand-piano: file a\0.flac points outside the instrument"s);
+
+    // The loading module reads with the same reader.
+    auto raw = instruments::read_raw_manifest(text);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->pedal_down, (std::vector<std::string>{"a\0.flac"s, "..\0"s}));
 }
 
 TEST(SafeRelativePath, RefusesNamesThatLeaveTheFolder) {
     for (auto name : {"", "/a", "a\\b", "a/", "a//b", ".", "./a", "a/..", "..", "a/./b"})
         EXPECT_FALSE(instruments::is_safe_relative_path(name)) << name;
+    using namespace std::string_view_literals;
+    for (auto name : {"..\0"sv, "a\0.flac"sv, "\0"sv, "a/\0/b"sv})
+        EXPECT_FALSE(instruments::is_safe_relative_path(name)) << name.size();
     for (auto name : {"a", "a/b", "...", "a b/c..d", "\xc3\xa9t\xc3\xa9"})
         EXPECT_TRUE(instruments::is_safe_relative_path(name)) << name;
 }

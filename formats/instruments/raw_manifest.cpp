@@ -171,3 +171,11 @@ json::Result<RawManifest> read_raw_manifest(std::string_view bytes) {
 }
 
 }  // namespace morvalet::formats
+
+namespace morvalet::instruments {
+
+platform::json::Result<formats::RawManifest> read_raw_manifest(std::string_view bytes) {
+    return formats::read_raw_manifest(bytes);
+}
+
+}  // namespace morvalet::instruments

@@ -68,3 +68,10 @@ struct RawManifest {
 platform::json::Result<RawManifest> read_raw_manifest(std::string_view bytes);
 
 }  // namespace morvalet::formats
+
+namespace morvalet::instruments {
+
+// The same reader, as the loading of installed instruments calls it.
+platform::json::Result<formats::RawManifest> read_raw_manifest(std::string_view bytes);
+
+}  // namespace morvalet::instruments

@@ -4,8 +4,8 @@
 
 namespace morvalet::instruments {
 
-// Not empty, not starting with "/", holding no backslash, and with no empty,
-// "." or ".." component between its "/" separators.
+// Not empty, not starting with "/", holding no backslash and no NUL, and
+// with no empty, "." or ".." component between its "/" separators.
 bool is_safe_relative_path(std::string_view path);
 
 }  // namespace morvalet::instruments
