@@ -168,6 +168,27 @@ TEST_F(PainterTest, AdvancesSnapOnlyForUiBelowScaleOnePointFive) {
     }
 }
 
+TEST_F(PainterTest, DrawnGlyphsSitOnQuarterPixelBins) {
+    // Whole-pixel advances leave every glyph of a Ui text in bin 0 at scale 1;
+    // monospaced text and scale 2 use the quarter-pixel bins.
+    struct Case {
+        TextStyle style;
+        float scale;
+        bool only_bin_zero;
+    };
+    const Case cases[] = {{TextStyle::Ui, 1, true}, {TextStyle::Mono, 1, false}, {TextStyle::Ui, 2, false}};
+    for (const auto& c : cases) {
+        system.reset_atlas();
+        painter.scale = c.scale;
+        painter.clip = {0, 0, 2000, 100};
+        painter.draw_text("willow tuning 0.371 level", {0, 0, 900, 40}, c.style, white, 13);
+        bool only_zero = true;
+        for (const auto& [key, slot] : system.glyph_cache)
+            if (const auto* glyph = std::get_if<GlyphKeyGlyph>(&key)) only_zero = only_zero && glyph->bin == 0;
+        EXPECT_EQ(only_zero, c.only_bin_zero) << int(c.style) << " at " << c.scale;
+    }
+}
+
 TEST_F(PainterTest, ClipScopeNarrowsAndRestores) {
     painter.scale = 2;
     {
