@@ -268,9 +268,10 @@ BridgeResult<std::shared_ptr<Bridge>> Bridge::start(const BridgeLaunch& launch) 
         return fail_start(std::string(other_answer));
     }
 
-    // 13. The host's audio thread runs once the state word is 1.
+    // 13. The host's audio thread runs once the state word is 1. A word
+    // already 2 (the host's output ended meanwhile) will not turn 1.
     const auto until = Clock::now() + launch.load_limit;
-    while (region_words::load(shared->region.words(), region_words::state) != region_words::serving &&
+    while (region_words::load(shared->region.words(), region_words::state) == region_words::created &&
            Clock::now() < until)
         std::this_thread::sleep_for(200us);
 

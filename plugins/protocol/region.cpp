@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <utility>
+#include <algorithm>
+#include <time.h>
 
 #include <fmt/format.h>
 
@@ -219,6 +221,100 @@ bool Region::push_event(std::uint64_t offset, const RegionEvent& event) {
     // The slot before the count that covers it.
     words::store(w, words::events_written, written + 1);
     return true;
+}
+
+namespace {
+
+bool all_zero(std::span<const float> samples) {
+    for (const float sample : samples)
+        if (sample != 0.0f) return false;
+    return true;
+}
+
+// Sleeps `duration` on the monotonic clock; a sleep cut short by a signal
+// goes on for the rest.
+void sleep_monotonic(std::chrono::nanoseconds duration) {
+    struct timespec request{0, static_cast<long>(duration.count())};
+    struct timespec rest{};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &request, &rest) == EINTR) request = rest;
+}
+
+}  // namespace
+
+base::Result<ExchangeOutcome, UnequalChannels> Region::exchange_block(std::span<float> left, std::span<float> right,
+                                                                      const std::optional<SidechainInput>& sidechain,
+                                                                      std::chrono::nanoseconds patience,
+                                                                      bool instrument, bool idle) {
+    if (left.size() != right.size()) return base::fail(UnequalChannels{});
+    std::uint64_t* w = words_;
+    if (words::load(w, words::state) != words::serving) return ExchangeOutcome::not_running;
+    const std::size_t n = left.size();
+    const std::uint64_t mask = capacity_ - 1;
+    const std::uint64_t p = words::load(w, words::studio_position, std::memory_order_relaxed);
+
+    // Nothing to send: the host is idle at our position, the plug-in has
+    // been quiet for at least one delay and no event waits.
+    if (idle && words::load(w, words::host_position) == p) {
+        const std::uint64_t quiet = words::load(w, words::quiet_position);
+        if (quiet != words::sounding && quiet <= p && p - quiet >= delay_ &&
+            words::load(w, words::events_written, std::memory_order_relaxed) == words::load(w, words::events_read) &&
+            (instrument || (all_zero(left) && all_zero(right))) &&
+            (!sidechain || (all_zero(sidechain->left) && all_zero(sidechain->right)))) {
+            if (!instrument && n > 0) {
+                std::fill(left.begin(), left.end(), 0.0f);
+                std::fill(right.begin(), right.end(), 0.0f);
+            }
+            return ExchangeOutcome::skipped;
+        }
+    }
+
+    std::uint64_t* input = w + input_ring_;
+    std::uint64_t* side = w + sidechain_ring_;
+    const bool with_sidechain = sidechain && sidechain->left.size() >= n && sidechain->right.size() >= n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t slot = (p + i) & mask;
+        words::store(input, slot, instrument ? 0 : words::pack_frame(left[i], right[i]), std::memory_order_relaxed);
+        words::store(side, slot, with_sidechain ? words::pack_frame(sidechain->left[i], sidechain->right[i]) : 0,
+                     std::memory_order_relaxed);
+    }
+    // The frames before the position that covers them; sequentially
+    // consistent so that the look at the waiting flag comes after it.
+    words::exchange(w, words::studio_position, p + n);
+    if (words::load(w, words::waiting, std::memory_order_seq_cst) != 0) words::futex_wake(w + words::studio_position);
+
+    const std::uint64_t needed = p + n > delay_ ? p + n - delay_ : 0;
+    if (words::load(w, words::host_position) < needed) {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            if (patience <= std::chrono::nanoseconds::zero() || std::chrono::steady_clock::now() - start >= patience ||
+                words::load(w, words::state) != words::serving) {
+                words::add(w, words::late_blocks, 1);
+                return ExchangeOutcome::late;
+            }
+            sleep_monotonic(std::chrono::microseconds(50));
+            if (words::load(w, words::host_position) >= needed) break;
+        }
+    }
+
+    const std::uint64_t* output = w + output_ring_;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t frame = p + i;
+        float out_left = 0.0f, out_right = 0.0f;
+        if (frame >= delay_) {
+            const std::uint64_t packed = words::load(const_cast<std::uint64_t*>(output), (frame - delay_) & mask,
+                                                     std::memory_order_relaxed);
+            out_left = words::left_of(packed);
+            out_right = words::right_of(packed);
+        }
+        if (instrument) {
+            left[i] += out_left;
+            right[i] += out_right;
+        } else {
+            left[i] = out_left;
+            right[i] = out_right;
+        }
+    }
+    return ExchangeOutcome::processed;
 }
 
 }  // namespace morvalet::bridge

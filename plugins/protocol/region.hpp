@@ -2,8 +2,10 @@
 // The handle on one shared-memory region of a bridged plug-in. The studio
 // side creates the file, owns it and removes it when its handle goes; the
 // host side opens it and only unmaps. See region_words.hpp for the layout.
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,24 @@ struct RegionEvent {
     std::uint32_t number = 0;      // note or parameter identifier, pedal state
 };
 
+// What became of one block handed to the host.
+enum class ExchangeOutcome {
+    not_running,  // the host does not serve the region: channels untouched
+    skipped,      // silence that needs no sending: an effect's channels zeroed
+    late,         // the host's output was not there in time: channels untouched
+    processed,    // the host's output is in the channels
+};
+
+// The channels of one block differ in length.
+struct UnequalChannels {};
+inline std::string_view describe(UnequalChannels) { return "two channels of one block are as long as each other"; }
+
+// The optional second stereo input.
+struct SidechainInput {
+    std::span<const float> left;
+    std::span<const float> right;
+};
+
 // "/dev/shm" when `shared_memory` is a folder, else TMPDIR, else "/tmp".
 std::string region_folder(std::string_view shared_memory = "/dev/shm");
 
@@ -50,6 +70,19 @@ public:
     // Studio side, audio thread: writes one event at `offset` frames after
     // the studio position; false (and word 10 raised) when the slots are full.
     bool push_event(std::uint64_t offset, const RegionEvent& event);
+
+    // Studio side, audio thread: sends one block and takes the host's output
+    // of one block before, waiting for it at most `patience` (never when
+    // patience is zero). An instrument sends silence and adds the output to
+    // its channels; an effect sends its channels and has them replaced.
+    // `idle` says the processor holds no sounding note, so a silent block
+    // may be skipped once the plug-in has been quiet for one delay.
+    // Allocates nothing; its only system calls are the futex wake (when the
+    // host waits) and short sleeps within the patience.
+    base::Result<ExchangeOutcome, UnequalChannels> exchange_block(std::span<float> left, std::span<float> right,
+                                                                  const std::optional<SidechainInput>& sidechain,
+                                                                  std::chrono::nanoseconds patience, bool instrument,
+                                                                  bool idle);
 
     const std::string& path() const { return path_; }
     std::uint64_t* words() const { return words_; }
