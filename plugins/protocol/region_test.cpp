@@ -11,6 +11,8 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -224,6 +226,105 @@ TEST(Region, AnotherProcessSeesTheEventsAndFrames) {
     EXPECT_EQ(words::load(w, words::host_position), 256u);
     EXPECT_EQ(w[region->output_ring() + 3], words::pack_frame(1.0f, 2.0f));
     EXPECT_EQ(words::left_of(w[region->output_ring() + 3]), 1.0f);
+}
+
+}  // namespace
+}  // namespace morvalet::bridge
+
+namespace morvalet::bridge {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The host's side of one round, as its audio thread would do it: copy the
+// input frames written so far to the output ring and raise word 5.
+void serve_all(Region& host) {
+    std::uint64_t* w = host.words();
+    const std::uint64_t mask = host.capacity() - 1;
+    const std::uint64_t to = words::load(w, words::studio_position);
+    for (std::uint64_t f = words::load(w, words::host_position); f < to; ++f)
+        words::store(w, host.output_ring() + (f & mask), words::load(w, host.input_ring() + (f & mask)),
+                     std::memory_order_relaxed);
+    words::store(w, words::host_position, to);
+}
+
+TEST(RegionExchange, RefusesUnequalChannels) {
+    auto region = Region::create(64, 64);
+    ASSERT_TRUE(region);
+    std::vector<float> left(64), right(63);
+    const auto outcome = region->exchange_block(left, right, std::nullopt, 0s, false, false);
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(describe(outcome.error()), "two channels of one block are as long as each other");
+}
+
+TEST(RegionExchange, WaitsWithinItsPatienceForAHostThatSleepsOnTheFutex) {
+    auto region = Region::create(64, 64);
+    ASSERT_TRUE(region);
+    auto host = Region::open(region->path());
+    ASSERT_TRUE(host);
+    std::uint64_t* w = host->words();
+    words::store(w, words::state, words::serving);
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load()) {
+            const std::uint64_t seen = words::load(w, words::studio_position);
+            words::store(w, words::waiting, 1, std::memory_order_seq_cst);
+            if (words::load(w, words::studio_position, std::memory_order_seq_cst) == seen)
+                words::futex_wait(w + words::studio_position, static_cast<std::uint32_t>(seen), 20ms);
+            words::store(w, words::waiting, 0);
+            serve_all(*host);
+        }
+    });
+    std::vector<float> input;
+    std::vector<float> output;
+    for (int b = 0; b < 20; ++b) {
+        std::vector<float> left(64), right(64);
+        for (std::size_t i = 0; i < 64; ++i) left[i] = right[i] = static_cast<float>(b * 64 + i + 1);
+        input.insert(input.end(), left.begin(), left.end());
+        const auto outcome = region->exchange_block(left, right, std::nullopt, 2s, false, false);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(*outcome, ExchangeOutcome::processed) << b;
+        output.insert(output.end(), left.begin(), left.end());
+    }
+    stop.store(true);
+    words::exchange(region->words(), words::studio_position, words::load(region->words(), words::studio_position));
+    words::futex_wake(region->words() + words::studio_position);
+    audio.join();
+    EXPECT_EQ(words::load(region->words(), words::late_blocks), 0u);
+    for (std::size_t k = 0; k < 64; ++k) EXPECT_EQ(output[k], 0.0f);
+    for (std::size_t k = 0; k + 64 < output.size(); ++k) ASSERT_EQ(output[k + 64], input[k]) << k;
+}
+
+TEST(RegionExchange, AHostThatStopsWhileAwaitedMakesTheBlockLate) {
+    auto region = Region::create(64, 64);
+    ASSERT_TRUE(region);
+    std::uint64_t* w = region->words();
+    words::store(w, words::state, words::serving);
+    std::vector<float> left(64, 0.5f), right(64, 0.5f);
+    ASSERT_EQ(*region->exchange_block(left, right, std::nullopt, 0s, false, false), ExchangeOutcome::processed);
+    std::fill(left.begin(), left.end(), 0.5f);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(20ms);
+        words::store(w, words::state, words::stopped);
+    });
+    const auto outcome = region->exchange_block(left, right, std::nullopt, 10s, false, false);
+    stopper.join();
+    EXPECT_EQ(*outcome, ExchangeOutcome::late);
+    EXPECT_EQ(words::load(w, words::late_blocks), 1u);
+    EXPECT_EQ(left, std::vector<float>(64, 0.5f)) << "an effect's input passes";
+}
+
+TEST(RegionExchange, SendsTheSidechainOnlyWhenGiven) {
+    auto region = Region::create(64, 64);
+    ASSERT_TRUE(region);
+    std::uint64_t* w = region->words();
+    words::store(w, words::state, words::serving);
+    std::vector<float> left(64, 0.0f), right(64, 0.0f), side_left(64, 0.25f), side_right(64, -0.25f);
+    region->exchange_block(left, right, SidechainInput{side_left, side_right}, 0s, true, false);
+    EXPECT_EQ(w[region->sidechain_ring() + 5], words::pack_frame(0.25f, -0.25f));
+    EXPECT_EQ(w[region->input_ring() + 5], 0u) << "an instrument sends no input";
+    region->exchange_block(left, right, std::nullopt, 0s, true, false);
+    EXPECT_EQ(w[region->sidechain_ring() + 64 + 5], 0u);
 }
 
 }  // namespace
