@@ -86,7 +86,8 @@ std::vector<std::uint8_t> rasterize_icon(FT_LibraryRec_* library, const Icon& ic
         bool drew = false;
         if (icon.filled) {
             FillOutline fill = fill_outline(path, to);
-            if (fill.contours.empty()) continue;
+            // The rasteriser counts points and contours in 16 bits.
+            if (fill.contours.empty() || fill.points.size() > 32767) continue;
             FT_Outline outline{};
             outline.n_points = static_cast<short>(fill.points.size());
             outline.n_contours = static_cast<short>(fill.contours.size());
@@ -149,7 +150,9 @@ std::vector<std::uint8_t> rasterize_icon(FT_LibraryRec_* library, const Icon& ic
             }
             if (!any) continue;
             FT_UInt points = 0, contours = 0;
-            if (FT_Stroker_GetCounts(stroker, &points, &contours) != 0 || points == 0) continue;
+            if (FT_Stroker_GetCounts(stroker, &points, &contours) != 0 || points == 0 || points > 32767 ||
+                contours > 32767)
+                continue;
             FT_Outline outline{};
             if (FT_Outline_New(library, points, static_cast<FT_Int>(contours), &outline) != 0) continue;
             outline.n_points = 0;

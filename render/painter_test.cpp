@@ -189,6 +189,18 @@ TEST_F(PainterTest, DrawnGlyphsSitOnQuarterPixelBins) {
     }
 }
 
+TEST_F(PainterTest, HugeTextSizesDrawNothingAndStayCheap) {
+    // Glyphs larger than the atlas are never placed, and never rendered.
+    painter.clip = {0, 0, 1e6f, 1e6f};
+    painter.draw_text("W", {0, 0, 1e5f, 1e5f}, TextStyle::Ui, white, 1e5f);
+    painter.draw_text("W", {0, 0, 1e5f, 1e5f}, TextStyle::Ui, white, 3e4f);
+    EXPECT_TRUE(instances.empty());
+    EXPECT_FALSE(system.atlas.full);
+    TextMeasure m = text::measure(painter, "W", TextStyle::Ui, 1e30f);
+    EXPECT_GT(m.width, 0);
+    EXPECT_TRUE(std::isfinite(m.width));
+}
+
 TEST_F(PainterTest, ClipScopeNarrowsAndRestores) {
     painter.scale = 2;
     {

@@ -23,6 +23,14 @@ namespace {
 // Layouts kept for reuse before the cache starts over.
 constexpr std::size_t layout_cache_limit = 8192;
 
+// The shaper's scale is a 26.6 integer. Sizes beyond the glyph cache's
+// largest size key (2^24 / 64 px) are shaped at that size: no glyph of them
+// fits the atlas anyway, and the scale must not overflow.
+int shaper_scale(float font_px) {
+    constexpr float largest_px = 16'777'216.0f / 64.0f;
+    return static_cast<int>(std::lround(std::clamp(font_px, 0.0f, largest_px) * 64.0f));
+}
+
 struct Settings {
     Font* primary = nullptr;
     float font_px = 0;
@@ -151,7 +159,7 @@ void shape_run(TextSystem& system, std::string_view text, const Item& item, cons
     hb_buffer_guess_segment_properties(buffer);
 
     hb_font_t* font = item.font->hb_font;
-    int scale = static_cast<int>(std::lround(settings.font_px * 64.0f));
+    int scale = shaper_scale(settings.font_px);
     hb_font_set_scale(font, scale, scale);
     hb_variation_t variation;
     if (item.font == settings.primary && !settings.variations.empty() &&
@@ -203,7 +211,7 @@ void shape_run(TextSystem& system, std::string_view text, const Item& item, cons
 }
 
 void font_extents(Font& font, float font_px, float& ascent, float& descent) {
-    int scale = static_cast<int>(std::lround(font_px * 64.0f));
+    int scale = shaper_scale(font_px);
     hb_font_set_scale(font.hb_font, scale, scale);
     hb_font_extents_t extents{};
     hb_font_get_h_extents(font.hb_font, &extents);

@@ -38,7 +38,12 @@ GlyphSlot TextSystem::glyph(const LayoutRun& run, std::uint32_t glyph_id, std::u
         if (FT_Load_Glyph(face, glyph_id, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) == 0 &&
             face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
             FT_Outline_Translate(&face->glyph->outline, FT_Pos{bin} * 16, 0);  // bin × 0.25 px in 26.6
-            if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+            // A mask larger than the atlas could never be placed: it is not
+            // rendered at all, which at huge sizes would take gigabytes.
+            FT_BBox box;
+            FT_Outline_Get_CBox(&face->glyph->outline, &box);
+            bool fits = (box.xMax - box.xMin) / 64 <= FT_Pos{atlas_side} && (box.yMax - box.yMin) / 64 <= FT_Pos{atlas_side};
+            if (fits && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
                 const FT_Bitmap& bitmap = face->glyph->bitmap;
                 if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                     std::vector<std::uint8_t> mask(std::size_t{bitmap.width} * bitmap.rows);
