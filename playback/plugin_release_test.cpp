@@ -1,6 +1,5 @@
 #include "playback/plugin_release.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "playback/bridges_for_tests.hpp"
 #include "plugins/bridge.hpp"
 #include "plugins/protocol/region.hpp"
 
@@ -21,20 +21,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::shared_ptr<bridge::Bridge> started(const std::string& behaviour) {
-    // A write to a host that went away fails instead of ending the tests.
-    ::signal(SIGPIPE, SIG_IGN);
-    bridge::BridgeLaunch launch;
-    launch.host_program = std::string(MORVALET_SOURCE_DIR) + "/plugins/testdata/fake-run-host.py";
-    launch.plugin_path = "/fake/" + behaviour + ".clap";
-    launch.plugin_id = "fake.synth";
-    launch.load_limit = 10s;
-    launch.block = 256;
-    launch.rate = 48000;
-    auto bridge = bridge::Bridge::start(launch);
-    EXPECT_TRUE(bridge) << (bridge ? "" : describe(bridge.error()));
-    return bridge ? std::move(*bridge) : nullptr;
-}
+using playback_testing::started_bridge;
 
 bool release_thread_running() {
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
@@ -65,7 +52,7 @@ std::size_t region_files() {
 }
 
 TEST(ReleasePlugin, ShutsAHostDownOnItsOwnThreadWithoutWaiting) {
-    auto bridge = started("ignore-quit");
+    auto bridge = started_bridge("ignore-quit");
     ASSERT_TRUE(bridge);
     const auto start = Clock::now();
     release_plugin(std::move(bridge));
@@ -78,7 +65,7 @@ TEST(ReleasePlugin, ShutsAHostDownOnItsOwnThreadWithoutWaiting) {
 }
 
 TEST(ReleasePlugin, LeavesAHostRunningWhileAnotherHolderKeepsIt) {
-    auto bridge = started("normal");
+    auto bridge = started_bridge("normal");
     ASSERT_TRUE(bridge);
     release_plugin(bridge);
     EXPECT_TRUE(within(2000ms, [] { return !release_thread_running(); }));
