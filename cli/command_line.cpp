@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/utf8.hpp"
+#include "cli/render_command.hpp"
 
 namespace morvalet::cli {
 namespace {
@@ -30,12 +31,13 @@ void write_all(int fd, std::string_view text) {
 
 }  // namespace
 
-Outcome dispatch(const Options&, std::span<const std::string> positionals) {
+Outcome dispatch(const Options& options, std::span<const std::string> positionals) {
     if (positionals.empty()) return Outcome::report(std::string(help_text()) + "\n");
     const std::string& word = positionals[0];
     const std::size_t count = positionals.size();
     if (word == "help" && count == 1) return Outcome::report(std::string(help_text()) + "\n");
-    // render, info, check, install-instrument, benchmark and convert are not part of
+    if (word == "render" && count == 3) return render(options, positionals[1], positionals[2]);
+    // info, check, install-instrument, benchmark and convert are not part of
     // this program yet; their command lines are answered as unrecognised.
     return unrecognised();
 }

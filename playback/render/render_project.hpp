@@ -1,0 +1,60 @@
+#pragma once
+// Rendering a project's song into WAV files from the command line: what the
+// song needs is gathered first (its recordings decoded, its sampled
+// instruments loaded), then the export writes the files the studio would.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "application/processes/process_list.hpp"
+#include "base/result.hpp"
+#include "devices/blueprint.hpp"
+#include "engine/shared_audio.hpp"
+#include "model/records.hpp"
+#include "playback/export_error.hpp"
+#include "playback/offline_render.hpp"
+#include "playback/song_export.hpp"
+#include "units/content_hash.hpp"
+
+namespace morvalet::render {
+
+// The export's four switches.
+struct Settings {
+    bool loop_only = false;
+    bool float_samples = false;
+    bool streaming = false;
+    bool stems = false;
+};
+
+struct Prepared {
+    std::map<units::ContentHash, engine::SharedAudio> recordings;
+    std::map<std::uint32_t, devices::SharedBlueprint> instruments;
+};
+
+using Report = exporting::ExportReport;
+
+// The export's failure, or the text of what could not be made ready.
+struct RenderError {
+    std::variant<exporting::ExportError, std::string> value;
+};
+
+// A preparation failure as it is; an export failure in its debugging form.
+std::string describe(const RenderError& error);
+
+// Every recording the song plays, decoded from the store, and every sampled
+// instrument it plays. Fails with "a recording the song plays: {}" or "the
+// instrument {}: {}".
+base::Result<Prepared, std::string> prepare_song(const model::ProjectRecord& song,
+                                                 const std::filesystem::path& store_folder);
+
+base::Result<Report, RenderError> render_project(const model::ProjectRecord& song,
+                                                 const std::filesystem::path& store_folder,
+                                                 const std::filesystem::path& output, const Settings& settings,
+                                                 std::optional<offline::PluginSetting> plugins,
+                                                 std::shared_ptr<processes::Process> progress);
+
+}  // namespace morvalet::render
