@@ -1,5 +1,6 @@
 # The two commands of the README:
-#   make        installs what is missing, builds the programs, says what it built
+#   make        installs what is missing, builds the programs, makes a small
+#               song with the project maker and renders it to build/demo/Demo.wav
 #   make test   installs what is missing, builds the check tree, runs every test
 JOBS ?= $(shell nproc)
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -9,6 +10,10 @@ CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 all: release
 	@echo "built in build/release:"
 	@find build/release -type f \( -name 'libmorvalet_*.a' -o \( -executable -name 'morvalet*' \) \) -printf '  %P\n' | sort
+	@rm -rf build/demo && mkdir -p build/demo
+	@build/release/tools/morvalet-make-project build/demo/Demo --packed build/demo/Demo.morvalet
+	@echo "morvalet-cli render build/demo/Demo.morvalet build/demo/Demo.wav"
+	@build/release/cli/morvalet-cli render build/demo/Demo.morvalet build/demo/Demo.wav
 
 deps:
 	@tools/install-deps
