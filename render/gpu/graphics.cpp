@@ -24,6 +24,23 @@ const char* format_name(TextureFormat format) {
     return "?";
 }
 
+GpuResult<void> check_frame(const FrameCommands& c) {
+    if (c.target == nullptr || c.pipeline == nullptr || c.bind_group == nullptr || c.vertex_buffer == nullptr)
+        return std::unexpected(GpuError{GpuError::Kind::Failed, "a frame lacks its target, pipeline, bindings or instances"});
+    const auto& target = c.target->texture.descriptor;
+    if (!(target.usage & usage::render_attachment))
+        return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("\"{}\" is not a render target", target.label)});
+    if (target.format != c.pipeline->target_format)
+        return std::unexpected(GpuError{GpuError::Kind::Unsupported,
+                                        fmt::format("\"{}\" is {} but the pipeline draws {}", target.label,
+                                                    format_name(target.format), format_name(c.pipeline->target_format))});
+    if (!(c.vertex_buffer->usage & usage::vertex))
+        return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("\"{}\" is not a vertex buffer", c.vertex_buffer->label())});
+    if (std::uint64_t{c.instance_count} * 80 > c.vertex_buffer->size)
+        return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("\"{}\" holds fewer instances than drawn", c.vertex_buffer->label())});
+    return {};
+}
+
 GpuResult<std::vector<std::uint8_t>> read_back_texture(Device& device, const Texture& texture) {
     const auto& d = texture.descriptor;
     if (d.format == TextureFormat::R8Unorm || !(d.usage & usage::copy_source))

@@ -230,7 +230,9 @@ class ShaderModule : public GpuObject {
     using GpuObject::GpuObject;
 };
 class RenderPipeline : public GpuObject {
-    using GpuObject::GpuObject;
+public:
+    RenderPipeline(std::string label, TextureFormat format) : GpuObject(std::move(label)), target_format(format) {}
+    const TextureFormat target_format;
 };
 
 // A device with its one queue.
@@ -262,6 +264,10 @@ public:
     // The texture's texels, tightly packed rows, after all submitted work.
     virtual GpuResult<std::vector<std::uint8_t>> read_texture(const Texture&) = 0;
 };
+
+// What every backend checks before it encodes a frame: a target made for
+// drawing into, in the pipeline's format, and every object present.
+GpuResult<void> check_frame(const FrameCommands& commands);
 
 // Opens a device for offscreen drawing on the first adapter that draws.
 GpuResult<std::shared_ptr<Device>> open_device();

@@ -79,7 +79,7 @@ GpuResult<std::shared_ptr<PipelineLayout>> RecordingDevice::create_pipeline_layo
 GpuResult<std::shared_ptr<RenderPipeline>> RecordingDevice::create_render_pipeline(const RenderPipelineDescriptor& d) {
     log.push_back("create_render_pipeline " + d.label);
     pipelines.push_back(d);
-    return std::make_shared<RenderPipeline>(d.label);
+    return std::make_shared<RenderPipeline>(d.label, d.target_format);
 }
 
 GpuResult<void> RecordingDevice::write_buffer(const Buffer& buffer, std::uint64_t offset,
@@ -101,6 +101,7 @@ GpuResult<void> RecordingDevice::write_texture(const Texture& texture, std::span
 GpuResult<void> RecordingDevice::submit(const FrameCommands& commands) {
     log.push_back(fmt::format("submit {} {} {} {}", commands.encoder_label, commands.pass_label, commands.vertex_count,
                               commands.instance_count));
+    if (auto checked = check_frame(commands); !checked) return checked;
     frames.push_back(commands);
     return {};
 }

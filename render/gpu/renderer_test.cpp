@@ -188,6 +188,19 @@ TEST_F(RecordingTest, FrameStepsAndTheBytesTheyUpload) {
     EXPECT_EQ(gpu->log.back(), "submit frame frame 6 0");
 }
 
+TEST_F(RecordingTest, AFrameIntoAnUnfitTargetIsAnError) {
+    auto texture = gpu->create_texture({"sampled only", 8, 8, 1, 1, 1, TextureFormat::Bgra8Unorm, usage::texture_binding});
+    auto not_a_target = *gpu->create_view(*texture);
+    auto refused = renderer->draw_frame(*not_a_target, 8, 8, 1, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(describe(refused.error()), "the graphics device failed: \"sampled only\" is not a render target");
+    auto other = gpu->create_texture({"rgba", 8, 8, 1, 1, 1, TextureFormat::Rgba8Unorm, usage::render_attachment});
+    auto wrong_format = *gpu->create_view(*other);
+    refused = renderer->draw_frame(*wrong_format, 8, 8, 1, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, GpuError::Kind::Unsupported);
+}
+
 TEST_F(RecordingTest, AFullAtlasIsResetAtTheNextFrame) {
     std::vector<std::uint8_t> block(2048 * 1024, 1);
     renderer->text.atlas.insert(2048, 1024, block);

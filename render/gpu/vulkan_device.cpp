@@ -490,7 +490,7 @@ public:
 
     GpuResult<std::shared_ptr<RenderPipeline>> create_render_pipeline(const RenderPipelineDescriptor& d) override {
         const auto& shader = static_cast<const VulkanShader&>(*d.shader);
-        auto pipeline = std::make_shared<VulkanPipeline>(d.label);
+        auto pipeline = std::make_shared<VulkanPipeline>(d.label, d.target_format);
         pipeline->device = shared_from_this();
         pipeline->layout = static_cast<const VulkanPipelineLayout*>(d.layout)->layout;
         pipeline->format = vk_format(d.target_format);
@@ -587,6 +587,8 @@ public:
                                   std::uint32_t bytes_per_row, std::uint32_t rows_per_image) override {
         auto& t = const_cast<VulkanTexture&>(static_cast<const VulkanTexture&>(texture));
         const auto& d = t.descriptor;
+        if (!(d.usage & usage::copy_destination))
+            return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("\"{}\" cannot be written", t.label())});
         std::uint32_t row = d.width * texel_bytes(d.format);
         if (bytes_per_row < row || rows_per_image < d.height || bytes.size() < std::uint64_t{bytes_per_row} * d.height)
             return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("a short write to \"{}\"", t.label())});
@@ -608,6 +610,7 @@ public:
     }
 
     GpuResult<void> submit(const FrameCommands& c) override {
+        if (auto checked = check_frame(c); !checked) return checked;
         auto* view = const_cast<VulkanView*>(static_cast<const VulkanView*>(c.target));
         auto& target = static_cast<VulkanTexture&>(*view->keep);
         const auto& pipeline = static_cast<const VulkanPipeline&>(*c.pipeline);
