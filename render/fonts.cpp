@@ -31,6 +31,13 @@ std::unique_ptr<Font> embedded_font(FT_Library library, std::span<const std::uin
     return font;
 }
 
+// The system's font configuration, read once per process (reading it takes
+// a good part of a second) and kept: it only answers questions afterwards.
+_FcConfig* system_font_configuration() {
+    static _FcConfig* config = FcInitLoadConfigAndFonts();
+    return config;
+}
+
 }  // namespace
 
 Font::~Font() {
@@ -50,7 +57,7 @@ FontCollection::FontCollection() {
     display_ = embedded_font(library_, embedded_fonts::inter_display(), 2, "Inter");
     mono_ = embedded_font(library_, embedded_fonts::jetbrains_mono(), 3, "JetBrains Mono");
     // A machine without a font configuration still draws the two faces.
-    config_ = FcInitLoadConfigAndFonts();
+    config_ = system_font_configuration();
 }
 
 FontCollection::~FontCollection() {
@@ -58,7 +65,6 @@ FontCollection::~FontCollection() {
     display_.reset();
     mono_.reset();
     system_fonts_.clear();
-    if (config_) FcConfigDestroy(config_);
     FT_Done_FreeType(library_);
 }
 

@@ -53,7 +53,7 @@ private:
     Font* load_file(const std::string& path, int index);
 
     FT_LibraryRec_* library_ = nullptr;
-    _FcConfig* config_ = nullptr;
+    _FcConfig* config_ = nullptr;  // shared by every collection of the process
     std::unique_ptr<Font> ui_, display_, mono_;
     std::vector<std::unique_ptr<Font>> system_fonts_;
     std::unordered_map<std::string, Font*> by_file_;
