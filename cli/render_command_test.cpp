@@ -66,7 +66,7 @@ protected:
         const fs::path root = fixtures_->path();
         testing::make_project(root / "Demo", {"--audio", "--packed", (root / "Demo.morvalet").string()});
         testing::make_project(root / "Plugged", {"--plugin"});
-        testing::make_project(root / "Sampled", {"--sampled", "42"});
+        testing::make_project(root / "Sampled", {"--sampled", "42", "--packed", (root / "Sampled.morvalet").string()});
         // Readable by a user without an account, for the runs without a home.
         fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
@@ -112,6 +112,17 @@ TEST_F(Render, APackedProjectRendersWithoutAnyHomeFolderButAFolderNeedsOne) {
     EXPECT_EQ(folder.status, 1);
     EXPECT_EQ(folder.err, "this system names no home folder; say where to keep things with --home\n");
     EXPECT_FALSE(fs::exists(output("Other.wav")));
+}
+
+TEST_F(Render, ALibraryFolderWithoutASourceNeedsNoHome) {
+    if (!testing::can_run_as_stranger()) GTEST_SKIP() << "only root can run as a user without a home";
+    const auto sampled = cli({"render", fixture("Sampled.morvalet").string(), output("Other.wav").string(),
+                              "--instruments", (work_.path() / "instruments").string(), "--instruments-source", ""},
+                             true);
+    EXPECT_EQ(sampled.err, "not rendered: the instrument 42: it is not in the instrument library\n");
+    const auto sourced = cli({"render", fixture("Sampled.morvalet").string(), output("Other.wav").string()}, true);
+    EXPECT_EQ(sourced.err, "this system names no home folder; say where to keep things with --home\n");
+    EXPECT_FALSE(scratch_left());
 }
 
 TEST_F(Render, TheReportAgreesWithFfmpegAndTheStoreGetsNoAnalysis) {
