@@ -100,6 +100,13 @@ base::Result<PaxValues, ArchiveError> parse_pax(std::string_view records) {
     return values;
 }
 
+// The name a header block holds itself: the ustar prefix, "/" and the name.
+std::string header_name(const TarBlock& block, std::string_view magic) {
+    auto prefix = magic[5] == '\0' ? field(block, 345, 155) : std::string_view();
+    auto name = field(block, 0, 100);
+    return prefix.empty() ? std::string(name) : std::string(prefix) + "/" + std::string(name);
+}
+
 }  // namespace
 
 base::Result<bool, ArchiveError> TarReader::read_block(TarBlock& block) {
@@ -183,10 +190,18 @@ base::Result<std::optional<TarEntry>, ArchiveError> TarReader::next() {
                 if (values.size) pax.size = values.size;
                 continue;
             }
-            case 'g':
-                // Global records give defaults this reader has no use for.
+            case 'g': {
+                // A global header is given out as an entry of its own, its
+                // values applied to nothing, so that a reader that takes only
+                // files and folders refuses it. Its record is read here, so
+                // the entry has no content left.
                 MORVALET_TRY(read_record(*size, pax_record_cap, "a pax header"));
-                continue;
+                TarEntry global;
+                global.type = type;
+                global.name = header_name(block, magic);
+                global.size = *size;
+                return global;
+            }
             default:
                 break;
         }
@@ -198,10 +213,7 @@ base::Result<std::optional<TarEntry>, ArchiveError> TarReader::next() {
         } else if (long_name) {
             entry.name = std::move(*long_name);
         } else {
-            auto prefix = magic[5] == '\0' ? field(block, 345, 155) : std::string_view();
-            auto name = field(block, 0, 100);
-            entry.name =
-                prefix.empty() ? std::string(name) : std::string(prefix) + "/" + std::string(name);
+            entry.name = header_name(block, magic);
         }
         entry.size = pax.size ? *pax.size : *size;
         // Links, folders, devices and pipes have no content blocks whatever

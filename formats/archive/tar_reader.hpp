@@ -35,7 +35,8 @@ public:
 
     // The next entry, passing over what is left of the one before; none at the
     // end-of-archive marker. Metadata records (pax, long names) are applied to
-    // the entry they precede and are never given out themselves.
+    // the entry they precede and are never given out themselves; a pax global
+    // header is given out as an entry of type 'g' with no content to read.
     base::Result<std::optional<TarEntry>, ArchiveError> next();
 
     // The content of the entry `next` gave last; ends with the entry.

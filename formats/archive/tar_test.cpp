@@ -220,6 +220,25 @@ TEST(TarReader, RefusesDamageWithoutTrustingLengths) {
     }
 }
 
+TEST(TarReader, GivesAPaxGlobalHeaderAsAnEntryOfItsOwn) {
+    // Its values (a path among them) are applied to nothing: the file after
+    // it keeps its own name.
+    std::string records = "17 path=new/name\n";
+    auto archive = header_with('g', records.size(), "pax_global_header") + records +
+                   std::string(tar_padding(records.size()), '\0');
+    auto file = *ustar_file_header("old", 3);
+    archive.append(file.data(), file.size());
+    archive += "abc" + std::string(tar_padding(3), '\0') + std::string(1024, '\0');
+    auto read = read_all(archive);
+    ASSERT_FALSE(read.error) << read.error->text;
+    ASSERT_EQ(read.files.size(), 2u);
+    EXPECT_EQ(read.types, (std::vector<char>{'g', '0'}));
+    EXPECT_EQ(read.files[0].name, "pax_global_header");
+    EXPECT_EQ(read.files[0].content, "");
+    EXPECT_EQ(read.files[1].name, "old");
+    EXPECT_EQ(read.files[1].content, "abc");
+}
+
 TEST(TarReader, PaxSizeAndPathOverrideTheHeader) {
     std::string records = "17 path=new/name\n12 size=700\n";
     auto archive =

@@ -141,6 +141,31 @@ TEST(InstrumentBundle, RefusesMembersOutsideTheFolderOrOfOtherKinds) {
             << type;
 }
 
+TEST(InstrumentBundle, APaxGlobalHeaderIsRefusedAsNotAPlainFile) {
+    TemporaryFolder folder;
+    write_file(folder / "manifest.json", std::string(manifest_json));
+    const std::string script = R"(
+import io, sys, tarfile
+def add(t, name, data):
+    i = tarfile.TarInfo(name); i.size = len(data); t.addfile(i, io.BytesIO(data))
+extra = {'pax_headers': {'comment': 'x'}} if sys.argv[2] == 'global' else {}
+with tarfile.open(sys.argv[1], 'w', format=tarfile.PAX_FORMAT, **extra) as t:
+    add(t, 'grand-piano/manifest.json', open(sys.argv[3], 'rb').read())
+    add(t, 'grand-piano/C4-soft.flac', b'soft')
+    add(t, 'grand-piano/low/A0.flac', b'low')
+)";
+    write_file(folder / "make.py", script);
+    for (const std::string kind : {"global", "plain"}) {
+        const auto tar = folder / (kind + ".tar");
+        ASSERT_EQ(run("python3 '" + (folder / "make.py").string() + "' '" + tar.string() + "' " + kind + " '" +
+                      (folder / "manifest.json").string() + "'"),
+                  0);
+        const std::string expected =
+            kind == "global" ? "the instrument file was refused: ././@PaxHeader is not a plain file" : "accepted";
+        EXPECT_EQ(failure(zstd(read_file(tar))), expected) << kind;
+    }
+}
+
 TEST(InstrumentBundle, ManifestRulesAndTheLastOfDoubledMembers) {
     std::string manifest(manifest_json);
     EXPECT_EQ(failure(zstd(tar_of({{"grand-piano/manifest.json", manifest}, {"grand-piano/C4-soft.flac", "soft"}}))),
