@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "base/allocation_counter_for_tests.hpp"
@@ -359,6 +361,63 @@ TEST(PluginProcessor, TheAudioThreadAllocatesNothing) {
         f.serve();
     }
     EXPECT_EQ(base::testing::allocations.load(), before);
+}
+
+}  // namespace
+}  // namespace morvalet::processor
+
+namespace morvalet::processor {
+namespace {
+
+TEST(PluginProcessor, ReportsTheGrowthOfTheHostTime) {
+    Fixture f(false);
+    words::store(f.w(), words::host_time, 1500);
+    EXPECT_EQ(f.processor->reported_time(), std::chrono::nanoseconds(1500));
+    EXPECT_EQ(f.processor->reported_time(), std::chrono::nanoseconds(0));
+    words::store(f.w(), words::host_time, 1000);
+    EXPECT_EQ(f.processor->reported_time(), std::chrono::nanoseconds(0)) << "a shrunk time counts nothing";
+    words::store(f.w(), words::host_time, 1200);
+    EXPECT_EQ(f.processor->reported_time(), std::chrono::nanoseconds(200));
+}
+
+TEST(PluginBlueprint, IsOneTypeWithTheSameBridgeAndPatience) {
+    bridge::BridgeLaunch launch;
+    launch.host_program = std::string(MORVALET_TESTDATA) + "/fake-run-host.py";
+    launch.plugin_path = "/fake/normal.clap";
+    launch.plugin_id = "fake.synth";
+    launch.block = 128;
+    launch.rate = 48000;
+    auto plugin = bridge::Bridge::start(launch);
+    ASSERT_TRUE(plugin) << describe(plugin.error());
+    auto other = bridge::Bridge::start(launch);
+    ASSERT_TRUE(other);
+    words::store((*plugin)->shared()->region.words(), words::host_time, 777);
+    auto blueprint = std::make_unique<PluginBlueprint>(*plugin, std::chrono::nanoseconds::zero());
+    const PluginBlueprint& live = *blueprint;
+    EXPECT_TRUE(live.same_type(PluginBlueprint(*plugin, std::chrono::nanoseconds::zero())));
+    EXPECT_FALSE(live.same_type(PluginBlueprint(*plugin, std::chrono::seconds(10))));
+    EXPECT_FALSE(live.same_type(PluginBlueprint(*other, std::chrono::nanoseconds::zero())));
+    EXPECT_EQ(devices::debug_text(live),
+              "PluginBlueprint { plugin: Bridge { name: \"Fake Synth\", id: \"fake.synth\" }, patience: 0ns }");
+    auto kernel = live.build(44100, 128);
+    auto* processor = devices::same_type_as<PluginProcessor>(*kernel);
+    ASSERT_NE(processor, nullptr);
+    EXPECT_EQ(processor->latency(), 128 + 16);
+    EXPECT_EQ(processor->reported_time(), std::chrono::nanoseconds(0)) << "the host time as it stood at build";
+    // The processor keeps the shared state, and so the region, after the bridge goes.
+    const std::string path = (*plugin)->shared()->region.path();
+    const std::weak_ptr<bridge::SharedState> shared = (*plugin)->shared();
+    blueprint.reset();
+    plugin->reset();
+    other->reset();
+    // The bridge is gone (its host told to quit); its reader lets go soon.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (shared.use_count() > 1 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(shared.use_count(), 1) << "only the processor holds it";
+    EXPECT_TRUE(std::filesystem::exists(path));
+    kernel.reset();
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -325,6 +327,32 @@ TEST(RegionExchange, SendsTheSidechainOnlyWhenGiven) {
     EXPECT_EQ(w[region->input_ring() + 5], 0u) << "an instrument sends no input";
     region->exchange_block(left, right, std::nullopt, 0s, true, false);
     EXPECT_EQ(w[region->sidechain_ring() + 64 + 5], 0u);
+}
+
+}  // namespace
+}  // namespace morvalet::bridge
+
+namespace morvalet::bridge {
+namespace {
+
+TEST(Region, ASpaceThatCannotBeReservedFailsTheCreationAndLeavesNoFile) {
+    base::testing::TemporaryFolder folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // A file size limit below the region's length stands in for a full
+        // /dev/shm: reserving the space fails before anything is mapped.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const auto region = Region::create_in(folder.path(), 256, 256);
+        if (region) ::_exit(2);
+        if (describe(region.error()) != "File too large (os error 27)") ::_exit(3);
+        ::_exit(fs::is_empty(folder.path()) ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 }  // namespace
