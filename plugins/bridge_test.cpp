@@ -66,7 +66,10 @@ TEST(Bridge, StartFailuresHaveTheirTexts) {
     };
     BridgeLaunch missing = launch_of("normal");
     missing.host_program = "/nonexistent/morvalet-plugin-host";
+    BridgeLaunch no_block = launch_of("normal");
+    no_block.block = 0;
     const Case cases[] = {
+        {no_block, "The bridge to the plugin could not be made: the delay of a bridge covers at least one block."},
         {missing, "The plugin host could not be started: No such file or directory (os error 2)."},
         {launch_of("crash-on-load"), "The plugin could not be loaded. The plugin crashed (its process ended with code 3)."},
         {launch_of("never-answer", 200ms), "The plugin took too long to load and was stopped."},
