@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <unordered_map>
 
 #include "base/utf8.hpp"
 #include "platform/json/record.hpp"
@@ -82,6 +83,17 @@ std::optional<FileStamp> stamp_of(const std::string& path) {
     return stamp;
 }
 
+// Equal for two paths exactly when their components are (see
+// paths::same_path): the components' texts joined by NUL, which no path holds.
+std::string component_key(std::string_view path) {
+    std::string key;
+    for (const paths::Component& component : paths::components(path)) {
+        key += component.text;
+        key.push_back('\0');
+    }
+    return key;
+}
+
 }  // namespace
 
 std::string describe(const CatalogueError& error) {
@@ -128,6 +140,12 @@ base::Status<CatalogueError> write_catalogue(const Catalogue& catalogue, const s
 
 std::size_t update(Catalogue& catalogue, const std::string& host_program, const std::vector<std::string>& files,
                    std::chrono::nanoseconds limit, const GoOn& go_on) {
+    // The old entries by their path's components, each list in catalogue
+    // order, so that a refresh of many unchanged files costs their status
+    // calls and not a comparison of every pair.
+    std::unordered_map<std::string, std::vector<const Entry*>> old_entries;
+    for (const Entry& old : catalogue.entries) old_entries[component_key(old.path)].push_back(&old);
+
     std::vector<Entry> entries;
     std::size_t scanned = 0;
     bool stopped = false;
@@ -135,10 +153,12 @@ std::size_t update(Catalogue& catalogue, const std::string& host_program, const 
         const auto stamp = stamp_of(path);
         if (!stamp) continue;
         const Entry* kept = nullptr;
-        for (const Entry& old : catalogue.entries) {
-            if (old.modified == stamp->modified && old.size == stamp->size && paths::same_path(old.path, path)) {
-                kept = &old;
-                break;
+        if (const auto found = old_entries.find(component_key(path)); found != old_entries.end()) {
+            for (const Entry* old : found->second) {
+                if (old->modified == stamp->modified && old->size == stamp->size) {
+                    kept = old;
+                    break;
+                }
             }
         }
         if (kept) {

@@ -177,3 +177,26 @@ TEST_F(Refresh, TheGoOnCheckStopsFurtherScans) {
 
 }  // namespace
 }  // namespace morvalet::catalogue
+
+namespace morvalet::catalogue {
+namespace {
+
+TEST_F(Refresh, KeepsAnEntryWhosePathIsTheSameComponentByComponent) {
+    const std::string file = (folder / "plugins/a.clap").native();
+    struct stat info{};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    const auto modified = static_cast<std::uint64_t>(info.st_mtim.tv_sec);
+    Catalogue catalogue{{{(folder / "plugins//a.clap/").native(), modified, 7, ScanOutcome::failed("kept")}}};
+    EXPECT_EQ(update(catalogue, "/nonexistent/host", {file}, std::chrono::seconds(1), [](const std::string&) { return true; }),
+              0u);
+    ASSERT_EQ(catalogue.entries.size(), 1u);
+    EXPECT_EQ(catalogue.entries[0].found, ScanOutcome::failed("kept"));
+    // Another size is a changed file.
+    catalogue.entries[0].size = 8;
+    EXPECT_EQ(update(catalogue, "/nonexistent/host", {file}, std::chrono::seconds(1), [](const std::string&) { return true; }),
+              1u);
+    EXPECT_EQ(catalogue.entries[0].found, ScanOutcome::failed("The plugin host could not be started."));
+}
+
+}  // namespace
+}  // namespace morvalet::catalogue

@@ -50,3 +50,33 @@ BENCHMARK(find_program_in_tree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvalet::host
+
+#include "plugins/catalogue.hpp"
+
+namespace morvalet::catalogue {
+namespace {
+
+// A refresh over 1 000 unchanged files: no process starts (the host given
+// does not exist, so a scan would show as a failed entry), only statuses.
+void update_unchanged(benchmark::State& state) {
+    static base::testing::TemporaryFolder folder;
+    std::vector<std::string> files;
+    Catalogue catalogue;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string path = (folder.path() / fmt::format("p{:04}.clap", i)).native();
+        std::ofstream(path) << "x";
+        files.push_back(path);
+    }
+    update(catalogue, "/nonexistent/morvalet-plugin-host", files, std::chrono::seconds(1),
+           [](const std::string&) { return true; });
+    const Catalogue first = catalogue;
+    std::size_t scanned = 0;
+    for (auto _ : state)
+        scanned += update(catalogue, "/nonexistent/morvalet-plugin-host", files, std::chrono::seconds(1),
+                          [](const std::string&) { return true; });
+    if (scanned != 0 || catalogue != first) state.SkipWithError("an unchanged file was scanned");
+}
+BENCHMARK(update_unchanged)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace morvalet::catalogue
