@@ -1,10 +1,13 @@
 #include "formats/instruments/tar_zst.hpp"
 
 #include <fmt/format.h>
+#include <sys/mman.h>
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
 
 #include "base/utf8.hpp"
 #include "formats/archive/byte_source.hpp"
@@ -38,6 +41,54 @@ private:
     std::uint64_t left_;
 };
 
+constexpr std::size_t first_room = 64 * 1024;
+constexpr std::size_t zstd_block_size = 128 * 1024;  // the most one decompressed block holds
+constexpr std::uintptr_t page_size = 4096;
+
+// Makes the pages of [from, from + size) present in one step. Members are
+// written once, front to back, into fresh memory; faulting it in page by
+// page costs more than the decompression itself. Only a hint: where the
+// system refuses it, the pages fault in as they are written.
+void make_present(char* from, std::size_t size) {
+    const auto start = reinterpret_cast<std::uintptr_t>(from) & ~(page_size - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(from) + size;
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
+// `content` in storage of twice its capacity. Its bytes are copied over
+// only once the pages they go to are present (`reserve` would copy first).
+void grow(std::string& content) {
+    std::string grown;
+    grown.reserve(std::max(2 * content.capacity(), first_room));
+    make_present(grown.data(), content.size());
+    grown.assign(content);
+    content.swap(grown);
+}
+
+// An entry's whole content, decompressed straight into its storage, which
+// grows as the bytes arrive: never sized from the header, which may lie.
+base::Result<std::string, ArchiveError> read_content(ByteSource& source) {
+    std::string content;
+    for (;;) {
+        if (content.size() == content.capacity()) grow(content);
+        const std::size_t at = content.size();
+        // No more pages are made present than the next read is likely to
+        // fill: a decompressed block at most.
+        const std::size_t room = std::min(content.capacity() - at, zstd_block_size);
+        std::optional<ArchiveError> failed;
+        std::size_t got = 0;
+        content.resize_and_overwrite(at + room, [&](char* data, std::size_t) {
+            make_present(data + at, room);
+            auto read = source.read(std::as_writable_bytes(std::span(data + at, room)));
+            if (read) got = *read;
+            else failed = std::move(read).error();
+            return at + got;
+        });
+        if (failed) return base::fail(std::move(*failed));
+        if (got == 0) return content;
+    }
+}
+
 ArchiveReadError damaged_by(const ArchiveError& error) {
     return {ArchiveReadError::Kind::Damaged, error.text};
 }
@@ -69,16 +120,9 @@ base::Result<std::vector<ArchiveMember>, ArchiveReadError> read_tar_zst(std::str
         total = saturating_add(total, entry.size);
         if (total > limit) return base::fail(refused("more data than this kind of file holds"));
 
-        // Grown as the bytes arrive, never sized from the header alone.
-        ArchiveMember member{entry.name, {}};
-        std::array<std::byte, 65536> chunk;
-        for (;;) {
-            auto got = tar.content().read(chunk);
-            if (!got) return base::fail(damaged_by(got.error()));
-            if (*got == 0) break;
-            member.content.append(reinterpret_cast<const char*>(chunk.data()), *got);
-        }
-        members.push_back(std::move(member));
+        auto content = read_content(tar.content());
+        if (!content) return base::fail(damaged_by(content.error()));
+        members.push_back({entry.name, std::move(*content)});
     }
 }
 
