@@ -43,6 +43,12 @@ struct Channel {
     float read(std::size_t i0, std::size_t last_frame, float f) const {
         return catmull_rom(at(i0 == 0 ? 0 : i0 - 1), at(i0), at(i0 + 1), at(std::min(i0 + 2, last_frame)), f);
     }
+    // The same where all four frames lie inside the channel: 1 ≤ i0 and
+    // i0 + 2 < size.
+    float read_inside(std::size_t i0, float f) const {
+        const T* x = data + i0;
+        return catmull_rom(as_float(x[-1]), as_float(x[0]), as_float(x[1]), as_float(x[2]), f);
+    }
 };
 
 // One channel plays on both sides; of more than two, the first two play.
@@ -51,8 +57,21 @@ struct Reader {
     Channel<T> left;
     Channel<T> right;
     std::size_t last_frame = 0;
+    // Frames i0 from 1 up to here read without any bounds test.
+    std::size_t inside_end = 0;
+
+    Reader(Channel<T> l, Channel<T> r, std::size_t frames) : left(l), right(Stereo ? r : l) {
+        last_frame = frames == 0 ? 0 : frames - 1;
+        const std::size_t size = std::min({left.size, right.size, frames});
+        inside_end = size >= 3 ? size - 2 : 0;
+    }
 
     void read(std::size_t i0, float f, float& y_left, float& y_right) const {
+        if (i0 >= 1 && i0 < inside_end) [[likely]] {
+            y_left = left.read_inside(i0, f);
+            y_right = Stereo ? right.read_inside(i0, f) : y_left;
+            return;
+        }
         y_left = left.read(i0, last_frame, f);
         y_right = Stereo ? right.read(i0, last_frame, f) : y_left;
     }
@@ -170,54 +189,76 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
     const double last_start = static_cast<double>(sample->frames) - 1.0;
     const double initial_window = 0.15 * static_cast<double>(sample_rate);
     const bool steady = release_recording || pitch.empty();
-    for (std::size_t i = first; i < last; ++i) {
+    // Any change of stage ends this loop, so it is fixed here.
+    const bool releasing = stage == SamplerStage::releasing;
+    const bool fading = stage == SamplerStage::fading;
+    // Kept in locals: the compiler cannot tell that the output's stores
+    // leave the voice alone.
+    double pos = position;
+    double lvl = level;
+    std::uint64_t played = frames_played;
+    float peak = static_cast<float>(window_peak);  // a float's magnitude or 0: exact
+    const double step = fading ? fade_step : 0.0;
+    const double coefficient = release_coefficient;
+    float* const out_left = left.data();
+    float* const out_right = right.data();
+    std::size_t i = first;
+    bool ended = false;
+    for (; i < last; ++i) {
         // Also ends a position that is not a number or infinite.
-        if (!(position < last_start)) {
-            end_note();
-            return i + 1;
+        if (!(pos < last_start)) {
+            ended = true;
+            break;
         }
-        const std::size_t i0 = position > 0.0 ? static_cast<std::size_t>(position) : 0;
-        const float f = static_cast<float>(position - static_cast<double>(i0));
+        const std::size_t i0 = pos > 0.0 ? static_cast<std::size_t>(static_cast<std::int64_t>(pos)) : 0;
+        const float f = static_cast<float>(pos - static_cast<double>(i0));
         float y_left = 0.0f, y_right = 0.0f;
         reader.read(i0, f, y_left, y_right);
-        if (!std::isfinite(y_left)) y_left = 0.0f;
-        if (!std::isfinite(y_right)) y_right = 0.0f;
-        window_peak = std::max(window_peak, static_cast<double>(std::max(std::fabs(y_left), std::fabs(y_right))));
+        if (!std::isfinite(y_left)) [[unlikely]] y_left = 0.0f;
+        if (!std::isfinite(y_right)) [[unlikely]] y_right = 0.0f;
+        peak = std::max(peak, std::max(std::fabs(y_left), std::fabs(y_right)));
 
-        if (stage == SamplerStage::releasing) {
-            level *= release_coefficient;
-        } else if (stage == SamplerStage::fading) {
-            level -= fade_step;
+        if (releasing) {
+            lvl *= coefficient;
+        } else if (fading) {
+            lvl -= step;
         }
-        if (level <= 0.0) {
-            level = 0.0;
-            end_note();
-            return i + 1;
+        if (lvl <= 0.0) [[unlikely]] {
+            lvl = 0.0;
+            ended = true;
+            break;
         }
-        if (i < write_limit) {
-            const double g = gain * level;
-            left[i] += static_cast<float>(y_left * g);
-            right[i] += static_cast<float>(y_right * g);
+        if (i < write_limit) [[likely]] {
+            const double g = gain * lvl;
+            out_left[i] += static_cast<float>(y_left * g);
+            out_right[i] += static_cast<float>(y_right * g);
         }
 
-        position += steady ? ratio : ratio * pitch[i - first];
-        ++frames_played;
-        if ((frames_played & 63) == 0) {
-            peak_envelope = std::max(peak_envelope * 0.95, window_peak);
-            if (static_cast<double>(frames_played) < initial_window)
-                initial_peak = std::max(initial_peak, window_peak);
-            window_peak = 0.0;
-            if (frames_played > sample_rate && gain * peak_envelope < sampler_audibility_limit) {
-                end_note();
-                return i + 1;
+        pos += steady ? ratio : ratio * pitch[i - first];
+        ++played;
+        if ((played & 63) == 0) [[unlikely]] {
+            peak_envelope = std::max(peak_envelope * 0.95, static_cast<double>(peak));
+            if (static_cast<double>(played) < initial_window)
+                initial_peak = std::max(initial_peak, static_cast<double>(peak));
+            peak = 0.0f;
+            if (played > sample_rate && gain * peak_envelope < sampler_audibility_limit) {
+                ended = true;
+                break;
             }
         }
-        if (stage != SamplerStage::playing && gain * level < sampler_audibility_limit) {
-            end_note();
-            return i + 1;
+        if ((releasing || fading) && gain * lvl < sampler_audibility_limit) [[unlikely]] {
+            ended = true;
+            break;
         }
     }
-    return last;
+    position = pos;
+    level = lvl;
+    frames_played = played;
+    window_peak = peak;
+    if (!ended) return last;
+    // A pending note starts from the frame after the one that ended this.
+    end_note();
+    return i + 1;
 }
 
 void SamplerVoice::render(std::span<const double> pitch, std::span<float> left, std::span<float> right,
@@ -234,16 +275,15 @@ void SamplerVoice::render(std::span<const double> pitch, std::span<float> left, 
         }
         const SampleData& data = *sample;
         const std::span<const double> rest = pitch.empty() ? pitch : pitch.subspan(i - first);
-        const std::size_t last_frame = data.frames == 0 ? 0 : data.frames - 1;
         if (data.format == SampleFormat::int16) {
             const auto& channels = data.int16_channels;
             if (channels.empty()) {
                 i = render_with(SilentReader{}, rest, left, right, i, last, write_limit);
             } else if (channels.size() == 1) {
-                const Reader<std::int16_t, false> reader{channel(channels, 0), {}, last_frame};
+                const Reader<std::int16_t, false> reader(channel(channels, 0), {}, data.frames);
                 i = render_with(reader, rest, left, right, i, last, write_limit);
             } else {
-                const Reader<std::int16_t, true> reader{channel(channels, 0), channel(channels, 1), last_frame};
+                const Reader<std::int16_t, true> reader(channel(channels, 0), channel(channels, 1), data.frames);
                 i = render_with(reader, rest, left, right, i, last, write_limit);
             }
         } else {
@@ -251,10 +291,10 @@ void SamplerVoice::render(std::span<const double> pitch, std::span<float> left, 
             if (channels.empty()) {
                 i = render_with(SilentReader{}, rest, left, right, i, last, write_limit);
             } else if (channels.size() == 1) {
-                const Reader<float, false> reader{channel(channels, 0), {}, last_frame};
+                const Reader<float, false> reader(channel(channels, 0), {}, data.frames);
                 i = render_with(reader, rest, left, right, i, last, write_limit);
             } else {
-                const Reader<float, true> reader{channel(channels, 0), channel(channels, 1), last_frame};
+                const Reader<float, true> reader(channel(channels, 0), channel(channels, 1), data.frames);
                 i = render_with(reader, rest, left, right, i, last, write_limit);
             }
         }
