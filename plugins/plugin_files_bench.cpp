@@ -80,3 +80,48 @@ BENCHMARK(update_unchanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace morvalet::catalogue
+
+#include <unistd.h>
+
+#include "platform/process/process.hpp"
+#include "plugins/scan.hpp"
+
+namespace morvalet::host {
+namespace {
+
+// A scan whose host answers and exits, beside starting and reaping the same
+// host alone: the difference is what the scan adds after the host's exit.
+const std::string& answering_host() {
+    static base::testing::TemporaryFolder folder;
+    static const std::string path = [] {
+        const std::string made = (folder.path() / "answering-host").native();
+        std::ofstream(made) << "#!/bin/sh\necho '{\"plugins\":[]}'\n";
+        std::filesystem::permissions(made, std::filesystem::perms::owner_all);
+        return made;
+    }();
+    return path;
+}
+
+void scan_answering_host(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(scan_file(answering_host(), "/p/noise.clap", std::chrono::seconds(15)));
+}
+BENCHMARK(scan_answering_host)->Unit(benchmark::kMillisecond);
+
+void start_and_reap_the_same_host(benchmark::State& state) {
+    for (auto _ : state) {
+        auto child = process::Child::start({answering_host(), {"scan", "/p/noise.clap"}, process::Input::null_device, true, true});
+        if (!child) {
+            state.SkipWithError("no host");
+            return;
+        }
+        base::UniqueFd output = child->take_output();
+        char buffer[256];
+        while (::read(output.get(), buffer, sizeof buffer) > 0) {
+        }
+        benchmark::DoNotOptimize(child->wait());
+    }
+}
+BENCHMARK(start_and_reap_the_same_host)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace morvalet::host

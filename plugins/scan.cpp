@@ -106,7 +106,8 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
             (void)child.wait();
             return ScanOutcome::failed("The plugin took too long to answer and was skipped.");
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Look again within 2 ms, at once when the host ends.
+        child.pause_for_end(std::chrono::milliseconds(2));
     }
 
     // The output normally ends with the host; a process the plug-in started

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -173,6 +174,19 @@ Status Child::wait_until_ended() const {
             continue;
         }
         return base::fail(ProcessError{errno});
+    }
+}
+
+void Child::pause_for_end(std::chrono::nanoseconds limit) const {
+    if (ended_ || limit <= std::chrono::nanoseconds::zero()) return;
+    if (!pidfd_) {
+        std::this_thread::sleep_for(limit);
+        return;
+    }
+    // The descriptor turns readable when the child ends.
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(limit).count();
+    struct pollfd watch{pidfd_.get(), POLLIN, 0};
+    while (::poll(&watch, 1, static_cast<int>(milliseconds)) < 0 && errno == EINTR) {
     }
 }
 

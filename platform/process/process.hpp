@@ -10,6 +10,7 @@
 // hand that on).
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,6 +89,11 @@ public:
     // without any lock around the Child: it reads only descriptors fixed at
     // start. Fails (ECHILD) once the child was reaped.
     Status wait_until_ended() const;
+
+    // Waits at most `limit` for the child to end, without reaping it: through
+    // the process descriptor, so it returns as soon as the child ends; without
+    // one it simply sleeps. Use try_wait afterwards to learn the end.
+    void pause_for_end(std::chrono::nanoseconds limit) const;
 
     // The end, once reaped by this handle.
     const std::optional<ExitStatus>& ended() const { return ended_; }

@@ -76,6 +76,22 @@ TEST(Process, KillsAndWatchesWithoutWaiting) {
     EXPECT_TRUE(child.kill()) << "killing a reaped child does nothing";
 }
 
+TEST(Process, PausesUntilTheChildEnds) {
+    Child child = shell("sleep 0.05");
+    const auto start = std::chrono::steady_clock::now();
+    child.pause_for_end(std::chrono::seconds(20));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "not the whole limit";
+    auto end = child.try_wait();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(*end, (ExitStatus{ExitStatus::Kind::exited, 0}));
+    // While it runs, the pause lasts its limit.
+    Child running = shell("exec sleep 30");
+    running.pause_for_end(std::chrono::milliseconds(5));
+    EXPECT_FALSE(running.try_wait()->has_value());
+    ASSERT_TRUE(running.kill());
+    ASSERT_TRUE(running.wait());
+}
+
 TEST(Process, TheChildGetsOnlyItsThreeDescriptorsAndDefaultSignals) {
     // The parent ignores SIGPIPE, as the programs do; the child must not.
     struct sigaction ignore{}, previous{};
