@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fmt/format.h>
 
 #include "document/io_error.hpp"
 #include "engine/block.hpp"
@@ -16,6 +16,7 @@
 #include "model/project.hpp"
 #include "playback/plan/compile.hpp"
 #include "playback/plan/keys.hpp"
+#include "plugins/processor.hpp"
 
 namespace morvalet::offline {
 
@@ -27,6 +28,9 @@ constexpr double tail_seconds = 10.0;
 constexpr std::uint64_t quiet_frames_to_stop = 12000;  // a quarter second
 constexpr std::uint64_t progress_interval = render_rate;
 constexpr std::uint64_t fade_frames = 2400;  // 50 ms
+// Offline, the engine waits this long for a plug-in's block: no deadline
+// to meet, but a host that stopped answering must not hang the export.
+constexpr std::chrono::seconds offline_patience{10};
 
 bool asked_to_stop(const RenderInputs& inputs) {
     return inputs.process && inputs.process->asked_to_stop();
@@ -35,43 +39,6 @@ bool asked_to_stop(const RenderInputs& inputs) {
 void store_progress(const RenderInputs& inputs, double progress) {
     if (!inputs.process || std::isnan(progress)) return;
     if (progress >= 0.0 && progress <= 1.0) inputs.process->set_progress(static_cast<float>(progress));
-}
-
-exporting::ExportError plugin_failure(const model::PluginIdentity& identity, std::string_view reason) {
-    return exporting::ExportError::incomplete(fmt::format(
-        "the plugin \u201c{}\u201d cannot be played into the file: {}", identity.name, reason));
-}
-
-const ScannedPluginFile* find_plugin_file(const PluginSetting& setting,
-                                          const model::PluginIdentity& identity) {
-    for (const auto& file : setting.files)
-        for (const auto& descriptor : file.descriptors)
-            if (descriptor.format == identity.format && descriptor.id == identity.id) return &file;
-    return nullptr;
-}
-
-base::Result<std::vector<StartedPlugin>, exporting::ExportError> start_plugins(
-    const RenderInputs& inputs, const model::ProjectRecord& song) {
-    std::vector<StartedPlugin> started;
-    for (const auto& [id, device] : song.devices) {
-        if (!device.plugin) continue;
-        if (asked_to_stop(inputs)) return std::unexpected(exporting::ExportError::cancelled());
-        const auto& identity = *device.plugin;
-        if (!inputs.plugins || !inputs.plugins->start)
-            return std::unexpected(plugin_failure(identity, "plugins cannot be run here"));
-        const ScannedPluginFile* file = find_plugin_file(*inputs.plugins, identity);
-        if (!file)
-            return std::unexpected(plugin_failure(identity, "it is not installed on this computer"));
-        PluginStart start;
-        start.host = inputs.plugins->host;
-        start.file = file->file;
-        start.format = identity.format;
-        start.state = device.state;
-        auto blueprint = inputs.plugins->start(start);
-        if (!blueprint) return std::unexpected(plugin_failure(identity, blueprint.error()));
-        started.push_back({id, std::move(*blueprint)});
-    }
-    return started;
 }
 
 // The larger magnitude of the frame; a channel that is not a number counts
@@ -144,12 +111,15 @@ bool ExportResources::is_prepared(const plan::PreparedKey& key) const {
 
 devices::SharedBlueprint ExportResources::plugin_kernel(model::ObjectId device) const {
     for (const auto& plugin : plugins)
-        if (plugin.device == device) return plugin.blueprint;
+        if (plugin.device == device)
+            return std::make_shared<processor::PluginBlueprint>(plugin.bridge, offline_patience);
     return nullptr;
 }
 
 bool ExportResources::plugin_ready(model::ObjectId device) const {
-    return plugin_kernel(device) != nullptr;
+    for (const auto& plugin : plugins)
+        if (plugin.device == device) return true;
+    return false;
 }
 
 base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs,
@@ -159,7 +129,7 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     resources.instruments = inputs.instruments;
     resources.recordings = inputs.recordings;
     resources.stretch_modes = inputs.stretch_modes;
-    auto plugins = start_plugins(inputs, song);
+    auto plugins = exporting::prepare_plugins(song, inputs.plugins, render_block, inputs.process);
     if (!plugins) return std::unexpected(plugins.error());
     resources.plugins = std::move(*plugins);
 

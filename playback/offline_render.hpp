@@ -3,10 +3,8 @@
 // engine of its own at 48000 Hz in blocks of 1024 frames, fed a plan compiled
 // from the song, run as fast as the machine allows, with the sound left to
 // ring out after the song's end. Runs on the export thread only.
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +17,7 @@
 #include "model/records.hpp"
 #include "playback/export_error.hpp"
 #include "playback/plan/source.hpp"
+#include "playback/prepare_plugins.hpp"
 #include "playback/rendered_channel.hpp"
 #include "playback/wav_export.hpp"
 
@@ -47,45 +46,8 @@ struct KnownStretchMode {
     plan::StretchMode mode = plan::StretchMode::Tonal;
 };
 
-// One plug-in a scanned plug-in file holds.
-struct PluginDescriptor {
-    model::PluginFormat format = model::PluginFormat::clap;
-    std::string id;
-};
-
-struct ScannedPluginFile {
-    std::filesystem::path file;
-    std::vector<PluginDescriptor> descriptors;
-};
-
-// What starting one plug-in for the render needs.
-struct PluginStart {
-    std::filesystem::path host;
-    std::filesystem::path file;
-    model::PluginFormat format = model::PluginFormat::clap;
-    std::uint32_t sample_rate = render_rate;
-    std::uint64_t block = render_block;
-    std::chrono::seconds load_limit{30};
-    std::optional<ContentHash> state;  // the device's saved state
-};
-
-// A started plug-in: the blueprint of its kernel, sharing its bridge. The
-// bridge shuts down when the last holder lets go.
-using StartPlugin =
-    std::function<base::Result<devices::SharedBlueprint, std::string>(const PluginStart&)>;
-
-struct PluginSetting {
-    std::filesystem::path host;
-    std::vector<ScannedPluginFile> files;
-    // Starts a bridge and puts the saved state back; its closure holds the
-    // open project's store.
-    StartPlugin start;
-};
-
-struct StartedPlugin {
-    model::ObjectId device;
-    devices::SharedBlueprint blueprint;
-};
+using exporting::PluginSetting;
+using exporting::StartedPlugin;
 
 // The render's answers to the plan compiler.
 class ExportResources final : public plan::PlanSource {
@@ -110,7 +72,7 @@ struct RenderInputs {
     std::vector<LoadedInstrument> instruments;
     std::vector<LoadedRecording> recordings;  // prepared variants included
     std::vector<KnownStretchMode> stretch_modes;
-    std::optional<PluginSetting> plugins;
+    std::optional<PluginSetting> plugins;  // none: plug-ins cannot be run here
     std::shared_ptr<processes::Process> process;  // may be null
     bool loop_range = false;
     // The most frames the file being made can hold: a longer song fails

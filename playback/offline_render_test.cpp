@@ -259,41 +259,18 @@ model::DeviceRecord& add_plugin(Song& song, ObjectId track, std::string name, st
     return song.record.devices.emplace(device, *record).first->second;
 }
 
-TEST(OfflineRender, PluginsThatCannotBeStartedFailTheRenderNamingTheFirst) {
+TEST(OfflineRender, PluginsThatCannotBeStartedFailBeforeAnyAudio) {
     SynthSong song;
     add_plugin(song, song.lead, "Warm Echo", "org.example.echo");
-    add_plugin(song, song.lead, "Bright Verb", "org.example.verb");
-
-    auto no_setting = render_song(song);
+    RenderInputs inputs;
+    inputs.process = std::make_shared<processes::Process>(processes::ProcessLabel{"process-exporting"},
+                                                          processes::ProcessFlags{});
+    auto no_setting = render(inputs, song.record, 0, 1);
     ASSERT_FALSE(no_setting.has_value());
     EXPECT_EQ(debug_form(no_setting.error()),
               "Incomplete(\"the plugin \u201cWarm Echo\u201d cannot be played into the file: plugins "
               "cannot be run here\")");
-
-    int starts = 0;
-    RenderInputs inputs;
-    inputs.plugins = PluginSetting{
-        "/usr/lib/host",
-        {{"/plugins/verb.clap", {{model::PluginFormat::clap, "org.example.verb"}}}},
-        [&](const PluginStart&) -> base::Result<devices::SharedBlueprint, std::string> {
-            ++starts;
-            return std::unexpected("the host did not answer");
-        }};
-    auto missing = render_song(song, inputs);
-    ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error(), exporting::ExportError::incomplete(
-                                   "the plugin \u201cWarm Echo\u201d cannot be played into the "
-                                   "file: it is not installed on this computer"));
-    EXPECT_EQ(starts, 0);
-
-    inputs.plugins->files.push_back(
-        {"/plugins/echo.clap", {{model::PluginFormat::clap, "org.example.echo"}}});
-    auto refused = render_song(song, inputs);
-    ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error(), exporting::ExportError::incomplete(
-                                   "the plugin \u201cWarm Echo\u201d cannot be played into the "
-                                   "file: the host did not answer"));
-    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(inputs.process->progress().has_value());
 }
 
 TEST(OfflineRender, PlaysLoadedRecordingsByTheirSourceKey) {
