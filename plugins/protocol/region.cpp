@@ -189,6 +189,7 @@ Region& Region::operator=(Region&& other) noexcept {
     output_ring_ = other.output_ring_;
     sidechain_ring_ = other.sidechain_ring_;
     first_slot_ = other.first_slot_;
+    sidechain_unsilenced_ = other.sidechain_unsilenced_;
     host_frame_position = other.host_frame_position;
     host_events_read = other.host_events_read;
     host_quiet = other.host_quiet;
@@ -271,11 +272,17 @@ base::Result<ExchangeOutcome, UnequalChannels> Region::exchange_block(std::span<
     std::uint64_t* input = w + input_ring_;
     std::uint64_t* side = w + sidechain_ring_;
     const bool with_sidechain = sidechain && sidechain->left.size() >= n && sidechain->right.size() >= n;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t slot = (p + i) & mask;
-        words::store(input, slot, instrument ? 0 : words::pack_frame(left[i], right[i]), std::memory_order_relaxed);
-        words::store(side, slot, with_sidechain ? words::pack_frame(sidechain->left[i], sidechain->right[i]) : 0,
+    for (std::size_t i = 0; i < n; ++i)
+        words::store(input, (p + i) & mask, instrument ? 0 : words::pack_frame(left[i], right[i]),
                      std::memory_order_relaxed);
+    if (with_sidechain) {
+        for (std::size_t i = 0; i < n; ++i)
+            words::store(side, (p + i) & mask, words::pack_frame(sidechain->left[i], sidechain->right[i]),
+                         std::memory_order_relaxed);
+        sidechain_unsilenced_ = capacity_;
+    } else if (sidechain_unsilenced_ > 0) {
+        for (std::size_t i = 0; i < n; ++i) words::store(side, (p + i) & mask, 0, std::memory_order_relaxed);
+        sidechain_unsilenced_ -= std::min<std::uint64_t>(sidechain_unsilenced_, n);
     }
     // The frames before the position that covers them; sequentially
     // consistent so that the look at the waiting flag comes after it.

@@ -117,6 +117,10 @@ private:
     std::uint64_t output_ring_ = 0;
     std::uint64_t sidechain_ring_ = 0;
     std::uint64_t first_slot_ = 0;
+    // Studio side: side-chain frames still to be zeroed before the whole
+    // ring is known to be silent again (it starts zero from creation), so a
+    // plug-in without a side-chain costs no side-chain writes.
+    std::uint64_t sidechain_unsilenced_ = 0;
 };
 
 }  // namespace morvalet::bridge

@@ -325,8 +325,9 @@ TEST(RegionExchange, SendsTheSidechainOnlyWhenGiven) {
     region->exchange_block(left, right, SidechainInput{side_left, side_right}, 0s, true, false);
     EXPECT_EQ(w[region->sidechain_ring() + 5], words::pack_frame(0.25f, -0.25f));
     EXPECT_EQ(w[region->input_ring() + 5], 0u) << "an instrument sends no input";
-    region->exchange_block(left, right, std::nullopt, 0s, true, false);
-    EXPECT_EQ(w[region->sidechain_ring() + 64 + 5], 0u);
+    // Without a side-chain the ring carries silence again once it wrapped.
+    for (int b = 1; b <= 16; ++b) region->exchange_block(left, right, std::nullopt, 0s, true, false);
+    EXPECT_EQ(w[region->sidechain_ring() + 5], 0u);
 }
 
 }  // namespace
