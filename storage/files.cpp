@@ -40,6 +40,22 @@ base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint
     return bytes;
 }
 
+base::Result<std::vector<std::uint8_t>, IoFailure> read_exactly(int fd, std::size_t length) {
+    std::vector<std::uint8_t> bytes(length);
+    std::size_t filled = 0;
+    while (filled < length) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, length - filled);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return base::fail(io_failure_from_errno(errno));
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
 base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(
     const std::filesystem::path& path) {
     auto file = MORVALET_TRY(open_regular_for_reading(path));

@@ -26,6 +26,10 @@ base::Result<OpenedFile, IoFailure> open_regular_for_reading(const std::filesyst
 // Reads from the descriptor to its end.
 base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint64_t size_hint);
 
+// Reads up to `length` bytes, fewer only at the end of the file; what may
+// follow is not looked at.
+base::Result<std::vector<std::uint8_t>, IoFailure> read_exactly(int fd, std::size_t length);
+
 base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(
     const std::filesystem::path& path);
 

@@ -43,7 +43,9 @@ base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(
     }
     if (opened->size != chunk.length || chunk.length > store_max_chunk_size)
         return damaged(Corruption{Corruption::ChunkLength{chunk.hash}});
-    auto bytes = MORVALET_TRY(read_to_end(opened->fd.get(), opened->size));
+    // The length was checked against the list and the hash checks every
+    // byte, so nothing past the listed length needs reading.
+    auto bytes = MORVALET_TRY(read_exactly(opened->fd.get(), static_cast<std::size_t>(chunk.length)));
     if (bytes.size() != chunk.length)
         return damaged(Corruption{Corruption::ChunkLength{chunk.hash}});
     units::ContentHash actual;
@@ -95,18 +97,31 @@ Result<FileReader> Store::open_file(const units::ContentHash& file) const {
 }
 
 Result<std::vector<std::uint8_t>> Store::read_file(const units::ContentHash& file) const {
-    FileReader reader = MORVALET_TRY(open_file(file));
+    const ChunkList list = MORVALET_TRY(read_chunk_list(file));
+    const fs::path chunks = root_ / "chunks";
+    // Most stored files (history objects, small states) are one chunk: its
+    // checked bytes are the file, and a chunk whose hash is the file's needs
+    // no second hash over the same bytes.
+    if (list.chunks.size() == 1 && list.chunks.front().hash == file) {
+        const ChunkEntry& chunk = list.chunks.front();
+        auto bytes = detail::read_checked_chunk(object_path(chunks, chunk.hash), file, chunk);
+        if (!bytes) return base::fail(error_from_read_failure(file, bytes.error()));
+        return std::move(*bytes);
+    }
     std::vector<std::uint8_t> bytes;
     // The listed length is only a hint until every chunk has been read.
     bytes.reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(reader.list().length, std::uint64_t{1} << 28)));
-    std::vector<std::uint8_t> piece(store_max_chunk_size);
-    for (;;) {
-        auto n = reader.read(piece);
-        if (!n) return base::fail(error_from_read_failure(file, n.error()));
-        if (*n == 0) break;
-        bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(*n));
+        std::min<std::uint64_t>(list.length, std::uint64_t{1} << 28)));
+    blake3::Hasher whole;
+    for (const ChunkEntry& chunk : list.chunks) {
+        auto piece = detail::read_checked_chunk(object_path(chunks, chunk.hash), file, chunk);
+        if (!piece) return base::fail(error_from_read_failure(file, piece.error()));
+        whole.update(*piece);
+        bytes.insert(bytes.end(), piece->begin(), piece->end());
     }
+    units::ContentHash actual;
+    actual.bytes = whole.finalize();
+    if (actual != file) return base::fail(corrupted(file, Corruption{Corruption::FileChanged{}}));
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -110,16 +111,20 @@ Status Store::write_object(const fs::path& path, std::span<const std::uint8_t> b
 template <class OnSourceFailure>
 Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
                                                 OnSourceFailure on_source_failure) const {
-    // One buffer of the maximum chunk size: memory does not grow with the
-    // file, and refilling it gives the cuts of the file held whole.
-    std::vector<std::uint8_t> buffer(store_max_chunk_size);
+    // One buffer of at most the maximum chunk size: memory does not grow with
+    // the file, and refilling it gives the cuts of the file held whole. It
+    // starts small and grows while the source has more, so storing a small
+    // file does not clear megabytes first.
+    std::vector<std::uint8_t> buffer(std::size_t{1} << 16);
     std::size_t filled = 0;
     bool source_ended = false;
     ChunkList list;
     blake3::Hasher whole_file;
 
     for (;;) {
-        while (!source_ended && filled < buffer.size()) {
+        while (!source_ended && filled < store_max_chunk_size) {
+            if (filled == buffer.size())
+                buffer.resize(std::min<std::size_t>(buffer.size() * 2, store_max_chunk_size));
             const std::size_t room = buffer.size() - filled;
             auto n = source.read(std::span(buffer).subspan(filled));
             if (n && *n > room)

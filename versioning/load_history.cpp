@@ -1,6 +1,14 @@
 #include "versioning/load_history.hpp"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <span>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "model/project.hpp"
@@ -21,17 +29,75 @@ std::string_view text_of(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Objects are read this many at a time, in parallel, and then taken in
+// journal order, so the outcome is the one-at-a-time loop's.
+constexpr std::size_t read_batch = 1024;
+
+// The cores this thread may run on (a pinned process reads on one thread).
+unsigned reading_threads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return static_cast<unsigned>(std::clamp(cores, 1, 8));
+}
+
+// Reads and parses the objects `hashes` on up to `reading_threads()`
+// threads, a batch at a time, then calls `take(hash, parsed)` for each in
+// order, stopping at the first `take` that fails. Reading stops at the
+// batch where that happens, as the one-at-a-time loop would.
+template <class Parse, class Take>
+base::Status<HistoryError> read_in_order(const store::Store& store, std::span<const ContentHash> hashes,
+                                         Parse parse, Take take) {
+    using Parsed = decltype(parse(store.read_file(hashes[0])));
+    const std::size_t threads = reading_threads();
+    std::vector<std::optional<Parsed>> parsed;
+    for (std::size_t start = 0; start < hashes.size(); start += read_batch) {
+        const auto batch = hashes.subspan(start, std::min(read_batch, hashes.size() - start));
+        parsed.clear();
+        parsed.resize(batch.size());
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i = next.fetch_add(1); i < batch.size(); i = next.fetch_add(1))
+                parsed[i].emplace(parse(store.read_file(batch[i])));
+        };
+        {
+            std::vector<std::jthread> pool;
+            for (std::size_t w = 1; w < std::min(threads, batch.size()); ++w) {
+                // Without another thread the calling one reads the rest.
+                try {
+                    pool.emplace_back(work);
+                } catch (const std::system_error&) {
+                    break;
+                }
+            }
+            work();
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) MORVALET_CHECK(take(batch[i], std::move(*parsed[i])));
+    }
+    return {};
+}
+
+template <class Read>
+auto parsed_with(Read read) {
+    return [read](store::Result<std::vector<std::uint8_t>> bytes) -> decltype(read(std::string_view{})) {
+        if (!bytes) return base::fail(HistoryError{HistoryError::Store{std::move(bytes).error()}});
+        return read(text_of(*bytes));
+    };
+}
+
 }  // namespace
 
 base::Result<Head, HistoryError> read_head(const store::Store& store, const ContentHash& hash) {
     auto bytes = MORVALET_TRY(read_stored(store, hash));
     Head head = MORVALET_TRY(read_head_bytes(text_of(bytes)));
     std::vector<ContentHash> journal;
-    for (const ContentHash& segment_hash : head.segments) {
-        auto segment_bytes = MORVALET_TRY(read_stored(store, segment_hash));
-        Segment segment = MORVALET_TRY(read_segment_bytes(text_of(segment_bytes)));
-        journal.insert(journal.end(), segment.transactions.begin(), segment.transactions.end());
-    }
+    MORVALET_CHECK(read_in_order(
+        store, head.segments, parsed_with([](std::string_view text) { return read_segment_bytes(text); }),
+        [&](const ContentHash&, base::Result<Segment, HistoryError> segment) -> base::Status<HistoryError> {
+            if (!segment) return base::fail(std::move(segment).error());
+            journal.insert(journal.end(), segment->transactions.begin(), segment->transactions.end());
+            return {};
+        }));
     journal.insert(journal.end(), head.transactions.begin(), head.transactions.end());
     head.transactions = std::move(journal);
     return head;
@@ -56,17 +122,19 @@ base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& st
     parts.stored.creator = head.creator;
 
     bool lost_any = false;
-    for (const ContentHash& hash : head.transactions) {
-        auto transaction = read_transaction(store, hash);
+    MORVALET_CHECK(read_in_order(
+        store, head.transactions, parsed_with([](std::string_view text) { return read_transaction_bytes(text); }),
+        [&](const ContentHash& hash, base::Result<Transaction, HistoryError> transaction) -> base::Status<HistoryError> {
         if (!transaction) {
             if (!missing) return base::fail(std::move(transaction).error());
             missing->push_back(hash);
             lost_any = true;
-            continue;
+            return {};
         }
         // A stamp met twice keeps the first one read.
         add_to_journal(parts.stored, std::move(*transaction));
-    }
+        return {};
+    }));
 
     if (head.checkpoint && !lost_any) {
         if (auto bytes = store.read_file(*head.checkpoint)) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <map>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "storage/test_support.hpp"
@@ -412,6 +414,58 @@ TEST_F(StoredHistoryTest, ATolerantLoadListsWhatItCannotReadAndDropsTheCheckpoin
     EXPECT_EQ(loaded.stored.journal.size(), 5u);
     EXPECT_FALSE(loaded.stored.journal.contains(at(1002)));
     EXPECT_FALSE(loaded.stored.checkpoint);
+}
+
+// Objects are read in parallel batches; what a load gives must be what
+// reading them one at a time in journal order gives, with damage anywhere,
+// including the last and first object of two batches.
+TEST_F(StoredHistoryTest, ALongJournalLoadsAsReadingOneObjectAtATimeWould) {
+    const History history = history_of(1200);
+    StoredObjects stored;
+    const ContentHash head_hash = save(history, stored);
+    const Head head = *read_head(store(), head_hash);
+    ASSERT_EQ(head.transactions.size(), 1200u);
+
+    remove_file(head.transactions[1023]);
+    remove_file(head.transactions[1024]);
+    const ContentHash changed = head.transactions[1100];
+    {
+        // Same length, other bytes: the chunk's hash no longer matches.
+        const fs::path chunk = store().chunk_path(changed);
+        std::string bytes = text_of(*store().read_file(changed));
+        bytes[bytes.size() / 2] ^= 1;
+        fs::permissions(chunk, fs::perms::owner_write, fs::perm_options::add);
+        std::ofstream(chunk, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    std::vector<ContentHash> expected_missing;
+    std::optional<HistoryError> first_error;
+    std::size_t readable = 0;
+    for (const ContentHash& hash : head.transactions) {
+        auto one = read_transaction(store(), hash);
+        if (one) {
+            ++readable;
+            continue;
+        }
+        if (!first_error) first_error = one.error();
+        expected_missing.push_back(hash);
+    }
+    ASSERT_EQ(expected_missing.size(), 3u);
+
+    auto strict = load_stored_parts(store(), head_hash);
+    ASSERT_FALSE(strict);
+    EXPECT_EQ(describe(strict.error()), describe(*first_error));
+
+    std::vector<ContentHash> missing;
+    const LoadedParts loaded = load(head_hash, &missing);
+    EXPECT_EQ(missing, expected_missing);
+    EXPECT_EQ(loaded.stored.journal.size(), readable);
+    for (const auto& [stamp, transaction] : loaded.stored.journal) {
+        std::string read, saved;
+        ASSERT_TRUE(write_json(transaction, read));
+        ASSERT_TRUE(write_json(history.stored.journal.at(stamp), saved));
+        EXPECT_EQ(read, saved);
+    }
 }
 
 TEST_F(StoredHistoryTest, AHashListedTwiceLoadsOneTransaction) {
