@@ -1,12 +1,14 @@
 #include "cli/render_command.hpp"
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
 
 #include "base/temporary_folder_for_tests.hpp"
+#include "cli/command_line.hpp"
 #include "cli/opening.hpp"
 #include "cli/program_for_tests.hpp"
 #include "storage/store.hpp"
@@ -87,11 +89,21 @@ protected:
         return false;
     }
 
-    // morvalet-cli with no HOME, no XDG folders and a private TMPDIR.
+    // morvalet-cli with a private TMPDIR: run here, or as a program of its
+    // own with no HOME and no XDG folders as a user without an account.
     testing::Ran cli(std::vector<std::string> arguments, bool as_stranger = false) const {
-        auto environment = testing::sanitizer_environment();
-        environment.push_back("TMPDIR=" + temporary().string());
-        return testing::run(MORVALET_CLI, arguments, environment, as_stranger);
+        if (as_stranger) {
+            auto environment = testing::sanitizer_environment();
+            environment.push_back("TMPDIR=" + temporary().string());
+            return testing::run(MORVALET_CLI, arguments, environment, true);
+        }
+        const char* old = std::getenv("TMPDIR");
+        const std::optional<std::string> kept = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("TMPDIR", temporary().c_str(), 1);
+        const Answer a = answer(arguments);
+        if (kept) ::setenv("TMPDIR", kept->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        return {a.out, a.err, a.status};
     }
     std::vector<std::string> home() const { return {"--home", (work_.path() / "home").string()}; }
 
@@ -202,6 +214,44 @@ TEST_F(Render, AMissingChunkOfARecordingIsToldInTheStoresOwnTerms) {
                            units::content_hash_to_hex(recording) + "), corruption: ChunkMissing(ContentHash(" +
                            units::content_hash_to_hex(chunk) + ")) }\n");
     EXPECT_FALSE(fs::exists(output()));
+}
+
+TEST_F(Render, OnATerminalProgressIsOneLineClearedBeforeTheReport) {
+    int terminal = -1, side = -1;
+    ASSERT_EQ(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string program = MORVALET_CLI, packed = fixture("Demo.morvalet").string(), wav = output().string();
+    auto environment = testing::sanitizer_environment();
+    environment.push_back("TMPDIR=" + temporary().string());
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("render"), const_cast<char*>(packed.c_str()),
+                    const_cast<char*>(wav.c_str()), nullptr};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(side, 2);
+        ::execve(program.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(side);
+    std::string report, shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // The terminal side reads until the program's end has closed it.
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::close(terminal);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
+    EXPECT_TRUE(report.starts_with("wrote " + wav + "\nloudness ")) << report;
+    EXPECT_TRUE(shown.starts_with("\rrendering ")) << shown;
+    EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
 }
 
 TEST(RenderReport, LinesFollowTheirConditions) {

@@ -11,8 +11,10 @@
 #include "document/pack_project.hpp"
 #include "document/project_history.hpp"
 #include "document/random_id.hpp"
+#include "document/whole_file.hpp"
 #include "model/instrument_settings.hpp"
 #include "model/project.hpp"
+#include "playback/plan/midi_export.hpp"
 #include "session/session_error.hpp"
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
@@ -105,9 +107,60 @@ base::Result<versioning::History, std::string> empty_history() {
     return std::move(*assembled);
 }
 
+// A bass line of eighths on the chord roots, an octave down.
+std::vector<edit::NewNote> bass_line(std::uint32_t bars) {
+    constexpr std::uint32_t roots[4] = {4800, 4500, 4100, 4300};
+    std::vector<edit::NewNote> notes;
+    for (std::uint32_t bar = 0; bar < bars; ++bar)
+        for (std::int64_t eighth = 0; eighth < 8; ++eighth)
+            notes.push_back({beats(8 * bar + eighth, 2), beats(1, 2), roots[bar % 4], 100});
+    return notes;
+}
+
+// Sixteenths climbing the bar's chord over two octaves, `shift` cents up.
+std::vector<edit::NewNote> figure(std::uint32_t bars, std::uint32_t shift) {
+    const auto chord = chords(4);
+    std::vector<edit::NewNote> notes;
+    for (std::uint32_t bar = 0; bar < bars; ++bar)
+        for (std::int64_t sixteenth = 0; sixteenth < 16; ++sixteenth) {
+            const std::uint32_t step = static_cast<std::uint32_t>(sixteenth % 6);
+            const std::uint32_t pitch = chord[3 * (bar % 4) + step % 3].pitch + (step / 3) * 1200 + shift;
+            notes.push_back({beats(16 * bar + sixteenth, 4), beats(1, 4), pitch, 85});
+        }
+    return notes;
+}
+
+base::Status<std::string> add_dense_tracks(Editor& perform, const SongRecipe& recipe) {
+    const std::int64_t length = 4 * static_cast<std::int64_t>(recipe.bars);
+    const auto presets = model::synth_presets();
+    std::vector<model::ObjectId> tracks;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        const std::string name = fmt::format("Part {}", i + 1);
+        const bool drums = i % 4 == 3;
+        std::optional<model::InstrumentSettings> instrument;
+        if (drums) {
+            instrument = model::InstrumentSettings{model::InstrumentSettings::Drums{}};
+        } else {
+            instrument = model::synth_preset_record(presets[i % presets.size()]);
+            if (!instrument) return base::fail(std::string("a synth preset is refused"));
+        }
+        MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), name, instrument}));
+        const model::ObjectId track = perform.track(name);
+        tracks.push_back(track);
+        std::vector<edit::NewNote> notes;
+        if (drums) notes = drum_pattern(recipe.bars);
+        else if (i % 4 == 0) notes = chords(recipe.bars);
+        else if (i % 4 == 1) notes = bass_line(recipe.bars);
+        else notes = figure(recipe.bars, 1200 * (i % 3));
+        MORVALET_CHECK(perform(edit::CreateNotesClip{track, beats(0), beats(length), name, std::move(notes)}));
+    }
+    return perform(edit::AddSharedReverb{tracks, "Reverb"});
+}
+
 base::Status<std::string> add_song(Editor& perform, const SongRecipe& recipe, const store::Store& store) {
     const std::int64_t length = 4 * static_cast<std::int64_t>(recipe.bars);
     MORVALET_CHECK(perform(edit::RenameProject{"Demo"}));
+    if (recipe.dense) return add_dense_tracks(perform, recipe);
 
     MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), "Chords",
                                           model::InstrumentSettings{model::InstrumentSettings::Synth{}}}));
@@ -182,8 +235,7 @@ std::vector<std::uint8_t> sine_wav(double seconds) {
     return out;
 }
 
-base::Status<std::string> make_project(const SongRecipe& recipe, const fs::path& folder,
-                                       const std::optional<fs::path>& packed) {
+base::Status<std::string> make_project(const SongRecipe& recipe, const fs::path& folder, const MadeFiles& files) {
     if (recipe.bars == 0 || recipe.bars > 10000) return base::fail(std::string("a song has 1 to 10000 bars"));
     auto store = store::Store::open(folder / "objects");
     if (!store) return base::fail(store::path_text(folder) + ": " + store::describe(store.error()));
@@ -191,6 +243,12 @@ base::Status<std::string> make_project(const SongRecipe& recipe, const fs::path&
     versioning::History history = MORVALET_TRY(empty_history());
     Editor perform(history);
     MORVALET_CHECK(add_song(perform, recipe, *store));
+    if (files.midi) {
+        auto midi = plan::export_midi(versioning::current_project(history));
+        if (!midi) return base::fail(store::path_text(*files.midi) + ": " + std::string(midi_file::describe(midi.error())));
+        auto written = document::write_file_atomically(*files.midi, std::string(midi->begin(), midi->end()));
+        if (!written) return base::fail(store::path_text(*files.midi) + ": " + document::describe_io_error(written.error()));
+    }
 
     auto created = document::create_project(std::make_unique<document::VersionedHistory>(std::move(history)),
                                             document::new_identity_text(), maker_replica, folder);
@@ -198,9 +256,9 @@ base::Status<std::string> make_project(const SongRecipe& recipe, const fs::path&
     // The maker keeps no lock: the project is for others to open.
     created->lock.reset();
 
-    if (packed) {
-        auto written = document::pack_project_folder(folder, *packed);
-        if (!written) return base::fail(store::path_text(*packed) + ": " + written.error());
+    if (files.packed) {
+        auto written = document::pack_project_folder(folder, *files.packed);
+        if (!written) return base::fail(store::path_text(*files.packed) + ": " + written.error());
     }
     return {};
 }

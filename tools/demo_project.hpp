@@ -17,6 +17,15 @@ struct SongRecipe {
     bool audio = false;       // a track playing a recording kept in the store
     bool plugin = false;      // a plug-in effect on the chords
     std::optional<std::uint32_t> sampled_instrument;  // a track playing it
+    // Sixteen tracks in place of the two: synths of every preset playing
+    // chords, bass lines and sixteenth-note figures, and drum kits, all
+    // sharing one reverb.
+    bool dense = false;
+};
+
+struct MadeFiles {
+    std::optional<std::filesystem::path> packed;  // the project as one packed file
+    std::optional<std::filesystem::path> midi;    // its notes as a Standard MIDI file
 };
 
 // A stereo 16-bit WAV file at 48000 Hz: a 440 Hz sine at half scale,
@@ -25,9 +34,9 @@ std::vector<std::uint8_t> sine_wav(double seconds);
 
 // Makes the project in `folder`, which must not hold one yet: a synth
 // track of chords, a drum track and a reverb both share, and what the
-// recipe adds. With `packed`, the project is also written there as one
-// packed file. Fails with one line of text.
+// recipe adds, and writes the other files asked for. Fails with one line of
+// text.
 base::Status<std::string> make_project(const SongRecipe& recipe, const std::filesystem::path& folder,
-                                       const std::optional<std::filesystem::path>& packed);
+                                       const MadeFiles& files = {});
 
 }  // namespace morvalet::tools

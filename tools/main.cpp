@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::string_view usage =
-    "usage: morvalet-make-project <folder> [--packed <file.morvalet>] [--bars <n>] [--audio] [--plugin]\n"
-    "                             [--sampled <instrument number>]\n";
+    "usage: morvalet-make-project <folder> [--packed <file.morvalet>] [--midi <file.mid>] [--bars <n>]\n"
+    "                             [--audio] [--plugin] [--sampled <instrument number>] [--dense]\n";
 
 std::optional<std::uint32_t> number(std::string_view text) {
     std::uint32_t value = 0;
@@ -30,7 +30,7 @@ int refuse() {
 int main(int argc, char** argv) {
     morvalet::tools::SongRecipe recipe;
     std::optional<std::string> folder;
-    std::optional<std::filesystem::path> packed;
+    morvalet::tools::MadeFiles files;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool has_value = i + 1 < argc;
@@ -38,8 +38,12 @@ int main(int argc, char** argv) {
             recipe.audio = true;
         } else if (argument == "--plugin") {
             recipe.plugin = true;
+        } else if (argument == "--dense") {
+            recipe.dense = true;
         } else if (argument == "--packed" && has_value) {
-            packed = argv[++i];
+            files.packed = argv[++i];
+        } else if (argument == "--midi" && has_value) {
+            files.midi = argv[++i];
         } else if (argument == "--bars" && has_value) {
             const auto bars = number(argv[++i]);
             if (!bars) return refuse();
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!folder) return refuse();
-    auto made = morvalet::tools::make_project(recipe, *folder, packed);
+    auto made = morvalet::tools::make_project(recipe, *folder, files);
     if (!made) {
         std::fprintf(stderr, "morvalet-make-project: %s\n", made.error().c_str());
         return 1;
