@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "document/io_error.hpp"
 #include "dsp/analysis/loudness.hpp"
 #include "model/project.hpp"
@@ -64,8 +66,8 @@ std::filesystem::path stem_path(const std::filesystem::path& mix, std::string_vi
     std::string name(track_name);
     for (char& c : name)
         if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '-';
-    if (number >= 2) name += " " + std::to_string(number);
-    return mix.parent_path() / (mix.stem().string() + " - " + name + ".wav");
+    if (number >= 2) name += fmt::format(" {}", number);
+    return mix.parent_path() / fmt::format("{} - {}.wav", mix.stem().string(), name);
 }
 
 Measured measure(std::span<const float> left, std::span<const float> right) {
