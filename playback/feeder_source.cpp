@@ -9,9 +9,9 @@
 
 namespace morvalet::feeder {
 
-devices::SharedBlueprint FeederPlanSource::sampled_instrument(std::uint32_t number) const {
+const devices::SampledInstrument* FeederPlanSource::sampled_instrument(std::uint32_t number) const {
     const auto found = tables_->instruments.find(number);
-    return found == tables_->instruments.end() ? nullptr : found->second;
+    return found == tables_->instruments.end() ? nullptr : &found->second;
 }
 
 std::uint32_t FeederPlanSource::recording_rate(const ContentHash& recording) const {

@@ -16,7 +16,7 @@ class FeederPlanSource final : public plan::PlanSource {
 public:
     explicit FeederPlanSource(const FeederTables& tables) : tables_(&tables) {}
 
-    devices::SharedBlueprint sampled_instrument(std::uint32_t number) const override;
+    const devices::SampledInstrument* sampled_instrument(std::uint32_t number) const override;
     // 0 while the recording is not loaded.
     std::uint32_t recording_rate(const ContentHash& recording) const override;
     // Tonal for a recording never analysed.

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "devices/drum_kit_blueprint.hpp"
 #include "playback/bridges_for_tests.hpp"
 #include "model/device.hpp"
 #include "playback/plan/changes.hpp"
@@ -41,12 +40,12 @@ TEST(FeederPlanSource, AnswersFromItsTablesWithTheDefaultsOfWhatItLacks) {
     tables.recordings[h] = {true, 44100};
     tables.prepared[key] = {true};
     tables.stretch_modes[h] = StretchMode::Rhythmic;
-    tables.instruments[3] = devices::shared_drum_kit_blueprint();
+    tables.instruments[3].release_level = 0.5f;
     EXPECT_EQ(source.recording_rate(h), 44100u);
     EXPECT_TRUE(source.is_prepared(key));
     EXPECT_FALSE(source.is_prepared({h, 2'000'000, 0, StretchMode::Tonal, false}));
     EXPECT_EQ(source.stretch_mode(h), StretchMode::Rhythmic);
-    EXPECT_EQ(source.sampled_instrument(3), devices::shared_drum_kit_blueprint());
+    EXPECT_EQ(source.sampled_instrument(3), &tables.instruments.at(3));
 }
 
 TEST(FeederPlanSource, GivesARunningPluginANewBlueprintOfOneTypePerBridge) {

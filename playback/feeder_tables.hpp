@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "devices/blueprint.hpp"
+#include "devices/sampled_instrument.hpp"
 #include "model/object_id.hpp"
 #include "playback/plan/plan.hpp"
 #include "units/content_hash.hpp"
@@ -34,9 +34,8 @@ struct PluginEntry {
 };
 
 struct FeederTables {
-    // Loaded sampled instruments by number: the sampler device that holds
-    // each.
-    std::map<std::uint32_t, devices::SharedBlueprint> instruments;
+    // Loaded sampled instruments by number, each as it last grew.
+    std::map<std::uint32_t, devices::SampledInstrument> instruments;
     std::map<ContentHash, RecordingEntry> recordings;
     // From each analysed recording: Rhythmic or Tonal.
     std::map<ContentHash, plan::StretchMode> stretch_modes;

@@ -88,9 +88,9 @@ const LoadedRecording* ExportResources::find_recording(std::uint64_t key) const 
     return nullptr;
 }
 
-devices::SharedBlueprint ExportResources::sampled_instrument(std::uint32_t number) const {
+const devices::SampledInstrument* ExportResources::sampled_instrument(std::uint32_t number) const {
     for (const auto& instrument : instruments)
-        if (instrument.number == number) return instrument.blueprint;
+        if (instrument.number == number) return instrument.instrument.get();
     return nullptr;
 }
 

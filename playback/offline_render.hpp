@@ -34,11 +34,10 @@ struct LoadedRecording {
     engine::SharedAudio audio;
 };
 
-// A loaded sampled instrument: its number and the sampler blueprint that
-// holds it.
+// A loaded sampled instrument and its number.
 struct LoadedInstrument {
     std::uint32_t number = 0;
-    devices::SharedBlueprint blueprint;
+    std::shared_ptr<const devices::SampledInstrument> instrument;
 };
 
 struct KnownStretchMode {
@@ -57,7 +56,7 @@ public:
     std::vector<KnownStretchMode> stretch_modes;
     std::vector<StartedPlugin> plugins;
 
-    devices::SharedBlueprint sampled_instrument(std::uint32_t number) const override;
+    const devices::SampledInstrument* sampled_instrument(std::uint32_t number) const override;
     std::uint32_t recording_rate(const ContentHash& recording) const override;
     plan::StretchMode stretch_mode(const ContentHash& recording) const override;
     bool is_prepared(const plan::PreparedKey& key) const override;

@@ -20,6 +20,7 @@
 #include "devices/gate.hpp"
 #include "devices/limiter.hpp"
 #include "devices/reverb_blueprint.hpp"
+#include "devices/sampler_blueprint.hpp"
 #include "devices/synth_blueprint.hpp"
 #include "devices/utility.hpp"
 #include "model/device.hpp"
@@ -216,9 +217,11 @@ std::optional<DeviceSpec> instrument_spec(const DeviceRecord& device, const Plan
         return spec;
     }
     const auto& sampled = std::get<model::InstrumentSettings::Sampled>(settings->value);
-    devices::SharedBlueprint blueprint = source.sampled_instrument(sampled.instrument);
-    if (!blueprint) return std::nullopt;
-    return DeviceSpec{{}, std::move(blueprint)};
+    // The plan holds its own copy: the source's instrument may grow or go
+    // while the plan plays.
+    const devices::SampledInstrument* instrument = source.sampled_instrument(sampled.instrument);
+    if (!instrument) return std::nullopt;
+    return devices::SamplerBlueprint::create(*instrument);
 }
 
 bool is_builtin_effect(const DeviceRecord& device) {

@@ -74,7 +74,9 @@ class StudioPlanSource final : public PlanSource {
 public:
     explicit StudioPlanSource(std::vector<model::ObjectId> running)
         : running_(std::move(running)) {}
-    devices::SharedBlueprint sampled_instrument(std::uint32_t) const override { return nullptr; }
+    const devices::SampledInstrument* sampled_instrument(std::uint32_t) const override {
+        return nullptr;
+    }
     std::uint32_t recording_rate(const ContentHash&) const override { return 0; }
     StretchMode stretch_mode(const ContentHash&) const override { return StretchMode::Tonal; }
     bool is_prepared(const PreparedKey&) const override { return false; }

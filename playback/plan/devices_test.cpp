@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "devices/drum_kit_blueprint.hpp"
+#include "devices/sampler_blueprint.hpp"
 #include "devices/synth_blueprint.hpp"
 #include "playback/plan/automation.hpp"
 #include "playback/plan/compile.hpp"
@@ -93,13 +94,6 @@ TEST(DeviceSpec, BuildsDrumsSamplersAndPluginsFromWhatIsLoaded) {
     EXPECT_EQ(ids_of(*drum_spec), (std::vector<std::uint32_t>{201, 202}));
     EXPECT_EQ(drum_spec->blueprint, devices::shared_drum_kit_blueprint());
 
-    auto& sampler = song.device(track, DeviceKind::sampler);
-    EXPECT_FALSE(device_spec(sampler, source, 120));
-    source.instruments[9] = devices::shared_drum_kit_blueprint();
-    const auto sampler_spec = device_spec(sampler, source, 120);
-    ASSERT_TRUE(sampler_spec);
-    EXPECT_TRUE(sampler_spec->settings.empty());
-
     model::PluginIdentity identity;
     identity.name = "Echoes";
     identity.id = "echoes";
@@ -117,6 +111,45 @@ TEST(DeviceSpec, BuildsDrumsSamplersAndPluginsFromWhatIsLoaded) {
     ASSERT_TRUE(plugin_settings);
     EXPECT_EQ(ids_of(*plugin_settings), (std::vector<std::uint32_t>{7, 3}));
     EXPECT_EQ(*number_setting(*plugin_settings, 7), 0.25);
+}
+
+TEST(DeviceSpec, SamplersHoldTheirOwnCopyOfTheLoadedInstrument) {
+    Song song;
+    const auto track = song.track();
+    auto& sampler = song.device(track, DeviceKind::sampler);
+    sampler.parameters.insert_or_assign(ParameterName::builtin("instrument"),
+                                        ParameterValue::choice("9"));
+    FakeSource source;
+    devices::SampledInstrument piano;
+    piano.zones.push_back({.sample = 1u << 31, .root = 6000, .lowest = 0, .highest = 12700});
+    piano.release_level = 1.0f;
+
+    struct Case {
+        const char* name;
+        bool loaded;
+    };
+    for (const Case c : {Case{"not loaded", false}, Case{"loaded", true}}) {
+        SCOPED_TRACE(c.name);
+        source.instruments.clear();
+        if (c.loaded) source.instruments[9] = piano;
+        const auto spec = device_spec(sampler, source, 120);
+        const PlaybackPlan plan = compile(song.record, source);
+        EXPECT_EQ(spec.has_value(), c.loaded);
+        EXPECT_EQ(plan.tracks.at(0).instrument.has_value(), c.loaded);
+        EXPECT_EQ(device_place(song.record, sampler, source).has_value(), c.loaded);
+        if (!c.loaded) continue;
+        EXPECT_TRUE(spec->settings.empty());
+        const auto* blueprint = dynamic_cast<const devices::SamplerBlueprint*>(spec->blueprint.get());
+        ASSERT_NE(blueprint, nullptr);
+        EXPECT_EQ(*blueprint->instrument(), piano);
+        // The instrument grows in the source after compiling; the plan's copy
+        // stays as it was.
+        source.instruments[9].zones.push_back({.sample = 2, .root = 7200});
+        const auto& planned = dynamic_cast<const devices::SamplerBlueprint&>(
+            *plan.tracks[0].instrument->blueprint);
+        EXPECT_EQ(planned.instrument()->zones.size(), 1u);
+        EXPECT_EQ(*planned.instrument(), piano);
+    }
 }
 
 TEST(DeviceSpec, RefusesEffectsWithMissingOrUnusableParameters) {

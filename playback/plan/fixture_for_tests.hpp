@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/panic.hpp"
+#include "devices/sampled_instrument.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "model/tempo_map.hpp"
@@ -22,15 +23,15 @@ inline Rational r(std::int64_t n, std::uint64_t d = 1) { return rational::exact(
 
 class FakeSource final : public PlanSource {
 public:
-    std::map<std::uint32_t, devices::SharedBlueprint> instruments;
+    std::map<std::uint32_t, devices::SampledInstrument> instruments;
     std::map<ContentHash, std::uint32_t> rates;
     std::map<ContentHash, StretchMode> modes;
     std::vector<PreparedKey> prepared;
     std::map<ObjectId, devices::SharedBlueprint> plugins;
 
-    devices::SharedBlueprint sampled_instrument(std::uint32_t n) const override {
+    const devices::SampledInstrument* sampled_instrument(std::uint32_t n) const override {
         auto f = instruments.find(n);
-        return f == instruments.end() ? nullptr : f->second;
+        return f == instruments.end() ? nullptr : &f->second;
     }
     std::uint32_t recording_rate(const ContentHash& h) const override {
         auto f = rates.find(h);

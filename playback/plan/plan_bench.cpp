@@ -29,7 +29,9 @@ constexpr int audio_clips_per_track = 5;
 // work it can.
 class ReadySource final : public PlanSource {
 public:
-    devices::SharedBlueprint sampled_instrument(std::uint32_t) const override { return nullptr; }
+    const devices::SampledInstrument* sampled_instrument(std::uint32_t) const override {
+        return nullptr;
+    }
     std::uint32_t recording_rate(const ContentHash&) const override { return 48000; }
     StretchMode stretch_mode(const ContentHash&) const override { return StretchMode::Tonal; }
     bool is_prepared(const PreparedKey&) const override { return true; }

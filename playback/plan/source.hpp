@@ -9,14 +9,18 @@
 #include "model/object_id.hpp"
 #include "playback/plan/plan.hpp"
 
+namespace morvalet::devices {
+struct SampledInstrument;
+}
+
 namespace morvalet::plan {
 
 class PlanSource {
 public:
     virtual ~PlanSource() = default;
-    // The sampler blueprint holding a copy of the loaded sampled instrument
-    // with that number; nullptr when it is not loaded.
-    virtual devices::SharedBlueprint sampled_instrument(std::uint32_t number) const = 0;
+    // The loaded sampled instrument with that number, which the plan copies;
+    // nullptr when it is not loaded.
+    virtual const devices::SampledInstrument* sampled_instrument(std::uint32_t number) const = 0;
     // The loaded recording's sample rate; 0 when it is not loaded.
     virtual std::uint32_t recording_rate(const ContentHash& recording) const = 0;
     // How a recording that keeps its pitch is stretched.
