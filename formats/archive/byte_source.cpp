@@ -35,4 +35,10 @@ base::Result<std::size_t, ArchiveError> MemorySource::read(std::span<std::byte> 
     return count;
 }
 
+std::optional<std::span<const std::byte>> MemorySource::take_held() {
+    auto held = std::as_bytes(std::span(bytes_.data(), bytes_.size()));
+    bytes_ = {};
+    return held;
+}
+
 }  // namespace morvalet::archive

@@ -2,6 +2,7 @@
 // A stream of bytes read in order: a file, a buffer, a decompressor, one
 // archive entry. A read gives at least one byte, or 0 at the end.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -14,6 +15,12 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
     virtual base::Result<std::size_t, ArchiveError> read(std::span<std::byte> buffer) = 0;
+
+    // For a source whose bytes are already in memory: all that is left of
+    // them at once, taken out of the stream (empty at its end), so that a
+    // reader can use them where they are instead of copying them out. None
+    // for other sources.
+    virtual std::optional<std::span<const std::byte>> take_held() { return std::nullopt; }
 };
 
 // Fills `buffer` as far as the stream goes; gives how much was read, less
@@ -35,6 +42,7 @@ class MemorySource final : public ByteSource {
 public:
     explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
     base::Result<std::size_t, ArchiveError> read(std::span<std::byte> buffer) override;
+    std::optional<std::span<const std::byte>> take_held() override;
 
 private:
     std::string_view bytes_;

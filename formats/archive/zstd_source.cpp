@@ -39,10 +39,16 @@ base::Result<std::size_t, ArchiveError> ZstdSource::read(std::span<std::byte> bu
     ZSTD_outBuffer out{buffer.data(), buffer.size(), 0};
     while (out.pos == 0) {
         if (s.in.pos == s.in.size && !s.input_ended) {
-            auto got = s.compressed.read(s.input);
-            if (!got) return base::fail(std::move(got).error());
-            s.in = {s.input.data(), *got, 0};
-            if (*got == 0) s.input_ended = true;
+            // Bytes already in memory are decompressed where they are.
+            if (auto held = s.compressed.take_held()) {
+                s.in = {held->data(), held->size(), 0};
+                if (held->empty()) s.input_ended = true;
+            } else {
+                auto got = s.compressed.read(s.input);
+                if (!got) return base::fail(std::move(got).error());
+                s.in = {s.input.data(), *got, 0};
+                if (*got == 0) s.input_ended = true;
+            }
         }
         std::size_t before = s.in.pos;
         std::size_t hint = ZSTD_decompressStream(s.context, &out, &s.in);

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/audio/decode.hpp"
@@ -118,13 +119,18 @@ private:
     std::map<std::string, Bytes> held_;
 };
 
+// A figure of /proc/self/status ("VmHWM:", "VmRSS:") in kilobytes.
+long status_kb(std::string_view key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(key)) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
 // The kernel's peak resident set of this process since the last reset, in
 // kilobytes; resets it for the next measure.
 long take_peak_kb() {
-    long peak = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
+    const long peak = status_kb("VmHWM:");
     std::ofstream("/proc/self/clear_refs") << "5";
     return peak;
 }
@@ -135,11 +141,12 @@ void decode_ten_minutes(benchmark::State& state, const std::string& name) {
         state.SkipWithError("the benchmark's files could not be made (ffmpeg, opusenc)");
         return;
     }
-    long peak_kb = 0;
+    long peak_kb = 0, grew_kb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Bytes copy = file;  // decode_audio takes its bytes over
         take_peak_kb();
+        const long before = status_kb("VmRSS:");
         state.ResumeTiming();
         auto audio = morvalet::decode::decode_audio(std::move(copy), std::nullopt);
         if (!audio || audio->channels.size() != 2 || audio->channels[0].size() < 599 * 48000) {
@@ -149,10 +156,15 @@ void decode_ten_minutes(benchmark::State& state, const std::string& name) {
         benchmark::DoNotOptimize(audio);
         state.PauseTiming();
         audio = {};
-        peak_kb = std::max(peak_kb, take_peak_kb());
+        const long peak = take_peak_kb();
+        peak_kb = std::max(peak_kb, peak);
+        grew_kb = std::max(grew_kb, peak - before);
         state.ResumeTiming();
     }
+    // The whole process's peak (the held file and the copy handed over
+    // included), and how far decoding took it above where it started.
     state.counters["peak_MiB"] = static_cast<double>(peak_kb) / 1024;
+    state.counters["grew_MiB"] = static_cast<double>(grew_kb) / 1024;
 }
 
 // Runs a reference tool to its end; its peak resident memory in kilobytes,

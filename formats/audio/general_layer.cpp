@@ -56,9 +56,9 @@ constexpr AVCodecID allowed_codecs[] = {
 };
 
 // The most the layer may allocate at once. Its own allocations for a valid
-// file hold a packet, a decoded frame, a tag or a seek index (the largest, a
-// longest-allowed PCM track in MP4, about 40 MB); the decoded samples live in
-// our own channels. Without this bound a few kilobytes whose chunk headers
+// file hold a packet, a decoded frame, a tag or a seek index (the largest,
+// that of a longest-allowed PCM track in MP4, some tens of megabytes); the
+// decoded samples live in our own channels. Without this bound a few kilobytes whose chunk headers
 // claim a gigabyte make the demuxer zero-fill that much before the file is
 // found damaged.
 constexpr std::size_t layer_allocation_limit = 256u << 20;

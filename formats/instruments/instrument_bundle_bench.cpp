@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr int layers = 3;
 constexpr int pitches = 90;  // 21 to 110
-constexpr int seconds_per_file = 4;
+constexpr double seconds_per_file = 5.4;
 
 // The manifest of the generated instrument: one note per pitch and layer,
 // files numbered in that order as the segmenter numbers them.
@@ -72,7 +73,9 @@ private:
         const std::string make = fmt::format(
             "ffmpeg -nostdin -loglevel error -y -f lavfi -i anoisesrc=c=white:r=48000:d={} -ac 2 -c:a flac "
             "-f segment -segment_time {} '{}/noise%03d.flac'",
-            layers * pitches * seconds_per_file, seconds_per_file, instrument.native());
+            // A second more than the named files hold: a short file left
+            // over is not named and is dropped.
+            layers * pitches * seconds_per_file + 1, seconds_per_file, instrument.native());
         const std::string pack = fmt::format("tar -cf - -C '{}' noise | zstd -q -o '{}'", folder_.native(),
                                              path().native());
         if (std::system(make.c_str()) != 0 || std::system(pack.c_str()) != 0) return;
@@ -85,13 +88,18 @@ private:
     std::string bytes_;
 };
 
+// A figure of /proc/self/status ("VmHWM:", "VmRSS:") in kilobytes.
+long status_kb(std::string_view key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(key)) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
 // The kernel's peak resident set of this process since the last reset, in
 // kilobytes; resets it for the next measure.
 long take_peak_kb() {
-    long peak = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
+    const long peak = status_kb("VmHWM:");
     std::ofstream("/proc/self/clear_refs") << "5";
     return peak;
 }
@@ -102,10 +110,11 @@ void read_instrument_bundle(benchmark::State& state) {
         state.SkipWithError("the bundle could not be made (ffmpeg, tar, zstd)");
         return;
     }
-    long peak_kb = 0;
+    long peak_kb = 0, grew_kb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         take_peak_kb();
+        const long before = status_kb("VmRSS:");
         state.ResumeTiming();
         auto bundle = morvalet::archive::read_instrument_bundle(bytes, "noise");
         if (!bundle || bundle->files.size() != static_cast<std::size_t>(layers * pitches)) {
@@ -115,10 +124,15 @@ void read_instrument_bundle(benchmark::State& state) {
         benchmark::DoNotOptimize(bundle);
         state.PauseTiming();
         bundle = {};
-        peak_kb = std::max(peak_kb, take_peak_kb());
+        const long peak = take_peak_kb();
+        peak_kb = std::max(peak_kb, peak);
+        grew_kb = std::max(grew_kb, peak - before);
         state.ResumeTiming();
     }
+    // The whole process's peak (the held bundle included), and how far
+    // reading took it above where it started.
     state.counters["peak_MiB"] = static_cast<double>(peak_kb) / 1024;
+    state.counters["grew_MiB"] = static_cast<double>(grew_kb) / 1024;
     state.counters["bundle_MiB"] = static_cast<double>(bytes.size()) / (1 << 20);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
