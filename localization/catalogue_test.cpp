@@ -174,10 +174,17 @@ TEST(Languages, UnknownCodesGiveEnglishAndMissingMessagesFallBack) {
     }
     const Localizer japanese = bundles_for_language("ja");
     EXPECT_EQ(format_message(japanese, "transport-play"), "再生");
-    EXPECT_EQ(format_message(japanese, "transport-loop"),
-              format_message(bundles_for_language("en"), "transport-loop"));
     EXPECT_EQ(format_message(japanese, "no-such-message"), "no-such-message");
     EXPECT_EQ(format_message(japanese, "clips-selected", {{"count", 3}}), "3 個のクリップを選択中");
+    // The shipped files translate every message, so a smaller file shows the
+    // fallback: what it leaves out comes from the English bundle behind it.
+    auto partial = load_bundle("ja", "transport-play = 再生\n");
+    ASSERT_TRUE(partial);
+    Localizer thin;
+    thin.bundles.push_back(std::move(*partial));
+    thin.bundles.push_back(std::move(bundles_for_language("en").bundles.front()));
+    EXPECT_EQ(format_message(thin, "transport-play"), "再生");
+    EXPECT_EQ(format_message(thin, "transport-loop"), "Loop");
 }
 
 TEST(Languages, PluralsFollowEachLanguagesRules) {
