@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/allocation_counter_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "model/device.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
@@ -69,6 +70,26 @@ TEST(OfflineRender, StopsAtTheSongEndWhenNothingRingsAndPlaysThroughTheLoop) {
     EXPECT_GT(peak(*out, 5 * frames_per_beat, 6 * frames_per_beat), 0.01f);
     EXPECT_LT(peak(*out, 7 * frames_per_beat, 8 * frames_per_beat), 3.2e-5f);
     EXPECT_EQ(out->loudest_track, song.lead);
+}
+
+// A render allocates what it needs before it plays: a range eight times as
+// long costs not one allocation more.
+TEST(OfflineRender, TheBlockLoopAllocatesNothing) {
+    SynthSong song;
+    RenderInputs inputs;
+    inputs.loop_range = true;
+    inputs.process = std::make_shared<processes::Process>(processes::ProcessLabel{"process-exporting"},
+                                                          processes::ProcessFlags{});
+    auto count = [&](std::int64_t beats) {
+        song.record.loop_range = {r(0), r(beats)};
+        base::testing::AllocationScope scope;
+        const bool rendered = render(inputs, song.record, 0, 1).has_value();
+        EXPECT_TRUE(rendered);
+        return scope.count();
+    };
+    count(1);  // the first render also fills tables made once per program
+    const auto short_range = count(1);
+    EXPECT_EQ(count(8), short_range);
 }
 
 TEST(OfflineRender, SameSongGivesTheSameSamples) {
