@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "model/tempo_map.hpp"
 #include "playback/offline_render.hpp"
+#include "playback/plan/compile.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 #include "playback/plan/keys.hpp"
 
@@ -114,6 +116,46 @@ TEST(PreparedRequests, CollapseDuplicatesAndSkipClipsThatCannotPlay) {
               (std::vector<PreparedKey>{{b, 1'000'000, 0, StretchMode::Tonal, true},
                                         {a, 500'000, 0, StretchMode::Tonal, false},
                                         {a, 2'000'000, 0, StretchMode::Tonal, false}}));
+}
+
+TEST(PreparedRequests, NameExactlyTheVariantsThePlanPlaysOnceTheyAreReady) {
+    const auto h = hash_of(4);
+    Song song;
+    song.record.tempo_map = tempo_map::from_tempo(100);
+    song.tempo_change(r(16), 30);
+    const auto track = song.track();
+    const model::AudioReferenceRecord clips[] = {
+        audio_of(h, 120.0, AudioFollowing::keeping_pitch),
+        audio_of(h, 120.0, AudioFollowing::repitched, -12),
+        audio_of(h, 1000.0, AudioFollowing::keeping_pitch, 5, true),  // too far: plain
+        audio_of(h, std::nullopt, AudioFollowing::keeping_pitch, 0, true),
+        audio_of(h, 90.0, AudioFollowing::as_recorded, 3),
+        audio_of(h, 100.0, AudioFollowing::keeping_pitch),
+    };
+    std::int64_t at = 0;
+    for (const auto& audio : clips) {
+        song.clip(track, ContentRecord{audio}, r(at), r(2));
+        song.clip(track, ContentRecord{audio}, r(at + 16), r(2));  // at the later tempo
+        at += 2;
+    }
+    FakeSource source;
+    source.rates[h] = 48000;
+    source.prepared = requests(song.record, source);
+    std::set<std::uint64_t> variants;
+    for (const auto& key : source.prepared) variants.insert(plan::prepared_source(key));
+
+    const auto plan = plan::compile(song.record, source);
+    std::set<std::uint64_t> played;
+    std::size_t plain = 0;
+    for (const auto& region : plan.tracks.at(0).regions) {
+        if (region.source == plan::recording_source(h)) ++plain;
+        else played.insert(region.source);
+    }
+    EXPECT_EQ(played, variants);
+    // The far clip at both tempos, the clip of the song's own tempo at it.
+    EXPECT_EQ(plain, 3u);
+    // The reversed and the transposed clip need one variant at either tempo.
+    EXPECT_EQ(source.prepared.size(), 7u);
 }
 
 TEST(PreparedKeyOrder, ComparesFieldByFieldRecordingFirst) {

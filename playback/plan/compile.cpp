@@ -8,6 +8,7 @@
 #include "devices/catalogue/catalogue.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
+#include "model/tempo_map.hpp"
 #include "playback/plan/automation.hpp"
 #include "playback/plan/devices.hpp"
 #include "playback/plan/keys.hpp"
@@ -119,21 +120,13 @@ void add_notes(const ProjectRecord& song, const model::ClipRecord& clip,
     }
 }
 
-double tempo_at_clip(const model::TempoMap& map, units::Rational at) {
-    const auto& segments = map.segments;
-    if (segments.empty()) return map.tempo;
-    const auto after = std::upper_bound(
-        segments.begin(), segments.end(), at,
-        [](const units::Rational& a, const model::TempoSegment& s) { return a < s.at; });
-    return after == segments.begin() ? segments.front().tempo : std::prev(after)->tempo;
-}
-
 std::optional<AudioRegion> region_of(const ProjectRecord& song, const model::ClipRecord& clip,
                                      const model::AudioReferenceRecord& audio,
                                      const PlanSource& source) {
     const std::uint32_t rate = source.recording_rate(audio.recording);
     if (rate == 0) return std::nullopt;
-    const double tempo = tempo_at_clip(song.tempo_map, clip.start);
+    // The same tempo the variants' requests use, so both name one variant.
+    const double tempo = tempo_map::tempo_at(song.tempo_map, clip.start);
     StretchMode mode = source.stretch_mode(audio.recording);
     std::uint32_t ratio = 1'000'000;
     bool fitted = false;
