@@ -143,8 +143,12 @@ fs::path path(const fs::path& root, const PreparedKey& key) {
 std::optional<devices::SampleData> read(const fs::path& root, const PreparedKey& key) {
     const fs::path file = path(root, key);
     if (paths::holds_nul(file.native())) return std::nullopt;
-    const base::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: something other than a file in the variant's place (a
+    // FIFO, say) must not hold the reader.
+    const base::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
 
     std::array<unsigned char, header_size> header{};
     if (!read_fully(fd.get(), header.data(), header.size())) return std::nullopt;
@@ -155,10 +159,7 @@ std::optional<devices::SampleData> read(const fs::path& root, const PreparedKey&
     if (rate == 0 || (channels != 1 && channels != 2)) return std::nullopt;
     if (frames > most_samples / channels) return std::nullopt;
     const std::uint64_t expected = header_size + std::uint64_t{4} * channels * frames;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uint64_t>(st.st_size) != expected)
-        return std::nullopt;
+    if (static_cast<std::uint64_t>(st.st_size) != expected) return std::nullopt;
 
     std::vector<std::vector<float>> samples(channels);
     try {

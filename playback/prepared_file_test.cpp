@@ -143,6 +143,12 @@ TEST(PreparedFile, ReadsAnythingButAWholePreparedFileAsNone) {
     }
     put_bytes(file, good);
     EXPECT_TRUE(read(root.path(), key));
+    // A FIFO in the variant's place neither blocks nor reads.
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_FALSE(read(root.path(), key));
+    fs::remove(file);
+    EXPECT_FALSE(read(root.path(), key));
     EXPECT_FALSE(read(root.path() / std::string("a\0b", 3), key));
     EXPECT_FALSE(write(root.path() / std::string("a\0b", 3), key, variant_of({{1}}, 48000)));
     EXPECT_FALSE(read(root.path() / "elsewhere", key));
