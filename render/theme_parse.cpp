@@ -1,0 +1,158 @@
+// Reading theme files. toml++ is used header-only with exceptions off, so a
+// syntax error is a value here and nothing of the library crosses into the
+// rest of the program (the packaged shared library is built with them on).
+#define TOML_HEADER_ONLY 1
+#define TOML_EXCEPTIONS 0
+#define TOML_ENABLE_FORMATTERS 0
+#include <toml++/toml.h>
+
+#include <charconv>
+#include <optional>
+
+#include "base/text.hpp"
+#include "render/theme.hpp"
+#include "render/theme_tokens.hpp"
+
+namespace morvalet::render::theme {
+namespace {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<Color> read_color(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    float channel[3];
+    for (int i = 0; i < 3; ++i) {
+        int high = hex_digit(text[1 + 2 * i]), low = hex_digit(text[2 + 2 * i]);
+        if (high < 0 || low < 0) return std::nullopt;
+        channel[i] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return Color{channel[0], channel[1], channel[2], 1};
+}
+
+// A plain decimal (digits, optionally a point and more digits) followed at
+// once by `unit`, within low … high.
+std::optional<float> read_measure(std::string_view text, std::string_view unit, double low, double high) {
+    if (!text.ends_with(unit)) return std::nullopt;
+    std::string_view number = text.substr(0, text.size() - unit.size());
+    std::size_t i = 0, digits = 0;
+    while (i < number.size() && number[i] >= '0' && number[i] <= '9') ++i, ++digits;
+    if (i < number.size() && number[i] == '.') {
+        ++i;
+        std::size_t fraction = 0;
+        while (i < number.size() && number[i] >= '0' && number[i] <= '9') ++i, ++fraction;
+        if (fraction == 0) return std::nullopt;
+        digits += fraction;
+    }
+    if (digits == 0 || i != number.size()) return std::nullopt;
+    double value = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc{} || end != number.data() + number.size()) return std::nullopt;
+    if (!(value >= low && value <= high)) return std::nullopt;
+    return static_cast<float>(value);
+}
+
+std::optional<std::variant<Color, float>> read_value(TokenRule rule, std::string_view raw) {
+    std::string_view text = base::trim_white_space(raw);
+    switch (rule) {
+    case TokenRule::Color:
+        if (auto color = read_color(text)) return *color;
+        return std::nullopt;
+    case TokenRule::TextSize:
+        if (auto size = read_measure(text, "px", 8, 32)) return *size;
+        return std::nullopt;
+    case TokenRule::Radius:
+        if (auto radius = read_measure(text, "px", 0, 12)) return *radius;
+        return std::nullopt;
+    case TokenRule::Duration:
+        if (auto ms = read_measure(text, "ms", 0, 1000)) return static_cast<float>(*ms / 1000.0);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool is_group(std::string_view key) {
+    return key == "text" || key == "color" || key == "radius" || key == "duration";
+}
+
+std::string join_path(std::string_view prefix, std::string_view key) {
+    if (prefix.empty()) return std::string(key);
+    std::string path(prefix);
+    path += '.';
+    path += key;
+    return path;
+}
+
+// One group (or what stands where a group would) under an optional side.
+void flatten(std::string_view prefix, std::string_view key, const toml::node& value, std::vector<ThemeToken>& out,
+             std::vector<NotApplied>& not_applied) {
+    std::string path = join_path(prefix, key);
+    if (!is_group(key)) {
+        not_applied.push_back({NotAppliedKind::UnknownName, std::move(path)});
+        return;
+    }
+    const toml::table* group = value.as_table();
+    if (group == nullptr) {
+        not_applied.push_back({NotAppliedKind::UnusableValue, std::move(path)});
+        return;
+    }
+    for (const auto& [entry_key, entry] : *group) {
+        std::string name = std::string(key) + "-" + std::string(entry_key.str());
+        std::string entry_path = join_path(path, entry_key.str());
+        const TokenInfo* info = find_token(name);
+        if (info == nullptr) {
+            not_applied.push_back({NotAppliedKind::UnknownName, std::move(entry_path)});
+            continue;
+        }
+        const std::string* text = entry.as_string() ? &entry.as_string()->get() : nullptr;
+        std::optional<std::variant<Color, float>> token;
+        if (text != nullptr) token = read_value(info->rule, *text);
+        if (!token) {
+            not_applied.push_back({NotAppliedKind::UnusableValue, std::move(entry_path)});
+            continue;
+        }
+        out.push_back({std::move(name), *token});
+    }
+}
+
+std::uint64_t error_line(const toml::parse_error& error) {
+    const toml::source_position& begin = error.source().begin;
+    if (!begin) return 1;
+    return begin.line;
+}
+
+}  // namespace
+
+std::expected<ThemeDocument, ThemeError> parse_document(std::string_view text) {
+    toml::parse_result parsed = toml::parse(text);
+    if (!parsed) return std::unexpected(ThemeError{ThemeError::Kind::NotToml, error_line(parsed.error())});
+    const toml::table& root = parsed.table();
+
+    ThemeDocument document;
+    for (const auto& [key_node, value] : root) {
+        std::string_view key = key_node.str();
+        if (key == "format") {
+            const toml::value<std::int64_t>* number = value.as_integer();
+            if (number != nullptr && number->get() > 1) return std::unexpected(ThemeError{ThemeError::Kind::Newer, 1});
+            if (number == nullptr || number->get() != 1)
+                document.not_applied.push_back({NotAppliedKind::UnusableValue, "format"});
+        } else if (key == "dark" || key == "light") {
+            const toml::table* side = value.as_table();
+            if (side == nullptr) {
+                document.not_applied.push_back({NotAppliedKind::UnusableValue, std::string(key)});
+                continue;
+            }
+            std::vector<ThemeToken>& out = key == "dark" ? document.dark : document.light;
+            for (const auto& [group_key, group] : *side) flatten(key, group_key.str(), group, out, document.not_applied);
+        } else {
+            flatten({}, key, value, document.shared, document.not_applied);
+        }
+    }
+    return document;
+}
+
+}  // namespace morvalet::render::theme
