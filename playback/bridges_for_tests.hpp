@@ -1,13 +1,12 @@
 #pragma once
 // For tests: bridges to the plug-in bridge's fake host program, which
 // behaves as the plug-in file's name says ("normal", "ignore-quit", …).
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "plugins/bridge.hpp"
 

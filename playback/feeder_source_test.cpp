@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "playback/bridges_for_tests.hpp"
 #include "model/device.hpp"
+#include "playback/bridges_for_tests.hpp"
 #include "playback/plan/changes.hpp"
 #include "playback/plan/compile.hpp"
 #include "playback/plan/fixture_for_tests.hpp"

@@ -18,7 +18,8 @@ void release_plugin(std::shared_ptr<bridge::Bridge> bridge) {
     try {
         std::thread([handle = owned.get()] {
             base::name_this_thread("plugin release");
-            plugin_release_job(std::move(*std::unique_ptr<std::shared_ptr<bridge::Bridge>>(handle)));
+            plugin_release_job(
+                std::move(*std::unique_ptr<std::shared_ptr<bridge::Bridge>>(handle)));
         }).detach();
         owned.release();
     } catch (const std::system_error&) {
@@ -26,8 +27,9 @@ void release_plugin(std::shared_ptr<bridge::Bridge> bridge) {
     }
 }
 
-std::vector<model::ObjectId> plugins_not_wanted(const std::map<model::ObjectId, PluginEntry>& plugins,
-                                                const std::set<model::ObjectId>& wanted) {
+std::vector<model::ObjectId> plugins_not_wanted(
+    const std::map<model::ObjectId, PluginEntry>& plugins,
+    const std::set<model::ObjectId>& wanted) {
     std::vector<model::ObjectId> unwanted;
     for (const auto& [device, entry] : plugins)
         if (!wanted.contains(device)) unwanted.push_back(device);

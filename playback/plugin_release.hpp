@@ -20,7 +20,7 @@ void release_plugin(std::shared_ptr<bridge::Bridge> bridge);
 void plugin_release_job(std::shared_ptr<bridge::Bridge> bridge);
 
 // The devices of the plug-ins table that are not wanted, in key order.
-std::vector<model::ObjectId> plugins_not_wanted(const std::map<model::ObjectId, PluginEntry>& plugins,
-                                                const std::set<model::ObjectId>& wanted);
+std::vector<model::ObjectId> plugins_not_wanted(
+    const std::map<model::ObjectId, PluginEntry>& plugins, const std::set<model::ObjectId>& wanted);
 
 }  // namespace morvalet::feeder

@@ -69,7 +69,8 @@ std::vector<std::vector<float>> float_channels(const devices::SampleData& record
         } else {
             const auto& in = recording.int16_channels[c];
             const std::size_t n = std::min(frames, in.size());
-            for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
         }
     }
     return channels;
@@ -79,15 +80,16 @@ base::Result<std::vector<std::vector<float>>, std::string> stretched(
     const std::vector<std::vector<float>>& channels, std::uint32_t rate, double ratio,
     std::int32_t cents, bool tonal, const stretch::Progress& progress) {
     std::vector<std::span<const float>> spans(channels.begin(), channels.end());
-    auto result = stretch::stretch(spans, rate, {.ratio = ratio, .cents = cents, .tonal = tonal},
-                                   progress);
+    auto result =
+        stretch::stretch(spans, rate, {.ratio = ratio, .cents = cents, .tonal = tonal}, progress);
     if (!result) return base::fail(std::string(stretch::describe(result.error())));
     return std::move(*result);
 }
 
 }  // namespace
 
-std::vector<PreparedKey> requests(const model::ProjectRecord& song, const plan::PlanSource& source) {
+std::vector<PreparedKey> requests(const model::ProjectRecord& song,
+                                  const plan::PlanSource& source) {
     std::vector<PreparedKey> keys;
     for (const auto& [id, clip] : song.clips) {
         const model::ContentRecord* content = model::find_content(song, clip.content);
@@ -138,9 +140,11 @@ base::Result<devices::SampleData, std::string> stretch(const devices::SampleData
 
     const std::int32_t cents = std::int32_t{key.transposition} * 100;
     if (key.mode == StretchMode::Repitched) {
-        for (auto& channel : channels) channel = resample::resample_sinc(channel, *repitched_length);
+        for (auto& channel : channels)
+            channel = resample::resample_sinc(channel, *repitched_length);
         if (key.transposition != 0)
-            channels = MORVALET_TRY(stretched(channels, recording.rate, 1.0, cents, true, progress));
+            channels =
+                MORVALET_TRY(stretched(channels, recording.rate, 1.0, cents, true, progress));
     } else if (std::abs(t - 1.0) >= std::ldexp(1.0, -52) || key.transposition != 0) {
         channels = MORVALET_TRY(stretched(channels, recording.rate, t, cents,
                                           key.mode == StretchMode::Tonal, progress));

@@ -103,8 +103,10 @@ public:
         while (done < used_ && error_ == 0) {
             const ssize_t wrote = ::write(fd_, buffer_.data() + done, used_ - done);
             if (wrote < 0 && errno == EINTR) continue;
-            if (wrote <= 0) error_ = wrote < 0 ? errno : EIO;
-            else done += static_cast<std::size_t>(wrote);
+            if (wrote <= 0)
+                error_ = wrote < 0 ? errno : EIO;
+            else
+                done += static_cast<std::size_t>(wrote);
         }
         used_ = 0;
     }
@@ -193,8 +195,8 @@ base::Status<document::IoError> write(const fs::path& root, const PreparedKey& k
         return base::fail(document::io_error(document::IoKind::InvalidInput,
                                              "a prepared recording has one or two channels"));
     if (variant.rate == 0)
-        return base::fail(
-            document::io_error(document::IoKind::InvalidInput, "a prepared recording needs a rate"));
+        return base::fail(document::io_error(document::IoKind::InvalidInput,
+                                             "a prepared recording needs a rate"));
 
     const fs::path target = path(root, key);
     if (paths::holds_nul(target.native())) return base::fail(document::nul_in_path_error());

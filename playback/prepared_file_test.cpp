@@ -1,12 +1,10 @@
 #include "playback/prepared_file.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <fmt/format.h>
 
 #include <cstdio>
 #include <cstring>
@@ -72,11 +70,20 @@ TEST(PreparedFile, WritesAndReadsMonoStereoAndEmptyVariants) {
     };
     const Case cases[] = {
         {"mono", variant_of({{0.5f, -1.0f}}, 48000),
-         "6d72767072657031" "80bb0000" "01000000" "0200000000000000"},
+         "6d72767072657031"
+         "80bb0000"
+         "01000000"
+         "0200000000000000"},
         {"stereo", variant_of({{0.25f}, {1.0f}}, 44100),
-         "6d72767072657031" "44ac0000" "02000000" "0100000000000000"},
+         "6d72767072657031"
+         "44ac0000"
+         "02000000"
+         "0100000000000000"},
         {"no frames", variant_of({{}, {}}, 96000),
-         "6d72767072657031" "00770100" "02000000" "0000000000000000"},
+         "6d72767072657031"
+         "00770100"
+         "02000000"
+         "0000000000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,8 +50,8 @@ TEST(PreparedRequests, NameTheVariantsTheClipsPlaySortedAndOnce) {
          PreparedKey{a, 2'000'000, 0, StretchMode::Rhythmic, false}, false},
         {"r = 0.25 still follows", 240, audio_of(a, 60.0, AudioFollowing::keeping_pitch),
          PreparedKey{a, 250'000, 0, StretchMode::Rhythmic, false}, false},
-        {"r = 0.2499 plays as recorded", 240, audio_of(a, 59.976, AudioFollowing::keeping_pitch, -3),
-         std::nullopt, true},
+        {"r = 0.2499 plays as recorded", 240,
+         audio_of(a, 59.976, AudioFollowing::keeping_pitch, -3), std::nullopt, true},
         {"r above 4 plays as recorded", 29, audio_of(a, 120.0, AudioFollowing::repitched),
          std::nullopt, true},
         {"repitched", 100, audio_of(b, 150.0, AudioFollowing::repitched, 2),
@@ -148,8 +148,10 @@ TEST(PreparedRequests, NameExactlyTheVariantsThePlanPlaysOnceTheyAreReady) {
     std::set<std::uint64_t> played;
     std::size_t plain = 0;
     for (const auto& region : plan.tracks.at(0).regions) {
-        if (region.source == plan::recording_source(h)) ++plain;
-        else played.insert(region.source);
+        if (region.source == plan::recording_source(h))
+            ++plain;
+        else
+            played.insert(region.source);
     }
     EXPECT_EQ(played, variants);
     // The far clip at both tempos, the clip of the song's own tempo at it.
@@ -235,15 +237,26 @@ TEST(PreparedStretch, FailsWithTheTextsThePersonIsShown) {
     huge.rate = 48000;
     huge.float_channels = {{}};
     const Case cases[] = {
-        {{h, 4'000'001, 0, StretchMode::Tonal, false}, recording, {}, "the tempos are too far apart"},
-        {{h, 249'999, 0, StretchMode::Repitched, false}, recording, {},
+        {{h, 4'000'001, 0, StretchMode::Tonal, false},
+         recording,
+         {},
          "the tempos are too far apart"},
-        {{h, 4'000'000, 0, StretchMode::Repitched, false}, huge, {},
+        {{h, 249'999, 0, StretchMode::Repitched, false},
+         recording,
+         {},
+         "the tempos are too far apart"},
+        {{h, 4'000'000, 0, StretchMode::Repitched, false},
+         huge,
+         {},
          "the stretched recording would be too long"},
-        {{h, 1'000'000, 25, StretchMode::Tonal, false}, recording, {},
+        {{h, 1'000'000, 25, StretchMode::Tonal, false},
+         recording,
+         {},
          "the pitch can be moved by at most two octaves"},
-        {{h, 2'000'000, 0, StretchMode::Tonal, false}, recording,
-         [](float) { return false; }, "stretching was cancelled"},
+        {{h, 2'000'000, 0, StretchMode::Tonal, false},
+         recording,
+         [](float) { return false; },
+         "stretching was cancelled"},
         {{h, 1'000'000, 0, StretchMode::Tonal, true}, devices::SampleData{}, {}, "NoChannels"},
     };
     for (const Case& c : cases) {
@@ -277,7 +290,8 @@ TEST(PrepareForExport, ComputesTheMissingVariantsFromTheLoadedRecordings) {
         {plan::recording_source(a), std::make_shared<const devices::SampleData>(ramp(100, 1))},
         {plan::recording_source(b), std::make_shared<const devices::SampleData>(ramp(10, 2))},
         // Already prepared: not computed again.
-        {plan::prepared_source(backwards), std::make_shared<const devices::SampleData>(ramp(10, 2))},
+        {plan::prepared_source(backwards),
+         std::make_shared<const devices::SampleData>(ramp(10, 2))},
     };
     const FakeSource source;
     int calls = 0;

@@ -92,8 +92,8 @@ bool same_timing(const PlaybackPlan& a, const PlaybackPlan& b) {
 
 bool same_structure(const PlaybackPlan& a, const PlaybackPlan& b) {
     return same_timing(a, b) && same_list(a.master_chain, b.master_chain, same_type) &&
-           same_list(a.automation, b.automation, same_lane) &&
-           a.tracks.size() == b.tracks.size() && !tracks_differ(a.tracks, b.tracks, 0);
+           same_list(a.automation, b.automation, same_lane) && a.tracks.size() == b.tracks.size() &&
+           !tracks_differ(a.tracks, b.tracks, 0);
 }
 
 const std::vector<ParameterSetting>& instrument_values(const TrackPlan& track) {

@@ -177,7 +177,8 @@ std::optional<AudioRegion> region_of(const ProjectRecord& song, const model::Cli
 // Every track's clips as model::clips_on_track gives them (clip-map order,
 // stably sorted by start), found in one walk over the clip map rather than
 // one walk per track.
-std::map<ObjectId, std::vector<const model::ClipRecord*>> clips_by_track(const ProjectRecord& song) {
+std::map<ObjectId, std::vector<const model::ClipRecord*>> clips_by_track(
+    const ProjectRecord& song) {
     std::map<ObjectId, std::vector<const model::ClipRecord*>> clips;
     for (const auto& [id, clip] : song.clips) clips[clip.track].push_back(&clip);
     for (auto& [track, list] : clips)

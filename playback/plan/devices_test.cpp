@@ -139,14 +139,15 @@ TEST(DeviceSpec, SamplersHoldTheirOwnCopyOfTheLoadedInstrument) {
         EXPECT_EQ(device_place(song.record, sampler, source).has_value(), c.loaded);
         if (!c.loaded) continue;
         EXPECT_TRUE(spec->settings.empty());
-        const auto* blueprint = dynamic_cast<const devices::SamplerBlueprint*>(spec->blueprint.get());
+        const auto* blueprint =
+            dynamic_cast<const devices::SamplerBlueprint*>(spec->blueprint.get());
         ASSERT_NE(blueprint, nullptr);
         EXPECT_EQ(*blueprint->instrument(), piano);
         // The instrument grows in the source after compiling; the plan's copy
         // stays as it was.
         source.instruments[9].zones.push_back({.sample = 2, .root = 7200});
-        const auto& planned = dynamic_cast<const devices::SamplerBlueprint&>(
-            *plan.tracks[0].instrument->blueprint);
+        const auto& planned =
+            dynamic_cast<const devices::SamplerBlueprint&>(*plan.tracks[0].instrument->blueprint);
         EXPECT_EQ(planned.instrument()->zones.size(), 1u);
         EXPECT_EQ(*planned.instrument(), piano);
     }
