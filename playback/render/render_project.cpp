@@ -40,8 +40,8 @@ base::Result<Report, RenderError> render_project(const model::ProjectRecord& son
 
     exporting::ExportRequest request;
     request.song = song;
-    for (auto& [number, blueprint] : prepared->instruments)
-        request.instruments.push_back({number, std::move(blueprint)});
+    for (auto& [number, instrument] : prepared->instruments)
+        request.instruments.push_back({number, std::move(instrument)});
     for (auto& [hash, audio] : prepared->recordings)
         request.recordings.push_back({plan::recording_source(hash), std::move(audio)});
     request.path = output;

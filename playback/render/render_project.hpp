@@ -12,7 +12,7 @@
 
 #include "application/processes/process_list.hpp"
 #include "base/result.hpp"
-#include "devices/blueprint.hpp"
+#include "devices/sampled_instrument.hpp"
 #include "engine/shared_audio.hpp"
 #include "model/records.hpp"
 #include "playback/export_error.hpp"
@@ -32,7 +32,7 @@ struct Settings {
 
 struct Prepared {
     std::map<units::ContentHash, engine::SharedAudio> recordings;
-    std::map<std::uint32_t, devices::SharedBlueprint> instruments;
+    std::map<std::uint32_t, std::shared_ptr<const devices::SampledInstrument>> instruments;
 };
 
 using Report = exporting::ExportReport;
