@@ -40,6 +40,10 @@ function(morvalet_module)
   if(MORVALET_TESTS AND tests)
     add_executable(${label}_tests ${tests})
     target_link_libraries(${label}_tests PRIVATE ${target} ${M_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(TARGET morvalet_allocation_counter)
+      # Counts allocations where no sanitizer hook does (base/CMakeLists.txt).
+      target_link_libraries(${label}_tests PRIVATE morvalet_allocation_counter)
+    endif()
     if(MORVALET_SANITIZE)
       # The libraries under test carry the sanitizers; the test code itself
       # is left plain, which halves the check build's compile time. The

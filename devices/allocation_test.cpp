@@ -2,12 +2,9 @@
 // allocate. A counting global operator new watches every path of the frame.
 #include <gtest/gtest.h>
 
-#include "base/allocation_counter_for_tests.hpp"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
+
+#include "base/allocation_counter_for_tests.hpp"
 
 #include "devices/blueprint.hpp"
 #include "devices/drum_kit_blueprint.hpp"
@@ -18,7 +15,8 @@
 #include "devices/samples_for_tests.hpp"
 #include "devices/synth_blueprint.hpp"
 
-using morvalet::base::testing::allocations;
+using morvalet::base::testing::AllocationScope;
+using morvalet::base::testing::no_allocations;
 
 namespace morvalet::devices {
 namespace {
@@ -35,7 +33,7 @@ TEST(AudioThreadAllocations, KernelOperationsAllocateNothing) {
     context.sample_rate = 48000;
     std::uint64_t visited = 0;
 
-    const long before = allocations.load();
+    AllocationScope scope;
     for (Kernel* k : {old_kernel.get(), kernel.get(), bare.get()}) {
         for (std::size_t size : {1u, 17u, 32u, 256u}) {
             ProcessContext process{std::span(left).first(size), std::span(right).first(size), events, context,
@@ -55,11 +53,11 @@ TEST(AudioThreadAllocations, KernelOperationsAllocateNothing) {
     EXPECT_FALSE(kernel->take_over(*bare));
     (void)context.take_note_id();
     (void)context.next_noise();
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
 
     // The counter does see allocations: building a kernel allocates.
     std::unique_ptr<Kernel> another = blueprint->build(48000, 256);
-    EXPECT_GT(allocations.load(), before);
+    EXPECT_GT(scope.allocations(), 0);
 }
 
 TEST(AudioThreadAllocations, SynthPlayingAllocatesNothing) {
@@ -78,7 +76,7 @@ TEST(AudioThreadAllocations, SynthPlayingAllocatesNothing) {
     context.sample_rate = 48000;
     std::uint64_t visited = 0;
 
-    const long before = allocations.load();
+    AllocationScope scope;
     for (Kernel* k : {old_kernel.get(), kernel.get()}) {
         k->note_event(NoteEvent::sustain_pedal(true), context);
         for (std::int32_t pitch : {6000, 6400, 6700, 6000}) k->note_event(NoteEvent::note_on(pitch, 0.9f), context);
@@ -103,7 +101,7 @@ TEST(AudioThreadAllocations, SynthPlayingAllocatesNothing) {
     EXPECT_TRUE(kernel->take_over(*old_kernel));
     EXPECT_FALSE(kernel->take_over(*bare));
     kernel->reset();
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
     EXPECT_GT(visited, 0u);
 }
 
@@ -117,7 +115,7 @@ TEST(AudioThreadAllocations, BuiltEffectsAllocateNothingOnceBuilt) {
         std::vector<float> left(1000, 0.25f), right(1000, -0.5f);
         EventContext context;
 
-        const long before = allocations.load();
+        AllocationScope scope;
         for (const ParameterSetting& s : effect.changes) {
             (void)kernel->set_parameter(s.number, s.value);
             (void)kernel->set_parameter(s.number, KernelValue::of_number(1e9));  // refused
@@ -138,7 +136,7 @@ TEST(AudioThreadAllocations, BuiltEffectsAllocateNothingOnceBuilt) {
         kernel->process(process);
         kernel->reset();
         kernel->process(process);
-        EXPECT_EQ(allocations.load(), before) << debug_text(*effect.blueprint);
+        EXPECT_EQ(scope.count(), no_allocations) << debug_text(*effect.blueprint);
     }
 }
 
@@ -158,7 +156,7 @@ TEST(AudioThreadAllocations, DrumKitPlayingAllocatesNothing) {
     EventContext context;
     context.sample_rate = 48000;
 
-    const long before = allocations.load();
+    AllocationScope scope;
     for (Kernel* k : {old_kernel.get(), kernel.get()}) {
         for (std::int32_t pitch : {4600, 4200, 3600, 12800}) k->note_event(NoteEvent::note_on(pitch, 0.9f), context);
         for (std::size_t size : {1u, 17u, 32u, 256u}) {
@@ -172,7 +170,7 @@ TEST(AudioThreadAllocations, DrumKitPlayingAllocatesNothing) {
     EXPECT_TRUE(kernel->take_over(*old_kernel));
     EXPECT_FALSE(kernel->take_over(*bare));
     kernel->reset();
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
 }
 
 TEST(AudioThreadAllocations, ReverbProcessingAllocatesNothing) {
@@ -184,7 +182,7 @@ TEST(AudioThreadAllocations, ReverbProcessingAllocatesNothing) {
     EventContext context;
     context.sample_rate = 48000;
 
-    const long before = allocations.load();
+    AllocationScope scope;
     for (Kernel* k : {old_kernel.get(), kernel.get()}) {
         for (std::size_t size : {1u, 17u, 32u, 256u}) {
             left.assign(left.size(), 0.25f);
@@ -205,7 +203,7 @@ TEST(AudioThreadAllocations, ReverbProcessingAllocatesNothing) {
     EXPECT_TRUE(kernel->take_over(*old_kernel));
     EXPECT_FALSE(kernel->take_over(*bare));
     kernel->reset();
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
 }
 
 TEST(AudioThreadAllocations, SamplerPlayingAllocatesNothingAndKeepsEveryShareCounted) {
@@ -239,7 +237,7 @@ TEST(AudioThreadAllocations, SamplerPlayingAllocatesNothingAndKeepsEveryShareCou
     context.sample_rate = 48000;
     std::uint64_t visited = 0;
 
-    const long before = allocations.load();
+    AllocationScope scope;
     for (Kernel* k : {old_kernel.get(), kernel.get()}) {
         k->note_event(NoteEvent::sustain_pedal(true), context);
         for (std::int32_t pitch : {6000, 6200, 9000, 6000}) k->note_event(NoteEvent::note_on(pitch, 0.9f), context);
@@ -265,7 +263,7 @@ TEST(AudioThreadAllocations, SamplerPlayingAllocatesNothingAndKeepsEveryShareCou
     }
     kernel->reset();
     old_kernel->reset();
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
     EXPECT_GT(visited, 0u);
     // Every voice let go of its shares; the table holds the only ones.
     for (SampleId id : {1u, 2u, 3u, 4u}) EXPECT_EQ(samples.find_shared(id).use_count(), 2) << id;

@@ -1,14 +1,12 @@
 // The dynamics effects and the equaliser on the audio thread: once built,
-// nothing they do may allocate. This executable already replaces the global
-// operator new (allocation_test.cpp), and there can be only one, so these
-// cases count through the address sanitizer's allocation hooks, which see
-// every allocation whatever allocates it. Without the sanitizer they skip.
+// nothing they do may allocate or free.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+#include "base/allocation_counter_for_tests.hpp"
 
 #include "devices/blueprint.hpp"
 #include "devices/compressor.hpp"
@@ -17,28 +15,11 @@
 #include "devices/gate.hpp"
 #include "devices/limiter.hpp"
 
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*))
-    __attribute__((weak));
-
 namespace morvalet::devices {
 namespace {
 
-std::atomic<long> hooked_allocations{0};
-
-// Installs the hooks once for the whole run; false without the sanitizer.
-bool allocations_are_counted() {
-    static const bool installed = [] {
-        if (__sanitizer_install_malloc_and_free_hooks == nullptr) return false;
-        return __sanitizer_install_malloc_and_free_hooks(
-                   [](const volatile void*, std::size_t) {
-                       hooked_allocations.fetch_add(1, std::memory_order_relaxed);
-                   },
-                   [](const volatile void*) {}) != 0;
-    }();
-    return installed;
-}
+using base::testing::AllocationScope;
+using base::testing::no_allocations;
 
 struct Case {
     const char* name;
@@ -47,8 +28,6 @@ struct Case {
 };
 
 TEST(DynamicsAllocations, ProcessingChangingAndTakingOverAllocateNothing) {
-    if (!allocations_are_counted())
-        GTEST_SKIP() << "allocations are counted only under the sanitizer";
     const Case cases[] = {
         {"compressor",
          make_effect_blueprint<compressor::CompressorKernel>(),
@@ -79,7 +58,7 @@ TEST(DynamicsAllocations, ProcessingChangingAndTakingOverAllocateNothing) {
         std::vector<float> left(256, 0.5f), right(256, -0.9f), side(256, 0.7f);
         EventContext context;
 
-        const long before = hooked_allocations.load();
+        AllocationScope scope;
         for (Kernel* k : {old_kernel.get(), kernel.get()}) {
             for (const ParameterSetting& change : c.changes)
                 (void)k->set_parameter(change.number, change.value);
@@ -103,13 +82,13 @@ TEST(DynamicsAllocations, ProcessingChangingAndTakingOverAllocateNothing) {
         EXPECT_TRUE(kernel->take_over(*old_kernel)) << c.name;
         EXPECT_EQ(kernel->take_over(*other), c.blueprint->same_type(*other_blueprint));
         kernel->reset();
-        EXPECT_EQ(hooked_allocations.load(), before) << c.name;
+        EXPECT_EQ(scope.count(), no_allocations) << c.name;
     }
-    // The hooks do see allocations.
-    const long before = hooked_allocations.load();
+    // The counter does see allocations.
+    AllocationScope scope;
     std::unique_ptr<Kernel> built =
         make_effect_blueprint<limiter::LimiterKernel>()->build(48000, 256);
-    EXPECT_GT(hooked_allocations.load(), before);
+    EXPECT_GT(scope.allocations(), 0);
 }
 
 }  // namespace

@@ -1,19 +1,17 @@
 // The signal blocks run on the audio thread: once made, they must never
-// allocate. A counting global operator new watches them.
+// allocate or free. The allocation counter watches them.
 #include <gtest/gtest.h>
 
-#include "base/allocation_counter_for_tests.hpp"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
+
+#include "base/allocation_counter_for_tests.hpp"
 
 #include "dsp/delay_line.hpp"
 #include "dsp/dry_wet_mix.hpp"
 #include "dsp/ramp.hpp"
 
-using morvalet::base::testing::allocations;
+using morvalet::base::testing::AllocationScope;
+using morvalet::base::testing::no_allocations;
 
 namespace morvalet::dsp {
 namespace {
@@ -24,7 +22,7 @@ TEST(AudioThreadAllocations, BlocksAllocateNothingOnceMade) {
     Ramp ramp(0.0f, 480);
     std::vector<float> left(256, 0.5f), right(256, -0.5f), out(256);
 
-    const long before = allocations.load();
+    AllocationScope scope;
     for (int block = 0; block < 4; ++block) {
         mix.set_mix(block % 2 ? 0.3f : 1.0f);
         mix.capture(left, right);
@@ -35,13 +33,13 @@ TEST(AudioThreadAllocations, BlocksAllocateNothingOnceMade) {
     }
     mix.clear();
     line.clear();
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
 
     DryWetMix other(44100, 256, 32);
-    const long made_other = allocations.load();
-    EXPECT_GT(made_other, before);  // the counter does see allocations
-    std::swap(mix, other);          // how a kernel hands its running state over
-    EXPECT_EQ(allocations.load(), made_other);
+    const auto made_other = scope.count();
+    EXPECT_GT(made_other.allocations, 0);  // the counter does see allocations
+    std::swap(mix, other);                 // how a kernel hands its running state over
+    EXPECT_EQ(scope.count(), made_other);
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
-// The audio thread never allocates: once an engine holds its state,
-// rendering blocks must not touch the heap. A counting global operator new
-// watches every path of the render at once.
+// The audio thread never allocates or frees: once an engine holds its state,
+// rendering blocks must not touch the heap. The allocation counter watches
+// every path of the render at once.
 #include <gtest/gtest.h>
 
-#include "base/allocation_counter_for_tests.hpp"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
+
+#include "base/allocation_counter_for_tests.hpp"
 
 #include "devices/effect_kernel.hpp"
 #include "devices/kernels_for_tests.hpp"
@@ -20,7 +17,8 @@
 #include "engine/read_meters.hpp"
 #include "playback/plan/plan.hpp"
 
-using morvalet::base::testing::allocations;
+using morvalet::base::testing::AllocationScope;
+using morvalet::base::testing::no_allocations;
 
 namespace morvalet::engine {
 namespace {
@@ -79,7 +77,7 @@ TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
     testing::start_playing(engine, 0.0);
 
     std::vector<float> left(512), right(512);
-    const long before = allocations.load();
+    AllocationScope scope;
     for (int block = 0; block < 300; ++block) {
         const std::size_t n = block % 3 == 0 ? 512 : 100 + block % 200;
         engine.captured_frames = n;
@@ -93,7 +91,7 @@ TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
         ASSERT_TRUE(
             process_block(engine, std::span(left).first(n), std::span(right).first(n)).has_value());
     }
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
     // The loop wrapped: every track got its end-all events.
     const auto& received =
         static_cast<testing::RecordingInstrument&>(*engine.tracks[0].instrument).events;
@@ -149,12 +147,12 @@ TEST(AudioThreadAllocations, ApplyingMessagesAllocatesNothing) {
     std::vector<Disposal> returned(messages.size());
     std::vector<float> left(512), right(512);
 
-    const long before = allocations.load();
+    AllocationScope scope;
     for (std::size_t i = 0; i < messages.size(); ++i) {
         returned[i] = apply_message(engine, std::move(messages[i]));
         ASSERT_TRUE(process_block(engine, left, right).has_value());
     }
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
     EXPECT_EQ(engine.tracks.size(), 2u);
     EXPECT_EQ(returned[0].index(), 1u);
 }
@@ -184,7 +182,7 @@ TEST(AudioThreadAllocations, BuiltStatesRenderAndReadMetersWithoutAllocating) {
     std::vector<Disposal> returned(messages.size());
     std::vector<float> left(512), right(512);
 
-    const long before = allocations.load();
+    AllocationScope scope;
     int snapshots = 0;
     for (int block = 0; block < 200; ++block) {
         if (block % 50 == 0)
@@ -194,7 +192,7 @@ TEST(AudioThreadAllocations, BuiltStatesRenderAndReadMetersWithoutAllocating) {
             process_block(engine, std::span(left).first(n), std::span(right).first(n)).has_value());
         if (read_meters(engine) != nullptr) ++snapshots;
     }
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
     EXPECT_GT(snapshots, 50);
     EXPECT_EQ(engine.snapshot.track_peaks.size(), 3u);
     EXPECT_EQ(engine.snapshot.loads.size(), 6u);

@@ -1,17 +1,15 @@
 // Mixing runs on the audio thread: once the routing is built, summing its
-// inputs must never allocate. A counting global operator new watches it.
+// inputs must never allocate or free. The allocation counter watches it.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "base/allocation_counter_for_tests.hpp"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-#include <vector>
-
 #include "graph/routing.hpp"
 
-using morvalet::base::testing::allocations;
+using morvalet::base::testing::AllocationScope;
+using morvalet::base::testing::no_allocations;
 
 namespace morvalet::routing {
 namespace {
@@ -30,7 +28,7 @@ TEST(AudioThreadAllocations, MixingEveryStepAllocatesNothing) {
     ASSERT_FALSE(routing.degraded);
     std::vector<float> left(256), right(256);
 
-    const long before = allocations.load();
+    AllocationScope scope;
     for (int block = 0; block < 4; ++block) {
         for (std::size_t step = 0; step < routing.steps.size(); ++step) {
             for (RoutingInput& input : routing.steps[step].inputs) {
@@ -39,7 +37,7 @@ TEST(AudioThreadAllocations, MixingEveryStepAllocatesNothing) {
             mix_inputs(routing, step, left, right);
         }
     }
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(scope.count(), no_allocations);
 }
 
 }  // namespace

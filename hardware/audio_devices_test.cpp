@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include "base/allocation_counter_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "base/thread_name.hpp"
-#include "hardware/allocation_count_for_tests.hpp"
 #include "hardware/capture_ring.hpp"
 
 namespace morvalet::hardware {
@@ -124,22 +124,25 @@ TEST(OutputStream, RendersOnItsOwnThreadWithoutAllocating) {
     std::mutex mutex;
     std::condition_variable changed;
     std::size_t calls = 0;
-    std::size_t allocations = 0;
+    base::testing::AllocationCount allocations;
     std::size_t largest = 0;
     std::string thread_name;
-    std::optional<testing::CountAllocations> counting;  // armed on the stream's thread only
+    std::optional<base::testing::AllocationScope> counting;  // armed on the stream's thread only
     auto stream = open_output(
         null_request(2, 0, 5000),
-        // Counts what the stream's thread allocates between one call and
-        // the next: interleaving, writing to the device and waiting for it.
+        // Counts what the stream's thread allocates and frees between one
+        // call and the next: interleaving, writing to the device (ALSA's own
+        // C allocations too, under the sanitizers) and waiting for it.
         [&](std::span<const std::span<float>> channels, std::size_t frames) {
-            const std::size_t counted = counting ? counting->count() : 0;
+            const base::testing::AllocationCount counted =
+                counting ? counting->count() : base::testing::AllocationCount{};
             counting.reset();
             for (const auto& buffer : channels) std::fill(buffer.begin(), buffer.end(), 0.25f);
             {
                 std::lock_guard lock(mutex);
                 if (calls++ == 0) thread_name = base::this_thread_name();
-                allocations += counted;
+                allocations.allocations += counted.allocations;
+                allocations.frees += counted.frees;
                 largest = std::max(largest, frames);
                 changed.notify_all();
             }
@@ -156,7 +159,7 @@ TEST(OutputStream, RendersOnItsOwnThreadWithoutAllocating) {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return calls >= 10; }));
         EXPECT_EQ(thread_name, "audio output");
-        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(allocations, base::testing::no_allocations);
         EXPECT_EQ(largest, chunk_frames) << "a period longer than a chunk is rendered a chunk at a time";
     }
     EXPECT_FALSE(stream->status()->device_lost.load());
@@ -169,9 +172,9 @@ TEST(InputStream, CapturedInputReachesItsRing) {
     auto stream = open_input(
         null_request(1, 44100),
         [&, &producer = producer](std::span<const std::span<const float>> channels) {
-            testing::CountAllocations counting;
+            base::testing::AllocationScope counting;
             capture::push_input_chunk(producer, channels);
-            if (counting.count() != 0) allocated = true;
+            if (counting.count() != base::testing::no_allocations) allocated = true;
             chunks.fetch_add(1);
         },
         nullptr);

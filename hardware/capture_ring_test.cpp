@@ -5,7 +5,7 @@
 #include <array>
 #include <thread>
 
-#include "hardware/allocation_count_for_tests.hpp"
+#include "base/allocation_counter_for_tests.hpp"
 
 namespace morvalet::hardware {
 namespace {
@@ -18,18 +18,18 @@ TEST(CaptureRing, DropsAndCountsTheFramesThatDoNotFit) {
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(i);
     const Channels channels{samples};
     {
-        testing::CountAllocations allocations;
+        base::testing::AllocationScope allocations;
         capture::push_input_chunk(producer, channels);
-        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_EQ(allocations.count(), base::testing::no_allocations);
     }
     EXPECT_EQ(producer.ring().lost_frames(), 44u);
 
     std::vector<float> out;
     out.reserve(producer.ring().capacity());
     {
-        testing::CountAllocations allocations;
+        base::testing::AllocationScope allocations;
         EXPECT_EQ(capture::copy_input(consumer, out), 256u);
-        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_EQ(allocations.count(), base::testing::no_allocations);
     }
     EXPECT_EQ(out, std::vector<float>(samples.begin(), samples.begin() + 256)) << "the newest frames are dropped";
     capture::push_input_chunk(producer, channels);

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "hardware/allocation_count_for_tests.hpp"
+#include "base/allocation_counter_for_tests.hpp"
 
 namespace morvalet::hardware {
 namespace {
@@ -41,9 +41,9 @@ TEST(RenderInterleaved, FillsTheDeviceBufferInChunksOfAtMost2048Frames) {
     const RenderCallback render = log.render();
     std::vector<float> device(20000, 9.0f);
     {
-        testing::CountAllocations allocations;
+        base::testing::AllocationScope allocations;
         render_interleaved(device, chunks, render);
-        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_EQ(allocations.count(), base::testing::no_allocations);
     }
     ASSERT_EQ(log.calls, 5u);
     EXPECT_EQ((std::array<std::size_t, 5>{log.frames[0], log.frames[1], log.frames[2], log.frames[3], log.frames[4]}),
@@ -101,9 +101,9 @@ TEST(CaptureInterleaved, SplitsWholeFramesIntoChannelChunks) {
                 in_order = in_order && channels[c][f] == static_cast<float>(frame * 3 + c);
     };
     {
-        testing::CountAllocations allocations;
+        base::testing::AllocationScope allocations;
         capture_interleaved(device, chunks, capture);
-        EXPECT_EQ(allocations.count(), 0u);
+        EXPECT_EQ(allocations.count(), base::testing::no_allocations);
     }
     EXPECT_EQ(sizes, (std::vector<std::size_t>{2048, 2048, 904}));
     EXPECT_TRUE(in_order);

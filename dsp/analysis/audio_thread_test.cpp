@@ -1,56 +1,21 @@
-// The blocks fed on the audio thread allocate nothing: every operator new of
-// this test executable is counted while the counter is armed.
+// The blocks fed on the audio thread neither allocate nor free, C allocations
+// (FFTW's) included where the sanitizer's hooks count them.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "base/allocation_counter_for_tests.hpp"
 #include "dsp/analysis/loudness.hpp"
 #include "dsp/analysis/signals_for_tests.hpp"
 #include "dsp/analysis/spectrum.hpp"
 #include "dsp/analysis/true_peak.hpp"
 
-namespace {
-std::atomic<bool> armed{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (armed.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// The library's temporary buffers (std::stable_sort) ask for the no-throw
-// forms; left alone they would come from the default new and reach free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (armed.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
 namespace morvalet::analysis {
 namespace {
 
 template <class Work>
-long allocations_during(Work&& work) {
-    allocations = 0;
-    armed = true;
+base::testing::AllocationCount allocations_during(Work&& work) {
+    base::testing::AllocationScope scope;
     work();
-    armed = false;
-    return allocations.load();
+    return scope.count();
 }
 
 TEST(AudioThread, MeteringAndSpectraAllocateNothing) {
@@ -62,7 +27,7 @@ TEST(AudioThread, MeteringAndSpectraAllocateNothing) {
     dsp::TruePeakDetector detector;
     double peak = 0.0;
 
-    const long counted = allocations_during([&] {
+    const base::testing::AllocationCount counted = allocations_during([&] {
         for (std::size_t at = 0; at + 256 <= left.size(); at += 256) {
             const auto l = std::span(left).subspan(at, 256);
             const auto r = std::span(right).subspan(at, 256);
@@ -72,18 +37,18 @@ TEST(AudioThread, MeteringAndSpectraAllocateNothing) {
         }
         meter.reset();
     });
-    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(counted, base::testing::no_allocations);
     // The work really ran: sub-blocks completed, analyses happened.
     EXPECT_GT(peak, 0.69);
     EXPECT_GT(analyser->levels[85], -20.0f);
     // The counter does see allocations.
     // Through a volatile pointer, so the compiler cannot leave the pair out.
-    EXPECT_GT(allocations_during([] {
+    EXPECT_EQ(allocations_during([] {
                   static int* volatile kept;
                   kept = new int(1);
                   delete kept;
               }),
-              0);
+              (base::testing::AllocationCount{1, 1}));
 }
 
 }  // namespace
