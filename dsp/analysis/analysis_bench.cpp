@@ -1,6 +1,19 @@
 // The cost of the blocks fed on the audio thread, per block of 512 frames,
-// and of the offline onset analysis of one minute.
+// and of the offline onset analysis of one minute. The loudness meter also
+// measures ten minutes of stereo noise beside ffmpeg's ebur128 filter (with
+// its true peak) on the same samples in the same run; run it pinned to one
+// core: taskset -c 2 dsp_analysis_bench --benchmark_filter=ten_minutes
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "dsp/analysis/key.hpp"
 #include "dsp/analysis/loudness.hpp"
@@ -10,9 +23,12 @@
 #include "dsp/analysis/tempo.hpp"
 #include "dsp/analysis/true_peak.hpp"
 
+extern char** environ;
+
 namespace {
 
 using namespace morvalet;
+namespace fs = std::filesystem;
 
 const std::vector<float>& block() {
     static const auto samples = analysis::testing::sine(997, 0.5, 512.0 / 48000, 48000);
@@ -25,6 +41,115 @@ void loudness_meter_process(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 512);
 }
 BENCHMARK(loudness_meter_process);
+
+constexpr std::size_t ten_minutes = 600 * 48000;
+
+// Ten minutes of uniform stereo noise at a quarter of full scale, and the
+// same as a 32-bit float WAV file in a tmpfs folder.
+struct TenMinutesOfNoise {
+    std::vector<float> left, right;
+    fs::path folder, wav;
+
+    static TenMinutesOfNoise& get() {
+        static TenMinutesOfNoise noise;
+        return noise;
+    }
+    ~TenMinutesOfNoise() {
+        std::error_code ec;
+        if (!folder.empty()) fs::remove_all(folder, ec);
+    }
+
+private:
+    TenMinutesOfNoise() : left(ten_minutes), right(ten_minutes) {
+        std::uint32_t x = 0x2545F491u;
+        const auto next = [&x] {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            return static_cast<float>(x * 0x1p-32 - 0.5) * 0.5f;
+        };
+        for (std::size_t i = 0; i < ten_minutes; ++i) {
+            left[i] = next();
+            right[i] = next();
+        }
+        std::string pattern = "/dev/shm/morvalet-loudness-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        folder = pattern;
+        wav = folder / "noise.wav";
+        std::ofstream out(wav, std::ios::binary);
+        const auto put = [&out](std::uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(value >> (8 * i)));
+        };
+        const std::uint32_t data_bytes = static_cast<std::uint32_t>(ten_minutes * 8);
+        out.write("RIFF", 4);
+        put(36 + data_bytes, 4);
+        out.write("WAVEfmt ", 8);
+        put(16, 4);
+        put(3, 2);  // IEEE float
+        put(2, 2);
+        put(48000, 4);
+        put(48000 * 8, 4);
+        put(8, 2);
+        put(32, 2);
+        out.write("data", 4);
+        put(data_bytes, 4);
+        std::vector<float> frames(2 * 48000);
+        for (std::size_t at = 0; at < ten_minutes; at += 48000) {
+            for (std::size_t i = 0; i < 48000; ++i) {
+                frames[2 * i] = left[at + i];
+                frames[2 * i + 1] = right[at + i];
+            }
+            out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 4));
+        }
+        if (!out) wav.clear();
+    }
+};
+
+void loudness_meter_ten_minutes(benchmark::State& state) {
+    const TenMinutesOfNoise& noise = TenMinutesOfNoise::get();
+    for (auto _ : state) {
+        loudness::Meter meter(48000);
+        for (std::size_t at = 0; at < ten_minutes; at += 512) {
+            const std::size_t n = std::min<std::size_t>(512, ten_minutes - at);
+            meter.process(std::span(noise.left).subspan(at, n), std::span(noise.right).subspan(at, n));
+        }
+        benchmark::DoNotOptimize(meter);
+    }
+}
+BENCHMARK(loudness_meter_ten_minutes)->Unit(benchmark::kSecond)->Iterations(3);
+
+// The child's processor time in seconds, or -1 when it failed.
+double run_tool(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// ffmpeg's processor time, reading the file included.
+void ffmpeg_ebur128_ten_minutes(benchmark::State& state) {
+    const TenMinutesOfNoise& noise = TenMinutesOfNoise::get();
+    if (noise.wav.empty()) {
+        state.SkipWithError("the noise file could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        const double used = run_tool({"ffmpeg", "-nostdin", "-loglevel", "error", "-threads", "1", "-i",
+                                      noise.wav.native(), "-af", "ebur128=peak=true", "-f", "null", "-"});
+        if (used < 0) {
+            state.SkipWithError("ffmpeg failed");
+            break;
+        }
+        state.SetIterationTime(used);
+    }
+}
+BENCHMARK(ffmpeg_ebur128_ten_minutes)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 
 void spectrum_magnitude_db(benchmark::State& state) {
     auto analyser = spectrum::Analyser::create(48000, 4096);

@@ -38,7 +38,7 @@ double prototype(int n) {
 TruePeakDetector::TruePeakDetector() {
     for (std::size_t p = 1; p <= phases; ++p)
         for (std::size_t j = 0; j < taps; ++j)
-            coefficients_[p - 1][j] = prototype(static_cast<int>(p + 8 * j));
+            coefficients_[j][(p - 1) / 2][(p - 1) % 2] = prototype(static_cast<int>(p + 8 * j));
 }
 
 double TruePeakDetector::push(double x) {
@@ -48,11 +48,19 @@ double TruePeakDetector::push(double x) {
     history_[position_ + taps] = sample;
 
     const double* newest_first = history_.data() + position_;
+    Pair y0 = {}, y1 = {}, y2 = {}, y3 = {};
+    for (std::size_t j = 0; j < taps; ++j) {
+        const double s = newest_first[j];
+        const auto& c = coefficients_[j];
+        y0 += c[0] * s;
+        y1 += c[1] * s;
+        y2 += c[2] * s;
+        y3 += c[3] * s;
+    }
+    const double y[] = {y0[0], y0[1], y1[0], y1[1], y2[0], y2[1], y3[0]};
     double peak = std::abs(newest_first[delay]);
-    for (const auto& phase : coefficients_) {
-        double y = 0.0;
-        for (std::size_t j = 0; j < taps; ++j) y += phase[j] * newest_first[j];
-        const double magnitude = std::abs(y);
+    for (std::size_t p = 0; p < phases; ++p) {
+        const double magnitude = std::abs(y[p]);
         if (magnitude > peak) peak = magnitude;  // a NaN never wins
     }
     return peak;

@@ -25,8 +25,12 @@ public:
     void clear();
 
 private:
-    // coefficients[p - 1][j] = h(p + 8 j) of the windowed-sinc prototype.
-    std::array<std::array<double, taps>, phases> coefficients_;
+    // coefficients_[j] holds h(p + 8 j) of the windowed-sinc prototype for
+    // the phases p = 1 to 7 in lanes p − 1, with a zero eighth: each tap
+    // feeds the seven sums side by side in vector registers, and every sum
+    // still adds its taps in order, as it would one phase at a time.
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    std::array<std::array<Pair, 4>, taps> coefficients_{};
     // The last 24 samples, written twice so that the 24 from any position
     // lie side by side: history_[position_ + k] is the sample k steps back.
     std::array<double, 2 * taps> history_{};
