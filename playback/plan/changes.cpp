@@ -194,12 +194,16 @@ std::vector<TrackPlan> changed_tracks(const std::vector<TrackPlan>& old,
 
 PlanChange changes(const std::optional<PlaybackPlan>& old, PlaybackPlan next) {
     if (!old) return plan_change::Replace{std::move(next)};
-    if (same_plan(*old, next)) return plan_change::Unchanged{};
-    if (!same_structure(*old, next)) return plan_change::Replace{std::move(next)};
-    std::vector<TrackPlan> changed = changed_tracks(old->tracks, next.tracks);
+    return changes(*old, std::move(next));
+}
+
+PlanChange changes(const PlaybackPlan& old, PlaybackPlan next) {
+    if (same_plan(old, next)) return plan_change::Unchanged{};
+    if (!same_structure(old, next)) return plan_change::Replace{std::move(next)};
+    std::vector<TrackPlan> changed = changed_tracks(old.tracks, next.tracks);
     if (changed.empty()) return plan_change::Mix{mix_of(next)};
     std::optional<MixState> mix;
-    if (!same_mix_values(*old, next)) mix = mix_of(next);
+    if (!same_mix_values(old, next)) mix = mix_of(next);
     return plan_change::Tracks{std::move(changed), std::move(mix)};
 }
 

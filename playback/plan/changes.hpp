@@ -46,6 +46,9 @@ using PlanChange = std::variant<plan_change::Unchanged, plan_change::Mix, plan_c
 
 // `old` is the plan the engine plays, none before the first install.
 PlanChange changes(const std::optional<PlaybackPlan>& old, PlaybackPlan next);
+// The same against a plan the caller holds, without copying it into an
+// optional first.
+PlanChange changes(const PlaybackPlan& old, PlaybackPlan next);
 
 MixState mix_of(const PlaybackPlan& plan);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "base/allocation_counter_for_tests.hpp"
 #include "playback/plan/compile.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 #include "playback/plan/keys.hpp"
@@ -180,6 +181,38 @@ TEST(PlanChanges, APluginStartedAgainReplacesThePlan) {
     EXPECT_FALSE(tracks_differ({}, {}));
     // From a later index on the tracks before it are not compared.
     EXPECT_FALSE(tracks_differ(before.tracks, compile(song.record, restarted).tracks, 1));
+}
+
+TEST(PlanChanges, AllocateOnlyTheCopiesTheChangeCarries) {
+    using base::testing::AllocationScope;
+    Fixture f;
+    const FakeSource source;
+    const PlaybackPlan before = compile(f.song.record, source);
+    PlaybackPlan same = compile(f.song.record, source);
+    {
+        AllocationScope scope;
+        const PlanChange change = changes(before, std::move(same));
+        EXPECT_TRUE(std::holds_alternative<plan_change::Unchanged>(change));
+        EXPECT_EQ(scope.allocations(), 0);
+    }
+
+    Song edited = f.song;
+    for (auto& [id, content] : edited.record.contents)
+        if (auto* notes = content.notes(); notes && notes->contains(f.first_note))
+            notes->at(f.first_note).start = r(1);
+    PlaybackPlan moved = compile(edited.record, source);
+    long copying_one_track = 0;
+    {
+        AllocationScope scope;
+        std::vector<TrackPlan> copy;
+        copy.push_back(moved.tracks[0]);
+        copying_one_track = scope.allocations();
+    }
+    AllocationScope scope;
+    const PlanChange change = changes(before, std::move(moved));
+    ASSERT_TRUE(std::holds_alternative<plan_change::Tracks>(change));
+    EXPECT_FALSE(std::get<plan_change::Tracks>(change).mix);
+    EXPECT_EQ(scope.allocations(), copying_one_track);
 }
 
 TEST(PlanChanges, SettingsCompareByIdKindAndValue) {
