@@ -433,10 +433,18 @@ TEST(SynthSequencedNotes, LiveKeyWithoutANoteLeavesAnAuditionedNoteOfIdZero) {
 }
 
 TEST(SynthSequencedNotes, SplittingABlockChangesNothing) {
-    const std::vector<TimedNoteEvent> events = {
+    std::vector<TimedNoteEvent> events = {
         timed_on(0, 1, 6000), timed_on(3, 2, 6700, 900u), timed_on(40, 3, 7200),
         timed_off(500, 1),    timed_on(700, 4, 5500),     timed_off(1000, 3),
     };
+    // Every voice busy, then a soft note that takes the oldest: its fade
+    // ends inside a call, where the new note must sound at its own velocity.
+    for (std::uint64_t i = 0; i < 14; ++i)
+        events.push_back(timed_on(50 + i, 10 + i, 4000 + 100 * static_cast<std::int32_t>(i)));
+    TimedNoteEvent soft = timed_on(100, 40, 7900);
+    soft.velocity = 0.05f;
+    events.push_back(soft);
+    std::ranges::stable_sort(events, {}, &TimedNoteEvent::frame);
     const std::size_t total = 1200;
     auto prepared = [] {
         Rig rig;
@@ -467,6 +475,35 @@ TEST(SynthSequencedNotes, SplittingABlockChangesNothing) {
         for (std::size_t i = 0; i < total; ++i)
             ASSERT_NEAR(out[i], expected[i], 1e-6) << size << " at " << i;
     }
+}
+
+TEST(SynthVoices, AStolenVoiceSoundsItsNewNoteAsLoudAsAnIdleVoiceWould) {
+    auto prepared = [] {
+        Rig rig;
+        EXPECT_TRUE(rig.kernel.set_parameter(101, KernelValue::of_choice(3)));  // sine
+        EXPECT_TRUE(rig.kernel.set_parameter(102, number(20000)));
+        EXPECT_TRUE(rig.kernel.set_parameter(108, number(0.0)));
+        return rig;
+    };
+    TimedNoteEvent soft = timed_on(0, 40, 6900);
+    soft.velocity = 0.3f;
+
+    Rig stealing = prepared();
+    std::vector<TimedNoteEvent> busy;
+    for (std::uint64_t i = 0; i < 16; ++i)
+        busy.push_back(timed_on(0, i + 1, 4000 + 100 * static_cast<std::int32_t>(i)));
+    stealing.run(480, busy);
+    // The soft note takes voice 0; the others end at once, so that after
+    // the fade only the soft note sounds, rendered in one long call.
+    std::vector<TimedNoteEvent> then = {soft};
+    for (std::uint64_t i = 2; i <= 16; ++i) then.push_back(timed_off(0, i));
+    const std::vector<float> stolen = stealing.run(4800, then);
+
+    Rig idle = prepared();
+    const std::vector<float> fresh = idle.run(4800, {soft});
+    // 3 ms of fade, then the same note: compare the settled peaks.
+    EXPECT_NEAR(peak(stolen, 2400), peak(fresh, 2400), 1e-3 * peak(fresh, 2400));
+    EXPECT_GT(peak(fresh, 2400), 0.05);
 }
 
 TEST(SynthSequencedNotes, WritesOnlyBelowTheShorterChannel) {

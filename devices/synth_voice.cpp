@@ -140,7 +140,10 @@ void SynthVoice::render(const SynthFrameSettings& s, std::span<float> left, std:
     if (first >= last) return;
     const bool gliding = s.modulate && std::fabs(s.pitch_factor - s.bend_target) >= 1e-9;
     double glide_left = gliding ? s.pitch_factor - s.bend_target : 0.0;
-    const double loudness = (0.25 + 0.75 * velocity * velocity) * s.gain;
+    // The voice's own velocity, worked out again when a pending note starts
+    // within this call.
+    const auto loudness_of = [&s](double v) { return (0.25 + 0.75 * v * v) * s.gain; };
+    double loudness = loudness_of(velocity);
 
     for (std::size_t frame = first; frame < last; ++frame) {
         if (fixed_length) {
@@ -196,6 +199,7 @@ void SynthVoice::render(const SynthFrameSettings& s, std::span<float> left, std:
                     }
                     start(*pending, s.rate, s.detune);
                     update_coefficients(s);
+                    loudness = loudness_of(velocity);
                     amplitude = 0.0;
                 }
                 break;
