@@ -21,13 +21,12 @@ base::Result<OpenedFile, IoFailure> open_regular_for_reading(const std::filesyst
     return OpenedFile{std::move(fd), static_cast<std::uint64_t>(st.st_size)};
 }
 
-base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint64_t size_hint) {
-    std::vector<std::uint8_t> bytes;
-    // One byte of room past the hint shows the end without a second pass.
-    bytes.resize(static_cast<std::size_t>(size_hint) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+namespace {
+
+// Reads into `bytes` from `filled` on until it is full or the file ends;
+// gives how far it is filled.
+base::Result<std::size_t, IoFailure> fill(int fd, std::vector<std::uint8_t>& bytes, std::size_t filled) {
+    while (filled < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -36,23 +35,28 @@ base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
     }
+    return filled;
+}
+
+}  // namespace
+
+base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint64_t size_hint) {
+    std::vector<std::uint8_t> bytes;
+    // One byte of room past the hint shows the end without a second pass.
+    bytes.resize(static_cast<std::size_t>(size_hint) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        filled = MORVALET_TRY(fill(fd, bytes, filled));
+        if (filled < bytes.size()) break;
+        bytes.resize(bytes.size() * 2);
+    }
     bytes.resize(filled);
     return bytes;
 }
 
 base::Result<std::vector<std::uint8_t>, IoFailure> read_exactly(int fd, std::size_t length) {
     std::vector<std::uint8_t> bytes(length);
-    std::size_t filled = 0;
-    while (filled < length) {
-        const ssize_t n = ::read(fd, bytes.data() + filled, length - filled);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return base::fail(io_failure_from_errno(errno));
-        }
-        if (n == 0) break;
-        filled += static_cast<std::size_t>(n);
-    }
-    bytes.resize(filled);
+    bytes.resize(MORVALET_TRY(fill(fd, bytes, 0)));
     return bytes;
 }
 
