@@ -1,0 +1,96 @@
+#pragma once
+// Whole-file replacement, the one way the program replaces a file: the new
+// contents go to a partial file beside the target, opened without following
+// links, are synced, and one rename puts them over the target; then the folder
+// is synced so that the rename survives a power cut. A reader sees the whole
+// old file or the whole new one. On any failure the partial file is removed
+// and the target is left as it was.
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "platform/files/file_error.hpp"
+
+namespace morvalet::files {
+
+using Status = base::Status<FileError>;
+
+// The sibling named after the target's file name with ".partial" added.
+std::filesystem::path partial_path(const std::filesystem::path& target);
+
+enum class PartialName {
+    // The caller's fixed name. A regular file left there by a run that died is
+    // replaced; a link, folder or other kind of file is refused untouched.
+    // Writers of one process that meet on one name take turns.
+    fixed,
+    // A name no one else uses: an existing file of that name is refused with
+    // EEXIST, so the caller can choose another.
+    exclusive,
+};
+
+struct PartialOptions {
+    PartialName name = PartialName::fixed;
+    bool create_folders = false;  // make the target's missing folders first
+};
+
+// The partial file of one replacement, open for writing. Move-only; dropped
+// before `commit`, it is closed and removed.
+class PartialFile {
+public:
+    static base::Result<PartialFile, FileError> create(const std::filesystem::path& target,
+                                                       const std::filesystem::path& partial,
+                                                       PartialOptions options = {});
+    PartialFile(PartialFile&& other) noexcept;
+    PartialFile& operator=(PartialFile&& other) noexcept;
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+    ~PartialFile();
+
+    // The open descriptor, for writers that stream or set times themselves.
+    int fd() const { return fd_; }
+    const std::filesystem::path& partial() const { return partial_; }
+
+    Status write(std::span<const std::byte> bytes);
+    Status write(std::string_view bytes);
+
+    // Syncs, closes and renames over the target, then syncs its folder. Any
+    // failure before the rename removes the partial file; a failed folder sync
+    // is reported although the new file is in place.
+    Status commit();
+
+    // Closes and removes the partial file now.
+    void abandon();
+
+private:
+    PartialFile() = default;
+    void release_name();
+
+    int fd_ = -1;
+    bool claimed_ = false;  // holds the name among this process's writers
+    std::filesystem::path target_;
+    std::filesystem::path partial_;
+};
+
+// Writes `bytes` as the whole new contents of `target` through `partial`.
+Status write_file_whole(const std::filesystem::path& target, const std::filesystem::path& partial,
+                        std::string_view bytes, PartialOptions options = {});
+
+// Writes every byte, repeating short and interrupted writes; a write that
+// takes no byte fails with `write_zero`.
+Status write_all(int fd, std::span<const std::byte> bytes);
+
+// Renames a finished file over `to` and syncs the folder of `to`. It creates
+// no folder. A failed rename leaves `from` as it is.
+Status rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Syncs a folder, so that names added to or removed from it last.
+Status sync_folder(const std::filesystem::path& folder);
+
+// Creates the folder and every missing one above it (0777 before the umask),
+// syncing each new folder into its parent.
+Status create_folders(const std::filesystem::path& folder);
+
+}  // namespace morvalet::files
