@@ -105,6 +105,13 @@ protected:
         else ::unsetenv("TMPDIR");
         return {a.out, a.err, a.status};
     }
+    // Root, and a program that a user without an account may start.
+    static bool stranger_can_run() {
+        static const bool can = testing::can_run_as_stranger() &&
+                                testing::run(MORVALET_CLI, {"-v"}, testing::sanitizer_environment(), true).out ==
+                                    "morvalet-cli 0.5.1\n";
+        return can;
+    }
     std::vector<std::string> home() const { return {"--home", (work_.path() / "home").string()}; }
 
     TemporaryFolder work_;
@@ -112,7 +119,7 @@ protected:
 };
 
 TEST_F(Render, APackedProjectRendersWithoutAnyHomeFolderButAFolderNeedsOne) {
-    if (!testing::can_run_as_stranger()) GTEST_SKIP() << "only root can run as a user without a home";
+    if (!stranger_can_run()) GTEST_SKIP() << "only root can run the program as a user without a home";
     const auto packed = cli({"render", fixture("Demo.morvalet").string(), output().string(), "--float"}, true);
     ASSERT_EQ(packed.status, 0) << packed.err;
     EXPECT_TRUE(packed.out.starts_with("wrote " + output().string() + "\n")) << packed.out;
@@ -127,7 +134,7 @@ TEST_F(Render, APackedProjectRendersWithoutAnyHomeFolderButAFolderNeedsOne) {
 }
 
 TEST_F(Render, ALibraryFolderWithoutASourceNeedsNoHome) {
-    if (!testing::can_run_as_stranger()) GTEST_SKIP() << "only root can run as a user without a home";
+    if (!stranger_can_run()) GTEST_SKIP() << "only root can run the program as a user without a home";
     const auto sampled = cli({"render", fixture("Sampled.morvalet").string(), output("Other.wav").string(),
                               "--instruments", (work_.path() / "instruments").string(), "--instruments-source", ""},
                              true);
@@ -218,7 +225,7 @@ TEST_F(Render, AMissingChunkOfARecordingIsToldInTheStoresOwnTerms) {
 
 TEST_F(Render, OnATerminalProgressIsOneLineClearedBeforeTheReport) {
     int terminal = -1, side = -1;
-    ASSERT_EQ(::openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+    if (::openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no terminal to be had";
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     const std::string program = MORVALET_CLI, packed = fixture("Demo.morvalet").string(), wav = output().string();
