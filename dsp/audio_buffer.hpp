@@ -3,27 +3,19 @@
 // a prepared recording is made of.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "base/result.hpp"
+#include "dsp/channel_layout_error.hpp"
 
 namespace morvalet::dsp {
-
-enum class AudioBufferError : std::uint8_t {
-    no_channels,
-    too_many_channels,
-    unequal_channels,
-};
-
-std::string describe(AudioBufferError error);
 
 class AudioBuffer {
 public:
     // One channel, or two of equal length. Otherwise the channels are
     // dropped and the reason given.
-    static base::Result<AudioBuffer, AudioBufferError> create(std::vector<std::vector<float>> channels,
-                                                              std::uint32_t rate);
+    static base::Result<AudioBuffer, ChannelLayoutError> create(std::vector<std::vector<float>> channels,
+                                                                std::uint32_t rate);
 
     const std::vector<std::vector<float>>& channels() const { return channels_; }
     std::size_t frames() const { return frames_; }

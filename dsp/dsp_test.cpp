@@ -254,13 +254,14 @@ TEST(AudioBuffer, AcceptsOneOrTwoEqualChannels) {
 TEST(AudioBuffer, RefusesEachBadShapeWithItsKind) {
     struct Case {
         std::vector<std::vector<float>> channels;
-        AudioBufferError expected;
+        ChannelLayoutError expected;
         const char* text;
     };
     const Case cases[] = {
-        {{}, AudioBufferError::no_channels, "the recording has no channels"},
-        {{{1}, {1}, {1}}, AudioBufferError::too_many_channels, "the recording has more than two channels"},
-        {{{1, 2}, {1}}, AudioBufferError::unequal_channels, "the channels of the recording differ in length"},
+        {{}, ChannelLayoutError::NoChannels, "NoChannels"},
+        {{{1}, {1}, {1}}, ChannelLayoutError::TooManyChannels, "TooManyChannels"},
+        {{{1, 2}, {1}}, ChannelLayoutError::UnequalChannels, "UnequalChannels"},
+        {{{1, 2}, {}}, ChannelLayoutError::UnequalChannels, "UnequalChannels"},
     };
     for (const Case& c : cases) {
         auto made = AudioBuffer::create(c.channels, 48000);
