@@ -1,0 +1,30 @@
+#include "plugins/host/entry.hpp"
+
+#include <stdio.h>
+
+#include "plugins/host/request_loop.hpp"
+#include "plugins/host/scan.hpp"
+
+namespace morvalet::plugin_host {
+
+Invocation read_arguments(std::span<const std::string_view> arguments) {
+    if (arguments.size() == 1 && arguments[0] == "run") return RunMode{};
+    if (arguments.size() == 2 && arguments[0] == "scan") return ScanMode{std::string(arguments[1])};
+    return UsageMode{};
+}
+
+int host_main(std::span<const std::string_view> arguments) {
+    const Invocation invocation = read_arguments(arguments);
+    if (const auto* scan = std::get_if<ScanMode>(&invocation)) {
+        write_scan_answer(scan_plugin_file(scan->path));
+        return 0;
+    }
+    if (std::holds_alternative<RunMode>(invocation)) {
+        run_requests();
+        return 0;
+    }
+    (void)::fwrite(usage_line.data(), 1, usage_line.size(), stderr);
+    return 1;
+}
+
+}  // namespace morvalet::plugin_host
