@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/files/whole_file_writer.hpp"
+
 namespace morvalet::store::detail {
 
 base::Result<OpenedFile, IoFailure> open_regular_for_reading(const std::filesystem::path& path) {
@@ -70,18 +72,19 @@ bool is_not_found(const IoFailure& failure) {
     return failure.kind == IoFailure::Kind::os && failure.code == ENOENT;
 }
 
-base::Status<IoFailure> write_all(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return base::fail(io_failure_from_errno(errno));
-        }
-        if (n == 0)
-            return base::fail(
-                io_failure(IoFailure::Kind::write_zero, "failed to write whole buffer"));
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
+IoFailure io_failure_from_file_error(const files::FileError& error) {
+    switch (error.kind) {
+        case files::FileError::Kind::os: return io_failure_from_errno(error.code);
+        case files::FileError::Kind::write_zero:
+            return io_failure(IoFailure::Kind::write_zero, files::describe(error));
+        case files::FileError::Kind::nul_in_path: break;
     }
+    return io_failure(IoFailure::Kind::other, files::describe(error));
+}
+
+base::Status<IoFailure> write_all(int fd, std::span<const std::uint8_t> bytes) {
+    if (auto written = files::write_all(fd, std::as_bytes(bytes)); !written)
+        return base::fail(io_failure_from_file_error(written.error()));
     return {};
 }
 
@@ -95,9 +98,8 @@ base::Status<IoFailure> set_modification_time(int fd, WallTime time) {
 }
 
 base::Status<IoFailure> create_folders(const std::filesystem::path& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec) return base::fail(io_failure_from_errno(ec.value()));
+    if (auto made = files::create_folders(path); !made)
+        return base::fail(io_failure_from_file_error(made.error()));
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "platform/files/file_error.hpp"
 #include "storage/chunk_list.hpp"
 #include "storage/clock.hpp"
 #include "storage/io_failure.hpp"
@@ -35,13 +36,17 @@ base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(
 
 bool is_not_found(const IoFailure& failure);
 
+// The whole-file writer's failure as the store meets it.
+IoFailure io_failure_from_file_error(const files::FileError& error);
+
 // Writes every byte, repeating interrupted writes.
 base::Status<IoFailure> write_all(int fd, std::span<const std::uint8_t> bytes);
 
 // Sets the modification time, leaving the access time as it is.
 base::Status<IoFailure> set_modification_time(int fd, WallTime time);
 
-// Creates the folder and every missing one above it (0777 before the umask).
+// Creates the folder and every missing one above it (0777 before the umask),
+// each new one synced into its parent so that what is written inside lasts.
 base::Status<IoFailure> create_folders(const std::filesystem::path& path);
 
 // Reads the chunk `chunk` of the stored file `file` from `path` and checks

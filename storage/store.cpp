@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/utf8.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "storage/files.hpp"
 
 namespace morvalet::store {
@@ -44,18 +45,21 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
+// A store whose layout file is empty or missing after a power cut cannot be
+// opened again, so the layout goes through the careful writer like any file.
 Status write_layout(const fs::path& root, const fs::path& layout, const std::string& text) {
     const fs::path temporary =
         root / "temporary" / fmt::format("layout-{}-{}", ::getpid(), layout_writes.fetch_add(1));
-    UniqueFd fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!fd) return base::fail(io_error(temporary, errno));
-    const auto written = detail::write_all(
-        fd.get(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    if (!written) return base::fail(StoreError{StoreError::Io{temporary, written.error()}});
-    if (const int e = fd.close()) return base::fail(io_error(temporary, e));
-    if (::rename(temporary.c_str(), layout.c_str()) != 0)
-        return base::fail(io_error(layout, errno));
+    if (auto written = files::write_file_whole(layout, temporary, text,
+                                               {.name = files::PartialName::exclusive});
+        !written) {
+        using Step = files::FileError::Step;
+        const fs::path& named = written.error().step == Step::rename        ? layout
+                                : written.error().step == Step::sync_folder ? root
+                                                                            : temporary;
+        return base::fail(
+            StoreError{StoreError::Io{named, detail::io_failure_from_file_error(written.error())}});
+    }
     return {};
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/blake3/blake3.hpp"
 #include "platform/fastcdc/fastcdc.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "storage/file_reader.hpp"
 #include "storage/files.hpp"
 #include "storage/store.hpp"
@@ -56,34 +57,22 @@ Status Store::write_through_temporary(const fs::path& path,
                                       std::span<const std::uint8_t> bytes) const {
     const fs::path temporary =
         root_ / "temporary" / fmt::format("{}-{}", ::getpid(), temporary_writes.fetch_add(1));
-    UniqueFd fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!fd) return base::fail(io_error(temporary, errno));
-
-    const auto give_up = [&](IoFailure failure) {
-        fd.close();
-        ::unlink(temporary.c_str());
-        return base::fail(StoreError{StoreError::Io{temporary, std::move(failure)}});
+    const auto failed = [&](const files::FileError& error) {
+        // Until the rename the failure is the temporary file's; after it the
+        // file is in place but its folder may not remember it.
+        using Step = files::FileError::Step;
+        const fs::path& named = error.step == Step::rename        ? path
+                                : error.step == Step::sync_folder ? path.parent_path()
+                                                                  : temporary;
+        return base::fail(
+            StoreError{StoreError::Io{named, detail::io_failure_from_file_error(error)}});
     };
-    if (auto written = detail::write_all(fd.get(), bytes); !written)
-        return give_up(written.error());
-    while (::fsync(fd.get()) != 0) {
-        if (errno != EINTR) return give_up(io_failure_from_errno(errno));
-    }
-    if (auto timed = detail::set_modification_time(fd.get(), clock_->now()); !timed)
-        return give_up(timed.error());
-    if (const int e = fd.close()) return give_up(io_failure_from_errno(e));
-
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(temporary.c_str());
-        return base::fail(io_error(path, e));
-    }
-    // The rename is durable once the folder is synced; a folder that cannot
-    // be synced still holds the whole file.
-    if (UniqueFd folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        folder)
-        ::fsync(folder.get());
+    auto file = files::PartialFile::create(path, temporary, {.name = files::PartialName::exclusive});
+    if (!file) return failed(file.error());
+    if (auto written = file->write(std::as_bytes(bytes)); !written) return failed(written.error());
+    if (auto timed = detail::set_modification_time(file->fd(), clock_->now()); !timed)
+        return base::fail(StoreError{StoreError::Io{temporary, timed.error()}});
+    if (auto committed = file->commit(); !committed) return failed(committed.error());
     return {};
 }
 
