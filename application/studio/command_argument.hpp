@@ -1,0 +1,54 @@
+#pragma once
+// The argument of an action that runs a command, for the kinds views give.
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "model/instrument_settings.hpp"
+#include "model/object_id.hpp"
+#include "units/rational.hpp"
+
+namespace morvalet::studio {
+
+// What a new track plays.
+struct NewTrackInstrument {
+    struct Synth {
+        model::InstrumentSettings::Synth settings;  // a built-in preset's id and sound
+        friend bool operator==(const Synth&, const Synth&) = default;
+    };
+    struct DrumKit {
+        float decay = 0.5f;
+        float tone = 0.5f;
+        friend bool operator==(const DrumKit&, const DrumKit&) = default;
+    };
+    struct Sampled {
+        std::uint32_t number = 0;  // in the instrument library
+        friend bool operator==(const Sampled&, const Sampled&) = default;
+    };
+    std::variant<Synth, DrumKit, Sampled> value;
+    friend bool operator==(const NewTrackInstrument&, const NewTrackInstrument&) = default;
+};
+
+struct CommandArgument {
+    struct Position {
+        units::Rational beats;  // "transport.seek"
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+    struct Track {
+        model::ObjectId track;  // "track.arm"
+        friend bool operator==(const Track&, const Track&) = default;
+    };
+    struct Process {
+        std::uint64_t id = 0;  // "process.cancel"
+        friend bool operator==(const Process&, const Process&) = default;
+    };
+    struct NewTrack {
+        std::string name;  // "track.add"
+        NewTrackInstrument instrument;
+        friend bool operator==(const NewTrack&, const NewTrack&) = default;
+    };
+    std::variant<Position, Track, Process, NewTrack> value;
+    friend bool operator==(const CommandArgument&, const CommandArgument&) = default;
+};
+
+}  // namespace morvalet::studio

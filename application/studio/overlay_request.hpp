@@ -1,0 +1,54 @@
+#pragma once
+// Requests to open a dialog, and the import dialog's actions, as views push
+// them.
+#include <cstddef>
+#include <cstdint>
+#include <variant>
+
+#include "document/sound_choice.hpp"
+#include "model/object_id.hpp"
+#include "units/rational.hpp"
+
+namespace morvalet::studio {
+
+// The numbers are kept: requests are told apart by them.
+enum class OverlayKind : std::uint8_t {
+    Palette = 0,
+    SettingsDialog = 1,
+    AccountSettings = 2,
+    Shortcuts = 3,
+    ExportDialog = 4,
+    OpenProjectDialog = 5,
+    Divergences = 6,
+    NoteToSelf = 7,
+    PluginKnobs = 8,
+    ClipTempo = 9,
+    TempoAt = 10,        // payload: the position
+    TempoOfChange = 11,  // payload: the tempo change
+    CrashReports = 12,
+    Devices = 13,
+    ImportReport = 14,
+};
+
+struct OverlayRequest {
+    OverlayKind kind = OverlayKind::Divergences;
+    std::variant<std::monostate, units::Rational, model::ObjectId> payload;
+
+    static OverlayRequest divergences() { return {OverlayKind::Divergences, std::monostate{}}; }
+    static OverlayRequest tempo_at(units::Rational position) { return {OverlayKind::TempoAt, position}; }
+    static OverlayRequest tempo_of_change(model::ObjectId change) { return {OverlayKind::TempoOfChange, change}; }
+
+    friend bool operator==(const OverlayRequest&, const OverlayRequest&) = default;
+};
+
+struct ImportAction {
+    struct Choose {
+        std::size_t row = 0;  // among the parts that hold notes, from 0
+        document::SoundChoice sound;
+        friend bool operator==(const Choose&, const Choose&) = default;
+    };
+    std::variant<Choose> value;
+    friend bool operator==(const ImportAction&, const ImportAction&) = default;
+};
+
+}  // namespace morvalet::studio

@@ -1,0 +1,164 @@
+#pragma once
+// The record every view operation reads, rebuilt by the studio once per
+// frame. Views never change it; the song, localizer and queries are the
+// studio's, lent for the frame.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "application/studio/selection.hpp"
+#include "model/content_hash.hpp"
+#include "model/object_id.hpp"
+#include "render/theme.hpp"
+#include "units/rational.hpp"
+
+namespace morvalet::model {
+struct ProjectRecord;
+}
+namespace morvalet::localization {
+struct Localizer;
+}
+namespace morvalet::command {
+struct Field;
+}
+
+namespace morvalet::studio {
+
+struct Playback {
+    double position = 0;  // beats
+    bool playing = false;
+    bool recording = false;
+    std::optional<model::ObjectId> armed_track;  // also the preferred target of live notes
+};
+
+enum class Animations : std::uint8_t { On, Reduced, Off };
+
+// The settings the views read.
+struct ViewSettings {
+    Animations animations = Animations::On;
+};
+
+struct Panels {
+    bool technical_details = false;
+    bool musical_typing = false;
+    bool browser_open = true;
+    bool inspector_open = true;
+};
+
+struct AudioState {
+    struct Off {};
+    struct Running {
+        std::uint32_t sample_rate = 48000;
+        std::optional<std::uint32_t> buffer_frames;
+        std::uint64_t dropouts = 0;  // since the device opened
+    };
+    struct Failed {
+        std::string text;  // localised
+    };
+    std::variant<Off, Running, Failed> state;
+};
+
+struct MidiInputs {
+    bool listed = false;
+    std::vector<std::string> names;
+};
+
+struct ProcessLine {
+    struct Running {};
+    struct Done {};
+    struct Cancelled {};
+    struct Failed {
+        std::string reason;
+    };
+    std::string label;  // localised
+    std::variant<Running, Done, Cancelled, Failed> state;
+    std::optional<float> progress;  // 0 to 1; none when not known
+    std::uint64_t id = 0;           // the argument of "process.cancel"
+    bool cancellable = false;
+};
+
+struct AnnouncementLine {
+    std::string text;
+    std::optional<std::string> title;
+    std::optional<std::string> description;
+    std::optional<std::string> manual_anchor;
+    std::uint8_t level = 0;  // 0 information, 1 warning
+    bool clickable = false;
+};
+
+struct AudioOverview {
+    std::optional<double> tempo;  // beats per minute
+    std::optional<std::string> name;
+    std::vector<std::pair<float, float>> peaks;  // (min, max) in −1 … 1
+    double peaks_per_second = 0;
+    double sample_rate = 0;
+};
+
+struct RecordingTake {
+    model::ObjectId track;
+    units::Rational start;
+    std::vector<std::pair<float, float>> peaks;
+    double peaks_per_second = 0;
+    double peaks_offset_seconds = 0;  // of the peaks before `start`
+};
+
+struct LibraryInstrument {
+    std::uint32_t number = 0;
+    std::string name;
+    std::string category;  // "keys", "drums" … or any other kebab-case word
+    std::optional<std::string> description;
+};
+
+// The key caps of the shortcut bound to a command now (empty when unbound).
+class ShortcutLabels {
+public:
+    virtual ~ShortcutLabels() = default;
+    virtual std::vector<std::string> keys_for(std::string_view command_id) const = 0;
+};
+
+struct EarlierValue;
+
+class HistoryQueries {
+public:
+    virtual ~HistoryQueries() = default;
+    // "history-last-change" for those objects, or none.
+    virtual std::optional<std::string> last_change(const std::vector<model::ObjectId>& objects) const = 0;
+    // In the order the pop-up lists them.
+    virtual std::vector<EarlierValue> earlier_values(const command::Field& field) const = 0;
+};
+
+struct ViewModel {
+    const model::ProjectRecord* project = nullptr;
+    Selection selection;
+    Playback playback;
+    render::Theme theme;
+    const localization::Localizer* localizer = nullptr;
+    ViewSettings settings;
+    double clock = 0;  // seconds, steadily increasing
+    Panels panels;
+    AudioState audio;
+    MidiInputs midi_inputs;
+    std::optional<std::string> last_edit;
+    std::vector<ProcessLine> processes;
+    std::uint64_t divergence_count = 0;
+    std::optional<AnnouncementLine> announcement;
+    std::map<model::ObjectId, std::pair<float, float>> track_levels;  // linear peaks (left, right)
+    std::pair<float, float> master_levels{0, 0};
+    std::vector<float> spectrum;  // dB, 96 bands low to high
+    std::optional<float> loudness_song;  // LUFS
+    std::optional<float> loudness_now;
+    std::optional<float> true_peak;  // dB
+    std::uint64_t overs = 0;
+    bool mono = false;
+    std::map<model::ContentHash, AudioOverview> audio_overviews;
+    std::optional<RecordingTake> recording_take;
+    std::vector<LibraryInstrument> instruments;
+    const ShortcutLabels* shortcut_labels = nullptr;
+    const HistoryQueries* history = nullptr;
+};
+
+}  // namespace morvalet::studio
