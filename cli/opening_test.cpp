@@ -121,6 +121,10 @@ TEST_F(Opening, FailuresNameTheArgumentAndLeaveNothingBehind) {
     const std::string missing = (home_.path() / "missing.morvalet").string();
 
     EXPECT_EQ(open_project(with_home(), junk.string()).error(), junk.string() + ": This is not a Morvalet project file.");
+    // The web studio's single file, a zstd frame, is not read by this program.
+    const fs::path web = home_.path() / "web.morvalet";
+    std::ofstream(web, std::ios::binary) << std::string("\x28\xb5\x2f\xfd\x00\x00\x00\x00", 8);
+    EXPECT_EQ(open_project(with_home(), web.string()).error(), web.string() + ": This is not a Morvalet project file.");
     EXPECT_EQ(open_project(with_home(), missing).error(), missing + ": No such file or directory");
     const auto no_project = open_project(with_home(), empty_folder.string());
     ASSERT_FALSE(no_project.has_value());
