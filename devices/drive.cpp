@@ -299,6 +299,11 @@ void DriveKernel::process_block(std::span<float> left, std::span<float> right) {
             }
             d.tone[c] = dsp::flush_tiny(y);
         }
+    } else if (n > 0) {
+        // Bypassed, the filter's state follows the signal, so that filtering
+        // resumes from it and not from where the filter last stopped.
+        d.tone[0] = dsp::flush_tiny(left[n - 1]);
+        d.tone[1] = dsp::flush_tiny(right[n - 1]);
     }
     d.mixer.apply(left, right);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/effect_signals_for_tests.hpp"
+#include "dsp/analysis/fft_plan.hpp"
 
 namespace morvalet::devices::drive {
 namespace {
@@ -98,6 +99,60 @@ TEST(Drive, ToneIsAOnePoleLowPassFrom800Hz) {
         expected, 0.01);
     EXPECT_NEAR(expected, std::sqrt(0.5), 0.02);
     EXPECT_EQ(make({number(1003, 0.999)}).state().tone_coefficient, 1.0);
+}
+
+TEST(Drive, TheToneFilterResumesFromTheSignalAfterBeingBypassed) {
+    DriveKernel kernel = make({number(1001, 12.0), number(1003, 0.0), number(1004, 1.0)});
+    Stereo loud(testing::sine(50, rate, rate / 10, 0.9), testing::sine(50, rate, rate / 10, 0.9));
+    testing::run(kernel, loud);
+    ASSERT_GT(std::fabs(kernel.state().tone[0]), 0.1);  // the filter holds the loud tone
+    ASSERT_TRUE(kernel.set_parameter(1003, KernelValue::of_number(1.0)));
+    Stereo quiet(rate / 2);
+    testing::run(kernel, quiet);
+    ASSERT_TRUE(kernel.set_parameter(1003, KernelValue::of_number(0.0)));
+    Stereo after(2560);
+    testing::run(kernel, after);
+    for (std::size_t i = 0; i < after.left.size(); ++i) {
+        ASSERT_LT(std::fabs(after.left[i]), 1e-6) << i;
+        ASSERT_LT(std::fabs(after.right[i]), 1e-6) << i;
+    }
+}
+
+// How far below the harmonics of a 9 kHz tone driven hard the rest of the
+// spectrum under 19 kHz lies, in dB: what the oversampler lets fold back.
+TEST(Drive, WhatFoldsBelowNineteenKilohertzStaysFarBelowTheHarmonics) {
+    constexpr std::size_t size = 8192;
+    constexpr std::size_t tone_bin = 1536;  // 9 kHz exactly, so the tone sits on a bin
+    constexpr double tone = tone_bin * static_cast<double>(rate) / size;
+    constexpr std::size_t top_bin = 19000 * size / rate;
+    auto plan = analysis::plan_fft(size);
+    ASSERT_TRUE(plan);
+    for (Shape s : shapes) {
+        DriveKernel kernel = make({number(1001, 24.0), shape(s), number(1003, 1.0), number(1004, 1.0)});
+        const std::size_t n = 4 * size;
+        Stereo signal(testing::sine(tone, rate, n, 0.5), testing::sine(tone, rate, n, 0.5));
+        testing::run(kernel, signal);
+        // A four-term Blackman-Harris window: its side lobes lie 92 dB down.
+        const std::span<const float> settled = std::span<const float>(signal.left).last(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            const double x = 2.0 * std::numbers::pi * static_cast<double>(i) / size;
+            const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
+            plan->scratch()[i] = w * settled[i];
+        }
+        plan->execute();
+        double harmonics = 0.0, rest = 0.0;
+        for (std::size_t bin = 8; bin < top_bin; ++bin) {  // above what the DC blocker leaves
+            const double power = std::norm(plan->output()[bin]);
+            const std::size_t nearest = (bin + tone_bin / 2) / tone_bin * tone_bin;
+            const bool harmonic = nearest > 0 && (bin > nearest ? bin - nearest : nearest - bin) <= 6;
+            (harmonic ? harmonics : rest) += power;
+        }
+        const double below = 10.0 * std::log10(harmonics / rest);
+        // First measured: 69, 66, 68 and 77 dB for the four shapes. Above
+        // 19 kHz no such bound holds: the decimator's transition band is
+        // centred on the base rate's Nyquist frequency.
+        EXPECT_GT(below, 63.0) << static_cast<int>(s);
+    }
 }
 
 TEST(Drive, ConstantInputDecaysToZero) {
