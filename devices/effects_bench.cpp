@@ -38,4 +38,34 @@ void effect_block(benchmark::State& state) {
 // Utility, drive, filter, chorus, delay.
 BENCHMARK(effect_block)->DenseRange(0, 4);
 
+// The drive while it crossfades between shapes, its heaviest load: a shape
+// change before every block keeps the crossfade running.
+void drive_crossfading_block(benchmark::State& state) {
+    const testing::BuiltEffect effect = testing::built_effects().at(1);
+    constexpr std::size_t block = 256;
+    std::unique_ptr<Kernel> kernel = effect.blueprint->build(48000, block);
+    for (const ParameterSetting& s : effect.changes) (void)kernel->set_parameter(s.number, s.value);
+    std::vector<float> left(block), right(block);
+    std::uint32_t x = 1;
+    for (std::size_t i = 0; i < block; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        left[i] = static_cast<float>(x) / 4294967296.0f - 0.5f;
+        right[i] = -left[i];
+    }
+    EventContext context;
+    std::uint32_t shape = 0;
+    for (auto _ : state) {
+        shape = (shape + 1) % 4;
+        (void)kernel->set_parameter(1002, KernelValue::of_choice(shape));
+        ProcessContext process{left, right, {}, context, std::nullopt};
+        kernel->process(process);
+        benchmark::DoNotOptimize(left.data());
+    }
+    state.SetLabel(debug_text(*effect.blueprint));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
+}
+BENCHMARK(drive_crossfading_block);
+
 }  // namespace
