@@ -3,7 +3,6 @@
 // of the studio's loop on a large song: 200 tracks, each with a synth, an
 // equaliser and a compressor, 100 000 notes and 1 000 audio clips.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
@@ -99,13 +98,6 @@ BENCHMARK(compile_large_song)->Unit(benchmark::kMillisecond);
 // One edit of the large song: 0 a track's volume (a Mix change), 1 a moved
 // note (a Tracks change).
 void changes_after_one_edit(benchmark::State& state) {
-    // Each pass copies the new plan and changes drops it; left to itself
-    // the allocator hands that memory back to the system on every pass and
-    // takes it again on the next, which on a virtual machine costs some
-    // 20 ms and would measure the allocator, not the comparison. A feeder
-    // that has run a while keeps its heap, as this keeps it here.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     const LargeSong& large = large_song();
     const ReadySource source;
     const PlaybackPlan before = compile(large.song.record, source);
