@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/paths/path.hpp"
+#include "plugins/host/clap_module.hpp"
 
 namespace morvalet::plugin_host {
 
@@ -17,10 +18,6 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
-}
-
-protocol::ScanOutcome scan_clap_file(std::string_view) {
-    return protocol::ScanOutcome::failed("The file is not a CLAP plugin.");
 }
 
 protocol::ScanOutcome scan_vst3_file(std::string_view) {
