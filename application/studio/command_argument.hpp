@@ -10,43 +10,58 @@
 
 namespace morvalet::studio {
 
+// The alternatives live outside their records so that their member
+// defaults count when the variants are made.
+namespace new_track_instrument {
+struct Synth {
+    model::InstrumentSettings::Synth settings;  // a built-in preset's id and sound
+    friend bool operator==(const Synth&, const Synth&) = default;
+};
+struct DrumKit {
+    float decay = 0.5f;
+    float tone = 0.5f;
+    friend bool operator==(const DrumKit&, const DrumKit&) = default;
+};
+struct Sampled {
+    std::uint32_t number = 0;  // in the instrument library
+    friend bool operator==(const Sampled&, const Sampled&) = default;
+};
+}  // namespace new_track_instrument
+
 // What a new track plays.
 struct NewTrackInstrument {
-    struct Synth {
-        model::InstrumentSettings::Synth settings;  // a built-in preset's id and sound
-        friend bool operator==(const Synth&, const Synth&) = default;
-    };
-    struct DrumKit {
-        float decay = 0.5f;
-        float tone = 0.5f;
-        friend bool operator==(const DrumKit&, const DrumKit&) = default;
-    };
-    struct Sampled {
-        std::uint32_t number = 0;  // in the instrument library
-        friend bool operator==(const Sampled&, const Sampled&) = default;
-    };
+    using Synth = new_track_instrument::Synth;
+    using DrumKit = new_track_instrument::DrumKit;
+    using Sampled = new_track_instrument::Sampled;
     std::variant<Synth, DrumKit, Sampled> value;
     friend bool operator==(const NewTrackInstrument&, const NewTrackInstrument&) = default;
 };
 
+namespace command_argument {
+struct Position {
+    units::Rational beats;  // "transport.seek"
+    friend bool operator==(const Position&, const Position&) = default;
+};
+struct Track {
+    model::ObjectId track;  // "track.arm"
+    friend bool operator==(const Track&, const Track&) = default;
+};
+struct Process {
+    std::uint64_t id = 0;  // "process.cancel"
+    friend bool operator==(const Process&, const Process&) = default;
+};
+struct NewTrack {
+    std::string name;  // "track.add"
+    NewTrackInstrument instrument;
+    friend bool operator==(const NewTrack&, const NewTrack&) = default;
+};
+}  // namespace command_argument
+
 struct CommandArgument {
-    struct Position {
-        units::Rational beats;  // "transport.seek"
-        friend bool operator==(const Position&, const Position&) = default;
-    };
-    struct Track {
-        model::ObjectId track;  // "track.arm"
-        friend bool operator==(const Track&, const Track&) = default;
-    };
-    struct Process {
-        std::uint64_t id = 0;  // "process.cancel"
-        friend bool operator==(const Process&, const Process&) = default;
-    };
-    struct NewTrack {
-        std::string name;  // "track.add"
-        NewTrackInstrument instrument;
-        friend bool operator==(const NewTrack&, const NewTrack&) = default;
-    };
+    using Position = command_argument::Position;
+    using Track = command_argument::Track;
+    using Process = command_argument::Process;
+    using NewTrack = command_argument::NewTrack;
     std::variant<Position, Track, Process, NewTrack> value;
     friend bool operator==(const CommandArgument&, const CommandArgument&) = default;
 };

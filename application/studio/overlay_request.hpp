@@ -41,12 +41,15 @@ struct OverlayRequest {
     friend bool operator==(const OverlayRequest&, const OverlayRequest&) = default;
 };
 
+// What plays one part of the song being imported.
+struct ImportChoose {
+    std::size_t row = 0;  // among the parts that hold notes, from 0
+    document::SoundChoice sound;
+    friend bool operator==(const ImportChoose&, const ImportChoose&) = default;
+};
+
 struct ImportAction {
-    struct Choose {
-        std::size_t row = 0;  // among the parts that hold notes, from 0
-        document::SoundChoice sound;
-        friend bool operator==(const Choose&, const Choose&) = default;
-    };
+    using Choose = ImportChoose;
     std::variant<Choose> value;
     friend bool operator==(const ImportAction&, const ImportAction&) = default;
 };

@@ -26,6 +26,7 @@ std::pair<float, float> wheel_amount(float platform_x, float platform_y, bool in
 std::optional<KeyEvent> key_event(std::optional<Key> named, std::string_view text, std::string_view code, bool shift,
                                   bool alt, bool primary) {
     if (named) return KeyEvent{*named, shift, alt, primary};
+    if (text.empty()) return std::nullopt;
     std::size_t at = 0;
     std::optional<char32_t> first = base::next_code_point(text, at);
     if (!first) return std::nullopt;

@@ -1,0 +1,44 @@
+#include "views/testing/view_model.hpp"
+
+#include <cmath>
+
+#include "render/testing/frame_raster.hpp"
+#include "render/testing/shared_text_system.hpp"
+#include "render/theme.hpp"
+#include "views/testing/song.hpp"
+
+namespace morvalet::views::testing {
+
+std::vector<std::string> FixedShortcuts::keys_for(std::string_view command_id) const {
+    auto it = keys.find(command_id);
+    return it == keys.end() ? std::vector<std::string>{} : it->second;
+}
+
+ViewModelFixture::ViewModelFixture() : song(small_song()), localizer(localization::bundles_for_language("en")) {
+    base.theme = render::theme::builtin(render::ThemeSide::Dark);
+    base.clock = 100;
+}
+
+studio::ViewModel ViewModelFixture::model() const {
+    studio::ViewModel model = base;
+    model.project = &song;
+    model.localizer = &localizer;
+    model.shortcut_labels = &shortcuts;
+    model.history = &history;
+    return model;
+}
+
+TestFrame::TestFrame(std::uint32_t w, std::uint32_t h, float scale)
+    : painter{{0, 0, static_cast<float>(w) * scale, static_cast<float>(h) * scale},
+              instances,
+              render::testing::fresh_text_system(),
+              scale,
+              std::nullopt},
+      width(static_cast<std::uint32_t>(std::lround(static_cast<float>(w) * scale))),
+      height(static_cast<std::uint32_t>(std::lround(static_cast<float>(h) * scale))) {}
+
+render::testing::Image TestFrame::rasterize() const {
+    return render::testing::rasterize_frame(instances, painter.renderer.atlas, width, height);
+}
+
+}  // namespace morvalet::views::testing

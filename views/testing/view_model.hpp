@@ -1,0 +1,55 @@
+#pragma once
+// For tests: a view model over the small song with the English messages and
+// the dark theme, and a painter on the shared text system whose frame can be
+// rasterised and probed.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "application/studio/earlier_value.hpp"
+#include "application/studio/view_model.hpp"
+#include "localization/localizer.hpp"
+#include "model/records.hpp"
+#include "render/painter.hpp"
+#include "render/testing/image.hpp"
+
+namespace morvalet::views::testing {
+
+// Key caps by command id, as a test sets them.
+class FixedShortcuts : public studio::ShortcutLabels {
+public:
+    std::map<std::string, std::vector<std::string>, std::less<>> keys;
+    std::vector<std::string> keys_for(std::string_view command_id) const override;
+};
+
+class NoHistory : public studio::HistoryQueries {
+public:
+    std::optional<std::string> last_change(const std::vector<model::ObjectId>&) const override { return std::nullopt; }
+    std::vector<studio::EarlierValue> earlier_values(const command::Field&) const override { return {}; }
+};
+
+// Owns what the view model lends; `model()` is rebuilt from the fields on
+// each call, so a test changes the song or the selection and asks again.
+struct ViewModelFixture {
+    model::ProjectRecord song;
+    localization::Localizer localizer;
+    FixedShortcuts shortcuts;
+    NoHistory history;
+    studio::ViewModel base;  // everything else a test wants to set
+
+    ViewModelFixture();
+    studio::ViewModel model() const;
+};
+
+// A frame of `width` × `height` logical px at `scale`.
+struct TestFrame {
+    std::vector<render::Instance> instances;
+    render::Painter painter;
+    std::uint32_t width;
+    std::uint32_t height;
+
+    TestFrame(std::uint32_t width, std::uint32_t height, float scale = 1);
+    render::testing::Image rasterize() const;
+};
+
+}  // namespace morvalet::views::testing
