@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/allocation_counter_for_tests.hpp"
 #include "model/device.hpp"
 #include "playback/bridges_for_tests.hpp"
 #include "playback/plan/changes.hpp"
@@ -46,6 +47,17 @@ TEST(FeederPlanSource, AnswersFromItsTablesWithTheDefaultsOfWhatItLacks) {
     EXPECT_FALSE(source.is_prepared({h, 2'000'000, 0, StretchMode::Tonal, false}));
     EXPECT_EQ(source.stretch_mode(h), StretchMode::Rhythmic);
     EXPECT_EQ(source.sampled_instrument(3), &tables.instruments.at(3));
+
+    // Every answer but a plug-in's blueprint is a lookup that allocates
+    // nothing.
+    base::testing::AllocationScope scope;
+    (void)source.sampled_instrument(3);
+    (void)source.recording_rate(h);
+    (void)source.stretch_mode(h);
+    (void)source.is_prepared(key);
+    (void)source.plugin_kernel({1, 1});
+    (void)source.plugin_ready({1, 1});
+    EXPECT_EQ(scope.count(), base::testing::no_allocations);
 }
 
 TEST(FeederPlanSource, GivesARunningPluginANewBlueprintOfOneTypePerBridge) {
