@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -157,7 +158,7 @@ void fluidsynth_ninety_six_notes(benchmark::State& state) {
         return;
     }
     const fs::path folder = pattern;
-    constexpr int short_seconds = 2, long_seconds = 22;
+    constexpr int short_seconds = 2, long_seconds = 32;
     for (int seconds : {short_seconds, long_seconds})
         std::ofstream(folder / (std::to_string(seconds) + ".mid"), std::ios::binary) << held_notes_file(seconds);
     const auto render = [&](int seconds) {
@@ -165,7 +166,7 @@ void fluidsynth_ninety_six_notes(benchmark::State& state) {
                          "synth.polyphony=96", "-o", "synth.cpu-cores=1", "-F", (folder / "out.wav").native(),
                          font.native(), (folder / (std::to_string(seconds) + ".mid")).native()});
     };
-    double per_second = 0.0;
+    double total = 0.0;
     for (auto _ : state) {
         const double brief = render(short_seconds);
         const double lengthy = render(long_seconds);
@@ -173,12 +174,13 @@ void fluidsynth_ninety_six_notes(benchmark::State& state) {
             state.SkipWithError("fluidsynth failed");
             break;
         }
-        per_second = (lengthy - brief) / (long_seconds - short_seconds);
+        const double per_second = (lengthy - brief) / (long_seconds - short_seconds);
+        total += per_second;
         state.SetIterationTime(per_second);
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
-    state.counters["cpu_per_second"] = per_second;
+    state.counters["cpu_per_second"] = total / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(fluidsynth_ninety_six_notes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

@@ -1,5 +1,7 @@
 #include "devices/sampler_voice.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -32,6 +34,23 @@ inline float catmull_rom(float xm1, float x0, float x1, float x2, float f) {
     return ((c3 * f - (x0 - x1 + c1 + c3)) * f + c1) * f + x0;
 }
 
+// The left and right sample of one frame in the two low lanes.
+using Frame = __m128;
+
+inline Frame frame_of(float left, float right) { return _mm_setr_ps(left, right, 0.0f, 0.0f); }
+
+// catmull_rom in both lanes at once, with the same operations in the same
+// order, so either way gives the same bits.
+inline Frame catmull_rom(Frame xm1, Frame x0, Frame x1, Frame x2, Frame f) {
+    const Frame half = _mm_set1_ps(0.5f);
+    const Frame c1 = _mm_mul_ps(_mm_sub_ps(x1, xm1), half);
+    const Frame c3 = _mm_add_ps(
+        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(2.0f), _mm_sub_ps(x0, x1)), _mm_mul_ps(_mm_sub_ps(x2, x0), half)), c1);
+    const Frame b = _mm_add_ps(_mm_add_ps(_mm_sub_ps(x0, x1), c1), c3);
+    const Frame y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(c3, f), b), f), c1);
+    return _mm_add_ps(_mm_mul_ps(y, f), x0);
+}
+
 template <class T>
 struct Channel {
     const T* data = nullptr;
@@ -43,13 +62,28 @@ struct Channel {
     float read(std::size_t i0, std::size_t last_frame, float f) const {
         return catmull_rom(at(i0 == 0 ? 0 : i0 - 1), at(i0), at(i0 + 1), at(std::min(i0 + 2, last_frame)), f);
     }
-    // The same where all four frames lie inside the channel: 1 ≤ i0 and
-    // i0 + 2 < size.
-    float read_inside(std::size_t i0, float f) const {
-        const T* x = data + i0;
-        return catmull_rom(as_float(x[-1]), as_float(x[0]), as_float(x[1]), as_float(x[2]), f);
-    }
 };
+
+// The four frames i0 − 1 to i0 + 2 of two channels, as xm1, x0, x1 and x2
+// with left and right in their two low lanes: `low` holds xm1 and x0, `high`
+// x1 and x2.
+inline void four_frames(const float* left, const float* right, Frame& low, Frame& high) {
+    const __m128 l = _mm_loadu_ps(left);
+    const __m128 r = _mm_loadu_ps(right);
+    low = _mm_unpacklo_ps(l, r);
+    high = _mm_unpackhi_ps(l, r);
+}
+inline void four_frames(const std::int16_t* left, const std::int16_t* right, Frame& low, Frame& high) {
+    const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(left));
+    const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(right));
+    const __m128i pairs = _mm_unpacklo_epi16(l, r);
+    // Sign-extended to 32 bits, then value × 2^−15 exactly.
+    const __m128i low32 = _mm_srai_epi32(_mm_unpacklo_epi16(pairs, pairs), 16);
+    const __m128i high32 = _mm_srai_epi32(_mm_unpackhi_epi16(pairs, pairs), 16);
+    const Frame scale = _mm_set1_ps(1.0f / 32768.0f);
+    low = _mm_mul_ps(_mm_cvtepi32_ps(low32), scale);
+    high = _mm_mul_ps(_mm_cvtepi32_ps(high32), scale);
+}
 
 // One channel plays on both sides; of more than two, the first two play.
 template <class T, bool Stereo>
@@ -66,19 +100,24 @@ struct Reader {
         inside_end = size >= 3 ? size - 2 : 0;
     }
 
-    void read(std::size_t i0, float f, float& y_left, float& y_right) const {
+    Frame read(std::size_t i0, float f) const {
         if (i0 >= 1 && i0 < inside_end) [[likely]] {
-            y_left = left.read_inside(i0, f);
-            y_right = Stereo ? right.read_inside(i0, f) : y_left;
-            return;
+            Frame low, high;
+            four_frames(left.data + i0 - 1, right.data + i0 - 1, low, high);
+            return catmull_rom(low, _mm_movehl_ps(low, low), high, _mm_movehl_ps(high, high), _mm_set1_ps(f));
         }
-        y_left = left.read(i0, last_frame, f);
-        y_right = Stereo ? right.read(i0, last_frame, f) : y_left;
+        const float y_left = left.read(i0, last_frame, f);
+        return frame_of(y_left, Stereo ? right.read(i0, last_frame, f) : y_left);
     }
 };
 
+// The larger of the two low lanes.
+inline double lane_peak(Frame peaks) {
+    return std::max(_mm_cvtss_f32(peaks), _mm_cvtss_f32(_mm_shuffle_ps(peaks, peaks, 1)));
+}
+
 struct SilentReader {
-    void read(std::size_t, float, float& y_left, float& y_right) const { y_left = y_right = 0.0f; }
+    Frame read(std::size_t, float) const { return _mm_setzero_ps(); }
 };
 
 template <class T>
@@ -197,7 +236,8 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
     double pos = position;
     double lvl = level;
     std::uint64_t played = frames_played;
-    float peak = static_cast<float>(window_peak);  // a float's magnitude or 0: exact
+    // The window's peak so far, per side (a float's magnitude or 0: exact).
+    Frame peaks = _mm_set1_ps(static_cast<float>(window_peak));
     const double step = fading ? fade_step : 0.0;
     const double coefficient = release_coefficient;
     float* const out_left = left.data();
@@ -212,11 +252,10 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
         }
         const std::size_t i0 = pos > 0.0 ? static_cast<std::size_t>(static_cast<std::int64_t>(pos)) : 0;
         const float f = static_cast<float>(pos - static_cast<double>(i0));
-        float y_left = 0.0f, y_right = 0.0f;
-        reader.read(i0, f, y_left, y_right);
-        if (!std::isfinite(y_left)) [[unlikely]] y_left = 0.0f;
-        if (!std::isfinite(y_right)) [[unlikely]] y_right = 0.0f;
-        peak = std::max(peak, std::max(std::fabs(y_left), std::fabs(y_right)));
+        Frame y = reader.read(i0, f);
+        // y − y is 0 exactly where y is finite: the rest reads as silence.
+        y = _mm_and_ps(y, _mm_cmpeq_ps(_mm_sub_ps(y, y), _mm_setzero_ps()));
+        peaks = _mm_max_ps(peaks, _mm_andnot_ps(_mm_set1_ps(-0.0f), y));
 
         if (releasing) {
             lvl *= coefficient;
@@ -229,18 +268,18 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
             break;
         }
         if (i < write_limit) [[likely]] {
-            const double g = gain * lvl;
-            out_left[i] += static_cast<float>(y_left * g);
-            out_right[i] += static_cast<float>(y_right * g);
+            const __m128 scaled = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(y), _mm_set1_pd(gain * lvl)));
+            out_left[i] += _mm_cvtss_f32(scaled);
+            out_right[i] += _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, 1));
         }
 
         pos += steady ? ratio : ratio * pitch[i - first];
         ++played;
         if ((played & 63) == 0) [[unlikely]] {
-            peak_envelope = std::max(peak_envelope * 0.95, static_cast<double>(peak));
-            if (static_cast<double>(played) < initial_window)
-                initial_peak = std::max(initial_peak, static_cast<double>(peak));
-            peak = 0.0f;
+            const double peak = lane_peak(peaks);
+            peak_envelope = std::max(peak_envelope * 0.95, peak);
+            if (static_cast<double>(played) < initial_window) initial_peak = std::max(initial_peak, peak);
+            peaks = _mm_setzero_ps();
             if (played > sample_rate && gain * peak_envelope < sampler_audibility_limit) {
                 ended = true;
                 break;
@@ -254,7 +293,7 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
     position = pos;
     level = lvl;
     frames_played = played;
-    window_peak = peak;
+    window_peak = lane_peak(peaks);
     if (!ended) return last;
     // A pending note starts from the frame after the one that ended this.
     end_note();
