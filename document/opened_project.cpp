@@ -8,6 +8,9 @@
 #include "document/known_projects.hpp"
 #include "document/project_file.hpp"
 #include "document/random_id.hpp"
+#include "document/whole_file.hpp"
+#include "platform/files/whole_file_writer.hpp"
+#include "platform/paths/path.hpp"
 
 namespace morvalet::document {
 
@@ -142,8 +145,30 @@ base::Result<units::ContentHash, DocumentError> write_history_and_project_file(
 }
 
 base::Status<DocumentError> move_project_folder(OpenedProject& opened, const fs::path& from, const fs::path& to) {
-    opened.lock.reset();
-    if (::rename(from.c_str(), to.c_str()) != 0) return base::fail(io_failure(io_error_from_errno(errno)));
+    // The lock stays held across the rename: its hold on the folder itself
+    // moves with the folder, so no other studio can slip in between.
+    if (paths::holds_nul(from.native()) || paths::holds_nul(to.native()))
+        return base::fail(io_failure(nul_in_path_error()));
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int code = errno;
+        // Callers count on a failed move holding nothing.
+        opened.lock.reset();
+        return base::fail(io_failure(io_error_from_errno(code)));
+    }
+    // Both folders changed; the move lasts once both are synced.
+    for (const fs::path& folder : {from, to}) {
+        const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+        if (auto synced = files::sync_folder(parent); !synced)
+            return base::fail(io_failure(io_error_from_file_error(synced.error())));
+    }
+    if (opened.lock) {
+        auto moved = move_project_lock(*opened.lock, to);
+        if (moved) return {};
+        opened.lock.reset();
+        if (auto* refused = std::get_if<LockRefused>(&moved.error().value))
+            return base::fail(DocumentError{DocumentError::AlreadyOpen{refused->elsewhere}});
+        return base::fail(io_failure(std::get<IoError>(std::move(moved).error().value)));
+    }
     opened.lock.emplace(MORVALET_TRY(acquire_project_lock(to)));
     return {};
 }

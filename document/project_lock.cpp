@@ -26,6 +26,43 @@ IoError from_store(const store::IoFailure& failure) {
 
 LockFailure io_lock_failure(IoError error) { return LockFailure{std::move(error)}; }
 
+bool flock_unsupported(int code) {
+    // EBADF and ENOLCK: network file systems that lock only files opened for
+    // writing, or run no lock service.
+    return code == ENOSYS || code == EOPNOTSUPP || code == EBADF || code == ENOLCK;
+}
+
+// The runtime folder's hold for `folder`, taken exclusively; on a file system
+// without flock the open file is kept all the same.
+base::Result<store::UniqueFd, LockFailure> take_runtime_hold(const std::filesystem::path& folder) {
+    auto hold_path = store::holds_file_path(folder, "project");
+    if (!hold_path) return base::fail(io_lock_failure(from_store(hold_path.error())));
+    auto hold = store::open_hold_file(*hold_path);
+    if (!hold) return base::fail(io_lock_failure(from_store(hold.error())));
+    if (::flock(hold->get(), LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        if (code == EWOULDBLOCK) return base::fail(LockFailure{LockRefused{false}});
+        // Without flock on this file system only the lock file guards the project.
+        if (code != ENOSYS && code != EOPNOTSUPP) return base::fail(io_lock_failure(io_error_from_errno(code)));
+    }
+    return std::move(*hold);
+}
+
+// The project folder itself, flocked exclusively. Any process of this
+// computer that opens the folder meets this hold, whatever its environment.
+// Empty where the folder's file system has no flock.
+base::Result<store::UniqueFd, LockFailure> take_folder_hold(const std::filesystem::path& folder) {
+    store::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) return base::fail(io_lock_failure(io_error_from_errno(errno)));
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        if (code == EWOULDBLOCK) return base::fail(LockFailure{LockRefused{false}});
+        if (flock_unsupported(code)) return store::UniqueFd{};
+        return base::fail(io_lock_failure(io_error_from_errno(code)));
+    }
+    return fd;
+}
+
 }  // namespace
 
 ProjectLock& ProjectLock::operator=(ProjectLock&& other) noexcept {
@@ -90,27 +127,19 @@ base::Result<ProjectLock, LockFailure> lock_project(const std::filesystem::path&
     std::filesystem::create_directories(folder, ec);
     if (ec) return base::fail(io_lock_failure(io_error_from_errno(ec.value())));
 
-    auto hold_path = store::holds_file_path(folder, "project");
-    if (!hold_path) return base::fail(io_lock_failure(from_store(hold_path.error())));
-    auto hold = store::open_hold_file(*hold_path);
-    if (!hold) return base::fail(io_lock_failure(from_store(hold.error())));
-
-    if (::flock(hold->get(), LOCK_EX | LOCK_NB) != 0) {
-        const int code = errno;
-        if (code == EWOULDBLOCK) return base::fail(LockFailure{LockRefused{false}});
-        // Without flock on this file system only the lock file guards the project.
-        if (code != ENOSYS && code != EOPNOTSUPP) return base::fail(io_lock_failure(io_error_from_errno(code)));
-    }
+    auto hold = MORVALET_TRY(take_runtime_hold(folder));
+    auto folder_hold = MORVALET_TRY(take_folder_hold(folder));
 
     const std::filesystem::path lock_file = paths::join(folder.native(), "lock");
-    if (auto bytes = read_whole_file(lock_file)) {
+    if (auto bytes = read_whole_file(lock_file, max_lock_file_bytes)) {
         if (auto holder = read_holder(*bytes); holder && holder_refuses(place, *holder, now_ms)) {
             return base::fail(LockFailure{LockRefused{true}});
         }
     }
 
-    ProjectLock lock(lock_file, place, std::move(*hold));
-    (void)write_lock_file(lock, now_ms);
+    ProjectLock lock(lock_file, place, std::move(hold), std::move(folder_hold));
+    // A lock with nothing written would let a studio on another computer in.
+    if (auto written = write_lock_file(lock, now_ms); !written) return base::fail(io_lock_failure(written.error()));
     return lock;
 }
 
@@ -140,6 +169,15 @@ void release_project_lock(ProjectLock& lock) {
         if (fd >= 0) ::close(fd);
     }
     (void)lock.hold_.close();
+    (void)lock.folder_hold_.close();
+}
+
+base::Status<LockFailure> move_project_lock(ProjectLock& lock, const std::filesystem::path& folder) {
+    if (paths::holds_nul(folder.native())) return base::fail(io_lock_failure(nul_in_path_error()));
+    auto hold = MORVALET_TRY(take_runtime_hold(folder));
+    lock.hold_ = std::move(hold);  // closing the old one releases it
+    lock.lock_file_ = paths::join(folder.native(), "lock");
+    return {};
 }
 
 std::uint64_t now_milliseconds() {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "document/project_lock.hpp"
@@ -119,39 +120,69 @@ TEST_F(ProjectLockTest, OneProcessCannotTakeItTwice) {
     EXPECT_EQ(outcome(folder, std::nullopt, now), "here");
 }
 
-TEST_F(ProjectLockTest, AChildHoldingTheProjectKeepsTheParentOut) {
-    const auto folder = projects_ / "shared";
-    int ready[2];
-    int done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto lock = acquire_project_lock(folder);
-        const char status = lock ? 'y' : 'n';
-        (void)!write(ready[1], &status, 1);
-        char go;
-        (void)!read(done[0], &go, 1);
-        release_project_lock(*lock);
-        _exit(0);
+TEST_F(ProjectLockTest, AChildHoldingTheProjectKeepsTheParentOutWhateverItsRuntimeFolder) {
+    // The child's runtime folder decides where its hold file lies; the hold on
+    // the project folder itself keeps the parent out all the same.
+    for (const bool own_runtime : {false, true}) {
+        SCOPED_TRACE(own_runtime ? "the child's own runtime folder" : "one runtime folder");
+        TemporaryFolder child_runtime;
+        const auto folder = projects_ / (own_runtime ? "apart" : "shared");
+        int ready[2];
+        int done[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(done), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (own_runtime) setenv("XDG_RUNTIME_DIR", child_runtime.path().c_str(), 1);
+            auto lock = acquire_project_lock(folder);
+            const char status = lock ? 'y' : 'n';
+            (void)!write(ready[1], &status, 1);
+            char go;
+            (void)!read(done[0], &go, 1);
+            if (lock) release_project_lock(*lock);
+            _exit(0);
+        }
+        char status = 0;
+        ASSERT_EQ(read(ready[0], &status, 1), 1);
+        ASSERT_EQ(status, 'y');
+
+        auto refused = acquire_project_lock(folder);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(describe(refused.error()),
+                  "this project is already open in another Morvalet on this computer; work on it there, or close it "
+                  "there first");
+
+        (void)!write(done[1], "x", 1);
+        int wstatus = 0;
+        ASSERT_EQ(waitpid(child, &wstatus, 0), child);
+        EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+        EXPECT_TRUE(acquire_project_lock(folder));
+        for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
     }
-    char status = 0;
-    ASSERT_EQ(read(ready[0], &status, 1), 1);
-    ASSERT_EQ(status, 'y');
+}
 
-    auto refused = acquire_project_lock(folder);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(describe(refused.error()),
-              "this project is already open in another Morvalet on this computer; work on it there, or close it "
-              "there first");
+TEST_F(ProjectLockTest, ALockFileThatCannotBeWrittenIsAnError) {
+    const auto folder = projects_ / "unwritable";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(symlink("/dev/null", (folder / "lock.partial").c_str()), 0);
+    EXPECT_EQ(outcome(folder, here, now), "io Too many levels of symbolic links");
+    std::filesystem::remove(folder / "lock.partial");
+    EXPECT_EQ(outcome(folder, here, now), "held");  // the failed take held nothing
+}
 
-    (void)!write(done[1], "x", 1);
-    int wstatus = 0;
-    ASSERT_EQ(waitpid(child, &wstatus, 0), child);
-    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
-    EXPECT_TRUE(acquire_project_lock(folder));
-    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+TEST_F(ProjectLockTest, AMovedLockStaysHeldAtTheNewPlace) {
+    const auto from = projects_ / "scratch";
+    const auto to = projects_ / "final";
+    auto lock = lock_project(from, here, now).value();
+    ASSERT_EQ(std::rename(from.c_str(), to.c_str()), 0);
+    ASSERT_TRUE(move_project_lock(lock, to));
+    EXPECT_EQ(outcome(to, here, now), "here");
+    EXPECT_EQ(outcome(from, here, now), "held");  // a new folder at the old name is free
+    EXPECT_EQ(lock.lock_file(), to / "lock");
+    release_project_lock(lock);
+    EXPECT_EQ(read_text(to / "lock"), "");
+    EXPECT_EQ(outcome(to, here, now), "held");
 }
 
 TEST_F(ProjectLockTest, RenewsOnlyWhenDue) {

@@ -7,110 +7,90 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fmt/format.h>
+
+#include "platform/files/whole_file_writer.hpp"
 #include "platform/paths/path.hpp"
 
 namespace morvalet::document {
 namespace {
 
-int fsync_retrying(int fd) {
-    int rc;
-    do {
-        rc = fsync(fd);
-    } while (rc != 0 && errno == EINTR);
-    return rc;
-}
-
-std::optional<std::string> non_empty_parent(const std::filesystem::path& path) {
-    auto parent = paths::parent(path.native());
-    if (!parent || parent->empty()) return std::nullopt;
-    return parent;
-}
-
-base::Status<IoError> write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return base::fail(io_error_from_errno(errno));
-        }
-        if (written == 0) return base::fail(io_error(IoKind::WriteZero, "failed to write whole buffer"));
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+class ClosingFd {
+public:
+    explicit ClosingFd(int fd) : fd_(fd) {}
+    ~ClosingFd() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    return {};
-}
+    ClosingFd(const ClosingFd&) = delete;
+    ClosingFd& operator=(const ClosingFd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
-std::filesystem::path partial_path(const std::filesystem::path& target) {
-    return paths::sibling_with_suffix(target.native(), ".partial");
+IoError io_error_from_file_error(const files::FileError& error) {
+    switch (error.kind) {
+        case files::FileError::Kind::os: return io_error_from_errno(error.code);
+        case files::FileError::Kind::write_zero: return io_error(IoKind::WriteZero, files::describe(error));
+        case files::FileError::Kind::nul_in_path: break;
+    }
+    return nul_in_path_error();
 }
+
+std::filesystem::path partial_path(const std::filesystem::path& target) { return files::partial_path(target); }
 
 std::filesystem::path damaged_path(const std::filesystem::path& target) {
     return paths::sibling_with_suffix(target.native(), ".damaged");
 }
 
-base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& path) {
+base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
     if (paths::holds_nul(path.native())) return base::fail(nul_in_path_error());
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return base::fail(io_error_from_errno(errno));
+    // O_NONBLOCK keeps the open of a FIFO planted in a folder from elsewhere
+    // from waiting for a writer; only a regular file is read at all.
+    const ClosingFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) return base::fail(io_error_from_errno(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return base::fail(io_error_from_errno(errno));
+    if (S_ISDIR(st.st_mode)) return base::fail(io_error_from_errno(EISDIR));
+    if (!S_ISREG(st.st_mode)) return base::fail(io_error(IoKind::InvalidInput, "it is not a regular file"));
+    const auto too_large = [&] {
+        return base::fail(io_error(IoKind::InvalidInput, fmt::format("it is larger than {} bytes", max_bytes)));
+    };
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return too_large();
+
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        // The file may grow while it is read: the cap holds all the same.
+        const std::size_t room = std::min(sizeof buffer, max_bytes - bytes.size() + 1);
+        const ssize_t got = ::read(fd.get(), buffer, room);
         if (got < 0) {
             if (errno == EINTR) continue;
-            const IoError error = io_error_from_errno(errno);
-            ::close(fd);
-            return base::fail(error);
+            return base::fail(io_error_from_errno(errno));
         }
         if (got == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(got) > max_bytes) return too_large();
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     return bytes;
 }
 
 base::Status<IoError> write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
-    if (paths::holds_nul(target.native())) return base::fail(nul_in_path_error());
-    if (auto parent = non_empty_parent(target)) {
-        std::error_code ec;
-        std::filesystem::create_directories(*parent, ec);
-        if (ec) return base::fail(io_error_from_errno(ec.value()));
-    }
-    const std::filesystem::path partial = partial_path(target);
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return base::fail(io_error_from_errno(errno));
-
-    auto failed = [&](IoError error) -> base::Status<IoError> {
-        ::close(fd);
-        ::unlink(partial.c_str());
-        return base::fail(std::move(error));
-    };
-    if (auto written = write_all(fd, bytes); !written) return failed(written.error());
-    if (fsync_retrying(fd) != 0) return failed(io_error_from_errno(errno));
-    if (::close(fd) != 0) {
-        // The descriptor is gone either way; the data may not be.
-        const IoError error = io_error_from_errno(errno);
-        ::unlink(partial.c_str());
-        return base::fail(error);
-    }
-    return rename_into_place(partial, target);
-}
-
-base::Status<IoError> rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (paths::holds_nul(from.native()) || paths::holds_nul(to.native())) return base::fail(nul_in_path_error());
-    if (::rename(from.c_str(), to.c_str()) != 0) return base::fail(io_error_from_errno(errno));
-    if (auto parent = non_empty_parent(to)) {
-        const int fd = ::open(parent->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return base::fail(io_error_from_errno(errno));
-        const int rc = fsync_retrying(fd);
-        const int saved = errno;
-        ::close(fd);
-        if (rc != 0) return base::fail(io_error_from_errno(saved));
-    }
+    if (auto written = files::write_file_whole(target, partial_path(target), bytes, {.create_folders = true});
+        !written)
+        return base::fail(io_error_from_file_error(written.error()));
     return {};
 }
 
+base::Status<IoError> rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (auto moved = files::rename_into_place(from, to); !moved)
+        return base::fail(io_error_from_file_error(moved.error()));
+    return {};
+}
 std::string set_aside_file(std::string_view reason, const std::filesystem::path& path) {
     const std::filesystem::path aside = damaged_path(path);
     std::string notice(reason);

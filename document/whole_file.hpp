@@ -2,12 +2,14 @@
 // Whole-file replacement: new contents go to a ".partial" sibling, are synced,
 // and one rename puts them over the target; then the folder is synced. A
 // reader sees the whole old file or the whole new one, never a mix.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "base/result.hpp"
 #include "document/io_error.hpp"
+#include "platform/files/file_error.hpp"
 
 namespace morvalet::document {
 
@@ -17,8 +19,18 @@ std::filesystem::path partial_path(const std::filesystem::path& target);
 // Where an unusable file is set aside.
 std::filesystem::path damaged_path(const std::filesystem::path& target);
 
-// The whole contents of a file.
-base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& path);
+// The largest small file of the program's own that is read whole: the
+// project file, the home lists, settings and the like.
+inline constexpr std::size_t max_small_file_bytes = std::size_t{16} << 20;
+
+// The whole contents of a regular file of at most `max_bytes` bytes. A FIFO,
+// device or socket is refused without waiting on it, and a larger file
+// without reading it.
+base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& path,
+                                                   std::size_t max_bytes = max_small_file_bytes);
+
+// The whole-file writer's failure as a project folder's I/O error.
+IoError io_error_from_file_error(const files::FileError& error);
 
 // Writes `bytes` to `target` whole, creating missing parent folders.
 base::Status<IoError> write_file_atomically(const std::filesystem::path& target, std::string_view bytes);

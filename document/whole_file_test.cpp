@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "document/temporary_folder_for_tests.hpp"
@@ -28,25 +30,53 @@ TEST(WholeFile, WritesThroughThePartialSiblingAndMakesMissingFolders) {
     EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
 }
 
-TEST(WholeFile, FailedWriteLeavesTheTargetAndNoPartial) {
+TEST(WholeFile, ALinkPlantedAtThePartialIsRefusedNotFollowed) {
     TemporaryFolder tmp;
     const auto target = tmp / "file.json";
+    const auto victim = tmp / "victim";
     write_text(target, "old");
-    // The partial sibling leads to a device that refuses every byte.
-    ASSERT_EQ(symlink("/dev/full", partial_path(target).c_str()), 0);
+    write_text(victim, "precious");
+    ASSERT_EQ(symlink(victim.c_str(), partial_path(target).c_str()), 0);
     const auto written = write_file_atomically(target, "new");
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error().text, "No space left on device");
+    EXPECT_EQ(written.error().text, "Too many levels of symbolic links");
     EXPECT_EQ(read_text(target), "old");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(partial_path(target))));
+    EXPECT_EQ(read_text(victim), "precious");
 }
 
-TEST(WholeFile, FailedRenameLeavesThePartial) {
+TEST(WholeFile, FailedRenameLeavesTheTargetAndNoPartial) {
     TemporaryFolder tmp;
     const auto target = tmp / "taken";
     write_text(target / "inside", "x");  // a folder that is not empty stands at the target
     ASSERT_FALSE(write_file_atomically(target, "new"));
-    EXPECT_EQ(read_text(partial_path(target)), "new");
+    EXPECT_EQ(read_text(target / "inside"), "x");
+    EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+}
+
+TEST(WholeFile, ReadsOnlyRegularFilesUpToTheCap) {
+    TemporaryFolder tmp;
+    const auto fifo = tmp / "project.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto from_fifo = read_whole_file(fifo);
+    ASSERT_FALSE(from_fifo);  // returns at once: nothing is waited for
+    EXPECT_EQ(from_fifo.error().text, "it is not a regular file");
+
+    const auto sparse = tmp / "huge.json";
+    {
+        const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t{2} << 30), 0);  // 2 GiB of holes, nothing on disk
+        ::close(fd);
+    }
+    const auto from_sparse = read_whole_file(sparse);
+    ASSERT_FALSE(from_sparse);
+    EXPECT_EQ(from_sparse.error().text, "it is larger than 16777216 bytes");
+
+    const auto small = tmp / "lock";
+    write_text(small, "12345");
+    EXPECT_EQ(read_whole_file(small, 5).value(), "12345");
+    EXPECT_FALSE(read_whole_file(small, 4));
+    EXPECT_EQ(read_whole_file(tmp.path()).error().code, EISDIR);
 }
 
 TEST(WholeFile, PathsWithNulAreRefusedWhole) {
