@@ -268,7 +268,8 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
             break;
         }
         if (i < write_limit) [[likely]] {
-            const __m128 scaled = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(y), _mm_set1_pd(gain * lvl)));
+            // In 32 bits: the product is stored as a float anyway.
+            const __m128 scaled = _mm_mul_ps(y, _mm_set1_ps(static_cast<float>(gain * lvl)));
             out_left[i] += _mm_cvtss_f32(scaled);
             out_right[i] += _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, 1));
         }
