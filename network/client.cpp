@@ -1,0 +1,425 @@
+#include "network/client.hpp"
+
+#include <curl/curl.h>
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace morvalet::network {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void initialise_curl_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool is_visible_or_tab(std::string_view value) {
+    return std::all_of(value.begin(), value.end(),
+                       [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });
+}
+
+// RFC 9110 token characters.
+bool is_header_name(std::string_view name) {
+    if (name.empty()) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+        return std::strchr("!#$%&'*+-.^_`|~", c) != nullptr && c != '\0';
+    });
+}
+
+bool is_header_value(std::string_view value) {
+    return std::none_of(value.begin(), value.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    });
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// An address libcurl can take: no NUL (which would cut it short) and a URL
+// its parser accepts.
+std::optional<std::string> address_fault(const std::string& address) {
+    if (address.find('\0') != std::string::npos) return "the address holds a NUL byte";
+    CURLU* url = curl_url();
+    if (url == nullptr) return "out of memory";
+    CURLUcode code = curl_url_set(url, CURLUPART_URL, address.c_str(), 0);
+    curl_url_cleanup(url);
+    if (code != CURLUE_OK) return fmt::format("{}: {}", curl_url_strerror(code), address);
+    return std::nullopt;
+}
+
+long milliseconds(std::chrono::milliseconds time) { return static_cast<long>(time.count()); }
+
+// What the callbacks of one transfer share with the caller. Lives at a fixed
+// place for as long as its easy handle.
+struct TransferState {
+    const AgentConfig* config = nullptr;
+    CURL* easy = nullptr;
+    char error_buffer[CURL_ERROR_SIZE] = {};
+
+    HeaderList headers;
+    bool head_complete = false;
+    std::uint16_t status = 0;
+
+    std::optional<Clock::time_point> request_started;
+    std::optional<Clock::time_point> request_sent;
+    Clock::time_point head_arrived;
+    std::optional<std::string> timeout_text;
+
+    std::string body;
+    std::uint64_t limit = no_limit;
+    bool too_large = false;
+
+    std::string failure_text(CURLcode code) const {
+        if (timeout_text) return *timeout_text;
+        if (error_buffer[0] != '\0') return error_buffer;
+        return curl_easy_strerror(code);
+    }
+};
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& state = *static_cast<TransferState*>(user);
+    std::size_t length = size * count;
+    if (state.limit != no_limit) {
+        // Keep at most limit + 1 bytes: the one over the limit tells TooLarge.
+        std::uint64_t room = state.limit + 1 - std::min<std::uint64_t>(state.body.size(), state.limit + 1);
+        state.body.append(data, std::min<std::uint64_t>(length, room));
+        if (state.body.size() > state.limit) {
+            state.too_large = true;
+            return 0;
+        }
+        return length;
+    }
+    state.body.append(data, length);
+    return length;
+}
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& state = *static_cast<TransferState*>(user);
+    std::size_t length = size * count;
+    if (state.head_complete) return length;  // trailers
+    std::string_view line(data, length);
+    if (line.starts_with("HTTP/")) {
+        state.headers.clear();
+        return length;
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.empty()) {
+        long code = 0;
+        curl_easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &code);
+        if (code >= 200) {
+            state.head_complete = true;
+            state.status = static_cast<std::uint16_t>(code);
+            state.head_arrived = Clock::now();
+        } else {
+            state.headers.clear();  // an interim answer such as 100 Continue
+        }
+        return length;
+    }
+    std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return length;
+    std::string_view value = trim(line.substr(colon + 1));
+    if (is_visible_or_tab(value)) state.headers.emplace_back(lower(line.substr(0, colon)), std::string(value));
+    return length;
+}
+
+// The head and phase time-outs that libcurl has no option for.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t upload_total, curl_off_t upload_now) {
+    auto& state = *static_cast<TransferState*>(user);
+    const AgentConfig& config = *state.config;
+    Clock::time_point now = Clock::now();
+    auto over = [&](Clock::time_point since, std::chrono::milliseconds limit, const char* what) {
+        if (now - since <= limit) return false;
+        state.timeout_text = fmt::format("Operation timed out: {} took longer than {} milliseconds", what,
+                                         limit.count());
+        return true;
+    };
+    if (state.head_complete) {
+        if (config.receive_timeout && over(state.head_arrived, *config.receive_timeout, "receiving the answer"))
+            return 1;
+        return 0;
+    }
+    curl_off_t pretransfer = 0;
+    curl_easy_getinfo(state.easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    if (pretransfer <= 0) return 0;  // still connecting: the connect time-out applies
+    if (!state.request_started) state.request_started = now;
+    if (!state.request_sent) {
+        if (upload_now >= upload_total) {
+            state.request_sent = now;
+        } else {
+            if (config.send_timeout && over(*state.request_started, *config.send_timeout, "sending the request"))
+                return 1;
+            return 0;
+        }
+    }
+    if (config.head_timeout.count() > 0 && over(*state.request_sent, config.head_timeout, "waiting for the answer"))
+        return 1;
+    return 0;
+}
+
+CURL* make_easy(TransferState& state, const AgentConfig& config, const std::string& address) {
+    initialise_curl_once();
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) return nullptr;
+    state.config = &config;
+    state.easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, config.user_agent.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // The server is always checked against the system's certificates.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    if (config.connect_timeout.count() > 0)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(config.connect_timeout));
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state.error_buffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    return easy;
+}
+
+bool has_header(const HeaderList& headers, std::string_view name) {
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& header) { return lower(header.first) == name; });
+}
+
+constexpr int most_redirects = 10;
+
+}  // namespace
+
+std::string_view method_text(Method method) {
+    switch (method) {
+        case Method::Get: return "GET";
+        case Method::Put: return "PUT";
+        case Method::Post: return "POST";
+        case Method::Delete: return "DELETE";
+    }
+    return "GET";
+}
+
+AgentConfig agent_config() {
+    return AgentConfig{.user_agent = "Morvalet",
+                       .connect_timeout = std::chrono::seconds(15),
+                       .head_timeout = std::chrono::seconds(15)};
+}
+
+std::shared_ptr<NetworkClient> new_client() {
+    initialise_curl_once();
+    AgentConfig fetch = agent_config();
+    fetch.statuses_are_failures = true;
+    AgentConfig service = agent_config();
+    service.send_timeout = std::chrono::seconds(120);
+    service.receive_timeout = std::chrono::seconds(120);
+    return std::make_shared<NetworkClient>(Agent(std::move(fetch)), Agent(std::move(service)));
+}
+
+// ---- streamed answers ------------------------------------------------------
+
+struct BodyStream::Transfer {
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    TransferState state;
+    bool done = false;
+    CURLcode result = CURLE_OK;
+    std::size_t offset = 0;  // bytes of state.body already handed out
+    std::function<bool()> interrupt;
+    bool interrupted = false;
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy != nullptr) {
+            if (multi != nullptr) curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+        }
+        if (multi != nullptr) curl_multi_cleanup(multi);
+    }
+
+    void pump() {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                done = true;
+                result = message->data.result;
+            }
+        }
+    }
+    void wait() {
+        int events = 0;
+        curl_multi_poll(multi, nullptr, 0, 200, &events);
+    }
+};
+
+BodyStream::BodyStream(std::unique_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
+BodyStream::BodyStream(BodyStream&&) noexcept = default;
+BodyStream& BodyStream::operator=(BodyStream&&) noexcept = default;
+BodyStream::~BodyStream() = default;
+
+std::uint16_t BodyStream::status() const { return transfer_->state.status; }
+void BodyStream::set_interrupt(std::function<bool()> interrupt) { transfer_->interrupt = std::move(interrupt); }
+bool BodyStream::interrupted() const { return transfer_->interrupted; }
+
+Result<std::string_view> BodyStream::read_piece(std::size_t most) {
+    Transfer& t = *transfer_;
+    std::string& pending = t.state.body;
+    if (t.offset > 0) {
+        pending.erase(0, t.offset);
+        t.offset = 0;
+    }
+    while (pending.empty() && !t.done) {
+        if (t.interrupt && t.interrupt()) {
+            t.interrupted = true;
+            return std::string_view();
+        }
+        t.wait();
+        t.pump();
+    }
+    if (pending.empty()) {
+        if (t.result != CURLE_OK) return base::fail(NetworkError::unreachable(t.state.failure_text(t.result)));
+        return std::string_view();
+    }
+    std::size_t length = std::min(most, pending.size());
+    t.offset = length;
+    return std::string_view(pending.data(), length);
+}
+
+Result<BodyStream> send_request(const Agent& agent, std::string_view address) {
+    std::string current(address);
+    for (int redirects = 0;; ++redirects) {
+        if (!is_secure_address(current)) return base::fail(NetworkError::not_secure(current));
+        if (auto fault = address_fault(current)) return base::fail(NetworkError::unreachable(*fault));
+
+        auto transfer = std::make_unique<BodyStream::Transfer>();
+        transfer->multi = curl_multi_init();
+        transfer->easy = make_easy(transfer->state, agent.config(), current);
+        if (transfer->multi == nullptr || transfer->easy == nullptr)
+            return base::fail(NetworkError::unreachable("out of memory"));
+        curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
+        curl_multi_add_handle(transfer->multi, transfer->easy);
+
+        transfer->pump();
+        while (!transfer->state.head_complete && !transfer->done) {
+            transfer->wait();
+            transfer->pump();
+        }
+        if (!transfer->state.head_complete) {
+            CURLcode code = transfer->result == CURLE_OK ? CURLE_GOT_NOTHING : transfer->result;
+            return base::fail(NetworkError::unreachable(transfer->state.failure_text(code)));
+        }
+        std::uint16_t status = transfer->state.status;
+        if (status >= 300 && status <= 399) {
+            char* location = nullptr;
+            curl_easy_getinfo(transfer->easy, CURLINFO_REDIRECT_URL, &location);
+            if (location != nullptr) {
+                if (redirects == most_redirects)
+                    return base::fail(
+                        NetworkError::unreachable(fmt::format("Maximum ({}) redirects followed", most_redirects)));
+                // Checked like the first address at the top of the loop, so a
+                // redirect never leads to a plain-http server elsewhere.
+                current = location;
+                continue;
+            }
+        }
+        if (agent.config().statuses_are_failures && status >= 400 && status <= 599)
+            return base::fail(NetworkError::status_of(std::string(address), status));
+        return BodyStream(std::move(transfer));
+    }
+}
+
+Result<std::string> get_with_limit(const NetworkClient& client, std::string_view address, std::uint64_t limit) {
+    BodyStream stream = MORVALET_TRY(send_request(client.fetch_agent(), address));
+    std::string body;
+    constexpr std::size_t piece = 65536;
+    for (;;) {
+        std::size_t most = piece;
+        if (limit != no_limit) most = static_cast<std::size_t>(std::min<std::uint64_t>(piece, limit + 1 - body.size()));
+        std::string_view bytes = MORVALET_TRY(stream.read_piece(most));
+        if (bytes.empty()) break;
+        body.append(bytes);
+        if (limit != no_limit && body.size() > limit)
+            return base::fail(NetworkError::too_large(std::string(address), limit));
+    }
+    return body;
+}
+
+// ---- service exchanges -----------------------------------------------------
+
+Result<HttpAnswer> NetworkClient::send(const Exchange& exchange) {
+    if (!is_secure_address(exchange.address)) return base::fail(NetworkError::not_secure(exchange.address));
+    for (const auto& [name, value] : exchange.headers) {
+        if (!is_header_name(name))
+            return base::fail(NetworkError::unreachable("invalid HTTP header name"));
+        // The value may be a secret (a device token): it is never echoed.
+        if (!is_header_value(value))
+            return base::fail(NetworkError::unreachable(fmt::format("invalid HTTP header value for {}", name)));
+    }
+    if (auto fault = address_fault(exchange.address)) return base::fail(NetworkError::unreachable(*fault));
+
+    TransferState state;
+    state.limit = exchange.answer_limit;
+    CURL* easy = make_easy(state, service_agent_.config(), exchange.address);
+    if (easy == nullptr) return base::fail(NetworkError::unreachable("out of memory"));
+    struct Cleanup {
+        CURL* easy;
+        curl_slist* headers = nullptr;
+        ~Cleanup() {
+            curl_slist_free_all(headers);
+            curl_easy_cleanup(easy);
+        }
+    } cleanup{easy};
+
+    std::string method(method_text(exchange.method));
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    // A body given as post fields goes out whatever the method word says.
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange.body.data());
+
+    auto append = [&](const std::string& line) {
+        curl_slist* grown = curl_slist_append(cleanup.headers, line.c_str());
+        if (grown == nullptr) return false;
+        cleanup.headers = grown;
+        return true;
+    };
+    bool ok = true;
+    for (const auto& [name, value] : exchange.headers)
+        // "Name;" is libcurl's way to send a header with an empty value.
+        ok = ok && append(value.empty() ? name + ";" : name + ": " + value);
+    // The body is sent as given: no form content type of libcurl's own and
+    // no wait for an interim answer.
+    if (!has_header(exchange.headers, "content-type")) ok = ok && append("Content-Type:");
+    if (!has_header(exchange.headers, "expect")) ok = ok && append("Expect:");
+    if (!ok) return base::fail(NetworkError::unreachable("out of memory"));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, cleanup.headers);
+
+    CURLcode code = curl_easy_perform(easy);
+    if (state.too_large) return base::fail(NetworkError::too_large(exchange.address, exchange.answer_limit));
+    if (code != CURLE_OK) return base::fail(NetworkError::unreachable(state.failure_text(code)));
+    return HttpAnswer{.status = state.status, .headers = std::move(state.headers), .body = std::move(state.body)};
+}
+
+}  // namespace morvalet::network

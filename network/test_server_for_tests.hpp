@@ -1,0 +1,48 @@
+#pragma once
+// For tests: the Python test server of testdata/server.py as a child process
+// on 127.0.0.1, stopped when the object goes.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/process/process.hpp"
+
+namespace morvalet::network::testing {
+
+class TestServer {
+public:
+    explicit TestServer(std::vector<std::string> extra = {}) {
+        std::vector<std::string> arguments{std::string(MORVALET_SOURCE_DIR) + "/network/testdata/server.py"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        auto child = process::Child::start({.program = "/usr/bin/python3",
+                                            .arguments = std::move(arguments),
+                                            .pipe_output = true});
+        if (!child) std::abort();
+        child_ = std::move(*child);
+        base::UniqueFd output = child_.take_output();
+        std::string line;
+        char c = 0;
+        while (::read(output.get(), &c, 1) == 1 && c != '\n') line += c;
+        if (line.empty()) std::abort();
+        port_ = std::stoi(line);
+    }
+    ~TestServer() {
+        (void)child_.kill();
+        (void)child_.wait();
+    }
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    int port() const { return port_; }
+    std::string address(const std::string& path, const std::string& scheme = "http") const {
+        return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    process::Child child_;
+    int port_ = 0;
+};
+
+}  // namespace morvalet::network::testing
