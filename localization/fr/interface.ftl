@@ -402,12 +402,12 @@ project-import-summary = { $tracks }, { $notes }, { $tempo } BPM, { $signature }
 project-import-summary-recordings = { $tracks }, { $notes }, { $recordings }, { $tempo } BPM, { $signature }
 project-import-count-tracks =
     { $count ->
-        [one] 1 piste
+        [one] { $count } piste
        *[other] { $count } pistes
     }
 project-import-count-recordings =
     { $count ->
-        [one] 1 enregistrement
+        [one] { $count } enregistrement
        *[other] { $count } enregistrements
     }
 project-import-parts = Choisissez ce qui joue chaque partie
@@ -422,7 +422,7 @@ project-import-close = Fermer
 project-import-description = Crée un nouveau projet à partir de ce fichier avec les sons choisis ici.
 project-import-part-notes =
     { $count ->
-        [one] 1 note
+        [one] { $count } note
        *[other] { $count } notes
     }
 project-import-part-asks = { $notes }, demande { $sound }
@@ -432,7 +432,7 @@ project-import-sound-drums = Batterie General MIDI
 project-import-sound-none = Rien ne joue ses notes
 project-import-signature-changes =
     { $count ->
-        [one] La signature rythmique change une fois dans le morceau ; un projet n’en a qu’une, la première est donc utilisée.
+        [one] La signature rythmique change { $count } fois dans le morceau ; un projet n’en a qu’une, la première est donc utilisée.
        *[other] La signature rythmique change { $count } fois dans le morceau ; un projet n’en a qu’une, la première est donc utilisée.
     }
 project-import-signature-not-kept = Le morceau est en { $signature }, ce qu’un projet ne peut pas contenir, il est donc en 4/4 ici. Les notes restent où elles sont.
@@ -443,7 +443,7 @@ project-import-sound-changes = Ces parties changent de son en cours de route ;
 project-import-lyrics = Paroles
 project-import-notes-ended =
     { $count ->
-        [one] 1 note n’avait pas de fin dans le fichier, elle finit donc là où finit sa piste.
+        [one] { $count } note n’avait pas de fin dans le fichier, elle finit donc là où finit sa piste.
        *[other] { $count } notes n’avaient pas de fin dans le fichier, elles finissent donc là où finissent leurs pistes.
     }
 project-import-cut-short = Écourté
@@ -455,7 +455,7 @@ project-import-effects = Effets laissés de côté sur { $track } : { $effects
 project-import-returns = Les pistes de retour restent en arrière, avec leurs effets et les envois vers elles : { $tracks }.
 project-import-session-left-out =
     { $count ->
-        [one] 1 clip de la vue Session reste en arrière.
+        [one] { $count } clip de la vue Session reste en arrière.
        *[other] { $count } clips de la vue Session restent en arrière.
     }
 project-import-session-laid-out = Le morceau était dans la vue Session, ses { $count } clips sont donc disposés scène après scène.
@@ -463,18 +463,18 @@ project-import-device-curves = L’automation des effets, des envois et du fader
 project-import-clip-curves = L’automation dessinée dans les clips reste en arrière : { $tracks }.
 project-import-muted-clips =
     { $count ->
-        [one] 1 clip désactivé reste en arrière.
+        [one] { $count } clip désactivé reste en arrière.
        *[other] { $count } clips désactivés restent en arrière.
     }
 project-import-tempo-glides = Glissements de tempo
 project-import-warping =
     { $count ->
-        [one] 1 clip change de vitesse le long de son enregistrement ; ici, il garde une seule vitesse.
+        [one] { $count } clip change de vitesse le long de son enregistrement ; ici, il garde une seule vitesse.
        *[other] { $count } clips changent de vitesse le long de leurs enregistrements ; ici, chacun garde une seule vitesse.
     }
 project-import-pitch =
     { $count ->
-        [one] 1 clip est transposé de plus de deux octaves ou de quelques cents ; ici, cette transposition est laissée de côté.
+        [one] { $count } clip est transposé de plus de deux octaves ou de quelques cents ; ici, cette transposition est laissée de côté.
        *[other] { $count } clips sont transposés de plus de deux octaves ou de quelques cents ; ici, cette transposition est laissée de côté.
     }
 project-import-repeats = { $track } : le clip { $clip } se répète trop de fois pour être écrit en entier, il joue donc une fois.
@@ -490,33 +490,33 @@ project-import-plugin-settings = Ces plug-ins arrivent avec leurs réglages par 
 project-import-patterns-laid-out = Le morceau n’a jamais été placé dans la playlist, ses { $count } patterns sont donc disposés l’un après l’autre.
 project-import-muted-clips-kept =
     { $count ->
-        [one] 1 clip était rendu muet dans la playlist ; ici, il joue.
+        [one] { $count } clip était rendu muet dans la playlist ; ici, il joue.
        *[other] { $count } clips étaient rendus muets dans la playlist ; ici, ils jouent.
     }
 project-import-automation-clips =
     { $count ->
-        [one] 1 clip d’automation reste en arrière.
+        [one] { $count } clip d’automation reste en arrière.
        *[other] { $count } clips d’automation restent en arrière.
     }
 project-import-arrangements =
     { $count ->
-        [one] 1 arrangement de plus reste en arrière ; le premier est importé.
+        [one] { $count } arrangement de plus reste en arrière ; le premier est importé.
        *[other] { $count } arrangements de plus restent en arrière ; le premier est importé.
     }
 project-import-notes-outside =
     { $count ->
-        [one] 1 note est trop haute pour un projet et reste en arrière.
+        [one] { $count } note est trop haute pour un projet et reste en arrière.
        *[other] { $count } notes sont trop hautes pour un projet et restent en arrière.
     }
 project-import-mixer = Mixeur
 project-import-grooves =
     { $count ->
-        [one] 1 clip était joué sur un groove ; ici, il joue droit, son timing et ses accents changent donc.
+        [one] { $count } clip était joué sur un groove ; ici, il joue droit, son timing et ses accents changent donc.
        *[other] { $count } clips étaient joués sur un groove ; ici, ils jouent droit, leur timing et leurs accents changent donc.
     }
 project-import-chance =
     { $count ->
-        [one] 1 note jouait au hasard ou avec une vélocité variable ; ici, elle joue à chaque fois, telle qu’écrite.
+        [one] { $count } note jouait au hasard ou avec une vélocité variable ; ici, elle joue à chaque fois, telle qu’écrite.
        *[other] { $count } notes jouaient au hasard ou avec une vélocité variable ; ici, elles jouent à chaque fois, telles qu’écrites.
     }
 project-import-timing-offset = Ces pistes jouaient en avance ou en retard sur le temps ; ici, elles sont dessus : { $tracks }.
@@ -528,23 +528,23 @@ project-import-curves-straightened = Les mouvements de fader et les fondus courb
 project-import-main-pan = Panoramique principal
 project-import-scene-tempos =
     { $count ->
-        [one] 1 scène avait son propre tempo ou sa propre signature rythmique ; ici, le morceau en garde un seul.
+        [one] { $count } scène avait son propre tempo ou sa propre signature rythmique ; ici, le morceau en garde un seul.
        *[other] { $count } scènes avaient leur propre tempo ou leur propre signature rythmique ; ici, le morceau en garde un seul.
     }
 project-import-controllers = La modulation, l’expression et les autres mouvements de contrôleur restent en arrière, ces parties sonnent donc plus simplement : { $tracks }.
 project-import-system-messages =
     { $count ->
-        [one] 1 message destiné à un synthétiseur particulier reste en arrière.
+        [one] { $count } message destiné à un synthétiseur particulier reste en arrière.
        *[other] { $count } messages destinés à un synthétiseur particulier restent en arrière.
     }
 project-import-note-slides =
     { $count ->
-        [one] 1 note glissée commence ici seule au lieu de glisser depuis la note précédente.
+        [one] { $count } note glissée commence ici seule au lieu de glisser depuis la note précédente.
        *[other] { $count } notes glissées commencent ici seules au lieu de glisser depuis la note précédente.
     }
 project-import-note-settings =
     { $count ->
-        [one] Ce qui était réglé sur 1 note reste en arrière : panoramique, accord fin ou modulation.
+        [one] Ce qui était réglé sur { $count } note reste en arrière : panoramique, accord fin ou modulation.
        *[other] Ce qui était réglé sur { $count } notes reste en arrière : panoramique, accord fin ou modulation.
     }
 project-import-tuning = Ces parties étaient accordées à côté de leurs notes ; ici, elles sonnent telles qu’écrites : { $tracks }.
@@ -552,19 +552,19 @@ project-import-song-tuning = Tout le morceau était accordé à { $amount } cent
 project-import-swing = Swing
 project-import-pattern-curves =
     { $count ->
-        [one] L’automation enregistrée dans 1 pattern reste en arrière.
+        [one] L’automation enregistrée dans { $count } pattern reste en arrière.
        *[other] L’automation enregistrée dans { $count } patterns reste en arrière.
     }
 project-import-samples = { $track } : les échantillons qu’elle jouait restent en arrière. Ses notes sont là, mais elles seront jouées par { $sound }, elle ne sonnera donc pas comme l’original.
 project-import-samples-off-kit =
     { $track } : les échantillons qu’elle jouait restent en arrière, et { $sound } n’a de la batterie que sur quelques touches. { $count ->
-        [one] 1 de ses { $notes } ne produit aucun son.
+        [one] { $count } de ses { $notes } ne produit aucun son.
        *[other] { $count } de ses { $notes } ne produisent aucun son.
     }
 project-import-samples-silent = { $track } : les échantillons qu’elle jouait restent en arrière, et aucune de ses notes ne tombe sur une touche où { $sound } a un fût. Vous n’entendrez rien de cette partie tant que vous n’aurez pas choisi un autre son.
 project-import-off-kit =
     { $track } : { $sound } n’a de la batterie que sur quelques touches. { $count ->
-        [one] 1 de ses { $notes } ne produit aucun son.
+        [one] { $count } de ses { $notes } ne produit aucun son.
        *[other] { $count } de ses { $notes } ne produisent aucun son.
     }
 project-import-kit-silent = { $track } : aucune de ses notes ne tombe sur une touche où { $sound } a un fût. Vous n’entendrez rien de cette partie tant que vous n’aurez pas choisi un autre son.
@@ -706,7 +706,7 @@ transport-metronome-description = Clique sur chaque temps pendant la lecture, ac
 transport-count-in-off = Le décompte est désactivé
 transport-count-in-bars =
     { $count ->
-        [one] Décompte : une mesure
+        [one] Décompte : { $count } mesure
        *[other] Décompte : { $count } mesures
     }
 transport-count-in-description = Avant une prise, joue des mesures de métronome pour que vous entendiez le temps avant d’entrer. Cliquez pour aucune, une ou deux mesures.
@@ -1444,7 +1444,7 @@ status-shortcut-needs-a-kept-project = Ce projet n’est pas gardé sur cet ordi
 status-project-name-empty = Un projet a besoin d’un nom ; le nom est resté tel quel.
 status-projects-exported =
     { $count ->
-        [one] Un projet a été exporté vers { $folder }.
+        [one] { $count } projet a été exporté vers { $folder }.
        *[other] { $count } projets ont été exportés vers { $folder }.
     }
 status-no-projects-to-export = Il n’y a pas encore de projets à exporter.
@@ -1479,7 +1479,7 @@ status-select-instrument-to-capture = Sélectionnez d’abord la piste d’instr
 status-count-in-off = Les prises commencent tout de suite, sans décompte
 status-count-in-bars =
     { $count ->
-        [one] Les prises commencent après une mesure de décompte
+        [one] Les prises commencent après { $count } mesure de décompte
        *[other] Les prises commencent après { $count } mesures de décompte
     }
 status-nothing-to-capture = Rien n’a été joué sur cette piste ces derniers temps.
@@ -1549,7 +1549,7 @@ settings-account-trouble-attempts = Trop d’essais erronés pour ce code. Envoy
 settings-account-trouble-wrong-code = Ce code n’est pas le bon. Vérifiez l’e-mail et réessayez.
 settings-account-trouble-wrong-code-tries =
     { $count ->
-        [one] Ce code n’est pas le bon. Il vous reste un essai.
+        [one] Ce code n’est pas le bon. Il vous reste { $count } essai.
        *[other] Ce code n’est pas le bon. Il vous reste { $count } essais.
     }
 settings-account-trouble-too-many-requests = Trop de codes ou d’essais pour le moment. Attendez un peu, puis réessayez.
@@ -1574,11 +1574,11 @@ status-sync-not-kept = Le réglage de synchronisation n’a pas pu être enregis
 status-sync-done =
     { $name } synchronisé. Modifications reçues : { $received ->
         [0] aucune
-        [one] 1
+        [one] { $received }
        *[other] { $received }
     }. Modifications envoyées : { $sent ->
         [0] aucune
-        [one] 1
+        [one] { $sent }
        *[other] { $sent }
     }.
 status-sync-up-to-date = { $name } est à jour.

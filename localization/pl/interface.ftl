@@ -1659,10 +1659,14 @@ status-sync-done =
     Zsynchronizowano { $name }. Odebrane zmiany: { $received ->
         [0] brak
         [one] 1
+        [few] { $received }
+        [many] { $received }
        *[other] { $received }
     }. Wysłane zmiany: { $sent ->
         [0] brak
         [one] 1
+        [few] { $sent }
+        [many] { $sent }
        *[other] { $sent }
     }.
 status-sync-up-to-date = { $name } jest aktualny.

@@ -402,12 +402,12 @@ project-import-summary = { $tracks }, { $notes }, { $tempo } BPM, { $signature }
 project-import-summary-recordings = { $tracks }, { $notes }, { $recordings }, { $tempo } BPM, { $signature }
 project-import-count-tracks =
     { $count ->
-        [one] 1 faixa
+        [one] { $count } faixa
        *[other] { $count } faixas
     }
 project-import-count-recordings =
     { $count ->
-        [one] 1 gravação
+        [one] { $count } gravação
        *[other] { $count } gravações
     }
 project-import-parts = Escolha o que toca cada parte
@@ -422,7 +422,7 @@ project-import-close = Fechar
 project-import-description = Cria um projeto novo a partir deste arquivo com os sons escolhidos aqui.
 project-import-part-notes =
     { $count ->
-        [one] 1 nota
+        [one] { $count } nota
        *[other] { $count } notas
     }
 project-import-part-asks = { $notes }, pede { $sound }
@@ -432,7 +432,7 @@ project-import-sound-drums = Bateria General MIDI
 project-import-sound-none = Nada toca as notas
 project-import-signature-changes =
     { $count ->
-        [one] A fórmula de compasso muda uma vez na música; um projeto tem uma só, então a primeira é usada.
+        [one] A fórmula de compasso muda { $count } vez na música; um projeto tem uma só, então a primeira é usada.
        *[other] A fórmula de compasso muda { $count } vezes na música; um projeto tem uma só, então a primeira é usada.
     }
 project-import-signature-not-kept = A música está em { $signature }, que um projeto não comporta, então aqui ela fica em 4/4. As notas ficam onde estão.
@@ -443,7 +443,7 @@ project-import-sound-changes = Estas partes mudam de som no meio; elas mantêm o
 project-import-lyrics = Letra
 project-import-notes-ended =
     { $count ->
-        [one] 1 nota não tinha fim no arquivo, então ela termina onde a faixa dela termina.
+        [one] { $count } nota não tinha fim no arquivo, então ela termina onde a faixa dela termina.
        *[other] { $count } notas não tinham fim no arquivo, então elas terminam onde as faixas delas terminam.
     }
 project-import-cut-short = Encurtado
@@ -455,7 +455,7 @@ project-import-effects = Efeitos deixados de fora em { $track }: { $effects }.
 project-import-returns = As faixas de retorno ficam para trás, com os efeitos delas e os envios para elas: { $tracks }.
 project-import-session-left-out =
     { $count ->
-        [one] 1 clipe na Session View fica para trás.
+        [one] { $count } clipe na Session View fica para trás.
        *[other] { $count } clipes na Session View ficam para trás.
     }
 project-import-session-laid-out = A música estava na Session View, então os { $count } clipes dela são dispostos cena após cena.
@@ -463,18 +463,18 @@ project-import-device-curves = A automação de efeitos, envios e do fader princ
 project-import-clip-curves = A automação desenhada dentro dos clipes fica para trás: { $tracks }.
 project-import-muted-clips =
     { $count ->
-        [one] 1 clipe que estava desligado fica para trás.
+        [one] { $count } clipe que estava desligado fica para trás.
        *[other] { $count } clipes que estavam desligados ficam para trás.
     }
 project-import-tempo-glides = Transições de andamento
 project-import-warping =
     { $count ->
-        [one] 1 clipe muda de velocidade ao longo da gravação; aqui ele mantém uma velocidade só.
+        [one] { $count } clipe muda de velocidade ao longo da gravação; aqui ele mantém uma velocidade só.
        *[other] { $count } clipes mudam de velocidade ao longo das gravações; aqui cada um mantém uma velocidade só.
     }
 project-import-pitch =
     { $count ->
-        [one] 1 clipe está transposto mais de duas oitavas ou em cents; aqui essa transposição fica de fora.
+        [one] { $count } clipe está transposto mais de duas oitavas ou em cents; aqui essa transposição fica de fora.
        *[other] { $count } clipes estão transpostos mais de duas oitavas ou em cents; aqui essa transposição fica de fora.
     }
 project-import-repeats = { $track }: o clipe { $clip } se repete vezes demais para ser escrito por inteiro, então ele toca uma vez.
@@ -490,33 +490,33 @@ project-import-plugin-settings = Estes plugins vêm com as configurações padr�
 project-import-patterns-laid-out = A música nunca foi colocada na playlist, então os { $count } patterns dela são dispostos um depois do outro.
 project-import-muted-clips-kept =
     { $count ->
-        [one] 1 clipe estava mudo na playlist; aqui ele toca.
+        [one] { $count } clipe estava mudo na playlist; aqui ele toca.
        *[other] { $count } clipes estavam mudos na playlist; aqui eles tocam.
     }
 project-import-automation-clips =
     { $count ->
-        [one] 1 clipe de automação fica para trás.
+        [one] { $count } clipe de automação fica para trás.
        *[other] { $count } clipes de automação ficam para trás.
     }
 project-import-arrangements =
     { $count ->
-        [one] Mais 1 arranjo fica para trás; o primeiro vem junto.
+        [one] Mais { $count } arranjo fica para trás; o primeiro vem junto.
        *[other] Mais { $count } arranjos ficam para trás; o primeiro vem junto.
     }
 project-import-notes-outside =
     { $count ->
-        [one] 1 nota é aguda demais para um projeto e fica para trás.
+        [one] { $count } nota é aguda demais para um projeto e fica para trás.
        *[other] { $count } notas são agudas demais para um projeto e ficam para trás.
     }
 project-import-mixer = Mixer
 project-import-grooves =
     { $count ->
-        [one] 1 clipe era tocado com um groove; aqui ele toca reto, então o timing e os acentos mudam.
+        [one] { $count } clipe era tocado com um groove; aqui ele toca reto, então o timing e os acentos mudam.
        *[other] { $count } clipes eram tocados com um groove; aqui eles tocam retos, então o timing e os acentos mudam.
     }
 project-import-chance =
     { $count ->
-        [one] 1 nota tocava ao acaso ou com velocity variável; aqui ela toca toda vez, como escrita.
+        [one] { $count } nota tocava ao acaso ou com velocity variável; aqui ela toca toda vez, como escrita.
        *[other] { $count } notas tocavam ao acaso ou com velocity variável; aqui elas tocam toda vez, como escritas.
     }
 project-import-timing-offset = Estas faixas tocavam adiantadas ou atrasadas em relação à batida; aqui elas ficam em cima dela: { $tracks }.
@@ -528,23 +528,23 @@ project-import-curves-straightened = Movimentos curvos de fader e fades curvos v
 project-import-main-pan = Pan principal
 project-import-scene-tempos =
     { $count ->
-        [one] 1 cena tinha andamento ou fórmula de compasso próprios; aqui a música mantém um só.
+        [one] { $count } cena tinha andamento ou fórmula de compasso próprios; aqui a música mantém um só.
        *[other] { $count } cenas tinham andamento ou fórmula de compasso próprios; aqui a música mantém um só.
     }
 project-import-controllers = Modulação, expressão e outros movimentos de controlador ficam para trás, então estas partes soam mais simples: { $tracks }.
 project-import-system-messages =
     { $count ->
-        [one] 1 mensagem destinada a um sintetizador específico fica para trás.
+        [one] { $count } mensagem destinada a um sintetizador específico fica para trás.
        *[other] { $count } mensagens destinadas a um sintetizador específico ficam para trás.
     }
 project-import-note-slides =
     { $count ->
-        [one] 1 nota com slide começa sozinha aqui em vez de deslizar da nota anterior.
+        [one] { $count } nota com slide começa sozinha aqui em vez de deslizar da nota anterior.
        *[other] { $count } notas com slide começam sozinhas aqui em vez de deslizar da nota anterior.
     }
 project-import-note-settings =
     { $count ->
-        [one] O que foi ajustado em 1 nota fica para trás: pan, afinação fina ou modulação.
+        [one] O que foi ajustado em { $count } nota fica para trás: pan, afinação fina ou modulação.
        *[other] O que foi ajustado em { $count } notas fica para trás: pan, afinação fina ou modulação.
     }
 project-import-tuning = Estas partes estavam afinadas fora das suas notas; aqui elas soam como escritas: { $tracks }.
@@ -552,19 +552,19 @@ project-import-song-tuning = A música inteira estava afinada { $amount } cents 
 project-import-swing = Swing
 project-import-pattern-curves =
     { $count ->
-        [one] A automação gravada dentro de 1 pattern fica para trás.
+        [one] A automação gravada dentro de { $count } pattern fica para trás.
        *[other] A automação gravada dentro de { $count } patterns fica para trás.
     }
 project-import-samples = { $track }: os samples que ela tocava ficam para trás. As notas estão aqui, mas serão tocadas por { $sound }, então não vai soar como o original.
 project-import-samples-off-kit =
     { $track }: os samples que ela tocava ficam para trás, e { $sound } só tem bateria em poucas teclas. { $count ->
-        [one] 1 das { $notes } não faz som.
+        [one] { $count } das { $notes } não faz som.
        *[other] { $count } das { $notes } não fazem som.
     }
 project-import-samples-silent = { $track }: os samples que ela tocava ficam para trás, e nenhuma das notas cai numa tecla em que { $sound } tem um tambor. Você não vai ouvir nada desta parte até escolher outro som.
 project-import-off-kit =
     { $track }: { $sound } só tem bateria em poucas teclas. { $count ->
-        [one] 1 das { $notes } não faz som.
+        [one] { $count } das { $notes } não faz som.
        *[other] { $count } das { $notes } não fazem som.
     }
 project-import-kit-silent = { $track }: nenhuma das notas cai numa tecla em que { $sound } tem um tambor. Você não vai ouvir nada desta parte até escolher outro som.
@@ -706,7 +706,7 @@ transport-metronome-description = Faz um clique em cada batida enquanto toca, co
 transport-count-in-off = A contagem inicial está desligada
 transport-count-in-bars =
     { $count ->
-        [one] Contagem inicial: um compasso
+        [one] Contagem inicial: { $count } compasso
        *[other] Contagem inicial: { $count } compassos
     }
 transport-count-in-description = Antes de um take, toca compassos de metrônomo para você ouvir a batida antes de entrar. Clique para nenhum, um ou dois compassos.
@@ -1444,7 +1444,7 @@ status-shortcut-needs-a-kept-project = Este projeto não está guardado neste co
 status-project-name-empty = Um projeto precisa de um nome; o nome ficou como estava.
 status-projects-exported =
     { $count ->
-        [one] Um projeto foi exportado para { $folder }.
+        [one] { $count } projeto foi exportado para { $folder }.
        *[other] { $count } projetos foram exportados para { $folder }.
     }
 status-no-projects-to-export = Ainda não há projetos para exportar.
@@ -1479,7 +1479,7 @@ status-select-instrument-to-capture = Selecione primeiro a faixa de instrumento 
 status-count-in-off = Os takes começam na hora, sem contagem inicial
 status-count-in-bars =
     { $count ->
-        [one] Os takes começam depois de um compasso de contagem inicial
+        [one] Os takes começam depois de { $count } compasso de contagem inicial
        *[other] Os takes começam depois de { $count } compassos de contagem inicial
     }
 status-nothing-to-capture = Nada foi tocado nesta faixa ultimamente.
@@ -1549,7 +1549,7 @@ settings-account-trouble-attempts = Tentativas erradas demais para esse código.
 settings-account-trouble-wrong-code = Esse código não está certo. Confira o e-mail e tente de novo.
 settings-account-trouble-wrong-code-tries =
     { $count ->
-        [one] Esse código não está certo. Você tem mais uma tentativa.
+        [one] Esse código não está certo. Você tem mais { $count } tentativa.
        *[other] Esse código não está certo. Você tem mais { $count } tentativas.
     }
 settings-account-trouble-too-many-requests = Códigos ou tentativas demais agora. Espere um pouco e tente de novo.
@@ -1574,11 +1574,11 @@ status-sync-not-kept = Não foi possível salvar a configuração de sincroniza�
 status-sync-done =
     { $name } sincronizado. Mudanças recebidas: { $received ->
         [0] nenhuma
-        [one] 1
+        [one] { $received }
        *[other] { $received }
     }. Mudanças enviadas: { $sent ->
         [0] nenhuma
-        [one] 1
+        [one] { $sent }
        *[other] { $sent }
     }.
 status-sync-up-to-date = { $name } está em dia.

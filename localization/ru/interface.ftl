@@ -1658,11 +1658,15 @@ status-sync-not-kept = Не удалось сохранить настройку
 status-sync-done =
     { $name } синхронизирован. Получено изменений: { $received ->
         [0] нет
-        [one] 1
+        [one] { $received }
+        [few] { $received }
+        [many] { $received }
        *[other] { $received }
     }. Отправлено изменений: { $sent ->
         [0] нет
-        [one] 1
+        [one] { $sent }
+        [few] { $sent }
+        [many] { $sent }
        *[other] { $sent }
     }.
 status-sync-up-to-date = { $name } в актуальном состоянии.

@@ -1658,11 +1658,15 @@ status-sync-not-kept = Не вдалося зберегти налаштуван
 status-sync-done =
     { $name } синхронізовано. Отримано змін: { $received ->
         [0] немає
-        [one] 1
+        [one] { $received }
+        [few] { $received }
+        [many] { $received }
        *[other] { $received }
     }. Надіслано змін: { $sent ->
         [0] немає
-        [one] 1
+        [one] { $sent }
+        [few] { $sent }
+        [many] { $sent }
        *[other] { $sent }
     }.
 status-sync-up-to-date = { $name } в актуальному стані.
