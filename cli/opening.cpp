@@ -1,6 +1,7 @@
 #include "cli/opening.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,8 +49,14 @@ base::Result<OpenedProject, std::string> open_folder(const Options& options, con
 base::Result<OpenedProject, std::string> open_single_file(const std::string& argument) {
     const std::string failed_prefix = path_text(argument) + ": ";
     if (paths::holds_nul(argument)) return base::fail(failed_prefix + std::string(paths::nul_in_path_text));
-    base::UniqueFd file(::open(argument.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting, so that a named pipe nobody writes to is read
+    // as an empty file rather than holding the program forever; reads then
+    // wait as usual.
+    base::UniqueFd file(::open(argument.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file) return base::fail(failed_prefix + document::io_error_from_errno(errno).text);
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return base::fail(failed_prefix + document::io_error_from_errno(errno).text);
 
     auto scratch_path = document::new_scratch_path();
     if (!scratch_path) return base::fail("a temporary folder: " + document::describe_io_error(scratch_path.error()));
@@ -126,6 +133,12 @@ base::Status<std::string> refuse_shortcut(const Options& options, const std::str
 }
 
 base::Result<OpenedProject, std::string> open_project(const Options& options, const std::string& argument) {
+    // A named pipe, socket or device is neither a shortcut nor a project
+    // folder; looking inside it for either would wait on it.
+    struct stat st {};
+    const bool special = !paths::holds_nul(argument) && ::stat(argument.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+                         !S_ISDIR(st.st_mode);
+    if (special) return open_single_file(argument);
     MORVALET_CHECK(refuse_shortcut(options, argument));
     if (!paths::holds_nul(argument)) {
         if (auto folder = document::classify_location(argument)) return open_folder(options, *folder);

@@ -126,6 +126,12 @@ TEST_F(Opening, FailuresNameTheArgumentAndLeaveNothingBehind) {
     std::ofstream(web, std::ios::binary) << std::string("\x28\xb5\x2f\xfd\x00\x00\x00\x00", 8);
     EXPECT_EQ(open_project(with_home(), web.string()).error(), web.string() + ": This is not a Morvalet project file.");
     EXPECT_EQ(open_project(with_home(), missing).error(), missing + ": No such file or directory");
+    // A named pipe with no writer is read as empty instead of waited on.
+    const fs::path pipe = home_.path() / "pipe.morvalet";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto piped = open_project(with_home(), pipe.string());
+    ASSERT_FALSE(piped.has_value());
+    EXPECT_TRUE(piped.error().starts_with(pipe.string() + ": ")) << piped.error();
     const auto no_project = open_project(with_home(), empty_folder.string());
     ASSERT_FALSE(no_project.has_value());
     EXPECT_TRUE(no_project.error().starts_with(empty_folder.string() + ": ")) << no_project.error();
