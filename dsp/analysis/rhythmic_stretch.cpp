@@ -187,9 +187,32 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
             0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(k) /
                                  static_cast<double>(grain));
 
+    // Each grain adds into [x − half, x + half) of the output. Only that
+    // span is held, in doubles; every sample before it is final and moves
+    // into the result as soon as the next grain starts beyond it. The sums
+    // are the same, added in the same order, as over a whole-length buffer.
     const std::uint64_t accumulated = target + static_cast<std::uint64_t>(grain);
-    std::vector<std::vector<double>> accumulators(channel_count,
-                                                  std::vector<double>(accumulated, 0.0));
+    std::vector<std::vector<float>> result(channel_count, std::vector<float>(target));
+    const auto span_length = static_cast<std::size_t>(grain);
+    std::vector<std::vector<double>> accumulators(channel_count, std::vector<double>(span_length, 0.0));
+    std::int64_t span_start = 0;  // the output index of accumulators[c][0]
+    // Moves output samples [span_start, until) into the result and the
+    // span on to start at `until`.
+    const auto settle = [&](std::int64_t until) {
+        if (until <= span_start) return;
+        const auto moved = static_cast<std::size_t>(std::min<std::int64_t>(until - span_start, grain));
+        for (std::size_t c = 0; c < channel_count; ++c) {
+            std::vector<double>& acc = accumulators[c];
+            for (std::size_t k = 0; k < moved; ++k) {
+                const auto out = static_cast<std::uint64_t>(span_start) + k;
+                if (out < target) result[c][out] = dsp::write_sample(acc[k]);
+            }
+            std::copy(acc.begin() + static_cast<std::ptrdiff_t>(moved), acc.end(), acc.begin());
+            std::fill(acc.end() - static_cast<std::ptrdiff_t>(moved), acc.end(), 0.0);
+        }
+        span_start += static_cast<std::int64_t>(moved);
+        if (span_start < until) span_start = until;  // a jump past a whole span: nothing was added there
+    };
     const std::uint64_t grains =
         (target + static_cast<std::uint64_t>(half) - 1) / static_cast<std::uint64_t>(half) + 1;
 
@@ -213,21 +236,18 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
         previous_start = start;
 
         const std::int64_t first_output = x - half;
+        settle(first_output);
         for (std::size_t c = 0; c < channel_count; ++c) {
             std::vector<double>& acc = accumulators[c];
             for (std::int64_t k = 0; k < grain; ++k) {
                 const std::int64_t out = first_output + k;
                 if (out < 0 || static_cast<std::uint64_t>(out) >= accumulated) continue;
-                acc[static_cast<std::size_t>(out)] +=
+                acc[static_cast<std::size_t>(out - span_start)] +=
                     at(channels[c], start + k) * window[static_cast<std::size_t>(k)];
             }
         }
     }
-
-    std::vector<std::vector<float>> result(channel_count, std::vector<float>(target));
-    for (std::size_t c = 0; c < channel_count; ++c)
-        for (std::uint64_t j = 0; j < target; ++j)
-            result[c][j] = dsp::write_sample(accumulators[c][j]);
+    settle(span_start + grain);
     return result;
 }
 

@@ -327,11 +327,38 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(
     const auto out_length = static_cast<std::int64_t>(out_len);
     const std::int64_t first = -ceil_div(length - c, hop);
     const std::int64_t last = ceil_div(out_length + c, hop);
-    const auto accumulated = static_cast<std::size_t>(length + hop * (last - first) + c);
     const std::size_t channel_count = channels.size();
-    std::vector<std::vector<double>> accumulators(channel_count,
-                                                  std::vector<double>(accumulated, 0.0));
-    std::vector<double> window_sum(accumulated, 0.0);
+    // Frame f adds into [base(f), base(f) + length) of the overlap-add, and
+    // base grows by a hop a frame. Only that span is held, in doubles, with
+    // the window sum beside it; every index before it is final and moves
+    // into the result, divided by its window sum, as soon as the next frame
+    // starts beyond it. The sums are the same, added in the same order, as
+    // over a whole-length buffer.
+    const auto start = hop * (-first) + c;  // the overlap-add index of output sample 0
+    std::vector<std::vector<float>> result(channel_count, std::vector<float>(out_len));
+    const auto span_length = static_cast<std::size_t>(length);
+    std::vector<std::vector<double>> accumulators(channel_count, std::vector<double>(span_length, 0.0));
+    std::vector<double> window_sum(span_length, 0.0);
+    std::int64_t span_start = 0;  // the overlap-add index of the span's first value
+    const auto settle = [&](std::int64_t until) {
+        if (until <= span_start) return;
+        const auto moved = static_cast<std::size_t>(std::min<std::int64_t>(until - span_start, length));
+        for (std::size_t k = 0; k < moved; ++k) {
+            const std::int64_t j = span_start + static_cast<std::int64_t>(k) - start;
+            if (j < 0 || static_cast<std::uint64_t>(j) >= out_len) continue;
+            const double sum = window_sum[k];
+            for (std::size_t ch = 0; ch < channel_count; ++ch)
+                result[ch][static_cast<std::size_t>(j)] =
+                    sum > 1e-9 ? dsp::write_sample(accumulators[ch][k] / sum) : 0.0f;
+        }
+        const auto shift = [moved](std::vector<double>& values) {
+            std::copy(values.begin() + static_cast<std::ptrdiff_t>(moved), values.end(), values.begin());
+            std::fill(values.end() - static_cast<std::ptrdiff_t>(moved), values.end(), 0.0);
+        };
+        for (std::vector<double>& acc : accumulators) shift(acc);
+        shift(window_sum);
+        span_start = std::max(span_start + static_cast<std::int64_t>(moved), until);
+    };
 
     std::vector<ChannelState> states(channel_count, ChannelState(static_cast<std::size_t>(bins)));
     BinMapping mapping{std::vector<double>(static_cast<std::size_t>(bins), 0.0),
@@ -448,28 +475,23 @@ std::optional<std::vector<std::vector<float>>> stretch_tonal(
             }
         }
 
-        // Overlap-add; the window sum divides it out at the end.
-        const auto base = static_cast<std::size_t>(hop * (f - first));
+        // Overlap-add; the window sum divides it out as samples settle.
+        const std::int64_t base = hop * (f - first);
+        settle(base);
+        const auto offset_in_span = static_cast<std::size_t>(base - span_start);
         for (std::size_t ch = 0; ch < channel_count; ++ch) {
             transform.synthesise(states[ch].output);
             const std::span<const double> y = transform.frame();
-            std::vector<double>& acc = accumulators[ch];
+            double* acc = accumulators[ch].data() + offset_in_span;
             for (std::int64_t i = 0; i < length; ++i) {
                 const double v = i >= c ? y[i - c] : -y[n - c + i];
-                acc[base + i] += v * w[i];
+                acc[i] += v * w[i];
             }
         }
-        for (std::int64_t i = 0; i < length; ++i) window_sum[base + i] += w[i] * w[i];
+        double* sums = window_sum.data() + offset_in_span;
+        for (std::int64_t i = 0; i < length; ++i) sums[i] += w[i] * w[i];
     }
-
-    const auto start = static_cast<std::size_t>(hop * (-first) + c);
-    std::vector<std::vector<float>> result(channel_count, std::vector<float>(out_len));
-    for (std::size_t ch = 0; ch < channel_count; ++ch)
-        for (std::uint64_t j = 0; j < out_len; ++j) {
-            const double sum = window_sum[start + j];
-            result[ch][j] =
-                sum > 1e-9 ? dsp::write_sample(accumulators[ch][start + j] / sum) : 0.0f;
-        }
+    settle(span_start + length);
     return result;
 }
 
