@@ -444,5 +444,63 @@ TEST_F(PackedFileTest, AFullDiskFailsCleanlyWithoutAHang) {
     expect_nothing_at(target);
 }
 
+TEST(PackedFileWriter, RefusesALinkPlantedAtItsPartialFile) {
+    TemporaryFolder folder;
+    MemoryStore original;
+    auto head = original.put("head");
+    const auto target = folder / "Song.pack";
+    const auto victim = folder / "victim";
+    testing::write_text(victim, "precious");
+    ASSERT_EQ(::symlink(victim.c_str(), (folder / "Song.pack.partial").c_str()), 0);
+    auto files = original.hashes();
+    auto written = write_packed_file(
+        target, head, [&]() -> base::Result<std::vector<units::ContentHash>, std::string> { return files; },
+        original.opener());
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), "Too many levels of symbolic links");
+    EXPECT_EQ(read_text(victim), "precious");
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A small file may not expand past what a project may hold: neither by one
+// huge object, nor by endless entries, nor by padding after the end marker.
+TEST(PackedFileReader, RefusesFilesThatUnpackIntoMoreThanTheLimits) {
+    const PackedLimits limits{.content_bytes = 4096, .entries = 3};
+    const std::string small = "small object";
+    const std::string object_path = "objects/" + units::content_hash_to_hex(hash_of(small));
+    const std::string huge(1 << 20, '\0');
+    const std::string huge_path = "objects/" + units::content_hash_to_hex(hash_of(huge));
+    struct Case {
+        const char* what;
+        std::string archive;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"within the limits", tar_of({{object_path, small}}), false},
+        {"one object past the bytes", tar_of({{huge_path, huge}}), true},
+        {"more entries than allowed", tar_of({{"a/", "", '5'}, {"b/", "", '5'}, {"c/", "", '5'}, {object_path, small}}),
+         true},
+        {"endless padding after the end", tar_of({{object_path, small}}) + std::string(32 << 20, '\0'), true},
+    };
+    const auto head = hash_of("head");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = *write_packed_header(head) + testing::zstd_frame(c.archive);
+        ASSERT_LT(bytes.size(), 40000u);  // the frames are all small
+        MemoryStore unpacked;
+        archive::MemorySource file(bytes);
+        auto read = read_packed_file(file, unpacked.store_entry(), limits);
+        if (!c.refused) {
+            ASSERT_TRUE(read) << describe(read.error());
+            EXPECT_EQ(read->objects, 1u);
+            continue;
+        }
+        ASSERT_FALSE(read);
+        EXPECT_EQ(describe(read.error()),
+                  "The project file is damaged: it unpacks into more than a project file may hold.");
+        EXPECT_FALSE(unpacked.files.contains(hash_of(huge)));
+    }
+}
+
 }  // namespace
 }  // namespace morvalet::document

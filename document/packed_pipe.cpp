@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <ctime>
 
+#include "document/whole_file.hpp"
+#include "platform/files/whole_file_writer.hpp"
+
 namespace morvalet::document {
 namespace {
 
@@ -41,16 +44,8 @@ SigpipeShield::~SigpipeShield() {
 }
 
 base::Status<IoError> write_all(int fd, std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return base::fail(io_error_from_errno(errno));
-        }
-        if (written == 0)
-            return base::fail(io_error(IoKind::WriteZero, "failed to write whole buffer"));
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
+    if (auto written = files::write_all(fd, bytes); !written)
+        return base::fail(io_error_from_file_error(written.error()));
     return {};
 }
 

@@ -1,5 +1,8 @@
 #include "document/packed_reader.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/utf8.hpp"
 #include "document/errors.hpp"
 #include "formats/archive/member_path.hpp"
@@ -56,16 +59,64 @@ private:
     std::optional<archive::ArchiveError> failure_;
 };
 
+// Gives out at most `limit` decompressed bytes and then fails, so that a
+// frame that expands without end is given up rather than read for ever.
+class BoundedSource final : public archive::ByteSource {
+public:
+    BoundedSource(archive::ByteSource& inner, std::uint64_t limit) : inner_(inner), left_(limit) {}
+    base::Result<std::size_t, archive::ArchiveError> read(std::span<std::byte> buffer) override {
+        if (buffer.empty()) return 0;
+        if (left_ == 0) {
+            // One byte more shows whether the stream goes on past the limit.
+            std::byte probe[1];
+            auto got = MORVALET_TRY(inner_.read(probe));
+            if (got != 0) exceeded_ = true;
+            return 0;
+        }
+        auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left_));
+        auto got = MORVALET_TRY(inner_.read(buffer.first(size)));
+        left_ -= got;
+        return got;
+    }
+    bool exceeded() const { return exceeded_; }
+
+private:
+    archive::ByteSource& inner_;
+    std::uint64_t left_;
+    bool exceeded_ = false;
+};
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+
+std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+
+ProjectFileError too_large() { return damaged("it unpacks into more than a project file may hold"); }
+
 base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& compressed,
-                                                         const StoreEntry& store_entry) {
+                                                         const StoreEntry& store_entry,
+                                                         const PackedLimits& limits) {
     archive::ZstdSource decompressed(compressed);
-    archive::TarReader reader(decompressed);
+    // Contents, plus per entry its header, padding and what long names and
+    // extended headers may add, plus the end marker and trailing padding.
+    const std::uint64_t structure =
+        saturating_add(saturating_mul(limits.entries, 512 + 511 + archive::pax_record_cap + 512), 1 << 20);
+    BoundedSource bounded(decompressed, saturating_add(limits.content_bytes, structure));
+    archive::TarReader reader(bounded);
     std::size_t stored = 0;
+    std::uint64_t entries = 0;
+    std::uint64_t content = 0;
     for (;;) {
         auto next = reader.next();
+        if (bounded.exceeded()) return base::fail(too_large());
         if (!next) return base::fail(from_archive(next.error()));
         if (!*next) break;
         const auto& entry = **next;
+        // Checked on the declared size, before any of the entry is stored.
+        content = saturating_add(content, entry.size);
+        if (++entries > limits.entries || content > limits.content_bytes) return base::fail(too_large());
 
         if (!base::is_valid_utf8(entry.name))
             return base::fail(damaged("a file name that is not text"));
@@ -93,10 +144,11 @@ base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& co
     // archive writer padded after the end marker is passed over.
     std::byte rest[65536];
     for (;;) {
-        auto got = decompressed.read(rest);
+        auto got = bounded.read(rest);
         if (!got) return base::fail(from_archive(got.error()));
         if (*got == 0) break;
     }
+    if (bounded.exceeded()) return base::fail(too_large());
     return stored;
 }
 
@@ -123,7 +175,8 @@ bool starts_like_packed_file(std::string_view first_bytes) {
 }
 
 base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSource& file,
-                                                                const StoreEntry& store_entry) {
+                                                                const StoreEntry& store_entry,
+                                                                const PackedLimits& limits) {
     std::byte frame_head[8];
     auto got = archive::read_fully(file, frame_head);
     if (!got) return base::fail(from_archive(got.error()));
@@ -152,7 +205,7 @@ base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSou
     if (!header->head) return base::fail(damaged("it names no history"));
 
     PackedContents contents;
-    contents.objects = MORVALET_TRY(read_archive(file, store_entry));
+    contents.objects = MORVALET_TRY(read_archive(file, store_entry, limits));
     contents.head = *header->head;
     contents.header = std::move(*header);
     return contents;

@@ -5,6 +5,7 @@
 // allocated from them, member names must stay inside the archive, and the
 // store is the only place anything is written.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,12 +42,21 @@ struct PackedContents {
     std::size_t objects = 0;  // entries stored
 };
 
+// How much a packed file may unpack into. Its bytes come from elsewhere: a
+// small file must not expand into more than any project holds, nor into
+// endless entries.
+struct PackedLimits {
+    std::uint64_t content_bytes = std::uint64_t{1} << 40;  // 1 TiB of files together
+    std::uint64_t entries = 10'000'000;
+};
+
 // Whether a file starting with `first_bytes` is a packed project file.
 bool starts_like_packed_file(std::string_view first_bytes);
 
 // Reads the whole packed file from its first byte. Whatever was stored before
 // a failure stays in the store; the caller throws the store away.
 base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSource& file,
-                                                                const StoreEntry& store_entry);
+                                                                const StoreEntry& store_entry,
+                                                                const PackedLimits& limits = {});
 
 }  // namespace morvalet::document

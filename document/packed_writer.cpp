@@ -17,6 +17,7 @@
 #include "document/project_file.hpp"
 #include "document/whole_file.hpp"
 #include "formats/archive/member_path.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "formats/archive/tar_writer.hpp"
 
 namespace morvalet::document {
@@ -206,18 +207,13 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
                                             const ListStoredFiles& list_files,
                                             const OpenStoredFile& open_file) {
     if (classify_location(target)) return base::fail(std::string(project_in_the_way_text));
-    if (target.has_parent_path()) {
-        std::error_code ec;
-        std::filesystem::create_directories(target.parent_path(), ec);
-        if (ec) return base::fail(io_text(ec.value()));
-    }
-    auto partial = partial_path(target);
-    int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return base::fail(io_text(errno));
+    auto created = files::PartialFile::create(target, partial_path(target), {.create_folders = true});
+    if (!created) return base::fail(describe_io_error(io_error_from_file_error(created.error())));
+    files::PartialFile file = std::move(*created);
+    const int fd = file.fd();
 
     auto fail_and_remove = [&](std::string text) -> base::Status<std::string> {
-        if (fd >= 0) ::close(fd);
-        ::unlink(partial.c_str());
+        file.abandon();
         return base::fail(std::move(text));
     };
 
@@ -268,12 +264,8 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
 
     if (auto flushed = out.flush(); !flushed)
         return fail_and_remove(describe_io_error(flushed.error()));
-    if (::fsync(fd) != 0) return fail_and_remove(io_text(errno));
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail_and_remove(io_text(errno));
-    if (auto moved = rename_into_place(partial, target); !moved)
-        return fail_and_remove(describe_io_error(moved.error()));
+    if (auto committed = file.commit(); !committed)
+        return base::fail(describe_io_error(io_error_from_file_error(committed.error())));
     return {};
 }
 
