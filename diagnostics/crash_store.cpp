@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 
 #include <fmt/core.h>
 
@@ -17,6 +18,7 @@
 #include "diagnostics/crash_json.hpp"
 #include "diagnostics/folders.hpp"
 #include "diagnostics/unique_fd.hpp"
+#include "platform/files/whole_file_writer.hpp"
 
 namespace morvalet::diagnostics {
 
@@ -49,15 +51,6 @@ bool exists_followed(const fs::path& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 bool has_json_extension(std::string_view name) {
     const std::size_t dot = name.rfind('.');
@@ -90,7 +83,11 @@ base::Result<fs::path, StoreError> store_report(const fs::path& journal_folder, 
     std::lock_guard lock(naming_lock);
     fs::path target;
     fs::path partial;
-    UniqueFd file;
+    std::optional<files::PartialFile> file;
+    const auto failure = [](std::string action, const fs::path& path, const files::FileError& error) {
+        errno = error.kind == files::FileError::Kind::os ? error.code : EIO;
+        return file_failure(std::move(action), path);
+    };
     for (unsigned clash = 1; !file; ++clash) {
         if (clash > max_clash_number) {
             errno = EEXIST;
@@ -102,18 +99,25 @@ base::Result<fs::path, StoreError> store_report(const fs::path& journal_folder, 
         if (exists_followed(target)) continue;
         partial = folder / (base_name + ".partial");
         // A partial file that exists belongs to another writer (or to a run
-        // that died while writing): never share it, take the next number.
-        file.reset(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!file && errno != EEXIST) return base::fail(file_failure("create", partial));
+        // that died while writing), and a link there leads elsewhere: never
+        // share it, take the next number.
+        auto created = files::PartialFile::create(target, partial, {.name = files::PartialName::exclusive});
+        if (created) {
+            file.emplace(std::move(*created));
+        } else if (created.error().code != EEXIST) {
+            return base::fail(failure("create", partial, created.error()));
+        }
     }
-    if (!write_all(file.get(), *text) || ::fsync(file.get()) != 0) {
-        StoreError error = file_failure("write", partial);
-        file.reset();
-        ::unlink(partial.c_str());
-        return base::fail(std::move(error));
+    if (auto written = file->write(*text); !written) return base::fail(failure("write", partial, written.error()));
+    if (auto committed = file->commit(); !committed) {
+        const bool renamed = committed.error().step == files::FileError::Step::sync_folder;
+        if (!renamed) {
+            const bool at_rename = committed.error().step == files::FileError::Step::rename;
+            return base::fail(failure(at_rename ? "rename" : "write", partial, committed.error()));
+        }
+        // The report is in place; only its folder could not be synced.
+        return base::fail(failure("sync", folder, committed.error()));
     }
-    file.reset();
-    if (::rename(partial.c_str(), target.c_str()) != 0) return base::fail(file_failure("rename", partial));
 
     // Keep the newest files; the report just written stays even when its name
     // sorts among the oldest (a clock set back, say).

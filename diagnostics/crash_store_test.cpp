@@ -112,6 +112,19 @@ TEST(CrashStore, ThreadsStoringInTheSameSecondNeverShareAFile) {
     }
 }
 
+TEST(CrashStore, ALinkAtAPartialNameIsPassedOverNotFollowed) {
+    TemporaryFolder folder;
+    fs::create_directories(folder / "crashes");
+    write_file(folder / "victim", "precious");
+    const std::string first = "crash-20260305T070809Z-" + std::to_string(::getpid());
+    fs::create_symlink(folder / "victim", folder / "crashes" / (first + ".partial"));
+    const auto stored = crash::store_report(folder.path(), report_at("2026-03-05T07:08:09Z", "after the link"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->filename(), first + "-2.json");
+    EXPECT_EQ(testing::read_file(folder / "victim"), "precious");
+    EXPECT_EQ(crash::read_report_file(*stored)->report.message, "after the link");
+}
+
 TEST(CrashStore, ListsReadableReportsOldestFirstAndDeletesEverything) {
     TemporaryFolder folder;
     ASSERT_TRUE(crash::store_report(folder.path(), report_at("2026-03-05T07:08:09Z", "second")));

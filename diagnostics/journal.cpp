@@ -12,6 +12,7 @@
 
 #include "diagnostics/held_flag.hpp"
 #include "diagnostics/home_mask.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "platform/paths/path.hpp"
 #include "diagnostics/unique_fd.hpp"
 
@@ -82,13 +83,7 @@ base::Status<FileError> rotate(Journal& journal) {
 
 // Writes all of `bytes`, repeating after a signal and continuing a short write.
 bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+    return files::write_all(fd, std::as_bytes(std::span(bytes))).has_value();
 }
 
 std::string one_line(std::string_view message) {
