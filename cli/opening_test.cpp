@@ -11,6 +11,7 @@
 #include "cli/instruments.hpp"
 #include "cli/program_for_tests.hpp"
 #include "document/project_file.hpp"
+#include "document/project_lock.hpp"
 #include "document/shortcut.hpp"
 
 namespace morvalet::cli {
@@ -78,6 +79,9 @@ protected:
 };
 
 TEST_F(Opening, AFolderIsReadAsItLiesThroughItselfOrItsProjectFile) {
+    // As if the studio had it open: the lock is held and its file written.
+    auto held = document::acquire_project_lock(folder());
+    ASSERT_TRUE(held.has_value());
     const auto before = listing(folder());
     for (const fs::path& argument : {folder(), folder() / "Demo.morvalet"}) {
         auto opened = open_project(with_home(), argument.string());
