@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "localization/catalogue_testing.hpp"
 #include "localization/fluent_syntax.hpp"
 #include "localization/language.hpp"
 #include "localization/localizer.hpp"
@@ -14,44 +15,9 @@
 namespace morvalet::localization {
 namespace {
 
-std::vector<std::string> read_lines(const std::string& name) {
-    std::ifstream in(std::string(MORVALET_TESTDATA) + "/" + name);
-    EXPECT_TRUE(in) << name;
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-// Each line: a message id, then its arguments; numbers end in "#".
-std::map<std::string, std::vector<std::string>> catalogue_arguments() {
-    std::map<std::string, std::vector<std::string>> arguments;
-    for (const std::string& line : read_lines("catalogue_arguments.txt")) {
-        std::istringstream words(line);
-        std::string id;
-        words >> id;
-        auto& names = arguments[id];
-        for (std::string name; words >> name;) names.push_back(name);
-    }
-    return arguments;
-}
-
-// Distinct values per argument, so each inserted value can be found.
-std::vector<MessageArgument> values_for(const std::vector<std::string>& names,
-                                        std::vector<std::string>& storage) {
-    storage.clear();
-    storage.reserve(names.size());
-    std::vector<MessageArgument> arguments;
-    for (const std::string& name : names) {
-        if (name.ends_with('#')) {
-            arguments.emplace_back(std::string_view(name).substr(0, name.size() - 1), 7.0);
-        } else {
-            storage.push_back("«" + name + "»");
-            arguments.emplace_back(name, std::string_view(storage.back()));
-        }
-    }
-    return arguments;
-}
+using testing::catalogue_arguments;
+using testing::read_lines;
+using testing::values_for;
 
 class Catalogue : public ::testing::Test {
 protected:

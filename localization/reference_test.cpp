@@ -28,7 +28,9 @@ std::string hex(std::string_view text) {
 
 struct Case {
     std::string locale;
-    std::string source;
+    // Borrowed from the compiled-in file (or the test's own source), so the
+    // many cases of one file share one text and are told apart by address.
+    std::string_view source;
     std::string id;
     std::vector<std::pair<std::string, std::variant<std::string, double>>> arguments;
 };
@@ -55,12 +57,12 @@ std::optional<std::vector<std::string>> run_reference(const std::vector<Case>& c
     {
         std::ofstream out(input);
         // Each distinct bundle is written once and named by its number.
-        std::map<std::pair<std::string, std::string>, std::size_t> bundles;
+        std::map<std::pair<std::string, const char*>, std::size_t> bundles;
         for (const Case& c : cases)
-            if (bundles.try_emplace({c.locale, c.source}, bundles.size()).second)
+            if (bundles.try_emplace({c.locale, c.source.data()}, bundles.size()).second)
                 out << "bundle\t" << c.locale << '\t' << hex(c.source) << '\n';
         for (const Case& c : cases) {
-            out << bundles.at({c.locale, c.source}) << '\t' << c.id;
+            out << bundles.at({c.locale, c.source.data()}) << '\t' << c.id;
             for (const auto& [name, value] : c.arguments) {
                 out << '\t' << name << '=';
                 if (const auto* number = std::get_if<double>(&value))
@@ -79,8 +81,8 @@ std::optional<std::vector<std::string>> run_reference(const std::vector<Case>& c
 }
 
 std::string ours(const Case& c) {
-    static std::map<std::pair<std::string, std::string>, Localizer> loaded;
-    auto [place, fresh] = loaded.try_emplace({c.locale, c.source});
+    static std::map<std::pair<std::string, const char*>, Localizer> loaded;
+    auto [place, fresh] = loaded.try_emplace({c.locale, c.source.data()});
     if (fresh) {
         auto bundle = load_bundle(c.locale, c.source);
         if (bundle) place->second.bundles.push_back(std::move(*bundle));
@@ -119,7 +121,7 @@ TEST(Reference, CatalogueAndTranslationsFormatAsThePublishedFormatterDoes) {
                                            ? 1
                                            : std::size(counts) - (language.code == "en" ? 0 : 1);
             for (std::size_t round = 0; round < rounds; ++round) {
-                Case c{std::string(language.code), std::string(language.messages), id, {}};
+                Case c{std::string(language.code), language.messages, id, {}};
                 if (names != argument_names.end())
                     for (const std::string& name : names->second) {
                         if (name.ends_with('#'))
