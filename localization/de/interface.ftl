@@ -41,7 +41,7 @@ clips-selected =
         [one] { $count } Clip ausgewählt
        *[other] { $count } Clips ausgewählt
     }
-loading-instrument = { $instrument } wird geladen · { $percent } %
+loading-instrument = { $instrument } wird geladen · { $percent } %
 
 ## Areas of the studio
 
@@ -208,7 +208,7 @@ note-editor-velocity = Anschlagstärke
 note-editor-grid = Raster
 note-editor-strength = Stärke
 note-editor-swing = Swing
-note-editor-swing-description = Der Swing des Songs: jedes zweite Sechzehntel kommt später, bis zur Triole bei 100 %
+note-editor-swing-description = Der Swing des Songs: jedes zweite Sechzehntel kommt später, bis zur Triole bei 100 %
 note-editor-key = Tonart
 note-editor-key-none = Keine Tonart
 note-editor-key-description = Die Tonart des Songs. Noten außerhalb sind schattiert, und die Tonleiter zeigt, welche Noten passen.
@@ -248,10 +248,10 @@ instrument-group-plugins = Plug-ins
 instrument-group-drums = Drums und Percussion
 instrument-not-in-catalogue = Dieses Instrument ist nicht im Katalog auf diesem Computer
 instrument-state-available = Die Aufnahmen werden geladen, wenn das Studio den Ton startet.
-instrument-state-loading = Aufnahmen werden geladen · { $percent } %
+instrument-state-loading = Aufnahmen werden geladen · { $percent } %
 instrument-state-ready = Bereit
 instrument-state-not-installed = Noch nicht auf diesem Computer. Die Aufnahmen werden heruntergeladen, wenn eine Spur es spielt.
-instrument-state-installing = Aufnahmen werden heruntergeladen · { $percent } %
+instrument-state-installing = Aufnahmen werden heruntergeladen · { $percent } %
 instrument-state-unreachable = Die Instrumentenbibliothek ist nicht erreichbar. Die Spur bleibt stumm, bis sie es ist; das Studio versucht es weiter.
 instrument-state-failed = Die Aufnahmen ließen sich nicht laden. Die Spur ist stumm.
 synth-cutoff = Cutoff
@@ -722,10 +722,10 @@ transport-commands = Befehle
 transport-commands-description = Jede Aktion, durchsuchbar.
 transport-load = CPU
 transport-load-label = Audiolast
-transport-load-description = Anteil des Zeitbudgets jedes Audioblocks, der fürs Rendern verbraucht wird. Nahe 100 % beginnt der Ton zu knistern.
+transport-load-description = Anteil des Zeitbudgets jedes Audioblocks, der fürs Rendern verbraucht wird. Nahe 100 % beginnt der Ton zu knistern.
 transport-load-off-description = Das Audiogerät ist nicht offen. Drücke Abspielen, um es erneut zu versuchen.
-transport-load-under-one = <1 %
-transport-load-percent = { $percent } %
+transport-load-under-one = <1 %
+transport-load-percent = { $percent } %
 transport-memory = RAM
 transport-memory-label = Arbeitsspeicher
 transport-memory-description = Speicher, den das Studio gerade belegt. Plug-ins laufen für sich und werden hier nicht mitgezählt.
@@ -758,7 +758,7 @@ export-span = { $from } bis { $to } · { $length }
 export-whole-song-detail = { $span }, plus der Nachhall
 export-24-bit-detail = Öffnet sich überall. Alles über 0 dB wird abgeschnitten.
 export-32-bit-float-detail = Behält Spitzen über 0 dB, zum Weitermischen oder Mastern.
-export-rendering = Wird gerendert · { $percent } %
+export-rendering = Wird gerendert · { $percent } %
 export-failed = Export fehlgeschlagen: { $reason }
 export-again = Erneut exportieren
 export-note = Stummgeschaltete Spuren werden weggelassen.
@@ -1616,4 +1616,4 @@ start-account-sign-in-description = Verbinde diesen Computer mit deinem Konto, d
 start-account-menu = Dein Konto
 start-cloud-download = Herunterladen
 start-cloud-downloading = Wird heruntergeladen…
-start-cloud-downloading-percent = Wird heruntergeladen · { $percent } %
+start-cloud-downloading-percent = Wird heruntergeladen · { $percent } %
