@@ -16,6 +16,11 @@
 
 namespace morvalet::plugin_host {
 
+// The request loop waits at least this long between passes while a
+// plug-in needs the main thread often, and at most this long otherwise.
+inline constexpr std::chrono::milliseconds short_wait_for_plugins{5};
+inline constexpr std::chrono::milliseconds long_wait_for_plugins{50};
+
 class HostedPlugin {
 public:
     HostedPlugin() = default;

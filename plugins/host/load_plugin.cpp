@@ -1,11 +1,20 @@
 #include "plugins/host/load_plugin.hpp"
 
+#include <cmath>
+
+#include "plugins/host/clap_plugin.hpp"
+
 namespace morvalet::plugin_host {
 
-HostResult<LoadOutcome> load_plugin(const protocol::Request::Load&) {
-    // No format can be instantiated by this host yet, so no file holds a
-    // plug-in it can load; the scan still lists what a file offers.
-    return host_failure("The file does not hold that plugin.");
+HostResult<LoadOutcome> load_plugin(const protocol::Request::Load& request) {
+    if (!std::isfinite(request.rate) || request.rate <= 0.0 || request.block == 0)
+        return host_failure("The plugin was asked for at a rate or block size that cannot be.");
+    switch (request.format) {
+        case protocol::PluginFormat::clap: return load_clap_plugin(request);
+        case protocol::PluginFormat::vst3: break;
+    }
+    // This host cannot make VST3 instances yet.
+    return host_failure("The file is not a VST 3 plugin.");
 }
 
 }  // namespace morvalet::plugin_host

@@ -12,8 +12,8 @@
 
 namespace morvalet::plugin_host {
 
-inline constexpr std::chrono::milliseconds short_wait{5};
-inline constexpr std::chrono::milliseconds long_wait{50};
+inline constexpr std::chrono::milliseconds short_wait = short_wait_for_plugins;
+inline constexpr std::chrono::milliseconds long_wait = long_wait_for_plugins;
 
 inline constexpr const char* host_could_not_start_text = "The host process could not start.";
 inline constexpr const char* no_plugin_text = "No plugin is loaded.";

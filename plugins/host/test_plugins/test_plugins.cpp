@@ -36,6 +36,135 @@ const clap_plugin_descriptor_t tone_descriptor = {
     "Plays a sine per note", tone_features,
 };
 
+// One instance. `kind` is the id's last word and chooses how it behaves.
+struct Instance {
+    clap_plugin_t plugin;
+    const clap_host_t* host;
+    char kind[32];
+    double gain_db = 0.0;
+    int main_thread_calls = 0;
+};
+
+Instance& self(const clap_plugin_t* plugin) { return *static_cast<Instance*>(plugin->plugin_data); }
+bool is(const clap_plugin_t* plugin, const char* kind) { return std::strcmp(self(plugin).kind, kind) == 0; }
+
+bool instance_init(const clap_plugin_t* plugin) { return !is(plugin, "init-refused"); }
+void instance_destroy(const clap_plugin_t* plugin) {
+    note("destroy", self(plugin).kind);
+    delete &self(plugin);
+}
+bool instance_activate(const clap_plugin_t* plugin, double rate, uint32_t, uint32_t) {
+    Instance& instance = self(plugin);
+    note("activate", instance.kind);
+    if (is(plugin, "busy")) {
+        // Three asks before the host's next pass come to one call.
+        for (int i = 0; i < 3; ++i) instance.host->request_callback(instance.host);
+    }
+    return rate > 0.0;
+}
+void instance_deactivate(const clap_plugin_t* plugin) { note("deactivate", self(plugin).kind); }
+bool instance_start_processing(const clap_plugin_t*) { return true; }
+void instance_stop_processing(const clap_plugin_t*) {}
+void instance_reset(const clap_plugin_t*) {}
+int32_t instance_process(const clap_plugin_t*, const clap_process_t*) { return CLAP_PROCESS_CONTINUE; }
+void instance_on_main_thread(const clap_plugin_t* plugin) {
+    Instance& instance = self(plugin);
+    ++instance.main_thread_calls;
+    note("main-thread", instance.kind);
+    // A state change the host passes on as "changed".
+    const auto* state = static_cast<const clap_host_state_t*>(instance.host->get_extension(instance.host, CLAP_EXT_STATE));
+    if (state) state->mark_dirty(instance.host);
+}
+
+uint32_t params_count(const clap_plugin_t*) { return 2; }
+bool params_get_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info) {
+    if (index == 1) return false;  // unreadable: skipped
+    info->id = 7;
+    info->flags = CLAP_PARAM_IS_AUTOMATABLE;
+    std::strcpy(info->name, "Gain");
+    std::strcpy(info->module, "Main/\xff");
+    info->min_value = -60.0;
+    info->max_value = is(plugin, "nan-bound") ? __builtin_nan("") : 12.0;
+    info->default_value = 0.0;
+    return true;
+}
+bool params_get_value(const clap_plugin_t* plugin, clap_id id, double* value) {
+    if (id != 7) return false;
+    *value = self(plugin).gain_db;
+    return true;
+}
+bool params_value_to_text(const clap_plugin_t*, clap_id id, double value, char* text, uint32_t capacity) {
+    if (id != 7) return false;
+    if (value <= -60.0) return true;  // an empty text
+    std::snprintf(text, capacity, "%.1f dB", value);
+    return true;
+}
+bool params_text_to_value(const clap_plugin_t*, clap_id, const char*, double*) { return false; }
+void params_flush(const clap_plugin_t*, const clap_input_events_t*, const clap_output_events_t*) {}
+const clap_plugin_params_t params = {params_count,         params_get_info,      params_get_value,
+                                     params_value_to_text, params_text_to_value, params_flush};
+
+bool state_save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
+    if (is(plugin, "empty-save")) return true;
+    const double gain = self(plugin).gain_db;
+    return stream->write(stream, &gain, sizeof gain) == sizeof gain;
+}
+bool state_load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
+    double gain = 0.0;
+    if (stream->read(stream, &gain, sizeof gain) != sizeof gain) return false;
+    self(plugin).gain_db = gain;
+    return true;
+}
+const clap_plugin_state_t state = {state_save, state_load};
+
+uint32_t latency_get(const clap_plugin_t*) { return 3; }
+const clap_plugin_latency_t latency = {latency_get};
+
+uint32_t ports_count(const clap_plugin_t*, bool is_input) { return is_input ? 2 : 1; }
+bool ports_get(const clap_plugin_t*, uint32_t index, bool, clap_audio_port_info_t* info) {
+    info->id = index;
+    info->channel_count = 2;
+    info->port_type = CLAP_PORT_STEREO;
+    info->in_place_pair = CLAP_INVALID_ID;
+    return true;
+}
+const clap_plugin_audio_ports_t audio_ports = {ports_count, ports_get};
+
+uint32_t note_ports_count(const clap_plugin_t*, bool is_input) { return is_input ? 1 : 0; }
+bool note_ports_get(const clap_plugin_t*, uint32_t, bool, clap_note_port_info_t* info) {
+    info->supported_dialects = CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI;
+    info->preferred_dialect = CLAP_NOTE_DIALECT_CLAP;
+    return true;
+}
+const clap_plugin_note_ports_t note_ports = {note_ports_count, note_ports_get};
+
+// A window only in name: the host never shows one in these tests.
+bool gui_is_api_supported(const clap_plugin_t*, const char* api, bool floating) {
+    return !floating && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
+}
+const clap_plugin_gui_t gui = {gui_is_api_supported};
+
+void timer_on_timer(const clap_plugin_t* plugin, clap_id) { note("timer", self(plugin).kind); }
+const clap_plugin_timer_support_t timer_support = {timer_on_timer};
+
+// The gain keeps a state, a window and its ports; the tone instrument only
+// takes notes; "busy" asks for the main thread; the rest are the gain with
+// one fault each.
+const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) {
+    const bool tone = is(plugin, "tone");
+    if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return tone ? nullptr : &params;
+    if (std::strcmp(id, CLAP_EXT_STATE) == 0) return tone ? nullptr : &state;
+    if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return tone ? nullptr : &latency;
+    if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return tone ? nullptr : &audio_ports;
+    if (std::strcmp(id, CLAP_EXT_NOTE_PORTS) == 0) return tone ? &note_ports : nullptr;
+    if (std::strcmp(id, CLAP_EXT_GUI) == 0) return tone ? nullptr : &gui;
+    if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return is(plugin, "busy") ? &timer_support : nullptr;
+    return nullptr;
+}
+
+const char* const kinds[] = {"gain", "tone", "init-refused", "no-activate", "nan-bound", "empty-save", "busy"};
+constexpr const char* id_prefix = "org.morvalet.test.";
+
 uint32_t plugin_count(const clap_plugin_factory_t*) { return 3; }
 
 const clap_plugin_descriptor_t* plugin_descriptor(const clap_plugin_factory_t*, uint32_t index) {
@@ -46,7 +175,31 @@ const clap_plugin_descriptor_t* plugin_descriptor(const clap_plugin_factory_t*, 
     }
 }
 
-const clap_plugin_t* create_plugin(const clap_plugin_factory_t*, const clap_host_t*, const char*) { return nullptr; }
+const clap_plugin_t* create_plugin(const clap_plugin_factory_t*, const clap_host_t* host, const char* id) {
+    if (!host || !id || std::strncmp(id, id_prefix, std::strlen(id_prefix)) != 0) return nullptr;
+    const char* kind = id + std::strlen(id_prefix);
+    for (const char* known : kinds) {
+        if (std::strcmp(kind, known) != 0) continue;
+        auto* instance = new Instance{};
+        instance->host = host;
+        std::snprintf(instance->kind, sizeof instance->kind, "%s", kind);
+        instance->plugin = {std::strcmp(kind, "tone") == 0 ? &tone_descriptor : &gain_descriptor,
+                            instance,
+                            instance_init,
+                            instance_destroy,
+                            std::strcmp(kind, "no-activate") == 0 ? nullptr : instance_activate,
+                            instance_deactivate,
+                            instance_start_processing,
+                            instance_stop_processing,
+                            instance_reset,
+                            instance_process,
+                            instance_get_extension,
+                            instance_on_main_thread};
+        note("create", kind);
+        return &instance->plugin;
+    }
+    return nullptr;
+}
 
 const clap_plugin_factory_t factory = {plugin_count, plugin_descriptor, create_plugin};
 

@@ -1,0 +1,199 @@
+// Loading the test CLAP plug-ins in the real host and asking them what the
+// studio asks.
+#include "plugins/host/clap_plugin.hpp"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "base/temporary_folder_for_tests.hpp"
+#include "plugins/host/host_for_tests.hpp"
+#include "plugins/host/load_plugin.hpp"
+
+namespace morvalet::plugin_host {
+namespace {
+
+using protocol::Reply;
+using protocol::Request;
+
+class ClapLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("MORVALET_TEST_PLUGIN_JOURNAL", (folder_ / "journal.txt").c_str(), 1);
+        auto region = bridge::Region::create_in(folder_.path().string(), 256, 256);
+        ASSERT_TRUE(region.has_value()) << region.error().text;
+        region_.emplace(std::move(*region));
+    }
+    void TearDown() override { ::unsetenv("MORVALET_TEST_PLUGIN_JOURNAL"); }
+
+    Request load(const std::string& id, double rate = 48000.0, std::uint32_t block = 256) const {
+        return {Request::Load{protocol::PluginFormat::clap, std::string(MORVALET_TEST_CLAP_FOLDER) + "/test-plugins.clap",
+                              id, rate, block, region_->path()}};
+    }
+
+    // The host's replies to `requests`, each line also judged by jq.
+    std::vector<Reply> ask(const std::vector<Request>& requests) const {
+        std::string input;
+        for (const auto& request : requests) input += protocol::write_request(request).value();
+        const auto run = plugin_host_testing::run_host({"run"}, input);
+        EXPECT_TRUE(run.status.success()) << run.error;
+        std::vector<Reply> replies;
+        for (const auto& line : plugin_host_testing::lines_of(run.output)) {
+            // jq writes 12.0 as 12, so it judges the line's form, not its text.
+            EXPECT_FALSE(plugin_host_testing::jq_compact(line).starts_with("jq refused")) << line;
+            auto reply = protocol::read_reply(line);
+            if (!reply) {
+                ADD_FAILURE() << "not a reply: " << line;
+                continue;
+            }
+            replies.push_back(std::move(*reply));
+        }
+        return replies;
+    }
+
+    // The steps the module noted, as "what kind" words.
+    std::string journal() const {
+        std::ifstream in(folder_ / "journal.txt");
+        std::string steps, what, detail;
+        while (in >> what >> detail) steps += (steps.empty() ? "" : " ") + what;
+        return steps;
+    }
+
+    base::testing::TemporaryFolder folder_;
+    std::optional<bridge::Region> region_;
+};
+
+Reply failed(std::string reason) { return {Reply::Failed{std::move(reason)}}; }
+Reply state(std::string text) { return {Reply::State{std::move(text)}}; }
+Reply done() { return {Reply::Done{}}; }
+
+std::string state_of(double value) {
+    std::uint8_t bytes[8];
+    std::memcpy(bytes, &value, 8);
+    return protocol::state_text(bytes);
+}
+
+TEST_F(ClapLoading, TheGainLoadsAndAnswersForItsStateTextsAndWindow) {
+    const auto replies = ask({
+        load("org.morvalet.test.gain"),
+        load("org.morvalet.test.tone"),
+        {Request::SaveState{}},
+        {Request::LoadState{state_of(-6.0)}},
+        {Request::SaveState{}},
+        {Request::LoadState{""}},
+        {Request::KnobTexts{7, {0.0, -60.0, 3.5}}},
+        {Request::KnobTexts{7, {}}},
+        {Request::ShowWindow{"Gain", 2.0, 77}},
+        {Request::HideWindow{}},
+        {Request::Quit{}},
+    });
+    ASSERT_EQ(replies.size(), 10u);
+    Reply::Loaded expected;
+    expected.descriptor = {protocol::PluginFormat::clap, "org.morvalet.test.gain", "Test Gain", "Morvalet Tests",
+                           "1.0.0", false};
+    expected.parameters = {{7, "Gain", "Main/\xef\xbf\xbd", -60.0, 12.0, 0.0, false, true, false}};
+    expected.values = {0.0};
+    expected.latency = 3;
+    expected.stateful = true;
+    expected.windowed = true;
+    expected.sidechain = true;  // two input ports
+    EXPECT_EQ(replies[0], Reply{expected});
+    EXPECT_EQ(replies[1], failed("This process already holds a plugin."));
+    EXPECT_EQ(replies[2], state(state_of(0.0)));
+    EXPECT_EQ(replies[3], done());
+    EXPECT_EQ(replies[4], state(state_of(-6.0)));
+    EXPECT_EQ(replies[5], failed("The plugin refused the saved state."));
+    EXPECT_EQ(replies[6], (Reply{Reply::KnobTexts{{"0.0 dB", std::nullopt, "3.5 dB"}}}));
+    EXPECT_EQ(replies[7], (Reply{Reply::KnobTexts{}}));
+    EXPECT_EQ(replies[8], failed("The plugin cannot open its window on its own on this system."));
+    EXPECT_EQ(replies[9], done());
+    // Released newest first, the entry last.
+    EXPECT_EQ(journal(), "init create activate deactivate destroy deinit");
+}
+
+TEST_F(ClapLoading, EachFailedStepUndoesWhatCameBefore) {
+    struct Case {
+        Request request;
+        std::string reason;
+        std::string journal;
+    };
+    const std::vector<Case> cases = {
+        {load("org.morvalet.test.gain", 0.0), "The plugin was asked for at a rate or block size that cannot be.", ""},
+        {load("org.morvalet.test.gain", -1.0), "The plugin was asked for at a rate or block size that cannot be.", ""},
+        {load("org.morvalet.test.gain", 48000.0, 0), "The plugin was asked for at a rate or block size that cannot be.",
+         ""},
+        {load(std::string("org.morvalet.test.gain\0x", 24)), "The plugin's identity is not text.", "init deinit"},
+        {load("org.morvalet.test.none"), "The file does not hold that plugin.", "init deinit"},
+        {load("org.morvalet.test.init-refused"), "The plugin refused to start.", "init create destroy deinit"},
+        {load("org.morvalet.test.no-activate"), "The plugin could not be made ready at this rate.",
+         "init create destroy deinit"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder_ / "journal.txt");
+        const auto replies = ask({c.request});
+        ASSERT_EQ(replies.size(), 1u) << c.reason;
+        EXPECT_EQ(replies[0], failed(c.reason));
+        EXPECT_EQ(journal(), c.journal) << c.reason;
+    }
+
+    Request no_region = load("org.morvalet.test.gain");
+    std::get<Request::Load>(no_region.value).region = (folder_ / "missing").string();
+    std::filesystem::remove(folder_ / "journal.txt");
+    const auto replies = ask({no_region});
+    ASSERT_EQ(replies.size(), 1u);
+    const auto* reason = std::get_if<Reply::Failed>(&replies[0].value);
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->reason.starts_with("The bridge to the studio could not be opened: ")) << reason->reason;
+    EXPECT_TRUE(reason->reason.ends_with(".")) << reason->reason;
+    EXPECT_EQ(journal(), "init create destroy deinit");
+}
+
+TEST_F(ClapLoading, RatesNoLineCanCarryAreRefusedBeforeAnythingOpens) {
+    for (double rate : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        const auto outcome = load_plugin(std::get<Request::Load>(load("org.morvalet.test.gain", rate).value));
+        ASSERT_FALSE(outcome.has_value());
+        EXPECT_EQ(outcome.error().reason, "The plugin was asked for at a rate or block size that cannot be.");
+    }
+    EXPECT_EQ(journal(), "");
+}
+
+TEST_F(ClapLoading, TheInstrumentWithoutExtensionsAndThePluginsThatAskForTheMainThread) {
+    const auto tone = ask({load("org.morvalet.test.tone"),
+                           {Request::SaveState{}},
+                           {Request::LoadState{"00"}},
+                           {Request::ShowWindow{"Tone", 1.0, std::nullopt}},
+                           {Request::KnobTexts{1, {0.5}}}});
+    ASSERT_EQ(tone.size(), 5u);
+    const auto* loaded = std::get_if<Reply::Loaded>(&tone[0].value);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->descriptor.instrument);
+    EXPECT_TRUE(loaded->parameters.empty());
+    EXPECT_EQ(loaded->latency, 0u);
+    EXPECT_FALSE(loaded->stateful);
+    EXPECT_FALSE(loaded->windowed);
+    EXPECT_FALSE(loaded->sidechain);
+    EXPECT_EQ(tone[1], failed("The plugin keeps no state."));
+    EXPECT_EQ(tone[2], failed("The plugin keeps no state."));
+    EXPECT_EQ(tone[3], failed("The plugin has no window of its own."));
+    EXPECT_EQ(tone[4], (Reply{Reply::KnobTexts{{std::nullopt}}}));
+
+    EXPECT_EQ(ask({load("org.morvalet.test.empty-save"), {Request::SaveState{}}})[1], state(""));
+
+    // Three asks for the main thread before the first pass: one call, whose
+    // state change comes back as one "changed".
+    std::filesystem::remove(folder_ / "journal.txt");
+    const auto busy = ask({load("org.morvalet.test.busy")});
+    ASSERT_EQ(busy.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<Reply::Loaded>(busy[0].value));
+    EXPECT_EQ(busy[1], Reply{Reply::Changed{}});
+    EXPECT_EQ(journal(), "init create activate main-thread deactivate destroy deinit");
+}
+
+}  // namespace
+}  // namespace morvalet::plugin_host
