@@ -14,6 +14,7 @@
 #include "base/unique_fd.hpp"
 #include "document/io_error.hpp"
 #include "document/whole_file.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "platform/paths/path.hpp"
 
 namespace morvalet::exporting {
@@ -75,16 +76,8 @@ public:
 
     // Gives the errno of a failed write.
     base::Status<int> flush() {
-        std::size_t done = 0;
-        while (done < used_) {
-            const ssize_t written = ::write(fd_, buffer_.data() + done, used_ - done);
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                return base::fail(errno);
-            }
-            if (written == 0) return base::fail(EIO);
-            done += static_cast<std::size_t>(written);
-        }
+        const auto written = files::write_all(fd_, std::as_bytes(std::span(buffer_.data(), used_)));
+        if (!written) return base::fail(written.error().kind == files::FileError::Kind::os ? written.error().code : EIO);
         used_ = 0;
         return {};
     }
@@ -167,14 +160,6 @@ base::Status<int> write_frames(BufferedFile& file, std::span<const float> left, 
     return {};
 }
 
-int fsync_retrying(int fd) {
-    int rc;
-    do {
-        rc = ::fsync(fd);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 ? 0 : errno;
-}
-
 }  // namespace
 
 std::string describe(const WavExportError& error) {
@@ -206,38 +191,31 @@ base::Status<WavExportError> write_wav(const std::filesystem::path& target, std:
     }
 
     if (paths::holds_nul(target.native())) return base::fail(WavExportError{WavExportFailure::nul_in_name});
-    const std::filesystem::path partial = document::partial_path(target);
-    base::UniqueFd fd(::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd) return base::fail(system_failure(WavExportFailure::cannot_create, errno));
+    auto created = files::PartialFile::create(target, document::partial_path(target));
+    if (!created) return base::fail(system_failure(WavExportFailure::cannot_create, created.error().code));
+    // Dropped on any failure below, the partial file goes with it.
+    files::PartialFile partial = std::move(*created);
 
-    // From here on every failure takes the partial file away with it.
-    auto failed = [&](WavExportError error) -> base::Status<WavExportError> {
-        fd.reset();
-        ::unlink(partial.c_str());
-        return base::fail(std::move(error));
-    };
-
-    if (left.size() > max_wav_frames(samples)) return failed(WavExportError{WavExportFailure::too_long});
+    if (left.size() > max_wav_frames(samples)) return base::fail(WavExportError{WavExportFailure::too_long});
     const auto frames = static_cast<std::uint32_t>(left.size());
 
-    BufferedFile file(fd.get());
+    BufferedFile file(partial.fd());
     if (auto put = file.put(header_of(frames, samples).bytes()); !put) {
-        return failed(system_failure(WavExportFailure::cannot_write, put.error()));
+        return base::fail(system_failure(WavExportFailure::cannot_write, put.error()));
     }
     if (auto put = write_frames(file, left, right, samples); !put) {
-        return failed(system_failure(WavExportFailure::cannot_write, put.error()));
+        return base::fail(system_failure(WavExportFailure::cannot_write, put.error()));
     }
     if (auto flushed = file.flush(); !flushed) {
-        return failed(system_failure(WavExportFailure::cannot_finish, flushed.error()));
+        return base::fail(system_failure(WavExportFailure::cannot_finish, flushed.error()));
     }
-    if (const int code = fsync_retrying(fd.get()); code != 0) {
-        return failed(system_failure(WavExportFailure::cannot_finish, code));
-    }
-    if (const int code = fd.close(); code != 0) return failed(system_failure(WavExportFailure::cannot_finish, code));
-
-    if (auto moved = document::rename_into_place(partial, target); !moved) {
-        return failed(WavExportError{WavExportFailure::cannot_move, moved.error().code,
-                                     document::describe_io_error(moved.error())});
+    if (auto committed = partial.commit(); !committed) {
+        const files::FileError& error = committed.error();
+        if (error.step == files::FileError::Step::sync) {
+            return base::fail(system_failure(WavExportFailure::cannot_finish, error.code));
+        }
+        return base::fail(WavExportError{WavExportFailure::cannot_move, error.code,
+                                         document::io_error_from_file_error(error).text});
     }
     return {};
 }

@@ -217,6 +217,18 @@ TEST(WavExport, RefusalsBeforeWritingCreateNothing) {
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
+TEST(WavExport, ALinkPlantedAtThePartialNameIsRefusedNotFollowed) {
+    const TemporaryFolder folder;
+    write_bytes(folder / "victim", "precious");
+    fs::create_symlink(folder / "victim", folder / "mix.wav.partial");
+    auto written = write_wav(folder / "mix.wav", std::vector<float>(8), std::vector<float>(8), WavSamples::float_32);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().failure, WavExportFailure::cannot_create);
+    EXPECT_EQ(describe(written.error()), "Too many levels of symbolic links");
+    EXPECT_EQ(read_bytes(folder / "victim"), "precious");
+    EXPECT_FALSE(fs::exists(folder / "mix.wav"));
+}
+
 TEST(WavExport, AFailedMoveLeavesNoPartialFile) {
     const TemporaryFolder folder;
     fs::create_directory(folder / "mix.wav");  // a folder cannot be replaced by a file
