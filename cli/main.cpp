@@ -1,4 +1,4 @@
-// morvalet-cli: renders, inspects and checks projects without a window.
+// morvalet-cli: works with Morvalet projects and instruments without a window.
 #include <csignal>
 #include <string>
 #include <vector>
