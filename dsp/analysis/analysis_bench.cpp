@@ -196,4 +196,19 @@ void estimate_key_one_minute(benchmark::State& state) {
 }
 BENCHMARK(estimate_key_one_minute)->Unit(benchmark::kMillisecond);
 
+// What the recording analysis cache asks of a recording at its cap: tempo
+// and key of two minutes of mono 48 kHz audio, one after the other.
+void tempo_and_key_two_minutes(benchmark::State& state) {
+    static const auto samples = [] {
+        auto out = analysis::testing::sine(220, 0.2, 120.0, 48000);
+        for (std::size_t at = 12000; at < out.size(); at += 24000) out[at] += 0.8f;
+        return out;
+    }();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(analysis::estimate_tempo(samples, 48000));
+        benchmark::DoNotOptimize(analysis::estimate_key(samples, 48000));
+    }
+}
+BENCHMARK(tempo_and_key_two_minutes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

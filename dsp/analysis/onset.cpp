@@ -52,6 +52,9 @@ OnsetEnvelope spectral_flux(std::span<const float> samples, std::uint32_t sample
 
     const std::uint64_t bins = n / 2;
     std::vector<double> previous(bins, 0.0);
+    // The bins' real and imaginary parts apart, then their levels: loops the
+    // compiler can run in vector lanes.
+    std::vector<double> real(bins), imaginary(bins), levels(bins);
     std::vector<double> fluxes;
     fluxes.reserve((samples.size() - n) / hop + 1);
     const auto frame = plan->scratch();
@@ -64,9 +67,19 @@ OnsetEnvelope spectral_flux(std::span<const float> samples, std::uint32_t sample
             frame[k] = (std::isfinite(sample) ? sample : 0.0) * window[k];
         }
         plan->execute();
+        for (std::uint64_t b = 0; b < bins; ++b) {
+            real[b] = spectrum[b].real();
+            imaginary[b] = spectrum[b].imag();
+        }
+        // From float samples a bin stays below 2^20 × 2^128, so its square
+        // is far from overflowing and the plain magnitude is exact enough.
+        for (std::uint64_t b = 0; b < bins; ++b) {
+            const double re = real[b], im = imaginary[b];
+            levels[b] = 1.0 + 100.0 * std::sqrt(re * re + im * im) / size;
+        }
         double flux = 0.0;
         for (std::uint64_t b = 0; b < bins; ++b) {
-            const double level = std::log(1.0 + 100.0 * std::abs(spectrum[b]) / size);
+            const double level = std::log(levels[b]);
             flux += std::max(level - previous[b], 0.0);
             previous[b] = level;
         }
