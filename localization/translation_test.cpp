@@ -203,6 +203,30 @@ TEST(Translations, PluralWordsFollowTheCount) {
     }
 }
 
+// French and Portuguese "one" also covers 0 and 1.5, Russian and Ukrainian
+// "one" covers 21: a variant that wrote a fixed 1 would show the wrong count.
+TEST(Translations, CountsAreWrittenWhereACategoryCoversSeveralNumbers) {
+    const struct {
+        const char* code;
+        const char* id;
+        std::vector<MessageArgument> arguments;
+        const char* text;
+    } cases[] = {
+        {"fr", "project-import-count-tracks", {{"count", 0}}, "0 piste"},
+        {"fr", "project-import-count-tracks", {{"count", 1.5}}, "1.5 piste"},
+        {"pt-BR", "project-import-part-notes", {{"count", 0}}, "0 nota"},
+        {"fr", "status-sync-done", {{"name", "A"}, {"received", 1.5}, {"sent", 0}},
+         "A synchronisé. Modifications reçues\u202f: 1.5. Modifications envoyées\u202f: aucune."},
+        {"ru", "status-sync-done", {{"name", "A"}, {"received", 21}, {"sent", 0}},
+         "A синхронизирован. Получено изменений: 21. Отправлено изменений: нет."},
+        {"uk", "status-sync-done", {{"name", "A"}, {"received", 1}, {"sent", 31}},
+         "A синхронізовано. Отримано змін: 1. Надіслано змін: 31."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(format_message(bundles_for_language(c.code), c.id, c.arguments), c.text)
+            << c.code << " " << c.id;
+}
+
 // A translation that reads exactly as the English text is English left on
 // screen, unless the list allows it for that language (names, units, the
 // music words a language shares with English). A listed id that no longer
