@@ -1,6 +1,6 @@
 #include "engine/duration.hpp"
 
-#include "base/panic.hpp"
+#include <limits>
 
 namespace morvalet::engine {
 
@@ -11,7 +11,11 @@ void add_duration(TimeAccumulator& total, std::chrono::nanoseconds elapsed) {
     const std::uint64_t nanoseconds = total.nanoseconds + ticks % 1'000'000'000u;
     if (__builtin_add_overflow(total.seconds, ticks / 1'000'000'000u + nanoseconds / 1'000'000'000u,
                                &seconds)) {
-        base::panic("overflow when adding durations");
+        // A plug-in reports its own time, so any value reaches this on the
+        // audio thread: the total stops at the largest one it can hold.
+        total.seconds = std::numeric_limits<std::uint64_t>::max();
+        total.nanoseconds = 999'999'999;
+        return;
     }
     total.seconds = seconds;
     total.nanoseconds = static_cast<std::uint32_t>(nanoseconds % 1'000'000'000u);

@@ -11,7 +11,7 @@ struct TimeAccumulator {
 };
 
 // Adds `elapsed` (a negative duration counts as 0), carrying at 10^9
-// nanoseconds. An overflow of the seconds stops the program.
+// nanoseconds. A sum past the largest total saturates there.
 void add_duration(TimeAccumulator& total, std::chrono::nanoseconds elapsed);
 
 }  // namespace morvalet::engine

@@ -143,7 +143,8 @@ using Disposal = std::variant<disposal::Nothing, disposal::State, disposal::Spen
 
 // Applies one message between blocks. On the audio thread: never allocates
 // or frees.
-Disposal apply_message(Engine& engine, EngineMessage message);
+[[nodiscard("a dropped Disposal frees on the audio thread")]] Disposal apply_message(Engine& engine,
+                                                                               EngineMessage message);
 
 // Hands a live event to the track's instrument; unknown tracks and tracks
 // without an instrument ignore it.

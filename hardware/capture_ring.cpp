@@ -15,6 +15,7 @@ CaptureRing::CaptureRing(std::size_t frames, std::uint16_t channels)
 }
 
 void push_input_chunk(Producer& producer, std::span<const std::span<const float>> channels) {
+    if (!producer) return;
     CaptureRing& ring = *producer.ring_;
     const std::size_t capacity = ring.capacity_;
     const std::size_t ring_channels = ring.channels_;
@@ -43,6 +44,7 @@ void push_input_chunk(Producer& producer, std::span<const std::span<const float>
 }
 
 std::size_t copy_input(Consumer& consumer, std::vector<float>& destination) {
+    if (!consumer) return 0;
     CaptureRing& ring = *consumer.ring_;
     const std::size_t capacity = ring.capacity_;
     const std::size_t read = ring.consumer_.load(std::memory_order_relaxed);

@@ -40,9 +40,20 @@ private:
     std::unique_ptr<float[]> samples_;
 };
 
+// The two ends share the ring. Each is move-only, so no copy can end up as
+// the last owner in an unexpected place: whoever owns an end off the audio
+// thread (the stream that started the callback) drops it after stopping it,
+// and the ring is freed there.
 class Producer {
 public:
     explicit Producer(std::shared_ptr<CaptureRing> ring) : ring_(std::move(ring)) {}
+    Producer(Producer&&) noexcept = default;
+    Producer& operator=(Producer&&) noexcept = default;
+    Producer(const Producer&) = delete;
+    Producer& operator=(const Producer&) = delete;
+
+    // False for an end that was moved from; such an end moves nothing.
+    explicit operator bool() const { return ring_ != nullptr; }
     CaptureRing& ring() const { return *ring_; }
 
 private:
@@ -53,6 +64,13 @@ private:
 class Consumer {
 public:
     explicit Consumer(std::shared_ptr<CaptureRing> ring) : ring_(std::move(ring)) {}
+    Consumer(Consumer&&) noexcept = default;
+    Consumer& operator=(Consumer&&) noexcept = default;
+    Consumer(const Consumer&) = delete;
+    Consumer& operator=(const Consumer&) = delete;
+
+    // False for an end that was moved from; such an end moves nothing.
+    explicit operator bool() const { return ring_ != nullptr; }
     CaptureRing& ring() const { return *ring_; }
 
 private:
@@ -63,12 +81,14 @@ private:
 // Writes the frames of `channels` (one span per device channel; the frame
 // count is the longest span) into the ring, in the ring's channel count:
 // missing channels and frames are 0. What does not fit is dropped, newest
-// first, and counted as lost. Never allocates, locks or waits.
+// first, and counted as lost. Never allocates, locks or waits. A moved-from
+// producer drops everything.
 void push_input_chunk(Producer& producer, std::span<const std::span<const float>> channels);
 
 // Appends every whole frame waiting in the ring to `destination` and gives
 // the number of frames. A destination emptied beforehand with room for the
-// ring's capacity never allocates, so the audio thread may call this.
+// ring's capacity never allocates, so the audio thread may call this. A
+// moved-from consumer gives 0.
 std::size_t copy_input(Consumer& consumer, std::vector<float>& destination);
 
 }  // namespace morvalet::capture

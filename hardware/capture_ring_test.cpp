@@ -4,6 +4,7 @@
 
 #include <array>
 #include <thread>
+#include <type_traits>
 
 #include "base/allocation_counter_for_tests.hpp"
 
@@ -110,6 +111,26 @@ TEST(CaptureRing, CarriesFramesInOrderBetweenThreads) {
     received += capture::copy_input(consumer, out);
     EXPECT_TRUE(ordered);
     EXPECT_EQ(received + producer.ring().lost_frames(), total);
+}
+
+TEST(CaptureRing, AMovedFromEndMovesNothingAndTheNewOwnerCarriesOn) {
+    static_assert(!std::is_copy_constructible_v<capture::Producer>);
+    static_assert(!std::is_copy_constructible_v<capture::Consumer>);
+    auto [producer, consumer] = new_input_buffer(8, 1);
+    capture::Producer moved_producer = std::move(producer);
+    capture::Consumer moved_consumer = std::move(consumer);
+    EXPECT_FALSE(producer);
+    EXPECT_FALSE(consumer);
+
+    const std::array<float, 3> samples{1, 2, 3};
+    const Channels channels{samples};
+    capture::push_input_chunk(producer, channels);  // dropped, not a crash
+    std::vector<float> out;
+    EXPECT_EQ(capture::copy_input(consumer, out), 0u);
+    capture::push_input_chunk(moved_producer, channels);
+    EXPECT_EQ(capture::copy_input(moved_consumer, out), 3u);
+    EXPECT_EQ(out, std::vector<float>(samples.begin(), samples.end()));
+    EXPECT_EQ(moved_producer.ring().lost_frames(), 0u);
 }
 
 }  // namespace
