@@ -31,9 +31,11 @@ double bessel_i0(double z) {
 
 double SincKernel::at(double distance) const {
     const double u = std::fabs(distance) * entries_per_sample;
-    const double floor_u = std::floor(u);
-    if (!(floor_u + 1.0 < static_cast<double>(table.size()))) return 0.0;
-    const auto i = static_cast<std::size_t>(floor_u);
+    // floor(u) + 1 < size exactly when u < size − 1; then u is small and not
+    // negative, so truncating is its floor, with no call into the library.
+    if (!(u < static_cast<double>(table.size()) - 1.0)) return 0.0;
+    const auto i = static_cast<std::size_t>(static_cast<std::int64_t>(u));
+    const double floor_u = static_cast<double>(i);
     return table[i] + (u - floor_u) * (table[i + 1] - table[i]);
 }
 
