@@ -1,7 +1,10 @@
 #include "hardware/audio_devices.hpp"
 
 #include <alsa/asoundlib.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -46,11 +49,29 @@ std::expected<Opened, DeviceError> open_described(const std::optional<std::strin
 }  // namespace
 
 void record_stream_error(StreamStatus& status, const StreamError& error) {
+    status.last_code.store(error.code, std::memory_order_relaxed);
     if (error.device_gone)
         status.device_lost.store(true, std::memory_order_release);
     else
         status.error_count.fetch_add(1, std::memory_order_acq_rel);
 }
+
+namespace {
+
+// The priority asked for the streams' threads: above ordinary work, below
+// the system's own interrupt and timer threads.
+constexpr int audio_thread_priority = 70;
+
+// Where the user may not have real-time scheduling the thread keeps its
+// normal priority; the stream works, only with less protection from load.
+void ask_for_real_time_scheduling() {
+    sched_param param{};
+    param.sched_priority = std::clamp(audio_thread_priority, sched_get_priority_min(SCHED_FIFO),
+                                      sched_get_priority_max(SCHED_FIFO));
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+}  // namespace
 
 struct AudioStream::Running {
     DeviceDescription device;
@@ -75,11 +96,12 @@ struct AudioStream::Running {
         if (pcm) snd_pcm_drop(pcm.get());
     }
 
-    void report(bool gone, int code) {
-        const StreamError error{gone, code};
-        record_stream_error(*status, error);
-        if (on_error) on_error(error);
-    }
+    // Runs on the stream's thread: atomics only, no call into the owner.
+    void report(bool gone, int code) { record_stream_error(*status, StreamError{gone, code}); }
+
+    // Seen by the owner's last `poll_errors`.
+    std::uint64_t errors_reported = 0;
+    bool loss_reported = false;
 
     // Handles a failed device call; false when the stream has to end.
     bool recover(long code) {
@@ -100,6 +122,7 @@ struct AudioStream::Running {
 
     void play() {
         base::name_this_thread("audio output");
+        ask_for_real_time_scheduling();
         const std::size_t period = period_frames;
         float* buffer = device_buffer.get();
         while (!stop.load(std::memory_order_acquire)) {
@@ -120,6 +143,7 @@ struct AudioStream::Running {
 
     void record() {
         base::name_this_thread("audio input");
+        ask_for_real_time_scheduling();
         const std::size_t period = period_frames;
         float* buffer = device_buffer.get();
         snd_pcm_start(pcm.get());
@@ -208,5 +232,21 @@ const StreamConfig& AudioStream::config() const { return running_->config; }
 std::uint16_t AudioStream::channels() const { return running_->channels; }
 std::uint32_t AudioStream::period_frames() const { return running_->period_frames; }
 const std::shared_ptr<StreamStatus>& AudioStream::status() const { return running_->status; }
+
+void AudioStream::poll_errors() {
+    Running& running = *running_;
+    const StreamStatus& status = *running.status;
+    const std::uint64_t errors = status.error_count.load(std::memory_order_acquire);
+    const bool lost = status.device_lost.load(std::memory_order_acquire);
+    const int code = status.last_code.load(std::memory_order_relaxed);
+    if (errors != running.errors_reported) {
+        running.errors_reported = errors;
+        if (running.on_error) running.on_error(StreamError{false, code});
+    }
+    if (lost && !running.loss_reported) {
+        running.loss_reported = true;
+        if (running.on_error) running.on_error(StreamError{true, code});
+    }
+}
 
 }  // namespace morvalet::hardware

@@ -30,6 +30,7 @@ using ErrorCallback = std::function<void(const StreamError&)>;
 struct StreamStatus {
     std::atomic<std::uint64_t> error_count{0};
     std::atomic<bool> device_lost{false};
+    std::atomic<int> last_code{0};  // ALSA's code of the newest problem
 };
 
 // Marks the device lost when it went away, otherwise counts one error.
@@ -65,11 +66,19 @@ public:
     std::uint32_t period_frames() const;
     const std::shared_ptr<StreamStatus>& status() const;
 
+    // Calls the stream's `on_error` on the calling thread for what the stream
+    // reported since the last call: once for new errors, once when the device
+    // went away. The stream's own thread only updates the status, so nothing
+    // of the owner's runs on the audio thread.
+    void poll_errors();
+
 private:
     std::unique_ptr<Running> running_;
 };
 
-// Both streams update the stream's status before calling `on_error`.
+// Both streams only update the stream's status; `on_error` is called from
+// `AudioStream::poll_errors`. Each stream's thread asks for real-time
+// scheduling and goes on at its normal priority where that is refused.
 std::expected<AudioStream, DeviceError> open_output(const StreamRequest& request, RenderCallback render,
                                                     ErrorCallback on_error);
 std::expected<AudioStream, DeviceError> open_input(const StreamRequest& request, CaptureCallback capture,

@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -78,9 +79,13 @@ struct MidiInput::Running {
     base::UniqueFd wake;  // an eventfd written to stop the thread
     MidiEventCallback on_event;
     std::thread thread;
+    // Set with the wake descriptor: a port that never stops sending keeps
+    // the read loop below from returning to poll, so it looks here too.
+    std::atomic<bool> stopping{false};
 
     ~Running() {
         if (thread.joinable()) {
+            stopping.store(true, std::memory_order_release);
             const std::uint64_t one = 1;
             [[maybe_unused]] auto written = ::write(wake.get(), &one, sizeof one);
             thread.join();
@@ -102,6 +107,7 @@ struct MidiInput::Running {
             if (fds[0].revents != 0) return;
             snd_seq_event_t* event = nullptr;
             for (;;) {
+                if (stopping.load(std::memory_order_acquire)) return;
                 const int left = snd_seq_event_input(seq.get(), &event);
                 if (left == -ENOSPC) continue;  // the kernel dropped events; go on with the rest
                 if (left < 0 || event == nullptr) break;
