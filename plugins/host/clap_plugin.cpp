@@ -2,6 +2,9 @@
 
 #include <poll.h>
 
+#include <system_error>
+#include <thread>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -66,18 +69,22 @@ NoteDialect dialect_of(const clap_plugin_t* plugin, const clap_plugin_note_ports
 
 ClapPlugin::ClapPlugin(ClapModule module, ring::Sender<ParameterEvent> events_sender,
                        ring::Receiver<ParameterEvent> events)
-    : module_(std::move(module)),
-      output_events_(std::make_unique<ClapOutputEvents>(std::move(events_sender))),
-      events_(std::move(events)) {}
+    : module_(std::move(module)), events_(std::move(events)) {
+    audio_->out_events = std::make_unique<ClapOutputEvents>(std::move(events_sender));
+}
 
 ClapPlugin::~ClapPlugin() {
+    if (audio_thread_.joinable()) {
+        audio_->stop->store(true, std::memory_order_release);
+        audio_thread_.join();
+    }
     events_ = ring::Receiver<ParameterEvent>();
     if (plugin_) {
         if (window_created_ && extensions_.gui && extensions_.gui->destroy) extensions_.gui->destroy(plugin_);
         if (active_ && plugin_->deactivate) plugin_->deactivate(plugin_);
         if (plugin_->destroy) plugin_->destroy(plugin_);
     }
-    region_.reset();
+    audio_.reset();
 }
 
 HostResult<std::vector<std::uint8_t>> ClapPlugin::save_state() {
@@ -269,7 +276,8 @@ HostResult<LoadOutcome> load_clap_plugin(const protocol::Request::Load& request)
     if (!region)
         return host_failure(
             fmt::format("The bridge to the studio could not be opened: {}.", bridge::describe(region.error())));
-    loaded->region_ = std::move(*region);
+    ClapAudioSide& audio = *loaded->audio_;
+    audio.region = std::move(*region);
 
     if (!plugin->activate || !plugin->activate(plugin, request.rate, 1, request.block))
         return host_failure("The plugin could not be made ready at this rate.");
@@ -283,12 +291,20 @@ HostResult<LoadOutcome> load_clap_plugin(const protocol::Request::Load& request)
     }
     const bool instrument = reply.descriptor.instrument;
 
-    loaded->note_dialect_ = dialect_of(plugin, extensions.note_ports);
+    audio.rate = request.rate;
+    audio.block = request.block;
+    audio.plugin = plugin;
+    audio.params = extensions.params;
+    audio.tail = extensions.tail;
+    audio.host_data = &loaded->host_->data();
+    audio.dialect = dialect_of(plugin, extensions.note_ports);
     const auto inputs = port_channels(plugin, extensions.audio_ports, true, instrument);
     const auto outputs = port_channels(plugin, extensions.audio_ports, false, instrument);
-    for (std::uint32_t channels : inputs) loaded->input_ports_.push_back(port_buffers(channels, request.block));
-    for (std::uint32_t channels : outputs) loaded->output_ports_.push_back(port_buffers(channels, request.block));
-    loaded->input_events_ = std::make_unique<ClapInputEvents>(clap_input_event_slots);
+    for (std::uint32_t channels : inputs) audio.inputs.push_back(port_buffers(channels, request.block));
+    for (std::uint32_t channels : outputs) audio.outputs.push_back(port_buffers(channels, request.block));
+    audio.input_descriptions.resize(audio.inputs.size());
+    audio.output_descriptions.resize(audio.outputs.size());
+    audio.in_events = std::make_unique<ClapInputEvents>(clap_input_event_slots);
 
     if (const auto* params = extensions.params; params && params->count && params->get_info) {
         const std::uint32_t count = params->count(plugin);
@@ -316,6 +332,11 @@ HostResult<LoadOutcome> load_clap_plugin(const protocol::Request::Load& request)
     reply.windowed = extensions.gui != nullptr;
     reply.sidechain = !instrument && inputs.size() >= 2;
 
+    try {
+        loaded->audio_thread_ = std::thread([side = loaded->audio_.get()] { serve_clap_audio(*side); });
+    } catch (const std::system_error& error) {
+        return host_failure(fmt::format("The plugin's audio thread could not start: {}.", error.code().message()));
+    }
     return LoadOutcome{std::move(loaded), std::move(reply)};
 }
 

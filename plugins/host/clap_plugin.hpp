@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/ring/channel.hpp"
+#include "plugins/host/audio_thread.hpp"
 #include "plugins/host/clap_host.hpp"
 #include "plugins/host/clap_module.hpp"
 #include "plugins/host/hosted_plugin.hpp"
@@ -15,9 +17,6 @@
 #include "plugins/protocol/region.hpp"
 
 namespace morvalet::plugin_host {
-
-// How notes reach the plug-in.
-enum class NoteDialect { clap, clap_and_midi, midi, none };
 
 // The extension tables the plug-in gave at load; each may be absent.
 struct ClapExtensions {
@@ -32,22 +31,13 @@ struct ClapExtensions {
     const clap_plugin_posix_fd_support_t* posix_fd_support = nullptr;
 };
 
-// One audio port's channels, each `block` zeroed samples, and the pointer
-// array the plug-in is given.
-struct ClapPortBuffers {
-    std::vector<std::vector<float>> channels;
-    std::vector<float*> pointers;
-};
-
-// Slots in the input event list of one chunk.
-inline constexpr std::size_t clap_input_event_slots = 4352;
-
 class ClapPlugin final : public HostedPlugin {
 public:
     ClapPlugin(ClapModule module, ring::Sender<ParameterEvent> events_sender,
                ring::Receiver<ParameterEvent> events);
-    // Releases newest first: the window, the activation, the instance, the
-    // region; the entry and the library go last with the module.
+    // Releases in order: the audio thread stopped and joined, the events'
+    // channel dropped, the window, the activation, the instance, the region;
+    // the entry and the library go last with the module.
     ~ClapPlugin() override;
 
     HostResult<std::vector<std::uint8_t>> save_state() override;
@@ -60,10 +50,6 @@ public:
     void serve_main_thread() override;
     void take_unasked_replies(std::vector<protocol::Reply>& replies) override;
 
-    NoteDialect note_dialect() const { return note_dialect_; }
-    const std::vector<ClapPortBuffers>& input_ports() const { return input_ports_; }
-    const std::vector<ClapPortBuffers>& output_ports() const { return output_ports_; }
-
 private:
     friend HostResult<LoadOutcome> load_clap_plugin(const protocol::Request::Load& request);
 
@@ -73,14 +59,11 @@ private:
     std::unique_ptr<ClapHost> host_ = std::make_unique<ClapHost>();
     const clap_plugin_t* plugin_ = nullptr;
     ClapExtensions extensions_;
-    std::optional<bridge::Region> region_;
     bool active_ = false;
     bool window_created_ = false;
-    NoteDialect note_dialect_ = NoteDialect::none;
-    std::vector<ClapPortBuffers> input_ports_;
-    std::vector<ClapPortBuffers> output_ports_;
-    std::unique_ptr<ClapInputEvents> input_events_;
-    std::unique_ptr<ClapOutputEvents> output_events_;
+    // The audio thread works on `audio_` until it is joined.
+    std::unique_ptr<ClapAudioSide> audio_ = std::make_unique<ClapAudioSide>();
+    std::thread audio_thread_;
     ring::Receiver<ParameterEvent> events_;
 };
 

@@ -66,7 +66,30 @@ void instance_deactivate(const clap_plugin_t* plugin) { note("deactivate", self(
 bool instance_start_processing(const clap_plugin_t*) { return true; }
 void instance_stop_processing(const clap_plugin_t*) {}
 void instance_reset(const clap_plugin_t*) {}
-int32_t instance_process(const clap_plugin_t*, const clap_process_t*) { return CLAP_PROCESS_CONTINUE; }
+// The gain scales its stereo input by its parameter, taking the parameter's
+// events at their frames; "nan-output" gives not-a-number everywhere.
+int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* process) {
+    Instance& instance = self(plugin);
+    const uint32_t events = process->in_events->size(process->in_events);
+    uint32_t next = 0;
+    for (uint32_t frame = 0; frame < process->frames_count; ++frame) {
+        for (; next < events; ++next) {
+            const clap_event_header_t* event = process->in_events->get(process->in_events, next);
+            if (event->time > frame) break;
+            if (event->space_id == CLAP_CORE_EVENT_SPACE_ID && event->type == CLAP_EVENT_PARAM_VALUE) {
+                const auto* value = reinterpret_cast<const clap_event_param_value_t*>(event);
+                if (value->param_id == 7) instance.gain_db = value->value;
+            }
+        }
+        const float factor = static_cast<float>(__builtin_pow(10.0, instance.gain_db / 20.0));
+        for (uint32_t c = 0; c < 2 && process->audio_outputs_count > 0; ++c) {
+            float in = process->audio_inputs_count > 0 ? process->audio_inputs[0].data32[c][frame] : 0.0f;
+            process->audio_outputs[0].data32[c][frame] =
+                is(plugin, "nan-output") ? __builtin_nanf("") : in * factor;
+        }
+    }
+    return CLAP_PROCESS_CONTINUE;
+}
 void instance_on_main_thread(const clap_plugin_t* plugin) {
     Instance& instance = self(plugin);
     ++instance.main_thread_calls;
@@ -162,7 +185,8 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
     return nullptr;
 }
 
-const char* const kinds[] = {"gain", "tone", "init-refused", "no-activate", "nan-bound", "empty-save", "busy"};
+const char* const kinds[] = {"gain",       "tone", "init-refused", "no-activate", "nan-bound",
+                             "empty-save", "busy", "nan-output"};
 constexpr const char* id_prefix = "org.morvalet.test.";
 
 uint32_t plugin_count(const clap_plugin_factory_t*) { return 3; }

@@ -1,0 +1,136 @@
+// The studio's side of a real region against the real host serving it.
+#include "plugins/host/audio_thread.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "base/temporary_folder_for_tests.hpp"
+#include "plugins/host/host_for_tests.hpp"
+#include "plugins/protocol/region_words.hpp"
+
+namespace morvalet::plugin_host {
+namespace {
+
+using protocol::Reply;
+using protocol::Request;
+namespace words = bridge::region_words;
+
+// One line of the child's output, waiting at most 20 s for it.
+std::string read_line(int fd) {
+    std::string line;
+    char c = 0;
+    for (;;) {
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, 20'000) <= 0) return line + "(no line)";
+        if (::read(fd, &c, 1) != 1) return line + "(ended)";
+        if (c == '\n') return line;
+        line += c;
+    }
+}
+
+class ServedRegion : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t block = 256;
+
+    // Starts the host, loads `kind` of the test module on a fresh region and
+    // gives the loaded reply.
+    Reply start(const std::string& kind) {
+        auto region = bridge::Region::create_in(folder_.path().string(), block, block);
+        EXPECT_TRUE(region.has_value());
+        region_.emplace(std::move(*region));
+        auto child = process::Child::start(
+            {MORVALET_PLUGIN_HOST_PROGRAM, {"run"}, process::Input::piped, true, true});
+        EXPECT_TRUE(child.has_value());
+        child_.emplace(std::move(*child));
+        input_ = child_->take_input();
+        output_ = child_->take_output();
+        const Request load{Request::Load{protocol::PluginFormat::clap,
+                                         std::string(MORVALET_TEST_CLAP_FOLDER) + "/test-plugins.clap",
+                                         "org.morvalet.test." + kind, 48000.0, block, region_->path()}};
+        (void)process::write_all(input_.get(), protocol::write_request(load).value());
+        auto reply = protocol::read_reply(read_line(output_.get()));
+        EXPECT_TRUE(reply.has_value());
+        return reply ? *reply : Reply{Reply::Done{}};
+    }
+
+    // Sends quit and waits for the host to end.
+    process::ExitStatus finish() {
+        (void)process::write_all(input_.get(), "\"quit\"\n");
+        input_ = base::UniqueFd();
+        const auto status = child_->wait();
+        return status ? *status : process::ExitStatus{process::ExitStatus::Kind::signalled, 0};
+    }
+
+    // One block through the host with a patience long enough for a
+    // sanitised host on a busy machine.
+    bridge::ExchangeOutcome exchange(std::vector<float>& left, std::vector<float>& right) {
+        auto outcome = region_->exchange_block(left, right, std::nullopt, std::chrono::seconds(10), false, false);
+        return outcome.value();
+    }
+
+    base::testing::TemporaryFolder folder_;
+    std::optional<bridge::Region> region_;
+    std::optional<process::Child> child_;
+    base::UniqueFd input_, output_;
+};
+
+TEST_F(ServedRegion, TheGainComesBackOneBlockLateAndFollowsItsParameter) {
+    ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(start("gain").value));
+    std::vector<float> sent_left, sent_right, got_left, got_right;
+    for (int k = 0; k < 6; ++k) {
+        std::vector<float> left(block), right(block);
+        for (std::uint32_t i = 0; i < block; ++i) {
+            left[i] = 0.001f * static_cast<float>(k * block + i + 1);
+            right[i] = -left[i];
+        }
+        sent_left.insert(sent_left.end(), left.begin(), left.end());
+        sent_right.insert(sent_right.end(), right.begin(), right.end());
+        // The parameter moves to -6 dB at the start of the fourth block.
+        if (k == 3) {
+            bridge::RegionEvent event{words::parameter_value, 0, std::bit_cast<std::uint64_t>(-6.0), 7};
+            ASSERT_TRUE(region_->push_event(0, event));
+        }
+        ASSERT_EQ(exchange(left, right), bridge::ExchangeOutcome::processed) << "block " << k;
+        got_left.insert(got_left.end(), left.begin(), left.end());
+        got_right.insert(got_right.end(), right.begin(), right.end());
+    }
+    EXPECT_EQ(words::load(region_->words(), words::state), words::serving);
+    const float down = static_cast<float>(std::pow(10.0, -6.0 / 20.0));
+    for (std::size_t f = 0; f < got_left.size(); ++f) {
+        if (f < block) {
+            ASSERT_EQ(got_left[f], 0.0f) << f;
+            continue;
+        }
+        const std::size_t k = f - block;
+        const float factor = k >= 3 * block ? down : 1.0f;
+        ASSERT_FLOAT_EQ(got_left[f], sent_left[k] * factor) << f;
+        ASSERT_FLOAT_EQ(got_right[f], sent_right[k] * factor) << f;
+    }
+    EXPECT_GT(words::load(region_->words(), words::host_time), 0u);
+    EXPECT_TRUE(finish().success());
+}
+
+TEST_F(ServedRegion, NotANumberComesBackAsSilence) {
+    ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(start("nan-output").value));
+    for (int k = 0; k < 3; ++k) {
+        std::vector<float> left(block, 0.5f), right(block, 0.5f);
+        ASSERT_EQ(exchange(left, right), bridge::ExchangeOutcome::processed);
+        for (std::uint32_t i = 0; i < block; ++i) ASSERT_EQ(left[i], 0.0f) << k << " " << i;
+    }
+    EXPECT_TRUE(finish().success());
+}
+
+TEST(AudioPriority, RatesAndBlocksNoSchedulerTakesAreRefusedWithTheirText) {
+    for (auto [block, rate] : std::vector<std::pair<std::uint32_t, double>>{{0, 48000.0}, {256, 0.5}, {256, NAN}}) {
+        EXPECT_EQ(request_realtime(block, rate),
+                  std::optional<std::string>("the block or the rate is not a number a thread can be scheduled by"));
+    }
+    // A real request may be granted or refused by the system; either is fine.
+}
+
+}  // namespace
+}  // namespace morvalet::plugin_host
