@@ -105,6 +105,27 @@ TEST(Utf8, EncodeDecodeRoundTripsEveryScalarValue) {
     }
 }
 
+TEST(Utf8, ConvertsUtf16BothWaysReplacingWhatCannotBeEncoded) {
+    struct Case {
+        std::u16string utf16;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {u"Gain", "Gain"},
+        {u"\u00e9\u4e2d", "\xc3\xa9\xe4\xb8\xad"},
+        {u"\U0001F3B9", "\xf0\x9f\x8e\xb9"},  // a surrogate pair
+        {std::u16string(u"a\xD800", 2), "a\xef\xbf\xbd"},      // high surrogate at the end
+        {std::u16string(u"\xDC00" "b", 2), "\xef\xbf\xbd" "b"},  // lone low surrogate
+        {std::u16string(u"\xD800\xD800\xDC00", 3), "\xef\xbf\xbd\xf0\x90\x80\x80"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lossy_utf8_from_utf16(c.utf16), c.utf8) << c.utf8;
+    for (const auto& c : cases) {
+        if (c.utf8.find("\xef\xbf\xbd") == std::string::npos) EXPECT_EQ(utf16_from_lossy_utf8(c.utf8), c.utf16);
+    }
+    EXPECT_EQ(utf16_from_lossy_utf8("x\xff"), u"x\uFFFD");
+    EXPECT_EQ(utf16_from_lossy_utf8("Morvalet"), u"Morvalet");
+}
+
 TEST(Utf8, CountsAndCutsByCodePoint) {
     EXPECT_EQ(code_point_count("a\xc3\xa9z"), 3u);
     EXPECT_EQ(first_code_points("a\xc3\xa9z", 2), "a\xc3\xa9");

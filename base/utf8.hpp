@@ -28,6 +28,12 @@ void append_utf8(std::string& out, char32_t code_point);
 // `text` with every ill-formed subpart replaced by U+FFFD.
 std::string lossy_utf8(std::string_view text);
 
+// UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string lossy_utf8_from_utf16(std::u16string_view text);
+
+// UTF-8 as UTF-16 code units; every ill-formed subpart becomes U+FFFD.
+std::u16string utf16_from_lossy_utf8(std::string_view text);
+
 // The number of code points of well-formed `text`.
 std::size_t code_point_count(std::string_view text);
 
