@@ -22,11 +22,6 @@ namespace words = bridge::region_words;
 
 namespace {
 
-// A tail this long or longer is what plug-ins mean by an endless one: the
-// published interface reads every answer from the largest 32-bit signed
-// number up that way, and a finite reading would ring on for hours.
-constexpr std::uint32_t endless_tail = 2147483647u;
-
 enum class Quiet { never, now, when_silent, after_tail };
 
 struct QuietRule {
@@ -226,7 +221,7 @@ QuietRule run_plugin(ClapAudioSide& side, Serving& serving, std::uint32_t n) {
         case CLAP_PROCESS_TAIL:
             if (!side.tail || !side.tail->get) {
                 rule.kind = Quiet::when_silent;
-            } else if (const std::uint32_t tail = side.tail->get(plugin); tail < endless_tail) {
+            } else if (const std::uint32_t tail = side.tail->get(plugin); !clap_tail_is_endless(tail)) {
                 rule = {Quiet::after_tail, tail};
             }
             break;

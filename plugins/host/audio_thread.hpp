@@ -48,6 +48,12 @@ struct ClapAudioSide {
     std::unique_ptr<ClapOutputEvents> out_events;
 };
 
+// A CLAP tail answer this long or longer is what plug-ins mean by an
+// endless tail: the published interface reads every answer from the largest
+// signed 32-bit number up that way, and reading them as finite would keep a
+// plug-in sounding for hours.
+inline constexpr bool clap_tail_is_endless(std::uint32_t frames) { return frames >= 2147483647u; }
+
 // Why a real-time priority was not granted, or none when it was.
 std::optional<std::string> request_realtime(std::uint32_t block, double rate);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,12 @@ protected:
         (void)process::write_all(input_.get(), protocol::write_request(load).value());
         auto reply = protocol::read_reply(read_line(output_.get()));
         EXPECT_TRUE(reply.has_value());
+        // The audio thread marks the region served once it runs, which may
+        // come just after the loaded reply.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (words::load(region_->words(), words::state) != words::serving &&
+               std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         return reply ? *reply : Reply{Reply::Done{}};
     }
 
@@ -122,6 +129,85 @@ TEST_F(ServedRegion, NotANumberComesBackAsSilence) {
         for (std::uint32_t i = 0; i < block; ++i) ASSERT_EQ(left[i], 0.0f) << k << " " << i;
     }
     EXPECT_TRUE(finish().success());
+}
+
+// Waits until the host has processed everything sent.
+void wait_for_host(bridge::Region& region) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (words::load(region.words(), words::host_position) < words::load(region.words(), words::studio_position) &&
+           std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+TEST_F(ServedRegion, TheQuietPositionFollowsWhatProcessAnswers) {
+    struct Step {
+        float level;            // of the block sent
+        std::uint64_t quiet;    // word 13 once the host processed it
+    };
+    const std::uint64_t sounding = words::sounding;
+    struct Case {
+        const char* kind;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        // Sleep is quiet at once: word 13 is the end of the first chunk.
+        {"sleep", {{0.0f, 256}, {0.0f, 256}, {0.5f, 256}}},
+        // A tail of 512 frames: quiet once 512 silent frames came in, and
+        // sounding again with the next signal.
+        {"tail", {{0.5f, sounding}, {0.0f, sounding}, {0.0f, 768}, {0.0f, 768}, {0.5f, sounding}}},
+        // The largest signed 32-bit tail is endless: never quiet.
+        {"endless-tail", {{0.0f, sounding}, {0.0f, sounding}, {0.0f, sounding}, {0.0f, sounding}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(start(c.kind).value)) << c.kind;
+        for (std::size_t k = 0; k < c.steps.size(); ++k) {
+            std::vector<float> left(block, c.steps[k].level), right(block, c.steps[k].level);
+            ASSERT_NE(exchange(left, right), bridge::ExchangeOutcome::not_running);
+            wait_for_host(*region_);
+            EXPECT_EQ(words::load(region_->words(), words::quiet_position), c.steps[k].quiet) << c.kind << " " << k;
+        }
+        EXPECT_TRUE(finish().success());
+    }
+}
+
+TEST_F(ServedRegion, AMidiOnlyPluginGetsNotesPedalAndBendAsMidiMessages) {
+    ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(start("midi-only").value));
+    struct Sent {
+        std::uint32_t offset;
+        bridge::RegionEvent event;
+        float status;
+        float data;  // 256 x first + second
+    };
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const std::vector<Sent> sent = {
+        {10, {words::note_on, 60, bits(0.5), 3}, 0x90, 60 * 256 + 64},
+        {20, {words::note_on, 62, bits(0.001), 4}, 0x90, 62 * 256 + 1},
+        {30, {words::note_on, 200, bits(1.0), 5}, 0, 0},  // no such key: passed over
+        {40, {words::note_off, 60, 0, 3}, 0x80, 60 * 256},
+        {50, {words::sustain_pedal, 0, 0, 1}, 0xB0, 64 * 256 + 127},
+        {60, {words::pitch_bend, 0, bits(2.0), 0}, 0xE0, 127 * 256 + 127},
+        {70, {words::pitch_bend, 0, bits(-1.0), 0}, 0xE0, 0 * 256 + 32},
+        {80, {words::all_notes_off, 0, 0, 0}, 0x80, 62 * 256},
+    };
+    for (const auto& s : sent) ASSERT_TRUE(region_->push_event(s.offset, s.event));
+    std::vector<float> left(block), right(block);
+    ASSERT_EQ(exchange(left, right), bridge::ExchangeOutcome::processed);
+    std::fill(left.begin(), left.end(), 0.0f);
+    std::fill(right.begin(), right.end(), 0.0f);
+    ASSERT_EQ(exchange(left, right), bridge::ExchangeOutcome::processed);
+    for (const auto& s : sent) {
+        EXPECT_EQ(left[s.offset], s.status) << s.offset;
+        EXPECT_EQ(right[s.offset], s.data) << s.offset;
+    }
+    EXPECT_EQ(words::load(region_->words(), words::events_read), sent.size());
+    EXPECT_TRUE(finish().success());
+}
+
+TEST(ClapTail, EveryAnswerFromTheLargestSigned32BitNumberUpIsEndless) {
+    EXPECT_FALSE(clap_tail_is_endless(0));
+    EXPECT_FALSE(clap_tail_is_endless(2147483646u));
+    EXPECT_TRUE(clap_tail_is_endless(2147483647u));
+    EXPECT_TRUE(clap_tail_is_endless(4294967295u));
 }
 
 TEST(AudioPriority, RatesAndBlocksNoSchedulerTakesAreRefusedWithTheirText) {

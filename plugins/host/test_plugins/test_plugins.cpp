@@ -66,10 +66,30 @@ void instance_deactivate(const clap_plugin_t* plugin) { note("deactivate", self(
 bool instance_start_processing(const clap_plugin_t*) { return true; }
 void instance_stop_processing(const clap_plugin_t*) {}
 void instance_reset(const clap_plugin_t*) {}
+// "midi-only" writes each MIDI message it gets into its output at the
+// message's frame: the status byte on the left, the two data bytes as
+// 256 x first + second on the right, so a test reads them from the region.
+int32_t midi_process(const clap_process_t* process) {
+    for (uint32_t c = 0; c < 2; ++c)
+        for (uint32_t f = 0; f < process->frames_count; ++f) process->audio_outputs[0].data32[c][f] = 0.0f;
+    const uint32_t events = process->in_events->size(process->in_events);
+    for (uint32_t i = 0; i < events; ++i) {
+        const clap_event_header_t* event = process->in_events->get(process->in_events, i);
+        if (event->type != CLAP_EVENT_MIDI || event->time >= process->frames_count) continue;
+        const auto* midi = reinterpret_cast<const clap_event_midi_t*>(event);
+        process->audio_outputs[0].data32[0][event->time] = midi->data[0];
+        process->audio_outputs[0].data32[1][event->time] = midi->data[1] * 256.0f + midi->data[2];
+    }
+    return CLAP_PROCESS_CONTINUE;
+}
+
 // The gain scales its stereo input by its parameter, taking the parameter's
-// events at their frames; "nan-output" gives not-a-number everywhere.
+// events at their frames; "nan-output" gives not-a-number everywhere;
+// "sleep" asks to sleep after every chunk, "tail" and "endless-tail" ask to
+// ring on for their tails.
 int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* process) {
     Instance& instance = self(plugin);
+    if (is(plugin, "midi-only")) return midi_process(process);
     const uint32_t events = process->in_events->size(process->in_events);
     uint32_t next = 0;
     for (uint32_t frame = 0; frame < process->frames_count; ++frame) {
@@ -88,6 +108,8 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
                 is(plugin, "nan-output") ? __builtin_nanf("") : in * factor;
         }
     }
+    if (is(plugin, "sleep")) return CLAP_PROCESS_SLEEP;
+    if (is(plugin, "tail") || is(plugin, "endless-tail")) return CLAP_PROCESS_TAIL;
     return CLAP_PROCESS_CONTINUE;
 }
 void instance_on_main_thread(const clap_plugin_t* plugin) {
@@ -153,9 +175,13 @@ bool ports_get(const clap_plugin_t*, uint32_t index, bool, clap_audio_port_info_
 }
 const clap_plugin_audio_ports_t audio_ports = {ports_count, ports_get};
 
+uint32_t tail_get(const clap_plugin_t* plugin) { return is(plugin, "endless-tail") ? 2147483647u : 512u; }
+const clap_plugin_tail_t tail = {tail_get};
+
 uint32_t note_ports_count(const clap_plugin_t*, bool is_input) { return is_input ? 1 : 0; }
-bool note_ports_get(const clap_plugin_t*, uint32_t, bool, clap_note_port_info_t* info) {
-    info->supported_dialects = CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI;
+bool note_ports_get(const clap_plugin_t* plugin, uint32_t, bool, clap_note_port_info_t* info) {
+    info->supported_dialects =
+        is(plugin, "midi-only") ? CLAP_NOTE_DIALECT_MIDI : CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI;
     info->preferred_dialect = CLAP_NOTE_DIALECT_CLAP;
     return true;
 }
@@ -175,6 +201,8 @@ const clap_plugin_timer_support_t timer_support = {timer_on_timer};
 // one fault each.
 const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) {
     const bool tone = is(plugin, "tone");
+    if (std::strcmp(id, CLAP_EXT_NOTE_PORTS) == 0 && is(plugin, "midi-only")) return &note_ports;
+    if (std::strcmp(id, CLAP_EXT_TAIL) == 0) return &tail;
     if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return tone ? nullptr : &params;
     if (std::strcmp(id, CLAP_EXT_STATE) == 0) return tone ? nullptr : &state;
     if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return tone ? nullptr : &latency;
@@ -186,7 +214,7 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
 }
 
 const char* const kinds[] = {"gain",       "tone", "init-refused", "no-activate", "nan-bound",
-                             "empty-save", "busy", "nan-output"};
+                             "empty-save", "busy", "nan-output", "sleep", "tail", "endless-tail", "midi-only"};
 constexpr const char* id_prefix = "org.morvalet.test.";
 
 uint32_t plugin_count(const clap_plugin_factory_t*) { return 3; }
