@@ -24,6 +24,7 @@
 #include "playback/feeder_tables.hpp"
 #include "playback/plan/plan.hpp"
 #include "playback/song_export.hpp"
+#include "plugins/bridge.hpp"
 
 namespace morvalet::processes {
 class ProcessList;
@@ -94,7 +95,29 @@ struct CaptureJob {
     model::ObjectId device;
 };
 
+// What a "plugin start" thread is given.
+struct PluginStartJob {
+    FeederSender sender;
+    bridge::BridgeLaunch launch;
+    model::ObjectId device;
+    std::optional<units::ContentHash> saved_state;
+    std::optional<std::filesystem::path> store_folder;
+};
+
+// What a "plugin state" thread is given: the saved state for a running
+// plug-in.
+struct PluginStateJob {
+    FeederSender sender;
+    std::optional<std::filesystem::path> store_folder;
+    std::shared_ptr<bridge::Bridge> bridge;
+    units::ContentHash state;
+    model::ObjectId device;
+};
+
 struct FeederState;
+
+// Builds the engine's state again from the song.
+void rebuild(FeederState& state);
 
 // Starts `body` on a detached thread of that name; false when no thread
 // could be started (the body is then dropped unrun).
@@ -104,11 +127,12 @@ bool start_named_thread(std::string_view name, std::function<void()> body);
 struct FeederServices {
     std::function<Clock::time_point()> now = [] { return Clock::now(); };
     ThreadStarter start_thread = start_named_thread;
-    // Builds the engine's state again from the song.
-    std::function<void(FeederState&)> rebuild = [](FeederState&) {};
+    std::function<void(FeederState&)> rebuild = feeder::rebuild;
     // Job bodies; an absent one is a job that cannot start.
     std::function<void(DecoderJob)> decode;
     std::function<void(CaptureJob)> capture;
+    std::function<void(PluginStartJob)> start_plugin;
+    std::function<void(PluginStateJob)> give_state;
     // Starts the tempo fitting of `key`, whose source is decoded; gives the
     // job's process, or none when the job could not start (it then reports
     // its end through the channel itself).

@@ -19,11 +19,12 @@ ExportError cannot_play(const model::PluginIdentity& identity, std::string_view 
         "the plugin \u201c{}\u201d cannot be played into the file: {}", identity.name, reason));
 }
 
+}  // namespace
+
 protocol::PluginFormat protocol_format(model::PluginFormat format) {
     return format == model::PluginFormat::vst3 ? protocol::PluginFormat::vst3 : protocol::PluginFormat::clap;
 }
 
-// The file that holds the plug-in, by format and id; a file can hold several.
 std::optional<std::string> plugin_file(const catalogue::Catalogue& catalogue,
                                        const model::PluginIdentity& identity) {
     for (const auto& usable : catalogue::usable_plugins(catalogue))
@@ -31,8 +32,6 @@ std::optional<std::string> plugin_file(const catalogue::Catalogue& catalogue,
             return usable.path;
     return std::nullopt;
 }
-
-}  // namespace
 
 base::Result<std::vector<StartedPlugin>, ExportError> prepare_plugins(
     const model::ProjectRecord& song, const std::optional<PluginSetting>& setting, std::uint64_t block,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "application/processes/process_list.hpp"
@@ -24,6 +25,12 @@ struct PluginSetting {
     catalogue::Catalogue catalogue;
     std::optional<std::filesystem::path> store_folder;
 };
+
+// The file that holds the plug-in, by format and id: the first usable one
+// in catalogue order (a file can hold several plug-ins).
+std::optional<std::string> plugin_file(const catalogue::Catalogue& catalogue,
+                                       const model::PluginIdentity& identity);
+protocol::PluginFormat protocol_format(model::PluginFormat format);
 
 struct StartedPlugin {
     model::ObjectId device;
