@@ -1,7 +1,8 @@
 // The resampler and both stretches on one minute of stereo 48 kHz audio,
 // beside the reference tools on the same file in the same run: sox's
-// `rate -v` and `tempo`, and rubberband (install sox and rubberband-cli
-// first: they are no build or test dependency). Each row reports its
+// `rate -v` and `tempo`, and rubberband (no build or test dependency: the
+// folder's bench-stretch script installs them and runs this). Each row
+// reports its
 // processor time; the rows of this process also their peak resident memory
 // in MiB (a spawned tool's own figure would include this process's). Run
 // pinned to one core:
