@@ -2,10 +2,9 @@
 // beside the reference tools on the same file in the same run: sox's
 // `rate -v` and `tempo`, and rubberband (no build or test dependency: the
 // folder's bench-stretch script installs them and runs this). Each row
-// reports its
-// processor time; the rows of this process also their peak resident memory
-// in MiB (a spawned tool's own figure would include this process's). Run
-// pinned to one core:
+// reports its processor time; the rows of this process also their peak
+// resident memory in MiB (a spawned tool's own figure would include this
+// process's). Run pinned to one core:
 //   taskset -c 2 dsp_analysis_bench --benchmark_filter=one_minute_stereo
 #include <benchmark/benchmark.h>
 #include <spawn.h>
