@@ -2,9 +2,12 @@
 #include "plugins/host/audio_thread.hpp"
 
 #include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -201,6 +204,42 @@ TEST_F(ServedRegion, AMidiOnlyPluginGetsNotesPedalAndBendAsMidiMessages) {
     }
     EXPECT_EQ(words::load(region_->words(), words::events_read), sent.size());
     EXPECT_TRUE(finish().success());
+}
+
+// "busy" asks for the main thread three times and for a flush at
+// activation, in which it reports a drag of its own; it also runs a timer and
+// watches a pipe, each letting itself go from inside its own call.
+TEST_F(ServedRegion, MainThreadWorkAndThePluginsOwnParameterEventsReachTheStudio) {
+    ::setenv("MORVALET_TEST_PLUGIN_JOURNAL", (folder_ / "journal.txt").c_str(), 1);
+    const Reply loaded = start("busy");
+    ::unsetenv("MORVALET_TEST_PLUGIN_JOURNAL");
+    ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(loaded.value));
+    std::vector<Reply> parameter_replies;
+    int changed = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto reply = protocol::read_reply(read_line(output_.get()));
+        ASSERT_TRUE(reply.has_value());
+        if (std::holds_alternative<Reply::Changed>(reply->value)) {
+            ++changed;
+        } else {
+            parameter_replies.push_back(*reply);
+        }
+    }
+    EXPECT_EQ(changed, 1) << "three asks, one on_main_thread, one state change";
+    const std::vector<Reply> expected = {
+        {Reply::Gesture{7, true}}, {Reply::Moved{7, 0.25}}, {Reply::Gesture{7, false}}};
+    EXPECT_EQ(parameter_replies, expected);
+    // Some passes for the timer to come due.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_TRUE(finish().success());
+
+    std::ifstream in(folder_ / "journal.txt");
+    std::map<std::string, int> counts;
+    for (std::string what, detail; in >> what >> detail;) ++counts[what];
+    EXPECT_EQ(counts["main-thread"], 1);
+    EXPECT_EQ(counts["timer"], 1);
+    EXPECT_EQ(counts["fd"], 1);
+    EXPECT_EQ(counts["deinit"], 1);
 }
 
 TEST(ClapTail, EveryAnswerFromTheLargestSigned32BitNumberUpIsEndless) {

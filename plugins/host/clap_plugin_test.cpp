@@ -163,7 +163,7 @@ TEST_F(ClapLoading, RatesNoLineCanCarryAreRefusedBeforeAnythingOpens) {
     EXPECT_EQ(journal(), "");
 }
 
-TEST_F(ClapLoading, TheInstrumentWithoutExtensionsAndThePluginsThatAskForTheMainThread) {
+TEST_F(ClapLoading, TheInstrumentWithoutExtensionsAndAnEmptySave) {
     const auto tone = ask({load("org.morvalet.test.tone"),
                            {Request::SaveState{}},
                            {Request::LoadState{"00"}},
@@ -184,15 +184,6 @@ TEST_F(ClapLoading, TheInstrumentWithoutExtensionsAndThePluginsThatAskForTheMain
     EXPECT_EQ(tone[4], (Reply{Reply::KnobTexts{{std::nullopt}}}));
 
     EXPECT_EQ(ask({load("org.morvalet.test.empty-save"), {Request::SaveState{}}})[1], state(""));
-
-    // Three asks for the main thread before the first pass: one call, whose
-    // state change comes back as one "changed".
-    std::filesystem::remove(folder_ / "journal.txt");
-    const auto busy = ask({load("org.morvalet.test.busy")});
-    ASSERT_EQ(busy.size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<Reply::Loaded>(busy[0].value));
-    EXPECT_EQ(busy[1], Reply{Reply::Changed{}});
-    EXPECT_EQ(journal(), "init create activate main-thread deactivate destroy deinit");
 }
 
 }  // namespace

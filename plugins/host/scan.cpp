@@ -6,6 +6,7 @@
 
 #include "platform/paths/path.hpp"
 #include "plugins/host/clap_module.hpp"
+#include "plugins/host/vst3_module.hpp"
 
 namespace morvalet::plugin_host {
 
@@ -18,10 +19,6 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
-}
-
-protocol::ScanOutcome scan_vst3_file(std::string_view) {
-    return protocol::ScanOutcome::failed("The file is not a VST 3 plugin.");
 }
 
 }  // namespace

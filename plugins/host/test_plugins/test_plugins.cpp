@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "plugins/host/clap_interface.h"
 
 namespace {
@@ -43,15 +45,37 @@ struct Instance {
     char kind[32];
     double gain_db = 0.0;
     int main_thread_calls = 0;
+    clap_id timer = CLAP_INVALID_ID;
+    int pipe_ends[2] = {-1, -1};
 };
 
 Instance& self(const clap_plugin_t* plugin) { return *static_cast<Instance*>(plugin->plugin_data); }
 bool is(const clap_plugin_t* plugin, const char* kind) { return std::strcmp(self(plugin).kind, kind) == 0; }
 
-bool instance_init(const clap_plugin_t* plugin) { return !is(plugin, "init-refused"); }
+template <class Table>
+const Table* host_extension(const Instance& instance, const char* id) {
+    return static_cast<const Table*>(instance.host->get_extension(instance.host, id));
+}
+
+// "busy" starts a 1 ms timer and watches a pipe that already holds a byte,
+// so both fire on the host's first passes.
+bool instance_init(const clap_plugin_t* plugin) {
+    Instance& instance = self(plugin);
+    if (is(plugin, "busy")) {
+        const auto* timers = host_extension<clap_host_timer_support_t>(instance, CLAP_EXT_TIMER_SUPPORT);
+        const auto* fds = host_extension<clap_host_posix_fd_support_t>(instance, CLAP_EXT_POSIX_FD_SUPPORT);
+        if (!timers || !timers->register_timer(instance.host, 1, &instance.timer)) return false;
+        if (!fds || ::pipe(instance.pipe_ends) != 0 || ::write(instance.pipe_ends[1], "x", 1) != 1) return false;
+        if (!fds->register_fd(instance.host, instance.pipe_ends[0], CLAP_POSIX_FD_READ)) return false;
+    }
+    return !is(plugin, "init-refused");
+}
 void instance_destroy(const clap_plugin_t* plugin) {
-    note("destroy", self(plugin).kind);
-    delete &self(plugin);
+    Instance& instance = self(plugin);
+    note("destroy", instance.kind);
+    for (int fd : instance.pipe_ends)
+        if (fd >= 0) ::close(fd);
+    delete &instance;
 }
 bool instance_activate(const clap_plugin_t* plugin, double rate, uint32_t, uint32_t) {
     Instance& instance = self(plugin);
@@ -59,6 +83,8 @@ bool instance_activate(const clap_plugin_t* plugin, double rate, uint32_t, uint3
     if (is(plugin, "busy")) {
         // Three asks before the host's next pass come to one call.
         for (int i = 0; i < 3; ++i) instance.host->request_callback(instance.host);
+        // And a flush, in which it reports a drag of its own.
+        host_extension<clap_host_params_t>(instance, CLAP_EXT_PARAMS)->request_flush(instance.host);
     }
     return rate > 0.0;
 }
@@ -145,7 +171,19 @@ bool params_value_to_text(const clap_plugin_t*, clap_id id, double value, char* 
     return true;
 }
 bool params_text_to_value(const clap_plugin_t*, clap_id, const char*, double*) { return false; }
-void params_flush(const clap_plugin_t*, const clap_input_events_t*, const clap_output_events_t*) {}
+void params_flush(const clap_plugin_t* plugin, const clap_input_events_t*, const clap_output_events_t* out) {
+    if (!is(plugin, "busy")) return;
+    clap_event_param_gesture_t gesture{{sizeof gesture, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_GESTURE_BEGIN, 0},
+                                       7};
+    clap_event_param_value_t value{};
+    value.header = {sizeof value, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+    value.param_id = 7;
+    value.value = 0.25;
+    out->try_push(out, &gesture.header);
+    out->try_push(out, &value.header);
+    gesture.header.type = CLAP_EVENT_PARAM_GESTURE_END;
+    out->try_push(out, &gesture.header);
+}
 const clap_plugin_params_t params = {params_count,         params_get_info,      params_get_value,
                                      params_value_to_text, params_text_to_value, params_flush};
 
@@ -193,8 +231,22 @@ bool gui_is_api_supported(const clap_plugin_t*, const char* api, bool floating) 
 }
 const clap_plugin_gui_t gui = {gui_is_api_supported};
 
-void timer_on_timer(const clap_plugin_t* plugin, clap_id) { note("timer", self(plugin).kind); }
+// Each fires once: the timer and the descriptor are let go from inside
+// their own calls.
+void timer_on_timer(const clap_plugin_t* plugin, clap_id id) {
+    Instance& instance = self(plugin);
+    note("timer", instance.kind);
+    host_extension<clap_host_timer_support_t>(instance, CLAP_EXT_TIMER_SUPPORT)->unregister_timer(instance.host, id);
+}
 const clap_plugin_timer_support_t timer_support = {timer_on_timer};
+
+void fd_on_fd(const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t flags) {
+    Instance& instance = self(plugin);
+    char byte = 0;
+    if ((flags & CLAP_POSIX_FD_READ) && ::read(fd, &byte, 1) == 1) note("fd", instance.kind);
+    host_extension<clap_host_posix_fd_support_t>(instance, CLAP_EXT_POSIX_FD_SUPPORT)->unregister_fd(instance.host, fd);
+}
+const clap_plugin_posix_fd_support_t posix_fd_support = {fd_on_fd};
 
 // The gain keeps a state, a window and its ports; the tone instrument only
 // takes notes; "busy" asks for the main thread; the rest are the gain with
@@ -210,6 +262,7 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
     if (std::strcmp(id, CLAP_EXT_NOTE_PORTS) == 0) return tone ? &note_ports : nullptr;
     if (std::strcmp(id, CLAP_EXT_GUI) == 0) return tone ? nullptr : &gui;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return is(plugin, "busy") ? &timer_support : nullptr;
+    if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return is(plugin, "busy") ? &posix_fd_support : nullptr;
     return nullptr;
 }
 

@@ -1,0 +1,422 @@
+// VST3 modules the host's tests load, built from the host's own interface
+// declarations. The full module offers a gain effect (a component with a
+// separate, connected controller and one parameter), a component that is
+// its own controller, one without a controller, an instrument, the gain's
+// controller class (another category) and an index whose information
+// fails. Compile definitions make the variants: a module whose ModuleEntry
+// answers false, one whose classes are all of other categories, and one
+// without a factory.
+//
+// When MORVALET_TEST_PLUGIN_JOURNAL names a file, the module appends a line
+// there for every ModuleEntry and ModuleExit, so a test sees them paired.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "plugins/host/vst3_interface.hpp"
+
+namespace {
+
+using namespace morvalet::plugin_host::vst3;
+
+void note(const char* what) {
+    const char* journal = std::getenv("MORVALET_TEST_PLUGIN_JOURNAL");
+    if (!journal || !*journal) return;
+    if (std::FILE* file = std::fopen(journal, "a")) {
+        std::fprintf(file, "%s\n", what);
+        std::fclose(file);
+    }
+}
+
+constexpr Uid gain_cid = make_uid(0x0A1B2C3D, 0x4E5F6071, 0x8293A4B5, 0xC6D7E8F9);
+constexpr Uid gain_controller_cid = make_uid(0x11111111, 0x22222222, 0x33333333, 0x44444444);
+constexpr Uid self_controlled_cid = make_uid(0x5E1FC0DE, 0x00000000, 0x00000000, 0x00000001);
+constexpr Uid no_controller_cid = make_uid(0xABCDEF01, 0x00000000, 0x00000000, 0x00000002);
+constexpr Uid instrument_cid = make_uid(0x1A570000, 0x00000000, 0x00000000, 0x00000003);
+
+enum class Kind { gain, self_controlled, no_controller, instrument };
+
+constexpr ParamID gain_parameter = 0;
+
+void copy_text(char* to, std::size_t room, const char* text) { std::snprintf(to, room, "%s", text); }
+
+void copy_text16(char16* to, std::size_t room, const char* text) {
+    std::size_t i = 0;
+    for (; text[i] && i + 1 < room; ++i) to[i] = static_cast<char16>(static_cast<unsigned char>(text[i]));
+    to[i] = 0;
+}
+
+// The reference count and queryInterface of one plug-in object; `answer`
+// picks the table for an id or gives null.
+template <class Self>
+struct Counted {
+    std::atomic<std::uint32_t> count{1};
+
+    std::uint32_t add() { return ++count; }
+    std::uint32_t drop(Self* self) {
+        const std::uint32_t left = --count;
+        if (left == 0) delete self;
+        return left;
+    }
+    tresult query(Self* self, const TUID iid, void** obj) {
+        if (!obj) return kInvalidArgument;
+        *obj = self->answer(iid);
+        if (!*obj) return kNoInterface;
+        add();
+        return kResultOk;
+    }
+};
+
+// Reads one double from `stream`; false when the stream holds fewer bytes.
+bool read_value(IBStream* stream, double& value) {
+    if (!stream) return false;
+    std::int32_t read = 0;
+    double given = 0;
+    if (stream->read(&given, sizeof given, &read) != kResultOk || read != sizeof given) return false;
+    value = given;
+    return true;
+}
+
+tresult write_value(IBStream* stream, double value) {
+    if (!stream) return kInvalidArgument;
+    std::int32_t written = 0;
+    return stream->write(&value, sizeof value, &written) == kResultOk && written == sizeof value ? kResultOk
+                                                                                                : kResultFalse;
+}
+
+class Controller final : public IEditController, public IConnectionPoint {
+public:
+    explicit Controller(bool separate) : separate_(separate) {}
+
+    void* answer(const TUID iid) {
+        if (same_uid(iid, FUnknown_iid) || same_uid(iid, IPluginBase_iid) || same_uid(iid, IEditController_iid))
+            return static_cast<IEditController*>(this);
+        if (separate_ && same_uid(iid, IConnectionPoint_iid)) return static_cast<IConnectionPoint*>(this);
+        return nullptr;
+    }
+    tresult queryInterface(const TUID iid, void** obj) override { return counted_.query(this, iid, obj); }
+    std::uint32_t addRef() override { return counted_.add(); }
+    std::uint32_t release() override { return counted_.drop(this); }
+
+    tresult initialize(FUnknown*) override { return kResultOk; }
+    tresult terminate() override {
+        setComponentHandler(nullptr);
+        return kResultOk;
+    }
+    tresult setComponentState(IBStream* state) override {
+        return read_value(state, gain_) ? kResultOk : kResultFalse;
+    }
+    tresult setState(IBStream* state) override { return read_value(state, controller_value_) ? kResultOk : kResultFalse; }
+    tresult getState(IBStream* state) override { return write_value(state, controller_value_); }
+    std::int32_t getParameterCount() override { return 1; }
+    tresult getParameterInfo(std::int32_t index, ParameterInfo& info) override {
+        if (index != 0) return kInvalidArgument;
+        info = ParameterInfo{};
+        info.id = gain_parameter;
+        copy_text16(info.title, 128, "Gain");
+        copy_text16(info.shortTitle, 128, "Gain");
+        info.defaultNormalizedValue = 1.0;
+        info.flags = ParameterInfo::kCanAutomate;
+        return kResultOk;
+    }
+    tresult getParamStringByValue(ParamID id, ParamValue value, String128 string) override {
+        if (id != gain_parameter || !string) return kInvalidArgument;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f %%", value * 100.0);
+        copy_text16(string, 128, text);
+        return kResultOk;
+    }
+    tresult getParamValueByString(ParamID, TChar*, ParamValue&) override { return kResultFalse; }
+    ParamValue normalizedParamToPlain(ParamID, ParamValue value) override { return value; }
+    ParamValue plainParamToNormalized(ParamID, ParamValue value) override { return value; }
+    ParamValue getParamNormalized(ParamID id) override { return id == gain_parameter ? gain_ : 0.0; }
+    tresult setParamNormalized(ParamID id, ParamValue value) override {
+        if (id != gain_parameter) return kInvalidArgument;
+        gain_ = value;
+        return kResultOk;
+    }
+    tresult setComponentHandler(IComponentHandler* handler) override {
+        if (handler) handler->addRef();
+        if (handler_) handler_->release();
+        handler_ = handler;
+        return kResultOk;
+    }
+    IPlugView* createView(FIDString) override { return nullptr; }
+
+    tresult connect(IConnectionPoint* other) override {
+        if (!other || peer_) return kInvalidArgument;
+        peer_ = other;
+        peer_->addRef();
+        return kResultOk;
+    }
+    tresult disconnect(IConnectionPoint* other) override {
+        if (!peer_ || other != peer_) return kInvalidArgument;
+        peer_->release();
+        peer_ = nullptr;
+        return kResultOk;
+    }
+    tresult notify(IMessage*) override { return kResultOk; }
+
+private:
+    ~Controller() {
+        if (handler_) handler_->release();
+        if (peer_) peer_->release();
+    }
+    friend struct Counted<Controller>;
+
+    Counted<Controller> counted_;
+    bool separate_;
+    double gain_ = 1.0;
+    double controller_value_ = 0.0;
+    IComponentHandler* handler_ = nullptr;
+    IConnectionPoint* peer_ = nullptr;
+};
+
+// A component that multiplies its input by the gain parameter; the
+// instrument has an event input and writes silence.
+class Component final : public IComponent, public IAudioProcessor, public IConnectionPoint {
+public:
+    explicit Component(Kind kind) : kind_(kind) {
+        if (kind == Kind::self_controlled) own_controller_ = new Controller(false);
+    }
+
+    void* answer(const TUID iid) {
+        if (same_uid(iid, FUnknown_iid) || same_uid(iid, IPluginBase_iid) || same_uid(iid, IComponent_iid))
+            return static_cast<IComponent*>(this);
+        if (same_uid(iid, IAudioProcessor_iid)) return static_cast<IAudioProcessor*>(this);
+        if (kind_ == Kind::gain && same_uid(iid, IConnectionPoint_iid)) return static_cast<IConnectionPoint*>(this);
+        return nullptr;
+    }
+    // The component that is its own controller answers with the table of
+    // a controller it owns; the controller keeps a count of its own.
+    tresult queryInterface(const TUID iid, void** obj) override {
+        if (own_controller_ && obj && same_uid(iid, IEditController_iid)) {
+            own_controller_->addRef();
+            *obj = static_cast<IEditController*>(own_controller_);
+            return kResultOk;
+        }
+        return counted_.query(this, iid, obj);
+    }
+    std::uint32_t addRef() override { return counted_.add(); }
+    std::uint32_t release() override { return counted_.drop(this); }
+
+    tresult initialize(FUnknown* context) override {
+        if (!context) return kInvalidArgument;
+        return kResultOk;
+    }
+    tresult terminate() override { return kResultOk; }
+    tresult getControllerClassId(TUID class_id) override {
+        if (kind_ != Kind::gain) return kResultFalse;
+        std::memcpy(class_id, gain_controller_cid.bytes, 16);
+        return kResultOk;
+    }
+    tresult setIoMode(IoMode) override { return kResultOk; }
+    std::int32_t getBusCount(MediaType type, BusDirection dir) override {
+        if (type == kAudio) return dir == kOutput || kind_ != Kind::instrument ? 1 : 0;
+        return type == kEvent && dir == kInput && kind_ == Kind::instrument ? 1 : 0;
+    }
+    tresult getBusInfo(MediaType type, BusDirection dir, std::int32_t index, BusInfo& bus) override {
+        if (index != 0 || index >= getBusCount(type, dir)) return kInvalidArgument;
+        bus = BusInfo{};
+        bus.mediaType = type;
+        bus.direction = dir;
+        bus.channelCount = type == kAudio ? 2 : 16;
+        copy_text16(bus.name, 128, dir == kInput ? "Input" : "Output");
+        bus.busType = kMain;
+        bus.flags = BusInfo::kDefaultActive;
+        return kResultOk;
+    }
+    tresult getRoutingInfo(RoutingInfo&, RoutingInfo&) override { return kNotImplemented; }
+    tresult activateBus(MediaType, BusDirection, std::int32_t, TBool) override { return kResultOk; }
+    tresult setActive(TBool) override { return kResultOk; }
+    tresult setState(IBStream* state) override { return read_value(state, gain_) ? kResultOk : kResultFalse; }
+    tresult getState(IBStream* state) override { return write_value(state, gain_); }
+
+    tresult setBusArrangements(SpeakerArrangement*, std::int32_t, SpeakerArrangement*, std::int32_t) override {
+        return kResultOk;
+    }
+    tresult getBusArrangement(BusDirection, std::int32_t index, SpeakerArrangement& arrangement) override {
+        if (index != 0) return kInvalidArgument;
+        arrangement = kSpeakerArrStereo;
+        return kResultOk;
+    }
+    tresult canProcessSampleSize(std::int32_t size) override { return size == kSample32 ? kResultOk : kResultFalse; }
+    std::uint32_t getLatencySamples() override { return 0; }
+    tresult setupProcessing(ProcessSetup&) override { return kResultOk; }
+    tresult setProcessing(TBool) override { return kResultOk; }
+    tresult process(ProcessData& data) override {
+        if (data.inputParameterChanges) {
+            for (std::int32_t q = 0; q < data.inputParameterChanges->getParameterCount(); ++q) {
+                IParamValueQueue* queue = data.inputParameterChanges->getParameterData(q);
+                std::int32_t offset = 0;
+                double value = 0;
+                if (queue && queue->getParameterId() == gain_parameter && queue->getPointCount() > 0 &&
+                    queue->getPoint(queue->getPointCount() - 1, offset, value) == kResultOk)
+                    gain_ = value;
+            }
+        }
+        if (data.numOutputs < 1 || !data.outputs) return kResultOk;
+        const AudioBusBuffers& out = data.outputs[0];
+        for (std::int32_t channel = 0; channel < out.numChannels; ++channel) {
+            const bool has_input = kind_ != Kind::instrument && data.numInputs > 0 && data.inputs &&
+                                   channel < data.inputs[0].numChannels;
+            for (std::int32_t i = 0; i < data.numSamples; ++i) {
+                const float in = has_input ? data.inputs[0].channelBuffers32[channel][i] : 0.0f;
+                out.channelBuffers32[channel][i] = static_cast<float>(in * gain_);
+            }
+        }
+        return kResultOk;
+    }
+    std::uint32_t getTailSamples() override { return kNoTail; }
+
+    tresult connect(IConnectionPoint* other) override {
+        if (!other || peer_) return kInvalidArgument;
+        peer_ = other;
+        peer_->addRef();
+        return kResultOk;
+    }
+    tresult disconnect(IConnectionPoint* other) override {
+        if (!peer_ || other != peer_) return kInvalidArgument;
+        peer_->release();
+        peer_ = nullptr;
+        return kResultOk;
+    }
+    tresult notify(IMessage*) override { return kResultOk; }
+
+private:
+    ~Component() {
+        if (peer_) peer_->release();
+        if (own_controller_) own_controller_->release();
+    }
+    friend struct Counted<Component>;
+
+    Counted<Component> counted_;
+    Kind kind_;
+    Controller* own_controller_ = nullptr;
+    double gain_ = 1.0;
+    IConnectionPoint* peer_ = nullptr;
+};
+
+struct ClassEntry {
+    Uid cid;
+    const char* category;
+    const char* name;
+    const char* subcategories;
+    const char* vendor;
+    const char* version;
+};
+
+#if defined(MORVALET_TEST_OTHER_CATEGORIES)
+const ClassEntry classes[] = {
+    {gain_controller_cid, kVstComponentControllerClass, "Test VST3 Gain Controller", "", "", "1.0.0"},
+    {instrument_cid, "Audio Module Class2", "Almost a Module", "Instrument", "", "1.0.0"},
+};
+#else
+const ClassEntry classes[] = {
+    {gain_cid, kVstAudioEffectClass, "Test VST3 Gain", "Fx", "", "1.0.0"},
+    {gain_controller_cid, kVstComponentControllerClass, "Test VST3 Gain Controller", "", "", "1.0.0"},
+    {self_controlled_cid, kVstAudioEffectClass, "Test Self-Controlled", "Fx|Dynamics", "Other Vendor", "2.1"},
+    {no_controller_cid, kVstAudioEffectClass, "Test No Controller \xff", "Fx|instrument", "", ""},
+    {instrument_cid, kVstAudioEffectClass, "Test Instrument", "Synth|Instrument", "", "0.3"},
+};
+#endif
+constexpr std::int32_t class_count = sizeof classes / sizeof classes[0];
+// One index past the table whose information fails: the host skips it.
+constexpr std::int32_t listed_count = class_count + 1;
+
+class Factory final : public IPluginFactory2 {
+public:
+    tresult queryInterface(const TUID iid, void** obj) override {
+        if (!obj) return kInvalidArgument;
+        if (same_uid(iid, FUnknown_iid) || same_uid(iid, IPluginFactory_iid) || same_uid(iid, IPluginFactory2_iid)) {
+            *obj = static_cast<IPluginFactory2*>(this);
+            addRef();
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    // The factory is one static object; the count only checks the pairing.
+    std::uint32_t addRef() override { return ++count_; }
+    std::uint32_t release() override { return --count_; }
+
+    tresult getFactoryInfo(PFactoryInfo* info) override {
+        if (!info) return kInvalidArgument;
+        copy_text(info->vendor, sizeof info->vendor, "Morvalet Tests");
+        copy_text(info->url, sizeof info->url, "");
+        copy_text(info->email, sizeof info->email, "");
+        info->flags = kDefaultFactoryFlags;
+        return kResultOk;
+    }
+    std::int32_t countClasses() override { return listed_count; }
+    tresult getClassInfo(std::int32_t index, PClassInfo* info) override {
+        if (!info || index < 0 || index >= class_count) return kInvalidArgument;
+        const ClassEntry& entry = classes[index];
+        std::memcpy(info->cid, entry.cid.bytes, 16);
+        info->cardinality = PClassInfo::kManyInstances;
+        copy_text(info->category, sizeof info->category, entry.category);
+        copy_text(info->name, sizeof info->name, entry.name);
+        return kResultOk;
+    }
+    tresult getClassInfo2(std::int32_t index, PClassInfo2* info) override {
+        if (!info || index < 0 || index >= class_count) return kInvalidArgument;
+        const ClassEntry& entry = classes[index];
+        std::memcpy(info->cid, entry.cid.bytes, 16);
+        info->cardinality = PClassInfo::kManyInstances;
+        copy_text(info->category, sizeof info->category, entry.category);
+        copy_text(info->name, sizeof info->name, entry.name);
+        info->classFlags = kDistributable;
+        copy_text(info->subCategories, sizeof info->subCategories, entry.subcategories);
+        copy_text(info->vendor, sizeof info->vendor, entry.vendor);
+        copy_text(info->version, sizeof info->version, entry.version);
+        copy_text(info->sdkVersion, sizeof info->sdkVersion, kVstVersionString);
+        return kResultOk;
+    }
+    tresult createInstance(FIDString cid, FIDString iid, void** obj) override {
+        if (!obj || !cid || !iid) return kInvalidArgument;
+        *obj = nullptr;
+        FUnknown* made = nullptr;
+        if (same_uid(cid, gain_cid)) made = static_cast<IComponent*>(new Component(Kind::gain));
+        else if (same_uid(cid, self_controlled_cid)) made = static_cast<IComponent*>(new Component(Kind::self_controlled));
+        else if (same_uid(cid, no_controller_cid)) made = static_cast<IComponent*>(new Component(Kind::no_controller));
+        else if (same_uid(cid, instrument_cid)) made = static_cast<IComponent*>(new Component(Kind::instrument));
+        else if (same_uid(cid, gain_controller_cid)) made = static_cast<IEditController*>(new Controller(true));
+        if (!made) return kResultFalse;
+        const tresult answer = made->queryInterface(iid, obj);
+        made->release();
+        return answer;
+    }
+
+private:
+    std::atomic<std::uint32_t> count_{0};
+};
+
+Factory factory;
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) bool ModuleEntry(void*) {
+    note("entry");
+#if defined(MORVALET_TEST_ENTRY_REFUSED)
+    return false;
+#else
+    return true;
+#endif
+}
+
+__attribute__((visibility("default"))) bool ModuleExit() {
+    note("exit");
+    return true;
+}
+
+#if !defined(MORVALET_TEST_NO_FACTORY)
+__attribute__((visibility("default"))) IPluginFactory* GetPluginFactory() {
+    factory.addRef();
+    return &factory;
+}
+#endif
+
+}  // extern "C"
