@@ -4,12 +4,28 @@
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0
 #define TOML_ENABLE_FORMATTERS 0
+// The reader's internal assertions can be broken by malformed files (a "["
+// followed by a line end is one), and would stop the program over a theme
+// file; its own checks right after them report such text as an error. So they
+// are turned off, and NDEBUG is hidden from the header so that none of them
+// becomes an optimiser's assumption either.
+#ifdef NDEBUG
+#define MORVALET_THEME_HAD_NDEBUG
+#undef NDEBUG
+#endif
+#define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
+#ifdef MORVALET_THEME_HAD_NDEBUG
+#define NDEBUG
+#include <cassert>
+#endif
 
 #include <charconv>
+#include <string>
 #include <optional>
 
 #include "base/text.hpp"
+#include "base/utf8.hpp"
 #include "render/theme.hpp"
 #include "render/theme_tokens.hpp"
 
@@ -119,6 +135,30 @@ void flatten(std::string_view prefix, std::string_view key, const toml::node& va
     }
 }
 
+// The text the reader is given: every non-ASCII character replaced by one
+// ASCII byte that keeps the TOML meaning for what themes use, so that the
+// reader never classifies a non-ASCII character itself (it reaches undefined
+// behaviour for many of them, "é" among them). White space becomes a blank
+// (values are trimmed of any white space anyway), any other character "?"
+// (fine inside strings and comments, an error elsewhere, as the character
+// was), ill-formed bytes a control character (an error everywhere). Line
+// feeds stay, so error lines stay.
+std::string ascii_shadow(std::string_view text) {
+    std::string shadow;
+    shadow.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            shadow += text[at++];
+            continue;
+        }
+        std::optional<char32_t> c = base::next_code_point(text, at);
+        if (!c) shadow += '\x01';
+        else if (base::is_white_space(*c) || *c == U'\uFEFF') shadow += ' ';
+        else shadow += '?';
+    }
+    return shadow;
+}
+
 std::uint64_t error_line(const toml::parse_error& error) {
     const toml::source_position& begin = error.source().begin;
     if (!begin) return 1;
@@ -128,7 +168,8 @@ std::uint64_t error_line(const toml::parse_error& error) {
 }  // namespace
 
 std::expected<ThemeDocument, ThemeError> parse_document(std::string_view text) {
-    toml::parse_result parsed = toml::parse(text);
+    std::string shadow = ascii_shadow(text);
+    toml::parse_result parsed = toml::parse(std::string_view(shadow));
     if (!parsed) return std::unexpected(ThemeError{ThemeError::Kind::NotToml, error_line(parsed.error())});
     const toml::table& root = parsed.table();
 

@@ -324,12 +324,36 @@ TEST(ThemeFiles, SyntaxErrorsNameTheirLine) {
     const std::pair<std::string_view, std::uint64_t> cases[] = {
         {"this is = = not toml", 1},
         {"[color]\naccent = \"#ff0000\"\n[dark.color\nwarning = \"#00ff00\"\n", 3},
+        // An unfinished header stopped the reader on its own assertion.
+        {"[\n", 1},
+        {"[color]\n[\n", 2},
+        {"[dark.\n", 1},
     };
     for (const auto& [text, line] : cases) {
         auto result = theme::parse_document(text);
         ASSERT_FALSE(result.has_value()) << text;
         EXPECT_EQ(result.error(), (ThemeError{ThemeError::Kind::NotToml, line})) << text;
         EXPECT_EQ(describe(result.error()), fmt::format("line {} is not TOML", line));
+    }
+}
+
+TEST(ThemeFiles, CharactersBeyondAscii) {
+    // Comments and strings may hold any character; outside them one is an error.
+    ThemeDocument commented = parsed("# Th\u00e8me sombre \u2014 \u65e5\u672c\n[dark.color] # \u00e9\n"
+                                     "accent = \"\u2003#00ff00\u00a0\"\nwarning = \"#00ff00\u00e9\"\n"
+                                     "\"\u00e9t\u00e9\" = \"#000000\"\n"
+                                     "border-subtle = \"\"\"a\\\n  \u00e9\"\"\"\n");
+    ASSERT_EQ(commented.dark.size(), 1u);
+    EXPECT_EQ(std::get<Color>(commented.dark[0].value), (Color{0, 1, 0, 1}));
+    ASSERT_EQ(commented.not_applied.size(), 3u);
+    // A quoted key beyond ASCII is named with "?" for each such character.
+    EXPECT_EQ(commented.not_applied[0], (NotApplied{NotAppliedKind::UnknownName, "dark.color.?t?"}));
+    EXPECT_EQ(commented.not_applied[1].path, "dark.color.border-subtle");
+    EXPECT_EQ(commented.not_applied[2].path, "dark.color.warning");
+    for (std::string_view text : {"\u00e9 = 1\n", "[dark]\ncolor.accent\u00e9 = \"#000000\"\n", "a = \"\xff\"\n"}) {
+        auto result = theme::parse_document(text);
+        ASSERT_FALSE(result.has_value()) << text;
+        EXPECT_EQ(result.error().kind, ThemeError::Kind::NotToml);
     }
 }
 
