@@ -1,0 +1,65 @@
+// The studio's own bridge against the real host: what the engine hears.
+#include <signal.h>
+
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "plugins/bridge.hpp"
+#include "plugins/host/host_for_tests.hpp"
+#include "plugins/protocol/region_words.hpp"
+
+namespace morvalet::plugin_host {
+namespace {
+
+namespace words = bridge::region_words;
+
+TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
+    constexpr std::uint64_t block = 256;
+    bridge::BridgeLaunch launch;
+    launch.host_program = MORVALET_PLUGIN_HOST_PROGRAM;
+    launch.plugin_path = std::string(MORVALET_TEST_CLAP_FOLDER) + "/test-plugins.clap";
+    launch.plugin_id = "org.morvalet.test.gain";
+    launch.block = block;
+    launch.rate = 48000;
+    auto started = bridge::Bridge::start(launch);
+    ASSERT_TRUE(started.has_value());
+    std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
+    ASSERT_EQ(plugin->loaded().parameters.size(), 1u);
+    bridge::Region& region = plugin->shared()->region;
+    const std::string region_path = region.path();
+    const pid_t host = plugin->shared()->child.pid();
+
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (words::load(region.words(), words::state) != words::serving && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+
+    const float down = static_cast<float>(std::pow(10.0, -6.0 / 20.0));
+    std::vector<float> previous(block, 0.0f);
+    for (int k = 0; k < 8; ++k) {
+        if (k == 4) {
+            ASSERT_TRUE(region.push_event(0, {words::parameter_value, 0, std::bit_cast<std::uint64_t>(-6.0), 7}));
+        }
+        std::vector<float> left(block), right(block), sent(block);
+        for (std::uint64_t i = 0; i < block; ++i) sent[i] = left[i] = right[i] = std::sin(0.01f * (k * block + i));
+        auto outcome = region.exchange_block(left, right, std::nullopt, std::chrono::seconds(10), false, false);
+        ASSERT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
+        // Frame k of the input is frame k + 256 of the output.
+        const float factor = k >= 5 ? down : 1.0f;
+        for (std::uint64_t i = 0; i < block; ++i) ASSERT_FLOAT_EQ(left[i], previous[i] * factor) << k << " " << i;
+        previous = sent;
+    }
+
+    plugin.reset();
+    // The reply reader lets go of the region a moment after the host ended.
+    const auto wait_until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::filesystem::exists(region_path) && std::chrono::steady_clock::now() < wait_until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(std::filesystem::exists(region_path));
+    EXPECT_NE(::kill(host, 0), 0) << "the host process is gone";
+}
+
+}  // namespace
+}  // namespace morvalet::plugin_host
