@@ -154,8 +154,17 @@ bool something_exists(const std::filesystem::path& path) {
 
 base::Result<CappedFile, IoError> read_file_capped(const std::filesystem::path& path) {
     if (paths::holds_nul(path.native())) return base::fail(nul_in_path_error());
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Any path may be asked about: O_NONBLOCK keeps a FIFO from holding the
+    // open up, and only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return base::fail(io_error_from_errno(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const IoError error = S_ISDIR(st.st_mode) ? io_error_from_errno(EISDIR)
+                                                  : io_error(IoKind::InvalidInput, "it is not a regular file");
+        ::close(fd);
+        return base::fail(error);
+    }
     CappedFile file;
     file.bytes.resize(project_file_cap + 1);
     std::size_t have = 0;
@@ -199,8 +208,14 @@ bool is_shortcut_text(std::string_view bytes) {
 
 bool is_project_file(const std::filesystem::path& path) {
     if (paths::holds_nul(path.native())) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Asked of any path a person names: a FIFO is neither waited on nor read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     char head[64];
     std::size_t have = 0;
     while (have < sizeof head) {

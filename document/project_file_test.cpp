@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "document/project_file.hpp"
 #include "document/temporary_folder_for_tests.hpp"
@@ -128,6 +129,21 @@ TEST(ProjectFile, ReadingIsCappedJustPastTheLimit) {
     EXPECT_TRUE(over->longer);
     EXPECT_EQ(over->bytes.size(), 65537u);
     EXPECT_EQ(read_file_capped(tmp / std::string("x\0y", 3)).error().text, "file name contained an unexpected NUL byte");
+}
+
+// Project files come from folders made elsewhere: a FIFO or a huge sparse
+// file in a project file's place is refused at once, never waited on or read.
+TEST(ProjectFile, AFifoOrAHugeFileIsRefusedPromptly) {
+    TemporaryFolder tmp;
+    const auto fifo = tmp / "Song.morvalet";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(is_project_file(fifo));
+    EXPECT_EQ(read_file_capped(fifo).error().text, "it is not a regular file");
+    EXPECT_FALSE(classify_location(fifo));
+
+    const auto folder = project(tmp, "huge.morvalet", "{\"format\": 1, \"pad\": \"");
+    std::filesystem::resize_file(folder / "huge.morvalet", std::uintmax_t{2} << 30);
+    EXPECT_EQ(read_outcome(folder), "it is larger than 16777216 bytes");
 }
 
 TEST(ProjectFile, LocationsStandForTheirFolder) {
