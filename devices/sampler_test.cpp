@@ -468,6 +468,37 @@ TEST(SamplerVoices, AVoiceStolenWhileLoudFadesOverSixMillisecondsAndAnEarlyNoteO
     EXPECT_LT(stolen.level, 1.0);
 }
 
+TEST(SamplerSequencedNotes, AnAuditionOnAStolenVoiceReleasesAsItStarts) {
+    Rig rig(one_zone({Articulation::Sustained{0.5}}));
+    rig.samples.put(1, steady_recording(96000, 0.5f));
+    std::vector<TimedNoteEvent> notes;
+    for (std::uint64_t i = 0; i < sampler_voice_count; ++i)
+        notes.push_back(timed_on(0, i + 1, 2000 + 100 * static_cast<std::int32_t>(i)));
+    rig.run(10, notes);
+    rig.run(10, {timed_on(0, 0, 1000, 1.0f, 4800u)});
+    const SamplerVoice& stolen = rig.voice(0);
+    ASSERT_TRUE(stolen.pending_start.has_value());
+    EXPECT_EQ(stolen.pending_release, std::optional<double>(1.0));
+    rig.run(400);
+    EXPECT_EQ(stolen.stage, SamplerStage::releasing);
+    EXPECT_DOUBLE_EQ(stolen.release_coefficient, sampler_release_coefficient(1.0, rate));
+}
+
+TEST(SamplerPiano, AKeyLetGoAtOnceGivesItsReleaseAtFullLevel) {
+    // Before the first peaks are folded there is no initial peak to
+    // compare with: the note is still at its initial level.
+    Rig rig(piano());
+    add_piano_samples(rig.samples);
+    rig.live(NoteEvent::note_on(6000, 1.0f));
+    rig.run(10);
+    rig.live(NoteEvent::note_off(6000));
+    const SamplerVoice* release = rig.find_voice([](const SamplerVoice& v) { return v.release_recording; });
+    ASSERT_TRUE(release);
+    EXPECT_NEAR(release->gain, 1.0 * 1.0 * 0.5 * 0.8, 1e-6);
+    const std::vector<float> out = rig.run(100);
+    for (float x : out) ASSERT_TRUE(std::isfinite(x));
+}
+
 TEST(SamplerSequencedNotes, SoundingNotesAreReportedWithTheirEnds) {
     SampledInstrument instrument = piano();
     Rig rig(instrument);
