@@ -42,8 +42,8 @@ protected:
 
     // Starts the host, loads `kind` of the test module on a fresh region and
     // gives the loaded reply.
-    Reply start(const std::string& kind) {
-        auto region = bridge::Region::create_in(folder_.path().string(), block, block);
+    Reply start(const std::string& kind, std::uint32_t host_block = block) {
+        auto region = bridge::Region::create_in(folder_.path().string(), host_block, host_block);
         EXPECT_TRUE(region.has_value());
         region_.emplace(std::move(*region));
         auto child = process::Child::start(
@@ -54,7 +54,7 @@ protected:
         output_ = child_->take_output();
         const Request load{Request::Load{protocol::PluginFormat::clap,
                                          std::string(MORVALET_TEST_CLAP_FOLDER) + "/test-plugins.clap",
-                                         "org.morvalet.test." + kind, 48000.0, block, region_->path()}};
+                                         "org.morvalet.test." + kind, 48000.0, host_block, region_->path()}};
         (void)process::write_all(input_.get(), protocol::write_request(load).value());
         auto reply = protocol::read_reply(read_line(output_.get()));
         EXPECT_TRUE(reply.has_value());
@@ -240,6 +240,30 @@ TEST_F(ServedRegion, MainThreadWorkAndThePluginsOwnParameterEventsReachTheStudio
     EXPECT_EQ(counts["timer"], 1);
     EXPECT_EQ(counts["fd"], 1);
     EXPECT_EQ(counts["deinit"], 1);
+}
+
+// The studio ran 5 000 frames ahead of a host whose rings hold 4 096: the
+// host skips the 904 oldest, and each chunk takes the events before its end.
+TEST_F(ServedRegion, AHostFarBehindSkipsWhatTheRingsNoLongerHold) {
+    ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(start("midi-only", 1024).value));
+    ASSERT_EQ(region_->capacity(), 4096u);
+    std::uint64_t* w = region_->words();
+    // Before the first chunk (delivered at its start), and at the first
+    // chunk's end (delivered with the second).
+    ASSERT_TRUE(region_->push_event(100, {words::note_on, 60, std::bit_cast<std::uint64_t>(1.0), 1}));
+    ASSERT_TRUE(region_->push_event(904 + 1024, {words::note_on, 61, std::bit_cast<std::uint64_t>(1.0), 2}));
+    (void)words::exchange(w, words::studio_position, 5000);
+    words::futex_wake(w + words::studio_position);
+    wait_for_host(*region_);
+    ASSERT_EQ(words::load(w, words::host_position), 5000u);
+    const std::uint64_t* output = w + region_->output_ring();
+    const auto at = [&](std::uint64_t frame) { return words::load(const_cast<std::uint64_t*>(output), frame & 4095); };
+    EXPECT_EQ(words::left_of(at(904)), 144.0f);
+    EXPECT_EQ(words::right_of(at(904)), 60 * 256 + 127.0f);
+    EXPECT_EQ(words::left_of(at(1928)), 144.0f);
+    EXPECT_EQ(words::right_of(at(1928)), 61 * 256 + 127.0f);
+    EXPECT_EQ(words::left_of(at(1927)), 0.0f);
+    EXPECT_TRUE(finish().success());
 }
 
 TEST(ClapTail, EveryAnswerFromTheLargestSigned32BitNumberUpIsEndless) {
