@@ -11,6 +11,7 @@
 
 #include "base/thread_name.hpp"
 #include "playback/bridges_for_tests.hpp"
+#include "playback/feeder_for_tests.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 #include "playback/plan/keys.hpp"
 #include "plugins/bridge.hpp"
@@ -20,62 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using plan::testing::hash_of;
-
-engine::SharedAudio some_audio() { return std::make_shared<const devices::SampleData>(); }
-
-// A feeder state on the test's thread, with the clock and the thread
-// starter in the test's hands and the audio ends of real rings.
-struct Feeder {
-    Clock::time_point now = Clock::time_point{} + 1000h;
-    bool threads_start = true;
-    std::vector<std::string> started;            // thread names, in order
-    std::vector<std::function<void()>> bodies;   // their bodies, not yet run
-    int rebuilds = 0;
-    std::vector<CaptureJob> captures;
-    FeederState state;
-    ring::Receiver<FeederMessage> receiver;
-    ring::Consumer<engine::EngineMessage> audio_in;
-    ring::Producer<engine::Disposal> audio_out;
-
-    Feeder() {
-        auto [sender, channel] = ring::make_channel<FeederMessage>();
-        receiver = std::move(channel);
-        FeederServices services;
-        services.now = [this] { return now; };
-        services.start_thread = [this](std::string_view name, std::function<void()> body) {
-            if (!threads_start) return false;
-            started.emplace_back(name);
-            bodies.push_back(std::move(body));
-            return true;
-        };
-        services.rebuild = [this](FeederState&) { ++rebuilds; };
-        services.capture = [this](CaptureJob job) { captures.push_back(std::move(job)); };
-        services.decode = [](DecoderJob) {};
-        state = new_state(nullptr, std::move(services), Mailboxes{}, std::move(sender));
-    }
-
-    void open_output(std::size_t capacity = 256) {
-        auto [to_audio, from_feeder] = ring::make_ring<engine::EngineMessage>(capacity);
-        auto [to_feeder, from_audio] = ring::make_ring<engine::Disposal>(512);
-        audio_in = std::move(from_feeder);
-        audio_out = std::move(to_feeder);
-        handle_message(state, message::OutputOpened{std::move(to_audio), std::move(from_audio), 2048, 48000});
-    }
-
-    // One pass that finds nothing waiting and goes straight to housekeeping.
-    void pass() {
-        state.self_sender.send(message::PluginNotice{"pass"});
-        ASSERT_EQ(run_pass(state, receiver), PassEnd::go_on);
-        auto notices = state.mailboxes.notices->take();
-        std::erase(notices, "pass");
-        for (auto& notice : notices) kept_notices.push_back(std::move(notice));
-    }
-    void run_bodies() {
-        for (auto& body : std::exchange(bodies, {})) body();
-    }
-
-    std::vector<std::string> kept_notices;
-};
+using testing::Feeder;
+using testing::some_audio;
 
 TEST(FeederLoop, WaitsAsLongAsWhatIsPendingAllows) {
     Feeder feeder;
@@ -510,6 +457,33 @@ TEST(FeederThread, FeedsARealRingAndFreesWhatComesBackOnItsOwnThread) {
     }
     std::lock_guard guard(lock);
     EXPECT_EQ(freed_on, "engine feeder");
+}
+
+TEST(FeederThread, ASongArrivesWholeAndAVolumeEditAsAMix) {
+    auto handle = start(nullptr);
+    ASSERT_TRUE(handle);
+    auto [to_audio, from_feeder] = ring::make_ring<engine::EngineMessage>(256);
+    auto [to_feeder, from_audio] = ring::make_ring<engine::Disposal>(512);
+    handle->send(message::OutputOpened{std::move(to_audio), std::move(from_audio), 2048, 48000});
+    plan::testing::Song song;
+    const auto track = song.track();
+    handle->send(message::Song{std::make_unique<model::ProjectRecord>(song.record)});
+    const auto next = [&] {
+        std::optional<engine::EngineMessage> arrived;
+        for (int i = 0; i < 1000 && !(arrived = from_feeder.try_pop()); ++i) std::this_thread::sleep_for(2ms);
+        return arrived;
+    };
+    auto installed = next();
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(installed->index(), 0u);
+    song.at(track).mixer.volume = -12;
+    handle->send(message::Song{std::make_unique<model::ProjectRecord>(song.record)});
+    auto mix = next();
+    ASSERT_TRUE(mix);
+    EXPECT_EQ(mix->index(), 1u);
+    // The state goes back to be freed on the feeder thread.
+    ASSERT_TRUE(to_feeder.try_push(engine::disposal::State{
+        std::move(std::get<engine::message::InstallState>(*installed).state)}));
 }
 
 TEST(FeederThread, DroppingTheHandleStopsTheThread) {
