@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <set>
 #include <span>
+#include <vector>
 
 #include "base/unique_fd.hpp"
 #include "formats/instruments/instrument_bundle.hpp"
@@ -37,13 +38,22 @@ struct WriteFailure {
     std::string text;
 };
 
-base::Status<WriteFailure> write_synced_file(const fs::path& path, std::string_view bytes) {
+// Writes a file whole and starts its write-back at once; sync_file later
+// waits for it, so the disk works while the next files are written.
+base::Status<WriteFailure> write_file(const fs::path& path, std::string_view bytes) {
     base::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!fd) return base::fail(WriteFailure{os_text(errno)});
     auto written = files::write_all(fd.get(), std::as_bytes(std::span(bytes.data(), bytes.size())));
     if (!written) return base::fail(WriteFailure{files::describe(written.error())});
-    if (::fsync(fd.get()) != 0) return base::fail(WriteFailure{os_text(errno)});
+    ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd.release()) != 0) return base::fail(WriteFailure{os_text(errno)});
+    return {};
+}
+
+base::Status<WriteFailure> sync_file(const fs::path& path) {
+    base::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd) return base::fail(WriteFailure{os_text(errno)});
+    if (::fsync(fd.get()) != 0) return base::fail(WriteFailure{os_text(errno)});
     return {};
 }
 
@@ -60,7 +70,8 @@ base::Status<WriteFailure> write_instrument(const fs::path& instruments_folder, 
                                             const fs::path& final_folder, const archive::InstrumentBundle& bundle) {
     auto created = files::create_folders(arriving);
     if (!created) return base::fail(WriteFailure{files::describe(created.error())});
-    MORVALET_CHECK(write_synced_file(arriving / "manifest.json", bundle.manifest_text));
+    std::vector<fs::path> written{arriving / "manifest.json"};
+    MORVALET_CHECK(write_file(written.back(), bundle.manifest_text));
     std::set<fs::path> folders{arriving};
     // std::map keeps the names in ascending byte order.
     for (const auto& [name, bytes] : bundle.files) {
@@ -70,8 +81,10 @@ base::Status<WriteFailure> write_instrument(const fs::path& instruments_folder, 
         if (ec) return base::fail(WriteFailure{ec.message()});
         for (fs::path folder = path.parent_path(); folder != arriving; folder = folder.parent_path())
             folders.insert(folder);
-        MORVALET_CHECK(write_synced_file(path, bytes));
+        MORVALET_CHECK(write_file(path, bytes));
+        written.push_back(std::move(path));
     }
+    for (const fs::path& path : written) MORVALET_CHECK(sync_file(path));
     for (const fs::path& folder : folders) MORVALET_CHECK(sync(folder));
 
     std::error_code ec;

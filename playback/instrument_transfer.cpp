@@ -1,6 +1,7 @@
 #include "playback/instrument_transfer.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,15 @@ std::string shown_name(std::string_view name) {
         return byte < 0x20 || byte == 0x7F;
     });
     return plain ? std::string(name) : base::debug_quoted(name);
+}
+
+// A bundle is hundreds of megabytes read into fresh memory, where faulting
+// in 4 KiB pages costs more than the reading itself. Only a hint.
+void advise_huge_pages(char* data, std::size_t length) {
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    auto start = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    auto end = (reinterpret_cast<std::uintptr_t>(data) + length) & ~(huge - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 std::string os_text(int code) { return std::error_code(code, std::generic_category()).message(); }
@@ -91,6 +101,13 @@ base::Result<std::string, InstallOutcome> read_source_file(const std::string& so
     if (asked_to_stop(progress)) return base::fail(InstallOutcome::cancelled());
 
     std::string bytes;
+    // The file's own size (never the catalogue's claim) saves the copies of
+    // a growing buffer; it stays within the limit and one byte more, and
+    // within a fixed bound whatever the caller's limit.
+    constexpr std::uint64_t most_reserved = std::uint64_t{512} << 20;
+    bytes.reserve(static_cast<std::size_t>(
+        std::min({static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)), limit, most_reserved}) + 1));
+    advise_huge_pages(bytes.data(), bytes.capacity());
     std::string piece(transfer_piece_bytes, '\0');
     for (;;) {
         ssize_t got = ::read(fd.get(), piece.data(), piece.size());
