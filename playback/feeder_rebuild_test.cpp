@@ -204,6 +204,21 @@ TEST(FeederRebuild, WithoutAnOutputTheNextOutputGetsAWholeState) {
     EXPECT_TRUE(feeder.state.mailboxes.engine_summary->read().track_latencies.empty());
 }
 
+TEST(FeederRebuild, SummarisesOnlyTracksThatAddADelay) {
+    OpenFeeder feeder;
+    Song song;
+    const auto slow = song.track();
+    song.track();
+    song.device(slow, model::DeviceKind::limiter);
+    feeder.state.song = song.record;
+    rebuild(feeder.state);
+    const EngineSummary summary = feeder.state.mailboxes.engine_summary->read();
+    ASSERT_EQ(summary.track_latencies.size(), 1u);
+    EXPECT_EQ(summary.track_latencies[0].first, plan::track_key(slow));
+    EXPECT_GT(summary.track_latencies[0].second, 0);
+    EXPECT_EQ(summary.longest_delay, summary.track_latencies[0].second);
+}
+
 TEST(FeederRebuild, AFeedbackLoopIsToldOnceUntilAStateWithoutOne) {
     OpenFeeder feeder;
     auto& state = feeder.state;
