@@ -4,9 +4,12 @@
 
 #include <fmt/core.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "network/test_server_for_tests.hpp"
@@ -173,6 +176,23 @@ TEST_F(Client, ServersThatFailAreUnreachable) {
     auto refused = client->send({.address = "http://127.0.0.1:1/"});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind, NetworkError::Kind::Unreachable);
+}
+
+TEST_F(Client, ServesManyThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 5; ++i) {
+                std::string size = std::to_string(1000 * (t + 1) + i);
+                auto body = get_with_limit(*client, server->address("/bytes/" + size), 100000);
+                auto answer = client->send({.address = server->address("/bytes/" + size)});
+                if (body && body->size() == std::stoul(size) && answer && answer->body.size() == std::stoul(size))
+                    ++good;
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(good.load(), 40);
 }
 
 TEST_F(Client, GivesUpWaitingForTheHeadAfterItsTimeOut) {

@@ -1,6 +1,7 @@
 #include "playback/instrument_install.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -181,6 +182,11 @@ TEST_F(Install, TellsAMissingSourceFromAMissingFile) {
     auto missing_file = install({.path = "absent.tar.zst", .bytes = 10});
     EXPECT_EQ(missing_file, InstallOutcome::refused((source() / "absent.tar.zst").string() +
                                                      ": No such file or directory"));
+    // A FIFO in a bundle's place is refused, never waited on.
+    ASSERT_EQ(::mkfifo((source() / "pipe").c_str(), 0600), 0);
+    auto pipe = install({.path = "pipe", .bytes = 10});
+    EXPECT_EQ(pipe.kind, Kind::Refused) << pipe.text;
+
     fs::remove_all(source());
     auto missing_folder = install({.path = "absent.tar.zst", .bytes = 10});
     EXPECT_EQ(missing_folder, InstallOutcome::unreachable(source().string() + ": No such file or directory"));
