@@ -130,24 +130,55 @@ double at(std::span<const float> samples, std::int64_t index) {
 
 // The start near `ideal` whose half grain looks most like the one that
 // continues the previous grain at `natural`, comparing every second sample.
+// `reference` is scratch for the continuing samples, read once. Four
+// candidates are summed side by side where all their samples lie inside:
+// each keeps its own sums in its own order, so the choice is the same as
+// one candidate at a time, only without waiting on each addition.
 std::int64_t most_similar_start(std::span<const float> mono, std::int64_t natural,
-                                std::int64_t ideal, std::int64_t tolerance, std::int64_t half) {
+                                std::int64_t ideal, std::int64_t tolerance, std::int64_t half,
+                                std::vector<double>& reference) {
     const std::int64_t compared = (half + 1) / 2;
+    reference.resize(static_cast<std::size_t>(compared));
+    for (std::int64_t j = 0; j < compared; ++j) reference[static_cast<std::size_t>(j)] = at(mono, natural + 2 * j);
+    const double* r = reference.data();
+
     std::int64_t best_start = ideal - tolerance;
     double best = -INFINITY;
-    for (std::int64_t s = ideal - tolerance; s <= ideal + tolerance; ++s) {
-        double cross = 0.0;
-        double energy = 0.0;
-        for (std::int64_t j = 0; j < compared; ++j) {
-            const double candidate = at(mono, s + 2 * j);
-            cross += at(mono, natural + 2 * j) * candidate;
-            energy += candidate * candidate;
-        }
+    const auto consider = [&](std::int64_t s, double cross, double energy) {
         const double similarity = cross / std::sqrt(1e-12 + energy);
         if (similarity > best) {
             best = similarity;
             best_start = s;
         }
+    };
+    const auto size = static_cast<std::int64_t>(mono.size());
+    const std::int64_t last = ideal + tolerance;
+    std::int64_t s = ideal - tolerance;
+    for (; s <= last; ++s) {
+        const bool four_inside = s >= 0 && s + 3 <= last && s + 3 + 2 * (compared - 1) < size;
+        if (four_inside) {
+            double cross[4] = {0.0, 0.0, 0.0, 0.0}, energy[4] = {0.0, 0.0, 0.0, 0.0};
+            const float* p = mono.data() + s;
+            for (std::int64_t j = 0; j < compared; ++j, p += 2) {
+                const double reference_j = r[j];
+                for (int k = 0; k < 4; ++k) {
+                    const double candidate = dsp::read_sample(p[k]);
+                    cross[k] += reference_j * candidate;
+                    energy[k] += candidate * candidate;
+                }
+            }
+            for (int k = 0; k < 4; ++k) consider(s + k, cross[k], energy[k]);
+            s += 3;
+            continue;
+        }
+        double cross = 0.0;
+        double energy = 0.0;
+        for (std::int64_t j = 0; j < compared; ++j) {
+            const double candidate = at(mono, s + 2 * j);
+            cross += r[j] * candidate;
+            energy += candidate * candidate;
+        }
+        consider(s, cross, energy);
     }
     return best_start;
 }
@@ -217,6 +248,7 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
         (target + static_cast<std::uint64_t>(half) - 1) / static_cast<std::uint64_t>(half) + 1;
 
     std::int64_t previous_start = 0;
+    std::vector<double> reference;
     for (std::uint64_t g = 0; g < grains; ++g) {
         if (g % 256 == 0 && progress &&
             !progress(progress_value(static_cast<double>(g), static_cast<double>(grains))))
@@ -231,7 +263,7 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
             const std::int64_t natural = previous_start + half;
             start = std::llabs(ideal - natural) <= tolerance
                         ? natural
-                        : most_similar_start(mono, natural, ideal, tolerance, half);
+                        : most_similar_start(mono, natural, ideal, tolerance, half, reference);
         }
         previous_start = start;
 
