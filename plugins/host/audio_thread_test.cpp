@@ -242,6 +242,28 @@ TEST_F(ServedRegion, MainThreadWorkAndThePluginsOwnParameterEventsReachTheStudio
     EXPECT_EQ(counts["deinit"], 1);
 }
 
+// The tone instrument takes CLAP note events; a reset ends the held note
+// through the host's own table of held keys.
+TEST_F(ServedRegion, TheToneSoundsFromItsNoteUntilAReset) {
+    ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(start("tone").value));
+    // The peak of the next block the instrument adds to silence.
+    const auto block_level = [&] {
+        std::vector<float> left(block, 0.0f), right(block, 0.0f);
+        auto outcome = region_->exchange_block(left, right, std::nullopt, std::chrono::seconds(10), true, false);
+        EXPECT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
+        float peak = 0.0f;
+        for (float s : left) peak = std::max(peak, std::abs(s));
+        return peak;
+    };
+    ASSERT_TRUE(region_->push_event(0, {words::note_on, 69, std::bit_cast<std::uint64_t>(0.8), 9}));
+    EXPECT_EQ(block_level(), 0.0f);           // the host's output of the block before
+    EXPECT_GT(block_level(), 0.2f);           // the note, one block late
+    ASSERT_TRUE(region_->push_event(0, {words::reset, 0, 0, 0}));
+    EXPECT_GT(block_level(), 0.2f);           // still the note's block
+    EXPECT_EQ(block_level(), 0.0f);           // the reset ended it
+    EXPECT_TRUE(finish().success());
+}
+
 // The studio ran 5 000 frames ahead of a host whose rings hold 4 096: the
 // host skips the 904 oldest, and each chunk takes the events before its end.
 TEST_F(ServedRegion, AHostFarBehindSkipsWhatTheRingsNoLongerHold) {

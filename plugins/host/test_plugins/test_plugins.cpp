@@ -46,6 +46,9 @@ struct Instance {
     double gain_db = 0.0;
     int main_thread_calls = 0;
     clap_id timer = CLAP_INVALID_ID;
+    int sounding_key = -1;  // the tone's note, or none
+    double phase = 0.0;
+    double rate = 48000.0;
     int pipe_ends[2] = {-1, -1};
 };
 
@@ -80,6 +83,7 @@ void instance_destroy(const clap_plugin_t* plugin) {
 bool instance_activate(const clap_plugin_t* plugin, double rate, uint32_t, uint32_t) {
     Instance& instance = self(plugin);
     note("activate", instance.kind);
+    instance.rate = rate;
     if (is(plugin, "busy")) {
         // Three asks before the host's next pass come to one call.
         for (int i = 0; i < 3; ++i) instance.host->request_callback(instance.host);
@@ -113,9 +117,37 @@ int32_t midi_process(const clap_process_t* process) {
 // events at their frames; "nan-output" gives not-a-number everywhere;
 // "sleep" asks to sleep after every chunk, "tail" and "endless-tail" ask to
 // ring on for their tails.
+// The tone plays a sine of a quarter's level for its latest note, taking
+// note events at their frames; a note off for its key (any identifier)
+// ends it.
+int32_t tone_process(Instance& instance, const clap_process_t* process) {
+    const uint32_t events = process->in_events->size(process->in_events);
+    uint32_t next = 0;
+    for (uint32_t frame = 0; frame < process->frames_count; ++frame) {
+        for (; next < events; ++next) {
+            const clap_event_header_t* event = process->in_events->get(process->in_events, next);
+            if (event->time > frame) break;
+            if (event->space_id != CLAP_CORE_EVENT_SPACE_ID) continue;
+            const auto* note = reinterpret_cast<const clap_event_note_t*>(event);
+            if (event->type == CLAP_EVENT_NOTE_ON) instance.sounding_key = note->key;
+            if (event->type == CLAP_EVENT_NOTE_OFF && note->key == instance.sounding_key) instance.sounding_key = -1;
+        }
+        float sample = 0.0f;
+        if (instance.sounding_key >= 0) {
+            const double hz = 440.0 * __builtin_pow(2.0, (instance.sounding_key - 69) / 12.0);
+            sample = static_cast<float>(0.25 * __builtin_sin(instance.phase));
+            instance.phase += 2.0 * 3.14159265358979 * hz / instance.rate;
+        }
+        for (uint32_t c = 0; c < process->audio_outputs[0].channel_count; ++c)
+            process->audio_outputs[0].data32[c][frame] = sample;
+    }
+    return CLAP_PROCESS_CONTINUE;
+}
+
 int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* process) {
     Instance& instance = self(plugin);
     if (is(plugin, "midi-only")) return midi_process(process);
+    if (is(plugin, "tone")) return tone_process(instance, process);
     const uint32_t events = process->in_events->size(process->in_events);
     uint32_t next = 0;
     for (uint32_t frame = 0; frame < process->frames_count; ++frame) {
