@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "network/answer_head.hpp"
+
 namespace morvalet::network {
 
 namespace {
@@ -16,11 +18,6 @@ using Clock = std::chrono::steady_clock;
 void initialise_curl_once() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool is_visible_or_tab(std::string_view value) {
-    return std::all_of(value.begin(), value.end(),
-                       [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });
 }
 
 // RFC 9110 token characters.
@@ -44,13 +41,6 @@ std::string lower(std::string_view text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
 }
 
 // An address libcurl can take: no NUL (which would cut it short) and a URL
@@ -133,10 +123,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
         }
         return length;
     }
-    std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return length;
-    std::string_view value = trim(line.substr(colon + 1));
-    if (is_visible_or_tab(value)) state.headers.emplace_back(lower(line.substr(0, colon)), std::string(value));
+    if (auto header = read_header_line(line)) state.headers.push_back(std::move(*header));
     return length;
 }
 
