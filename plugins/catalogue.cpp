@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "base/utf8.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "platform/json/record.hpp"
 #include "platform/json/writer.hpp"
 #include "platform/paths/path.hpp"
@@ -129,12 +130,13 @@ base::Result<std::string, CatalogueError> catalogue_text(const Catalogue& catalo
 
 base::Status<CatalogueError> write_catalogue(const Catalogue& catalogue, const std::string& path) {
     const std::string text = MORVALET_TRY(catalogue_text(catalogue));
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return base::fail(CatalogueError{CatalogueError::Kind::io, errno});
-    const auto wrote = process::write_all(fd, text);
-    const int closed = ::close(fd) == 0 ? 0 : errno;
-    if (!wrote) return base::fail(CatalogueError{CatalogueError::Kind::io, wrote.error().code});
-    if (closed != 0 && closed != EINTR) return base::fail(CatalogueError{CatalogueError::Kind::io, closed});
+    // Replaced whole, so that a crash or power cut mid-write never leaves a
+    // cut catalogue in place of the old one.
+    if (auto written = files::write_file_whole(path, files::partial_path(path), text); !written) {
+        const files::FileError& error = written.error();
+        return base::fail(
+            CatalogueError{CatalogueError::Kind::io, error.kind == files::FileError::Kind::os ? error.code : EIO});
+    }
     return {};
 }
 
