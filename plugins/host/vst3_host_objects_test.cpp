@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/allocation_counter_for_tests.hpp"
 #include "platform/ring/channel.hpp"
 #include "plugins/host/vst3_attributes.hpp"
 #include "plugins/host/vst3_host_context.hpp"
@@ -337,6 +338,37 @@ TEST(Vst3ProcessLists, LendWhatTheAudioThreadFilledAndTakeNothingBack) {
     EXPECT_EQ(changes->addParameterData(5, index), nullptr);
     for (std::size_t i = 1; i < ParameterQueue::point_capacity; ++i) EXPECT_TRUE(changes->queue(0).push(0, 0.0));
     EXPECT_FALSE(changes->queue(0).push(0, 0.0));
+}
+
+// What the audio thread does with the host objects in every block: take
+// the waiting edits, fill the event list and the queues, and let the
+// plug-in read them. None of it allocates or frees once the room exists.
+TEST(Vst3ProcessLists, TheAudioThreadsWorkAllocatesNothing) {
+    auto context = HostContext::make();
+    auto events = EventList::make(8);
+    auto changes = ParameterChanges::make();
+    std::vector<PendingEdit> taken;
+    taken.reserve(4);
+    for (int block = 0; block < 3; ++block) {
+        context->performEdit(1, 0.5);  // on a plug-in thread, where growing is allowed
+        base::testing::AllocationScope scope;
+        ASSERT_TRUE(context->take_pending_edits(taken));
+        events->clear();
+        Event event{};
+        for (int i = 0; i < 8; ++i) events->push(event);
+        for (std::size_t q = 0; q < ParameterChanges::queue_capacity; ++q) {
+            changes->queue(q).reset(static_cast<ParamID>(q));
+            for (std::size_t p = 0; p < ParameterQueue::point_capacity; ++p) changes->queue(q).push(0, 0.0);
+        }
+        changes->set_count(ParameterChanges::queue_capacity);
+        Event copy{};
+        (void)events->getEvent(7, copy);
+        std::int32_t offset = 0;
+        double value = 0;
+        (void)changes->getParameterData(255)->getPoint(63, offset, value);
+        EXPECT_EQ(scope.count(), base::testing::no_allocations) << "block " << block;
+        EXPECT_EQ(taken.size(), 1u);
+    }
 }
 
 // The slots a plug-in calls, in the published order: each host table is
