@@ -15,6 +15,7 @@
 #include "base/temporary_folder_for_tests.hpp"
 #include "plugins/host/host_for_tests.hpp"
 #include "plugins/host/load_plugin.hpp"
+#include "plugins/protocol/region_words.hpp"
 
 namespace morvalet::plugin_host {
 namespace {
@@ -142,16 +143,35 @@ TEST_F(ClapLoading, EachFailedStepUndoesWhatCameBefore) {
         EXPECT_EQ(journal(), c.journal) << c.reason;
     }
 
-    Request no_region = load("org.morvalet.test.gain");
-    std::get<Request::Load>(no_region.value).region = (folder_ / "missing").string();
-    std::filesystem::remove(folder_ / "journal.txt");
-    const auto replies = ask({no_region});
-    ASSERT_EQ(replies.size(), 1u);
-    const auto* reason = std::get_if<Reply::Failed>(&replies[0].value);
-    ASSERT_NE(reason, nullptr);
-    EXPECT_TRUE(reason->reason.starts_with("The bridge to the studio could not be opened: ")) << reason->reason;
-    EXPECT_TRUE(reason->reason.ends_with(".")) << reason->reason;
-    EXPECT_EQ(journal(), "init create destroy deinit");
+    // A region that is missing, or a file that is not one.
+    {
+        std::ofstream(folder_ / "not-a-region") << "MRVPLUG0 and then nothing a region holds";
+    }
+    for (const char* name : {"missing", "not-a-region"}) {
+        Request no_region = load("org.morvalet.test.gain");
+        std::get<Request::Load>(no_region.value).region = (folder_ / name).string();
+        std::filesystem::remove(folder_ / "journal.txt");
+        const auto replies = ask({no_region});
+        ASSERT_EQ(replies.size(), 1u);
+        const auto* reason = std::get_if<Reply::Failed>(&replies[0].value);
+        ASSERT_NE(reason, nullptr);
+        EXPECT_TRUE(reason->reason.starts_with("The bridge to the studio could not be opened: ")) << reason->reason;
+        EXPECT_TRUE(reason->reason.ends_with(".")) << reason->reason;
+        EXPECT_EQ(journal(), "init create destroy deinit") << name;
+    }
+}
+
+TEST_F(ClapLoading, ARateNoSchedulerTakesIsReportedAndTheAudioThreadServesOn) {
+    std::string input = protocol::write_request(load("org.morvalet.test.gain", 0.5)).value() + "\"quit\"\n";
+    const auto run = plugin_host_testing::run_host({"run"}, input);
+    EXPECT_TRUE(run.status.success());
+    ASSERT_TRUE(run.output.starts_with("{\"loaded\":")) << run.output;
+    EXPECT_NE(run.error.find("the audio thread kept its ordinary priority: the block or the rate is not a number a "
+                             "thread can be scheduled by\n"),
+              std::string::npos)
+        << run.error;
+    EXPECT_EQ(bridge::region_words::load(region_->words(), bridge::region_words::state),
+              bridge::region_words::serving);
 }
 
 TEST_F(ClapLoading, RatesNoLineCanCarryAreRefusedBeforeAnythingOpens) {
