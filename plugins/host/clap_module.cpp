@@ -87,6 +87,10 @@ HostResult<ClapModule> open_clap_module(std::string_view path) {
     if (entry->clap_version.major == 0) return refuse("The plugin is written to a CLAP version this host cannot run.");
     if (paths::holds_nul(path)) return refuse("The plugin's path cannot be passed to it.");
     if (!entry->init || !entry->get_factory) return refuse("The plugin's entry is incomplete.");
+    // On Linux a CLAP file is a plain shared object, and init is given that
+    // file's own path, which is the path as given; only a bundle folder
+    // (the layout of another system) differs from its library, and its
+    // entry gets the folder, as it would there.
     const std::string given(path);
     if (!entry->init(given.c_str())) return refuse("The plugin refused to start.");
 
