@@ -174,6 +174,19 @@ TEST_F(ClapLoading, ARateNoSchedulerTakesIsReportedAndTheAudioThreadServesOn) {
               bridge::region_words::serving);
 }
 
+// A bound that is not a number is written as null, which no reader takes:
+// the studio's own time limit then ends the load.
+TEST_F(ClapLoading, ANotANumberBoundMakesTheLoadedLineUnreadable) {
+    const auto run = plugin_host_testing::run_host(
+        {"run"}, protocol::write_request(load("org.morvalet.test.nan-bound")).value() + "\"quit\"\n");
+    EXPECT_TRUE(run.status.success());
+    const auto lines = plugin_host_testing::lines_of(run.output);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"maximum\":null"), std::string::npos) << lines[0];
+    EXPECT_FALSE(protocol::read_reply(lines[0]).has_value());
+    EXPECT_FALSE(plugin_host_testing::jq_compact(lines[0]).starts_with("jq refused"));
+}
+
 TEST_F(ClapLoading, RatesNoLineCanCarryAreRefusedBeforeAnythingOpens) {
     for (double rate : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
         const auto outcome = load_plugin(std::get<Request::Load>(load("org.morvalet.test.gain", rate).value));
