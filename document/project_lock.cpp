@@ -53,6 +53,9 @@ base::Result<store::UniqueFd, LockFailure> take_runtime_hold(const std::filesyst
 // Empty where the folder's file system has no flock.
 base::Result<store::UniqueFd, LockFailure> take_folder_hold(const std::filesystem::path& folder) {
     store::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder this user may enter but not list still holds a project; the
+    // runtime folder's hold alone guards it then.
+    if (!fd && errno == EACCES) return store::UniqueFd{};
     if (!fd) return base::fail(io_lock_failure(io_error_from_errno(errno)));
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         const int code = errno;
