@@ -118,6 +118,27 @@ TEST_F(ClapLoading, TheGainLoadsAndAnswersForItsStateTextsAndWindow) {
     EXPECT_EQ(journal(), "init create activate deactivate destroy deinit");
 }
 
+TEST_F(ClapLoading, AWindowIsMadeOnceShownAgainAndLetGoWhenThePersonClosesIt) {
+    const auto replies = ask({
+        load("org.morvalet.test.windowed"),
+        {Request::HideWindow{}},
+        {Request::ShowWindow{"Gain", 2.0, 77}},
+        {Request::ShowWindow{"Other", 3.0, 5}},
+        {Request::HideWindow{}},
+    });
+    ASSERT_EQ(replies.size(), 6u);
+    EXPECT_TRUE(std::holds_alternative<Reply::Loaded>(replies[0].value));
+    EXPECT_EQ(replies[1], done()) << "hiding what is not shown";
+    EXPECT_EQ(replies[2], done());
+    EXPECT_EQ(replies[3], done());
+    // The second show made the plug-in report its window closed.
+    EXPECT_EQ(replies[4], Reply{Reply::WindowClosed{}});
+    EXPECT_EQ(replies[5], done());
+    EXPECT_EQ(journal(),
+              "init create activate gui-create gui-scale-2 gui-above-77 gui-title gui-show gui-show gui-destroy "
+              "deactivate destroy deinit");
+}
+
 TEST_F(ClapLoading, EachFailedStepUndoesWhatCameBefore) {
     struct Case {
         Request request;

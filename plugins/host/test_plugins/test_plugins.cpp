@@ -45,6 +45,7 @@ struct Instance {
     char kind[32];
     double gain_db = 0.0;
     int main_thread_calls = 0;
+    int shows = 0;
     clap_id timer = CLAP_INVALID_ID;
     int sounding_key = -1;  // the tone's note, or none
     double phase = 0.0;
@@ -257,11 +258,46 @@ bool note_ports_get(const clap_plugin_t* plugin, uint32_t, bool, clap_note_port_
 }
 const clap_plugin_note_ports_t note_ports = {note_ports_count, note_ports_get};
 
-// A window only in name: the host never shows one in these tests.
-bool gui_is_api_supported(const clap_plugin_t*, const char* api, bool floating) {
-    return !floating && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
+// The gain's window is only in name: it opens no floating window. The
+// "windowed" plug-in's window is one of notes only: each call is noted, and
+// showing it a second time reports it closed by the person.
+bool gui_is_api_supported(const clap_plugin_t* plugin, const char* api, bool floating) {
+    return (!floating || is(plugin, "windowed")) && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
 }
-const clap_plugin_gui_t gui = {gui_is_api_supported};
+bool gui_create(const clap_plugin_t* plugin, const char*, bool) {
+    note("gui-create", self(plugin).kind);
+    return true;
+}
+void gui_destroy(const clap_plugin_t* plugin) { note("gui-destroy", self(plugin).kind); }
+bool gui_set_scale(const clap_plugin_t* plugin, double scale) {
+    note(scale == 2.0 ? "gui-scale-2" : "gui-scale-other", self(plugin).kind);
+    return true;
+}
+bool gui_set_transient(const clap_plugin_t* plugin, const clap_window_t* window) {
+    note(window->x11 == 77 ? "gui-above-77" : "gui-above-other", self(plugin).kind);
+    return true;
+}
+void gui_suggest_title(const clap_plugin_t* plugin, const char* title) {
+    note(std::strcmp(title, "Gain") == 0 ? "gui-title" : "gui-title-other", self(plugin).kind);
+}
+bool gui_show(const clap_plugin_t* plugin) {
+    Instance& instance = self(plugin);
+    note("gui-show", instance.kind);
+    if (++instance.shows == 2) {
+        const auto* gui = host_extension<clap_host_gui_t>(instance, CLAP_EXT_GUI);
+        gui->closed(instance.host, true);
+    }
+    return true;
+}
+bool gui_hide(const clap_plugin_t* plugin) {
+    note("gui-hide", self(plugin).kind);
+    return true;
+}
+const clap_plugin_gui_t gui = {gui_is_api_supported, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const clap_plugin_gui_t windowed_gui = {gui_is_api_supported, nullptr, gui_create, gui_destroy, gui_set_scale,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, gui_set_transient,
+                                        gui_suggest_title, gui_show, gui_hide};
 
 // Each fires once: the timer and the descriptor are let go from inside
 // their own calls.
@@ -292,14 +328,14 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
     if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return tone ? nullptr : &latency;
     if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return tone ? nullptr : &audio_ports;
     if (std::strcmp(id, CLAP_EXT_NOTE_PORTS) == 0) return tone ? &note_ports : nullptr;
-    if (std::strcmp(id, CLAP_EXT_GUI) == 0) return tone ? nullptr : &gui;
+    if (std::strcmp(id, CLAP_EXT_GUI) == 0) return tone ? nullptr : is(plugin, "windowed") ? &windowed_gui : &gui;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return is(plugin, "busy") ? &timer_support : nullptr;
     if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return is(plugin, "busy") ? &posix_fd_support : nullptr;
     return nullptr;
 }
 
 const char* const kinds[] = {"gain",       "tone", "init-refused", "no-activate", "nan-bound",
-                             "empty-save", "busy", "nan-output", "sleep", "tail", "endless-tail", "midi-only"};
+                             "empty-save", "busy", "nan-output", "sleep", "tail", "endless-tail", "midi-only", "windowed"};
 constexpr const char* id_prefix = "org.morvalet.test.";
 
 uint32_t plugin_count(const clap_plugin_factory_t*) { return 3; }
