@@ -143,36 +143,37 @@ TEST(WholeFileWriter, AFailedWriteLeavesTheTargetAndNoPartial) {
     EXPECT_FALSE(fs::exists(folder / "project.json.partial"));
 }
 
-// Run by the next test under strace; it writes one file where it is told.
+// Run by the tests below under strace; it writes one file where it is told.
 TEST(WholeFileWriter, DISABLED_WriteOneFileForStrace) {
     const char* target = std::getenv("MORVALET_FILES_TARGET");
     ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(write_file_whole(target, partial_path(target), "contents"));
+    const bool create = std::getenv("MORVALET_FILES_CREATE") != nullptr;
+    ASSERT_TRUE(write_file_whole(target, partial_path(target), "contents", {.create_folders = create}));
 }
 
-TEST(WholeFileWriter, SystemCallsComeInTheDurableOrder) {
-    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-    TemporaryFolder folder;
-    const fs::path target = folder / "out" / "file";
-    fs::create_directory(folder / "out");
-    const fs::path log = folder / "trace";
-    const std::string command = "MORVALET_FILES_TARGET='" + target.native() + "' strace -f -qq -o '" +
-                                log.native() +
-                                "' -e trace=openat,write,fsync,fdatasync,rename,renameat,renameat2 "
+// The file-system calls of one traced write of `target`, in order, with every
+// path shown relative to `base`: "open partial", "write file", "sync file",
+// "rename", "mkdir a", "open folder a", "sync folder a" and the like.
+std::vector<std::string> traced_write(const fs::path& base, const fs::path& target, bool create_folders) {
+    const fs::path log = base / "trace";
+    const std::string command = std::string(create_folders ? "MORVALET_FILES_CREATE=1 " : "") +
+                                "MORVALET_FILES_TARGET='" + target.native() + "' strace -f -qq -o '" + log.native() +
+                                "' -e trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,mkdir,mkdirat "
                                 "/proc/" + std::to_string(::getpid()) +
                                 "/exe --gtest_also_run_disabled_tests "
                                 "--gtest_filter=WholeFileWriter.DISABLED_WriteOneFileForStrace >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 && !fs::exists(target)) GTEST_SKIP() << "strace cannot trace here";
-    ASSERT_EQ(read_text(target), "contents");
+    if (std::system(command.c_str()) != 0 && !fs::exists(target)) return {"strace cannot trace here"};
 
     const std::string partial = partial_path(target).native();
-    const std::string folder_name = (folder / "out").native();
+    const std::string prefix = base.native() + "/";
     std::ifstream in(log);
     std::string line;
     std::vector<std::string> steps;
     // Descriptor numbers are reused once closed, so each open says what its
     // number stands for from then on.
     std::map<std::string, std::string> opened;
+    const std::regex folder_open("openat\\(AT_FDCWD, \"" + prefix + "([^\"]*)\", [^)]*O_DIRECTORY[^)]*\\) = (\\d+)$");
+    const std::regex made("mkdir(at)?\\((AT_FDCWD, )?\"" + prefix + "([^\"]*)\"");
     const std::regex result(R"(= (\d+)$)");
     const std::regex descriptor_call(R"((write|fsync|fdatasync)\((\d+),?)");
     std::smatch m;
@@ -182,10 +183,11 @@ TEST(WholeFileWriter, SystemCallsComeInTheDurableOrder) {
             EXPECT_NE(line.find("O_NOFOLLOW"), std::string::npos) << line;
             opened[m[1]] = "file";
             steps.push_back("open partial");
-        } else if (is_open && line.find('"' + folder_name + '"') != std::string::npos &&
-                   std::regex_search(line, m, result)) {
-            opened[m[1]] = "folder";
-            steps.push_back("open folder");
+        } else if (std::regex_search(line, m, folder_open)) {
+            opened[m[2]] = "folder " + m[1].str();
+            steps.push_back("open folder " + m[1].str());
+        } else if (std::regex_search(line, m, made)) {
+            steps.push_back("mkdir " + m[3].str());
         } else if (line.find("rename") != std::string::npos && line.find('"' + partial + '"') != std::string::npos) {
             steps.push_back("rename");
         } else if (std::regex_search(line, m, descriptor_call) && opened.contains(m[2])) {
@@ -193,8 +195,32 @@ TEST(WholeFileWriter, SystemCallsComeInTheDurableOrder) {
             steps.push_back(m[1] == "write" ? "write " + what : "sync " + what);
         }
     }
-    const std::vector<std::string> expected = {"open partial", "write file", "sync file", "rename", "open folder",
-                                               "sync folder"};
+    return steps;
+}
+
+TEST(WholeFileWriter, SystemCallsComeInTheDurableOrder) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    TemporaryFolder folder;
+    fs::create_directory(folder / "out");
+    const auto steps = traced_write(folder.path(), folder / "out" / "file", false);
+    if (steps == std::vector<std::string>{"strace cannot trace here"}) GTEST_SKIP() << steps.front();
+    EXPECT_EQ(read_text(folder / "out" / "file"), "contents");
+    const std::vector<std::string> expected = {"open partial", "write file", "sync file",
+                                               "rename",       "open folder out", "sync folder out"};
+    EXPECT_EQ(steps, expected);
+}
+
+TEST(WholeFileWriter, NewFoldersAreSyncedIntoTheirParentsBeforeTheFileIsWritten) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    TemporaryFolder folder;
+    fs::create_directory(folder / "chunks");
+    const auto steps = traced_write(folder.path(), folder / "chunks" / "ab" / "cd" / "file", true);
+    if (steps == std::vector<std::string>{"strace cannot trace here"}) GTEST_SKIP() << steps.front();
+    const std::vector<std::string> expected = {
+        "mkdir chunks/ab",          "open folder chunks",       "sync folder chunks",
+        "mkdir chunks/ab/cd",       "open folder chunks/ab",    "sync folder chunks/ab",
+        "open partial",             "write file",               "sync file",
+        "rename",                   "open folder chunks/ab/cd", "sync folder chunks/ab/cd"};
     EXPECT_EQ(steps, expected);
 }
 
