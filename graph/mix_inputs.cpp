@@ -13,6 +13,13 @@ void add(std::span<const float> from, std::span<float> into, std::size_t frames)
     for (std::size_t i = 0; i < frames; ++i) target[i] += source[i];
 }
 
+void add_scaled(std::span<const float> from, std::span<float> into, std::size_t begin,
+                std::size_t end, float gain) noexcept {
+    const float* source = from.data();
+    float* target = into.data();
+    for (std::size_t i = begin; i < end; ++i) target[i] += source[i] * gain;
+}
+
 }  // namespace
 
 void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
@@ -45,12 +52,18 @@ void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
             continue;
         }
         // A send glides to a new level frame by frame; the gain of a frame is
-        // the ramp's value after advancing it.
-        for (std::size_t i = 0; i < block; ++i) {
+        // the ramp's value after advancing it. Once the glide is over the
+        // gain is a constant and the rest is a plain multiply-add.
+        std::size_t i = 0;
+        for (; i < block && !input.gain.is_idle(); ++i) {
             const float gain = input.gain.next();
             left[i] += signal_left[i] * gain;
             if (i < right_frames) right[i] += signal_right[i] * gain;
         }
+        if (i == block) continue;
+        const float gain = input.gain.next();  // idle: the value, unchanged
+        add_scaled(signal_left, left, i, block, gain);
+        add_scaled(signal_right, right, std::min(i, right_frames), right_frames, gain);
     }
 }
 

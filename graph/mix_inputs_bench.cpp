@@ -46,6 +46,57 @@ void MixEveryStep(benchmark::State& state) {
 }
 BENCHMARK(MixEveryStep)->Arg(64)->Arg(512);
 
+// One step of one input over 256 frames, in the three ways an input is
+// read: a plain sum, through delay lines, and a send whose level glides.
+enum class InputKind { Plain, Delayed, GlidingSend };
+
+void MixOneInput(benchmark::State& state, InputKind kind) {
+    constexpr std::size_t frames = 256;
+    std::vector<RoutingTrack> tracks(2);
+    tracks[0].id = 1;
+    tracks[1].id = 2;
+    if (kind == InputKind::GlidingSend) tracks[1].sends = {{1, 0.5f}};
+    // A slow partner on the same port gives the quick input its lines.
+    if (kind == InputKind::Delayed) {
+        tracks.push_back({.parent = 1, .id = 3, .strip_latency = 16});
+        tracks[1].parent = 1;
+    }
+    Routing routing = order_tracks(tracks, 0, 48'000, frames);
+    std::size_t step = 0;
+    RoutingInput* only = nullptr;
+    for (std::size_t s = 0; s < routing.steps.size(); ++s) {
+        if (routing.steps[s].identity != NodeRole{NodeRole::Kind::Strip, 1}) continue;
+        step = s;
+        for (RoutingInput& input : routing.steps[s].inputs) {
+            const bool wanted = kind == InputKind::Plain     ? input.producer.kind == NodeRole::Kind::Source
+                                : kind == InputKind::Delayed ? input.delay_lines.has_value()
+                                                             : input.send;
+            if (wanted) only = &input;
+        }
+    }
+    if (only == nullptr) {
+        state.SkipWithError("no such input");
+        return;
+    }
+    auto& inputs = routing.steps[step].inputs;
+    RoutingInput kept = std::move(*only);
+    inputs.clear();
+    inputs.push_back(std::move(kept));
+    std::vector<float> left(frames), right(frames);
+    float level = 0.25f;
+    for (auto _ : state) {
+        if (kind == InputKind::GlidingSend) {
+            level = level == 0.25f ? 0.75f : 0.25f;
+            inputs.front().gain.set_target(level);  // 480 frames: glides all block
+        }
+        mix_inputs(routing, step, left, right);
+        benchmark::DoNotOptimize(left.data());
+    }
+}
+BENCHMARK_CAPTURE(MixOneInput, plain, InputKind::Plain);
+BENCHMARK_CAPTURE(MixOneInput, delayed, InputKind::Delayed);
+BENCHMARK_CAPTURE(MixOneInput, gliding_send, InputKind::GlidingSend);
+
 void OrderTracks(benchmark::State& state) {
     const auto tracks = mixing_desk();
     for (auto _ : state) benchmark::DoNotOptimize(order_tracks(tracks, 0, 48'000, 512));

@@ -123,21 +123,76 @@ Attempt build_graph(const std::vector<RoutingTrack>& tracks, std::int64_t master
     return attempt;
 }
 
-std::optional<DelayPair> delay_lines(std::int64_t delay, bool& degraded) {
+// What is left of the routing's delay-line budget while it is packed.
+class DelayBudget {
+public:
+    explicit DelayBudget(std::size_t bytes) : left_(bytes) {}
+
+    // Takes the bytes of `lines` lines of `delay` + 1 samples, or nothing
+    // when they do not fit.
+    bool take(std::size_t delay, std::size_t lines) {
+        const std::size_t samples_per_line = delay + 1;  // delay <= longest_delay
+        if (samples_per_line > left_ / sizeof(float) / lines) return false;
+        left_ -= samples_per_line * sizeof(float) * lines;
+        return true;
+    }
+
+    void give_back(std::size_t delay, std::size_t lines) {
+        left_ += (delay + 1) * sizeof(float) * lines;
+    }
+
+private:
+    std::size_t left_;
+};
+
+bool compensable(std::int64_t delay) { return delay >= 1 && delay <= longest_delay; }
+
+std::optional<DelayPair> delay_lines(std::int64_t delay, DelayBudget& budget, bool& degraded) {
     if (delay == 0) return std::nullopt;
     // A negative delay only comes from latencies too large to add up.
-    if (delay < 0 || delay > longest_delay) {
+    if (!compensable(delay)) {
         degraded = true;
         return std::nullopt;
     }
     const auto frames = static_cast<std::size_t>(delay);
-    return DelayPair{dsp::DelayLine(frames), dsp::DelayLine(frames)};
+    if (!budget.take(frames, 2)) {
+        degraded = true;
+        return std::nullopt;
+    }
+    try {
+        return DelayPair{dsp::DelayLine(frames), dsp::DelayLine(frames)};
+    } catch (const std::bad_alloc&) {
+        // Uncompensated audio is better than no audio.
+        budget.give_back(frames, 2);
+        degraded = true;
+        return std::nullopt;
+    }
+}
+
+std::optional<dsp::DelayLine> click_delay(std::int64_t delay, DelayBudget& budget,
+                                          bool& degraded) {
+    if (!compensable(delay)) return std::nullopt;
+    const auto frames = static_cast<std::size_t>(delay);
+    if (!budget.take(frames, 1)) {
+        degraded = true;
+        return std::nullopt;
+    }
+    try {
+        return dsp::DelayLine(frames);
+    } catch (const std::bad_alloc&) {
+        budget.give_back(frames, 1);
+        degraded = true;
+        return std::nullopt;
+    }
 }
 
 Routing pack(const Attempt& attempt, const graph::Schedule& schedule, std::uint32_t sample_rate,
-             std::uint64_t largest_block) {
+             std::uint64_t largest_block, std::size_t delay_budget) {
     Routing routing;
     routing.degraded = attempt.degraded;
+    DelayBudget budget(delay_budget);
+    routing.total_latency = schedule.total_latency;
+    routing.click_delay = click_delay(schedule.total_latency, budget, routing.degraded);
     // 0.01 s, truncated: 441 frames at 44,100 Hz.
     const std::uint32_t ramp_frames = sample_rate / 100;
     std::unordered_map<std::uint32_t, NodeTags> producer_of;  // buffer -> its latest writer
@@ -164,7 +219,7 @@ Routing pack(const Attempt& attempt, const graph::Schedule& schedule, std::uint3
                 }
                 step.inputs.push_back(RoutingInput{
                     .producer = producer->second.identity,
-                    .delay_lines = delay_lines(entry.delay, routing.degraded),
+                    .delay_lines = delay_lines(entry.delay, budget, routing.degraded),
                     .send = port == 1,
                     .gain = dsp::Ramp(level, ramp_frames),
                     .buffer = entry.buffer,
@@ -178,15 +233,11 @@ Routing pack(const Attempt& attempt, const graph::Schedule& schedule, std::uint3
     }
     routing.buffers.assign(schedule.buffer_count, StereoBuffer{std::vector<float>(largest_block),
                                                                std::vector<float>(largest_block)});
-    routing.total_latency = schedule.total_latency;
-    if (schedule.total_latency >= 1 && schedule.total_latency <= longest_delay) {
-        routing.click_delay.emplace(static_cast<std::size_t>(schedule.total_latency));
-    }
     return routing;
 }
 
 Routing build(const std::vector<RoutingTrack>& tracks, std::int64_t master_latency,
-              std::uint32_t sample_rate, std::uint64_t largest_block) {
+              std::uint32_t sample_rate, std::uint64_t largest_block, std::size_t delay_budget) {
     // When two tracks share an id, the later one is the one named by it.
     std::unordered_map<std::uint64_t, std::size_t> index;
     for (std::size_t j = 0; j < tracks.size(); ++j) index[tracks[j].id] = j;
@@ -200,7 +251,7 @@ Routing build(const std::vector<RoutingTrack>& tracks, std::int64_t master_laten
             degraded = true;
             continue;
         }
-        Routing routing = pack(attempt, *schedule, sample_rate, largest_block);
+        Routing routing = pack(attempt, *schedule, sample_rate, largest_block, delay_budget);
         routing.scratch_left.assign(largest_block, 0.0f);
         routing.scratch_right.assign(largest_block, 0.0f);
         routing.degraded = routing.degraded || degraded;
@@ -218,9 +269,12 @@ Routing build(const std::vector<RoutingTrack>& tracks, std::int64_t master_laten
 }  // namespace
 
 Routing order_tracks(const std::vector<RoutingTrack>& tracks, std::int64_t master_latency,
-                     std::uint32_t sample_rate, std::uint64_t largest_block) {
+                     std::uint32_t sample_rate, std::uint64_t largest_block,
+                     std::size_t delay_budget) {
+    // Delay lines are bounded and left out when they cannot be had; what
+    // still runs out here is the graph, the steps or the shared buffers.
     try {
-        return build(tracks, master_latency, sample_rate, largest_block);
+        return build(tracks, master_latency, sample_rate, largest_block, delay_budget);
     } catch (const std::bad_alloc&) {
         base::panic("ran out of memory while building the routing");
     } catch (const std::length_error&) {

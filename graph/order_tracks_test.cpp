@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -269,6 +270,85 @@ TEST(OrderTracks, TracksSharingAnIdKeepTheirOwnSendLevels) {
         if (step.identity != strip(5)) continue;
         EXPECT_EQ(producers(step, 1).size(), step.role.track == 1 ? 1u : 0u);
     }
+}
+
+TEST(OrderTracks, DelayLinesStayWithinTheBudget) {
+    // A group of four children, one 100 frames late: the group's own source
+    // and its three quick children each want a pair of 101-sample lines,
+    // and the metronome one line of 101 samples.
+    constexpr std::size_t pair = 2 * 101 * sizeof(float);
+    constexpr std::size_t click = 101 * sizeof(float);
+    std::vector<RoutingTrack> tracks{track(1), track(2, 1), track(3, 1), track(4, 1),
+                                     track(5, 1)};
+    tracks[1].strip_latency = 100;
+    struct Case {
+        std::size_t budget;
+        bool click_delay;
+        std::size_t lines;
+        bool degraded;
+    };
+    const Case cases[] = {
+        {delay_line_budget, true, 4, false},
+        {click + 4 * pair, true, 4, false},
+        {click + 4 * pair - 1, true, 3, true},
+        {click + 2 * pair, true, 2, true},
+        {click, true, 0, true},
+        {click - 1, false, 0, true},
+        {0, false, 0, true},
+    };
+    constexpr std::size_t frames = 128;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        Routing routing = order_tracks(tracks, 0, rate, frames, c.budget);
+        EXPECT_EQ(routing.click_delay.has_value(), c.click_delay);
+        EXPECT_EQ(routing.degraded, c.degraded);
+        EXPECT_EQ(routing.total_latency, 100);
+
+        std::size_t group = 0;
+        while (routing.steps[group].identity != strip(1)) ++group;
+        // Lines go to the inputs in schedule order; once the budget is out
+        // every later input goes without.
+        std::size_t lines = 0;
+        bool ran_out = false;
+        float expected_late = 0.0f;  // written into inputs that get lines
+        float expected_now = 0.0f;   // and into those that do not
+        for (const RoutingInput& input : routing.steps[group].inputs) {
+            const bool slow = input.producer == strip(2);
+            if (!slow) {
+                if (input.delay_lines) {
+                    EXPECT_FALSE(ran_out);
+                    EXPECT_EQ(input.delay_lines->left.delay(), 100u);
+                    ++lines;
+                } else {
+                    ran_out = true;
+                }
+            } else {
+                EXPECT_FALSE(input.delay_lines.has_value());
+            }
+            const float value = slow ? 1.0f : 10.0f;
+            (input.delay_lines ? expected_late : expected_now) += value;
+            auto& buffer = routing.buffers[input.buffer];
+            std::fill(buffer.left.begin(), buffer.left.end(), value);
+            std::fill(buffer.right.begin(), buffer.right.end(), value);
+        }
+        EXPECT_EQ(lines, c.lines);
+
+        // Inputs with lines arrive 100 frames late; the rest are still
+        // summed, at once.
+        std::vector<float> left(frames), right(frames);
+        mix_inputs(routing, group, left, right);
+        for (std::size_t i = 0; i < frames; ++i) {
+            ASSERT_EQ(left[i], i < 100 ? expected_now : expected_now + expected_late) << i;
+        }
+        EXPECT_EQ(right, left);
+    }
+}
+
+TEST(OrderTracks, ARoutingWithoutDelaysNeedsNoBudget) {
+    std::vector<RoutingTrack> tracks{track(1), track(2, 1), track(3, 1)};
+    const Routing routing = order_tracks(tracks, 0, rate, block, 0);
+    EXPECT_FALSE(routing.degraded);
+    EXPECT_FALSE(routing.click_delay.has_value());
 }
 
 }  // namespace

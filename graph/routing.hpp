@@ -68,6 +68,12 @@ struct StereoBuffer {
 // Delays longer than this are not compensated and mark the routing degraded.
 inline constexpr std::int64_t longest_delay = 16'777'216;
 
+// Bytes the delay lines of one routing (the click delay included) may hold
+// together. Latencies come from devices and plug-ins, so without a bound a
+// few slow tracks in a large song would ask for many gigabytes; the inputs
+// past it go uncompensated and mark the routing degraded.
+inline constexpr std::size_t delay_line_budget = std::size_t{2} << 30;
+
 struct Routing {
     std::vector<RoutingStep> steps;     // schedule order
     std::vector<StereoBuffer> buffers;  // each of the largest block length
@@ -83,9 +89,12 @@ struct Routing {
 };
 
 // Never fails: what cannot be routed is left out and marks the routing
-// degraded. Off the audio thread only.
+// degraded, and so is a delay line that would pass `delay_budget` bytes or
+// cannot be allocated. The click delay takes its share first, then the
+// inputs in schedule order. Off the audio thread only.
 Routing order_tracks(const std::vector<RoutingTrack>& tracks, std::int64_t master_latency,
-                     std::uint32_t sample_rate, std::uint64_t largest_block);
+                     std::uint32_t sample_rate, std::uint64_t largest_block,
+                     std::size_t delay_budget = delay_line_budget);
 
 // The input of one step, summed into `left` and `right`: port 0 (the track's
 // own source and the tracks that play into it as a group) and port 1 (the
