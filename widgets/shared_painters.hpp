@@ -1,0 +1,86 @@
+#pragma once
+// Small painters and pointer routines several views and dialogs share: the
+// soft shadow under overlays, key caps, wrapped text, the segmented control,
+// a push button's pointer state and a scroll area's scroll bar.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/geometry.hpp"
+#include "views/interface/events.hpp"
+
+namespace morvalet::render {
+struct Painter;
+struct Theme;
+}  // namespace morvalet::render
+
+namespace morvalet::widgets {
+
+// A soft shadow: moved down by `offset`, spread over `size`, at most
+// `strength` dark (half of it where every layer overlaps).
+struct Shadow {
+    float offset = 0;
+    float size = 0;
+    float strength = 0;
+    friend bool operator==(const Shadow&, const Shadow&) = default;
+};
+
+// The shadow as drawn on `theme`: smaller and fainter on a light theme,
+// where a dark shadow would look like a smudge.
+Shadow shadow_for(Shadow shadow, const render::Theme& theme);
+
+void draw_shadow(Shadow shadow, render::Painter& painter, const render::Theme& theme, render::Rect rect, float radius);
+
+struct KeyCapsMeasure {
+    std::vector<float> widths;  // one per cap
+    float total = 0;            // with the 2 px gaps
+};
+
+KeyCapsMeasure measure_key_caps(const render::Painter& painter, const render::Theme& theme,
+                                std::span<const std::string> keys);
+// Draws the caps ending at `right`, centred vertically in `row`; gives
+// their total width.
+float draw_key_caps(render::Painter& painter, const render::Theme& theme, std::span<const std::string> keys,
+                    render::Rect row, float right);
+
+// Wraps `text` at `width` and draws its lines one under the other; gives
+// the height used.
+float draw_wrapped_text(render::Painter& painter, std::string_view text, render::TextStyle style, render::Color color,
+                        float x, float y, float width, float line_height, float size);
+
+struct Segmented {
+    std::vector<std::string> segments;
+    std::size_t selected = 0;
+    std::optional<std::size_t> hovered;
+    bool focus_ring = false;
+};
+
+void draw_segmented(const Segmented& segmented, render::Painter& painter, const render::Theme& theme,
+                    render::Rect rect);
+
+struct ButtonState {
+    bool hovered = false;
+    bool pressed = false;
+};
+
+// True only for a release inside `rect` after a press inside it.
+bool button_pointer(ButtonState& state, const views::PointerEvent& event, render::Rect rect);
+
+struct ScrollArea {
+    bool dragging = false;  // the thumb is held
+    float press_y = 0;
+    float press_offset = 0;
+    float offset = 0;   // logical px scrolled
+    float content = 0;  // set by the owner every frame
+    float visible = 0;
+    bool hovered = false;  // the pointer is over the bar
+};
+
+// The thumb's rectangle on `bar`.
+render::Rect scroll_thumb(const ScrollArea& area, render::Rect bar);
+void scroll_area_pointer(ScrollArea& area, const views::PointerEvent& event, render::Rect viewport, render::Rect bar);
+
+}  // namespace morvalet::widgets

@@ -1,0 +1,122 @@
+#include "widgets/shared_painters.hpp"
+
+#include <gtest/gtest.h>
+
+#include "render/painter.hpp"
+#include "render/testing/shared_text_system.hpp"
+#include "render/theme.hpp"
+
+namespace morvalet::widgets {
+namespace {
+
+using views::PointerEvent;
+using views::PointerKind;
+
+struct Painters : ::testing::Test {
+    std::vector<render::Instance> instances;
+    render::TextSystem& system = render::testing::fresh_text_system();
+    render::Painter painter{{0, 0, 400, 400}, instances, system, 1, std::nullopt};
+};
+
+TEST_F(Painters, ShadowOnALightThemeIsSmallerAndItsLayersAddUpToHalfTheStrength) {
+    const render::Theme& light = render::theme::builtin(render::ThemeSide::Light);
+    const render::Theme& dark = render::theme::builtin(render::ThemeSide::Dark);
+    Shadow menu_shadow{12, 32, 0.55f};
+    Shadow on_light = shadow_for(menu_shadow, light);
+    EXPECT_FLOAT_EQ(on_light.offset, 4);
+    EXPECT_FLOAT_EQ(on_light.size, 24);
+    EXPECT_FLOAT_EQ(on_light.strength, 0.1375f);
+    EXPECT_EQ(shadow_for(menu_shadow, dark), menu_shadow);
+
+    draw_shadow(menu_shadow, painter, light, {100, 100, 50, 40}, 6);
+    ASSERT_EQ(instances.size(), 12u);
+    float sum = 0;
+    float previous_width = 0;
+    for (const render::Instance& layer : instances) {
+        EXPECT_EQ(layer.color[0], 0);
+        EXPECT_GT(layer.size[0], previous_width);  // each layer grows
+        previous_width = layer.size[0];
+        sum += layer.color[3];
+    }
+    EXPECT_NEAR(sum, 0.1375f / 2, 1e-6);
+    // The first layer sits inside the rectangle by a quarter of the size and
+    // is moved down by the offset.
+    EXPECT_FLOAT_EQ(instances[0].size[0], 50 + 2 * (2 - 6));
+    EXPECT_FLOAT_EQ(instances[0].center[1], 100 + 4 + 20);
+}
+
+TEST_F(Painters, KeyCapsAreAtLeastSixteenWideAndTwoApart) {
+    const render::Theme& theme = render::theme::builtin(render::ThemeSide::Dark);
+    std::vector<std::string> keys{"Ctrl", "Shift", "Z"};
+    KeyCapsMeasure caps = measure_key_caps(painter, theme, keys);
+    ASSERT_EQ(caps.widths.size(), 3u);
+    for (float w : caps.widths) EXPECT_GE(w, 16);
+    EXPECT_FLOAT_EQ(caps.total, caps.widths[0] + caps.widths[1] + caps.widths[2] + 4);
+    EXPECT_GT(caps.widths[1], caps.widths[2]);
+    EXPECT_FLOAT_EQ(draw_key_caps(painter, theme, keys, {0, 0, 300, 28}, 290), caps.total);
+    // The first cap's frame starts at right − total, centred in the row.
+    const render::Instance& frame = instances.front();
+    EXPECT_FLOAT_EQ(frame.center[0] - frame.size[0] / 2, 290 - caps.total);
+    EXPECT_FLOAT_EQ(frame.center[1], 14);
+    EXPECT_EQ(measure_key_caps(painter, theme, {}).total, 0);
+}
+
+TEST(ButtonPointer, ClicksOnlyOnAReleaseInsideAfterAPressInside) {
+    render::Rect rect{10, 10, 20, 20};
+    struct Case {
+        float press_x, release_x;
+        bool clicked;
+    };
+    for (Case c : {Case{15, 15, true}, Case{15, 50, false}, Case{50, 15, false}}) {
+        ButtonState state;
+        EXPECT_FALSE(button_pointer(state, {.kind = PointerKind::Press, .x = c.press_x, .y = 15}, rect));
+        EXPECT_EQ(state.pressed, c.press_x == 15);
+        EXPECT_EQ(button_pointer(state, {.kind = PointerKind::Release, .x = c.release_x, .y = 15}, rect), c.clicked);
+        EXPECT_FALSE(state.pressed);
+        EXPECT_EQ(state.hovered, c.release_x == 15);
+    }
+    ButtonState state{true, false};
+    button_pointer(state, {.kind = PointerKind::Leave}, rect);
+    EXPECT_FALSE(state.hovered);
+}
+
+TEST(ScrollAreaPointer, ContentThatFitsIgnoresTheBar) {
+    render::Rect viewport{0, 0, 100, 200};
+    render::Rect bar{92, 0, 8, 200};
+    ScrollArea area;
+    area.content = 150;
+    area.visible = 200;
+    scroll_area_pointer(area, {.kind = PointerKind::Press, .x = 95, .y = 100}, viewport, bar);
+    EXPECT_FALSE(area.dragging);
+    scroll_area_pointer(area, {.kind = PointerKind::Move, .x = 95, .y = 190}, viewport, bar);
+    scroll_area_pointer(area, {.kind = PointerKind::Wheel, .wheel_y = 40, .x = 50, .y = 50}, viewport, bar);
+    EXPECT_EQ(area.offset, 0);
+    EXPECT_TRUE(area.hovered);
+}
+
+TEST(ScrollAreaPointer, DragsTheThumbPagesOnTheTrackAndWheelsWithinRange) {
+    render::Rect viewport{0, 0, 100, 200};
+    render::Rect bar{92, 0, 8, 200};
+    ScrollArea area;
+    area.content = 800;
+    area.visible = 200;  // range 600, thumb 50 high, travel 150
+    EXPECT_EQ(scroll_thumb(area, bar), (render::Rect{94, 0, 4, 50}));
+    scroll_area_pointer(area, {.kind = PointerKind::Press, .x = 95, .y = 10}, viewport, bar);
+    EXPECT_TRUE(area.dragging);
+    scroll_area_pointer(area, {.kind = PointerKind::Move, .x = 95, .y = 85}, viewport, bar);
+    EXPECT_FLOAT_EQ(area.offset, 300);
+    scroll_area_pointer(area, {.kind = PointerKind::Move, .x = 95, .y = 1000}, viewport, bar);
+    EXPECT_FLOAT_EQ(area.offset, 600);
+    scroll_area_pointer(area, {.kind = PointerKind::Release, .x = 95, .y = 1000}, viewport, bar);
+    EXPECT_FALSE(area.dragging);
+    // The thumb is at the bottom now; a press above it pages up.
+    scroll_area_pointer(area, {.kind = PointerKind::Press, .x = 95, .y = 20}, viewport, bar);
+    EXPECT_FLOAT_EQ(area.offset, 400);
+    scroll_area_pointer(area, {.kind = PointerKind::Wheel, .wheel_y = -1000, .x = 50, .y = 50}, viewport, bar);
+    EXPECT_EQ(area.offset, 0);
+    scroll_area_pointer(area, {.kind = PointerKind::Wheel, .wheel_y = 1000, .x = 500, .y = 50}, viewport, bar);
+    EXPECT_EQ(area.offset, 0);  // outside the viewport
+}
+
+}  // namespace
+}  // namespace morvalet::widgets
