@@ -222,6 +222,8 @@ public:
     bool mono = false;
     bool clipping_now = false;
     bool automation_resync = false;
+    // Times every device call for the load meters.
+    DeviceClock device_clock = monotonic_now;
 };
 
 // The beats per frame of the segment that holds the anchor.

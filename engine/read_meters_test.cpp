@@ -169,24 +169,47 @@ TEST(ReadMeters, SilenceHasNoLoudness) {
     for (float level : snapshot->master_spectrum) EXPECT_EQ(level, -120.0f);
 }
 
-TEST(ReadMeters, LoadsAddReportedTimeToMeasuredTime) {
-    Engine engine(rate, 1024);
-    plan::PlaybackPlan plan;
-    plan.tracks.push_back(track_plan(3, level_instrument(0.1f), {test_effect({.reported = 2ms})}));
-    plan.master_chain = {test_effect({.reported = 1ms})};
-    install(engine, std::move(plan));
+// A clock that moves by `clock_tick` at every read, so that every device
+// call measures exactly one tick, whatever the machine is doing.
+std::chrono::nanoseconds clock_now{0};
+std::chrono::nanoseconds clock_tick{0};
+std::chrono::nanoseconds ticking_clock() noexcept {
+    clock_now += clock_tick;
+    return clock_now;
+}
 
-    // 2 ms of 16 ms of audio is 0.125; the time starts again at each snapshot.
-    for (int round = 0; round < 2; ++round) {
-        const MeterSnapshot* snapshot = render(engine, 1, 768);
-        ASSERT_NE(snapshot, nullptr);
-        ASSERT_EQ(snapshot->loads.size(), 3u);
-        EXPECT_GE(snapshot->loads[0].value, 0.0f);  // the instrument, measured only
-        EXPECT_LT(snapshot->loads[0].value, 0.05f);
-        EXPECT_GE(snapshot->loads[1].value, 0.125f);
-        EXPECT_LT(snapshot->loads[1].value, 0.135f);
-        EXPECT_GE(snapshot->loads[2].value, 0.0625f);
-        EXPECT_LT(snapshot->loads[2].value, 0.0725f);
+TEST(ReadMeters, LoadsAddReportedTimeToMeasuredTime) {
+    // One instrument, one effect reporting 2 ms of its own, one master
+    // effect reporting 1 ms; 768 frames at 48 kHz are 16 ms, and the time
+    // starts again at each snapshot.
+    struct Case {
+        std::chrono::nanoseconds tick;
+        float instrument, effect, master;
+    };
+    const Case cases[] = {
+        {2ms, 0.125f, 0.25f, 0.1875f},
+        {0ms, 0.0f, 0.125f, 0.0625f},
+        // Backwards: the measured part counts as 0, the reported part stays.
+        {-3ms, 0.0f, 0.125f, 0.0625f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick.count());
+        Engine engine(rate, 1024);
+        engine.device_clock = ticking_clock;
+        clock_tick = c.tick;
+        plan::PlaybackPlan plan;
+        plan.tracks.push_back(
+            track_plan(3, level_instrument(0.1f), {test_effect({.reported = 2ms})}));
+        plan.master_chain = {test_effect({.reported = 1ms})};
+        install(engine, std::move(plan));
+        for (int round = 0; round < 2; ++round) {
+            const MeterSnapshot* snapshot = render(engine, 1, 768);
+            ASSERT_NE(snapshot, nullptr);
+            ASSERT_EQ(snapshot->loads.size(), 3u);
+            EXPECT_FLOAT_EQ(snapshot->loads[0].value, c.instrument);
+            EXPECT_FLOAT_EQ(snapshot->loads[1].value, c.effect);
+            EXPECT_FLOAT_EQ(snapshot->loads[2].value, c.master);
+        }
     }
 }
 

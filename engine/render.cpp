@@ -12,17 +12,16 @@ namespace morvalet::engine {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using routing::NodeRole;
 using routing::StereoBuffer;
 
+// A clock that goes backwards gives a negative time, which counts as 0.
 template <class Work>
-void timed(TimeAccumulator* total, Work&& work) {
-    const auto before = Clock::now();
+void timed(DeviceClock clock, TimeAccumulator* total, Work&& work) {
+    const auto before = clock();
     work();
-    const auto after = Clock::now();
-    if (total)
-        add_duration(*total, std::chrono::duration_cast<std::chrono::nanoseconds>(after - before));
+    const auto after = clock();
+    if (total) add_duration(*total, after - before);
 }
 
 void process(devices::Kernel& kernel, std::span<float> left, std::span<float> right,
@@ -81,7 +80,7 @@ void source_step(Render& render, std::size_t index, StereoBuffer& buffer) {
     // gives the stable order.
     std::sort(track.events.begin(), track.events.end(), queue_before);
     if (track.instrument) {
-        timed(&track.instrument_time, [&] {
+        timed(engine.device_clock, &track.instrument_time, [&] {
             process(*track.instrument, left, right, track.events, engine.note_context,
                     std::nullopt);
         });
@@ -141,7 +140,7 @@ void run_sidechained(Render& render, std::size_t step_index, EngineTrack& track,
             sidechain = devices::Sidechain{side_left, side_right};
         }
         TimeAccumulator* time = i < track.device_times.size() ? &track.device_times[i] : nullptr;
-        timed(time,
+        timed(engine.device_clock, time,
               [&] { process(*track.devices[i], left, right, {}, engine.note_context, sidechain); });
         replace_non_finite(left);
         replace_non_finite(right);
@@ -165,7 +164,8 @@ void strip_step(Render& render, std::size_t step_index, std::size_t index, Stere
         run_sidechained(render, step_index, track, left, right, selected);
     } else {
         run_device_timed(track.devices, track.device_times, left, right, engine.note_context,
-                         selected, engine.device_spectrum ? &*engine.device_spectrum : nullptr);
+                         selected, engine.device_spectrum ? &*engine.device_spectrum : nullptr,
+                         engine.device_clock);
     }
     for (std::size_t i = 0; i < n; ++i) {
         left[i] *= track.left.next();
@@ -185,7 +185,8 @@ void output_stage(Render& render, std::span<float> left, std::span<float> right)
         engine.meter_selection.kind == 2 ? std::optional<std::size_t>(engine.meter_selection.first)
                                          : std::nullopt;
     run_device_timed(engine.master_devices, engine.master_times, left, right, engine.note_context,
-                     selected_master, engine.device_spectrum ? &*engine.device_spectrum : nullptr);
+                     selected_master, engine.device_spectrum ? &*engine.device_spectrum : nullptr,
+                     engine.device_clock);
 
     routing::Routing& routing = engine.routing;
     if (!routing.click_delay) {
@@ -239,18 +240,23 @@ void output_stage(Render& render, std::span<float> left, std::span<float> right)
 }  // namespace
 
 void replace_non_finite(std::span<float> samples) noexcept {
+    // Every sample is written as a select of itself or 0, without a branch,
+    // so that the loop vectorises.
     for (float& sample : samples) {
         // Above the largest finite float in magnitude: an infinity or NaN.
-        if ((std::bit_cast<std::uint32_t>(sample) & 0x7FFF'FFFFu) > 0x7F7F'FFFFu) sample = 0.0f;
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(sample);
+        const std::uint32_t keep = (bits & 0x7FFF'FFFFu) > 0x7F7F'FFFFu ? 0u : 0xFFFF'FFFFu;
+        sample = std::bit_cast<float>(bits & keep);
     }
 }
 
 void run_device_timed(std::span<KernelPointer> devices, std::span<TimeAccumulator> times,
                       std::span<float> left, std::span<float> right, devices::EventContext& context,
-                      std::optional<std::size_t> selected, spectrum::Analyser* analyser) {
+                      std::optional<std::size_t> selected, spectrum::Analyser* analyser,
+                      DeviceClock clock) {
     for (std::size_t i = 0; i < devices.size(); ++i) {
         TimeAccumulator* time = i < times.size() ? &times[i] : nullptr;
-        timed(time, [&] { process(*devices[i], left, right, {}, context, std::nullopt); });
+        timed(clock, time, [&] { process(*devices[i], left, right, {}, context, std::nullopt); });
         replace_non_finite(left);
         replace_non_finite(right);
         if (selected == i) feed(analyser, left, right);

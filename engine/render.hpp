@@ -15,10 +15,12 @@ void render_sub_block(Engine& engine, std::span<float> left, std::span<float> ri
 
 // Runs a chain without sidechains: each device is timed into its
 // accumulator (when it has one), its non-finite samples become 0, and the
-// device at `selected` feeds `analyser` when one is given.
+// device at `selected` feeds `analyser` when one is given. `clock` is read
+// before and after each device.
 void run_device_timed(std::span<KernelPointer> devices, std::span<TimeAccumulator> times,
                       std::span<float> left, std::span<float> right, devices::EventContext& context,
-                      std::optional<std::size_t> selected, spectrum::Analyser* analyser);
+                      std::optional<std::size_t> selected, spectrum::Analyser* analyser,
+                      DeviceClock clock = monotonic_now);
 
 // Adds one clip's frames within `span` to the first n frames of the pair.
 void render_clip(const Engine& engine, const RenderSpan& span, const AudioClip& clip,
