@@ -43,13 +43,8 @@ void add_note_off(EngineTrack& track, std::uint64_t frame, std::uint64_t serial)
 void schedule_notes(Engine& engine, EngineTrack& track, const SpanWindow& span) {
     const std::int64_t span_stop = saturating_add(span.first, span.frames);
     if (track.instrument) {
-        // Notes still sounding from earlier renders end in this span when
-        // their end falls inside it.
         track.instrument->for_each_sounding_note([&](std::uint64_t serial, double end) {
-            if (span.limit && end >= *span.limit) return;
-            const std::int64_t frame = frame_of(span, end);
-            if (frame >= span_stop || !has_room(track)) return;
-            add_note_off(track, std::min(offset_of(span, frame), span_end(span)), serial);
+            schedule_note_end(track, span, serial, end);
         });
     }
     while (track.next_note < track.notes.size()) {
@@ -71,6 +66,18 @@ void schedule_notes(Engine& engine, EngineTrack& track, const SpanWindow& span) 
             add_note_off(track, std::min(span_end(span), std::max(on + 1, offset_of(span, end))),
                          serial);
         }
+    }
+}
+
+// Past the room for spans the transport still moves on, and the notes that
+// start there are passed over unheard rather than all played late.
+void pass_over_notes(EngineTrack& track, const SpanWindow& span) {
+    const std::int64_t span_stop = saturating_add(span.first, span.frames);
+    while (track.next_note < track.notes.size()) {
+        const EngineNote& note = track.notes[track.next_note];
+        if (span.limit && note.start >= *span.limit) break;
+        if (frame_of(span, note.start) >= span_stop) break;
+        ++track.next_note;
     }
 }
 
@@ -102,7 +109,10 @@ void wrap_tracks(Engine& engine, std::uint64_t offset) {
 void schedule_playing(Engine& engine, std::uint64_t n) {
     const TimelineState& timeline = engine.timeline;
     std::uint64_t o = 0;
-    while (o < n && engine.spans.size() < most_spans) {
+    // Every frame of the stretch moves the transport, also past the room for
+    // spans (a very dense tempo map); those frames get no span, notes or
+    // clicks, but their tempo changes and loop wraps still count.
+    while (o < n) {
         const double a = engine.anchor;
         const double b = segment_at_beats(timeline.segments, a).beats_per_frame;
         std::int64_t k = engine.frames_since_anchor;
@@ -132,10 +142,14 @@ void schedule_playing(Engine& engine, std::uint64_t n) {
             }
         }
 
-        engine.spans.push_back({o, r, a, k, b, 1.0, 0.0});
         const SpanWindow window{o, k, r, a, b, limit};
-        for (EngineTrack& track : engine.tracks) schedule_notes(engine, track, window);
-        schedule_span_clicks(engine, window);
+        if (engine.spans.size() < most_spans) {
+            engine.spans.push_back({o, r, a, k, b, 1.0, 0.0});
+            for (EngineTrack& track : engine.tracks) schedule_notes(engine, track, window);
+            schedule_span_clicks(engine, window);
+        } else {
+            for (EngineTrack& track : engine.tracks) pass_over_notes(track, window);
+        }
 
         k = saturating_add(k, r);
         if (engine.count_in_active && engine.count_in_end <= static_cast<double>(k) * b + a) {
@@ -193,6 +207,14 @@ void queue_auditions(Engine& engine) {
             audition.pitch, audition.velocity, TimedNoteEventKind::note_on});
     }
     engine.auditions.clear();
+}
+
+void schedule_note_end(EngineTrack& track, const SpanWindow& span, std::uint64_t serial,
+                       double end) {
+    if (span.limit && end >= *span.limit) return;
+    const std::int64_t frame = frame_of(span, end);
+    if (frame >= saturating_add(span.first, span.frames) || !has_room(track)) return;
+    add_note_off(track, std::min(offset_of(span, frame), span_end(span)), serial);
 }
 
 void schedule_spans(Engine& engine, std::uint64_t n) {

@@ -26,6 +26,12 @@ struct SpanWindow {
 // Turns the pending auditions into timed note starts and clears them.
 void queue_auditions(Engine& engine);
 
+// For a note the track's instrument still sounds from an earlier render: a
+// note-off in `span` when its end (beats) falls inside it and the queue has
+// room.
+void schedule_note_end(EngineTrack& track, const SpanWindow& span, std::uint64_t serial,
+                       double end);
+
 // Lays out spans, note events, clicks and the stop fade for n frames; the
 // transport (or the stop fade) moves on by n frames.
 void schedule_spans(Engine& engine, std::uint64_t n);

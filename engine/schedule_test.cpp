@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/allocation_counter_for_tests.hpp"
 #include "engine/block.hpp"
 #include "engine/engine_for_tests.hpp"
 #include "engine/messages.hpp"
@@ -247,6 +248,64 @@ TEST(StopFade, ClipsFadeToSilenceWithin3ms) {
     EXPECT_FALSE(engine.stop_fade.running);
     ASSERT_TRUE(process_block(engine, left, right).has_value());
     EXPECT_EQ(left[0], 0.0f);
+}
+
+TEST(Transport, KeepsPaceWithTheAudioPastTheRoomForSpans) {
+    // A tempo change every 1/512 beat, alternating between 24000 and 20000
+    // frames per beat: about 45 frames apart, so a 2048-frame block holds
+    // many more changes than there is room for spans.
+    std::vector<TempoSegment> segments;
+    double frame = 0.0;
+    for (int i = 0; i < 4096; ++i) {
+        const double per_beat = i % 2 == 0 ? 24000.0 : 20000.0;
+        segments.push_back({i / 512.0, 1.0 / per_beat, frame});
+        frame += per_beat / 512.0;
+    }
+    struct Case {
+        const char* name;
+        bool loop;
+    };
+    for (const Case c : {Case{"no loop", false}, Case{"a loop inside the block", true}}) {
+        SCOPED_TRACE(c.name);
+        Engine engine(48000, 2048);
+        std::vector<EngineTrack> tracks;
+        tracks.push_back(testing::make_track(1, nullptr));
+        // A note in every tempo segment, so passing over notes is exercised.
+        for (int i = 0; i < 4096; ++i)
+            tracks[0].notes.push_back({i / 512.0 + 1e-4, i / 512.0 + 0.01, 6000, 0.5f});
+        testing::install_tracks(engine, std::move(tracks));
+        engine.timeline.segments = segments;
+        // 0.03 beats, not on a tempo change: about 670 frames.
+        const double loop_end = 0.03;
+        engine.timeline.loop_on = c.loop;
+        engine.timeline.loop_start = 0.0;
+        engine.timeline.loop_end = loop_end;
+        const auto cycle = static_cast<double>(frame_at(segments, loop_end));
+        testing::start_playing(engine, 0.0);
+
+        std::vector<float> left(2048), right(2048);
+        for (int block = 1; block <= 3; ++block) {
+            engine.tracks[0].events.clear();
+            base::testing::AllocationScope scope;
+            ASSERT_TRUE(process_block(engine, left, right).has_value());
+            EXPECT_EQ(scope.count(), base::testing::no_allocations);
+            EXPECT_EQ(engine.spans.size(), most_spans);
+            const double rendered = 2048.0 * block;
+            const double expected =
+                position_at_frame(segments, c.loop ? std::fmod(rendered, cycle) : rendered);
+            EXPECT_NEAR(current_position(engine), expected, 1e-9) << block;
+        }
+        if (!c.loop) {
+            // Notes of the passed-over stretch are not played late.
+            const double position = current_position(engine);
+            const EngineTrack& track = engine.tracks[0];
+            ASSERT_LT(track.next_note, track.notes.size());
+            EXPECT_GE(track.notes[track.next_note].start, position);
+            if (track.next_note > 0) {
+                EXPECT_LT(track.notes[track.next_note - 1].start, position);
+            }
+        }
+    }
 }
 
 }  // namespace
