@@ -51,9 +51,8 @@ base::Status<WriteFailure> write_file(const fs::path& path, std::string_view byt
 }
 
 base::Status<WriteFailure> sync_file(const fs::path& path) {
-    base::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!fd) return base::fail(WriteFailure{os_text(errno)});
-    if (::fsync(fd.get()) != 0) return base::fail(WriteFailure{os_text(errno)});
+    auto synced = files::sync_file(path);
+    if (!synced) return base::fail(WriteFailure{files::describe(synced.error())});
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include "diagnostics/folders.hpp"
 #include "document/whole_file.hpp"
 #include "platform/blake3/blake3.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "platform/paths/path.hpp"
 #include "playback/plan/keys.hpp"
 #include "playback/sample_buffer.hpp"
@@ -99,14 +100,10 @@ public:
         put(&value, sizeof value);
     }
     void flush() {
-        std::size_t done = 0;
-        while (done < used_ && error_ == 0) {
-            const ssize_t wrote = ::write(fd_, buffer_.data() + done, used_ - done);
-            if (wrote < 0 && errno == EINTR) continue;
-            if (wrote <= 0)
-                error_ = wrote < 0 ? errno : EIO;
-            else
-                done += static_cast<std::size_t>(wrote);
+        if (error_ == 0) {
+            auto written = files::write_all(fd_, std::as_bytes(std::span(buffer_.data(), used_)));
+            if (!written)
+                error_ = written.error().kind == files::FileError::Kind::os ? written.error().code : EIO;
         }
         used_ = 0;
     }
@@ -200,35 +197,22 @@ base::Status<document::IoError> write(const fs::path& root, const PreparedKey& k
 
     const fs::path target = path(root, key);
     if (paths::holds_nul(target.native())) return base::fail(document::nul_in_path_error());
-    std::error_code made;
-    fs::create_directories(target.parent_path(), made);
-    if (made) return base::fail(document::io_error_from_errno(made.value()));
-
     fs::path partial = target;
     partial.replace_extension("partial");
-    base::UniqueFd fd(
-        ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (!fd) return base::fail(document::io_error_from_errno(errno));
-    auto failed = [&](int code) -> base::Status<document::IoError> {
-        fd.reset();
-        ::unlink(partial.c_str());
-        return base::fail(document::io_error_from_errno(code));
-    };
+    auto file = files::PartialFile::create(target, partial, {.create_folders = true});
+    if (!file) return base::fail(document::io_error_from_file_error(file.error()));
 
-    BufferedWriter out(fd.get());
+    BufferedWriter out(file->fd());
     out.put(magic.data(), magic.size());
     out.put_value(variant.rate);
     out.put_value(static_cast<std::uint32_t>(channels));
     out.put_value(static_cast<std::uint64_t>(variant.frames));
     for (std::size_t c = 0; c < channels; ++c) put_channel(out, variant, c);
     out.flush();
-    if (out.error() != 0) return failed(out.error());
-    if (::fsync(fd.get()) != 0) return failed(errno);
-    if (const int code = fd.close(); code != 0) return failed(code);
-    if (auto moved = document::rename_into_place(partial, target); !moved) {
-        ::unlink(partial.c_str());
-        return base::fail(std::move(moved.error()));
-    }
+    // Dropping the partial file before its commit removes it.
+    if (out.error() != 0) return base::fail(document::io_error_from_errno(out.error()));
+    if (auto committed = file->commit(); !committed)
+        return base::fail(document::io_error_from_file_error(committed.error()));
 
     // The cache stays within its limit; a trim that fails costs nothing but
     // space.

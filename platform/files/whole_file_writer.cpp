@@ -221,6 +221,17 @@ Status sync_folder(const fs::path& folder) {
     return {};
 }
 
+Status sync_file(const fs::path& path) {
+    if (paths::holds_nul(path.native())) return base::fail(nul_error(FileError::Step::sync));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return base::fail(os_error(FileError::Step::sync, errno));
+    const int rc = fsync_retrying(fd);
+    const int code = errno;
+    ::close(fd);
+    if (rc != 0) return base::fail(os_error(FileError::Step::sync, code));
+    return {};
+}
+
 Status create_folders(const fs::path& folder) {
     if (paths::holds_nul(folder.native())) return base::fail(nul_error(FileError::Step::create_folder));
     // The missing folders, innermost first.

@@ -86,6 +86,10 @@ Status write_all(int fd, std::span<const std::byte> bytes);
 // no folder. A failed rename leaves `from` as it is.
 Status rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Syncs a file written earlier, for writers that fill many files of a new
+// folder first and make them durable together before moving the folder.
+Status sync_file(const std::filesystem::path& path);
+
 // Syncs a folder, so that names added to or removed from it last.
 Status sync_folder(const std::filesystem::path& folder);
 
