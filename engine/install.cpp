@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace morvalet::engine {
@@ -37,34 +38,64 @@ void carry_tracks_over(std::vector<EngineTrack>& fresh, std::vector<EngineTrack>
     }
 }
 
-RoutingStep* matching_step(routing::Routing& old, const RoutingStep& step) {
-    for (RoutingStep& candidate : old.steps) {
-        if (candidate.role.kind == step.role.kind && candidate.identity == step.identity)
-            return &candidate;
-    }
-    return nullptr;
+// The sorted input numbers of `step`, or none when the routing's index does
+// not cover it.
+std::span<const std::uint32_t> sorted_inputs(const routing::Routing& routing,
+                                             const RoutingStep& step) {
+    const auto& all = routing.inputs_by_producer;
+    if (step.sorted_inputs > all.size() || all.size() - step.sorted_inputs < step.inputs.size())
+        return {};
+    return std::span(all).subspan(step.sorted_inputs, step.inputs.size());
 }
 
+void carry_inputs_over(const routing::Routing& fresh, RoutingStep& step,
+                       const routing::Routing& old, RoutingStep& previous) {
+    const auto mine = sorted_inputs(fresh, step);
+    const auto theirs = sorted_inputs(old, previous);
+    // Both lists are sorted by (producer, port): one walk pairs each new
+    // input with the first old one of its producer and port.
+    std::size_t o = 0;
+    for (const std::uint32_t i : mine) {
+        if (i >= step.inputs.size()) continue;
+        RoutingInput& input = step.inputs[i];
+        while (o < theirs.size() && theirs[o] < previous.inputs.size() &&
+               routing::input_before(previous.inputs[theirs[o]], input))
+            ++o;
+        if (o == theirs.size() || theirs[o] >= previous.inputs.size()) break;
+        RoutingInput& before = previous.inputs[theirs[o]];
+        if (!routing::same_input(before, input)) continue;
+        if (input.send && before.send) {
+            const float level = input.gain.target();
+            input.gain = before.gain;
+            input.gain.set_target(level);
+        }
+        if (input.delay_lines && before.delay_lines &&
+            input.delay_lines->left.delay() == before.delay_lines->left.delay()) {
+            // The old step is not rendered again; its lines pass on with the
+            // audio still in them.
+            std::swap(input.delay_lines, before.delay_lines);
+        }
+    }
+}
+
+// On the audio thread: walks the two routings' indexes, made when each was
+// built, side by side, so the time grows with the number of steps and inputs.
 void carry_routing_over(routing::Routing& fresh, routing::Routing& old) {
-    for (RoutingStep& step : fresh.steps) {
-        RoutingStep* previous = matching_step(old, step);
-        if (previous == nullptr) continue;
-        for (RoutingInput& input : step.inputs) {
-            for (RoutingInput& before : previous->inputs) {
-                if (!(before.producer == input.producer) || before.port != input.port) continue;
-                if (input.send && before.send) {
-                    const float level = input.gain.target();
-                    input.gain = before.gain;
-                    input.gain.set_target(level);
-                }
-                if (input.delay_lines && before.delay_lines &&
-                    input.delay_lines->left.delay() == before.delay_lines->left.delay()) {
-                    // The old step is not rendered again; its lines pass on
-                    // with the audio still in them.
-                    std::swap(input.delay_lines, before.delay_lines);
-                }
-                break;
-            }
+    if (fresh.steps_by_identity.size() == fresh.steps.size() &&
+        old.steps_by_identity.size() == old.steps.size()) {
+        std::size_t o = 0;
+        const auto& theirs = old.steps_by_identity;
+        for (const std::uint32_t k : fresh.steps_by_identity) {
+            if (k >= fresh.steps.size()) continue;
+            RoutingStep& step = fresh.steps[k];
+            while (o < theirs.size() && theirs[o] < old.steps.size() &&
+                   routing::step_before(old.steps[theirs[o]], step))
+                ++o;
+            if (o == theirs.size() || theirs[o] >= old.steps.size()) break;
+            // Among old steps of one role and identity the first in schedule
+            // order is the one carried over.
+            RoutingStep& previous = old.steps[theirs[o]];
+            if (routing::same_step(previous, step)) carry_inputs_over(fresh, step, old, previous);
         }
     }
     if (fresh.click_delay && old.click_delay &&

@@ -3,6 +3,7 @@
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -255,6 +256,7 @@ Routing build(const std::vector<RoutingTrack>& tracks, std::int64_t master_laten
         routing.scratch_left.assign(largest_block, 0.0f);
         routing.scratch_right.assign(largest_block, 0.0f);
         routing.degraded = routing.degraded || degraded;
+        index_routing(routing);
         return routing;
     }
     // Only negative latencies get here: with every kind off the graph has
@@ -267,6 +269,53 @@ Routing build(const std::vector<RoutingTrack>& tracks, std::int64_t master_laten
 }
 
 }  // namespace
+
+namespace {
+auto step_key(const RoutingStep& step) {
+    return std::tuple(step.role.kind, step.identity.kind, step.identity.track);
+}
+auto input_key(const RoutingInput& input) {
+    return std::tuple(input.producer.kind, input.producer.track, input.port);
+}
+}  // namespace
+
+bool step_before(const RoutingStep& a, const RoutingStep& b) noexcept {
+    return step_key(a) < step_key(b);
+}
+bool same_step(const RoutingStep& a, const RoutingStep& b) noexcept {
+    return step_key(a) == step_key(b);
+}
+bool input_before(const RoutingInput& a, const RoutingInput& b) noexcept {
+    return input_key(a) < input_key(b);
+}
+bool same_input(const RoutingInput& a, const RoutingInput& b) noexcept {
+    return input_key(a) == input_key(b);
+}
+
+void index_routing(Routing& routing) {
+    auto& steps = routing.steps;
+    routing.steps_by_identity.resize(steps.size());
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        routing.steps_by_identity[k] = static_cast<std::uint32_t>(k);
+    std::stable_sort(routing.steps_by_identity.begin(), routing.steps_by_identity.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return step_before(steps[a], steps[b]); });
+
+    std::size_t total = 0;
+    for (const RoutingStep& step : steps) total += step.inputs.size();
+    routing.inputs_by_producer.resize(total);
+    std::size_t at = 0;
+    for (RoutingStep& step : steps) {
+        step.sorted_inputs = at;
+        const auto first = routing.inputs_by_producer.begin() + static_cast<std::ptrdiff_t>(at);
+        for (std::size_t i = 0; i < step.inputs.size(); ++i)
+            routing.inputs_by_producer[at + i] = static_cast<std::uint32_t>(i);
+        at += step.inputs.size();
+        const auto last = routing.inputs_by_producer.begin() + static_cast<std::ptrdiff_t>(at);
+        std::stable_sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
+            return input_before(step.inputs[a], step.inputs[b]);
+        });
+    }
+}
 
 Routing order_tracks(const std::vector<RoutingTrack>& tracks, std::int64_t master_latency,
                      std::uint32_t sample_rate, std::uint64_t largest_block,

@@ -58,6 +58,8 @@ struct RoutingStep {
     NodeRole identity;
     std::vector<RoutingInput> inputs;     // port 0 first, then 1, then sidechains
     std::optional<std::uint32_t> output;  // buffer of output port 0
+    // Where this step's entries in Routing::inputs_by_producer begin.
+    std::size_t sorted_inputs = 0;
 };
 
 struct StereoBuffer {
@@ -86,7 +88,26 @@ struct Routing {
     std::int64_t total_latency = 0;
     // Some connection the song asks for is not in the routing.
     bool degraded = false;
+    // Made by index_routing, so that installing a state can match the old
+    // routing's steps and inputs with one walk and no allocation: step
+    // numbers in order of (role kind, identity), schedule order among
+    // equals; and per step its input numbers in order of (producer, port),
+    // list order among equals.
+    std::vector<std::uint32_t> steps_by_identity;
+    std::vector<std::uint32_t> inputs_by_producer;
 };
+
+// The order of steps as index_routing sorts them (role kind, identity).
+bool step_before(const RoutingStep& a, const RoutingStep& b) noexcept;
+bool same_step(const RoutingStep& a, const RoutingStep& b) noexcept;
+// The order of inputs as index_routing sorts them (producer, port).
+bool input_before(const RoutingInput& a, const RoutingInput& b) noexcept;
+bool same_input(const RoutingInput& a, const RoutingInput& b) noexcept;
+
+// (Re)builds the two orders above from the steps. order_tracks calls it;
+// whoever changes the steps of a routing calls it again. Off the audio
+// thread only.
+void index_routing(Routing& routing);
 
 // Never fails: what cannot be routed is left out and marks the routing
 // degraded, and so is a delay line that would pass `delay_budget` bytes or
