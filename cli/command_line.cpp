@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/utf8.hpp"
+#include "cli/check.hpp"
 #include "cli/info.hpp"
 #include "cli/render_command.hpp"
 
@@ -38,8 +39,9 @@ Outcome dispatch(const Options& options, std::span<const std::string> positional
     const std::size_t count = positionals.size();
     if (word == "help" && count == 1) return Outcome::report(std::string(help_text()) + "\n");
     if (word == "info" && count == 2) return info(options, positionals[1]);
+    if (word == "check" && count == 2) return check_argument(options, positionals[1]);
     if (word == "render" && count == 3) return render(options, positionals[1], positionals[2]);
-    // check, install-instrument, benchmark and convert are not part of
+    // install-instrument, benchmark and convert are not part of
     // this program yet; their command lines are answered as unrecognised.
     return unrecognised();
 }
