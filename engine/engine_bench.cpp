@@ -89,8 +89,8 @@ plan::PlaybackPlan mixing_song(const SongShape& shape) {
         return chain;
     };
     song.tracks.push_back(testing::track_plan(aux, std::nullopt, effects(0)));
-    const auto instrument = testing::device_of(
-        [] { return std::make_unique<devices::testing::BareInstrument>(); });
+    const auto instrument =
+        testing::device_of([] { return std::make_unique<devices::testing::BareInstrument>(); });
     for (std::uint64_t g = 0; g < shape.groups; ++g) {
         const std::uint64_t group = 100 + g * 8;
         song.tracks.push_back(testing::track_plan(group, std::nullopt, effects(0)));
@@ -111,20 +111,20 @@ plan::PlaybackPlan mixing_song(const SongShape& shape) {
         }
     }
     if (shape.automation) {
-        song.automation.push_back({plan::automation_target::TrackVolume{102},
-                                   0,
-                                   {{units::Rational::whole(0), -6.0},
-                                    {units::Rational::whole(400), 0.0}},
-                                   std::nullopt});
+        song.automation.push_back(
+            {plan::automation_target::TrackVolume{102},
+             0,
+             {{units::Rational::whole(0), -6.0}, {units::Rational::whole(400), 0.0}},
+             std::nullopt});
     }
     return song;
 }
 
 // Load of one core: CPU time per second of audio rendered.
 benchmark::Counter load_counter(std::size_t frames) {
-    return benchmark::Counter(static_cast<double>(frames) / 48000.0,
-                              benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+    return benchmark::Counter(
+        static_cast<double>(frames) / 48000.0,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // 256-frame blocks at 48 kHz with the meters read after every block.
@@ -155,7 +155,8 @@ void install_mixing_song(benchmark::State& state) {
         apply_message(engine, message::InstallState{routing::build_engine_state(song, 48000, 256)});
     for (auto _ : state) {
         state.PauseTiming();
-        EngineMessage install = message::InstallState{routing::build_engine_state(song, 48000, 256)};
+        EngineMessage install =
+            message::InstallState{routing::build_engine_state(song, 48000, 256)};
         state.ResumeTiming();
         Disposal old = apply_message(engine, std::move(install));
         state.PauseTiming();

@@ -58,8 +58,8 @@ std::unique_ptr<EngineState> make_state(std::size_t renamed, int shared) {
     return state;
 }
 
-using InputKey = std::tuple<NodeRole::Kind, std::uint64_t, NodeRole::Kind, std::uint64_t,
-                            std::uint16_t>;
+using InputKey =
+    std::tuple<NodeRole::Kind, std::uint64_t, NodeRole::Kind, std::uint64_t, std::uint16_t>;
 InputKey key_of(const RoutingStep& step, const RoutingInput& input) {
     return {step.identity.kind, step.identity.track, input.producer.kind, input.producer.track,
             input.port};

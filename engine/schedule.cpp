@@ -43,9 +43,8 @@ void add_note_off(EngineTrack& track, std::uint64_t frame, std::uint64_t serial)
 void schedule_notes(Engine& engine, EngineTrack& track, const SpanWindow& span) {
     const std::int64_t span_stop = saturating_add(span.first, span.frames);
     if (track.instrument) {
-        track.instrument->for_each_sounding_note([&](std::uint64_t serial, double end) {
-            schedule_note_end(track, span, serial, end);
-        });
+        track.instrument->for_each_sounding_note(
+            [&](std::uint64_t serial, double end) { schedule_note_end(track, span, serial, end); });
     }
     while (track.next_note < track.notes.size()) {
         const EngineNote& note = track.notes[track.next_note];

@@ -68,7 +68,8 @@ void MixOneInput(benchmark::State& state, InputKind kind) {
         if (routing.steps[s].identity != NodeRole{NodeRole::Kind::Strip, 1}) continue;
         step = s;
         for (RoutingInput& input : routing.steps[s].inputs) {
-            const bool wanted = kind == InputKind::Plain     ? input.producer.kind == NodeRole::Kind::Source
+            const bool wanted = kind == InputKind::Plain
+                                    ? input.producer.kind == NodeRole::Kind::Source
                                 : kind == InputKind::Delayed ? input.delay_lines.has_value()
                                                              : input.send;
             if (wanted) only = &input;

@@ -170,8 +170,7 @@ std::optional<DelayPair> delay_lines(std::int64_t delay, DelayBudget& budget, bo
     }
 }
 
-std::optional<dsp::DelayLine> click_delay(std::int64_t delay, DelayBudget& budget,
-                                          bool& degraded) {
+std::optional<dsp::DelayLine> click_delay(std::int64_t delay, DelayBudget& budget, bool& degraded) {
     if (!compensable(delay)) return std::nullopt;
     const auto frames = static_cast<std::size_t>(delay);
     if (!budget.take(frames, 1)) {
@@ -297,8 +296,9 @@ void index_routing(Routing& routing) {
     routing.steps_by_identity.resize(steps.size());
     for (std::size_t k = 0; k < steps.size(); ++k)
         routing.steps_by_identity[k] = static_cast<std::uint32_t>(k);
-    std::stable_sort(routing.steps_by_identity.begin(), routing.steps_by_identity.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return step_before(steps[a], steps[b]); });
+    std::stable_sort(
+        routing.steps_by_identity.begin(), routing.steps_by_identity.end(),
+        [&](std::uint32_t a, std::uint32_t b) { return step_before(steps[a], steps[b]); });
 
     std::size_t total = 0;
     for (const RoutingStep& step : steps) total += step.inputs.size();

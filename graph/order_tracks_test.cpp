@@ -278,8 +278,7 @@ TEST(OrderTracks, DelayLinesStayWithinTheBudget) {
     // and the metronome one line of 101 samples.
     constexpr std::size_t pair = 2 * 101 * sizeof(float);
     constexpr std::size_t click = 101 * sizeof(float);
-    std::vector<RoutingTrack> tracks{track(1), track(2, 1), track(3, 1), track(4, 1),
-                                     track(5, 1)};
+    std::vector<RoutingTrack> tracks{track(1), track(2, 1), track(3, 1), track(4, 1), track(5, 1)};
     tracks[1].strip_latency = 100;
     struct Case {
         std::size_t budget;
