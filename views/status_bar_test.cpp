@@ -250,5 +250,32 @@ TEST_F(StatusBar, AsAPersonSeesIt) {
     EXPECT_EQ(*differing, 0);
 }
 
+TEST_F(StatusBar, DropoutsTurnTheSoundTextWarningOnScreen) {
+    const render::Theme& theme = fixture.base.theme;
+    fixture.base.audio = {studio::AudioState::Running{48000, 256, 3}};
+    fixture.base.panels.technical_details = true;
+    view.draw(fixture.model(), frame.painter, bar);
+    render::testing::Image image = frame.rasterize();
+    const TextItem* sound = text_of(items(), "48 kHz · 256 · 5.3 ms · 3 dropouts");
+    ASSERT_TRUE(sound);
+    // The strongest glyph pixel of the text is the warning colour, not the
+    // usual secondary text.
+    int best = 1 << 30;
+    render::testing::Rgba strongest{};
+    for (auto y = static_cast<std::uint32_t>(sound->rect.y); y < static_cast<std::uint32_t>(sound->rect.bottom()); ++y)
+        for (auto x = static_cast<std::uint32_t>(sound->rect.x); x < static_cast<std::uint32_t>(sound->rect.right());
+             ++x) {
+            render::testing::Rgba p = image.at(x, y);
+            int d = 0;
+            const float ch[] = {theme.warning.r, theme.warning.g, theme.warning.b};
+            for (int i = 0; i < 3; ++i) d += std::abs(p[i] - static_cast<int>(std::lround(ch[i] * 255)));
+            if (d < best) {
+                best = d;
+                strongest = p;
+            }
+        }
+    EXPECT_LT(best, 40) << int(strongest[0]) << "," << int(strongest[1]) << "," << int(strongest[2]);
+}
+
 }  // namespace
 }  // namespace morvalet::views
