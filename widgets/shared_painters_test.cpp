@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "render/painter.hpp"
 #include "render/testing/shared_text_system.hpp"
 #include "render/theme.hpp"
@@ -59,6 +61,25 @@ TEST_F(Painters, KeyCapsAreAtLeastSixteenWideAndTwoApart) {
     EXPECT_FLOAT_EQ(frame.center[0] - frame.size[0] / 2, 290 - caps.total);
     EXPECT_FLOAT_EQ(frame.center[1], 14);
     EXPECT_EQ(measure_key_caps(painter, theme, {}).total, 0);
+}
+
+TEST_F(Painters, SegmentedFillsTheSelectedSegmentAndWrappedTextReportsItsHeight) {
+    const render::Theme& theme = render::theme::builtin(render::ThemeSide::Dark);
+    Segmented segmented{{"Bar", "Beat", "1/8"}, 1, std::nullopt, true};
+    draw_segmented(segmented, painter, theme, {10, 10, 120, 24});
+    // The selected segment's fill is the second quad: (50 + 2, 12, 36, 20).
+    ASSERT_GE(instances.size(), 2u);
+    EXPECT_FLOAT_EQ(instances[1].center[0], 52 + 18);
+    EXPECT_FLOAT_EQ(instances[1].size[0], 36);
+    EXPECT_FLOAT_EQ(instances[1].size[1], 20);
+    // The focus ring's last line hugs the right edge, grown by two pixels.
+    EXPECT_FLOAT_EQ(instances.back().center[0], 131.5f);
+
+    instances.clear();
+    float used = draw_wrapped_text(painter, "one two three four five six seven eight nine ten", render::TextStyle::Ui,
+                                   theme.text_secondary, 0, 0, 60, 14, theme.text_caption);
+    EXPECT_GE(used, 3 * 14);
+    EXPECT_EQ(std::fmod(used, 14.0f), 0);
 }
 
 TEST(ButtonPointer, ClicksOnlyOnAReleaseInsideAfterAPressInside) {
