@@ -96,6 +96,26 @@ TEST_F(Check, AnIntactProjectReadsBackAndStaysAsItWas) {
     EXPECT_EQ(cli(project_file->string()), checked);
 }
 
+TEST_F(Check, OnATerminalTheFileBeingReadIsShownAndClearedBeforeTheReport) {
+    auto environment = testing::sanitizer_environment();
+    const auto ran = testing::run_on_terminal(MORVALET_CLI, {"check", fixture("Demo").string(), "--home", *with_home().home},
+                                              environment);
+    if (ran.status == -1) GTEST_SKIP() << "no terminal to be had";
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_TRUE(ran.out.ends_with("\neverything reads back as it was stored\n")) << ran.out;
+    // One line per stored file, each replacing the last, and the line
+    // cleared at the end.
+    EXPECT_TRUE(ran.err.starts_with("\r\x1b[Kreading ")) << ran.err;
+    EXPECT_EQ(ran.err.size(), std::string("\r\x1b[Kreading ").size() + 64 + std::string("\r\x1b[K").size()) << ran.err;
+    EXPECT_TRUE(ran.err.ends_with("\r\x1b[K")) << ran.err;
+
+    // Without a terminal nothing but the result is written.
+    const auto piped = testing::run(MORVALET_CLI, {"check", fixture("Demo").string(), "--home", *with_home().home},
+                                    environment);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.out, ran.out);
+}
+
 TEST_F(Check, ADamagedRecordingIsNamedAndLeftAsItIs) {
     const fs::path folder = copy();
     auto opened = open_project(with_home(), folder.string());
