@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/utf8.hpp"
+#include "cli/benchmark_command.hpp"
 #include "cli/check.hpp"
 #include "cli/info.hpp"
 #include "cli/render_command.hpp"
@@ -41,7 +42,9 @@ Outcome dispatch(const Options& options, std::span<const std::string> positional
     if (word == "info" && count == 2) return info(options, positionals[1]);
     if (word == "check" && count == 2) return check_argument(options, positionals[1]);
     if (word == "render" && count == 3) return render(options, positionals[1], positionals[2]);
-    // install-instrument, benchmark and convert are not part of
+    if (word == "benchmark" && count == 1) return benchmark_songs(options);
+    if (word == "benchmark" && count == 2) return benchmark_project(options, positionals[1]);
+    // install-instrument and convert are not part of
     // this program yet; their command lines are answered as unrecognised.
     return unrecognised();
 }

@@ -1,0 +1,111 @@
+#include "cli/benchmark_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "base/temporary_folder_for_tests.hpp"
+#include "cli/command_line.hpp"
+#include "cli/plugins.hpp"
+#include "cli/program_for_tests.hpp"
+
+namespace morvalet::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using base::testing::TemporaryFolder;
+
+class Benchmark : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fixtures_ = new TemporaryFolder;
+        testing::make_project(fixtures_->path() / "Demo");
+    }
+    static void TearDownTestSuite() { delete fixtures_; }
+    static fs::path fixture(const std::string& name) { return fixtures_->path() / name; }
+
+    void SetUp() override { fs::create_directory(temporary()); }
+    fs::path temporary() const { return work_.path() / "tmp"; }
+    bool scratch_left() const {
+        for (const auto& entry : fs::directory_iterator(temporary()))
+            if (entry.path().filename().string().starts_with("morvalet-scratch-")) return true;
+        return false;
+    }
+
+    // The program's whole answer, with a private TMPDIR.
+    Answer cli(const std::vector<std::string>& arguments) const {
+        const char* old = std::getenv("TMPDIR");
+        const std::optional<std::string> kept = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("TMPDIR", temporary().c_str(), 1);
+        Answer a = answer(arguments);
+        if (kept) ::setenv("TMPDIR", kept->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        return a;
+    }
+
+    TemporaryFolder work_;
+    static inline TemporaryFolder* fixtures_ = nullptr;
+};
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(Benchmark, TheTestSongsGiveTheFourSections) {
+    const Answer a = cli({"benchmark", "--seconds", "0.02", "--block", "64"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    for (const char* title : {"Playing as the studio plays: each block against its deadline.\n",
+                              "\nThe same songs on one core with no clock (the work of a block):\n",
+                              "\nAn edit, from the key to the sound (the song compiled and built):\n",
+                              "\nEach device on one core, rendering ten seconds with no clock:\n",
+                              "\nWhere a block's time went, at 128 frames (each kind of device together):\n"})
+        EXPECT_EQ(count_of(a.out, title), 1u) << title;
+    EXPECT_EQ(a.out.rfind("Playing as the studio plays", 0), 0u);
+    for (const char* row : {"  8 tracks  ", "  50 tracks, 2 playing  ", "  32 tracks, a moving fader  ",
+                            "  a synth playing chords  ", "  … with ducker  "})
+        EXPECT_NE(a.out.find(row), std::string::npos) << row;
+    // 8, 32 and 100 tracks at 64 frames, then the two songs at 128.
+    EXPECT_EQ(count_of(a.out, "     64 "), 3u);
+    EXPECT_EQ(count_of(a.out, "% of real time\n"), 3u);
+    EXPECT_EQ(count_of(a.out, " ms\n"), 3u);
+    EXPECT_EQ(count_of(a.out, "% of a core by itself)\n"), 11u);
+    EXPECT_FALSE(scratch_left());
+}
+
+TEST_F(Benchmark, AProjectPlaysAtEachBlockSize) {
+    const Answer a = cli({"benchmark", fixture("Demo").string(), "--seconds", "0.02", "--block", "64", "--block",
+                          "64", "--block", "256"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out.rfind("  song ", 0), 0u) << a.out;
+    EXPECT_EQ(count_of(a.out, "  the project "), 3u);
+    EXPECT_NE(a.out.find("\nWhere a block's time went, at 64 frames"), std::string::npos);
+    const auto edit = a.out.rfind("\n\nan edit reaches the sound in ");
+    ASSERT_NE(edit, std::string::npos);
+    EXPECT_TRUE(a.out.ends_with(" ms\n"));
+}
+
+TEST_F(Benchmark, FailuresPrintNothingOfTheReport) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"benchmark", fixture("Demo").string(), "--plugin", "org.example.echo"},
+         "--plugin is for the made songs; a project plays its own plugins\n"},
+        {{"benchmark", "--plugin", "org.example.echo", "--seconds", "0.01"}, std::string(no_plugin_host_text) + "\n"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = cli(c.arguments);
+        EXPECT_EQ(a.status, 1);
+        EXPECT_EQ(a.out, "");
+        EXPECT_EQ(a.err, c.err);
+    }
+    EXPECT_FALSE(scratch_left());
+}
+
+}  // namespace
+}  // namespace morvalet::cli
