@@ -14,6 +14,7 @@
 
 #include "base/thread_name.hpp"
 #include "platform/process/process.hpp"
+#include "plugins/host/region_serving.hpp"
 #include "plugins/protocol/region_words.hpp"
 
 namespace morvalet::plugin_host {
@@ -22,19 +23,10 @@ namespace words = bridge::region_words;
 
 namespace {
 
-enum class Quiet { never, now, when_silent, after_tail };
-
-struct QuietRule {
-    Quiet kind = Quiet::never;
-    std::uint64_t tail = 0;
-};
-
 // What the thread keeps between chunks.
 struct Serving {
-    std::vector<float> in_left, in_right, side_left, side_right;
     bool processing = false;
     std::int64_t steady_time = 0;
-    std::uint64_t silent_frames = 0;
     bool held[128] = {};
 };
 
@@ -174,19 +166,19 @@ void describe_ports(std::vector<ClapPortBuffers>& ports, std::vector<clap_audio_
 
 // Runs the plug-in over n frames; the output is in the serving buffers'
 // left and right input (reused as the output).
-QuietRule run_plugin(ClapAudioSide& side, Serving& serving, std::uint32_t n) {
+QuietRule run_plugin(ClapAudioSide& side, Serving& serving, ChunkBuffers& serving_buffers, std::uint32_t n) {
     const clap_plugin_t* plugin = side.plugin;
     QuietRule rule;
     if (!serving.processing) serving.processing = !plugin->start_processing || plugin->start_processing(plugin);
     if (!serving.processing || !plugin->process) {
-        std::fill_n(serving.in_left.begin(), n, 0.0f);
-        std::fill_n(serving.in_right.begin(), n, 0.0f);
+        std::fill_n(serving_buffers.in_left.begin(), n, 0.0f);
+        std::fill_n(serving_buffers.in_right.begin(), n, 0.0f);
         side.in_events->clear();
         serving.steady_time += n;
         return rule;
     }
-    if (!side.inputs.empty()) fill_port(side.inputs[0], serving.in_left.data(), serving.in_right.data(), n);
-    if (side.inputs.size() > 1) fill_port(side.inputs[1], serving.side_left.data(), serving.side_right.data(), n);
+    if (!side.inputs.empty()) fill_port(side.inputs[0], serving_buffers.in_left.data(), serving_buffers.in_right.data(), n);
+    if (side.inputs.size() > 1) fill_port(side.inputs[1], serving_buffers.side_left.data(), serving_buffers.side_right.data(), n);
     for (std::size_t i = 2; i < side.inputs.size(); ++i)
         for (auto& channel : side.inputs[i].channels) std::fill_n(channel.begin(), n, 0.0f);
     describe_ports(side.inputs, side.input_descriptions);
@@ -208,12 +200,12 @@ QuietRule run_plugin(ClapAudioSide& side, Serving& serving, std::uint32_t n) {
     serving.steady_time += n;
 
     if (side.outputs.empty() || side.outputs[0].channels.empty()) {
-        std::fill_n(serving.in_left.begin(), n, 0.0f);
-        std::fill_n(serving.in_right.begin(), n, 0.0f);
+        std::fill_n(serving_buffers.in_left.begin(), n, 0.0f);
+        std::fill_n(serving_buffers.in_right.begin(), n, 0.0f);
     } else {
         const auto& out = side.outputs[0].channels;
-        std::copy_n(out[0].begin(), n, serving.in_left.begin());
-        std::copy_n(out[out.size() >= 2 ? 1 : 0].begin(), n, serving.in_right.begin());
+        std::copy_n(out[0].begin(), n, serving_buffers.in_left.begin());
+        std::copy_n(out[out.size() >= 2 ? 1 : 0].begin(), n, serving_buffers.in_right.begin());
     }
 
     switch (status) {
@@ -231,10 +223,22 @@ QuietRule run_plugin(ClapAudioSide& side, Serving& serving, std::uint32_t n) {
     return rule;
 }
 
-bool all_zero(const std::vector<float>& samples, std::size_t n) {
-    return std::all_of(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(n),
-                       [](float s) { return s == 0.0f; });
-}
+// The CLAP runner of the region loop.
+struct ClapRunner {
+    ClapAudioSide& side;
+    Serving serving;
+
+    void idle() {
+        if (side.host_data && HostData::take(side.host_data->flush_requested) && side.params && side.params->flush) {
+            side.in_events->clear();
+            side.params->flush(side.plugin, side.in_events->list(), side.out_events->list());
+        }
+    }
+    bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value, std::uint32_t number) {
+        return plugin_host::translate(side, serving, offset, kind, key, value, number);
+    }
+    QuietRule run(ChunkBuffers& buffers, std::uint32_t n) { return run_plugin(side, serving, buffers, n); }
+};
 
 }  // namespace
 
@@ -260,111 +264,9 @@ void prepare_audio_thread(std::uint32_t block, double rate) {
 void serve_clap_audio(ClapAudioSide& side) {
     base::name_this_thread("plugin audio");
     prepare_audio_thread(side.block, side.rate);
-    bridge::Region& region = *side.region;
-    std::uint64_t* w = region.words();
-    const std::uint64_t capacity = region.capacity();
-    const std::uint64_t mask = capacity - 1;
-    const std::uint64_t slot_mask = region.slot_count() - 1;
-    Serving serving;
-    serving.in_left.assign(side.block, 0.0f);
-    serving.in_right.assign(side.block, 0.0f);
-    serving.side_left.assign(side.block, 0.0f);
-    serving.side_right.assign(side.block, 0.0f);
-    words::store(w, words::state, words::serving);
-
-    while (!side.stop->load(std::memory_order_acquire) && words::load(w, words::state) != words::stopped) {
-        const std::uint64_t studio = words::load(w, words::studio_position);
-        std::uint64_t& position = region.host_frame_position;
-        if (studio <= position) {
-            if (side.host_data && HostData::take(side.host_data->flush_requested) && side.params &&
-                side.params->flush) {
-                side.in_events->clear();
-                side.params->flush(side.plugin, side.in_events->list(), side.out_events->list());
-            }
-            words::store(w, words::waiting, 1, std::memory_order_seq_cst);
-            if (words::load(w, words::studio_position, std::memory_order_seq_cst) == position)
-                (void)words::futex_wait(w + words::studio_position, static_cast<std::uint32_t>(studio),
-                                        std::chrono::milliseconds(20));
-            words::store(w, words::waiting, 0);
-            continue;
-        }
-        std::uint64_t n = studio - position;
-        if (n > capacity) {
-            position = studio - capacity;
-            n = capacity;
-        }
-        n = std::min<std::uint64_t>(n, side.block);
-        const std::uint64_t end = position + n;
-
-        bool translated = false;
-        const std::uint64_t written = words::load(w, words::events_written);
-        std::uint64_t& read = region.host_events_read;
-        while (read < written) {
-            const std::uint64_t slot = region.first_slot() + (read & slot_mask) * words::slot_words;
-            const std::uint64_t time = words::load(w, slot, std::memory_order_relaxed);
-            if (time >= end) break;
-            const std::uint64_t code = words::load(w, slot + 1, std::memory_order_relaxed);
-            const double value = std::bit_cast<double>(words::load(w, slot + 2, std::memory_order_relaxed));
-            const auto number = static_cast<std::uint32_t>(words::load(w, slot + 3, std::memory_order_relaxed));
-            const auto offset = static_cast<std::uint32_t>(time > position ? time - position : 0);
-            if (translate(side, serving, offset, words::kind_of(code), words::operand_of(code), value, number))
-                translated = true;
-            ++read;
-        }
-        words::store(w, words::events_read, read);
-
-        const std::uint64_t* input = w + region.input_ring();
-        const std::uint64_t* sidechain = w + region.sidechain_ring();
-        for (std::uint64_t i = 0; i < n; ++i) {
-            const std::uint64_t frame = words::load(const_cast<std::uint64_t*>(input), (position + i) & mask,
-                                                    std::memory_order_relaxed);
-            const std::uint64_t side_frame = words::load(const_cast<std::uint64_t*>(sidechain),
-                                                         (position + i) & mask, std::memory_order_relaxed);
-            serving.in_left[i] = words::left_of(frame);
-            serving.in_right[i] = words::right_of(frame);
-            serving.side_left[i] = words::left_of(side_frame);
-            serving.side_right[i] = words::right_of(side_frame);
-        }
-        const bool silent_input = !translated && all_zero(serving.in_left, n) && all_zero(serving.in_right, n) &&
-                                  all_zero(serving.side_left, n) && all_zero(serving.side_right, n);
-        serving.silent_frames = silent_input ? serving.silent_frames + n : 0;
-
-        const auto started = std::chrono::steady_clock::now();
-        const QuietRule rule = run_plugin(side, serving, static_cast<std::uint32_t>(n));
-        for (std::uint64_t i = 0; i < n; ++i) {
-            if (!std::isfinite(serving.in_left[i])) serving.in_left[i] = 0.0f;
-            if (!std::isfinite(serving.in_right[i])) serving.in_right[i] = 0.0f;
-        }
-        const auto spent = static_cast<std::uint64_t>(
-            std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now() - started)
-                                          .count()));
-        const std::uint64_t time_so_far = words::load(w, words::host_time, std::memory_order_relaxed);
-        words::store(w, words::host_time, time_so_far > UINT64_MAX - spent ? UINT64_MAX : time_so_far + spent,
-                     std::memory_order_relaxed);
-
-        const bool silent_output = all_zero(serving.in_left, n) && all_zero(serving.in_right, n);
-        bool quiet = false;
-        switch (rule.kind) {
-            case Quiet::never: break;
-            case Quiet::now: quiet = true; break;
-            case Quiet::when_silent: quiet = serving.silent_frames > 0 && silent_output; break;
-            case Quiet::after_tail:
-                quiet = serving.silent_frames > 0 && serving.silent_frames >= rule.tail && silent_output;
-                break;
-        }
-        if (quiet && !region.host_quiet) words::store(w, words::quiet_position, end);
-        if (!quiet && region.host_quiet) words::store(w, words::quiet_position, words::sounding);
-        region.host_quiet = quiet;
-
-        std::uint64_t* output = w + region.output_ring();
-        for (std::uint64_t i = 0; i < n; ++i)
-            words::store(output, (position + i) & mask, words::pack_frame(serving.in_left[i], serving.in_right[i]),
-                         std::memory_order_relaxed);
-        position = end;
-        words::store(w, words::host_position, position);
-    }
-    if (serving.processing && side.plugin->stop_processing) side.plugin->stop_processing(side.plugin);
+    ClapRunner runner{side, {}};
+    serve_region(*side.region, side.block, *side.stop, runner);
+    if (runner.serving.processing && side.plugin->stop_processing) side.plugin->stop_processing(side.plugin);
 }
 
 }  // namespace morvalet::plugin_host

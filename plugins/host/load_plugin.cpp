@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "plugins/host/clap_plugin.hpp"
+#include "plugins/host/vst3_plugin.hpp"
 
 namespace morvalet::plugin_host {
 
@@ -11,9 +12,8 @@ HostResult<LoadOutcome> load_plugin(const protocol::Request::Load& request) {
         return host_failure("The plugin was asked for at a rate or block size that cannot be.");
     switch (request.format) {
         case protocol::PluginFormat::clap: return load_clap_plugin(request);
-        case protocol::PluginFormat::vst3: break;
+        case protocol::PluginFormat::vst3: return load_vst3_plugin(request);
     }
-    // This host cannot make VST3 instances yet.
     return host_failure("The file is not a VST 3 plugin.");
 }
 

@@ -1,0 +1,144 @@
+#pragma once
+// The loop of the thread "plugin audio", the same for every format: it
+// sleeps until the studio has written frames, hands the chunk's events and
+// samples to the format's runner, and writes the output back. A runner
+// gives:
+//   void idle();   called each time there is nothing to do, before sleeping
+//   bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value,
+//                  std::uint32_t number);   true when the event reached the plug-in
+//   QuietRule run(ChunkBuffers& buffers, std::uint32_t n);   output left in in_left and in_right
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "plugins/protocol/region.hpp"
+#include "plugins/protocol/region_words.hpp"
+
+namespace morvalet::plugin_host {
+
+enum class Quiet { never, now, when_silent, after_tail };
+
+struct QuietRule {
+    Quiet kind = Quiet::never;
+    std::uint64_t tail = 0;
+};
+
+// The chunk's input and side-chain; the runner leaves the output in the
+// input pair.
+struct ChunkBuffers {
+    std::vector<float> in_left, in_right, side_left, side_right;
+};
+
+inline bool all_zero(const std::vector<float>& samples, std::size_t n) {
+    return std::all_of(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(n),
+                       [](float s) { return s == 0.0f; });
+}
+
+template <class Runner>
+void serve_region(bridge::Region& region, std::uint32_t block, const std::atomic<bool>& stop, Runner& runner) {
+    namespace words = bridge::region_words;
+    std::uint64_t* w = region.words();
+    const std::uint64_t capacity = region.capacity();
+    const std::uint64_t mask = capacity - 1;
+    const std::uint64_t slot_mask = region.slot_count() - 1;
+    ChunkBuffers buffers;
+    buffers.in_left.assign(block, 0.0f);
+    buffers.in_right.assign(block, 0.0f);
+    buffers.side_left.assign(block, 0.0f);
+    buffers.side_right.assign(block, 0.0f);
+    std::uint64_t silent_frames = 0;
+    words::store(w, words::state, words::serving);
+
+    while (!stop.load(std::memory_order_acquire) && words::load(w, words::state) != words::stopped) {
+        const std::uint64_t studio = words::load(w, words::studio_position);
+        std::uint64_t& position = region.host_frame_position;
+        if (studio <= position) {
+            runner.idle();
+            words::store(w, words::waiting, 1, std::memory_order_seq_cst);
+            if (words::load(w, words::studio_position, std::memory_order_seq_cst) == position)
+                (void)words::futex_wait(w + words::studio_position, static_cast<std::uint32_t>(studio),
+                                        std::chrono::milliseconds(20));
+            words::store(w, words::waiting, 0);
+            continue;
+        }
+        std::uint64_t n = studio - position;
+        if (n > capacity) {
+            position = studio - capacity;
+            n = capacity;
+        }
+        n = std::min<std::uint64_t>(n, block);
+        const std::uint64_t end = position + n;
+
+        bool translated = false;
+        const std::uint64_t written = words::load(w, words::events_written);
+        std::uint64_t& read = region.host_events_read;
+        while (read < written) {
+            const std::uint64_t slot = region.first_slot() + (read & slot_mask) * words::slot_words;
+            const std::uint64_t time = words::load(w, slot, std::memory_order_relaxed);
+            if (time >= end) break;
+            const std::uint64_t code = words::load(w, slot + 1, std::memory_order_relaxed);
+            const double value = std::bit_cast<double>(words::load(w, slot + 2, std::memory_order_relaxed));
+            const auto number = static_cast<std::uint32_t>(words::load(w, slot + 3, std::memory_order_relaxed));
+            const auto offset = static_cast<std::uint32_t>(time > position ? time - position : 0);
+            if (runner.translate(offset, words::kind_of(code), words::operand_of(code), value, number))
+                translated = true;
+            ++read;
+        }
+        words::store(w, words::events_read, read);
+
+        const std::uint64_t* input = w + region.input_ring();
+        const std::uint64_t* sidechain = w + region.sidechain_ring();
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const std::uint64_t frame = words::load(const_cast<std::uint64_t*>(input), (position + i) & mask,
+                                                    std::memory_order_relaxed);
+            const std::uint64_t side_frame = words::load(const_cast<std::uint64_t*>(sidechain),
+                                                         (position + i) & mask, std::memory_order_relaxed);
+            buffers.in_left[i] = words::left_of(frame);
+            buffers.in_right[i] = words::right_of(frame);
+            buffers.side_left[i] = words::left_of(side_frame);
+            buffers.side_right[i] = words::right_of(side_frame);
+        }
+        const bool silent_input = !translated && all_zero(buffers.in_left, n) && all_zero(buffers.in_right, n) &&
+                                  all_zero(buffers.side_left, n) && all_zero(buffers.side_right, n);
+        silent_frames = silent_input ? silent_frames + n : 0;
+
+        const auto started = std::chrono::steady_clock::now();
+        const QuietRule rule = runner.run(buffers, static_cast<std::uint32_t>(n));
+        for (std::uint64_t i = 0; i < n; ++i) {
+            if (!std::isfinite(buffers.in_left[i])) buffers.in_left[i] = 0.0f;
+            if (!std::isfinite(buffers.in_right[i])) buffers.in_right[i] = 0.0f;
+        }
+        const auto spent = static_cast<std::uint64_t>(
+            std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now() - started)
+                                          .count()));
+        const std::uint64_t time_so_far = words::load(w, words::host_time, std::memory_order_relaxed);
+        words::store(w, words::host_time, time_so_far > UINT64_MAX - spent ? UINT64_MAX : time_so_far + spent,
+                     std::memory_order_relaxed);
+
+        const bool silent_output = all_zero(buffers.in_left, n) && all_zero(buffers.in_right, n);
+        bool quiet = false;
+        switch (rule.kind) {
+            case Quiet::never: break;
+            case Quiet::now: quiet = true; break;
+            case Quiet::when_silent: quiet = silent_frames > 0 && silent_output; break;
+            case Quiet::after_tail: quiet = silent_frames > 0 && silent_frames >= rule.tail && silent_output; break;
+        }
+        if (quiet && !region.host_quiet) words::store(w, words::quiet_position, end);
+        if (!quiet && region.host_quiet) words::store(w, words::quiet_position, words::sounding);
+        region.host_quiet = quiet;
+
+        std::uint64_t* output = w + region.output_ring();
+        for (std::uint64_t i = 0; i < n; ++i)
+            words::store(output, (position + i) & mask, words::pack_frame(buffers.in_left[i], buffers.in_right[i]),
+                         std::memory_order_relaxed);
+        position = end;
+        words::store(w, words::host_position, position);
+    }
+}
+
+}  // namespace morvalet::plugin_host

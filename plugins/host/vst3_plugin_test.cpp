@@ -1,0 +1,233 @@
+// VST3 instances through the real host program and the studio's bridge,
+// with the test VST3 module; and the state blob's reader on its own.
+#include "plugins/host/vst3_plugin.hpp"
+
+#include <signal.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "plugins/bridge.hpp"
+#include "plugins/protocol/region_words.hpp"
+
+namespace morvalet::plugin_host {
+namespace {
+
+namespace words = bridge::region_words;
+using namespace std::chrono_literals;
+
+constexpr const char* gain_id = "0A1B2C3D4E5F60718293A4B5C6D7E8F9";
+constexpr const char* self_controlled_id = "5E1FC0DE000000000000000000000001";
+constexpr const char* no_controller_id = "ABCDEF01000000000000000000000002";
+constexpr const char* instrument_id = "1A570000000000000000000000000003";
+
+const bool sigpipe_ignored = [] {
+    ::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+
+bridge::BridgeResult<std::shared_ptr<bridge::Bridge>> start(const std::string& id, std::uint64_t block = 256) {
+    bridge::BridgeLaunch launch;
+    launch.host_program = MORVALET_PLUGIN_HOST_PROGRAM;
+    launch.plugin_path = MORVALET_TEST_VST3_LIBRARY;
+    launch.plugin_id = id;
+    launch.block = block;
+    launch.rate = 48000;
+    launch.format = protocol::PluginFormat::vst3;
+    return bridge::Bridge::start(launch);
+}
+
+void wait_until_served(bridge::Region& region) {
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (words::load(region.words(), words::state) != words::serving && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(200us);
+}
+
+std::vector<std::uint8_t> bytes_of(std::initializer_list<int> values) {
+    std::vector<std::uint8_t> bytes;
+    for (int v : values) bytes.push_back(static_cast<std::uint8_t>(v));
+    return bytes;
+}
+
+TEST(Vst3StateBlob, SplitsWhatItMadeAndRefusesDamagedBlobs) {
+    const auto component = bytes_of({1, 2, 3});
+    const auto controller = bytes_of({9, 8});
+    const auto blob = make_vst3_state_blob(component, controller);
+    EXPECT_EQ(blob, bytes_of({'M', 'R', 'V', '3', 3, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 9, 8}));
+    const auto parts = split_vst3_state_blob(blob);
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(std::vector(parts->component.begin(), parts->component.end()), component);
+    EXPECT_EQ(std::vector(parts->controller.begin(), parts->controller.end()), controller);
+
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        {},
+        bytes_of({'M', 'R', 'V', '3', 0, 0, 0, 0, 0, 0, 0}),                    // 11 bytes
+        bytes_of({'M', 'R', 'V', '2', 0, 0, 0, 0, 0, 0, 0, 0}),                 // another mark
+        bytes_of({'M', 'R', 'V', '3', 2, 0, 0, 0, 0, 0, 0, 0, 7}),              // N one above what is there
+        bytes_of({'M', 'R', 'V', '3', 255, 255, 255, 255, 255, 255, 255, 255, 7}),  // N = 2^64 - 1 wraps 12 + N
+        bytes_of({'M', 'R', 'V', '3', 244, 255, 255, 255, 255, 255, 255, 255, 7}),  // 12 + N wraps to 0
+    };
+    for (std::size_t i = 0; i < damaged.size(); ++i) EXPECT_FALSE(split_vst3_state_blob(damaged[i])) << i;
+}
+
+TEST(Vst3ClassIdText, ReadsThirtyTwoHexDigitsOnly) {
+    const auto uid = parse_vst3_class_id(gain_id);
+    ASSERT_TRUE(uid.has_value());
+    EXPECT_EQ(uid->bytes[0], 0x0A);
+    EXPECT_EQ(uid->bytes[15], 0xF9);
+    EXPECT_TRUE(parse_vst3_class_id("0a1b2c3d4e5f60718293a4b5c6d7e8f9"));
+    for (const char* bad : {"0A1B2C3D4E5F60718293A4B5C6D7E8F", "0A1B2C3D4E5F60718293A4B5C6D7E8F9AA",
+                            "0A1B2C3D4E5F60718293A4B5C6D7E8FG", "", "+A1B2C3D4E5F60718293A4B5C6D7E8F9"})
+        EXPECT_FALSE(parse_vst3_class_id(bad)) << bad;
+}
+
+TEST(Vst3ParameterHiding, FlagsAndMidiControllerStandInsAreHidden) {
+    struct Case {
+        std::int32_t flags;
+        std::u16string title;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {vst3::ParameterInfo::kCanAutomate, u"Gain", false},
+        {vst3::ParameterInfo::kIsReadOnly, u"Meter", true},
+        {vst3::ParameterInfo::kIsHidden, u"Secret", true},
+        {vst3::ParameterInfo::kIsProgramChange, u"Program", true},
+        {vst3::ParameterInfo::kIsList | vst3::ParameterInfo::kIsBypass, u"Bypass", false},
+        {0, u"MIDI CC 7", true},
+        {0, u"MIDI CC", false},
+        {0, u"MIDI CC ", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vst3_parameter_is_hidden(c.flags, c.title), c.hidden);
+}
+
+TEST(Vst3Load, TheGainAndTheControllerKindsReportWhatTheyAre) {
+    auto gain = start(gain_id);
+    ASSERT_TRUE(gain.has_value()) << bridge::describe(gain.error());
+    const bridge::LoadedPlugin& loaded = (*gain)->loaded();
+    EXPECT_EQ(loaded.descriptor.id, gain_id);
+    EXPECT_EQ(loaded.descriptor.name, "Test VST3 Gain");
+    EXPECT_EQ(loaded.descriptor.format, protocol::PluginFormat::vst3);
+    ASSERT_GE(loaded.parameters.size(), 1u);
+    EXPECT_EQ(loaded.parameters[0].id, 0u);
+    EXPECT_EQ(loaded.parameters[0].name, "Gain");
+    EXPECT_EQ(loaded.parameters[0].maximum, 1.0);
+    EXPECT_TRUE(loaded.parameters[0].automatable);
+    EXPECT_FALSE(loaded.parameters[0].hidden);
+    EXPECT_EQ(loaded.values[0], 1.0);
+    EXPECT_TRUE(loaded.windowed);
+    EXPECT_TRUE(loaded.stateful);
+    EXPECT_FALSE(loaded.sidechain);
+    auto texts = (*gain)->knob_texts(0, {0.5, 0.25}, 10s);
+    ASSERT_TRUE(texts.has_value()) << bridge::describe(texts.error());
+    EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"50 %", "25 %"}));
+    auto none = (*gain)->knob_texts(99, {0.5}, 10s);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(*none, (std::vector<std::optional<std::string>>{std::nullopt}));
+
+    auto self = start(self_controlled_id);
+    ASSERT_TRUE(self.has_value()) << bridge::describe(self.error());
+    EXPECT_EQ((*self)->loaded().parameters.size(), 1u);
+    EXPECT_TRUE((*self)->loaded().windowed);
+
+    auto bare = start(no_controller_id);
+    ASSERT_TRUE(bare.has_value()) << bridge::describe(bare.error());
+    EXPECT_TRUE(bare.value()->loaded().parameters.empty());
+    EXPECT_FALSE(bare.value()->loaded().windowed);
+    EXPECT_TRUE(bare.value()->loaded().stateful);
+    auto bare_texts = (*bare)->knob_texts(0, {0.5}, 10s);
+    ASSERT_TRUE(bare_texts.has_value());
+    EXPECT_EQ(*bare_texts, (std::vector<std::optional<std::string>>{std::nullopt}));
+
+    auto instrument = start(instrument_id);
+    ASSERT_TRUE(instrument.has_value()) << bridge::describe(instrument.error());
+    EXPECT_TRUE(instrument.value()->loaded().descriptor.instrument);
+    EXPECT_FALSE(instrument.value()->loaded().sidechain);
+}
+
+TEST(Vst3Load, AnIdTheFileDoesNotListOrCannotReadFails) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"0a1b2c3d4e5f60718293a4b5c6d7e8f9", "The file no longer holds this plugin."},
+        {"0A1B2C3D4E5F60718293A4B5C6D7E8F", "The file no longer holds this plugin."},
+    };
+    for (const auto& [id, text] : cases) {
+        auto started = start(id);
+        ASSERT_FALSE(started.has_value()) << id;
+        EXPECT_NE(bridge::describe(started.error()).find(text), std::string::npos) << bridge::describe(started.error());
+    }
+}
+
+TEST(Vst3State, SavingThenLoadingRestoresTheGain) {
+    auto started = start(gain_id);
+    ASSERT_TRUE(started.has_value()) << bridge::describe(started.error());
+    bridge::Bridge& plugin = **started;
+    auto saved = plugin.save_state(10s);
+    ASSERT_TRUE(saved.has_value()) << bridge::describe(saved.error());
+    // The gain's component keeps one double; the separate controller one more.
+    ASSERT_EQ(saved->size(), 12u + 8u + 8u);
+    EXPECT_EQ(std::string(saved->begin(), saved->begin() + 4), "MRV3");
+    EXPECT_EQ((*saved)[4], 8);
+
+    auto changed = *saved;
+    const double half = 0.5;
+    std::memcpy(changed.data() + 12, &half, sizeof half);
+    ASSERT_TRUE(plugin.load_state(changed, 10s).has_value());
+    auto again = plugin.save_state(10s);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, changed);
+
+    for (const auto& damaged : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(11, 0),
+                                bytes_of({'M', 'R', 'V', '3', 255, 255, 255, 255, 255, 255, 255, 255, 7})}) {
+        auto refused = plugin.load_state(damaged, 10s);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_NE(bridge::describe(refused.error()).find("The saved state is damaged."), std::string::npos)
+            << bridge::describe(refused.error());
+    }
+
+    auto self = start(self_controlled_id);
+    ASSERT_TRUE(self.has_value());
+    auto own = (*self)->save_state(10s);
+    ASSERT_TRUE(own.has_value());
+    // A component that is its own controller saves no controller part.
+    EXPECT_EQ(own->size(), 12u + 8u);
+}
+
+TEST(Vst3Audio, TheGainPlaysOneBlockLateAndFollowsItsParameter) {
+    constexpr std::uint64_t block = 256;
+    auto started = start(gain_id, block);
+    ASSERT_TRUE(started.has_value()) << bridge::describe(started.error());
+    std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
+    bridge::Region& region = plugin->shared()->region;
+    wait_until_served(region);
+
+    std::vector<float> previous(block, 0.0f);
+    for (int k = 0; k < 6; ++k) {
+        if (k == 3) ASSERT_TRUE(region.push_event(0, {words::parameter_value, 0, std::bit_cast<std::uint64_t>(0.25), 0}));
+        std::vector<float> left(block), right(block), sent(block);
+        for (std::uint64_t i = 0; i < block; ++i) {
+            sent[i] = left[i] = 0.001f * static_cast<float>(k * block + i + 1);
+            right[i] = -left[i];
+        }
+        auto outcome = region.exchange_block(left, right, std::nullopt, 10s, false, false);
+        ASSERT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
+        // Frame k of the input is frame k + 256 of the output.
+        const float factor = k >= 4 ? 0.25f : 1.0f;
+        for (std::uint64_t i = 0; i < block; ++i) {
+            ASSERT_FLOAT_EQ(left[i], previous[i] * factor) << k << " " << i;
+            ASSERT_FLOAT_EQ(right[i], -previous[i] * factor) << k << " " << i;
+        }
+        previous = sent;
+    }
+    // A tail of none: once the input falls silent the plug-in is quiet.
+    for (int k = 0; k < 3; ++k) {
+        std::vector<float> left(block, 0.0f), right(block, 0.0f);
+        ASSERT_EQ(region.exchange_block(left, right, std::nullopt, 10s, false, false).value(),
+                  bridge::ExchangeOutcome::processed);
+    }
+    EXPECT_NE(words::load(region.words(), words::quiet_position), words::sounding);
+}
+
+}  // namespace
+}  // namespace morvalet::plugin_host
