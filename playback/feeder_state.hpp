@@ -114,6 +114,18 @@ struct PluginStateJob {
     model::ObjectId device;
 };
 
+// The plug-in jobs (each the body of its own detached thread; defined
+// beside the window job).
+// "plugin start": starts the plug-in with its saved state and reports
+// PluginStarted; a report the feeder no longer takes lets the bridge go.
+void plugin_start_job(PluginStartJob job);
+// "plugin state": gives a running plug-in a saved state; reports
+// PluginStateLoaded only on failure.
+void plugin_state_job(PluginStateJob job);
+// "plugin capture": asks the plug-in for its state, stores it and reports
+// PluginCaptured with the values exactly as given.
+void plugin_capture_job(CaptureJob job);
+
 struct FeederState;
 
 // Builds the engine's state again from the song.
@@ -130,9 +142,9 @@ struct FeederServices {
     std::function<void(FeederState&)> rebuild = feeder::rebuild;
     // Job bodies; an absent one is a job that cannot start.
     std::function<void(DecoderJob)> decode;
-    std::function<void(CaptureJob)> capture;
-    std::function<void(PluginStartJob)> start_plugin;
-    std::function<void(PluginStateJob)> give_state;
+    std::function<void(CaptureJob)> capture = plugin_capture_job;
+    std::function<void(PluginStartJob)> start_plugin = plugin_start_job;
+    std::function<void(PluginStateJob)> give_state = plugin_state_job;
     // Starts the tempo fitting of `key`, whose source is decoded; gives the
     // job's process, or none when the job could not start (it then reports
     // its end through the channel itself).
