@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -23,6 +24,7 @@ constexpr const char* gain_id = "0A1B2C3D4E5F60718293A4B5C6D7E8F9";
 constexpr const char* self_controlled_id = "5E1FC0DE000000000000000000000001";
 constexpr const char* no_controller_id = "ABCDEF01000000000000000000000002";
 constexpr const char* instrument_id = "1A570000000000000000000000000003";
+constexpr const char* endless_id = "E7D1E550000000000000000000000004";
 
 const bool sigpipe_ignored = [] {
     ::signal(SIGPIPE, SIG_IGN);
@@ -110,11 +112,21 @@ TEST(Vst3Load, TheGainAndTheControllerKindsReportWhatTheyAre) {
     EXPECT_EQ(loaded.descriptor.id, gain_id);
     EXPECT_EQ(loaded.descriptor.name, "Test VST3 Gain");
     EXPECT_EQ(loaded.descriptor.format, protocol::PluginFormat::vst3);
-    ASSERT_GE(loaded.parameters.size(), 1u);
+    ASSERT_EQ(loaded.parameters.size(), 5u);
+    EXPECT_EQ(loaded.latency, 32u);
+    // The stand-in for a MIDI controller is hidden; the bare title is not,
+    // and its default of 2.5 is brought into 0 to 1.
+    EXPECT_EQ(loaded.parameters[1].name, "MIDI CC 7");
+    EXPECT_TRUE(loaded.parameters[1].hidden);
+    EXPECT_TRUE(loaded.parameters[1].stepped);
+    EXPECT_EQ(loaded.parameters[2].name, "MIDI CC");
+    EXPECT_FALSE(loaded.parameters[2].hidden);
+    EXPECT_EQ(loaded.parameters[2].default_value, 1.0);
     EXPECT_EQ(loaded.parameters[0].id, 0u);
     EXPECT_EQ(loaded.parameters[0].name, "Gain");
     EXPECT_EQ(loaded.parameters[0].maximum, 1.0);
     EXPECT_TRUE(loaded.parameters[0].automatable);
+    EXPECT_FALSE(loaded.parameters[0].stepped);
     EXPECT_FALSE(loaded.parameters[0].hidden);
     EXPECT_EQ(loaded.values[0], 1.0);
     EXPECT_TRUE(loaded.windowed);
@@ -130,6 +142,7 @@ TEST(Vst3Load, TheGainAndTheControllerKindsReportWhatTheyAre) {
     auto self = start(self_controlled_id);
     ASSERT_TRUE(self.has_value()) << bridge::describe(self.error());
     EXPECT_EQ((*self)->loaded().parameters.size(), 1u);
+    EXPECT_EQ((*self)->loaded().latency, 0u);
     EXPECT_TRUE((*self)->loaded().windowed);
 
     auto bare = start(no_controller_id);
@@ -227,6 +240,81 @@ TEST(Vst3Audio, TheGainPlaysOneBlockLateAndFollowsItsParameter) {
                   bridge::ExchangeOutcome::processed);
     }
     EXPECT_NE(words::load(region.words(), words::quiet_position), words::sounding);
+}
+
+// Runs one block of a constant input through the region and gives the
+// left and right of its last output frame.
+std::pair<float, float> exchange_constant(bridge::Region& region, float input) {
+    std::vector<float> left(256, input), right(256, input);
+    auto outcome = region.exchange_block(left, right, std::nullopt, 10s, false, false);
+    EXPECT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
+    return {left.back(), right.back()};
+}
+
+TEST(Vst3Audio, EditsOfThePluginsOwnAndMappedControllersReachTheProcessor) {
+    auto started = start(gain_id);
+    ASSERT_TRUE(started.has_value()) << bridge::describe(started.error());
+    std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
+    bridge::Region& region = plugin->shared()->region;
+    wait_until_served(region);
+    (void)exchange_constant(region, 1.0f);
+    EXPECT_EQ(exchange_constant(region, 1.0f).first, 1.0f);
+
+    // A controller part of 0.25 makes the test controller edit the gain, as
+    // its editor would: the studio sees the move, the processor applies it.
+    auto saved = plugin->save_state(10s);
+    ASSERT_TRUE(saved.has_value());
+    const double quarter = 0.25;
+    std::memcpy(saved->data() + 20, &quarter, sizeof quarter);
+    ASSERT_TRUE(plugin->load_state(*saved, 10s).has_value());
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    std::vector<bridge::PluginEvent> events;
+    while (std::chrono::steady_clock::now() < give_up &&
+           std::none_of(events.begin(), events.end(), [](const auto& e) { return e.kind == 2; })) {
+        auto more = plugin->take_events();
+        events.insert(events.end(), more.begin(), more.end());
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(events, (std::vector<bridge::PluginEvent>{{0, 0, 0.0}, {1, 0, 0.25}, {2, 0, 0.0}}));
+    (void)exchange_constant(region, 1.0f);
+    EXPECT_EQ(exchange_constant(region, 1.0f).first, 0.25f);
+
+    // The pedal up, then a bend of one semitone, land in the parameters the
+    // controller mapped them to.
+    ASSERT_TRUE(region.push_event(0, {words::sustain_pedal, 0, 0, 0}));
+    (void)exchange_constant(region, 1.0f);
+    EXPECT_EQ(exchange_constant(region, 1.0f).first, 0.0f);
+    ASSERT_TRUE(region.push_event(0, {words::pitch_bend, 0, std::bit_cast<std::uint64_t>(1.0), 0}));
+    (void)exchange_constant(region, 1.0f);
+    EXPECT_EQ(exchange_constant(region, 1.0f).first, 0.75f);
+}
+
+TEST(Vst3Audio, AnEndlessTailNeverTurnsQuiet) {
+    auto started = start(endless_id);
+    ASSERT_TRUE(started.has_value()) << bridge::describe(started.error());
+    bridge::Region& region = (*started)->shared()->region;
+    wait_until_served(region);
+    (void)exchange_constant(region, 0.5f);
+    for (int k = 0; k < 4; ++k) (void)exchange_constant(region, 0.0f);
+    EXPECT_EQ(words::load(region.words(), words::quiet_position), words::sounding);
+}
+
+TEST(Vst3Audio, NotesReachTheInstrumentAndKeysAbove127ArePassedOver) {
+    auto started = start(instrument_id);
+    ASSERT_TRUE(started.has_value()) << bridge::describe(started.error());
+    bridge::Region& region = (*started)->shared()->region;
+    wait_until_served(region);
+    ASSERT_TRUE(region.push_event(0, {words::note_on, 60, std::bit_cast<std::uint64_t>(0.8), 1}));
+    ASSERT_TRUE(region.push_event(0, {words::note_on, 200, std::bit_cast<std::uint64_t>(0.8), 2}));
+    ASSERT_TRUE(region.push_event(0, {words::note_off, 200, 0, 2}));
+    (void)exchange_constant(region, 0.0f);
+    const auto [key, count] = exchange_constant(region, 0.0f);
+    EXPECT_FLOAT_EQ(key, 0.060f);
+    EXPECT_FLOAT_EQ(count, 0.001f);
+    // All notes off releases the one held key.
+    ASSERT_TRUE(region.push_event(0, {words::all_notes_off, 0, 0, 0}));
+    (void)exchange_constant(region, 0.0f);
+    EXPECT_FLOAT_EQ(exchange_constant(region, 0.0f).second, 0.002f);
 }
 
 }  // namespace

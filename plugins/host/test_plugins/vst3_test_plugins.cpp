@@ -1,9 +1,17 @@
 // VST3 modules the host's tests load, built from the host's own interface
 // declarations. The full module offers a gain effect (a component with a
 // separate, connected controller and one parameter), a component that is
-// its own controller, one without a controller, an instrument, the gain's
-// controller class (another category) and an index whose information
-// fails. Compile definitions make the variants: a module whose ModuleEntry
+// its own controller, one without a controller, an instrument, a gain
+// with an endless tail, the gain's controller class (another category) and
+// an index whose information fails.
+//
+// The gain reports a latency of 32 frames; its controller lists, after the
+// gain, the stand-ins "MIDI CC 7" and "MIDI CC" and maps the sustain pedal
+// and pitch bend onto parameters whose values set the gain too. Loading a
+// non-zero controller state makes the controller edit the gain itself, as an
+// editor would. The instrument answers with a constant output: left the
+// last key it was given a note-on for, right the count of note events it
+// took, both divided by 1000. Compile definitions make the variants: a module whose ModuleEntry
 // answers false, one whose classes are all of other categories, and one
 // without a factory.
 //
@@ -34,10 +42,13 @@ constexpr Uid gain_controller_cid = make_uid(0x11111111, 0x22222222, 0x33333333,
 constexpr Uid self_controlled_cid = make_uid(0x5E1FC0DE, 0x00000000, 0x00000000, 0x00000001);
 constexpr Uid no_controller_cid = make_uid(0xABCDEF01, 0x00000000, 0x00000000, 0x00000002);
 constexpr Uid instrument_cid = make_uid(0x1A570000, 0x00000000, 0x00000000, 0x00000003);
+constexpr Uid endless_cid = make_uid(0xE7D1E550, 0x00000000, 0x00000000, 0x00000004);
 
-enum class Kind { gain, self_controlled, no_controller, instrument };
+enum class Kind { gain, self_controlled, no_controller, instrument, endless };
 
 constexpr ParamID gain_parameter = 0;
+constexpr ParamID pedal_parameter = 4;
+constexpr ParamID bend_parameter = 5;
 
 void copy_text(char* to, std::size_t room, const char* text) { std::snprintf(to, room, "%s", text); }
 
@@ -85,7 +96,7 @@ tresult write_value(IBStream* stream, double value) {
                                                                                                 : kResultFalse;
 }
 
-class Controller final : public IEditController, public IConnectionPoint {
+class Controller final : public IEditController, public IConnectionPoint, public IMidiMapping {
 public:
     explicit Controller(bool separate) : separate_(separate) {}
 
@@ -93,6 +104,7 @@ public:
         if (same_uid(iid, FUnknown_iid) || same_uid(iid, IPluginBase_iid) || same_uid(iid, IEditController_iid))
             return static_cast<IEditController*>(this);
         if (separate_ && same_uid(iid, IConnectionPoint_iid)) return static_cast<IConnectionPoint*>(this);
+        if (separate_ && same_uid(iid, IMidiMapping_iid)) return static_cast<IMidiMapping*>(this);
         return nullptr;
     }
     tresult queryInterface(const TUID iid, void** obj) override { return counted_.query(this, iid, obj); }
@@ -107,17 +119,49 @@ public:
     tresult setComponentState(IBStream* state) override {
         return read_value(state, gain_) ? kResultOk : kResultFalse;
     }
-    tresult setState(IBStream* state) override { return read_value(state, controller_value_) ? kResultOk : kResultFalse; }
+    tresult setState(IBStream* state) override {
+        if (!read_value(state, controller_value_)) return kResultFalse;
+        if (controller_value_ != 0.0 && handler_) {
+            gain_ = controller_value_;
+            handler_->beginEdit(gain_parameter);
+            handler_->performEdit(gain_parameter, controller_value_);
+            handler_->endEdit(gain_parameter);
+        }
+        return kResultOk;
+    }
     tresult getState(IBStream* state) override { return write_value(state, controller_value_); }
-    std::int32_t getParameterCount() override { return 1; }
+    std::int32_t getParameterCount() override { return separate_ ? 5 : 1; }
     tresult getParameterInfo(std::int32_t index, ParameterInfo& info) override {
-        if (index != 0) return kInvalidArgument;
+        struct Listed {
+            ParamID id;
+            const char* title;
+            double default_value;
+            std::int32_t steps;
+            std::int32_t flags;
+        };
+        static constexpr Listed listed[] = {
+            {gain_parameter, "Gain", 1.0, 0, ParameterInfo::kCanAutomate},
+            {1, "MIDI CC 7", 0.0, 127, 0},
+            {2, "MIDI CC", 2.5, 0, 0},
+            {pedal_parameter, "Pedal", 0.0, 1, 0},
+            {bend_parameter, "Bend", 0.5, 0, 0},
+        };
+        if (index < 0 || index >= getParameterCount()) return kInvalidArgument;
         info = ParameterInfo{};
-        info.id = gain_parameter;
-        copy_text16(info.title, 128, "Gain");
-        copy_text16(info.shortTitle, 128, "Gain");
-        info.defaultNormalizedValue = 1.0;
-        info.flags = ParameterInfo::kCanAutomate;
+        info.id = listed[index].id;
+        copy_text16(info.title, 128, listed[index].title);
+        copy_text16(info.shortTitle, 128, listed[index].title);
+        info.defaultNormalizedValue = listed[index].default_value;
+        info.stepCount = listed[index].steps;
+        info.flags = listed[index].flags;
+        return kResultOk;
+    }
+    tresult getMidiControllerAssignment(std::int32_t bus, std::int16_t channel, CtrlNumber number,
+                                        ParamID& id) override {
+        if (bus != 0 || channel != 0) return kResultFalse;
+        if (number == kCtrlSustainOnOff) id = pedal_parameter;
+        else if (number == kPitchBend) id = bend_parameter;
+        else return kResultFalse;
         return kResultOk;
     }
     tresult getParamStringByValue(ParamID id, ParamValue value, String128 string) override {
@@ -242,7 +286,7 @@ public:
         return kResultOk;
     }
     tresult canProcessSampleSize(std::int32_t size) override { return size == kSample32 ? kResultOk : kResultFalse; }
-    std::uint32_t getLatencySamples() override { return 0; }
+    std::uint32_t getLatencySamples() override { return kind_ == Kind::gain ? 32 : 0; }
     tresult setupProcessing(ProcessSetup&) override { return kResultOk; }
     tresult setProcessing(TBool) override { return kResultOk; }
     tresult process(ProcessData& data) override {
@@ -251,9 +295,19 @@ public:
                 IParamValueQueue* queue = data.inputParameterChanges->getParameterData(q);
                 std::int32_t offset = 0;
                 double value = 0;
-                if (queue && queue->getParameterId() == gain_parameter && queue->getPointCount() > 0 &&
-                    queue->getPoint(queue->getPointCount() - 1, offset, value) == kResultOk)
-                    gain_ = value;
+                if (!queue || queue->getPointCount() <= 0 ||
+                    queue->getPoint(queue->getPointCount() - 1, offset, value) != kResultOk)
+                    continue;
+                const ParamID id = queue->getParameterId();
+                if (id == gain_parameter || id == pedal_parameter || id == bend_parameter) gain_ = value;
+            }
+        }
+        if (kind_ == Kind::instrument && data.inputEvents) {
+            for (std::int32_t index = 0; index < data.inputEvents->getEventCount(); ++index) {
+                Event event{};
+                if (data.inputEvents->getEvent(index, event) != kResultOk) continue;
+                if (event.type == Event::kNoteOnEvent) last_key_ = event.noteOn.pitch;
+                if (event.type == Event::kNoteOnEvent || event.type == Event::kNoteOffEvent) ++note_events_;
             }
         }
         if (data.numOutputs < 1 || !data.outputs) return kResultOk;
@@ -264,11 +318,14 @@ public:
             for (std::int32_t i = 0; i < data.numSamples; ++i) {
                 const float in = has_input ? data.inputs[0].channelBuffers32[channel][i] : 0.0f;
                 out.channelBuffers32[channel][i] = static_cast<float>(in * gain_);
+                if (kind_ == Kind::instrument)
+                    out.channelBuffers32[channel][i] =
+                        static_cast<float>(channel == 0 ? last_key_ : note_events_) / 1000.0f;
             }
         }
         return kResultOk;
     }
-    std::uint32_t getTailSamples() override { return kNoTail; }
+    std::uint32_t getTailSamples() override { return kind_ == Kind::endless ? kInfiniteTail : kNoTail; }
 
     tresult connect(IConnectionPoint* other) override {
         if (!other || peer_) return kInvalidArgument;
@@ -295,6 +352,8 @@ private:
     Kind kind_;
     Controller* own_controller_ = nullptr;
     double gain_ = 1.0;
+    int last_key_ = 0;
+    int note_events_ = 0;
     IConnectionPoint* peer_ = nullptr;
 };
 
@@ -319,6 +378,7 @@ const ClassEntry classes[] = {
     {self_controlled_cid, kVstAudioEffectClass, "Test Self-Controlled", "Fx|Dynamics", "Other Vendor", "2.1"},
     {no_controller_cid, kVstAudioEffectClass, "Test No Controller \xff", "Fx|instrument", "", ""},
     {instrument_cid, kVstAudioEffectClass, "Test Instrument", "Synth|Instrument", "", "0.3"},
+    {endless_cid, kVstAudioEffectClass, "Test Endless Tail", "Fx|Reverb", "", "1.0.0"},
 };
 #endif
 constexpr std::int32_t class_count = sizeof classes / sizeof classes[0];
@@ -381,6 +441,7 @@ public:
         else if (same_uid(cid, self_controlled_cid)) made = static_cast<IComponent*>(new Component(Kind::self_controlled));
         else if (same_uid(cid, no_controller_cid)) made = static_cast<IComponent*>(new Component(Kind::no_controller));
         else if (same_uid(cid, instrument_cid)) made = static_cast<IComponent*>(new Component(Kind::instrument));
+        else if (same_uid(cid, endless_cid)) made = static_cast<IComponent*>(new Component(Kind::endless));
         else if (same_uid(cid, gain_controller_cid)) made = static_cast<IEditController*>(new Controller(true));
         if (!made) return kResultFalse;
         const tresult answer = made->queryInterface(iid, obj);
