@@ -29,7 +29,6 @@ using benchmark::Settings;
 
 constexpr std::uint64_t breakdown_block = 128;
 constexpr int edit_tries = 5;
-constexpr double device_seconds = 10;
 
 Settings settings_of(const Options& options) {
     Settings settings;
@@ -88,7 +87,7 @@ base::Result<model::PluginIdentity, std::string> find_plugin(const PluginSetup& 
 
 using Failure = std::string;
 
-base::Status<Failure> clocked_runs(std::string& report, const Settings& settings,
+base::Status<Failure> clocked_runs(std::string& report, const Settings& settings, const SongPlan& plan,
                                    const std::optional<PluginSetup>& setup,
                                    const std::optional<model::PluginIdentity>& plugin, Progress& progress) {
     struct Song {
@@ -96,11 +95,11 @@ base::Status<Failure> clocked_runs(std::string& report, const Settings& settings
         bool fader;
         bool every_block;
     };
-    const Song songs[] = {{8, 8, false, true},
-                          {32, 32, false, true},
-                          {100, 100, false, true},
-                          {50, 2, false, false},
-                          {32, 32, true, false}};
+    const Song songs[] = {{plan.small, plan.small, false, true},
+                          {plan.medium, plan.medium, false, true},
+                          {plan.large, plan.large, false, true},
+                          {plan.sparse, plan.sparse_playing, false, false},
+                          {plan.fader, plan.fader, true, false}};
     std::vector<benchmark::RunRecord> records;
     for (const Song& s : songs) {
         auto built = benchmark::build_test_song({s.tracks, s.playing, s.fader, plugin});
@@ -119,11 +118,11 @@ base::Status<Failure> clocked_runs(std::string& report, const Settings& settings
     return {};
 }
 
-base::Status<Failure> unclocked_runs(std::string& report, const Settings& settings,
+base::Status<Failure> unclocked_runs(std::string& report, const Settings& settings, const SongPlan& plan,
                                      const std::optional<PluginSetup>& setup,
                                      const std::optional<model::PluginIdentity>& plugin, Progress& progress) {
     report += "\nThe same songs on one core with no clock (the work of a block):\n";
-    for (const std::uint32_t tracks : {8u, 32u, 100u}) {
+    for (const std::uint32_t tracks : {plan.small, plan.medium, plan.large}) {
         auto built = benchmark::build_test_song({tracks, tracks, false, plugin});
         if (!built) return base::fail(std::move(built.error()));
         progress.next();
@@ -135,10 +134,10 @@ base::Status<Failure> unclocked_runs(std::string& report, const Settings& settin
     return {};
 }
 
-base::Status<Failure> edit_runs(std::string& report, const std::optional<PluginSetup>& setup,
+base::Status<Failure> edit_runs(std::string& report, const SongPlan& plan, const std::optional<PluginSetup>& setup,
                                 const std::optional<model::PluginIdentity>& plugin, Progress& progress) {
     report += "\nAn edit, from the key to the sound (the song compiled and built):\n";
-    for (const std::uint32_t tracks : {10u, 50u, 100u}) {
+    for (const std::uint32_t tracks : plan.edit_sizes) {
         auto built = benchmark::build_test_song({tracks, tracks, false, plugin});
         if (!built) return base::fail(std::move(built.error()));
         progress.next();
@@ -148,17 +147,17 @@ base::Status<Failure> edit_runs(std::string& report, const std::optional<PluginS
     return {};
 }
 
-double speed_of(benchmark::Duration taken) {
+double speed_of(benchmark::Duration taken, double seconds) {
     if (taken.count() <= 0) return std::numeric_limits<double>::infinity();
-    return device_seconds / (static_cast<double>(taken.count()) / 1e9);
+    return seconds / (static_cast<double>(taken.count()) / 1e9);
 }
 
-base::Status<Failure> device_runs(std::string& report, Progress& progress) {
+base::Status<Failure> device_runs(std::string& report, double seconds, Progress& progress) {
     report += "\nEach device on one core, rendering ten seconds with no clock:\n";
     progress.next();
-    auto synth = benchmark::time_device_song(std::nullopt);
+    auto synth = benchmark::time_device_song(std::nullopt, seconds);
     if (!synth) return base::fail(std::move(synth.error()));
-    report += benchmark::device_row("a synth playing chords", speed_of(*synth), std::nullopt);
+    report += benchmark::device_row("a synth playing chords", speed_of(*synth, seconds), std::nullopt);
     using model::DeviceKind;
     const std::pair<DeviceKind, const char*> effects[] = {
         {DeviceKind::reverb, "reverb"},   {DeviceKind::equalizer, "equalizer"}, {DeviceKind::compressor, "compressor"},
@@ -167,17 +166,17 @@ base::Status<Failure> device_runs(std::string& report, Progress& progress) {
         {DeviceKind::utility, "utility"}, {DeviceKind::ducker, "ducker"}};
     for (const auto& [kind, name] : effects) {
         progress.next();
-        auto taken = benchmark::time_device_song(kind);
+        auto taken = benchmark::time_device_song(kind, seconds);
         if (!taken) return base::fail(std::move(taken.error()));
-        const double share = static_cast<double>((*taken - *synth).count()) / 1e9 / device_seconds * 100.0;
-        report += benchmark::device_row(fmt::format("… with {}", name), speed_of(*taken), share);
+        const double share = static_cast<double>((*taken - *synth).count()) / 1e9 / seconds * 100.0;
+        report += benchmark::device_row(fmt::format("… with {}", name), speed_of(*taken, seconds), share);
     }
     return {};
 }
 
 }  // namespace
 
-Outcome benchmark_songs(const Options& options) {
+Outcome benchmark_songs(const Options& options, const SongPlan& plan) {
     auto scratch_path = document::new_scratch_path();
     if (!scratch_path) return Outcome::failure("a temporary folder: " + scratch_path.error().text);
     ScratchFolder scratch(std::move(*scratch_path));
@@ -198,10 +197,10 @@ Outcome benchmark_songs(const Options& options) {
     report += benchmark::column_header();
     base::Status<Failure> done = [&]() -> base::Status<Failure> {
         Progress progress(3 * settings.block_sizes.size() + 2 + 3 + 3 + 12);
-        MORVALET_CHECK(clocked_runs(report, settings, setup, plugin, progress));
-        MORVALET_CHECK(unclocked_runs(report, settings, setup, plugin, progress));
-        MORVALET_CHECK(edit_runs(report, setup, plugin, progress));
-        return device_runs(report, progress);
+        MORVALET_CHECK(clocked_runs(report, settings, plan, setup, plugin, progress));
+        MORVALET_CHECK(unclocked_runs(report, settings, plan, setup, plugin, progress));
+        MORVALET_CHECK(edit_runs(report, plan, setup, plugin, progress));
+        return device_runs(report, plan.device_seconds, progress);
     }();
     if (!done) return Outcome::failure(std::move(done.error()));
     return Outcome::report(std::move(report));

@@ -56,8 +56,25 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 }
 
 TEST_F(Benchmark, TheTestSongsGiveTheFourSections) {
-    const Answer a = cli({"benchmark", "--seconds", "0.02", "--block", "64"});
-    ASSERT_EQ(a.status, 0) << a.err;
+    // Building the full-sized songs alone takes many seconds; the report's
+    // shape is the same with small ones.
+    auto parsed = parse_options(std::vector<std::string>{"benchmark", "--seconds", "0.02", "--block", "64"});
+    ASSERT_TRUE(parsed);
+    SongPlan plan;
+    plan.small = 1;
+    plan.medium = 2;
+    plan.large = 3;
+    plan.sparse = 4;
+    plan.fader = 2;
+    plan.edit_sizes[0] = 1;
+    plan.edit_sizes[1] = 2;
+    plan.edit_sizes[2] = 3;
+    plan.device_seconds = 0.1;
+    ::setenv("TMPDIR", temporary().c_str(), 1);
+    const Outcome outcome = benchmark_songs(parsed->options, plan);
+    ::unsetenv("TMPDIR");
+    ASSERT_FALSE(outcome.failed) << outcome.text;
+    Answer a{outcome.text, {}, 0};
     for (const char* title : {"Playing as the studio plays: each block against its deadline.\n",
                               "\nThe same songs on one core with no clock (the work of a block):\n",
                               "\nAn edit, from the key to the sound (the song compiled and built):\n",
@@ -65,10 +82,10 @@ TEST_F(Benchmark, TheTestSongsGiveTheFourSections) {
                               "\nWhere a block's time went, at 128 frames (each kind of device together):\n"})
         EXPECT_EQ(count_of(a.out, title), 1u) << title;
     EXPECT_EQ(a.out.rfind("Playing as the studio plays", 0), 0u);
-    for (const char* row : {"  8 tracks  ", "  50 tracks, 2 playing  ", "  32 tracks, a moving fader  ",
+    for (const char* row : {"  1 tracks  ", "  4 tracks, 2 playing  ", "  2 tracks, a moving fader  ",
                             "  a synth playing chords  ", "  … with ducker  "})
         EXPECT_NE(a.out.find(row), std::string::npos) << row;
-    // 8, 32 and 100 tracks at 64 frames, then the two songs at 128.
+    // The three songs at 64 frames, then the two at 128.
     EXPECT_EQ(count_of(a.out, "     64 "), 3u);
     EXPECT_EQ(count_of(a.out, "% of real time\n"), 3u);
     EXPECT_EQ(count_of(a.out, " ms\n"), 3u);

@@ -33,7 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds offline_patience{10};
 constexpr std::uint64_t device_block = 1024;
-constexpr double device_seconds = 10;
 
 // The export's answers to the plan compiler, with the plug-ins waited for as
 // the run's clock asks.
@@ -264,10 +263,10 @@ Duration edit_latency(const PlayableSong& song, int tries) {
     return best.value_or(Duration{});
 }
 
-base::Result<Duration, std::string> time_device_song(std::optional<model::DeviceKind> kind) {
+base::Result<Duration, std::string> time_device_song(std::optional<model::DeviceKind> kind, double seconds) {
     auto song = one_device_song(kind);
     if (!song) return base::fail(std::move(song.error()));
-    auto taken = time_without_clock(playable(song->history, std::nullopt), device_block, device_seconds);
+    auto taken = time_without_clock(playable(song->history, std::nullopt), device_block, seconds);
     if (!taken) return base::fail(exporting::debug_form(taken.error()));
     return *taken;
 }

@@ -69,7 +69,8 @@ base::Result<Duration, RunError> time_without_clock(const PlayableSong& song, st
 // The shortest of `tries` plan compiles and engine builds of the song.
 Duration edit_latency(const PlayableSong& song, int tries);
 
-// The one-device song rendered ten seconds in blocks of 1024 frames.
-base::Result<Duration, std::string> time_device_song(std::optional<model::DeviceKind> kind);
+// The one-device song rendered `seconds` (ten in the report) in blocks of
+// 1024 frames.
+base::Result<Duration, std::string> time_device_song(std::optional<model::DeviceKind> kind, double seconds = 10);
 
 }  // namespace morvalet::benchmark
