@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "playback/feeder.hpp"
+#include "playback/feeder_plugin_messages.hpp"
 #include "playback/plugin_release.hpp"
 
 namespace morvalet::feeder {
@@ -68,6 +69,18 @@ void handle_message(FeederState& state, FeederMessage message) {
             } else if constexpr (std::is_same_v<Kind, message::OutputLost>) {
                 release_all_plugins(state);
                 close_output(state);
+            } else if constexpr (std::is_same_v<Kind, message::PluginCatalogue>) {
+                handle_plugin_catalogue(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::PluginStarted>) {
+                handle_plugin_started(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::RestartPlugin>) {
+                handle_restart_plugin(state, received);
+            } else if constexpr (std::is_same_v<Kind, message::PluginCaptured>) {
+                handle_plugin_captured(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::PluginStateLoaded>) {
+                handle_plugin_state_loaded(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::OpenPluginWindow>) {
+                handle_open_plugin_window(state, std::move(received));
             } else if constexpr (std::is_same_v<Kind, message::PluginNotice>) {
                 state.mailboxes.notices->append(std::move(received.text));
             } else if constexpr (std::is_same_v<Kind, message::KnobWords>) {

@@ -344,6 +344,35 @@ TEST(FeederRebuild, AStateJobThatCannotStartIsTriedAgain) {
     EXPECT_EQ(feeder.state.tables.plugins.at(device).given_state, hash_of(6));
 }
 
+// A capture's state reaches the song only when the studio sends it back: a
+// build in between must not give the plug-in the older state again.
+TEST(FeederRebuild, AStoredCaptureNeverBringsTheOlderStateBack) {
+    for (const std::optional<units::ContentHash> older : {std::optional(hash_of(5)), std::optional<units::ContentHash>()}) {
+        SCOPED_TRACE(older ? "an older state" : "no older state");
+        PluginSong feeder;
+        const auto device = feeder.add(older);
+        feeder.build();
+        feeder.running(device);
+
+        handle_message(feeder.state, message::PluginCaptured{{{2, 0.5}}, hash_of(6), std::nullopt, device});
+        feeder.build();
+        EXPECT_TRUE(feeder.state_jobs.empty());
+        EXPECT_EQ(feeder.plugin_starts.size(), 1u);
+        EXPECT_TRUE(feeder.state.tables.plugins.at(device).running);
+
+        // The studio's song with the captured state: nothing to give.
+        feeder.song.record.devices.at(device).state = hash_of(6);
+        feeder.build();
+        EXPECT_TRUE(feeder.state_jobs.empty());
+
+        // Once the song names yet another state, that one is given.
+        feeder.song.record.devices.at(device).state = hash_of(7);
+        feeder.build();
+        ASSERT_EQ(feeder.state_jobs.size(), 1u);
+        EXPECT_EQ(feeder.state_jobs[0].state, hash_of(7));
+    }
+}
+
 TEST(FeederRebuild, APluginThatStoppedIsNotStartedAgainInTheSamePass) {
     PluginSong feeder;
     feeder.state.services.rebuild = rebuild;

@@ -53,6 +53,12 @@ struct PluginEntry {
     // The saved state the plug-in was last given or a starting one is to
     // get, so that a state is never given twice.
     std::optional<ContentHash> given_state;
+    // A capture stored a newer state while the song still named this one
+    // (none included): until the song names another, it is not given again,
+    // or a build that runs before the studio's updated song arrives would
+    // undo the person's change.
+    bool superseded = false;
+    std::optional<ContentHash> superseded_state;
 };
 
 struct FeederTables {
