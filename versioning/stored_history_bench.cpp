@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "model/project.hpp"
 #include "storage/store.hpp"
@@ -77,6 +78,16 @@ struct StoredProject {
     ContentHash head;
 };
 
+// Removes the benchmark's store when the program ends: it holds some 200,000
+// files, in memory where /dev/shm is used.
+struct RemovedAtExit {
+    fs::path root;
+    ~RemovedAtExit() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
 // Made once: writing 100000 objects takes longer than any measurement.
 StoredProject& stored_project() {
     static StoredProject project = [] {
@@ -106,6 +117,7 @@ StoredProject& stored_project() {
         made.head = *write_whole_history(history, *made.store, "project");
         return made;
     }();
+    static const RemovedAtExit removed{project.root};
     return project;
 }
 
