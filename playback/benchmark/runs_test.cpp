@@ -44,6 +44,16 @@ TEST(PlayRun, PlaysAgainstTheClockAndNamesTheDevices) {
     EXPECT_LE(allocations_in_loop, 1);
 }
 
+TEST(PlayRun, UnreadableProcessorTimesShowAsQuestionMarks) {
+    std::string report;
+    RunOptions options;
+    options.proc = "/nonexistent/proc";
+    auto record = play_run(report, "2 tracks", small_song(), 256, 0.01, options);
+    ASSERT_TRUE(record) << exporting::debug_form(record.error());
+    EXPECT_FALSE(record->before.own);
+    EXPECT_TRUE(report.ends_with("       ?        ?\n")) << report;
+}
+
 TEST(PlayRun, RefusesABlockOfNoFrames) {
     const PlayableSong song = small_song();
     std::string report;
