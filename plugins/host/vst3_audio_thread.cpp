@@ -25,136 +25,133 @@ void fill_bus(Vst3BusBuffers& bus, const float* left, const float* right, std::s
     }
 }
 
-struct Vst3Runner {
-    Vst3AudioSide& side;
-    bool processing = false;
-    bool held[128] = {};
-    std::size_t queues_used = 0;
-
-    void idle() {}
-
-    // A point in the parameter's queue, taking the next free queue for a
-    // parameter not yet in this chunk; dropped when there is no room.
-    bool add_point(ParamID parameter, std::int32_t offset, ParamValue value) {
-        ParameterChanges& changes = *side.changes.get();
-        for (std::size_t i = 0; i < queues_used; ++i) {
-            ParameterQueue& queue = changes.queue(i);
-            if (queue.getParameterId() == parameter) return queue.push(offset, value);
-        }
-        if (queues_used == ParameterChanges::queue_capacity) return false;
-        ParameterQueue& queue = changes.queue(queues_used++);
-        queue.reset(parameter);
-        changes.set_count(queues_used);
-        return queue.push(offset, value);
-    }
-
-    bool note_off(std::uint32_t offset, int key, std::int32_t note_id) {
-        Event event{};
-        event.busIndex = 0;
-        event.sampleOffset = static_cast<std::int32_t>(offset);
-        event.type = Event::kNoteOffEvent;
-        event.noteOff = {0, static_cast<std::int16_t>(key), 0.0f, note_id, 0.0f};
-        return side.events->push(event);
-    }
-
-    bool release_held_keys(std::uint32_t offset) {
-        bool any = false;
-        for (int key = 0; key < 128; ++key) {
-            if (!held[key]) continue;
-            held[key] = false;
-            any = note_off(offset, key, -1) || any;
-        }
-        return any;
-    }
-
-    bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value, std::uint32_t number) {
-        const auto at = static_cast<std::int32_t>(offset);
-        switch (kind) {
-            case words::note_on: {
-                // The held-key table has 128 entries; a larger key is no note.
-                if (key >= 128) return false;
-                Event event{};
-                event.busIndex = 0;
-                event.sampleOffset = at;
-                event.type = Event::kNoteOnEvent;
-                event.noteOn = {0, static_cast<std::int16_t>(key), 0.0f, static_cast<float>(value), 0,
-                                static_cast<std::int32_t>(number)};
-                if (!side.events->push(event)) return false;
-                held[key] = true;
-                return true;
-            }
-            case words::note_off: {
-                if (key >= 128) return false;
-                if (!note_off(offset, static_cast<int>(key), static_cast<std::int32_t>(number))) return false;
-                held[key] = false;
-                return true;
-            }
-            case words::parameter_value: return add_point(number, at, value);
-            case words::sustain_pedal:
-                return side.pedal.assigned && add_point(side.pedal.parameter, at, number != 0 ? 1.0 : 0.0);
-            case words::pitch_bend:
-                return side.bend.assigned &&
-                       add_point(side.bend.parameter, at, std::clamp(0.5 + value * 0.25, 0.0, 1.0));
-            case words::all_notes_off:
-            case words::reset: return release_held_keys(offset);
-            default: return false;
-        }
-    }
-
-    QuietRule run(ChunkBuffers& buffers, std::uint32_t n) {
-        IAudioProcessor& processor = *side.processor.get();
-        if (!processing) {
-            (void)processor.setProcessing(true);
-            processing = true;
-        }
-        // Edits from the plug-in's own editor; when a plug-in thread holds
-        // their list right now they wait for a later chunk.
-        if (side.context->take_pending_edits(side.taken_edits)) {
-            for (const PendingEdit& edit : side.taken_edits) (void)add_point(edit.parameter, 0, edit.value);
-        }
-        for (auto* buses : {&side.inputs, &side.outputs})
-            for (Vst3BusBuffers& bus : *buses)
-                for (auto& channel : bus.channels) std::fill_n(channel.begin(), n, 0.0f);
-        if (!side.inputs.empty()) fill_bus(side.inputs[0], buffers.in_left.data(), buffers.in_right.data(), n);
-        if (side.inputs.size() > 1)
-            fill_bus(side.inputs[1], buffers.side_left.data(), buffers.side_right.data(), n);
-
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = n > 2147483647u ? 0 : static_cast<std::int32_t>(n);
-        data.numInputs = static_cast<std::int32_t>(side.input_records.size());
-        data.numOutputs = static_cast<std::int32_t>(side.output_records.size());
-        data.inputs = side.input_records.data();
-        data.outputs = side.output_records.data();
-        data.inputParameterChanges = side.changes.get();
-        data.inputEvents = side.events.get();
-        (void)processor.process(data);
-        side.events->clear();
-        queues_used = 0;
-        side.changes->set_count(0);
-
-        if (side.outputs.empty() || side.outputs[0].channels.empty()) {
-            std::fill_n(buffers.in_left.begin(), n, 0.0f);
-            std::fill_n(buffers.in_right.begin(), n, 0.0f);
-        } else {
-            const auto& out = side.outputs[0].channels;
-            std::copy_n(out[0].begin(), n, buffers.in_left.begin());
-            std::copy_n(out[out.size() >= 2 ? 1 : 0].begin(), n, buffers.in_right.begin());
-        }
-        if (side.tail == kInfiniteTail) return {};
-        return {Quiet::after_tail, side.tail};
-    }
-};
-
 }  // namespace
+
+// A point in the parameter's queue, taking the next free queue for a
+// parameter not yet in this chunk; dropped when there is no room.
+bool Vst3ChunkRunner::add_point(ParamID parameter, std::int32_t offset, ParamValue value) {
+    ParameterChanges& changes = *side_.changes.get();
+    for (std::size_t i = 0; i < queues_used_; ++i) {
+        ParameterQueue& queue = changes.queue(i);
+        if (queue.getParameterId() == parameter) return queue.push(offset, value);
+    }
+    if (queues_used_ == ParameterChanges::queue_capacity) return false;
+    ParameterQueue& queue = changes.queue(queues_used_++);
+    queue.reset(parameter);
+    changes.set_count(queues_used_);
+    return queue.push(offset, value);
+}
+
+bool Vst3ChunkRunner::note_off(std::uint32_t offset, int key, std::int32_t note_id) {
+    Event event{};
+    event.busIndex = 0;
+    event.sampleOffset = static_cast<std::int32_t>(offset);
+    event.type = Event::kNoteOffEvent;
+    event.noteOff = {0, static_cast<std::int16_t>(key), 0.0f, note_id, 0.0f};
+    return side_.events->push(event);
+}
+
+bool Vst3ChunkRunner::release_held_keys(std::uint32_t offset) {
+    bool any = false;
+    for (int key = 0; key < 128; ++key) {
+        if (!held_[key]) continue;
+        held_[key] = false;
+        any = note_off(offset, key, -1) || any;
+    }
+    return any;
+}
+
+bool Vst3ChunkRunner::translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value, std::uint32_t number) {
+    const auto at = static_cast<std::int32_t>(offset);
+    switch (kind) {
+        case words::note_on: {
+            // The held-key table has 128 entries; a larger key is no note.
+            if (key >= 128) return false;
+            Event event{};
+            event.busIndex = 0;
+            event.sampleOffset = at;
+            event.type = Event::kNoteOnEvent;
+            event.noteOn = {0, static_cast<std::int16_t>(key), 0.0f, static_cast<float>(value), 0,
+                            static_cast<std::int32_t>(number)};
+            if (!side_.events->push(event)) return false;
+            held_[key] = true;
+            return true;
+        }
+        case words::note_off: {
+            if (key >= 128) return false;
+            if (!note_off(offset, static_cast<int>(key), static_cast<std::int32_t>(number))) return false;
+            held_[key] = false;
+            return true;
+        }
+        case words::parameter_value: return add_point(number, at, value);
+        case words::sustain_pedal:
+            return side_.pedal.assigned && add_point(side_.pedal.parameter, at, number != 0 ? 1.0 : 0.0);
+        case words::pitch_bend:
+            return side_.bend.assigned &&
+                   add_point(side_.bend.parameter, at, std::clamp(0.5 + value * 0.25, 0.0, 1.0));
+        case words::all_notes_off:
+        case words::reset: return release_held_keys(offset);
+        default: return false;
+    }
+}
+
+QuietRule Vst3ChunkRunner::run(ChunkBuffers& buffers, std::uint32_t n) {
+    IAudioProcessor& processor = *side_.processor.get();
+    if (!processing_) {
+        (void)processor.setProcessing(true);
+        processing_ = true;
+    }
+    // Edits from the plug-in's own editor; when a plug-in thread holds
+    // their list right now they wait for a later chunk.
+    if (side_.context->take_pending_edits(side_.taken_edits)) {
+        for (const PendingEdit& edit : side_.taken_edits) (void)add_point(edit.parameter, 0, edit.value);
+    }
+    for (auto* buses : {&side_.inputs, &side_.outputs})
+        for (Vst3BusBuffers& bus : *buses)
+            for (auto& channel : bus.channels) std::fill_n(channel.begin(), n, 0.0f);
+    if (!side_.inputs.empty()) fill_bus(side_.inputs[0], buffers.in_left.data(), buffers.in_right.data(), n);
+    if (side_.inputs.size() > 1)
+        fill_bus(side_.inputs[1], buffers.side_left.data(), buffers.side_right.data(), n);
+
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = n > 2147483647u ? 0 : static_cast<std::int32_t>(n);
+    data.numInputs = static_cast<std::int32_t>(side_.input_records.size());
+    data.numOutputs = static_cast<std::int32_t>(side_.output_records.size());
+    data.inputs = side_.input_records.data();
+    data.outputs = side_.output_records.data();
+    data.inputParameterChanges = side_.changes.get();
+    data.inputEvents = side_.events.get();
+    (void)processor.process(data);
+    side_.events->clear();
+    queues_used_ = 0;
+    side_.changes->set_count(0);
+
+    if (side_.outputs.empty() || side_.outputs[0].channels.empty()) {
+        std::fill_n(buffers.in_left.begin(), n, 0.0f);
+        std::fill_n(buffers.in_right.begin(), n, 0.0f);
+    } else {
+        const auto& out = side_.outputs[0].channels;
+        std::copy_n(out[0].begin(), n, buffers.in_left.begin());
+        std::copy_n(out[out.size() >= 2 ? 1 : 0].begin(), n, buffers.in_right.begin());
+    }
+    if (side_.tail == kInfiniteTail) return {};
+    return {Quiet::after_tail, side_.tail};
+}
+
+
+void Vst3ChunkRunner::leave() {
+    if (processing_) (void)side_.processor->setProcessing(false);
+    processing_ = false;
+}
 
 void serve_vst3_audio(Vst3AudioSide& side) {
     base::name_this_thread("plugin audio");
     prepare_audio_thread(side.block, side.rate);
-    Vst3Runner runner{side};
+    Vst3ChunkRunner runner(side);
     serve_region(*side.region, side.block, *side.stop, runner);
-    if (runner.processing) (void)side.processor->setProcessing(false);
+    runner.leave();
 }
 
 }  // namespace morvalet::plugin_host

@@ -12,6 +12,7 @@
 
 #include "platform/ring/channel.hpp"
 #include "plugins/host/hosted_plugin.hpp"
+#include "plugins/host/region_serving.hpp"
 #include "plugins/host/vst3_host_context.hpp"
 #include "plugins/host/vst3_module.hpp"
 #include "plugins/host/vst3_process_lists.hpp"
@@ -124,6 +125,32 @@ std::optional<vst3::Uid> parse_vst3_class_id(std::string_view text);
 
 // The VST3 steps of a load, after the checks both formats share.
 HostResult<LoadOutcome> load_vst3_plugin(const protocol::Request::Load& request);
+
+// What the region loop runs a VST3 plug-in with, chunk by chunk, on the
+// audio thread: it neither allocates nor waits.
+class Vst3ChunkRunner {
+public:
+    explicit Vst3ChunkRunner(Vst3AudioSide& side) : side_(side) {}
+
+    void idle() {}
+    // One region event into the event list or a parameter queue; true when
+    // it reached the plug-in.
+    bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value, std::uint32_t number);
+    // Processes n frames of `buffers`, leaving the output in its input pair.
+    QuietRule run(ChunkBuffers& buffers, std::uint32_t n);
+    // Switches processing off if a chunk switched it on.
+    void leave();
+
+private:
+    bool add_point(vst3::ParamID parameter, std::int32_t offset, vst3::ParamValue value);
+    bool note_off(std::uint32_t offset, int key, std::int32_t note_id);
+    bool release_held_keys(std::uint32_t offset);
+
+    Vst3AudioSide& side_;
+    bool processing_ = false;
+    bool held_[128] = {};
+    std::size_t queues_used_ = 0;
+};
 
 // The thread "plugin audio" for a VST3 plug-in; returns once the stop flag
 // is set or the studio stopped the region.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/allocation_counter_for_tests.hpp"
 #include "plugins/bridge.hpp"
 #include "plugins/protocol/region_words.hpp"
 
@@ -315,6 +316,56 @@ TEST(Vst3Audio, NotesReachTheInstrumentAndKeysAbove127ArePassedOver) {
     ASSERT_TRUE(region.push_event(0, {words::all_notes_off, 0, 0, 0}));
     (void)exchange_constant(region, 0.0f);
     EXPECT_FLOAT_EQ(exchange_constant(region, 0.0f).second, 0.002f);
+}
+
+TEST(Vst3Audio, AChunkWithNotesParametersAndEditsAllocatesNothing) {
+    auto module = open_vst3_module(MORVALET_TEST_VST3_LIBRARY);
+    ASSERT_TRUE(module.has_value());
+    const auto cid = parse_vst3_class_id(instrument_id);
+    vst3::TUID class_id;
+    std::memcpy(class_id, cid->bytes, 16);
+    void* made = nullptr;
+    ASSERT_EQ(module->factory().createInstance(class_id, vst3::uid_bytes(vst3::IComponent_iid), &made), vst3::kResultOk);
+    auto component = vst3::Reference<vst3::IComponent>::adopt(static_cast<vst3::IComponent*>(made));
+    auto context = vst3::HostContext::make();
+    ASSERT_EQ(component->initialize(static_cast<vst3::IHostApplication*>(context.get())), vst3::kResultOk);
+
+    constexpr std::uint32_t block = 64;
+    Vst3AudioSide side;
+    side.block = block;
+    side.processor = vst3::query<vst3::IAudioProcessor>(component.get(), vst3::IAudioProcessor_iid);
+    ASSERT_TRUE(side.processor);
+    side.context = context.get();
+    side.outputs.resize(1);
+    side.outputs[0].channels.assign(2, std::vector<float>(block, 0.0f));
+    for (auto& channel : side.outputs[0].channels) side.outputs[0].pointers.push_back(channel.data());
+    side.output_records.resize(1);
+    side.output_records[0].numChannels = 2;
+    side.output_records[0].channelBuffers32 = side.outputs[0].pointers.data();
+    side.events = vst3::EventList::make(vst3_event_slots);
+    side.changes = vst3::ParameterChanges::make();
+    side.taken_edits.reserve(256);
+    side.bend = {true, 5};
+    ChunkBuffers buffers{std::vector<float>(block), std::vector<float>(block), std::vector<float>(block),
+                         std::vector<float>(block)};
+
+    Vst3ChunkRunner runner(side);
+    (void)runner.run(buffers, block);
+    for (int chunk = 0; chunk < 3; ++chunk) {
+        for (int i = 0; i < 20; ++i) (void)context->performEdit(static_cast<vst3::ParamID>(i % 3), 0.5);
+        base::testing::AllocationScope scope;
+        for (std::uint32_t key = 0; key < 300; ++key)
+            (void)runner.translate(key % block, words::note_on, key % 260, 0.5, key);
+        for (std::uint32_t id = 0; id < 300; ++id)
+            (void)runner.translate(0, words::parameter_value, 0, 0.5, id);
+        (void)runner.translate(3, words::pitch_bend, 0, 9.0, 0);
+        (void)runner.translate(4, words::all_notes_off, 0, 0.0, 0);
+        (void)runner.run(buffers, block);
+        EXPECT_EQ(scope.count(), base::testing::no_allocations) << "chunk " << chunk;
+    }
+    runner.leave();
+    side.processor.reset();
+    (void)component->terminate();
 }
 
 }  // namespace
