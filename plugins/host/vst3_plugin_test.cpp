@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "base/allocation_counter_for_tests.hpp"
+#include "base/temporary_folder_for_tests.hpp"
+#include "plugins/host/load_plugin.hpp"
 #include "plugins/bridge.hpp"
 #include "plugins/protocol/region_words.hpp"
 
@@ -366,6 +370,46 @@ TEST(Vst3Audio, AChunkWithNotesParametersAndEditsAllocatesNothing) {
     runner.leave();
     side.processor.reset();
     (void)component->terminate();
+}
+
+// Loads in this process, with the module's journal in a temporary folder.
+class Vst3Release : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("MORVALET_TEST_PLUGIN_JOURNAL", journal_path().c_str(), 1); }
+    void TearDown() override { ::unsetenv("MORVALET_TEST_PLUGIN_JOURNAL"); }
+    std::string journal_path() const { return (folder_.path() / "journal.txt").string(); }
+    std::string journal() const {
+        std::ifstream in(journal_path());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    protocol::Request::Load request(std::string region) const {
+        return {protocol::PluginFormat::vst3, MORVALET_TEST_VST3_LIBRARY, gain_id, 48000.0, 256, std::move(region)};
+    }
+    base::testing::TemporaryFolder folder_;
+};
+
+TEST_F(Vst3Release, AReleaseAndAFailedLoadUndoTheSetUpNewestFirst) {
+    auto region = bridge::Region::create_in(folder_.path().string(), 256, 256);
+    ASSERT_TRUE(region.has_value());
+    auto loaded = load_plugin(request(region->path()));
+    ASSERT_TRUE(loaded.has_value()) << describe(loaded.error());
+    loaded->plugin.reset();
+    EXPECT_EQ(journal(),
+              "entry\ncomponent initialize\ncontroller initialize\ncontroller handler set\ncomponent on\n"
+              "component off\ncomponent disconnect\ncontroller disconnect\ncontroller handler cleared\n"
+              "controller terminate\ncomponent terminate\nexit\n");
+
+    std::filesystem::remove(journal_path());
+    auto failed = load_plugin(request((folder_.path() / "no-region").string()));
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_TRUE(describe(failed.error()).starts_with("The bridge to the studio could not be opened: "))
+        << describe(failed.error());
+    EXPECT_EQ(journal(),
+              "entry\ncomponent initialize\ncontroller initialize\ncontroller handler set\n"
+              "component disconnect\ncontroller disconnect\ncontroller handler cleared\n"
+              "controller terminate\ncomponent terminate\nexit\n");
 }
 
 }  // namespace

@@ -16,11 +16,14 @@
 // without a factory.
 //
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the module appends a line
-// there for every ModuleEntry and ModuleExit, so a test sees them paired.
+// there for every ModuleEntry and ModuleExit, and for the set-up and
+// release calls of the gain's component and separate controller, so a test
+// sees them paired and in order.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "plugins/host/vst3_interface.hpp"
 
@@ -111,9 +114,13 @@ public:
     std::uint32_t addRef() override { return counted_.add(); }
     std::uint32_t release() override { return counted_.drop(this); }
 
-    tresult initialize(FUnknown*) override { return kResultOk; }
+    tresult initialize(FUnknown*) override {
+        if (separate_) note("controller initialize");
+        return kResultOk;
+    }
     tresult terminate() override {
-        setComponentHandler(nullptr);
+        if (separate_) note("controller terminate");
+        if (handler_) std::exchange(handler_, nullptr)->release();
         return kResultOk;
     }
     tresult setComponentState(IBStream* state) override {
@@ -181,6 +188,7 @@ public:
         return kResultOk;
     }
     tresult setComponentHandler(IComponentHandler* handler) override {
+        if (separate_) note(handler ? "controller handler set" : "controller handler cleared");
         if (handler) handler->addRef();
         if (handler_) handler_->release();
         handler_ = handler;
@@ -195,6 +203,7 @@ public:
         return kResultOk;
     }
     tresult disconnect(IConnectionPoint* other) override {
+        note("controller disconnect");
         if (!peer_ || other != peer_) return kInvalidArgument;
         peer_->release();
         peer_ = nullptr;
@@ -246,10 +255,14 @@ public:
     std::uint32_t release() override { return counted_.drop(this); }
 
     tresult initialize(FUnknown* context) override {
+        if (kind_ == Kind::gain) note("component initialize");
         if (!context) return kInvalidArgument;
         return kResultOk;
     }
-    tresult terminate() override { return kResultOk; }
+    tresult terminate() override {
+        if (kind_ == Kind::gain) note("component terminate");
+        return kResultOk;
+    }
     tresult getControllerClassId(TUID class_id) override {
         if (kind_ != Kind::gain) return kResultFalse;
         std::memcpy(class_id, gain_controller_cid.bytes, 16);
@@ -273,7 +286,10 @@ public:
     }
     tresult getRoutingInfo(RoutingInfo&, RoutingInfo&) override { return kNotImplemented; }
     tresult activateBus(MediaType, BusDirection, std::int32_t, TBool) override { return kResultOk; }
-    tresult setActive(TBool) override { return kResultOk; }
+    tresult setActive(TBool state) override {
+        if (kind_ == Kind::gain) note(state ? "component on" : "component off");
+        return kResultOk;
+    }
     tresult setState(IBStream* state) override { return read_value(state, gain_) ? kResultOk : kResultFalse; }
     tresult getState(IBStream* state) override { return write_value(state, gain_); }
 
@@ -334,6 +350,7 @@ public:
         return kResultOk;
     }
     tresult disconnect(IConnectionPoint* other) override {
+        note("component disconnect");
         if (!peer_ || other != peer_) return kInvalidArgument;
         peer_->release();
         peer_ = nullptr;
