@@ -1,0 +1,129 @@
+// morvalet-cli check over a project holding recordings, beside
+// `b3sum --num-threads 1` of the same recordings as plain files, in the same
+// run; both report bytes per second of recordings. The check hashes every
+// byte twice (per chunk and per file), so about half of b3sum's speed is the
+// best it can do. The check's peak resident memory is reported too: it must
+// not grow with the recordings.
+//
+// The size of the recordings is MORVALET_CHECK_BENCH_BYTES, 64 MiB unless
+// given; the figure to compare is taken with 1 GiB:
+//   MORVALET_CHECK_BENCH_BYTES=1073741824 build/release/cli/cli_bench
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/temporary_folder_for_tests.hpp"
+#include "document/project_fixture_for_tests.hpp"
+
+namespace morvalet::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t recording_bytes() {
+    if (const char* text = std::getenv("MORVALET_CHECK_BENCH_BYTES")) return std::strtoull(text, nullptr, 10);
+    return std::size_t{64} << 20;
+}
+
+// Hashing does not care what the bytes sound like: noise will do.
+std::vector<std::uint8_t> recording(std::size_t bytes, unsigned seed) {
+    std::vector<std::uint8_t> out(bytes);
+    std::mt19937_64 random(seed);
+    for (std::size_t i = 0; i + 8 <= out.size(); i += 8) {
+        const std::uint64_t word = random();
+        for (int b = 0; b < 8; ++b) out[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
+    }
+    return out;
+}
+
+// The program beside this benchmark in the build tree.
+fs::path program() { return fs::read_symlink("/proc/self/exe").parent_path() / "morvalet-cli"; }
+
+struct Project {
+    base::testing::TemporaryFolder folder;
+    std::vector<fs::path> originals;
+    std::size_t bytes = 0;
+
+    Project() {
+        fs::create_directories(folder / "run");
+        ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        auto store = *store::Store::open(folder / "Song" / "objects");
+        // Takes of 64 MiB, one held in memory at a time.
+        const std::size_t each = std::size_t{64} << 20;
+        std::vector<units::ContentHash> recordings;
+        for (unsigned i = 0; bytes < recording_bytes(); ++i) {
+            const auto take = recording(std::min(each, recording_bytes() - bytes), i);
+            recordings.push_back(*store.write_bytes(take));
+            originals.push_back(folder / ("take-" + std::to_string(i) + ".raw"));
+            std::ofstream(originals.back(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(take.data()), static_cast<std::streamsize>(take.size()));
+            bytes += take.size();
+        }
+        document::testing::make_project_over(folder / "Song", std::move(recordings), 3);
+    }
+};
+
+Project& project() {
+    static Project p;
+    return p;
+}
+
+// Runs the command line with its output thrown away; the exit status and the
+// child's peak resident memory in KiB.
+std::pair<int, long> run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+void BM_check(benchmark::State& state) {
+    auto& p = project();
+    const std::vector<std::string> command{program().string(), "check", (p.folder / "Song").string(), "--home",
+                                           (p.folder / "home").string()};
+    long peak = 0;
+    for (auto _ : state) {
+        const auto [status, rss] = run(command);
+        if (status != 0) state.SkipWithError("the check failed");
+        peak = std::max(peak, rss);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
+    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024;
+}
+
+void BM_b3sum_one_thread(benchmark::State& state) {
+    auto& p = project();
+    std::vector<std::string> command{"b3sum", "--num-threads", "1"};
+    for (const auto& file : p.originals) command.push_back(file.string());
+    for (auto _ : state) {
+        if (run(command).first != 0) state.SkipWithError("b3sum failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
+}
+
+BENCHMARK(BM_check)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_b3sum_one_thread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+}  // namespace morvalet::cli
