@@ -105,6 +105,20 @@ TEST_F(Benchmark, AProjectPlaysAtEachBlockSize) {
     EXPECT_TRUE(a.out.ends_with(" ms\n"));
 }
 
+TEST_F(Benchmark, OnATerminalProgressIsClearedBeforeTheReport) {
+    auto environment = testing::sanitizer_environment();
+    environment.push_back("TMPDIR=" + temporary().string());
+    const testing::Ran ran = testing::run_on_terminal(
+        MORVALET_CLI, {"benchmark", fixture("Demo").string(), "--seconds", "0.01", "--block", "64", "--block", "128"},
+        environment);
+    if (ran.status == -1) GTEST_SKIP() << "no terminal to be had";
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_TRUE(ran.out.starts_with("  song ")) << ran.out;
+    EXPECT_NE(ran.err.find("run 1 of 3"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("run 3 of 3"), std::string::npos) << ran.err;
+    EXPECT_TRUE(ran.err.ends_with("\r\x1b[K")) << ran.err;
+}
+
 TEST_F(Benchmark, FailuresPrintNothingOfTheReport) {
     struct Case {
         std::vector<std::string> arguments;
