@@ -82,14 +82,16 @@ void handle_plugin_captured(FeederState& state, message::PluginCaptured received
         PluginEntry& entry = found->second;
         entry.capture_running = false;
         if (received.stored) {
-            entry.given_state = received.stored;
             const std::optional<units::ContentHash> named = song_state(state, received.device);
-            if (named != received.stored) {
-                entry.superseded = true;
-                entry.superseded_state = named;
+            if (named == received.stored) {
+                entry.superseded_states.clear();
             } else {
-                entry.superseded = false;
+                // The song may yet name what it names now, or an earlier
+                // capture on its way to the studio.
+                entry.superseded_states.insert(named);
+                if (entry.given_state != received.stored) entry.superseded_states.insert(entry.given_state);
             }
+            entry.given_state = received.stored;
         }
     }
     state.mailboxes.captured_states->append(

@@ -188,8 +188,8 @@ void keep_plugins(FeederState& state, const model::ProjectRecord& song) {
         auto found = state.tables.plugins.find(id);
         if (found == state.tables.plugins.end() || !found->second.running) continue;
         PluginEntry& entry = found->second;
-        if (entry.superseded && device->state != entry.superseded_state) entry.superseded = false;
-        if (entry.superseded) continue;
+        if (entry.superseded_states.contains(device->state)) continue;
+        entry.superseded_states.clear();
         if (entry.given_state && !device->state) {
             // Started again below without a state.
             drop_plugin(state, id);

@@ -360,10 +360,19 @@ TEST(FeederRebuild, AStoredCaptureNeverBringsTheOlderStateBack) {
         EXPECT_EQ(feeder.plugin_starts.size(), 1u);
         EXPECT_TRUE(feeder.state.tables.plugins.at(device).running);
 
-        // The studio's song with the captured state: nothing to give.
+        // A second capture before the studio's song catches up: neither the
+        // song's state nor the first capture's is given back meanwhile.
+        handle_message(feeder.state, message::PluginCaptured{{{2, 0.75}}, hash_of(8), std::nullopt, device});
+        feeder.build();
         feeder.song.record.devices.at(device).state = hash_of(6);
         feeder.build();
         EXPECT_TRUE(feeder.state_jobs.empty());
+
+        // The studio's song with the last captured state: nothing to give.
+        feeder.song.record.devices.at(device).state = hash_of(8);
+        feeder.build();
+        EXPECT_TRUE(feeder.state_jobs.empty());
+        EXPECT_EQ(feeder.plugin_starts.size(), 1u);
 
         // Once the song names yet another state, that one is given.
         feeder.song.record.devices.at(device).state = hash_of(7);

@@ -53,12 +53,11 @@ struct PluginEntry {
     // The saved state the plug-in was last given or a starting one is to
     // get, so that a state is never given twice.
     std::optional<ContentHash> given_state;
-    // A capture stored a newer state while the song still named this one
-    // (none included): until the song names another, it is not given again,
-    // or a build that runs before the studio's updated song arrives would
-    // undo the person's change.
-    bool superseded = false;
-    std::optional<ContentHash> superseded_state;
+    // States (none included) that captures have stored newer ones over
+    // while the song still named them: a build that runs before the
+    // studio's updated song arrives gives none of them again, or it would
+    // undo the person's change. Forgotten once the song names another.
+    std::set<std::optional<ContentHash>> superseded_states;
 };
 
 struct FeederTables {
