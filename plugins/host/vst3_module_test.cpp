@@ -56,6 +56,8 @@ TEST_F(Vst3Modules, ScanListsTheAudioModuleClassesOfABundle) {
         R"({"format":"vst3","id":"1A570000000000000000000000000003","name":"Test Instrument",)"
         R"("vendor":"Morvalet Tests","version":"0.3","instrument":true},)"
         R"({"format":"vst3","id":"E7D1E550000000000000000000000004","name":"Test Endless Tail",)"
+        R"("vendor":"Morvalet Tests","version":"1.0.0","instrument":false},)"
+        R"({"format":"vst3","id":"5C000000000000000000000000000005","name":"Test Side-Chain",)"
         R"("vendor":"Morvalet Tests","version":"1.0.0","instrument":false}]})";
     EXPECT_EQ(plugin_host_testing::jq_compact(lines[0]), plugin_host_testing::jq_compact(expected));
     const auto judged = plugin_host_testing::run_program("/usr/bin/jq", {"-e", R"(.plugins[0].format == "vst3")"},

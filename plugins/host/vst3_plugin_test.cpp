@@ -30,6 +30,7 @@ constexpr const char* self_controlled_id = "5E1FC0DE000000000000000000000001";
 constexpr const char* no_controller_id = "ABCDEF01000000000000000000000002";
 constexpr const char* instrument_id = "1A570000000000000000000000000003";
 constexpr const char* endless_id = "E7D1E550000000000000000000000004";
+constexpr const char* sidechain_id = "5C000000000000000000000000000005";
 
 const bool sigpipe_ignored = [] {
     ::signal(SIGPIPE, SIG_IGN);
@@ -292,6 +293,26 @@ TEST(Vst3Audio, EditsOfThePluginsOwnAndMappedControllersReachTheProcessor) {
     ASSERT_TRUE(region.push_event(0, {words::pitch_bend, 0, std::bit_cast<std::uint64_t>(1.0), 0}));
     (void)exchange_constant(region, 1.0f);
     EXPECT_EQ(exchange_constant(region, 1.0f).first, 0.75f);
+}
+
+TEST(Vst3Audio, AnAuxiliarySecondInputIsTheSideChain) {
+    auto started = start(sidechain_id);
+    ASSERT_TRUE(started.has_value()) << bridge::describe(started.error());
+    EXPECT_TRUE((*started)->loaded().sidechain);
+    bridge::Region& region = (*started)->shared()->region;
+    wait_until_served(region);
+    // The mono side-chain bus takes the average of the side-chain pair.
+    const std::vector<float> side_left(256, 0.2f), side_right(256, 0.4f);
+    for (int k = 0; k < 2; ++k) {
+        std::vector<float> left(256, 0.5f), right(256, -0.5f);
+        auto outcome = region.exchange_block(left, right, bridge::SidechainInput{side_left, side_right}, 10s,
+                                             false, false);
+        ASSERT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
+        if (k == 1) {
+            EXPECT_FLOAT_EQ(left.back(), 0.8f);
+            EXPECT_FLOAT_EQ(right.back(), -0.2f);
+        }
+    }
 }
 
 TEST(Vst3Audio, AnEndlessTailNeverTurnsQuiet) {

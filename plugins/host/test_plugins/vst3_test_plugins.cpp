@@ -3,7 +3,8 @@
 // separate, connected controller and one parameter), a component that is
 // its own controller, one without a controller, an instrument, a gain
 // with an endless tail, the gain's controller class (another category) and
-// an index whose information fails.
+// an index whose information fails, and a gain with a mono auxiliary input
+// that it adds to its output.
 //
 // The gain reports a latency of 32 frames; its controller lists, after the
 // gain, the stand-ins "MIDI CC 7" and "MIDI CC" and maps the sustain pedal
@@ -46,8 +47,9 @@ constexpr Uid self_controlled_cid = make_uid(0x5E1FC0DE, 0x00000000, 0x00000000,
 constexpr Uid no_controller_cid = make_uid(0xABCDEF01, 0x00000000, 0x00000000, 0x00000002);
 constexpr Uid instrument_cid = make_uid(0x1A570000, 0x00000000, 0x00000000, 0x00000003);
 constexpr Uid endless_cid = make_uid(0xE7D1E550, 0x00000000, 0x00000000, 0x00000004);
+constexpr Uid sidechain_cid = make_uid(0x5C000000, 0x00000000, 0x00000000, 0x00000005);
 
-enum class Kind { gain, self_controlled, no_controller, instrument, endless };
+enum class Kind { gain, self_controlled, no_controller, instrument, endless, sidechain };
 
 constexpr ParamID gain_parameter = 0;
 constexpr ParamID pedal_parameter = 4;
@@ -270,17 +272,18 @@ public:
     }
     tresult setIoMode(IoMode) override { return kResultOk; }
     std::int32_t getBusCount(MediaType type, BusDirection dir) override {
+        if (type == kAudio && dir == kInput && kind_ == Kind::sidechain) return 2;
         if (type == kAudio) return dir == kOutput || kind_ != Kind::instrument ? 1 : 0;
         return type == kEvent && dir == kInput && kind_ == Kind::instrument ? 1 : 0;
     }
     tresult getBusInfo(MediaType type, BusDirection dir, std::int32_t index, BusInfo& bus) override {
-        if (index != 0 || index >= getBusCount(type, dir)) return kInvalidArgument;
+        if (index < 0 || index >= getBusCount(type, dir)) return kInvalidArgument;
         bus = BusInfo{};
         bus.mediaType = type;
         bus.direction = dir;
-        bus.channelCount = type == kAudio ? 2 : 16;
+        bus.channelCount = index == 1 ? 1 : type == kAudio ? 2 : 16;
         copy_text16(bus.name, 128, dir == kInput ? "Input" : "Output");
-        bus.busType = kMain;
+        bus.busType = index == 1 ? kAux : kMain;
         bus.flags = BusInfo::kDefaultActive;
         return kResultOk;
     }
@@ -334,6 +337,8 @@ public:
             for (std::int32_t i = 0; i < data.numSamples; ++i) {
                 const float in = has_input ? data.inputs[0].channelBuffers32[channel][i] : 0.0f;
                 out.channelBuffers32[channel][i] = static_cast<float>(in * gain_);
+                if (kind_ == Kind::sidechain && data.numInputs > 1 && data.inputs[1].numChannels > 0)
+                    out.channelBuffers32[channel][i] += data.inputs[1].channelBuffers32[0][i];
                 if (kind_ == Kind::instrument)
                     out.channelBuffers32[channel][i] =
                         static_cast<float>(channel == 0 ? last_key_ : note_events_) / 1000.0f;
@@ -396,6 +401,7 @@ const ClassEntry classes[] = {
     {no_controller_cid, kVstAudioEffectClass, "Test No Controller \xff", "Fx|instrument", "", ""},
     {instrument_cid, kVstAudioEffectClass, "Test Instrument", "Synth|Instrument", "", "0.3"},
     {endless_cid, kVstAudioEffectClass, "Test Endless Tail", "Fx|Reverb", "", "1.0.0"},
+    {sidechain_cid, kVstAudioEffectClass, "Test Side-Chain", "Fx|Dynamics", "", "1.0.0"},
 };
 #endif
 constexpr std::int32_t class_count = sizeof classes / sizeof classes[0];
@@ -459,6 +465,7 @@ public:
         else if (same_uid(cid, no_controller_cid)) made = static_cast<IComponent*>(new Component(Kind::no_controller));
         else if (same_uid(cid, instrument_cid)) made = static_cast<IComponent*>(new Component(Kind::instrument));
         else if (same_uid(cid, endless_cid)) made = static_cast<IComponent*>(new Component(Kind::endless));
+        else if (same_uid(cid, sidechain_cid)) made = static_cast<IComponent*>(new Component(Kind::sidechain));
         else if (same_uid(cid, gain_controller_cid)) made = static_cast<IEditController*>(new Controller(true));
         if (!made) return kResultFalse;
         const tresult answer = made->queryInterface(iid, obj);
