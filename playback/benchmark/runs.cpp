@@ -84,12 +84,7 @@ void sleep_until(Clock::time_point when) {
     }
 }
 
-struct Played {
-    std::vector<Duration> times;
-    std::vector<DeviceSum> sums;
-    CpuSnapshot before;
-    CpuSnapshot after;
-};
+}  // namespace
 
 base::Result<Played, RunError> run_blocks(engine::Engine& engine, std::uint64_t block, std::uint64_t blocks,
                                           Duration deadline, const RunOptions& options) {
@@ -137,8 +132,6 @@ base::Result<Played, RunError> run_blocks(engine::Engine& engine, std::uint64_t 
     played.after = cpu_snapshot(options.proc);
     return played;
 }
-
-}  // namespace
 
 PlayableSong playable(const versioning::History& history, std::optional<exporting::PluginSetting> plugins) {
     return PlayableSong{versioning::current_project(history), std::move(plugins), {}, {}};

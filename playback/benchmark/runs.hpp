@@ -60,6 +60,21 @@ struct RunOptions {
     void (*after_blocks)() = nullptr;
 };
 
+// What the block loop gives back: the block times, the device sums and the
+// two CPU snapshots around it.
+struct Played {
+    std::vector<Duration> times;
+    std::vector<DeviceSum> sums;
+    CpuSnapshot before;
+    CpuSnapshot after;
+};
+
+// The block loop of a clocked run, on the calling thread: `blocks` blocks,
+// each followed by a sleep until its absolute deadline (start plus k
+// deadlines; a zero deadline never sleeps).
+base::Result<Played, RunError> run_blocks(engine::Engine& engine, std::uint64_t block, std::uint64_t blocks,
+                                          Duration deadline, const RunOptions& options = {});
+
 // One clocked run on a thread of its own; its row goes onto `report`.
 base::Result<RunRecord, RunError> play_run(std::string& report, const std::string& label, const PlayableSong& song,
                                            std::uint64_t block, double seconds, const RunOptions& options = {});
