@@ -1,7 +1,5 @@
 #include "plugins/host/audio_thread.hpp"
 
-#include <pthread.h>
-#include <sched.h>
 #include <stdio.h>
 #include <xmmintrin.h>
 
@@ -13,9 +11,9 @@
 #include <fmt/format.h>
 
 #include "base/thread_name.hpp"
-#include "platform/process/process.hpp"
 #include "plugins/host/region_serving.hpp"
 #include "plugins/protocol/region_words.hpp"
+#include "plugins/protocol/realtime.hpp"
 
 namespace morvalet::plugin_host {
 
@@ -242,20 +240,10 @@ struct ClapRunner {
 
 }  // namespace
 
-std::optional<std::string> request_realtime(std::uint32_t block, double rate) {
-    if (block == 0 || !std::isfinite(rate) || rate < 1.0)
-        return std::string("the block or the rate is not a number a thread can be scheduled by");
-    sched_param parameters{};
-    parameters.sched_priority = std::min(sched_get_priority_max(SCHED_FIFO), 70);
-    const int code = ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &parameters);
-    if (code != 0) return process::os_error_text(code);
-    return std::nullopt;
-}
-
 void prepare_audio_thread(std::uint32_t block, double rate) {
     // Flush-to-zero (bit 15) and denormals-are-zero (bit 6).
     _mm_setcsr(_mm_getcsr() | 0x8040);
-    if (const auto refused = request_realtime(block, rate)) {
+    if (const auto refused = bridge::request_realtime(block, rate)) {
         const std::string line = fmt::format("the audio thread kept its ordinary priority: {}\n", *refused);
         (void)::fwrite(line.data(), 1, line.size(), stderr);
     }

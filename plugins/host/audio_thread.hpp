@@ -54,9 +54,6 @@ struct ClapAudioSide {
 // plug-in sounding for hours.
 inline constexpr bool clap_tail_is_endless(std::uint32_t frames) { return frames >= 2147483647u; }
 
-// Why a real-time priority was not granted, or none when it was.
-std::optional<std::string> request_realtime(std::uint32_t block, double rate);
-
 // Flushes subnormal numbers to zero on this thread and asks for a real-time
 // priority, reporting a refusal on standard error.
 void prepare_audio_thread(std::uint32_t block, double rate);

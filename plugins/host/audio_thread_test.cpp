@@ -295,13 +295,5 @@ TEST(ClapTail, EveryAnswerFromTheLargestSigned32BitNumberUpIsEndless) {
     EXPECT_TRUE(clap_tail_is_endless(4294967295u));
 }
 
-TEST(AudioPriority, RatesAndBlocksNoSchedulerTakesAreRefusedWithTheirText) {
-    for (auto [block, rate] : std::vector<std::pair<std::uint32_t, double>>{{0, 48000.0}, {256, 0.5}, {256, NAN}}) {
-        EXPECT_EQ(request_realtime(block, rate),
-                  std::optional<std::string>("the block or the rate is not a number a thread can be scheduled by"));
-    }
-    // A real request may be granted or refused by the system; either is fine.
-}
-
 }  // namespace
 }  // namespace morvalet::plugin_host
