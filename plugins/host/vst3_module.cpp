@@ -10,24 +10,12 @@
 
 #include "base/utf8.hpp"
 #include "platform/paths/path.hpp"
+#include "plugins/host/bundle_names.hpp"
 #include "plugins/host/vst3_reference.hpp"
 
 namespace morvalet::plugin_host {
 
 namespace {
-
-bool is_folder(const std::string& path) {
-    struct stat status{};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// The name without its last extension; a name whose only "." is its first
-// byte is kept whole.
-std::string_view stem_of(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return name;
-    return name.substr(0, dot);
-}
 
 // A fixed text array of a factory structure, up to its first NUL; a
 // plug-in that fills the whole array without one is cut at its end.
