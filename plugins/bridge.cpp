@@ -112,17 +112,7 @@ void read_replies(base::UniqueFd stream, std::shared_ptr<SharedState> shared, st
         take_reply_line(*shared, *channel, std::move(line));
         return true;
     };
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(stream.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) splitter.finish(take);
-            break;
-        }
-        splitter.feed(std::string_view(buffer, static_cast<std::size_t>(got)), take);
-        if (splitter.stopped()) break;
-    }
+    splitter.read_all(stream.get(), take);
     stream.close();
     record_end(*shared, *channel);
 }

@@ -43,17 +43,7 @@ void read_output_lines(base::UniqueFd stream, std::shared_ptr<OutputLines> lines
         lines->append(std::move(line));
         return true;
     };
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(stream.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got == 0) splitter.finish(take);
-            break;
-        }
-        splitter.feed(std::string_view(buffer, static_cast<std::size_t>(got)), take);
-        if (splitter.stopped()) break;
-    }
+    splitter.read_all(stream.get(), take);
     stream.close();
     lines->mark_ended();
 }

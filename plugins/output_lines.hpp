@@ -1,6 +1,9 @@
 #pragma once
 // What a plug-in host writes on its standard error: every line journaled,
 // the last 20 kept for a crash report of its end.
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -64,6 +67,23 @@ public:
         pending_.clear();
     }
     bool stopped() const { return stopped_; }
+
+    // Reads `fd` to its end or a read error, calling `line` for each line,
+    // the last one too; stops early when `line` answers false.
+    template <class F>
+    void read_all(int fd, F&& line) {
+        char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                if (got == 0) finish(line);
+                return;
+            }
+            feed(std::string_view(buffer, static_cast<std::size_t>(got)), line);
+            if (stopped_) return;
+        }
+    }
 
 private:
     std::string pending_;
