@@ -173,7 +173,7 @@ TEST(AudioThreadAllocations, BuiltStatesRenderAndReadMetersWithoutAllocating) {
                                {{rational::exact(0, 1), -1.0}, {rational::exact(8, 1), 1.0}},
                                std::nullopt});
     Engine engine(48000, 512);
-    apply_message(engine, message::InstallState{routing::build_engine_state(plan, 48000, 512)});
+    (void)apply_message(engine, message::InstallState{routing::build_engine_state(plan, 48000, 512)});
     std::vector<EngineMessage> messages;
     messages.push_back(message::Play{{0, 1}});
     messages.push_back(message::SelectMeterSource{{1, 1, 0}});

@@ -33,8 +33,8 @@ plan::AutomationLane lane(plan::AutomationTarget target, std::vector<plan::Curve
 // Plays the state from beat 0 and gives the last output sample pair after
 // `blocks` blocks.
 std::pair<float, float> play(Engine& engine, std::unique_ptr<EngineState> state, int blocks) {
-    apply_message(engine, message::InstallState{std::move(state)});
-    apply_message(engine, message::Play{{0, 1}});
+    (void)apply_message(engine, message::InstallState{std::move(state)});
+    (void)apply_message(engine, message::Play{{0, 1}});
     std::vector<float> left(block), right(block);
     for (int i = 0; i < blocks; ++i) EXPECT_TRUE(process_block(engine, left, right).has_value());
     return {left.back(), right.back()};

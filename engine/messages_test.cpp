@@ -31,19 +31,19 @@ Engine& with_track(Engine& engine, float gain = 1.0f) {
 TEST(TransportMessages, PlayLocateAndPlayAndRecord) {
     Engine engine(48000, 256);
     with_track(engine);
-    apply_message(engine, message::Play{beats(-2)});
+    (void)apply_message(engine, message::Play{beats(-2)});
     EXPECT_TRUE(engine.playing);
     EXPECT_EQ(engine.anchor, 0.0);
     EXPECT_TRUE(engine.automation_resync);
 
-    apply_message(engine, message::Stop{});
+    (void)apply_message(engine, message::Stop{});
     EXPECT_FALSE(engine.playing);
     EXPECT_TRUE(engine.stop_fade.running);
-    apply_message(engine, message::Locate{beats(5, 2)});
+    (void)apply_message(engine, message::Locate{beats(5, 2)});
     EXPECT_FALSE(engine.playing);
     EXPECT_EQ(engine.anchor, 2.5);
 
-    apply_message(engine, message::PlayAndRecord{beats(1), beats(4)});
+    (void)apply_message(engine, message::PlayAndRecord{beats(1), beats(4)});
     EXPECT_TRUE(engine.playing);
     EXPECT_EQ(engine.anchor, -3.0);
     EXPECT_TRUE(engine.count_in_active);
@@ -55,7 +55,7 @@ TEST(TransportMessages, PlayLocateAndPlayAndRecord) {
     EXPECT_FALSE(engine.count_in_active);
 
     // A position with a zero denominator plays from the start.
-    apply_message(engine, message::Play{beats(1, 0)});
+    (void)apply_message(engine, message::Play{beats(1, 0)});
     EXPECT_EQ(engine.anchor, 0.0);
 }
 
@@ -66,13 +66,13 @@ TEST(TransportMessages, SeekingSkipsNotesBeforeThePosition) {
     contents->push_back(
         {{{0.0, 1.0, 6000, 1.0f}, {2.0, 3.0, 6000, 1.0f}, {2.5, 3.0, 6000, 1.0f}}, {}, 1});
     contents->push_back({{{0.0, 1.0, 6000, 1.0f}}, {}, 77});  // no such track
-    apply_message(engine, message::Locate{beats(2)});
+    (void)apply_message(engine, message::Locate{beats(2)});
     Disposal spent = apply_message(engine, message::ReplaceContents{std::move(contents)});
     EXPECT_EQ(engine.tracks[0].notes.size(), 3u);
     EXPECT_EQ(engine.tracks[0].next_note, 1u);
     ASSERT_EQ(spent.index(), 3u);
     EXPECT_TRUE(std::get<disposal::Contents>(spent).contents->front().notes.empty());
-    apply_message(engine, message::Locate{beats(9, 4)});
+    (void)apply_message(engine, message::Locate{beats(9, 4)});
     EXPECT_EQ(engine.tracks[0].next_note, 2u);
 }
 
@@ -108,8 +108,8 @@ TEST(AuditionMessages, SixteenPendingAtMostAndOneFrameAtLeast) {
     Engine engine(48000, 256);
     with_track(engine);
     for (int i = 0; i < 17; ++i)
-        apply_message(engine, message::Audition{1, i == 0 ? 0.0 : 0.3, 6000, 1.0f});
-    apply_message(engine, message::Audition{8, 0.3, 6000, 1.0f});  // no such track
+        (void)apply_message(engine, message::Audition{1, i == 0 ? 0.0 : 0.3, 6000, 1.0f});
+    (void)apply_message(engine, message::Audition{8, 0.3, 6000, 1.0f});  // no such track
     ASSERT_EQ(engine.auditions.size(), 16u);
     EXPECT_EQ(engine.auditions[0].frames, 1u);
     EXPECT_EQ(engine.auditions[1].frames, 14400u);
@@ -156,26 +156,26 @@ TEST(AudioMessages, TheTableRefusesNewIdsWhenFull) {
 TEST(MeterMessages, AnotherDeviceOfTheSameTrackResetsTheDeviceSpectrum) {
     Engine engine(48000, 256);
     ASSERT_TRUE(engine.device_spectrum.has_value());
-    apply_message(engine, message::SelectMeterSource{{1, 3, 0}});
+    (void)apply_message(engine, message::SelectMeterSource{{1, 3, 0}});
     engine.device_spectrum->levels[2] = -10.0f;
-    apply_message(engine, message::SelectMeterSource{{1, 3, 0}});
+    (void)apply_message(engine, message::SelectMeterSource{{1, 3, 0}});
     EXPECT_EQ(engine.device_spectrum->levels[2], -10.0f);
-    apply_message(engine, message::SelectMeterSource{{1, 3, 1}});
+    (void)apply_message(engine, message::SelectMeterSource{{1, 3, 1}});
     EXPECT_EQ(engine.device_spectrum->levels[2], -120.0f);
     EXPECT_EQ(engine.meter_selection.second, 1u);
 }
 
 TEST(SimpleMessages, ArmMonoAndClipCount) {
     Engine engine(48000, 256);
-    apply_message(engine, message::ArmTrack{true, 9});
+    (void)apply_message(engine, message::ArmTrack{true, 9});
     EXPECT_EQ(engine.armed_track, std::optional<std::uint64_t>(9));
-    apply_message(engine, message::ArmTrack{false, 9});
+    (void)apply_message(engine, message::ArmTrack{false, 9});
     EXPECT_FALSE(engine.armed_track);
-    apply_message(engine, message::SetMono{true});
+    (void)apply_message(engine, message::SetMono{true});
     EXPECT_TRUE(engine.mono);
     engine.clip_count = 5;
     engine.clipping_now = true;
-    apply_message(engine, message::ResetClipCount{});
+    (void)apply_message(engine, message::ResetClipCount{});
     EXPECT_EQ(engine.clip_count, 0u);
     EXPECT_FALSE(engine.clipping_now);
 }
@@ -225,9 +225,9 @@ struct Listener {
         audio->float_channels = {ramp};
         audio->frames = ramp.size();
         audio->rate = 48000;
-        apply_message(engine, message::PutAudio{audio, 1});
-        apply_message(engine, message::InstallState{make_state()});
-        apply_message(engine, message::Play{beats(0)});
+        (void)apply_message(engine, message::PutAudio{audio, 1});
+        (void)apply_message(engine, message::InstallState{make_state()});
+        (void)apply_message(engine, message::Play{beats(0)});
     }
 
     std::vector<float> render() {
@@ -276,7 +276,7 @@ TEST(InstallState, GainAndSendRampsGlideOnAcrossAnInstall) {
     message::MixUpdate update;
     update.tracks.push_back({{}, {}, {}, 1, 0.0f, 0.0f, true});
     update.tracks.push_back({{}, {}, {{1, 0.0f}}, 2, 1.0f, 0.0f, true});
-    apply_message(listener.engine, std::move(update));
+    (void)apply_message(listener.engine, std::move(update));
     listener.render();
     const float gain = listener.engine.tracks[0].left.current();
     ASSERT_GT(gain, 0.0f);
@@ -292,7 +292,7 @@ TEST(InstallState, GainAndSendRampsGlideOnAcrossAnInstall) {
     const float send = send_gain(listener.engine);
     ASSERT_LT(send, 0.5f);
 
-    apply_message(listener.engine, message::InstallState{make_state()});
+    (void)apply_message(listener.engine, message::InstallState{make_state()});
     EXPECT_EQ(listener.engine.tracks[0].left.current(), gain);
     EXPECT_FLOAT_EQ(listener.engine.tracks[0].left.target(), 0.5f);
     EXPECT_EQ(send_gain(listener.engine), send);

@@ -26,9 +26,9 @@ constexpr std::uint32_t rate = 48000;
 constexpr float minus_infinity = -std::numeric_limits<float>::infinity();
 
 void install(Engine& engine, plan::PlaybackPlan plan) {
-    apply_message(engine, message::InstallState{routing::build_engine_state(
+    (void)apply_message(engine, message::InstallState{routing::build_engine_state(
                               std::move(plan), engine.sample_rate, engine.largest_block)});
-    apply_message(engine, message::Play{{0, 1}});
+    (void)apply_message(engine, message::Play{{0, 1}});
 }
 
 // Renders `blocks` blocks of `frames` and gives the last snapshot read.
@@ -120,7 +120,7 @@ TEST(ReadMeters, LoudnessAndSpectrumOfASine) {
     plan.tracks.push_back(track_plan(1, testing::sine_instrument(1000.0, 0.5f, rate)));
     plan.master_chain = {test_effect()};
     install(engine, std::move(plan));
-    apply_message(engine, message::SelectMeterSource{{2, 0, 0}});
+    (void)apply_message(engine, message::SelectMeterSource{{2, 0, 0}});
 
     // 3.2 seconds: the short-term window is full.
     const MeterSnapshot* snapshot = render(engine, 150, 1024);

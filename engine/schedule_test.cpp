@@ -240,7 +240,7 @@ TEST(StopFade, ClipsFadeToSilenceWithin3ms) {
     testing::start_playing(engine, 0.0);
     std::vector<float> left(256), right(256);
     ASSERT_TRUE(process_block(engine, left, right).has_value());
-    apply_message(engine, message::Stop{});
+    (void)apply_message(engine, message::Stop{});
     ASSERT_TRUE(process_block(engine, left, right).has_value());
     EXPECT_NEAR(left[0], 1.0f, 1e-6);
     EXPECT_NEAR(left[72], 0.5f, 1e-6);

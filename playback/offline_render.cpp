@@ -134,12 +134,13 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     resources.plugins = std::move(*plugins);
 
     // The engine is large (tables reserved for the audio thread): keep it off
-    // the export thread's stack.
+    // the export thread's stack. It runs on the export thread itself, so what
+    // its messages hand back may be freed right here.
     auto engine = std::make_unique<engine::Engine>(render_rate, render_block);
     for (const auto& recording : inputs.recordings) {
         if (!recording.audio) continue;
         // What comes back (a replaced or refused share) is simply dropped.
-        engine::apply_message(*engine, engine::message::PutAudio{recording.audio, recording.key});
+        (void)engine::apply_message(*engine, engine::message::PutAudio{recording.audio, recording.key});
     }
 
     // The range is played straight through: with the song's loop left on the
@@ -148,7 +149,7 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     played.loop_enabled = false;
     auto state = routing::build_engine_state(plan::compile(played, resources), render_rate,
                                              render_block);
-    engine::apply_message(*engine, engine::message::InstallState{std::move(state)});
+    (void)engine::apply_message(*engine, engine::message::InstallState{std::move(state)});
 
     units::Rational from, to;
     std::uint64_t tail = 0;
@@ -179,14 +180,14 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     }
     std::vector<float> scratch_left(render_block), scratch_right(render_block);
 
-    engine::apply_message(*engine, engine::message::Play{from.parts()});
+    (void)engine::apply_message(*engine, engine::message::Play{from.parts()});
 
     std::uint64_t rendered = 0;
     std::uint64_t audible_end = 0;
     std::uint64_t next_progress = progress_interval;
     while (rendered < total) {
         if (asked_to_stop(inputs)) {
-            engine::apply_message(*engine, engine::message::Stop{});
+            (void)engine::apply_message(*engine, engine::message::Stop{});
             return std::unexpected(exporting::ExportError::cancelled());
         }
         const std::uint64_t n = std::min(render_block, total - rendered);
@@ -213,7 +214,7 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
             if (tail == 0 || (rendered >= end && rendered - end >= quiet_frames_to_stop)) break;
         }
     }
-    engine::apply_message(*engine, engine::message::Stop{});
+    (void)engine::apply_message(*engine, engine::message::Stop{});
 
     const std::uint64_t length = std::min(std::max(song_frames, audible_end), rendered);
     if (length == total && length > song_frames) {

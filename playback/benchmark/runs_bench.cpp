@@ -22,7 +22,7 @@ PreparedEngine playing_engine() {
     auto prepared = prepare_engine(playable(built->song.history, std::nullopt), block, true);
     if (!prepared) std::abort();
     [[maybe_unused]] const auto spent =
-        engine::apply_message(*prepared->engine, engine::message::Play{units::Rational{}.parts()});
+        (void)engine::apply_message(*prepared->engine, engine::message::Play{units::Rational{}.parts()});
     return std::move(*prepared);
 }
 
