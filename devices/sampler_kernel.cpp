@@ -119,7 +119,7 @@ SamplerKernel::SamplerKernel(std::shared_ptr<const SampledInstrument> instrument
     : instrument_(std::move(instrument)),
       // A rate of 0 Hz never comes from a device; holding it at 1 keeps every
       // division defined.
-      glide_(std::exp(-1.0 / std::max(0.005 * std::max(sample_rate, 1u), 1.0))),
+      keys_{.glide = std::exp(-1.0 / std::max(0.005 * std::max(sample_rate, 1u), 1.0))},
       rate_(std::max(sample_rate, 1u)),
       pitch_frames_(std::max<std::size_t>(max_block, 64)) {
     for (SamplerVoice& voice : voices_) voice.sample_rate = rate_;
@@ -265,59 +265,59 @@ void SamplerKernel::note_event(const NoteEvent& event, EventContext& context) {
             const std::optional<std::uint8_t> key = live_key(event.pitch());
             if (!key) return;
             const std::uint64_t id = context.take_note_id();
-            held_[*key] = true;
-            sustained_[*key] = false;
+            keys_.held[*key] = true;
+            keys_.sustained[*key] = false;
             play_note(event.pitch(), event.velocity, infinity, id, false, context);
-            key_notes_[*key] = id;
+            keys_.key_notes[*key] = id;
             return;
         }
         case NoteEventKind::note_off: {
             const std::optional<std::uint8_t> key = live_key(event.pitch());
             if (!key) return;
-            held_[*key] = false;
-            const std::uint64_t id = key_notes_[*key];
+            keys_.held[*key] = false;
+            const std::uint64_t id = keys_.key_notes[*key];
             if (id == 0) return;
             if (one_shot()) {
-                key_notes_[*key] = 0;
-            } else if (pedal_) {
-                sustained_[*key] = true;
+                keys_.key_notes[*key] = 0;
+            } else if (keys_.pedal) {
+                keys_.sustained[*key] = true;
                 for (SamplerVoice& voice : voices_)
                     if (voice.note_id == id && !voice.release_recording) voice.held_by_pedal = true;
             } else {
-                key_notes_[*key] = 0;
+                keys_.key_notes[*key] = 0;
                 release_note(id, context);
             }
             return;
         }
         case NoteEventKind::sustain_pedal:
-            if (event.pedal_down == pedal_) return;
-            pedal_ = event.pedal_down;
-            play_pedal_noise(pedal_, context);
-            if (pedal_) return;
+            if (event.pedal_down == keys_.pedal) return;
+            keys_.pedal = event.pedal_down;
+            play_pedal_noise(keys_.pedal, context);
+            if (keys_.pedal) return;
             for (std::size_t key = 0; key < key_count; ++key) {
-                if (!sustained_[key] || held_[key]) continue;
-                sustained_[key] = false;
-                key_notes_[key] = 0;
+                if (!keys_.sustained[key] || keys_.held[key]) continue;
+                keys_.sustained[key] = false;
+                keys_.key_notes[key] = 0;
             }
             for (SamplerVoice& voice : voices_) {
                 if (!voice.held_by_pedal || voice.release_recording || !voice.is_playing_own_note()) continue;
-                if (voice.has_key && held_[voice.key]) continue;  // played again: it stays
+                if (voice.has_key && keys_.held[voice.key]) continue;  // played again: it stays
                 let_go(voice, 0.5, context);
             }
             return;
         case NoteEventKind::pitch_bend: {
             const float bend = event.bend();
             if (!std::isfinite(bend) || std::fabs(bend) > max_bend) return;
-            bend_target_ = std::exp2(static_cast<double>(bend) / 12.0);
+            keys_.bend_target = std::exp2(static_cast<double>(bend) / 12.0);
             return;
         }
         case NoteEventKind::all_live_notes_off:
             for (SamplerVoice& voice : voices_)
                 if (!voice.sequenced && !voice.is_idle()) voice.fade_out(0.08);
-            held_.fill(false);
-            sustained_.fill(false);
-            key_notes_.fill(0);
-            pedal_ = false;
+            keys_.held.fill(false);
+            keys_.sustained.fill(false);
+            keys_.key_notes.fill(0);
+            keys_.pedal = false;
             return;
         case NoteEventKind::end_sequenced_notes:
             release_sequenced(context);
@@ -368,8 +368,8 @@ void SamplerKernel::render(std::span<float> left, std::span<float> right, std::s
     while (first < last) {
         const std::size_t until = std::min(last, first + pitch_frames_.size());
         const std::size_t n = until - first;
-        const double m = pitch_factor_;
-        const double z = bend_target_;
+        const double m = keys_.pitch_factor;
+        const double z = keys_.bend_target;
         std::span<const double> pitch;
         if (!(m == 1.0 && z == 1.0)) {
             if (std::fabs(m - z) < 1e-9) {
@@ -378,7 +378,7 @@ void SamplerKernel::render(std::span<float> left, std::span<float> right, std::s
                 double glide = 1.0;  // the glide coefficient to the power of the frame
                 for (std::size_t i = 0; i < n; ++i) {
                     pitch_frames_[i] = z + (m - z) * glide;
-                    glide *= glide_;
+                    glide *= keys_.glide;
                 }
             }
             pitch = std::span<const double>(pitch_frames_.data(), n);
@@ -386,7 +386,7 @@ void SamplerKernel::render(std::span<float> left, std::span<float> right, std::s
         for (SamplerVoice& voice : voices_)
             if (!voice.is_idle()) voice.render(pitch, left, right, first, until, write_limit);
 
-        pitch_factor_ = std::fabs(m - z) < 1e-9 ? z : z + (m - z) * std::pow(glide_, static_cast<double>(n));
+        keys_.pitch_factor = std::fabs(m - z) < 1e-9 ? z : z + (m - z) * std::pow(keys_.glide, static_cast<double>(n));
         first = until;
     }
 }
@@ -410,10 +410,7 @@ void SamplerKernel::reset() {
         voice = SamplerVoice{};
         voice.sample_rate = rate_;
     }
-    held_.fill(false);
-    sustained_.fill(false);
-    key_notes_.fill(0);
-    pedal_ = false;
+    keys_.release_all();
 }
 
 bool SamplerKernel::take_over(Kernel& old) {
@@ -422,13 +419,7 @@ bool SamplerKernel::take_over(Kernel& old) {
     // The voices keep their own recordings, so their notes play on even
     // when this kernel's instrument differs.
     std::swap(voices_, previous->voices_);
-    held_ = previous->held_;
-    sustained_ = previous->sustained_;
-    key_notes_ = previous->key_notes_;
-    pedal_ = previous->pedal_;
-    pitch_factor_ = previous->pitch_factor_;
-    bend_target_ = previous->bend_target_;
-    glide_ = previous->glide_;
+    keys_ = previous->keys_;
     return true;
 }
 

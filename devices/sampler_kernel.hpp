@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "devices/played_keys.hpp"
 #include "devices/kernel.hpp"
 #include "devices/sampled_instrument.hpp"
 #include "devices/sampler_voice.hpp"
@@ -44,10 +45,10 @@ public:
 
     std::span<const SamplerVoice, sampler_voice_count> voices() const { return voices_; }
     const SampledInstrument& instrument() const { return *instrument_; }
-    double pitch_factor() const { return pitch_factor_; }
+    double pitch_factor() const { return keys_.pitch_factor; }
 
 private:
-    static constexpr std::size_t key_count = 128;
+    static constexpr std::size_t key_count = PlayedKeys::key_count;
 
     bool one_shot() const;
     // The release of `key` when its damper stops it; none for an undamped
@@ -68,14 +69,8 @@ private:
                 std::size_t write_limit);
 
     std::array<SamplerVoice, sampler_voice_count> voices_{};
-    std::array<bool, key_count> held_{};
-    std::array<bool, key_count> sustained_{};
-    std::array<std::uint64_t, key_count> key_notes_{};
-    bool pedal_ = false;
+    PlayedKeys keys_;
     std::shared_ptr<const SampledInstrument> instrument_;
-    double pitch_factor_ = 1.0;
-    double bend_target_ = 1.0;
-    double glide_ = 0.0;
     std::uint32_t rate_ = 48000;
     // The bend's frequency factor of each frame of one rendering stretch.
     std::vector<double> pitch_frames_;

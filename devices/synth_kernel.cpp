@@ -33,7 +33,7 @@ std::int32_t whole_cents(double value) { return static_cast<std::int32_t>(std::r
 SynthKernel::SynthKernel(std::uint32_t sample_rate)
     // A rate of 0 Hz never comes from a device; holding it at 1 keeps every
     // division below defined.
-    : glide_(std::exp(-1.0 / std::max(0.005 * std::max(sample_rate, 1u), 1.0))),
+    : keys_{.glide = std::exp(-1.0 / std::max(0.005 * std::max(sample_rate, 1u), 1.0))},
       rate_(static_cast<double>(std::max(sample_rate, 1u))) {}
 
 bool SynthKernel::set_parameter(std::uint32_t number, KernelValue value) {
@@ -118,48 +118,48 @@ void SynthKernel::note_event(const NoteEvent& event, EventContext& context) {
             const std::optional<std::uint8_t> key = live_key(event.pitch());
             if (!key) return;
             const std::uint64_t id = context.take_note_id();
-            held_[*key] = true;
-            sustained_[*key] = false;
-            release_live(key_notes_[*key]);
+            keys_.held[*key] = true;
+            keys_.sustained[*key] = false;
+            release_live(keys_.key_notes[*key]);
             start_note({std::nullopt, event.pitch(), event.velocity}, id, infinity, false);
-            key_notes_[*key] = id;
+            keys_.key_notes[*key] = id;
             return;
         }
         case NoteEventKind::note_off: {
             const std::optional<std::uint8_t> key = live_key(event.pitch());
             if (!key) return;
-            held_[*key] = false;
-            if (key_notes_[*key] == 0) return;
-            if (pedal_) {
-                sustained_[*key] = true;
+            keys_.held[*key] = false;
+            if (keys_.key_notes[*key] == 0) return;
+            if (keys_.pedal) {
+                keys_.sustained[*key] = true;
             } else {
-                release_live(std::exchange(key_notes_[*key], 0));
+                release_live(std::exchange(keys_.key_notes[*key], 0));
             }
             return;
         }
         case NoteEventKind::sustain_pedal:
-            if (event.pedal_down == pedal_) return;
-            pedal_ = event.pedal_down;
-            if (pedal_) return;
+            if (event.pedal_down == keys_.pedal) return;
+            keys_.pedal = event.pedal_down;
+            if (keys_.pedal) return;
             for (std::size_t key = 0; key < key_count; ++key) {
-                if (!sustained_[key]) continue;
-                sustained_[key] = false;
-                if (!held_[key]) release_live(std::exchange(key_notes_[key], 0));
+                if (!keys_.sustained[key]) continue;
+                keys_.sustained[key] = false;
+                if (!keys_.held[key]) release_live(std::exchange(keys_.key_notes[key], 0));
             }
             return;
         case NoteEventKind::pitch_bend: {
             const float bend = event.bend();
             if (!std::isfinite(bend) || std::fabs(bend) > max_bend) return;
-            bend_target_ = std::exp2(static_cast<double>(bend) / 12.0);
+            keys_.bend_target = std::exp2(static_cast<double>(bend) / 12.0);
             return;
         }
         case NoteEventKind::all_live_notes_off:
             for (SynthVoice& voice : voices_)
                 if (!voice.sequenced) voice.release();
-            held_.fill(false);
-            sustained_.fill(false);
-            key_notes_.fill(0);
-            pedal_ = false;
+            keys_.held.fill(false);
+            keys_.sustained.fill(false);
+            keys_.key_notes.fill(0);
+            keys_.pedal = false;
             return;
         case NoteEventKind::end_sequenced_notes:
             release_sequenced();
@@ -211,19 +211,19 @@ void SynthKernel::render(std::span<float> left, std::span<float> right, std::siz
     s.envelope_octaves = p.filter_envelope / 1200.0;
     s.damping = 2.0 - 1.94 * p.resonance;
     s.gain = std::max(p.level, 0.0f) * 0.22;
-    s.modulate = !(pitch_factor_ == 1.0 && bend_target_ == 1.0);
-    s.pitch_factor = pitch_factor_;
-    s.bend_target = bend_target_;
-    s.glide = glide_;
+    s.modulate = !(keys_.pitch_factor == 1.0 && keys_.bend_target == 1.0);
+    s.pitch_factor = keys_.pitch_factor;
+    s.bend_target = keys_.bend_target;
+    s.glide = keys_.glide;
 
     for (SynthVoice& voice : voices_)
         if (!voice.is_idle()) voice.render(s, left, right, first, last, write_limit);
 
-    if (std::fabs(pitch_factor_ - bend_target_) < 1e-9) {
-        pitch_factor_ = bend_target_;
+    if (std::fabs(keys_.pitch_factor - keys_.bend_target) < 1e-9) {
+        keys_.pitch_factor = keys_.bend_target;
     } else {
-        pitch_factor_ = bend_target_ + (pitch_factor_ - bend_target_) *
-                                           std::pow(glide_, static_cast<double>(last - first));
+        keys_.pitch_factor = keys_.bend_target + (keys_.pitch_factor - keys_.bend_target) *
+                                           std::pow(keys_.glide, static_cast<double>(last - first));
     }
 }
 
@@ -242,23 +242,14 @@ void SynthKernel::process(ProcessContext& context) {
 
 void SynthKernel::reset() {
     voices_.fill(SynthVoice{});
-    held_.fill(false);
-    sustained_.fill(false);
-    key_notes_.fill(0);
-    pedal_ = false;
+    keys_.release_all();
 }
 
 bool SynthKernel::take_over(Kernel& old) {
     SynthKernel* previous = same_type_as<SynthKernel>(old);
     if (previous == nullptr) return false;
     std::swap(voices_, previous->voices_);
-    held_ = previous->held_;
-    sustained_ = previous->sustained_;
-    key_notes_ = previous->key_notes_;
-    pedal_ = previous->pedal_;
-    pitch_factor_ = previous->pitch_factor_;
-    bend_target_ = previous->bend_target_;
-    glide_ = previous->glide_;
+    keys_ = previous->keys_;
     return true;
 }
 

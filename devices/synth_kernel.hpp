@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "devices/played_keys.hpp"
 #include "devices/kernel.hpp"
 #include "devices/synth_voice.hpp"
 
@@ -48,10 +49,10 @@ public:
     const SynthParameters& parameters() const { return parameters_; }
     std::span<const SynthVoice, synth_voice_count> voices() const { return voices_; }
     // The frequency multiplier of pitch bends now in use.
-    double pitch_factor() const { return pitch_factor_; }
+    double pitch_factor() const { return keys_.pitch_factor; }
 
 private:
-    static constexpr std::size_t key_count = 128;
+    static constexpr std::size_t key_count = PlayedKeys::key_count;
 
     SynthVoice& choose_voice();
     void start_note(const SynthNote& note, std::uint64_t id, double end, bool sequenced);
@@ -63,14 +64,8 @@ private:
                 std::size_t write_limit);
 
     std::array<SynthVoice, synth_voice_count> voices_{};
-    std::array<bool, key_count> held_{};
-    std::array<bool, key_count> sustained_{};
-    std::array<std::uint64_t, key_count> key_notes_{};
-    bool pedal_ = false;
+    PlayedKeys keys_;
     SynthParameters parameters_;
-    double pitch_factor_ = 1.0;
-    double bend_target_ = 1.0;
-    double glide_ = 0.0;
     double rate_ = 48000.0;
 };
 
