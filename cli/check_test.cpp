@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "cli/command_line.hpp"
 #include "cli/opening.hpp"
@@ -20,17 +21,8 @@ namespace morvalet::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using base::testing::command_output;
 using base::testing::TemporaryFolder;
-
-std::string command_output(const std::string& command) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {};
-    std::string out;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
 
 // Every entry below `root` with its size and time of change, and each
 // file's BLAKE3 hash as b3sum computes it.

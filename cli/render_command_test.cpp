@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "cli/command_line.hpp"
 #include "cli/opening.hpp"
@@ -17,17 +18,8 @@ namespace morvalet::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using base::testing::command_output;
 using base::testing::TemporaryFolder;
-
-std::string command_output(const std::string& command) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {};
-    std::string out;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
 
 // codec,rate,channels,frames as ffprobe reads the file.
 std::string probe(const fs::path& file) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "network/test_server_for_tests.hpp"
 
@@ -32,16 +33,6 @@ void write_file(const fs::path& path, const std::string& bytes) {
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string run_output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    ::pclose(pipe);
-    return out;
 }
 
 constexpr std::string_view manifest_json = R"({
@@ -90,7 +81,7 @@ protected:
 
     formats::CatalogBundle entry_for(const std::string& name) {
         formats::CatalogBundle bundle{.path = name, .bytes = fs::file_size(source() / name)};
-        std::string hex = run_output("sha256sum '" + (source() / name).string() + "'").substr(0, 64);
+        std::string hex = base::testing::command_output("sha256sum '" + (source() / name).string() + "'").substr(0, 64);
         for (std::size_t i = 0; i < 32; ++i)
             bundle.sha256[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
         return bundle;

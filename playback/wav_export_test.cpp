@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::exporting {
@@ -38,20 +39,10 @@ void write_bytes(const fs::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-    ::pclose(pipe);
-    return out;
-}
-
 // What ffprobe makes of the file's one stream.
 std::map<std::string, std::string> probe(const fs::path& path) {
     std::istringstream lines(
-        run("ffprobe -v error -show_streams -of default=noprint_wrappers=1 '" + path.native() + "'"));
+        base::testing::command_output("ffprobe -v error -show_streams -of default=noprint_wrappers=1 '" + path.native() + "'"));
     std::map<std::string, std::string> fields;
     for (std::string line; std::getline(lines, line);) {
         if (const auto eq = line.find('='); eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
@@ -61,7 +52,7 @@ std::map<std::string, std::string> probe(const fs::path& path) {
 
 // The interleaved samples as ffmpeg decodes them.
 std::vector<float> decode(const fs::path& path) {
-    const std::string bytes = run("ffmpeg -v error -i '" + path.native() + "' -f f32le -");
+    const std::string bytes = base::testing::command_output("ffmpeg -v error -i '" + path.native() + "' -f f32le -");
     std::vector<float> samples(bytes.size() / 4);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
     return samples;
