@@ -175,6 +175,13 @@ std::expected<std::unique_ptr<AudioStream::Running>, DeviceError> start(const St
     running->period_frames = configured.period_frames;
     running->pcm = std::move(opened.pcm);
     running->device_buffer = std::make_unique<float[]>(std::size_t{configured.period_frames} * request.channels);
+    // An output sample waits behind the whole device buffer; an input
+    // sample is read once its period is complete.
+    const std::uint64_t buffered = std::uint64_t{configured.period_frames} *
+                                   (direction == Direction::output ? alsa::periods_per_buffer : 1);
+    if (configured.sample_rate > 0)
+        running->status->latency_ns.store(buffered * 1'000'000'000u / configured.sample_rate,
+                                          std::memory_order_relaxed);
     return running;
 }
 

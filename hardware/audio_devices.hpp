@@ -31,6 +31,10 @@ struct StreamStatus {
     std::atomic<std::uint64_t> error_count{0};
     std::atomic<bool> device_lost{false};
     std::atomic<int> last_code{0};  // ALSA's code of the newest problem
+    // How long a sample takes between the callback and the device's
+    // connector (output) or between the connector and the callback (input),
+    // as far as the device's buffering tells; 0 when unknown.
+    std::atomic<std::uint64_t> latency_ns{0};
 };
 
 // Marks the device lost when it went away, otherwise counts one error.
