@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/debug_text.hpp"
+
 namespace morvalet::decode {
 
 std::string describe(const DecodeError& error) {
@@ -12,6 +14,16 @@ std::string describe(const DecodeError& error) {
         case DecodeError::Kind::TooLong: return "the recording is too long to hold in memory";
     }
     return "the file is damaged";
+}
+
+std::string debug_form(const DecodeError& error) {
+    switch (error.kind) {
+        case DecodeError::Kind::Unsupported: return "Unsupported(" + base::debug_quoted(error.text) + ")";
+        case DecodeError::Kind::Corrupt: return "Corrupt(" + base::debug_quoted(error.text) + ")";
+        case DecodeError::Kind::Empty: return "Empty";
+        case DecodeError::Kind::TooLong: return "TooLong";
+    }
+    return "Corrupt(\"\")";
 }
 
 }  // namespace morvalet::decode

@@ -20,4 +20,9 @@ struct DecodeError {
 
 std::string describe(const DecodeError& error);
 
+// The diagnostic form a multi-file job puts after a file's name:
+// `Unsupported("…")`, `Corrupt("…")`, `Empty` or `TooLong`, texts quoted as
+// `base::debug_quoted` quotes them.
+std::string debug_form(const DecodeError& error);
+
 }  // namespace morvalet::decode
