@@ -13,14 +13,27 @@ std::string describe(const FeederError& error) {
     return fmt::format("no thread to run it on: {}", error.detail);
 }
 
+namespace {
+thread_local std::error_code last_start_failure;
+}
+
+std::string thread_failure_reason() {
+    const std::error_code reason =
+        last_start_failure ? last_start_failure : std::make_error_code(std::errc::resource_unavailable_try_again);
+    last_start_failure = {};
+    return reason.message();
+}
+
 bool start_named_thread(std::string_view name, std::function<void()> body) {
+    last_start_failure = {};
     try {
         std::thread([name = std::string(name), body = std::move(body)] {
             base::name_this_thread(name);
             body();
         }).detach();
         return true;
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        last_start_failure = error.code();
         return false;
     }
 }

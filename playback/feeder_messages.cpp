@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "playback/feeder.hpp"
+#include "playback/feeder_export.hpp"
+#include "playback/feeder_knob_words.hpp"
 #include "playback/feeder_plugin_messages.hpp"
+#include "playback/feeder_sample_messages.hpp"
 #include "playback/plugin_release.hpp"
 
 namespace morvalet::feeder {
@@ -62,13 +65,22 @@ void handle_message(FeederState& state, FeederMessage message) {
                 if (!received.song) return;
                 state.song = std::move(*received.song);
                 state.rebuild_needed = true;
+            } else if constexpr (std::is_same_v<Kind, message::Instrument>) {
+                handle_instrument(state, std::move(received));
             } else if constexpr (std::is_same_v<Kind, message::StoreFolder>) {
                 change_store_folder(state, std::move(received.path));
-            } else if constexpr (std::is_same_v<Kind, message::OutputOpened>) {
-                open_output(state, std::move(received));
-            } else if constexpr (std::is_same_v<Kind, message::OutputLost>) {
-                release_all_plugins(state);
-                close_output(state);
+            } else if constexpr (std::is_same_v<Kind, message::RecordingDecoded>) {
+                handle_recording_decoded(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::FittingReady>) {
+                handle_fitting_ready(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::FittingEnded>) {
+                handle_fitting_ended(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::RecordingFailed>) {
+                handle_recording_failed(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::SamplesLoaded>) {
+                handle_samples_loaded(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::InstrumentRemoved>) {
+                handle_instrument_removed(state, received);
             } else if constexpr (std::is_same_v<Kind, message::PluginCatalogue>) {
                 handle_plugin_catalogue(state, std::move(received));
             } else if constexpr (std::is_same_v<Kind, message::PluginStarted>) {
@@ -77,16 +89,27 @@ void handle_message(FeederState& state, FeederMessage message) {
                 handle_restart_plugin(state, received);
             } else if constexpr (std::is_same_v<Kind, message::PluginCaptured>) {
                 handle_plugin_captured(state, std::move(received));
-            } else if constexpr (std::is_same_v<Kind, message::PluginStateLoaded>) {
-                handle_plugin_state_loaded(state, std::move(received));
             } else if constexpr (std::is_same_v<Kind, message::OpenPluginWindow>) {
                 handle_open_plugin_window(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::KnobWordsWanted>) {
+                handle_knob_words_wanted(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::KnobWords>) {
+                handle_knob_words(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::PluginStateLoaded>) {
+                handle_plugin_state_loaded(state, std::move(received));
             } else if constexpr (std::is_same_v<Kind, message::PluginNotice>) {
                 state.mailboxes.notices->append(std::move(received.text));
-            } else if constexpr (std::is_same_v<Kind, message::KnobWords>) {
-                state.mailboxes.knob_words->append_all(std::move(received.words));
+            } else if constexpr (std::is_same_v<Kind, message::OutputOpened>) {
+                open_output(state, std::move(received));
+            } else if constexpr (std::is_same_v<Kind, message::OutputLost>) {
+                release_all_plugins(state);
+                close_output(state);
+            } else if constexpr (std::is_same_v<Kind, message::Export>) {
+                handle_export(state, std::move(received));
+            } else {
+                // Stop: the loop ends before handing it over.
+                static_assert(std::is_same_v<Kind, message::Stop>);
             }
-            // The other kinds are dropped until their handling exists.
         },
         std::move(message));
 }

@@ -135,6 +135,9 @@ void rebuild(FeederState& state);
 // could be started (the body is then dropped unrun).
 using ThreadStarter = std::function<bool(std::string_view name, std::function<void()> body)>;
 bool start_named_thread(std::string_view name, std::function<void()> body);
+// The system's text for why the last thread this thread asked for could not
+// start; a starter that gives no reason is taken as out of resources.
+std::string thread_failure_reason();
 
 struct FeederServices {
     std::function<Clock::time_point()> now = [] { return Clock::now(); };
@@ -192,6 +195,11 @@ struct FeederState {
     // Clips already warned about: playing as recorded, and not played.
     std::set<model::ObjectId> warned_as_recorded;
     std::set<model::ObjectId> warned_not_played;
+
+    // Knob-word wishes not yet asked, by device, in arrival order; and the
+    // devices whose asking job runs.
+    std::map<model::ObjectId, ParameterValues> knob_requests;
+    std::set<model::ObjectId> knob_jobs;
 
     bool rebuild_needed = false;
     bool cycle_notice_given = false;
