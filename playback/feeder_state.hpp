@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/analysis_record.hpp"
 #include "dsp/peak_reduction.hpp"
 #include "engine/messages.hpp"
 #include "platform/ring/channel.hpp"
@@ -61,6 +62,7 @@ struct CapturedState {
 // The decoder's account of one recording, for the studio's clips.
 struct RecordingOverview {
     dsp::PeakOverview waveform;
+    analysis::Record analysis;
     units::ContentHash recording;
 };
 
