@@ -65,6 +65,7 @@ struct AudioState {
 struct MidiInputs {
     bool listed = false;
     std::vector<std::string> names;
+    std::optional<std::string> failure;  // why listing the inputs failed
 };
 
 struct ProcessLine {

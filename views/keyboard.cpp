@@ -1,0 +1,154 @@
+#include "views/keyboard.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "localization/localizer.hpp"
+#include "model/device.hpp"
+#include "model/project.hpp"
+
+namespace morvalet::keyboard {
+namespace {
+
+constexpr std::array<std::string_view, 6> dynamics_labels = {"pp", "p", "mp", "mf", "f", "ff"};
+constexpr std::array<float, 6> dynamics_velocities = {0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 0.95f};
+constexpr std::size_t default_level = 3;
+
+bool plays_live(const model::ProjectRecord& project, model::ObjectId track) {
+    return model::find_track(project, track) && model::track_instrument(project, track);
+}
+
+// The keyboard's own target, else the live target, which then sticks until
+// everything is let go.
+std::optional<model::ObjectId> sound_target(views::KeyboardTabState& state, const studio::ViewModel& model) {
+    if (state.target) return state.target;
+    if (!model.project) return std::nullopt;
+    state.target = live_target(*model.project, model.playback.armed_track, model.selection);
+    return state.target;
+}
+
+void push(std::vector<studio::Action>& actions, studio::NoteEvent event) {
+    actions.push_back(studio::Action{studio::Action::Note{event}});
+}
+
+std::uint32_t cents(std::uint8_t note) { return std::uint32_t{note} * 100; }
+
+}  // namespace
+
+std::optional<model::ObjectId> live_target(const model::ProjectRecord& project,
+                                           std::optional<model::ObjectId> preferred,
+                                           const studio::Selection& selection) {
+    if (preferred && plays_live(project, *preferred)) return preferred;
+    for (model::ObjectId track : selection.tracks)
+        if (plays_live(project, track)) return track;
+    return std::nullopt;
+}
+
+void note_on(views::KeyboardTabState& state, const studio::ViewModel& model, std::uint8_t note, bool accent,
+             std::vector<studio::Action>& actions) {
+    std::optional<model::ObjectId> target = sound_target(state, model);
+    if (!target) return;
+    std::size_t level = state.dynamics ? state.dynamics->selected : default_level;
+    if (accent) ++level;
+    level = std::min(level, dynamics_velocities.size() - 1);
+    float velocity = std::clamp(dynamics_velocities[level], 0.0f, 1.0f);
+    push(actions, studio::NoteEvent::on(cents(note), velocity, *target));
+}
+
+void set_pedal(views::KeyboardTabState& state, const studio::ViewModel& model, bool down,
+               std::vector<studio::Action>& actions) {
+    if (state.pedal == down) return;
+    std::optional<model::ObjectId> target = sound_target(state, model);
+    if (!target) return;
+    state.pedal = down;
+    push(actions, studio::NoteEvent::pedal(down, *target));
+    if (!down && state.typing_keys.empty() && !state.held_key) state.target.reset();
+}
+
+bool toggle_musical_typing(views::KeyboardTabState& state, const studio::ViewModel& model,
+                           std::vector<studio::Action>& actions) {
+    if (!state.musical_typing) {
+        state.musical_typing = true;
+        return true;
+    }
+    // The order matters: the notes go before the pedal, and the target
+    // stays for as long as the pedal may still need it.
+    for (const auto& [code, note] : state.typing_keys)
+        if (state.target) push(actions, studio::NoteEvent::off(cents(note), *state.target));
+    state.typing_keys.clear();
+    if (!state.pedal && !state.held_key) state.target.reset();
+
+    if (state.held_key) {
+        if (state.target) push(actions, studio::NoteEvent::off(cents(*state.held_key), *state.target));
+        state.held_key.reset();
+        if (!state.pedal) state.target.reset();
+    }
+
+    set_pedal(state, model, false, actions);
+
+    state.target.reset();
+    state.musical_typing = false;
+    return false;
+}
+
+void ensure_dynamics(views::KeyboardTabState& state) {
+    if (state.dynamics) return;
+    state.dynamics = views::Dynamics{{dynamics_labels.begin(), dynamics_labels.end()}, default_level};
+}
+
+std::vector<views::PianoKey> key_rects(render::Rect rect) {
+    constexpr std::int32_t lowest = 21, highest = 108;
+    constexpr float white_count = 52;
+    auto is_black = [](std::int32_t note) {
+        switch (note % 12) {
+        case 1: case 3: case 6: case 8: case 10: return true;
+        default: return false;
+        }
+    };
+    float white_width = rect.width / white_count;
+    float black_width = white_width * 0.62f;
+    std::vector<views::PianoKey> white, black;
+    white.reserve(52);
+    black.reserve(36);
+    float last_white_x = rect.x;
+    for (std::int32_t note = lowest; note <= highest; ++note) {
+        if (is_black(note)) {
+            // Centred on the right edge of the white key just below it.
+            black.push_back({note, last_white_x + white_width - black_width / 2, rect.y, black_width,
+                             rect.height * 0.62f, true});
+        } else {
+            last_white_x = rect.x + white_width * static_cast<float>(white.size());
+            white.push_back({note, last_white_x, rect.y, white_width, rect.height, false});
+        }
+    }
+    white.insert(white.end(), black.begin(), black.end());
+    return white;
+}
+
+std::string midi_inputs_text(const studio::MidiInputs& inputs, const localization::Localizer& localizer) {
+    // Connected keyboards win over an older listing failure.
+    if (inputs.names.empty()) {
+        if (inputs.failure) return *inputs.failure;
+        return localization::format_message(localizer, "keyboard-midi-none");
+    }
+    std::string text;
+    for (const std::string& name : inputs.names) {
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
+}
+
+views::HoverHelp musical_typing_help(const localization::Localizer& localizer, std::string_view title,
+                                     std::optional<std::string_view> description, std::vector<std::string> keys,
+                                     render::Rect rect) {
+    views::HoverHelp help;
+    help.title = localization::format_message(localizer, title);
+    help.keys = std::move(keys);
+    if (description) help.description = localization::format_message(localizer, *description);
+    help.manual_anchor = std::string(musical_typing_anchor);
+    help.anchor = rect;
+    return help;
+}
+
+}  // namespace morvalet::keyboard

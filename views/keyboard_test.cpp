@@ -1,0 +1,178 @@
+#include "views/keyboard.hpp"
+
+#include <gtest/gtest.h>
+
+#include "views/testing/script.hpp"
+#include "views/testing/song.hpp"
+#include "views/testing/view_model.hpp"
+
+namespace morvalet::views {
+namespace {
+
+using testing::ActionsAre;
+
+struct Keyboard : ::testing::Test {
+    testing::ViewModelFixture fixture;
+    KeyboardTabState state;
+    Actions actions;
+
+    std::vector<std::string> texts() const { return testing::describe_all(actions); }
+};
+
+TEST_F(Keyboard, LiveTargetPrefersAnArmedTrackThatPlays) {
+    const model::ProjectRecord& song = fixture.song;
+    studio::Selection selection;
+    selection.tracks = {testing::vocal, testing::bass, testing::drums};  // drums has the lowest id that plays
+    EXPECT_EQ(keyboard::live_target(song, testing::keys, selection), testing::keys);
+    // Vocal is an audio track: no instrument, so the selection decides.
+    EXPECT_EQ(keyboard::live_target(song, testing::vocal, selection), testing::drums);
+    EXPECT_EQ(keyboard::live_target(song, model::ObjectId{9, 9}, selection), testing::drums);
+    selection.tracks = {testing::vocal, model::ObjectId{9, 9}};
+    EXPECT_EQ(keyboard::live_target(song, std::nullopt, selection), std::nullopt);
+}
+
+TEST_F(Keyboard, WithoutATargetNotesAndPedalAreDropped) {
+    fixture.base.selection.tracks = {testing::vocal};
+    keyboard::note_on(state, fixture.model(), 60, false, actions);
+    keyboard::set_pedal(state, fixture.model(), true, actions);
+    EXPECT_TRUE(actions.empty());
+    EXPECT_FALSE(state.target);
+    EXPECT_FALSE(state.pedal);
+}
+
+TEST_F(Keyboard, VelocityFollowsDynamicsAndAccent) {
+    fixture.base.playback.armed_track = testing::keys;
+    struct Case {
+        std::optional<std::size_t> level;  // none: the selector is not built yet
+        bool accent;
+        float velocity;
+    };
+    const Case cases[] = {{std::nullopt, false, 0.65f}, {std::nullopt, true, 0.8f}, {0, false, 0.2f},
+                          {1, false, 0.35f},            {2, true, 0.65f},           {5, false, 0.95f},
+                          {5, true, 0.95f},             {4, true, 0.95f}};
+    for (const Case& c : cases) {
+        KeyboardTabState fresh;
+        if (c.level) {
+            keyboard::ensure_dynamics(fresh);
+            fresh.dynamics->selected = *c.level;
+        }
+        Actions out;
+        keyboard::note_on(fresh, fixture.model(), 61, c.accent, out);
+        ASSERT_EQ(out.size(), 1u);
+        const auto& note = std::get<studio::Action::Note>(out[0].value).event;
+        EXPECT_EQ(note.kind, studio::NoteEvent::Kind::On);
+        EXPECT_EQ(note.pitch, 6100u);
+        EXPECT_EQ(note.track, testing::keys);
+        EXPECT_FLOAT_EQ(note.velocity, c.velocity) << c.level.value_or(99) << " " << c.accent;
+        EXPECT_EQ(fresh.target, testing::keys);  // kept while the note is held
+    }
+}
+
+TEST_F(Keyboard, DynamicsAreBuiltOnce) {
+    keyboard::ensure_dynamics(state);
+    ASSERT_TRUE(state.dynamics);
+    EXPECT_EQ(state.dynamics->labels, (std::vector<std::string>{"pp", "p", "mp", "mf", "f", "ff"}));
+    EXPECT_EQ(state.dynamics->selected, 3u);
+    state.dynamics->selected = 0;
+    keyboard::ensure_dynamics(state);
+    EXPECT_EQ(state.dynamics->selected, 0u);
+}
+
+TEST_F(Keyboard, PedalKeepsTheTargetWhileAnythingIsHeld) {
+    fixture.base.playback.armed_track = testing::keys;
+    keyboard::set_pedal(state, fixture.model(), true, actions);
+    keyboard::set_pedal(state, fixture.model(), true, actions);  // already down
+    state.held_key = 64;
+    keyboard::set_pedal(state, fixture.model(), false, actions);
+    EXPECT_EQ(state.target, testing::keys);
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note Pedal 127 on 1:2", "Note Pedal 0 on 1:2"}));
+    state.held_key.reset();
+    keyboard::set_pedal(state, fixture.model(), true, actions);
+    keyboard::set_pedal(state, fixture.model(), false, actions);
+    EXPECT_FALSE(state.target);
+}
+
+TEST_F(Keyboard, TurningTypingOffReleasesNotesThenThePedal) {
+    EXPECT_TRUE(keyboard::toggle_musical_typing(state, fixture.model(), actions));
+    EXPECT_TRUE(state.musical_typing);
+    EXPECT_TRUE(actions.empty());
+
+    // Playing Keys with the pedal down; the armed track moves on meanwhile,
+    // so a target looked up again would be Drums.
+    fixture.base.playback.armed_track = testing::keys;
+    keyboard::set_pedal(state, fixture.model(), true, actions);
+    state.typing_keys = {{"KeyA", 60}, {"KeyS", 62}};
+    state.held_key = 67;
+    fixture.base.playback.armed_track = testing::drums;
+    actions.clear();
+
+    EXPECT_FALSE(keyboard::toggle_musical_typing(state, fixture.model(), actions));
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note Off 6000 on 1:2", "Note Off 6200 on 1:2",
+                                                             "Note Off 6700 on 1:2", "Note Pedal 0 on 1:2"}));
+    EXPECT_FALSE(state.musical_typing);
+    EXPECT_FALSE(state.pedal);
+    EXPECT_FALSE(state.held_key);
+    EXPECT_TRUE(state.typing_keys.empty());
+    EXPECT_FALSE(state.target);
+}
+
+TEST_F(Keyboard, TurningTypingOffWithoutATargetSendsNothing) {
+    state.musical_typing = true;
+    state.typing_keys = {{"KeyA", 60}};
+    EXPECT_FALSE(keyboard::toggle_musical_typing(state, fixture.model(), actions));
+    EXPECT_TRUE(actions.empty());
+    EXPECT_TRUE(state.typing_keys.empty());
+}
+
+TEST(KeyboardKeys, EightyEightKeysWhiteThenBlack) {
+    std::vector<PianoKey> keys = keyboard::key_rects({10, 20, 520, 100});
+    ASSERT_EQ(keys.size(), 88u);
+    for (std::size_t i = 0; i < 88; ++i) EXPECT_EQ(keys[i].black, i >= 52) << i;
+    const PianoKey& a0 = keys[0];
+    EXPECT_EQ(a0.note, 21);
+    EXPECT_FLOAT_EQ(a0.x, 10);
+    EXPECT_FLOAT_EQ(a0.width, 10);
+    EXPECT_FLOAT_EQ(a0.height, 100);
+    EXPECT_EQ(keys[51].note, 108);
+    EXPECT_FLOAT_EQ(keys[51].x, 520);
+    EXPECT_EQ(keys[2].note, 24);  // C1 after A0 and B0
+    const PianoKey& a_sharp0 = keys[52];
+    EXPECT_EQ(a_sharp0.note, 22);
+    EXPECT_FLOAT_EQ(a_sharp0.width, 6.2f);
+    EXPECT_FLOAT_EQ(a_sharp0.height, 62);
+    EXPECT_FLOAT_EQ(a_sharp0.y, 20);
+    EXPECT_FLOAT_EQ(a_sharp0.x, 10 + 10 - 3.1f);  // on A0's right edge
+    const PianoKey& c_sharp1 = keys[53];
+    EXPECT_EQ(c_sharp1.note, 25);
+    EXPECT_FLOAT_EQ(c_sharp1.x, 30 + 10 - 3.1f);  // on C1's right edge
+    EXPECT_EQ(keys[87].note, 106);
+
+    for (const PianoKey& key : keyboard::key_rects({10, 20, 0, 100})) EXPECT_EQ(key.width, 0);
+}
+
+TEST(KeyboardTexts, MidiInputsAndHelp) {
+    localization::Localizer english = localization::bundles_for_language("en");
+    struct Case {
+        studio::MidiInputs inputs;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{true, {}, std::nullopt}, "No MIDI keyboard found"},
+        {{true, {"Keystation 49", "Pad Controller"}, std::nullopt}, "Keystation 49, Pad Controller"},
+        {{false, {}, "the sequencer could not be opened"}, "the sequencer could not be opened"},
+        {{true, {"Keystation 49"}, "an earlier failure"}, "Keystation 49"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyboard::midi_inputs_text(c.inputs, english), c.text);
+
+    HoverHelp help = keyboard::musical_typing_help(english, "keyboard-musical-typing", "keyboard-musical-typing-description",
+                                                   {"Ctrl", "M"}, {1, 2, 3, 4});
+    EXPECT_EQ(help.title, "Musical typing");
+    EXPECT_TRUE(help.description && !help.description->empty());
+    EXPECT_EQ(help.keys, (std::vector<std::string>{"Ctrl", "M"}));
+    EXPECT_EQ(help.manual_anchor, "note-editor#musical-typing");
+    EXPECT_EQ(help.anchor, (render::Rect{1, 2, 3, 4}));
+    EXPECT_FALSE(keyboard::musical_typing_help(english, "keyboard-pedal", std::nullopt, {}, {}).description);
+}
+
+}  // namespace
+}  // namespace morvalet::views
