@@ -189,7 +189,7 @@ TEST_F(Drawing, LanesMapTheirRangeInsideSixPixelMargins) {
     EXPECT_FLOAT_EQ(curve[0].rect.y, 138 - 0.75f);  // before the first point: its value
     const Quad& climb = curve[22 + 11];            // halfway from −60 to 12
     EXPECT_FLOAT_EQ(climb.rect.y, 122 - 0.75f);     // the higher end, −24 dB
-    EXPECT_NEAR(climb.rect.height, 32.0f / 22 + 1.5f, 1e-4);
+    EXPECT_NEAR(climb.rect.height, 32.0f / 22 + 1.5f, 0.05);  // positions on the 1/960 grid
 }
 
 TEST_F(Drawing, AMarqueeIsTheSameBoxWhicheverWayItWasDragged) {
