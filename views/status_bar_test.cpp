@@ -240,9 +240,11 @@ TEST_F(StatusBar, AsAPersonSeesIt) {
     EXPECT_TRUE(near(px(track->rect.x + 12, track->rect.y + 1), theme.accent));
     EXPECT_TRUE(near(px(track->rect.x + 36, track->rect.y + 1), theme.surface_active));
     // The musical-typing pill, just inside its left end.
-    for (const Item& item : items())
-        if (const auto* f = std::get_if<FillItem>(&item); f && f->color == theme.accent_muted)
+    for (const Item& item : items()) {
+        if (const auto* f = std::get_if<FillItem>(&item); f && f->color == theme.accent_muted) {
             EXPECT_TRUE(near(px(f->rect.x + 2, f->rect.y + 8), theme.accent_muted));
+        }
+    }
 
     base::testing::TemporaryFolder scratch;
     auto differing = render::testing::check_reference(image, MORVALET_TESTDATA, "status_bar.png", scratch.path(), 2);
