@@ -11,6 +11,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 std::string hex(const ContentHash& h) { return units::content_hash_to_hex(h); }
 std::string hash_diagnostic(const ContentHash& h) { return "ContentHash(" + hex(h) + ")"; }

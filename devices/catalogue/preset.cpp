@@ -12,6 +12,8 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
     using Visitors::operator()...;
 };
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 bool number_fits(const ContinuousRange& range, double number) {
     if (!std::isfinite(number)) return false;

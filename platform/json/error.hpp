@@ -16,6 +16,8 @@ namespace morvalet::platform::json {
 struct Position {
     std::size_t line = 1;    // counted from 1
     std::size_t column = 0;  // bytes from the start of the line, up to and including the byte at fault
+
+    friend bool operator==(const Position&, const Position&) = default;
 };
 
 struct ReadError {
