@@ -1,13 +1,14 @@
 #pragma once
 // A small GPU layer: a device with its queue, buffers, textures and their
 // views, samplers, bind groups, pipelines, and one render pass per command
-// encoder. Every object carries a label. Backends: Vulkan, and a recording
-// one that logs every call for tests.
+// encoder. Every object carries a label. Backends: Vulkan, OpenGL ES, and a
+// recording one that logs every call for tests.
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -115,11 +116,15 @@ struct PipelineLayoutDescriptor {
     std::vector<const BindGroupLayout*> bind_group_layouts;  // group 0, 1, …
 };
 
-// The shader as SPIR-V for each stage, entry points named in the pipeline.
+// The shader as SPIR-V for each stage, entry points named in the pipeline,
+// and its GLSL ES 3.00 twin for the OpenGL ES backend, compiled when the
+// module is made (each stage's entry point is its main).
 struct ShaderModuleDescriptor {
     std::string label;
     std::span<const std::uint32_t> vertex_spirv;
     std::span<const std::uint32_t> fragment_spirv;
+    std::string_view es_vertex_source;
+    std::string_view es_fragment_source;
 };
 
 enum class VertexFormat { Float32, Float32x2, Float32x4 };

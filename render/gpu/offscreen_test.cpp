@@ -1,5 +1,6 @@
-// Frames drawn on software Vulkan, read back and probed, and compared with
-// the reference rasteriser and the committed pictures.
+// Frames drawn on software Vulkan and software OpenGL ES, read back and
+// probed, and compared with the reference rasteriser, the committed pictures
+// and each other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,19 +32,59 @@ Instance solid(float cx, float cy, float w, float h, float radius, Color c, cons
     return q;
 }
 
-testing::OffscreenFrame frame(std::uint32_t w, std::uint32_t h, float scale, const std::function<void(Painter&)>& draw) {
-    auto drawn = testing::render_offscreen(w, h, scale, draw);
-    if (!drawn) ADD_FAILURE() << drawn.error();
+// The reference scenes: every icon at 16 px, a label, and a mixed scene of
+// rounded, fractional and clipped quads with text in the three styles.
+void icon_sheet(Painter& p) {
+    int i = 0;
+    for (const Icon* icon : icons::all()) {
+        p.draw_icon(*icon, {float(i % 12 * 20 + 2), float(i / 12 * 20 + 2), 16, 16}, {1, 1, 1, 1});
+        ++i;
+    }
+}
+
+void tracks_label(Painter& p) {
+    p.fill_rect({0, 0, 48, 16}, {0.12f, 0.12f, 0.14f, 1}, 0);
+    p.draw_text("Tracks", {2, 0, 46, 16}, TextStyle::Ui, {0.9f, 0.9f, 0.92f, 1}, 11);
+}
+
+void mixed_scene(Painter& p) {
+    p.fill_rect({0, 0, 200, 120}, {0.1f, 0.1f, 0.12f, 1}, 0);
+    p.fill_rect({4.3f, 4.7f, 60.5f, 30.2f}, {0.8f, 0.2f, 0.3f, 0.9f}, 6);
+    {
+        ClipScope clip(p, {10, 40, 50.5f, 20});
+        p.fill_rect({0, 30, 100, 40}, {0.2f, 0.6f, 0.9f, 0.5f}, 12);
+        p.draw_text("clipped text", {12, 40, 100, 20}, TextStyle::Ui, {1, 1, 1, 1}, 13);
+    }
+    p.draw_text("0.371 dB", {70, 4, 80, 16}, TextStyle::Mono, {0.9f, 0.9f, 0.5f, 1}, 11);
+    p.draw_text("Display", {70, 20, 90, 30}, TextStyle::Display, {0.3f, 0.3f, 0.3f, 1}, 22);
+    p.draw_icon(icons::settings_sliders, {4, 70, 24, 24}, {0.7f, 0.7f, 0.7f, 1});
+    p.draw_icon(icons::transport_record, {32, 70, 24, 24}, {0.9f, 0.1f, 0.1f, 0.8f});
+}
+
+using testing::Backend;
+
+testing::OffscreenFrame frame_on(Backend backend, std::uint32_t w, std::uint32_t h, float scale,
+                                 const std::function<void(Painter&)>& draw) {
+    auto drawn = testing::render_offscreen(backend, w, h, scale, draw);
+    if (!drawn) ADD_FAILURE() << testing::backend_name(backend) << ": " << drawn.error();
     return drawn ? std::move(*drawn) : testing::OffscreenFrame{};
 }
 
-TEST(Offscreen, AnEmptyFrameIsTransparentBlack) {
+// Every case runs on each backend.
+struct Offscreen : ::testing::TestWithParam<Backend> {
+    testing::OffscreenFrame frame(std::uint32_t w, std::uint32_t h, float scale,
+                                  const std::function<void(Painter&)>& draw) {
+        return frame_on(GetParam(), w, h, scale, draw);
+    }
+};
+
+TEST_P(Offscreen, AnEmptyFrameIsTransparentBlack) {
     auto f = frame(16, 8, 1, {});
     ASSERT_EQ(f.gpu.pixels.size(), 16u * 8 * 4);
     for (auto byte : f.gpu.pixels) ASSERT_EQ(byte, 0);
 }
 
-TEST(Offscreen, ARadiusLargerThanTheQuadMakesACapsule) {
+TEST_P(Offscreen, ARadiusLargerThanTheQuadMakesACapsule) {
     auto f = frame(40, 20, 1, [](Painter& p) { p.fill_rect({10, 5, 20, 10}, {1, 1, 1, 1}, 50); });
     EXPECT_EQ(f.gpu.at(10, 5)[3], 0);   // the corners are cut
     EXPECT_EQ(f.gpu.at(29, 14)[3], 0);
@@ -54,7 +95,7 @@ TEST(Offscreen, ARadiusLargerThanTheQuadMakesACapsule) {
     EXPECT_LE(testing::largest_difference(f.gpu, f.reference), 2);
 }
 
-TEST(Offscreen, ClipRectanglesCoverPerPixel) {
+TEST_P(Offscreen, ClipRectanglesCoverPerPixel) {
     auto f = frame(20, 4, 1, [](Painter& p) {
         const float empty[4] = {10, 0, 10, 4};  // right ≤ left: no fragments
         p.instances.push_back(solid(10, 2, 20, 4, 0, {1, 0, 0, 1}, empty));
@@ -68,7 +109,7 @@ TEST(Offscreen, ClipRectanglesCoverPerPixel) {
     EXPECT_LE(testing::largest_difference(f.gpu, f.reference), 2);
 }
 
-TEST(Offscreen, GlyphCoverageIsRaisedForLightTextOnly) {
+TEST_P(Offscreen, GlyphCoverageIsRaisedForLightTextOnly) {
     for (Color color : {Color{1, 1, 1, 1}, Color{0.2f, 0.2f, 0.2f, 1}}) {
         auto f = frame(256, 1, 1, [&](Painter& p) {
             std::vector<std::uint8_t> ramp(256);
@@ -94,7 +135,7 @@ TEST(Offscreen, GlyphCoverageIsRaisedForLightTextOnly) {
     }
 }
 
-TEST(Offscreen, SeventyThousandInstancesDrawTheLast) {
+TEST_P(Offscreen, SeventyThousandInstancesDrawTheLast) {
     auto f = frame(300, 240, 1, [](Painter& p) {
         for (int i = 0; i < 70'000; ++i)
             p.fill_rect({float(i % 300), float(i / 300), 1, 1}, i == 69'999 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1}, 0);
@@ -103,51 +144,30 @@ TEST(Offscreen, SeventyThousandInstancesDrawTheLast) {
     EXPECT_EQ(f.gpu.at(69'999 % 300, 69'999 / 300), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(f.gpu.at(0, 0), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(f.gpu.at(299, 239), (Rgba{0, 0, 0, 0}));
-    auto renderer = testing::offscreen_renderer();
+    auto renderer = testing::offscreen_renderer(GetParam());
     ASSERT_TRUE(renderer);
     EXPECT_EQ((*renderer)->instance_capacity, 131'072u);
 }
 
-TEST(Offscreen, PicturesMatchTheReferenceRasteriserAndTheCommittedReferences) {
+TEST_P(Offscreen, PicturesMatchTheReferenceRasteriserAndTheCommittedReferences) {
     base::testing::TemporaryFolder scratch;
     const std::string references = MORVALET_SOURCE_DIR "/render/testdata";
-    auto icons = frame(240, 120, 1, [](Painter& p) {
-        int i = 0;
-        for (const Icon* icon : icons::all()) {
-            p.draw_icon(*icon, {float(i % 12 * 20 + 2), float(i / 12 * 20 + 2), 16, 16}, {1, 1, 1, 1});
-            ++i;
-        }
-    });
+    auto icons = frame(240, 120, 1, icon_sheet);
     EXPECT_LE(testing::largest_difference(icons.gpu, icons.reference), 2);
     auto differing = testing::check_reference(icons.gpu, references, "icons-16.png", scratch.path(), 1);
     ASSERT_TRUE(differing) << differing.error();
     EXPECT_EQ(*differing, 0);
 
-    auto label = frame(48, 16, 1, [](Painter& p) {
-        p.fill_rect({0, 0, 48, 16}, {0.12f, 0.12f, 0.14f, 1}, 0);
-        p.draw_text("Tracks", {2, 0, 46, 16}, TextStyle::Ui, {0.9f, 0.9f, 0.92f, 1}, 11);
-    });
+    auto label = frame(48, 16, 1, tracks_label);
     EXPECT_LE(testing::largest_difference(label.gpu, label.reference), 2);
     differing = testing::check_reference(label.gpu, references, "label-tracks-11.png", scratch.path(), 1);
     ASSERT_TRUE(differing) << differing.error();
     EXPECT_EQ(*differing, 0);
 }
 
-TEST(Offscreen, AMixedSceneAgreesWithTheReferenceRasteriser) {
+TEST_P(Offscreen, AMixedSceneAgreesWithTheReferenceRasteriser) {
     for (float scale : {1.0f, 1.25f, 2.0f}) {
-        auto f = frame(200, 120, scale, [&](Painter& p) {
-            p.fill_rect({0, 0, 200, 120}, {0.1f, 0.1f, 0.12f, 1}, 0);
-            p.fill_rect({4.3f, 4.7f, 60.5f, 30.2f}, {0.8f, 0.2f, 0.3f, 0.9f}, 6);
-            {
-                ClipScope clip(p, {10, 40, 50.5f, 20});
-                p.fill_rect({0, 30, 100, 40}, {0.2f, 0.6f, 0.9f, 0.5f}, 12);
-                p.draw_text("clipped text", {12, 40, 100, 20}, TextStyle::Ui, {1, 1, 1, 1}, 13);
-            }
-            p.draw_text("0.371 dB", {70, 4, 80, 16}, TextStyle::Mono, {0.9f, 0.9f, 0.5f, 1}, 11);
-            p.draw_text("Display", {70, 20, 90, 30}, TextStyle::Display, {0.3f, 0.3f, 0.3f, 1}, 22);
-            p.draw_icon(icons::settings_sliders, {4, 70, 24, 24}, {0.7f, 0.7f, 0.7f, 1});
-            p.draw_icon(icons::transport_record, {32, 70, 24, 24}, {0.9f, 0.1f, 0.1f, 0.8f});
-        });
+        auto f = frame(200, 120, scale, mixed_scene);
         EXPECT_GE(f.instances.size(), 20u);
         if (const char* keep = std::getenv("MORVALET_KEEP_PICTURES"))
             (void)testing::write_png(std::string(keep) + "/mixed-" + std::to_string(int(scale * 100)) + ".png", f.gpu);
@@ -155,10 +175,9 @@ TEST(Offscreen, AMixedSceneAgreesWithTheReferenceRasteriser) {
     }
 }
 
-TEST(Offscreen, TheDeviceGoesWithItsLastObject) {
-    ::setenv("VK_ICD_FILENAMES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
-    auto device = graphics::open_device();
-    ASSERT_TRUE(device) << graphics::describe(device.error());
+TEST_P(Offscreen, TheDeviceGoesWithItsLastObject) {
+    auto device = testing::open_offscreen_device(GetParam());
+    ASSERT_TRUE(device) << device.error();
     std::weak_ptr<graphics::Device> watch = *device;
     auto renderer = Renderer::create(*device, graphics::TextureFormat::Rgba8Unorm);
     ASSERT_TRUE(renderer);
@@ -179,6 +198,29 @@ TEST(Offscreen, TheDeviceGoesWithItsLastObject) {
     renderer->reset();
     EXPECT_TRUE(watch.expired());
 }
+
+TEST(OffscreenBackends, DrawTheReferenceScenesAlike) {
+    struct Scene {
+        const char* name;
+        std::uint32_t width, height;
+        float scale;
+        void (*draw)(Painter&);
+    };
+    const Scene scenes[] = {{"icons", 240, 120, 1, icon_sheet},
+                            {"label", 48, 16, 1, tracks_label},
+                            {"mixed", 200, 120, 1, mixed_scene},
+                            {"mixed", 250, 150, 1.25f, mixed_scene},
+                            {"mixed", 400, 240, 2, mixed_scene}};
+    for (const Scene& scene : scenes) {
+        auto vulkan = frame_on(Backend::Vulkan, scene.width, scene.height, scene.scale, scene.draw);
+        auto gles = frame_on(Backend::Gles, scene.width, scene.height, scene.scale, scene.draw);
+        EXPECT_LE(testing::largest_difference(vulkan.gpu, gles.gpu), 2) << scene.name << " at " << scene.scale;
+        EXPECT_LE(testing::largest_difference(gles.gpu, gles.reference), 2) << scene.name << " at " << scene.scale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Offscreen, ::testing::Values(Backend::Vulkan, Backend::Gles),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return testing::backend_name(info.param); });
 
 }  // namespace
 }  // namespace morvalet::render

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/result.hpp"
+#include "render/gpu/quad_es_sources.h"
 #include "render/gpu/quad_fragment_spirv.h"
 #include "render/gpu/quad_vertex_spirv.h"
 
@@ -37,7 +38,8 @@ GpuResult<std::unique_ptr<Renderer>> Renderer::create(std::shared_ptr<Device> de
     std::unique_ptr<Renderer> r(new Renderer());
     r->device = device;
     Device& gpu = *device;
-    r->shader = MORVALET_TRY(gpu.create_shader_module({"morvalet quad shader", quad_vertex_spirv, quad_fragment_spirv}));
+    r->shader = MORVALET_TRY(gpu.create_shader_module(
+        {"morvalet quad shader", quad_vertex_spirv, quad_fragment_spirv, quad_es_vertex_source, quad_es_fragment_source}));
 
     r->viewport = MORVALET_TRY(gpu.create_buffer({"viewport", 16, usage::uniform | usage::copy_destination, false}));
     // Before the first frame's write the viewport is one pixel: never a division by zero.

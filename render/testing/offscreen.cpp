@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "render/gpu/gles_device.hpp"
 #include "render/gpu/renderer.hpp"
 #include "render/testing/frame_raster.hpp"
 
@@ -13,30 +14,44 @@ struct Offscreen {
     std::unique_ptr<Renderer> renderer;
 };
 
-std::expected<Offscreen*, std::string> offscreen() {
-    static std::expected<Offscreen*, std::string> made = []() -> std::expected<Offscreen*, std::string> {
-        // Tests run on software Vulkan unless told otherwise.
-        ::setenv("VK_ICD_FILENAMES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
-        auto device = graphics::open_device();
-        if (!device) return std::unexpected(graphics::describe(device.error()));
-        auto renderer = Renderer::create(*device, graphics::TextureFormat::Rgba8Unorm);
-        if (!renderer) return std::unexpected(graphics::describe(renderer.error()));
-        return new Offscreen{*device, std::move(*renderer)};  // kept to the end of the program
-    }();
-    return made;
+std::expected<Offscreen*, std::string> make_offscreen(Backend backend) {
+    auto device = open_offscreen_device(backend);
+    if (!device) return std::unexpected(device.error());
+    auto renderer = Renderer::create(*device, graphics::TextureFormat::Rgba8Unorm);
+    if (!renderer) return std::unexpected(graphics::describe(renderer.error()));
+    return new Offscreen{*device, std::move(*renderer)};  // kept to the end of the program
+}
+
+std::expected<Offscreen*, std::string> offscreen(Backend backend) {
+    static std::expected<Offscreen*, std::string> vulkan = make_offscreen(Backend::Vulkan);
+    if (backend == Backend::Vulkan) return vulkan;
+    static std::expected<Offscreen*, std::string> gles = make_offscreen(Backend::Gles);
+    return gles;
 }
 
 }  // namespace
 
-std::expected<Renderer*, std::string> offscreen_renderer() {
-    auto o = offscreen();
+const char* backend_name(Backend backend) { return backend == Backend::Vulkan ? "Vulkan" : "Gles"; }
+
+std::expected<std::shared_ptr<graphics::Device>, std::string> open_offscreen_device(Backend backend) {
+    // Tests run on software drivers unless told otherwise.
+    ::setenv("VK_ICD_FILENAMES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
+    ::setenv("EGL_PLATFORM", "surfaceless", 0);
+    auto device = backend == Backend::Vulkan ? graphics::open_device() : graphics::open_gles_device();
+    if (!device) return std::unexpected(graphics::describe(device.error()));
+    return *device;
+}
+
+std::expected<Renderer*, std::string> offscreen_renderer(Backend backend) {
+    auto o = offscreen(backend);
     if (!o) return std::unexpected(o.error());
     return (*o)->renderer.get();
 }
 
-std::expected<OffscreenFrame, std::string> render_offscreen(std::uint32_t width, std::uint32_t height, float scale,
+std::expected<OffscreenFrame, std::string> render_offscreen(Backend backend, std::uint32_t width,
+                                                            std::uint32_t height, float scale,
                                                             const std::function<void(Painter&)>& draw) {
-    auto o = offscreen();
+    auto o = offscreen(backend);
     if (!o) return std::unexpected(o.error());
     graphics::Device& device = *(*o)->device;
     Renderer& renderer = *(*o)->renderer;

@@ -1,10 +1,12 @@
 #pragma once
 // For tests: a frame drawn on the GPU into an offscreen RGBA8 texture and
 // read back, beside the reference rasteriser's picture of the same
-// instances and atlas. Software Vulkan serves where no GPU is.
+// instances and atlas, on either backend of the GPU layer. Software Vulkan
+// and Mesa's software OpenGL ES serve where no GPU is.
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,15 @@
 namespace morvalet::render {
 class Renderer;
 }
+namespace morvalet::graphics {
+class Device;
+}
 
 namespace morvalet::render::testing {
+
+enum class Backend { Vulkan, Gles };
+
+const char* backend_name(Backend backend);
 
 struct OffscreenFrame {
     Image gpu;                        // read back from the GPU
@@ -24,12 +33,16 @@ struct OffscreenFrame {
 };
 
 // One frame of `width` × `height` physical px at `scale`, on one renderer
-// kept for the test program (its atlas carries over between frames, as a
-// window's does).
-std::expected<OffscreenFrame, std::string> render_offscreen(std::uint32_t width, std::uint32_t height, float scale,
+// per backend kept for the test program (its atlas carries over between
+// frames, as a window's does).
+std::expected<OffscreenFrame, std::string> render_offscreen(Backend backend, std::uint32_t width,
+                                                            std::uint32_t height, float scale,
                                                             const std::function<void(Painter&)>& draw);
 
 // The renderer render_offscreen uses, for tests that look inside it.
-std::expected<Renderer*, std::string> offscreen_renderer();
+std::expected<Renderer*, std::string> offscreen_renderer(Backend backend);
+
+// A fresh device of the backend, for offscreen drawing.
+std::expected<std::shared_ptr<graphics::Device>, std::string> open_offscreen_device(Backend backend);
 
 }  // namespace morvalet::render::testing
