@@ -52,10 +52,10 @@ TEST_F(Drawing, WithoutTracksThereIsNoGrid) {
     model::ProjectRecord& song = fixture.song;
     song.clips.clear();
     std::erase_if(song.tracks, [&](const auto& entry) { return entry.first != song.master; });
-    std::vector<Quad> all = draw();
-    ASSERT_EQ(all.size(), 1u);  // the window fill only
-    EXPECT_EQ(all[0].rect, rect);
-    EXPECT_EQ(all[0].color, theme.surface_window);
+    // Nothing at all is drawn inside the track area: no grid line, no row.
+    for (const Quad& q : draw())
+        if (q.rect.x >= 176 && q.rect.y >= 36 && q.rect != rect)
+            ADD_FAILURE() << q.rect.x << ", " << q.rect.y << " " << q.rect.width << " × " << q.rect.height;
 }
 
 TEST_F(Drawing, GridLineStrengthsFollowBarsAndEveryFourthBar) {

@@ -76,6 +76,16 @@ struct Pictures : ::testing::Test {
         }
         fixture.base.audio_overviews[recording()] = overview;
         fixture.base.selection.clips = {take};
+
+        // The ruler and headers around them: a marker, a tempo change, the
+        // loop, the playhead, an armed track and levels.
+        song.markers.emplace(id(60), model::Marker{id(60), beats(8), "Chorus"});
+        ASSERT_TRUE(tempo_map::add_change(song.tempo_map, {id(61), beats(12), 97.5}));
+        tempo_map::rebuild(song.tempo_map);
+        song.loop_range = {beats(4), beats(8)};
+        song.tracks.at(keys).mixer.volume = -6;
+        fixture.base.playback = {.position = 6, .playing = true, .recording = false, .armed_track = vocal};
+        fixture.base.track_levels[keys] = {0.5f, 0.25f};
     }
 
     Image picture(float scale) {

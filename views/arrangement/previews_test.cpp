@@ -183,9 +183,11 @@ struct NotePreview : Previews {
     std::vector<Quad> notes() {
         std::vector<Quad> out;
         for (const Quad& q : draw())
-            if (q.rect.height == 2 && q.rect.y >= 54 && q.rect.y < 97) out.push_back(q);
+            if (q.rect.height == 2 && q.rect.y >= 54 && q.rect.y < 97 && q.color.r == blue().r && q.color.g == blue().g)
+                out.push_back(q);
         return out;
     }
+    Color blue() const { return theme.tracks[static_cast<std::size_t>(model::TrackColor::blue)]; }
     model::NoteMap& content() { return std::get<model::NoteMap>(fixture.song.contents.at(chord_notes).value); }
 };
 
@@ -196,8 +198,7 @@ TEST_F(NotePreview, PitchesAreCentredAndScaledToTheBody) {
     EXPECT_EQ(same[0].rect.y, 54 + 3 + 0.5f * 36);
     EXPECT_EQ(same[1].rect.y, same[0].rect.y);
     EXPECT_EQ(same[0].rect, (Rect{176, 75, 87.0f / 4 - 1, 2}));
-    const Color blue = theme.tracks[static_cast<std::size_t>(model::TrackColor::blue)];
-    EXPECT_EQ(same[0].color, alpha(blue, 100 * 0.55f / 127 + 0.45f));
+    EXPECT_EQ(same[0].color, alpha(blue(), 100 * 0.55f / 127 + 0.45f));
 
     content().at(note_e4).pitch = 9600;  // three octaves apart: the body less 3 px above and 4 below
     std::vector<Quad> wide = notes();

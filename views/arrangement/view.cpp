@@ -4,6 +4,8 @@
 
 #include "application/studio/view_model.hpp"
 #include "render/painter.hpp"
+#include "views/arrangement/headers.hpp"
+#include "views/arrangement/ruler.hpp"
 #include "views/arrangement/track_area.hpp"
 
 namespace morvalet::arrangement {
@@ -37,6 +39,9 @@ void ArrangementView::draw(const views::ViewModel& model, render::Painter& paint
         draw_lanes(painter, *this, model, layout, rows);
         draw_marquee(painter, *this, model);
     }
+    draw_ruler(painter, *this, model, layout);
+    draw_playhead(painter, *this, model, layout);
+    draw_headers(painter, *this, model, layout, rows);
 }
 
 void ArrangementView::pointer(const views::ViewModel&, const views::PointerEvent&, Rect, views::Actions&) {}
