@@ -1,7 +1,8 @@
 // A full-HD frame on the GPU: 20,000 quads of 8 to 200 px (a quarter
 // rounded, clips varied) and 5,000 glyphs from a warm atlas; upload, draw
 // and wait, without read-back. The clear-only and one-quad frames give the
-// device's floor. Run on software Vulkan with LP_NUM_THREADS set as wanted.
+// device's floor. Each runs on Vulkan and on OpenGL ES (software drivers by
+// default; LP_NUM_THREADS sets their threads).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,10 +10,13 @@
 
 #include <fmt/format.h>
 
+#include "render/gpu/gles_device.hpp"
 #include "render/gpu/renderer.hpp"
 
 namespace morvalet::render {
 namespace {
+
+enum class Backend { Vulkan, Gles };
 
 struct Setup {
     std::shared_ptr<graphics::Device> device;
@@ -20,22 +24,27 @@ struct Setup {
     std::shared_ptr<graphics::TextureView> target;
 };
 
-Setup& setup() {
-    static Setup s = [] {
-        Setup made;
-        auto device = graphics::open_device();
-        if (!device) {
-            std::fprintf(stderr, "%s\n", graphics::describe(device.error()).c_str());
-            std::exit(1);
-        }
-        made.device = *device;
-        made.renderer = std::move(*Renderer::create(made.device, graphics::TextureFormat::Rgba8Unorm));
-        auto texture = made.device->create_texture({"frame", 1920, 1080, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
-                                                    graphics::usage::render_attachment | graphics::usage::copy_source});
-        made.target = *made.device->create_view(*texture);
-        return made;
-    }();
-    return s;
+Setup make_setup(Backend backend) {
+    Setup made;
+    ::setenv("EGL_PLATFORM", "surfaceless", 0);
+    auto device = backend == Backend::Vulkan ? graphics::open_device() : graphics::open_gles_device();
+    if (!device) {
+        std::fprintf(stderr, "%s\n", graphics::describe(device.error()).c_str());
+        std::exit(1);
+    }
+    made.device = *device;
+    made.renderer = std::move(*Renderer::create(made.device, graphics::TextureFormat::Rgba8Unorm));
+    auto texture = made.device->create_texture({"frame", 1920, 1080, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
+                                                graphics::usage::render_attachment | graphics::usage::copy_source});
+    made.target = *made.device->create_view(*texture);
+    return made;
+}
+
+Setup& setup(Backend backend) {
+    static Setup vulkan = make_setup(Backend::Vulkan);
+    if (backend == Backend::Vulkan) return vulkan;
+    static Setup gles = make_setup(Backend::Gles);
+    return gles;
 }
 
 void busy_frame(Painter& p) {
@@ -57,27 +66,33 @@ void busy_frame(Painter& p) {
     }
 }
 
-void run(benchmark::State& state, const std::function<void(Painter&)>& draw) {
-    Setup& s = setup();
+void run(benchmark::State& state, Backend backend, const std::function<void(Painter&)>& draw) {
+    Setup& s = setup(backend);
     if (!s.renderer->draw_frame(*s.target, 1920, 1080, 1, draw)) state.SkipWithError("the frame failed");
     std::uint64_t before = s.renderer->uploaded_bytes;
     for (auto _ : state) {
-        if (!s.renderer->draw_frame(*s.target, 1920, 1080, 1, draw)) state.SkipWithError("the frame failed");
+        // Every frame is finished before the next: GL would otherwise queue
+        // frames behind the measurement.
+        if (!s.renderer->draw_frame(*s.target, 1920, 1080, 1, draw) || !s.device->wait_idle())
+            state.SkipWithError("the frame failed");
     }
     state.counters["instances"] = static_cast<double>(s.renderer->instances.size());
     state.counters["uploaded_bytes_per_frame"] =
         static_cast<double>(s.renderer->uploaded_bytes - before) / static_cast<double>(state.iterations());
 }
 
-void BM_BusyFrame(benchmark::State& state) { run(state, busy_frame); }
-void BM_ClearOnlyFrame(benchmark::State& state) { run(state, {}); }
-void BM_FullScreenQuad(benchmark::State& state) {
-    run(state, [](Painter& p) { p.fill_rect({0, 0, 1920, 1080}, {0.1f, 0.1f, 0.1f, 1}, 0); });
+void BM_BusyFrame(benchmark::State& state, Backend backend) { run(state, backend, busy_frame); }
+void BM_ClearOnlyFrame(benchmark::State& state, Backend backend) { run(state, backend, {}); }
+void BM_FullScreenQuad(benchmark::State& state, Backend backend) {
+    run(state, backend, [](Painter& p) { p.fill_rect({0, 0, 1920, 1080}, {0.1f, 0.1f, 0.1f, 1}, 0); });
 }
 
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FullScreenQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BusyFrame, vulkan, Backend::Vulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ClearOnlyFrame, vulkan, Backend::Vulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullScreenQuad, vulkan, Backend::Vulkan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BusyFrame, gles, Backend::Gles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ClearOnlyFrame, gles, Backend::Gles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullScreenQuad, gles, Backend::Gles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace morvalet::render
