@@ -583,6 +583,14 @@ GpuResult<std::shared_ptr<Device>> open_gles_device() {
     return std::shared_ptr<Device>(std::make_shared<GlesDevice>(std::move(context)));
 }
 
+void release_gles_context(Device& device) {
+    auto* gles = dynamic_cast<GlesDevice*>(&device);
+    if (!gles) return;
+    const GlesContext& context = *gles->context;
+    if (eglGetCurrentContext() == context.context)
+        eglMakeCurrent(context.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 std::optional<std::string> gles_object_label(const GpuObject& object) {
     const GlesContext* context = nullptr;
     GLenum kind = 0;

@@ -12,7 +12,14 @@
 
 namespace morvalet::graphics {
 
+// The device is used by one thread at a time; its GL context becomes
+// current on whichever thread calls it next, once the thread before has
+// let go of it with release_gles_context.
 GpuResult<std::shared_ptr<Device>> open_gles_device();
+
+// Leaves the device's context current on no thread. Nothing for devices of
+// other backends.
+void release_gles_context(Device& device);
 
 // The label OpenGL keeps for a buffer, texture, sampler or pipeline of this
 // backend; none for other objects or where the driver offers no debug

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "render/gpu/renderer.hpp"
 #include "render/testing/offscreen.hpp"
 
@@ -75,6 +77,29 @@ TEST(GlesDevice, ObjectsCarryTheirLabels) {
     ASSERT_TRUE(r.reserve_instances(70'000));
     EXPECT_EQ(gles_object_label(*r.instance_buffer), "instances");
     EXPECT_EQ(gles_object_label(*r.bind_group), std::nullopt);  // GL has no such object
+}
+
+TEST(GlesDevice, ADeviceMadeOnOneThreadDrawsOnAnother) {
+    std::shared_ptr<Device> device;
+    std::unique_ptr<render::Renderer> renderer;
+    std::thread opener([&] {
+        device = gles_device();
+        if (!device) return;
+        auto made = render::Renderer::create(device, TextureFormat::Rgba8Unorm);
+        if (made) renderer = std::move(*made);
+        release_gles_context(*device);
+    });
+    opener.join();
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(renderer);
+    auto texture = device->create_texture(
+        {"target", 2, 2, 1, 1, 1, TextureFormat::Rgba8Unorm, usage::render_attachment | usage::copy_source});
+    ASSERT_TRUE(texture) << describe(texture.error());
+    auto view = device->create_view(*texture);
+    ASSERT_TRUE(renderer->draw_frame(**view, 2, 2, 1, [](render::Painter& p) { p.fill_rect({0, 0, 2, 2}, {0, 1, 0, 1}, 0); }));
+    auto texels = read_back_texture(*device, **texture);
+    ASSERT_TRUE(texels);
+    EXPECT_EQ((*texels)[1], 255);
 }
 
 TEST(GlesDevice, RefusesWhatGlEsCannotDraw) {
