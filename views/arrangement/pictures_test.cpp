@@ -95,7 +95,7 @@ struct Pictures : ::testing::Test {
     }
 };
 
-TEST_F(Pictures, TrackAreaAsSeen) {
+TEST_F(Pictures, ArrangementAsSeen) {
     Image image = picture(1);
     const Color blue = theme.tracks[static_cast<std::size_t>(model::TrackColor::blue)];
     const Color crimson = theme.tracks[static_cast<std::size_t>(model::TrackColor::crimson)];
@@ -109,6 +109,11 @@ TEST_F(Pictures, TrackAreaAsSeen) {
     EXPECT_TRUE(looks_like(image.at(470, 120), theme.surface_window, theme.surface_window));
     // The selected clip's outline above its strip.
     EXPECT_TRUE(looks_like(image.at(240, 36 + 64 + 1), theme.text_primary, theme.surface_window));
+    // The armed vocal track's button, and the keys' left meter filled to
+    // −6 dB: 82 % of its 53 px from x 78.
+    EXPECT_TRUE(looks_like(image.at(56, 128), theme.recording, theme.surface_panel));
+    EXPECT_TRUE(looks_like(image.at(100, 69), blue, theme.surface_window));
+    EXPECT_TRUE(looks_like(image.at(124, 69), theme.surface_window, theme.surface_window));
 
     base::testing::TemporaryFolder scratch;
     for (float scale : {1.0f, 2.0f}) {
