@@ -83,13 +83,13 @@ std::vector<views::SampleRow> song_samples(const model::ProjectRecord& project) 
 
 float clamp_scroll(const views::BrowserState& state, const model::ProjectRecord& project, float list_height,
                    float wanted) {
-    if (!std::isfinite(wanted)) return state.scroll;
+    if (!std::isfinite(wanted)) return state.offset;
     std::size_t count = 0;
     if (state.tab == views::BrowserTab::Project) {
-        count = project_rows(state.search, project).size();
+        count = project_rows(state.search.text, project).size();
     } else {
         for (const views::SampleRow& row : song_samples(project))
-            if (name_matches(row.name, state.search)) ++count;
+            if (name_matches(row.name, state.search.text)) ++count;
     }
     float limit = row_height * static_cast<float>(count) - list_height;
     if (!(limit > 0)) limit = 0;  // a list that fits, or a height that is not a number

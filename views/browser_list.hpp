@@ -9,6 +9,7 @@
 
 #include "model/content_hash.hpp"
 #include "model/object_id.hpp"
+#include "widgets/text_field.hpp"
 
 namespace morvalet::model {
 struct ProjectRecord;
@@ -41,8 +42,8 @@ enum class BrowserTab : std::uint8_t { Samples = 0, Project = 1 };
 // What the browser's helpers read of its state; the browser view keeps more.
 struct BrowserState {
     BrowserTab tab = BrowserTab::Samples;
-    std::string search;
-    float scroll = 0;  // logical px
+    widgets::TextField search;
+    float offset = 0;  // the list's scroll, logical px
 };
 
 }  // namespace morvalet::views

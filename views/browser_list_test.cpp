@@ -110,8 +110,8 @@ TEST(BrowserList, SamplesCountUsesAndTakeTheFirstClipsName) {
 
 TEST(BrowserList, ClampScrollToTheShownList) {
     model::ProjectRecord song = small_song();  // 8 project rows, 1 sample row
-    BrowserState project{BrowserTab::Project, "", 30};
-    BrowserState samples{BrowserTab::Samples, "", 30};
+    BrowserState project{BrowserTab::Project, {}, 30};
+    BrowserState samples{BrowserTab::Samples, {}, 30};
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
         const BrowserState* state;
@@ -127,10 +127,10 @@ TEST(BrowserList, ClampScrollToTheShownList) {
     for (const Case& c : cases)
         EXPECT_EQ(browser::clamp_scroll(*c.state, song, c.height, c.wanted), c.scroll) << c.height << " " << c.wanted;
 
-    BrowserState searched{BrowserTab::Samples, "no such take", 30};
+    BrowserState searched{BrowserTab::Samples, {"no such take"}, 30};
     EXPECT_EQ(browser::clamp_scroll(searched, song, 10, 50), 0);
     searched.tab = BrowserTab::Project;
-    searched.search = "drums";  // Drums and its clip
+    searched.search.text = "drums";  // Drums and its clip
     EXPECT_EQ(browser::clamp_scroll(searched, song, 10, 50), 38);
 }
 

@@ -20,18 +20,18 @@ bool plays_live(const model::ProjectRecord& project, model::ObjectId track) {
 
 // The keyboard's own target, else the live target, which then sticks until
 // everything is let go.
-std::optional<model::ObjectId> sound_target(views::KeyboardTabState& state, const studio::ViewModel& model) {
-    if (state.target) return state.target;
+std::optional<model::ObjectId> sound_target(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model) {
+    if (keyboard.track) return keyboard.track;
     if (!model.project) return std::nullopt;
-    state.target = live_target(*model.project, model.playback.armed_track, model.selection);
-    return state.target;
+    keyboard.track = live_target(*model.project, model.playback.armed_track, model.selection);
+    return keyboard.track;
 }
 
 void push(std::vector<studio::Action>& actions, studio::NoteEvent event) {
     actions.push_back(studio::Action{studio::Action::Note{event}});
 }
 
-std::uint32_t cents(std::uint8_t note) { return std::uint32_t{note} * 100; }
+std::uint32_t cents(std::uint32_t note) { return note * 100; }
 
 }  // namespace
 
@@ -44,56 +44,59 @@ std::optional<model::ObjectId> live_target(const model::ProjectRecord& project,
     return std::nullopt;
 }
 
-void note_on(views::KeyboardTabState& state, const studio::ViewModel& model, std::uint8_t note, bool accent,
+void note_on(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, std::uint32_t note, bool accent,
              std::vector<studio::Action>& actions) {
-    std::optional<model::ObjectId> target = sound_target(state, model);
+    std::optional<model::ObjectId> target = sound_target(keyboard, model);
     if (!target) return;
-    std::size_t level = state.dynamics ? state.dynamics->selected : default_level;
+    std::size_t level = keyboard.dynamics ? keyboard.dynamics->selected : default_level;
     if (accent) ++level;
     level = std::min(level, dynamics_velocities.size() - 1);
     float velocity = std::clamp(dynamics_velocities[level], 0.0f, 1.0f);
     push(actions, studio::NoteEvent::on(cents(note), velocity, *target));
 }
 
-void set_pedal(views::KeyboardTabState& state, const studio::ViewModel& model, bool down,
+void set_pedal(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, bool down,
                std::vector<studio::Action>& actions) {
-    if (state.pedal == down) return;
-    std::optional<model::ObjectId> target = sound_target(state, model);
+    if (keyboard.pedal == down) return;
+    std::optional<model::ObjectId> target = sound_target(keyboard, model);
     if (!target) return;
-    state.pedal = down;
+    keyboard.pedal = down;
     push(actions, studio::NoteEvent::pedal(down, *target));
-    if (!down && state.typing_keys.empty() && !state.held_key) state.target.reset();
+    if (!down && keyboard.held.empty() && !keyboard.pointer_note) keyboard.track.reset();
 }
 
-bool toggle_musical_typing(views::KeyboardTabState& state, const studio::ViewModel& model,
+bool toggle_musical_typing(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model,
                            std::vector<studio::Action>& actions) {
-    if (!state.musical_typing) {
-        state.musical_typing = true;
+    if (!keyboard.musical_typing) {
+        keyboard.musical_typing = true;
         return true;
     }
     // The order matters: the notes go before the pedal, and the target
     // stays for as long as the pedal may still need it.
-    for (const auto& [code, note] : state.typing_keys)
-        if (state.target) push(actions, studio::NoteEvent::off(cents(note), *state.target));
-    state.typing_keys.clear();
-    if (!state.pedal && !state.held_key) state.target.reset();
+    for (const auto& [code, note] : keyboard.held)
+        if (keyboard.track) push(actions, studio::NoteEvent::off(cents(note), *keyboard.track));
+    keyboard.held.clear();
+    if (!keyboard.pedal && !keyboard.pointer_note) keyboard.track.reset();
 
-    if (state.held_key) {
-        if (state.target) push(actions, studio::NoteEvent::off(cents(*state.held_key), *state.target));
-        state.held_key.reset();
-        if (!state.pedal) state.target.reset();
+    if (keyboard.pointer_note) {
+        if (keyboard.track) push(actions, studio::NoteEvent::off(cents(*keyboard.pointer_note), *keyboard.track));
+        keyboard.pointer_note.reset();
+        if (!keyboard.pedal) keyboard.track.reset();
     }
 
-    set_pedal(state, model, false, actions);
+    set_pedal(keyboard, model, false, actions);
 
-    state.target.reset();
-    state.musical_typing = false;
+    keyboard.track.reset();
+    keyboard.musical_typing = false;
     return false;
 }
 
-void ensure_dynamics(views::KeyboardTabState& state) {
-    if (state.dynamics) return;
-    state.dynamics = views::Dynamics{{dynamics_labels.begin(), dynamics_labels.end()}, default_level};
+void ensure_dynamics(views::OnScreenKeyboard& keyboard) {
+    if (keyboard.dynamics) return;
+    widgets::Segmented dynamics;
+    dynamics.segments.assign(dynamics_labels.begin(), dynamics_labels.end());
+    dynamics.selected = default_level;
+    keyboard.dynamics = std::move(dynamics);
 }
 
 std::vector<views::PianoKey> key_rects(render::Rect rect) {

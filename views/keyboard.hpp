@@ -2,7 +2,6 @@
 // What the keyboard tab's ways of playing live share: the on-screen piano
 // with the pointer, musical typing, the sustain pedal and MIDI keyboards.
 // Every sound goes out as a note action; nothing here changes the song.
-#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "model/object_id.hpp"
 #include "render/geometry.hpp"
 #include "views/interface/events.hpp"
+#include "widgets/shared_painters.hpp"
 
 namespace morvalet::model {
 struct ProjectRecord;
@@ -26,21 +26,16 @@ struct Localizer;
 
 namespace morvalet::views {
 
-// The dynamics selector: six levels from "pp" to "ff".
-struct Dynamics {
-    std::vector<std::string> labels;
-    std::size_t selected = 3;  // "mf"
-};
-
-// What the live-playing helpers read and write of the keyboard tab; the tab
-// itself keeps more.
-struct KeyboardTabState {
-    std::optional<model::ObjectId> target;          // where live notes go while anything is held
-    std::optional<std::uint8_t> held_key;           // MIDI note held with the pointer
-    std::map<std::string, std::uint8_t> typing_keys;  // physical key code → MIDI note it holds
-    bool pedal = false;
+// What the live-playing helpers read and write of the on-screen keyboard;
+// the keyboard view itself keeps more.
+struct OnScreenKeyboard {
+    std::optional<model::ObjectId> track;  // where the sounding notes went; kept while anything sounds
+    // "pp" … "ff"; made with "mf" selected when the keyboard is first used.
+    std::optional<widgets::Segmented> dynamics;
+    std::optional<std::uint32_t> pointer_note;  // MIDI note held with the pointer
+    std::map<std::string, std::uint32_t> held;  // physical key code → MIDI note it started
     bool musical_typing = false;
-    std::optional<Dynamics> dynamics;  // built on first draw
+    bool pedal = false;
 };
 
 // One key of the on-screen piano, logical px.
@@ -67,15 +62,15 @@ std::optional<model::ObjectId> live_target(const model::ProjectRecord& project,
 
 // Sounds `note` at the selected dynamics (an accent one level louder, at
 // most ff). Dropped silently without a target.
-void note_on(views::KeyboardTabState& state, const studio::ViewModel& model, std::uint8_t note, bool accent,
+void note_on(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, std::uint32_t note, bool accent,
              std::vector<studio::Action>& actions);
-void set_pedal(views::KeyboardTabState& state, const studio::ViewModel& model, bool down,
+void set_pedal(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, bool down,
                std::vector<studio::Action>& actions);
 // Turning it off lets go of everything it and the pointer held, then lifts
 // the pedal. Gives the new flag.
-bool toggle_musical_typing(views::KeyboardTabState& state, const studio::ViewModel& model,
+bool toggle_musical_typing(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model,
                            std::vector<studio::Action>& actions);
-void ensure_dynamics(views::KeyboardTabState& state);
+void ensure_dynamics(views::OnScreenKeyboard& keyboard);
 
 // 88 keys from A0: the 52 white keys left to right, then the 36 black ones.
 std::vector<views::PianoKey> key_rects(render::Rect rect);

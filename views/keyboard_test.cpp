@@ -13,7 +13,7 @@ using testing::ActionsAre;
 
 struct Keyboard : ::testing::Test {
     testing::ViewModelFixture fixture;
-    KeyboardTabState state;
+    OnScreenKeyboard state;
     Actions actions;
 
     std::vector<std::string> texts() const { return testing::describe_all(actions); }
@@ -36,7 +36,7 @@ TEST_F(Keyboard, WithoutATargetNotesAndPedalAreDropped) {
     keyboard::note_on(state, fixture.model(), 60, false, actions);
     keyboard::set_pedal(state, fixture.model(), true, actions);
     EXPECT_TRUE(actions.empty());
-    EXPECT_FALSE(state.target);
+    EXPECT_FALSE(state.track);
     EXPECT_FALSE(state.pedal);
 }
 
@@ -51,7 +51,7 @@ TEST_F(Keyboard, VelocityFollowsDynamicsAndAccent) {
                           {1, false, 0.35f},            {2, true, 0.65f},           {5, false, 0.95f},
                           {5, true, 0.95f},             {4, true, 0.95f}};
     for (const Case& c : cases) {
-        KeyboardTabState fresh;
+        OnScreenKeyboard fresh;
         if (c.level) {
             keyboard::ensure_dynamics(fresh);
             fresh.dynamics->selected = *c.level;
@@ -64,14 +64,14 @@ TEST_F(Keyboard, VelocityFollowsDynamicsAndAccent) {
         EXPECT_EQ(note.pitch, 6100u);
         EXPECT_EQ(note.track, testing::keys);
         EXPECT_FLOAT_EQ(note.velocity, c.velocity) << c.level.value_or(99) << " " << c.accent;
-        EXPECT_EQ(fresh.target, testing::keys);  // kept while the note is held
+        EXPECT_EQ(fresh.track, testing::keys);  // kept while the note is held
     }
 }
 
 TEST_F(Keyboard, DynamicsAreBuiltOnce) {
     keyboard::ensure_dynamics(state);
     ASSERT_TRUE(state.dynamics);
-    EXPECT_EQ(state.dynamics->labels, (std::vector<std::string>{"pp", "p", "mp", "mf", "f", "ff"}));
+    EXPECT_EQ(state.dynamics->segments, (std::vector<std::string>{"pp", "p", "mp", "mf", "f", "ff"}));
     EXPECT_EQ(state.dynamics->selected, 3u);
     state.dynamics->selected = 0;
     keyboard::ensure_dynamics(state);
@@ -82,14 +82,14 @@ TEST_F(Keyboard, PedalKeepsTheTargetWhileAnythingIsHeld) {
     fixture.base.playback.armed_track = testing::keys;
     keyboard::set_pedal(state, fixture.model(), true, actions);
     keyboard::set_pedal(state, fixture.model(), true, actions);  // already down
-    state.held_key = 64;
+    state.pointer_note = 64;
     keyboard::set_pedal(state, fixture.model(), false, actions);
-    EXPECT_EQ(state.target, testing::keys);
+    EXPECT_EQ(state.track, testing::keys);
     EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note Pedal 127 on 1:2", "Note Pedal 0 on 1:2"}));
-    state.held_key.reset();
+    state.pointer_note.reset();
     keyboard::set_pedal(state, fixture.model(), true, actions);
     keyboard::set_pedal(state, fixture.model(), false, actions);
-    EXPECT_FALSE(state.target);
+    EXPECT_FALSE(state.track);
 }
 
 TEST_F(Keyboard, TurningTypingOffReleasesNotesThenThePedal) {
@@ -101,8 +101,8 @@ TEST_F(Keyboard, TurningTypingOffReleasesNotesThenThePedal) {
     // so a target looked up again would be Drums.
     fixture.base.playback.armed_track = testing::keys;
     keyboard::set_pedal(state, fixture.model(), true, actions);
-    state.typing_keys = {{"KeyA", 60}, {"KeyS", 62}};
-    state.held_key = 67;
+    state.held = {{"KeyA", 60}, {"KeyS", 62}};
+    state.pointer_note = 67;
     fixture.base.playback.armed_track = testing::drums;
     actions.clear();
 
@@ -111,17 +111,17 @@ TEST_F(Keyboard, TurningTypingOffReleasesNotesThenThePedal) {
                                                              "Note Off 6700 on 1:2", "Note Pedal 0 on 1:2"}));
     EXPECT_FALSE(state.musical_typing);
     EXPECT_FALSE(state.pedal);
-    EXPECT_FALSE(state.held_key);
-    EXPECT_TRUE(state.typing_keys.empty());
-    EXPECT_FALSE(state.target);
+    EXPECT_FALSE(state.pointer_note);
+    EXPECT_TRUE(state.held.empty());
+    EXPECT_FALSE(state.track);
 }
 
 TEST_F(Keyboard, TurningTypingOffWithoutATargetSendsNothing) {
     state.musical_typing = true;
-    state.typing_keys = {{"KeyA", 60}};
+    state.held = {{"KeyA", 60}};
     EXPECT_FALSE(keyboard::toggle_musical_typing(state, fixture.model(), actions));
     EXPECT_TRUE(actions.empty());
-    EXPECT_TRUE(state.typing_keys.empty());
+    EXPECT_TRUE(state.held.empty());
 }
 
 TEST(KeyboardKeys, EightyEightKeysWhiteThenBlack) {

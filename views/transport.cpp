@@ -24,14 +24,17 @@ render::Rect after(render::Rect left, float gap, float width, float top) {
 
 }  // namespace
 
-views::TransportLayout layout(const views::TransportBarState& state, const studio::Panels& panels, render::Rect rect) {
+views::TransportLayout layout(const views::TransportBar& bar, const studio::ViewModel& model,
+                              const studio::Panels& panels, render::Rect rect) {
     using Side = views::WindowButtonPlace::Side;
+    namespace width = views::transport_width;
+    const auto& widths = bar.widths;
     views::TransportLayout out;
     float top = rect.y + (rect.height - 1 - height) / 2;
     float left = rect.x + 6;
-    if (state.window_buttons.side == Side::Left) left += state.window_buttons.width;
+    if (bar.window_buttons.side == Side::Left) left += bar.window_buttons.width;
     float right = rect.x + rect.width - 8;
-    if (state.window_buttons.side == Side::Right) right -= 3 * window_button_width;
+    if (bar.window_buttons.side == Side::Right) right -= 3 * window_button_width;
 
     out.project_menu = {left, top, 42, height};
     out.divider_1 = left + 50;
@@ -41,12 +44,11 @@ views::TransportLayout layout(const views::TransportBarState& state, const studi
         *buttons[i] = {left + 59 + button_step * static_cast<float>(i), top, button, height};
     out.divider_2 = out.count_in.right() + 8;
     out.position = {out.divider_2 + 9, top, 104, height};
-    float tempo_width = state.tempo_typing
-                            ? 64
-                            : state.tempo_value_width + 8 + 4 + state.tempo_unit_width + 8;
+    // The typed-value field, while open, has a width of its own.
+    float tempo_width = bar.tempo.edit ? 64 : widths[width::tempo_number] + 8 + 4 + widths[width::tempo_unit] + 8;
     out.tempo = after(out.position, 4, tempo_width, top);
     out.tap_tempo = after(out.tempo, 4, button, top);
-    out.time_signature = after(out.tap_tempo, 4, state.time_signature_width + 28, top);
+    out.time_signature = after(out.tap_tempo, 4, widths[width::time_signature] + 28, top);
     out.divider_3 = out.time_signature.right() + 8;
     out.undo = {out.divider_3 + 9, top, button, height};
     out.redo = {out.undo.x + button_step, top, button, height};
@@ -54,22 +56,23 @@ views::TransportLayout layout(const views::TransportBarState& state, const studi
     if (panels.technical_details) {
         std::array<render::Rect, 3> readouts;
         for (std::size_t i = readouts.size(); i-- > 0;) {
-            float width = state.readout_widths[i] + 8;
-            right -= width;
-            readouts[i] = {right, top, width, height};
+            float readout = widths[width::load + i] + 8;
+            right -= readout;
+            readouts[i] = {right, top, readout, height};
             right -= 4;
         }
         out.readouts = readouts;
     }
 
-    float commands_width = state.commands_label_width + 30 + 8 + 8;
-    commands_width += state.commands_keys_width ? *state.commands_keys_width + 0.5f : -8.0f;
+    bool has_keys = model.shortcut_labels && !model.shortcut_labels->keys_for("view.palette").empty();
+    float commands_width = widths[width::commands_label] + 30 + 8 + 8;
+    commands_width += has_keys ? widths[width::palette_keys] + 0.5f : -8.0f;
     out.commands = {right - commands_width, top, commands_width, height};
 
     // The name box hugs the commands button and shrinks rather than cover
     // the redo button.
-    float name_width = state.project_name_width;
-    if (state.project_name_field) name_width = std::max(name_width, state.project_name_field_width) + 1;
+    float name_width = widths[width::project_name];
+    if (bar.rename) name_width = std::max(name_width, bar.rename_width) + 1;
     float wanted = std::clamp(name_width + 16, 40.0f, 192.0f);
     float room = std::max(out.commands.x - 8 - out.redo.right() - 4, 0.0f);
     out.project_name = {std::max(out.commands.x - 8 - wanted, out.redo.x + button_step), top, std::min(wanted, room),
@@ -92,10 +95,10 @@ void draw_icon_button(render::Painter& painter, const render::Theme& theme, rend
     if (button.focused) widgets::draw_focus_ring(painter, theme, rect);
 }
 
-void commit_project_name(views::TransportBarState& state, std::vector<studio::Action>& actions) {
-    if (!state.project_name_field) return;
-    std::string text = std::move(state.project_name_field->text);
-    state.project_name_field.reset();
+void commit_project_name(views::TransportBar& bar, std::vector<studio::Action>& actions) {
+    if (!bar.rename) return;
+    std::string text = std::move(bar.rename->text);
+    bar.rename.reset();
     std::optional<std::string> name = model::trim_name(text);
     if (!name) return;
     actions.push_back(studio::Action{studio::Action::Edit{command::edit::RenameProject{std::move(*name)}}});

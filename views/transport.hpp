@@ -3,6 +3,7 @@
 // buttons, renaming the project, setting the tempo and its menu entries;
 // and the audio load as text, which other views show too.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,21 +37,31 @@ struct WindowButtonPlace {
     float width = 0;  // logical px, when on the left
 };
 
-// What the bar's helpers read of its state; the widths are measured by
-// every draw before the layout is made. The bar itself keeps more.
-struct TransportBarState {
+// The bar's measured widths, logical px, by index into TransportBar::widths.
+namespace transport_width {
+inline constexpr std::size_t tempo_number = 0, tempo_unit = 1, time_signature = 2, project_name = 3,
+                             commands_label = 4, palette_keys = 5, load = 6, memory = 7, frames = 8;
+}
+
+// What the bar's helpers read of its record; the bar itself keeps more.
+// The widths are measured by every draw before the layout is made; the
+// first ones only serve events that come before the first draw.
+struct TransportBar {
+    std::optional<model::ObjectId> tempo_change;  // in force at the playhead; none: the song's own tempo
+    widgets::ValueControl tempo = tempo_control();
+    std::optional<widgets::TextField> rename;  // open while the project name is typed
+    float rename_width = 0;                    // the rename field's text as last measured
     WindowButtonPlace window_buttons;
-    bool tempo_typing = false;  // the tempo's typed-value field is open
-    float tempo_value_width = 0;
-    float tempo_unit_width = 0;
-    float time_signature_width = 0;
-    float project_name_width = 0;
-    float project_name_field_width = 0;  // the edit field's text, while renaming
-    float commands_label_width = 0;
-    std::optional<float> commands_keys_width;  // none: the command has no shortcut
-    std::array<float, 3> readout_widths{};     // load, memory, frames
-    std::optional<widgets::TextField> project_name_field;  // open while renaming
-    std::optional<model::ObjectId> tempo_target;  // the tempo change under the playhead
+    std::array<float, 9> widths{47, 24, 18, 48, 61, 56, 44, 62, 40};
+
+    static widgets::ValueControl tempo_control() {
+        widgets::ValueControl control;
+        control.min = 20;
+        control.max = 400;
+        control.default_value = 120;
+        control.value = 120;
+        return control;
+    }
 };
 
 // Every rect logical px, 24 high at one top.
@@ -82,7 +93,10 @@ struct IconButtonColors {
     render::Color hovered;
 };
 
-views::TransportLayout layout(const views::TransportBarState& state, const studio::Panels& panels, render::Rect rect);
+// The commands button shows the key caps of "view.palette" when it has a
+// shortcut.
+views::TransportLayout layout(const views::TransportBar& bar, const studio::ViewModel& model,
+                              const studio::Panels& panels, render::Rect rect);
 
 void draw_icon_button(render::Painter& painter, const render::Theme& theme, render::Rect rect,
                       const render::Icon& icon, IconButtonState button, bool on, float icon_size,
@@ -90,7 +104,7 @@ void draw_icon_button(render::Painter& painter, const render::Theme& theme, rend
 
 // Closes the name field and renames the project to its trimmed text; a
 // blank name is dropped.
-void commit_project_name(views::TransportBarState& state, std::vector<studio::Action>& actions);
+void commit_project_name(views::TransportBar& bar, std::vector<studio::Action>& actions);
 
 // The tempo control's event as actions: the song's tempo, or the targeted
 // tempo change when the song has it. Only a finite tempo of 20 to 400 is

@@ -68,22 +68,22 @@ TEST(TransportTempo, ValidTemposOnlyWhileTheGestureStillFrames) {
 }
 
 TEST(TransportName, CommitSendsTheTrimmedNameOnly) {
-    TransportBarState state;
+    TransportBar bar;
     Actions actions;
-    transport::commit_project_name(state, actions);  // no field open
+    transport::commit_project_name(bar, actions);  // no field open
     EXPECT_TRUE(actions.empty());
 
-    state.project_name_field = widgets::TextField{" \t  "};
-    transport::commit_project_name(state, actions);
+    bar.rename = widgets::TextField{" \t  "};
+    transport::commit_project_name(bar, actions);
     EXPECT_TRUE(actions.empty());
-    EXPECT_FALSE(state.project_name_field);
+    EXPECT_FALSE(bar.rename);
 
-    state.project_name_field = widgets::TextField{"  Night drive  "};
-    transport::commit_project_name(state, actions);
+    bar.rename = widgets::TextField{"  Night drive  "};
+    transport::commit_project_name(bar, actions);
     ASSERT_EQ(actions.size(), 1u);
     const auto& rename = std::get<command::edit::RenameProject>(std::get<studio::Action::Edit>(actions[0].value).edit);
     EXPECT_EQ(rename.name, "Night drive");
-    EXPECT_FALSE(state.project_name_field);
+    EXPECT_FALSE(bar.rename);
 }
 
 TEST(TransportMenu, CommandEntry) {
@@ -106,19 +106,17 @@ TEST(TransportMenu, CommandEntry) {
 }
 
 struct TransportLayoutTest : ::testing::Test {
-    TransportBarState state;
+    testing::ViewModelFixture fixture;
+    TransportBar bar;
     studio::Panels panels;
-    render::Rect bar{0, 10, 1200, 41};
+    render::Rect rect{0, 10, 1200, 41};
 
     TransportLayoutTest() {
-        state.tempo_value_width = 30;
-        state.tempo_unit_width = 26;
-        state.time_signature_width = 22;
-        state.project_name_width = 80;
-        state.commands_label_width = 60;
-        state.readout_widths = {30, 40, 50};
+        // Tempo number and unit, time signature, name, commands label and
+        // keys, load, memory, frames.
+        bar.widths = {30, 26, 22, 80, 60, 40, 30, 40, 50};
     }
-    TransportLayout layout() const { return transport::layout(state, panels, bar); }
+    TransportLayout layout() const { return transport::layout(bar, fixture.model(), panels, rect); }
 };
 
 TEST_F(TransportLayoutTest, LeftGroupFromTheEdge) {
@@ -138,8 +136,8 @@ TEST_F(TransportLayoutTest, LeftGroupFromTheEdge) {
     EXPECT_EQ(l.redo.x, l.undo.x + 28);
     EXPECT_FALSE(l.readouts);
 
-    state.tempo_typing = true;
-    state.window_buttons = {WindowButtonPlace::Side::Left, 120};
+    widgets::value::begin_typing(bar.tempo);  // the typed-value field opens
+    bar.window_buttons = {WindowButtonPlace::Side::Left, 120};
     l = layout();
     EXPECT_EQ(l.project_menu.x, 126);
     EXPECT_EQ(l.tempo.width, 64);
@@ -151,8 +149,8 @@ TEST_F(TransportLayoutTest, RightGroupCommandsReadoutsAndName) {
     EXPECT_EQ(l.commands, (render::Rect{1192 - 98, 18, 98, 24}));
     EXPECT_EQ(l.project_name, (render::Rect{l.commands.x - 8 - 96, 18, 96, 24}));
 
-    state.commands_keys_width = 40;
-    state.window_buttons = {WindowButtonPlace::Side::Right, 0};
+    fixture.shortcuts.keys["view.palette"] = {"Ctrl", "K"};
+    bar.window_buttons = {WindowButtonPlace::Side::Right, 0};
     l = layout();
     EXPECT_EQ(l.commands.right(), 1200 - 140);
     EXPECT_EQ(l.commands.width, 60 + 46 + 40.5f);
@@ -168,22 +166,22 @@ TEST_F(TransportLayoutTest, RightGroupCommandsReadoutsAndName) {
 
     // While renaming, the wider of the name and the field counts, plus 1.
     panels.technical_details = false;
-    state.project_name_field = widgets::TextField{"x"};
-    state.project_name_field_width = 300;
+    bar.rename = widgets::TextField{"x"};
+    bar.rename_width = 300;
     l = layout();
     EXPECT_EQ(l.project_name.width, 192);
     EXPECT_EQ(l.project_name.right(), l.commands.x - 8);
 }
 
 TEST_F(TransportLayoutTest, NameShrinksRatherThanCoverRedo) {
-    state.project_name_width = 0;
-    bar.width = 720;
+    bar.widths[transport_width::project_name] = 0;
+    rect.width = 720;
     TransportLayout l = layout();
     float room = l.commands.x - 8 - l.redo.right() - 4;
     ASSERT_GT(room, 0);
     ASSERT_LT(room, 40);
     EXPECT_EQ(l.project_name, (render::Rect{l.redo.x + 28, 18, room, 24}));
-    bar.width = 300;  // no room at all
+    rect.width = 300;  // no room at all
     l = layout();
     EXPECT_EQ(l.project_name.width, 0);
 }
