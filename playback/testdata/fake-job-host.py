@@ -5,9 +5,12 @@
 #   "refuse-state"   refuses every state it is given
 #   "fail-save"      cannot give its state
 #   "gone-on-window" ends when asked to show or hide its window
+#   "slow-knobs"     answers knob texts for parameter 7 only after a second
+# Knob texts are the values as "%g" writes them, none for values of 100 or
+# more.
 # Every request goes as one line into the plug-in file's path with ".log"
 # added, when that folder exists.
-import json, mmap, os, struct, sys
+import json, mmap, os, struct, sys, time
 
 if sys.argv[1:] != ["run"]:
     sys.exit(1)
@@ -53,5 +56,10 @@ for line in sys.stdin:
         if behaviour == "gone-on-window":
             sys.exit(0)
         reply("done")
+    elif name == "knob-texts":
+        asked = request["knob-texts"]
+        if behaviour == "slow-knobs" and asked["parameter"] == 7:
+            time.sleep(1.0)
+        reply({"knob-texts": {"texts": [None if v >= 100 else "%g" % v for v in asked["values"]]}})
     else:
         reply({"failed": {"reason": "Not in this fake."}})
