@@ -167,7 +167,7 @@ TEST_F(Drawing, LanesMapTheirRangeInsideSixPixelMargins) {
                                        {id(101), {id(101), beats(2), 12}},
                                        {id(102), {id(102), beats(3), 40}},
                                        {id(103), {id(103), beats(4), -24}}};
-    view.point_drag = id(103);
+    view.point_drag = PointDrag{volume, id(103), {}};
     std::vector<Quad> all = draw();
     // The lane lies under the keys track's 64 px: y 100 to 144.
     std::vector<Quad> fill = solids(all, alpha(theme.surface_panel, 0.55f));
@@ -193,9 +193,9 @@ TEST_F(Drawing, LanesMapTheirRangeInsideSixPixelMargins) {
 }
 
 TEST_F(Drawing, AMarqueeIsTheSameBoxWhicheverWayItWasDragged) {
-    view.drag = MarqueeDrag{{300, 200}, {420, 120}};
+    view.drag = MarqueeDrag{{300, 200}, {420, 120}, {}};
     std::vector<Quad> up_left = draw();
-    view.drag = MarqueeDrag{{420, 120}, {300, 200}};
+    view.drag = MarqueeDrag{{420, 120}, {300, 200}, {}};
     std::vector<Quad> down_right = draw();
     std::vector<Quad> box = solids(up_left, alpha(theme.text_primary, 0.05f));
     ASSERT_EQ(box.size(), 1u);

@@ -42,19 +42,22 @@ float x_of_beat(double beats, Rect tracks, float scroll_x, float pixels_per_beat
     return tracks.x + offset - scroll_x;
 }
 
-std::optional<units::Rational> beat_at_x(float pixels_per_beat, float scroll_x, float tracks_x, float x,
-                                         std::optional<units::Rational> grid_step) {
-    double b = (static_cast<double>(x) - tracks_x + scroll_x) / pixels_per_beat;
-    if (b < 0) b = 0;
-    if (grid_step && grid_step->numerator() > 0) {
-        double step = static_cast<double>(grid_step->numerator()) / static_cast<double>(grid_step->denominator());
-        double k = std::round(b / step);
+std::optional<units::Rational> snap(double b, std::optional<units::Rational> step) {
+    if (!(b >= 0)) b = std::isnan(b) ? b : 0;
+    if (step && step->numerator() > 0) {
+        double size = static_cast<double>(step->numerator()) / static_cast<double>(step->denominator());
+        double k = std::round(b / size);
         if (!std::isfinite(k) || std::fabs(k) > 1e12) return std::nullopt;
-        return rational::checked_mul(units::Rational::whole(static_cast<std::int64_t>(k)), *grid_step);
+        return rational::checked_mul(units::Rational::whole(static_cast<std::int64_t>(k)), *step);
     }
     double k = std::round(b * 960);
     if (!std::isfinite(k) || k > 1e15) return std::nullopt;
     return rational::exact(static_cast<std::int64_t>(k), 960);
+}
+
+std::optional<units::Rational> beat_at_x(float pixels_per_beat, float scroll_x, float tracks_x, float x,
+                                         std::optional<units::Rational> grid_step) {
+    return snap((static_cast<double>(x) - tracks_x + scroll_x) / pixels_per_beat, grid_step);
 }
 
 std::vector<model::AutomationTarget> automation_lanes(const model::ProjectRecord& song, ObjectId track) {

@@ -103,6 +103,10 @@ float x_of_beat(double beats, Rect tracks, float scroll_x, float pixels_per_beat
 std::optional<units::Rational> beat_at_x(float pixels_per_beat, float scroll_x, float tracks_x, float x,
                                          std::optional<units::Rational> grid_step);
 
+// A raw position b in beats (negative taken as 0) as an exact one: whole
+// steps of `step` when given, else 1/960 beats; none when it does not fit.
+std::optional<units::Rational> snap(double beats, std::optional<units::Rational> step);
+
 std::vector<TrackRow> track_rows(const model::ProjectRecord& song, const TrackHeights& track_heights);
 
 // The targets shown under a track, in lane order: its volume, its pan, then

@@ -144,9 +144,9 @@ void draw_headers(Painter& painter, const ArrangementView& view, const studio::V
                     }
                     float volume = track->mixer.volume;
                     if (view.drag)
-                        if (const auto* dragged = std::get_if<HeaderVolumeDrag>(&*view.drag);
+                        if (const auto* dragged = std::get_if<VolumeDrag>(&*view.drag);
                             dragged && dragged->track == row.track)
-                            volume = dragged->volume;
+                            volume = static_cast<float>(dragged->control.value);
                     const std::string text = volume_text(volume);
                     const float tw =
                         render::text::measure(painter, text, render::TextStyle::Mono, theme.text_caption).width;

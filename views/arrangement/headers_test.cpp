@@ -98,7 +98,9 @@ TEST_F(Headers, VolumeTexts) {
 }
 
 TEST_F(Headers, ADraggedVolumeShowsInPlaceOfTheTracks) {
-    view.drag = HeaderVolumeDrag{keys, -12.5f};
+    widgets::ValueControl control;
+    control.value = -12.5;
+    view.drag = VolumeDrag{control, keys};
     std::vector<Quad> dragged = draw();
     view.drag.reset();
     fixture.song.tracks.at(keys).mixer.volume = -12.5f;

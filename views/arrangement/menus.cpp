@@ -119,9 +119,8 @@ Action track_menu(const studio::ViewModel& model, ObjectId track, float x, float
     return open(std::move(entries), x, y);
 }
 
-Action clip_menu(const studio::ViewModel& model, float x, float y) {
+Action clip_menu(const studio::ViewModel& model, const studio::IdSet& selected, float x, float y) {
     const model::ProjectRecord& song = *model.project;
-    const studio::IdSet& selected = model.selection.clips;
     std::vector<MenuEntry> entries;
 
     const model::ClipRecord* only = selected.size() == 1 ? model::find_clip(song, *selected.begin()) : nullptr;

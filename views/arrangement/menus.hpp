@@ -29,7 +29,7 @@ studio::Action tempo_change_menu(const studio::ViewModel& model, ObjectId change
 studio::Action add_tempo_menu(const studio::ViewModel& model, units::Rational at, float x, float y);
 studio::Action lane_menu(const studio::ViewModel& model, float x, float y);
 studio::Action track_menu(const studio::ViewModel& model, ObjectId track, float x, float y);
-// For the selected clips as they are now.
-studio::Action clip_menu(const studio::ViewModel& model, float x, float y);
+// For `clips`, the selection as the press left it.
+studio::Action clip_menu(const studio::ViewModel& model, const studio::IdSet& clips, float x, float y);
 
 }  // namespace morvalet::arrangement

@@ -75,14 +75,14 @@ TEST_F(Menus, EntryCountsOfTheClipMenu) {
         fixture.base.selection.clips = c.clips;
         studio::ViewModel model = fixture.model();
         if (c.history) model.history = &history;
-        const Action action = clip_menu(model, 300, 120);
+        const Action action = clip_menu(model, model.selection.clips, 300, 120);
         const PopupMenu& menu = menu_of(action);
         EXPECT_EQ(menu.entries.size(), c.entries) << c.clips.size() << " " << c.history;
     }
     fixture.base.selection.clips = {take};
     studio::ViewModel model = fixture.model();
     model.history = &history;
-    const Action one = clip_menu(model, 300, 120);
+    const Action one = clip_menu(model, model.selection.clips, 300, 120);
     const PopupMenu& menu = menu_of(one);
     EXPECT_EQ(menu.anchor, (render::Rect{300, 120, 1, 1}));
     EXPECT_FALSE(menu.align_right);
@@ -101,7 +101,7 @@ TEST_F(Menus, EntryCountsOfTheClipMenu) {
 TEST_F(Menus, AudioEntriesAreCheckedOnlyWhenEveryClipAgrees) {
     three_audio_clips();
     auto checked = [&](std::string_view label) {
-        const Action action = clip_menu(fixture.model(), 0, 0);
+        const Action action = clip_menu(fixture.model(), fixture.base.selection.clips, 0, 0);
         const MenuEntry* e = find(menu_of(action), label);
         return e && e->checked;
     };

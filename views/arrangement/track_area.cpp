@@ -207,7 +207,8 @@ void draw_lanes(Painter& painter, const ArrangementView& view, const studio::Vie
         for (const model::PointRecord& point : points) {
             const float cx = x_of_beat(rational::to_beats(point.at), tracks, view.scroll_x, view.pixels_per_beat);
             const float cy = y_of(point.value);
-            const float s = view.point_drag == point.id ? 8.0f : 6.0f;
+            const bool dragged = view.point_drag && view.point_drag->point == point.id;
+            const float s = dragged ? 8.0f : 6.0f;
             painter.fill_rect({cx - s / 2, cy - s / 2, s, s}, theme.surface_window, 2);
             painter.fill_rect({cx - s / 2 + 1, cy - s / 2 + 1, s - 2, s - 2}, theme.accent, 1);
         }

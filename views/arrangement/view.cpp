@@ -44,8 +44,6 @@ void ArrangementView::draw(const views::ViewModel& model, render::Painter& paint
     draw_headers(painter, *this, model, layout, rows);
 }
 
-void ArrangementView::pointer(const views::ViewModel&, const views::PointerEvent&, Rect, views::Actions&) {}
-
 std::optional<views::ViewPlace> ArrangementView::saved_place() {
     return views::ViewPlace{std::nullopt, pixels_per_beat, scroll_x, scroll_y};
 }

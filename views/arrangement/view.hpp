@@ -5,12 +5,16 @@
 // model each frame.
 #include <optional>
 #include <utility>
+#include <vector>
 #include <variant>
 
+#include "application/studio/selection.hpp"
+#include "commands/clipboard.hpp"
 #include "model/object_id.hpp"
 #include "views/arrangement/geometry.hpp"
 #include "views/interface/view.hpp"
 #include "widgets/text_field.hpp"
+#include "widgets/value.hpp"
 
 namespace morvalet::studio {
 struct Playback;
@@ -24,19 +28,97 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// The gestures a press starts; `started` says the drag passed its threshold
+// and its gesture is open.
+struct ScrubDrag {};
+struct LoopRangeDrag {
+    double anchor = 0;  // beats, not snapped
+    bool started = false;
+};
+// A press on empty lane space: a seek at the release, or a marquee once it
+// moves 3 px.
+struct PendingClick {
+    std::optional<ObjectId> track;
+    Point press;
+};
 // A rubber band over the track area, in view coordinates.
 struct MarqueeDrag {
     Point start;
     Point current;
+    studio::IdSet base_clips;  // kept selected whatever the band covers
 };
-
-// A track's volume dragged in its header.
-struct HeaderVolumeDrag {
+struct MoveClipsDrag {
+    std::optional<studio::Selection> pending_selection;  // applied at a release without a drag
+    std::vector<ObjectId> clips;
+    std::optional<std::vector<command::CopiedClip>> copies;  // what an Alt drag pastes
+    Point press;
+    units::Rational anchor_start;  // of the pressed clip
+    std::size_t anchor_row = 0;
+    units::Rational min_start;
+    std::size_t first_row = 0;
+    bool single_track = true;
+    bool started = false;
+    bool copying = false;
+};
+struct TrimStartDrag {
+    ObjectId clip;
+    units::Rational start;
+    float press_x = 0;
+    bool started = false;
+};
+struct TrimEndDrag {
+    ObjectId clip;
+    units::Rational clip_start;
+    double end = 0;  // beats
+    float press_x = 0;
+    bool started = false;
+};
+struct FadeDrag {
+    ObjectId clip;
+    double length = 0;  // the fade's beats at the press
+    float press_x = 0;
+    bool fade_out = false;
+    bool started = false;
+};
+struct MoveTempoChangeDrag {
+    ObjectId tempo_change;
+    float press_x = 0;
+    bool started = false;
+};
+struct ClipLevelDrag {
+    ObjectId clip;
+    float clip_x = 0;
+    float body_top = 0;
+    float clip_width = 0;
+    float body_height = 0;
+    bool started = false;
+};
+struct ResizeTrackDrag {
     ObjectId track;
-    float volume = 0;  // dB being set
+    float press_y = 0;
+    float start_height = default_track_height;
+};
+// A track's volume dragged in its header; the headers show the control's
+// value meanwhile.
+struct VolumeDrag {
+    widgets::ValueControl control;
+    ObjectId track;
+};
+struct HeaderButtonPress {
+    ObjectId track;
+    HeaderPart part = HeaderPart::Mute;
 };
 
-using ArrangementDrag = std::variant<MarqueeDrag, HeaderVolumeDrag>;
+using ArrangementDrag =
+    std::variant<ScrubDrag, LoopRangeDrag, PendingClick, MarqueeDrag, MoveClipsDrag, TrimStartDrag, TrimEndDrag,
+                 FadeDrag, MoveTempoChangeDrag, ClipLevelDrag, ResizeTrackDrag, VolumeDrag, HeaderButtonPress>;
+
+// The automation point being dragged and the lane it was in at the press.
+struct PointDrag {
+    model::AutomationTarget target;
+    ObjectId point;
+    Rect lane;
+};
 
 class ArrangementView : public views::View {
 public:
@@ -51,7 +133,7 @@ public:
     std::optional<ObjectId> rename_track;
     std::optional<widgets::TextField> rename_field;
     std::optional<ArrangementDrag> drag;
-    std::optional<ObjectId> point_drag;  // the automation point dragged
+    std::optional<PointDrag> point_drag;
 
     // Pages the view when the playhead crossed the track area's right edge
     // since the previous frame.
@@ -60,6 +142,11 @@ public:
     void draw(const views::ViewModel& model, render::Painter& painter, Rect rect) override;
     void pointer(const views::ViewModel& model, const views::PointerEvent& event, Rect rect,
                  views::Actions& actions) override;
+    void drag_ended(const views::ViewModel& model, views::Actions& actions) override;
+
+    // Renames the track with the field's text when it survives trimming, and
+    // closes the field either way.
+    void commit_rename(const views::ViewModel& model, views::Actions& actions);
     std::optional<views::ViewPlace> saved_place() override;
     void restore_place(const views::ViewPlace& place) override;
 };
