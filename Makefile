@@ -1,11 +1,20 @@
 # The two commands of the README:
 #   make        installs what is missing, builds the programs, makes a small
 #               song with the project maker and renders it to build/demo/Demo.wav
-#   make test   installs what is missing, builds the check tree, runs every test
+#   make test   installs what is missing, builds the check tree, runs every test,
+#               then every fuzz program briefly over its seeds
+#   make fuzz   runs every fuzz program for FUZZ_SECONDS (default 300) each,
+#               growing its corpus under FUZZ_CORPUS
 JOBS ?= $(shell nproc)
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps release check test bench clean
+.PHONY: all deps release check test bench fuzz fuzz-build clean
+
+FUZZ_SECONDS ?= 300
+FUZZ_CORPUS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvalet/fuzz-corpus
+# In `make test` the fuzz programs share about this many seconds of the
+# machine (tools/run-fuzzers), so a small CI machine is not held up long.
+FUZZ_TEST_SHARE ?= 120
 
 all: release
 	@echo "built in build/release:"
@@ -26,8 +35,18 @@ check: deps
 	@cmake -S . -B build/check $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Check -DCMAKE_CXX_FLAGS_CHECK="-O1 -g1" -DMORVALET_SANITIZE=ON >/dev/null
 	@cmake --build build/check -j $(JOBS)
 
-test: check
+test: check fuzz-build
 	@cd build/check && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 600
+	@rm -rf build/fuzz/test-corpus
+	@tools/run-fuzzers build/fuzz share:$(FUZZ_TEST_SHARE) build/fuzz/test-corpus $(JOBS)
+
+fuzz-build: deps
+	@cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Fuzz -DMORVALET_FUZZ=ON -DMORVALET_TESTS=OFF \
+	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
+	@tools/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_CORPUS) $(JOBS)
 
 bench: deps
 	@cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DMORVALET_BENCHMARKS=ON >/dev/null

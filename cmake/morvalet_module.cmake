@@ -5,6 +5,12 @@
 # (*_test.cpp), benchmarks (*_bench.cpp), fuzz targets (*_fuzz.cpp) and a
 # program's main.cpp. Its tests become one executable <label>_tests whose cases
 # run as one CTest entry carrying the label.
+#
+# With MORVALET_FUZZ (a clang tree, see cmake/fuzzing.cmake) each fuzz target
+# <name>_fuzz.cpp becomes the program <label>_<name>_fuzz, built by the target
+# `fuzzers` only, with its seeds in testdata/<name>_fuzz/ and its dictionary
+# in <name>_fuzz.dict beside it when the format has keywords.
+include(${CMAKE_CURRENT_LIST_DIR}/fuzzing.cmake)
 function(morvalet_module)
   cmake_parse_arguments(M "" "" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -57,6 +63,12 @@ function(morvalet_module)
     # more than most of its cases, so each program runs all its cases once.
     add_test(NAME ${label} COMMAND ${label}_tests)
     set_tests_properties(${label} PROPERTIES LABELS ${label})
+  endif()
+
+  if(MORVALET_FUZZ)
+    foreach(fuzzer IN LISTS fuzzers)
+      morvalet_fuzz_target(${target} ${label} ${fuzzer})
+    endforeach()
   endif()
 
   if(MORVALET_BENCHMARKS AND benches)
