@@ -10,13 +10,13 @@ namespace morvalet::archive {
 struct ZstdSource::State {
     ByteSource& compressed;
     ZSTD_DCtx* context = nullptr;
-    std::vector<std::byte> input;
+    std::vector<std::byte> input;  // made on the first read of a source that holds no bytes
     ZSTD_inBuffer in{nullptr, 0, 0};
     bool input_ended = false;
     bool frame_ended = false;
     bool failed = false;
 
-    explicit State(ByteSource& source) : compressed(source), input(ZSTD_DStreamInSize()) {}
+    explicit State(ByteSource& source) : compressed(source) {}
     ~State() { ZSTD_freeDCtx(context); }
 };
 
@@ -25,7 +25,6 @@ ZstdSource::ZstdSource(ByteSource& compressed, int window_log_max)
     state_->context = ZSTD_createDCtx();
     if (state_->context)
         ZSTD_DCtx_setParameter(state_->context, ZSTD_d_windowLogMax, window_log_max);
-    state_->in.src = state_->input.data();
 }
 
 ZstdSource::~ZstdSource() = default;
@@ -44,6 +43,7 @@ base::Result<std::size_t, ArchiveError> ZstdSource::read(std::span<std::byte> bu
                 s.in = {held->data(), held->size(), 0};
                 if (held->empty()) s.input_ended = true;
             } else {
+                if (s.input.empty()) s.input.resize(ZSTD_DStreamInSize());
                 auto got = s.compressed.read(s.input);
                 if (!got) return base::fail(std::move(got).error());
                 s.in = {s.input.data(), *got, 0};
