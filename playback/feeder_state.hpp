@@ -130,6 +130,19 @@ void plugin_capture_job(CaptureJob job);
 
 struct FeederState;
 
+// "recording decoder": decodes one recording under a process of its own and
+// reports RecordingDecoded or RecordingFailed (defined with the decoder).
+void run_recording_decoder(DecoderJob job);
+
+}  // namespace morvalet::feeder
+
+namespace morvalet::tempo_fitter {
+// Starts the "tempo fitter" job of one key (defined with the job).
+std::shared_ptr<processes::Process> start(feeder::FeederState& state, const plan::PreparedKey& key);
+}  // namespace morvalet::tempo_fitter
+
+namespace morvalet::feeder {
+
 // Builds the engine's state again from the song.
 void rebuild(FeederState& state);
 
@@ -146,14 +159,15 @@ struct FeederServices {
     ThreadStarter start_thread = start_named_thread;
     std::function<void(FeederState&)> rebuild = feeder::rebuild;
     // Job bodies; an absent one is a job that cannot start.
-    std::function<void(DecoderJob)> decode;
+    std::function<void(DecoderJob)> decode = run_recording_decoder;
     std::function<void(CaptureJob)> capture = plugin_capture_job;
     std::function<void(PluginStartJob)> start_plugin = plugin_start_job;
     std::function<void(PluginStateJob)> give_state = plugin_state_job;
     // Starts the tempo fitting of `key`, whose source is decoded; gives the
     // job's process, or none when the job could not start (it then reports
     // its end through the channel itself).
-    std::function<std::shared_ptr<processes::Process>(FeederState&, const plan::PreparedKey&)> fit;
+    std::function<std::shared_ptr<processes::Process>(FeederState&, const plan::PreparedKey&)> fit =
+        tempo_fitter::start;
 };
 
 struct FeederState {
