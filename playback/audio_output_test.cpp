@@ -1,0 +1,359 @@
+#include "playback/audio_output.hpp"
+
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <alsa/asoundlib.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+#include "base/temporary_folder_for_tests.hpp"
+#include "hardware/fake_audio_devices.hpp"
+#include "playback/plan/fixture_for_tests.hpp"
+
+namespace morvalet::audio {
+namespace {
+
+using namespace std::chrono_literals;
+using plan::testing::r;
+
+class KeepFloatMode {
+public:
+    KeepFloatMode() : saved_(_mm_getcsr()) {}
+    ~KeepFloatMode() { _mm_setcsr(saved_); }
+
+private:
+    unsigned saved_;
+};
+
+// A playback over the fake device table, whose feeder is a channel the test
+// reads instead of a thread.
+struct Studio {
+    Studio() : Studio(ring::make_channel<feeder::FeederMessage>()) {}
+
+    hardware::FakeStreamState& output_stream() {
+        auto* stream = devices->open_output_stream();
+        if (!stream) throw std::logic_error("no output is open");
+        return *stream;
+    }
+    // Renders `frames` in chunks, as the device layer would.
+    void render(std::size_t frames, std::size_t chunk = 1024) {
+        for (std::size_t done = 0; done < frames; done += chunk) output_stream().render_chunk(chunk);
+    }
+    std::vector<std::size_t> feeder_kinds() {
+        std::vector<std::size_t> kinds;
+        while (auto message = to_feeder.try_receive()) kinds.push_back(message->index());
+        return kinds;
+    }
+
+    KeepFloatMode float_mode;
+    std::shared_ptr<hardware::FakeAudioDevices> devices = std::make_shared<hardware::FakeAudioDevices>();
+    ring::Receiver<feeder::FeederMessage> to_feeder;
+    Playback playback;
+
+private:
+    explicit Studio(std::pair<feeder::FeederSender, ring::Receiver<feeder::FeederMessage>> channel)
+        : to_feeder(std::move(channel.second)),
+          playback(feeder::FeederHandle(std::move(channel.first), feeder::Mailboxes{}, std::thread()), devices) {}
+};
+
+constexpr std::size_t opened_kind = 18;
+constexpr std::size_t lost_kind = 19;
+static_assert(std::is_same_v<std::variant_alternative_t<opened_kind, feeder::FeederMessage>, feeder::message::OutputOpened>);
+static_assert(std::is_same_v<std::variant_alternative_t<lost_kind, feeder::FeederMessage>, feeder::message::OutputLost>);
+
+TEST(OpenOutput, RetriesOnceAtTheDevicesOwnRate) {
+    struct Case {
+        std::deque<std::uint32_t> rates;
+        std::optional<std::uint32_t> opened;
+        std::vector<std::uint32_t> asked;
+        std::optional<std::string> error;
+    };
+    const std::vector<Case> cases{
+        {{}, 48000, {48000}, std::nullopt},
+        {{44100}, 44100, {48000, 44100}, std::nullopt},
+        {{44100, 48000}, std::nullopt, {48000, 44100}, "the device keeps changing its sample rate"},
+    };
+    for (const Case& c : cases) {
+        Studio studio;
+        studio.devices->output_rates = c.rates;
+        EXPECT_EQ(open_output(studio.playback), c.opened.has_value());
+        std::vector<std::uint32_t> asked;
+        for (const auto& request : studio.devices->output_requests) {
+            asked.push_back(request.preferred_sample_rate);
+            EXPECT_FALSE(request.device);
+            EXPECT_EQ(request.channels, 2);
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(studio.playback.open_error, c.error);
+        auto message = studio.to_feeder.try_receive();
+        if (c.opened) {
+            ASSERT_TRUE(message);
+            auto* opened = std::get_if<feeder::message::OutputOpened>(&*message);
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened->rate, *c.opened);
+            EXPECT_EQ(opened->block, 2048u);
+            EXPECT_EQ(opened->feeder_ring.capacity(), 256u);
+            EXPECT_EQ(opened->return_ring.capacity(), 512u);
+        } else {
+            EXPECT_FALSE(message);
+            EXPECT_FALSE(studio.playback.output);
+            EXPECT_EQ(studio.devices->open_output_stream(), nullptr) << "nothing of a failed opening stays";
+        }
+    }
+}
+
+TEST(OpenOutput, KeepsTheLayersTextAndClearsItOnSuccess) {
+    Studio studio;
+    studio.devices->output_errors = {hardware::no_device()};
+    EXPECT_FALSE(open_output(studio.playback));
+    EXPECT_EQ(studio.playback.open_error, "no device is connected");
+    studio.playback.last_live_setting = engine::MeterSelection{2, 1, 0};
+    EXPECT_TRUE(open_output(studio.playback));
+    EXPECT_FALSE(studio.playback.open_error);
+    EXPECT_FALSE(studio.playback.last_live_setting);
+    EXPECT_TRUE(open_output(studio.playback)) << "an open output stays";
+    EXPECT_EQ(studio.devices->output_requests.size(), 2u);
+
+    Studio silent;
+    silent.playback.devices = nullptr;
+    EXPECT_FALSE(open_output(silent.playback));
+    EXPECT_FALSE(silent.playback.open_error);
+}
+
+TEST(PollOutput, ALostDeviceClosesOutputAndInput) {
+    Studio studio;
+    ASSERT_TRUE(open_output(studio.playback));
+    studio.playback.input.emplace();
+    studio.playback.monitoring_ready = true;
+    EXPECT_EQ(poll_output(studio.playback), (PollResult{false, false}));
+    studio.output_stream().status->device_lost = true;
+    EXPECT_EQ(poll_output(studio.playback), (PollResult{true, true}));
+    EXPECT_FALSE(studio.playback.output);
+    EXPECT_FALSE(studio.playback.input);
+    EXPECT_FALSE(studio.playback.monitoring_ready);
+    EXPECT_EQ(studio.devices->open_output_stream(), nullptr);
+    EXPECT_EQ(studio.feeder_kinds(), (std::vector<std::size_t>{opened_kind, lost_kind}));
+    EXPECT_EQ(poll_output(studio.playback), (PollResult{false, false}));
+
+    studio.devices->output_rates = {44100};
+    ASSERT_TRUE(open_output(studio.playback));
+    EXPECT_EQ(studio.devices->output_requests.back().preferred_sample_rate, 44100u);
+    EXPECT_EQ(studio.devices->output_requests[studio.devices->output_requests.size() - 2].preferred_sample_rate,
+              48000u)
+        << "each opening starts at 48000 again";
+}
+
+TEST(SendMessage, QueuesWhatTheRingHoldsAndReleasesTheRestHere) {
+    Studio studio;
+    auto audio = std::make_shared<const devices::SampleData>();
+    send_message(studio.playback, engine::message::PutAudio{audio, 1});
+    EXPECT_EQ(audio.use_count(), 1) << "without an output the message is dropped";
+
+    ASSERT_TRUE(open_output(studio.playback));
+    for (std::uint64_t id = 0; id < 300; ++id) send_message(studio.playback, engine::message::PutAudio{audio, id});
+    EXPECT_EQ(audio.use_count(), 257);
+    EXPECT_FALSE(studio.playback.output->transport_sent);
+    studio.render(64);
+    EXPECT_EQ(studio.playback.output->control_producer.room(), 256u);
+}
+
+TEST(PollOutput, ATransportMessageWaitsForASnapshotMadeAfterIt) {
+    Studio studio;
+    ASSERT_TRUE(open_output(studio.playback));
+    studio.render(1024);  // a snapshot made before the message
+    send_message(studio.playback, engine::message::Play{{0, 1}});
+    ASSERT_TRUE(studio.playback.output->transport_sent);
+    const auto sent = *studio.playback.output->transport_sent;
+    EXPECT_TRUE(awaiting_transport(studio.playback, sent + 100ms));
+    EXPECT_FALSE(awaiting_transport(studio.playback, sent + 300ms));
+    EXPECT_TRUE(poll_output(studio.playback).redraw);
+    EXPECT_TRUE(studio.playback.output->transport_sent);
+    studio.render(1024);
+    poll_output(studio.playback);
+    EXPECT_FALSE(studio.playback.output->transport_sent);
+    EXPECT_TRUE(studio.playback.output->snapshot.playing);
+}
+
+TEST(PollOutput, KeepsOnlyTheNewestSnapshot) {
+    Studio studio;
+    ASSERT_TRUE(open_output(studio.playback));
+    studio.render(15 * 1024);
+    studio.output_stream().render_chunk(2000);
+    const auto before = Clock::now();
+    EXPECT_TRUE(poll_output(studio.playback).redraw);
+    EXPECT_EQ(studio.playback.output->snapshot.block_frames, 2000u);
+    EXPECT_EQ(studio.playback.output->snapshot.frames, 15 * 1024 + 2000);
+    EXPECT_GE(studio.playback.output->snapshot_received, before);
+    EXPECT_EQ(studio.playback.output->meter_consumer.waiting(), 0u);
+    EXPECT_FALSE(poll_output(studio.playback).redraw) << "nothing arrived";
+}
+
+MeterSnapshot some_snapshot() {
+    MeterSnapshot snapshot = empty_meter_snapshot;
+    snapshot.track_peak_count = 2;
+    snapshot.track_peaks[0] = {11, 0.5f, 0.25f};
+    snapshot.track_peaks[1] = {12, 0.5f, 0.25f};
+    snapshot.load_count = 1;
+    snapshot.loads[0] = {engine::MeteredKind::master_device, 99, 3, 0.1f};
+    snapshot.selection = {2, 4, 0};
+    snapshot.instant = Instant{5, 0};
+    return snapshot;
+}
+
+TEST(SameMeters, ComparesAllButTheInstantAndListsUpToTheirCounts) {
+    struct Case {
+        const char* change;
+        void (*apply)(MeterSnapshot&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", [](MeterSnapshot&) {}, true},
+        {"the instant", [](MeterSnapshot& s) { s.instant = Instant{6, 1}; }, true},
+        {"past the count", [](MeterSnapshot& s) { s.track_peaks[2].left = 1.0f; }, true},
+        {"a master entry's track word", [](MeterSnapshot& s) { s.loads[0].track = 1; }, true},
+        {"a master selection's second word", [](MeterSnapshot& s) { s.selection.second = 1; }, true},
+        {"a peak", [](MeterSnapshot& s) { s.track_peaks[1].right = 0.0f; }, false},
+        {"a count", [](MeterSnapshot& s) { s.track_peak_count = 1; }, false},
+        {"a master entry's place", [](MeterSnapshot& s) { s.loads[0].device = 4; }, false},
+        {"the entry's kind", [](MeterSnapshot& s) { s.loads[0].kind = engine::MeteredKind::track_device; }, false},
+        {"the selection", [](MeterSnapshot& s) { s.selection = {1, 4, 0}; }, false},
+        {"the position", [](MeterSnapshot& s) { s.position = 1.0; }, false},
+        {"the spectrum", [](MeterSnapshot& s) { s.master_spectrum[95] = -3.0f; }, false},
+    };
+    for (const Case& c : cases) {
+        MeterSnapshot changed = some_snapshot();
+        c.apply(changed);
+        EXPECT_EQ(same_meters(some_snapshot(), changed), c.same) << c.change;
+    }
+    const engine::MeterSelection track_device{1, 7, 2};
+    EXPECT_FALSE(same_item(track_device, engine::MeterSelection{1, 7, 3}));
+    EXPECT_TRUE(same_item(engine::MeterSelection{5, 1, 1}, engine::MeterSelection{5, 2, 2}));
+}
+
+TEST(EstimatePlayhead, MovesOnFromTheSnapshotWithinTheLoop) {
+    const Clock::time_point at = Clock::time_point{} + 100h;
+    struct Case {
+        double elapsed;  // seconds since the snapshot
+        double position;
+        bool playing;
+        LoopRange loop;
+        double expected;
+    };
+    // Two beats a second; 0.05 s of latency in all.
+    const Case cases[] = {
+        {0.1, 4.0, false, {}, 4.0},
+        {0.1, 4.0, true, {}, 4.1},
+        {1.0, 4.0, true, {}, 4.4},  // held to 0.25 s
+        {-0.5, 4.0, true, {}, 2.9},
+        {0.25, 7.9, true, {4.0, 8.0, 0}, 4.3},
+        {0.0, 4.0, true, {4.0, 8.0, 0}, 4.0},  // held at the start
+        {0.0, 4.0, true, {4.0, 8.0, 1}, 7.9},  // wrapped back to the end
+        {0.0, 4.0, true, {4.0, 8.0, 2}, 3.9},  // no loop
+        {0.25, 8.5, true, {4.0, 8.0, 0}, 8.9},  // outside the loop
+    };
+    for (const Case& c : cases) {
+        PlayheadInputs inputs;
+        inputs.instant = at;
+        inputs.position = c.position;
+        inputs.output_latency = 0.02;
+        inputs.device_latency = 0.03;
+        inputs.beats_per_second = 2.0;
+        inputs.playing = c.playing;
+        const auto now = at + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(c.elapsed));
+        EXPECT_NEAR(estimate_playhead(inputs, now, c.loop), c.expected, 1e-9)
+            << c.elapsed << " " << c.position << " mode " << c.loop.mode;
+    }
+    EXPECT_EQ(estimate_playhead({std::nullopt, 2.0, 0.0, 0.0, 2.0, true}, at, {}), 2.0);
+}
+
+TEST(PluginStatuses, CopiesTheFeedersMapAndItsRunningDevices) {
+    Studio studio;
+    EXPECT_TRUE(plugin_statuses(studio.playback).empty());
+    using Kind = feeder::PluginStatus::Kind;
+    std::map<model::ObjectId, feeder::PluginStatus> statuses{{{1, 3}, {Kind::running, ""}},
+                                                             {{1, 1}, {Kind::failed, "gone"}},
+                                                             {{1, 2}, {Kind::running, ""}},
+                                                             {{2, 1}, {Kind::starting, ""}}};
+    studio.playback.feeder.mailboxes().plugin_status->replace(statuses);
+    EXPECT_EQ(plugin_statuses(studio.playback), statuses);
+    EXPECT_EQ(running_plugins(studio.playback), (std::set<model::ObjectId>{{1, 2}, {1, 3}}));
+}
+
+TEST(Playback, PlaysASongFromTheFeederIntoTheDevice) {
+    KeepFloatMode float_mode;
+    auto devices = std::make_shared<hardware::FakeAudioDevices>();
+    auto feeder = feeder::start(nullptr);
+    ASSERT_TRUE(feeder);
+    Playback playback(std::move(*feeder), devices);
+    ASSERT_TRUE(open_output(playback));
+
+    plan::testing::Song song;
+    const auto track = song.track();
+    song.device(track, model::DeviceKind::synth);
+    song.notes(track, {{{}, 6900, r(0), r(4)}}, r(0), r(4));
+    playback.feeder.send(feeder::message::Song{std::make_unique<model::ProjectRecord>(song.record)});
+    auto& stream = *devices->open_output_stream();
+    // Play once the feeder's state is in the engine, so that the note at the
+    // start is not already behind the playhead.
+    for (int i = 0; i < 400 && playback.output->snapshot.track_peak_count == 0; ++i) {
+        stream.render_chunk(1024);
+        poll_output(playback);
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(playback.output->snapshot.track_peak_count, 1u);
+    send_message(playback, engine::message::Play{{0, 1}});
+
+    float loudest = 0.0f;
+    for (int i = 0; i < 20; ++i)
+        for (float sample : stream.render_chunk(512)[0]) loudest = std::max(loudest, std::abs(sample));
+    EXPECT_GE(loudest, 0.01f) << "the synth's note reaches the device";
+    poll_output(playback);
+    EXPECT_TRUE(playback.output->snapshot.playing);
+    EXPECT_GT(playback.output->snapshot.track_peaks[0].left, 0.0f);
+}
+
+// A configuration of ALSA's own in a temporary folder, in force for one test.
+class AlsaConfiguration {
+public:
+    explicit AlsaConfiguration(const std::string& text) {
+        const auto path = folder_ / "asound.conf";
+        std::ofstream(path) << text;
+        if (const char* old = std::getenv("ALSA_CONFIG_PATH")) previous_ = old;
+        ::setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
+        snd_config_update_free_global();
+    }
+    ~AlsaConfiguration() {
+        if (previous_)
+            ::setenv("ALSA_CONFIG_PATH", previous_->c_str(), 1);
+        else
+            ::unsetenv("ALSA_CONFIG_PATH");
+        snd_config_update_free_global();
+    }
+
+private:
+    base::testing::TemporaryFolder folder_;
+    std::optional<std::string> previous_;
+};
+
+TEST(Playback, RunsOnTheSystemsDefaultDevice) {
+    AlsaConfiguration alsa("pcm.!default { type null }\n");
+    auto [sender, receiver] = ring::make_channel<feeder::FeederMessage>();
+    Playback playback(feeder::FeederHandle(std::move(sender), feeder::Mailboxes{}, std::thread()),
+                      hardware::system_audio_devices());
+    ASSERT_TRUE(open_output(playback)) << playback.open_error.value_or("");
+    bool arrived = false;
+    for (int i = 0; i < 300 && !arrived; ++i) {
+        arrived = poll_output(playback).redraw;
+        if (!arrived) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(arrived) << "the audio thread sends snapshots";
+    EXPECT_GT(playback.output->stream->status()->latency_ns.load(), 0u);
+    EXPECT_FALSE(poll_output(playback).output_lost);
+}
+
+}  // namespace
+}  // namespace morvalet::audio
