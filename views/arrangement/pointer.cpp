@@ -243,7 +243,7 @@ void press(Context& c, const PointerEvent& event) {
     if (c.view.rename_track) {
         const auto* header = std::get_if<ArrangementHit::TrackHeader>(&hit.value);
         if (!header || header->track != *c.view.rename_track || header->part != HeaderPart::Name)
-            c.view.commit_rename(c.model, c.actions);
+            c.view.commit_rename(c.actions);
     }
     c.view.drag.reset();
     const bool twice = event.clicks >= 2;
@@ -655,7 +655,7 @@ void ArrangementView::drag_ended(const views::ViewModel&, Actions&) {
     point_drag.reset();
 }
 
-void ArrangementView::commit_rename(const views::ViewModel&, Actions& actions) {
+void ArrangementView::commit_rename(Actions& actions) {
     if (rename_track && rename_field)
         if (std::optional<std::string> name = model::trim_name(rename_field->text))
             actions.push_back(Action{Action::Edit{edit::RenameTrack{*rename_track, std::move(*name)}}});

@@ -13,6 +13,7 @@
 #include "model/object_id.hpp"
 #include "views/arrangement/geometry.hpp"
 #include "views/interface/view.hpp"
+#include "widgets/clipboard.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/value.hpp"
 
@@ -122,6 +123,10 @@ struct PointDrag {
 
 class ArrangementView : public views::View {
 public:
+    // `connection` is the desktop clipboard the rename field copies to and
+    // pastes from; without one the field keeps its own copy.
+    explicit ArrangementView(widgets::SystemClipboardConnection* connection = nullptr) : clipboard(connection) {}
+
     float pixels_per_beat = 22;  // within 2 … 640
     float scroll_x = 0;          // px of the time axis left of the track area
     float scroll_y = 0;          // px of the rows above the track area
@@ -134,6 +139,7 @@ public:
     std::optional<widgets::TextField> rename_field;
     std::optional<ArrangementDrag> drag;
     std::optional<PointDrag> point_drag;
+    widgets::KeptCopyClipboard clipboard;
 
     // Pages the view when the playhead crossed the track area's right edge
     // since the previous frame.
@@ -143,10 +149,15 @@ public:
     void pointer(const views::ViewModel& model, const views::PointerEvent& event, Rect rect,
                  views::Actions& actions) override;
     void drag_ended(const views::ViewModel& model, views::Actions& actions) override;
+    bool key(const views::ViewModel& model, const views::KeyEvent& event, views::Actions& actions) override;
+    bool ime(const views::ViewModel& model, const views::TextInput& input, views::Actions& actions) override;
+    void hover_changed(bool hovered, views::Actions& actions) override;
+    views::HoverHelp hover_help(const views::ViewModel& model, Rect rect, float x, float y) override;
+    std::optional<views::DropTarget> drop_target(const views::ViewModel& model, Rect rect, float x, float y) override;
 
     // Renames the track with the field's text when it survives trimming, and
     // closes the field either way.
-    void commit_rename(const views::ViewModel& model, views::Actions& actions);
+    void commit_rename(views::Actions& actions);
     std::optional<views::ViewPlace> saved_place() override;
     void restore_place(const views::ViewPlace& place) override;
 };
