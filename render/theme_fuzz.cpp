@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    for (const NotApplied& entry : document->not_applied)
-        if (entry.path.empty()) std::abort();
+    // A quoted key may be empty, so an entry's path may be too.
     Theme dark = theme::builtin(ThemeSide::Dark);
     theme::apply_tokens(*document, dark, ThemeSide::Dark);
     return 0;
