@@ -1,6 +1,7 @@
 #include "tools/demo_project.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "document/project_history.hpp"
 #include "document/random_id.hpp"
 #include "document/whole_file.hpp"
+#include "model/device.hpp"
 #include "model/instrument_settings.hpp"
 #include "model/project.hpp"
 #include "playback/plan/midi_export.hpp"
@@ -59,6 +61,13 @@ public:
                 reason = "the history refused it";
         }
         return base::fail(fmt::format("the edit {} was refused: {}", command.index(), reason));
+    }
+
+    // The id of the first plug-in device.
+    model::ObjectId plugin_device() const {
+        for (const auto& [id, record] : versioning::current_project(history_).devices)
+            if (record.plugin) return id;
+        return {};
     }
 
     // The id of the track named `name`.
@@ -159,10 +168,57 @@ base::Status<std::string> add_dense_tracks(Editor& perform, const SongRecipe& re
     return perform(edit::AddSharedReverb{tracks, "Reverb"});
 }
 
+// The test plug-ins of the plug-in host, as their scans describe them.
+model::PluginIdentity test_gain(bool vst3) {
+    model::PluginIdentity gain;
+    gain.version = "1.0.0";
+    if (vst3) {
+        gain.format = model::PluginFormat::vst3;
+        gain.name = "Test VST3 Gain";
+        gain.id = "0A1B2C3D4E5F60718293A4B5C6D7E8F9";
+        gain.knobs = {{"Gain", 0.0, 1.0, 1.0, false, 0}};
+    } else {
+        gain.format = model::PluginFormat::clap;
+        gain.name = "Test Gain";
+        gain.vendor = "Morvalet Tests";
+        gain.id = "org.morvalet.test.gain";
+        gain.knobs = {{"Gain", -60.0, 12.0, 0.0, false, 7}};
+    }
+    return gain;
+}
+
+base::Status<std::string> add_tone_track(Editor& perform, const SongRecipe& recipe, const store::Store& store) {
+    auto recording = store.write_bytes(sine_wav(2.0));
+    if (!recording) return base::fail("the recording could not be stored: " + store::describe(recording.error()));
+    MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), "Tone", std::nullopt}));
+    const model::ObjectId track = perform.track("Tone");
+    model::AudioReferenceRecord audio;
+    audio.recording = *recording;
+    MORVALET_CHECK(perform(edit::CreateAudioClip{track, beats(0), beats(4), "Tone", audio}));
+    if (!recipe.gain) return {};
+
+    model::PluginIdentity gain = test_gain(recipe.gain->vst3);
+    // A knob's value is sent after the state is put back, so a gain kept as
+    // state has none.
+    if (recipe.gain->as_state) gain.knobs.clear();
+    MORVALET_CHECK(perform(edit::AddPlugin{track, command::Placement::last(), gain}));
+    const model::ObjectId device = perform.plugin_device();
+    if (!recipe.gain->as_state)
+        return perform(edit::ChangeSetting{device, device::plugin_parameter_name(gain.knobs.front().id),
+                                           model::ParameterValue::number(recipe.gain->value)});
+    // The CLAP gain's state is its decibels as one native double.
+    std::vector<std::uint8_t> state(sizeof(double));
+    std::memcpy(state.data(), &recipe.gain->value, sizeof(double));
+    auto stored = store.write_bytes(state);
+    if (!stored) return base::fail("the plug-in state could not be stored: " + store::describe(stored.error()));
+    return perform(edit::ChangePlugin{device, {}, *stored});
+}
+
 base::Status<std::string> add_song(Editor& perform, const SongRecipe& recipe, const store::Store& store) {
     const std::int64_t length = 4 * static_cast<std::int64_t>(recipe.bars);
     MORVALET_CHECK(perform(edit::RenameProject{"Demo"}));
     if (recipe.dense) return add_dense_tracks(perform, recipe);
+    if (recipe.tone_only || recipe.gain) return add_tone_track(perform, recipe, store);
 
     MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), "Chords",
                                           model::InstrumentSettings{model::InstrumentSettings::Synth{}}}));

@@ -21,6 +21,15 @@ struct SongRecipe {
     // chords, bass lines and sixteenth-note figures, and drum kits, all
     // sharing one reverb.
     bool dense = false;
+    // One track playing the recording of sine_wav and nothing else, in
+    // place of the whole song; `gain` adds the host's test gain plug-in to it.
+    bool tone_only = false;
+    struct Gain {
+        bool vst3 = false;     // else the CLAP gain
+        double value = 0;      // the CLAP gain's decibels, the VST3 gain's factor
+        bool as_state = false;  // kept as the device's saved state, not as its knob
+    };
+    std::optional<Gain> gain;
 };
 
 struct MadeFiles {

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: morvalet-make-project <folder> [--packed <file.morvalet>] [--midi <file.mid>] [--bars <n>]\n"
-    "                             [--audio] [--plugin] [--sampled <instrument number>] [--dense]\n";
+    "                             [--audio] [--plugin] [--sampled <instrument number>] [--dense]\n"
+    "                             [--tone-only] [--gain <clap|vst3> <value> [--gain-in-state]]\n";
 
 std::optional<std::uint32_t> number(std::string_view text) {
     std::uint32_t value = 0;
@@ -40,6 +41,19 @@ int main(int argc, char** argv) {
             recipe.plugin = true;
         } else if (argument == "--dense") {
             recipe.dense = true;
+        } else if (argument == "--tone-only") {
+            recipe.tone_only = true;
+        } else if (argument == "--gain" && i + 2 < argc) {
+            const std::string_view format = argv[++i];
+            if (format != "clap" && format != "vst3") return refuse();
+            const std::string_view text = argv[++i];
+            double value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc{} || end != text.data() + text.size()) return refuse();
+            recipe.gain = morvalet::tools::SongRecipe::Gain{format == "vst3", value, recipe.gain && recipe.gain->as_state};
+        } else if (argument == "--gain-in-state") {
+            if (!recipe.gain) recipe.gain.emplace();
+            recipe.gain->as_state = true;
         } else if (argument == "--packed" && has_value) {
             files.packed = argv[++i];
         } else if (argument == "--midi" && has_value) {
