@@ -22,7 +22,7 @@ all: release
 	@rm -rf build/demo && mkdir -p build/demo
 	@build/release/tools/morvalet-make-project build/demo/Demo --packed build/demo/Demo.morvalet
 	@echo "morvalet-cli render build/demo/Demo.morvalet build/demo/Demo.wav"
-	@build/release/cli/morvalet-cli render build/demo/Demo.morvalet build/demo/Demo.wav
+	@build/release/bin/morvalet-cli render build/demo/Demo.morvalet build/demo/Demo.wav
 
 deps:
 	@tools/install-deps

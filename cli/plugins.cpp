@@ -1,11 +1,36 @@
 #include "cli/plugins.hpp"
 
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "cli/opening.hpp"
+#include "cli/terminal_line.hpp"
+#include "plugins/catalogue.hpp"
+#include "plugins/plugin_files.hpp"
+
 namespace morvalet::cli {
 
-base::Result<PluginSetup, std::string> open_plugins(const Options&, const std::filesystem::path&) {
-    // This build has no plug-in host program to find, so no song with
-    // plug-ins can be played into a file yet.
-    return base::fail(std::string(no_plugin_host_text));
+base::Result<PluginSetup, std::string> open_plugins(const Options& options, const std::filesystem::path& store_folder) {
+    const auto host_program = host::find_host_program();
+    if (!host_program) return base::fail(std::string(no_plugin_host_text));
+    const auto folders = MORVALET_TRY(home_folders(options));
+
+    // A home that was never used has no cache folder yet; without one the
+    // catalogue could not be kept and every run would scan everything again.
+    std::error_code ignored;
+    std::filesystem::create_directories(folders.cache, ignored);
+    const std::string catalogue_path = (folders.cache / "plugins.json").string();
+
+    catalogue::Catalogue found = [&] {
+        TerminalLine line;
+        return catalogue::refresh_with(*host_program, catalogue_path, options.plugins, catalogue::scan_limit,
+                                       [&line](const std::string& file) {
+                                           line.show(fmt::format("scanning {}", host::file_name_text(file)));
+                                           return true;
+                                       });
+    }();
+    return PluginSetup{*host_program, std::move(found), store_folder};
 }
 
 bool song_has_plugins(const model::ProjectRecord& song) {

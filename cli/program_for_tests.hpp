@@ -8,12 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "base/command_output_for_tests.hpp"
 
 namespace morvalet::cli::testing {
 
@@ -130,6 +134,23 @@ inline void make_project(const std::filesystem::path& folder, const std::vector<
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     const Ran made = run(MORVALET_MAKER, arguments, sanitizer_environment());
     ASSERT_EQ(made.status, 0) << made.err;
+}
+
+struct Measured {
+    double loudness = NAN;
+    double peak = NAN;
+};
+
+// Integrated loudness and true peak as ffmpeg's EBU R128 filter finds them.
+inline Measured ffmpeg_measure(const std::filesystem::path& file) {
+    const std::string out = base::testing::command_output("ffmpeg -hide_banner -nostats -i '" + file.string() +
+                                                          "' -af ebur128=peak=true -f null - 2>&1");
+    Measured m;
+    const auto summary = out.rfind("Summary:");
+    if (summary == std::string::npos) return m;
+    std::sscanf(out.c_str() + out.find("I:", summary), "I: %lf", &m.loudness);
+    std::sscanf(out.c_str() + out.find("Peak:", summary), "Peak: %lf", &m.peak);
+    return m;
 }
 
 }  // namespace morvalet::cli::testing

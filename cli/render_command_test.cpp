@@ -28,22 +28,8 @@ std::string probe(const fs::path& file) {
                           file.string() + "'");
 }
 
-struct Measured {
-    double loudness = NAN;
-    double peak = NAN;
-};
-
-// Integrated loudness and true peak as ffmpeg's EBU R128 filter finds them.
-Measured ffmpeg_measure(const fs::path& file) {
-    const std::string out =
-        command_output("ffmpeg -hide_banner -nostats -i '" + file.string() + "' -af ebur128=peak=true -f null - 2>&1");
-    Measured m;
-    const auto summary = out.rfind("Summary:");
-    if (summary == std::string::npos) return m;
-    std::sscanf(out.c_str() + out.find("I:", summary), "I: %lf", &m.loudness);
-    std::sscanf(out.c_str() + out.find("Peak:", summary), "Peak: %lf", &m.peak);
-    return m;
-}
+using testing::ffmpeg_measure;
+using testing::Measured;
 
 // The two numbers of the report's loudness line.
 Measured reported(const std::string& report) {
@@ -166,7 +152,9 @@ TEST_F(Render, StreamingLevelsTheSongNearItsLoudness) {
     ASSERT_EQ(ran.status, 0) << ran.err;
     EXPECT_NE(ran.out.find("\nlevel changed by "), std::string::npos) << ran.out;
     const Measured mine = reported(ran.out), theirs = ffmpeg_measure(output());
-    if (ran.out.find("quieter than streaming plays") == std::string::npos) EXPECT_NEAR(mine.loudness, -14.0, 0.15);
+    if (ran.out.find("quieter than streaming plays") == std::string::npos) {
+        EXPECT_NEAR(mine.loudness, -14.0, 0.15);
+    }
     EXPECT_LE(mine.peak, -1.0 + 0.05);
     EXPECT_NEAR(theirs.loudness, mine.loudness, 0.2);
 }

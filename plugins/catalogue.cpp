@@ -180,10 +180,12 @@ std::size_t update(Catalogue& catalogue, const std::string& host_program, const 
 }
 
 Catalogue refresh_with(const std::string& host_program, const std::optional<std::string>& catalogue_path,
-                       const std::vector<std::string>& extra_folders, std::chrono::nanoseconds limit) {
+                       const std::vector<std::string>& extra_folders, std::chrono::nanoseconds limit,
+                       const GoOn& before_scan) {
     Catalogue catalogue = catalogue_path ? read_catalogue(*catalogue_path) : Catalogue{};
     const auto files = host::find_plugin_files(extra_folders);
-    const std::size_t scanned = update(catalogue, host_program, files, limit, [](const std::string&) { return true; });
+    const GoOn always = [](const std::string&) { return true; };
+    const std::size_t scanned = update(catalogue, host_program, files, limit, before_scan ? before_scan : always);
     if (catalogue_path && scanned > 0) (void)write_catalogue(catalogue, *catalogue_path);
     return catalogue;
 }

@@ -62,10 +62,12 @@ inline constexpr std::chrono::seconds scan_limit{15};
 // ignored). Gives none when there is no host program.
 std::optional<Catalogue> refresh(const std::optional<std::string>& catalogue_path,
                                  const std::vector<std::string>& extra_folders);
-// The same with the host program given.
+// The same with the host program given; `before_scan`, when given, is the
+// go-on check (a program shows the file being scanned there), else every
+// file that needs a scan is scanned.
 Catalogue refresh_with(const std::string& host_program, const std::optional<std::string>& catalogue_path,
                        const std::vector<std::string>& extra_folders,
-                       std::chrono::nanoseconds limit = scan_limit);
+                       std::chrono::nanoseconds limit = scan_limit, const GoOn& before_scan = {});
 
 // A plug-in that can be offered: its description and the file to load it from.
 struct UsablePlugin {

@@ -1,0 +1,233 @@
+// morvalet-cli with real plug-ins: the host's test gains in --plugins
+// folders, the host program beside morvalet-cli, every program a real
+// process.
+#include "cli/plugins.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/temporary_folder_for_tests.hpp"
+#include "cli/benchmark_command.hpp"
+#include "cli/command_line.hpp"
+#include "cli/program_for_tests.hpp"
+
+namespace morvalet::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using base::testing::TemporaryFolder;
+
+// The export's failure in its debugging form.
+const char* const echo_missing =
+    "not rendered: Incomplete(\"the plugin \u201cExample Echo\u201d cannot be played into the file: "
+    "it is not installed on this computer\")\n";
+
+std::string read_text(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Region files of shared memory, where the bridges make them.
+std::set<std::string> region_files(const fs::path& temporary) {
+    std::set<std::string> found;
+    for (const fs::path& folder : {fs::path("/dev/shm"), temporary}) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            if (entry.path().filename().string().starts_with("morvalet-plugin-")) found.insert(entry.path().string());
+    }
+    return found;
+}
+
+// Host processes of this build that lost the program that started them.
+std::vector<int> orphaned_hosts() {
+    std::vector<int> orphans;
+    const fs::path host = fs::weakly_canonical(MORVALET_PLUGIN_HOST_PROGRAM);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code unreadable;
+        if (fs::read_symlink(entry.path() / "exe", unreadable) != host) continue;
+        const std::string stat = read_text(entry.path() / "stat");
+        int parent = 0;
+        if (const auto after = stat.rfind(')'); after != std::string::npos)
+            std::sscanf(stat.c_str() + after + 1, " %*c %d", &parent);
+        std::error_code gone;
+        const std::string parent_program = fs::read_symlink("/proc/" + std::to_string(parent) + "/exe", gone).string();
+        if (!parent_program.ends_with("_tests") && parent_program != fs::weakly_canonical(MORVALET_CLI).string())
+            orphans.push_back(std::stoi(name));
+    }
+    return orphans;
+}
+
+class Plugins : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fixtures_ = new TemporaryFolder;
+        const fs::path root = fixtures_->path();
+        // One folder for each format, holding only the module with the gain.
+        fs::create_directories(root / "clap");
+        fs::copy_file(MORVALET_TEST_CLAP_MODULE, root / "clap" / "test-plugins.clap");
+        const fs::path bundle = fs::path(MORVALET_TEST_VST3_LIBRARY).parent_path().parent_path().parent_path();
+        fs::create_directories(root / "vst3" / bundle.filename());
+        fs::copy(bundle, root / "vst3" / bundle.filename(), fs::copy_options::recursive);
+
+        testing::make_project(root / "Tone", {"--tone-only"});
+        testing::make_project(root / "Clap", {"--gain", "clap", "-6"});
+        testing::make_project(root / "ClapState", {"--gain", "clap", "-6", "--gain-in-state"});
+        // −6 dB as a factor.
+        testing::make_project(root / "Vst3", {"--gain", "vst3", "0.5011872336272722"});
+        testing::make_project(root / "Plugged", {"--plugin"});
+    }
+    static void TearDownTestSuite() { delete fixtures_; }
+    static fs::path fixture(const std::string& name) { return fixtures_->path() / name; }
+    static std::string clap_folder() { return fixture("clap").string(); }
+    static std::string vst3_folder() { return fixture("vst3").string(); }
+
+    void SetUp() override {
+        fs::create_directory(temporary());
+        regions_before_ = region_files(temporary());
+    }
+    void TearDown() override {
+        // Every process that started a host has ended by now.
+        for (const std::string& region : region_files(temporary()))
+            EXPECT_TRUE(regions_before_.contains(region)) << region << " is left";
+        EXPECT_EQ(orphaned_hosts(), std::vector<int>{});
+    }
+
+    fs::path temporary() const { return work_.path() / "tmp"; }
+    fs::path home() const { return work_.path() / "home"; }
+    fs::path output(const std::string& name) const { return work_.path() / name; }
+
+    // No plug-in folder of the computer itself is found in this HOME.
+    std::vector<std::string> environment() const {
+        auto environment = testing::sanitizer_environment();
+        environment.push_back("TMPDIR=" + temporary().string());
+        environment.push_back("HOME=" + (work_.path() / "user").string());
+        return environment;
+    }
+    std::vector<std::string> with_home(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.end(), {"--home", home().string()});
+        return arguments;
+    }
+    testing::Ran cli(const std::vector<std::string>& arguments) const {
+        return testing::run(MORVALET_CLI, with_home(arguments), environment());
+    }
+
+    // Renders `project` with both plug-in folders and gives its loudness.
+    double rendered_loudness(const std::string& project) const {
+        const fs::path wav = output(project + ".wav");
+        const auto ran = cli({"render", fixture(project).string(), wav.string(), "--plugins", clap_folder(),
+                              "--plugins", vst3_folder()});
+        EXPECT_EQ(ran.status, 0) << project << ": " << ran.err;
+        return testing::ffmpeg_measure(wav).loudness;
+    }
+
+    TemporaryFolder work_;
+    std::set<std::string> regions_before_;
+    static inline TemporaryFolder* fixtures_ = nullptr;
+};
+
+TEST_F(Plugins, RendersThroughTheGainAsTheSongSavedIt) {
+    const double plain = rendered_loudness("Tone");
+    ASSERT_FALSE(std::isnan(plain));
+    for (const char* project : {"Clap", "ClapState", "Vst3"})
+        EXPECT_NEAR(plain - rendered_loudness(project), 6.0, 0.2) << project;
+}
+
+TEST_F(Plugins, TheCatalogueIsScannedOnceFromEveryFolderGiven) {
+    const std::vector<std::string> arguments = with_home({"render", fixture("Clap").string(),
+                                                          output("Song.wav").string(), "--plugins", clap_folder(),
+                                                          "--plugins", vst3_folder()});
+    const testing::Ran first = testing::run_on_terminal(MORVALET_CLI, arguments, environment());
+    if (first.status == -1) GTEST_SKIP() << "no terminal to be had";
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("scanning test-plugins.clap"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("scanning TestEffects.vst3"), std::string::npos) << first.err;
+    EXPECT_TRUE(first.err.ends_with("\r\x1b[K")) << first.err;
+
+    const std::string catalogue = read_text(home() / "cache" / "plugins.json");
+    EXPECT_NE(catalogue.find(clap_folder() + "/test-plugins.clap"), std::string::npos) << catalogue;
+    EXPECT_NE(catalogue.find(vst3_folder() + "/TestEffects.vst3"), std::string::npos) << catalogue;
+
+    const testing::Ran second = testing::run_on_terminal(MORVALET_CLI, arguments, environment());
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err.find("scanning"), std::string::npos) << second.err;
+    EXPECT_EQ(read_text(home() / "cache" / "plugins.json"), catalogue);
+
+    // Off a terminal nothing of the scan is shown.
+    fs::remove(home() / "cache" / "plugins.json");
+    const auto quiet = cli({"render", fixture("Clap").string(), output("Song.wav").string(), "--plugins", clap_folder()});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(Plugins, ASongWhosePluginIsNotInstalledWritesNoFile) {
+    const auto ran = cli({"render", fixture("Plugged").string(), output("Song.wav").string(), "--plugins", clap_folder()});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, echo_missing);
+    EXPECT_FALSE(fs::exists(output("Song.wav")));
+    // The catalogue was written all the same: the scan is not lost.
+    EXPECT_TRUE(fs::exists(home() / "cache" / "plugins.json"));
+}
+
+TEST_F(Plugins, TheBenchmarkAddsTheGainToEachTrackOfItsSongs) {
+    // The made songs in small sizes, run here with the host named.
+    ::setenv("MORVALET_PLUGIN_HOST", MORVALET_PLUGIN_HOST_PROGRAM, 1);
+    ::setenv("TMPDIR", temporary().c_str(), 1);
+    const auto options = [&](const std::string& id) {
+        return parse_options(with_home({"benchmark", "--seconds", "0.05", "--block", "128", "--plugin", id,
+                                        "--plugins", clap_folder()}))
+            .value()
+            .options;
+    };
+    SongPlan plan;
+    plan.small = 1;
+    plan.medium = 1;
+    plan.large = 2;
+    plan.sparse = 2;
+    plan.sparse_playing = 1;
+    plan.fader = 1;
+    plan.edit_sizes[0] = 1;
+    plan.edit_sizes[1] = 1;
+    plan.edit_sizes[2] = 1;
+    plan.device_seconds = 0.05;
+    const Outcome played = benchmark_songs(options("org.morvalet.test.gain"), plan);
+    const Outcome instrument = benchmark_songs(options("org.morvalet.test.tone"), plan);
+    const Outcome unknown = benchmark_songs(options("org.morvalet.Test.Gain"), plan);
+    ::unsetenv("TMPDIR");
+    ::unsetenv("MORVALET_PLUGIN_HOST");
+
+    ASSERT_FALSE(played.failed) << played.text;
+    const auto row = played.text.find("  1 tracks, Test Gain  ");
+    ASSERT_NE(row, std::string::npos) << played.text;
+    // The last column is the hosts' processor time, a share and not "?".
+    const std::string line = played.text.substr(row, played.text.find('\n', row) - row);
+    const std::string plugins_column = line.substr(line.find_last_of(' ') + 1);
+    EXPECT_TRUE(plugins_column.ends_with('%') && plugins_column.size() > 1) << line;
+    EXPECT_TRUE(instrument.failed);
+    EXPECT_EQ(instrument.text, "org.morvalet.test.tone is an instrument; the benchmark adds an effect to each track");
+    EXPECT_TRUE(unknown.failed);
+    EXPECT_EQ(unknown.text, "no installed plugin has the id org.morvalet.Test.Gain");
+}
+
+TEST_F(Plugins, AProjectBenchmarksWithItsOwnPlugins) {
+    const auto ran = cli({"benchmark", fixture("Clap").string(), "--seconds", "0.05", "--block", "128", "--plugins",
+                          clap_folder()});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_NE(ran.out.find("  the project "), std::string::npos) << ran.out;
+}
+
+}  // namespace
+}  // namespace morvalet::cli
