@@ -1,6 +1,8 @@
 #pragma once
 // Musical keys and pitch names.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,13 @@ namespace morvalet::key {
 // True when the class of the MIDI `pitch` lies in the key's scale (major, or
 // natural minor).
 bool contains_pitch(units::KeyRecord key, std::int32_t pitch);
+
+using NoteNames = std::array<std::string_view, 12>;
+
+// The names of the twelve pitch classes from C as the key spells them:
+// with flats in the keys written with flats (F, B♭ … G♭ major; D, G … E♭
+// minor), with sharps in every other key and without a key.
+const NoteNames& note_names(std::optional<units::KeyRecord> key);
 
 // Appends the name of a pitch in cents (6000 is middle C, "C4"), with the
 // cents above the semitone when there are any ("C#4+50c").

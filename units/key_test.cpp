@@ -50,6 +50,33 @@ TEST(Key, PitchNames) {
     EXPECT_EQ(sink, "pitch C#4");
 }
 
+TEST(Key, NoteNamesSpellEachKey) {
+    // The tonic's own name in each of the 24 keys, and whether the key
+    // spells its black keys with flats ('b') or sharps ('#').
+    struct Case {
+        KeyMode mode;
+        std::string_view tonics[12];
+        std::string_view spelling;
+    };
+    const Case cases[] = {
+        {KeyMode::major, {"C", "D♭", "D", "E♭", "E", "F", "F♯", "G", "A♭", "A", "B♭", "B"}, "#b#b#b##b#b#"},
+        {KeyMode::minor, {"C", "C♯", "D", "E♭", "E", "F", "F♯", "G", "G♯", "A", "B♭", "B"}, "b#bb#b#b##b#"},
+    };
+    for (const Case& c : cases) {
+        for (std::uint8_t tonic = 0; tonic < 12; ++tonic) {
+            const key::NoteNames& names = key::note_names(KeyRecord{tonic, c.mode});
+            EXPECT_EQ(names[tonic], c.tonics[tonic]);
+            const bool flats = c.spelling[tonic] == 'b';
+            EXPECT_EQ(names[1], flats ? "D♭" : "C♯") << c.tonics[tonic];
+            EXPECT_EQ(names[10], flats ? "B♭" : "A♯") << c.tonics[tonic];
+            EXPECT_EQ(names[4], "E");
+        }
+    }
+    const key::NoteNames& none = key::note_names(std::nullopt);
+    EXPECT_EQ(none[3], "D♯");
+    EXPECT_EQ(none[8], "G♯");
+}
+
 TEST(ContentHash, HexFormAndItsParsing) {
     units::ContentHash zero;
     EXPECT_EQ(units::content_hash_to_hex(zero), std::string(64, '0'));
