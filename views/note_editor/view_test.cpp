@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "application/studio/action.hpp"
 #include "application/studio/view_model.hpp"
 #include "model/project.hpp"
 #include "views/note_editor/layout.hpp"
+#include "render/testing/image.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
 
@@ -158,6 +160,37 @@ TEST_F(NoteEditorFixture, ADrumTracksClipOpensAsPadsUntilChosenOtherwise) {
     EXPECT_FALSE(view.shows_pads(model, beat));
     EXPECT_TRUE(view.shows_pads(model, chords));
     EXPECT_FALSE(view.shows_pads(model, id(999)));
+}
+
+// The leftmost column of the band around the middle of a 400 × 200 frame
+// that is not the panel's colour.
+std::uint32_t text_left(const render::testing::Image& image, render::Color panel) {
+    for (std::uint32_t x = 0; x < image.width; ++x)
+        for (std::uint32_t y = 88; y < 104; ++y) {
+            const render::testing::Rgba p = image.at(x, y);
+            if (std::abs(p[0] - panel.r * 255) > 8 || std::abs(p[1] - panel.g * 255) > 8) return x;
+        }
+    return image.width;
+}
+
+TEST_F(NoteEditorFixture, EmptyStatesAreCentredMessages) {
+    auto left_of_message = [&](std::optional<ObjectId> open) {
+        fixture.base.selection.editor_clip = open;
+        TestFrame frame(400, 200);
+        NoteEditorView fresh;
+        fresh.draw(fixture.model(), frame.painter, {0, 0, 400, 200});
+        return text_left(frame.rasterize(), fixture.base.theme.surface_panel);
+    };
+    const std::uint32_t nothing = left_of_message(std::nullopt);
+    EXPECT_EQ(left_of_message(id(999)), nothing);  // a clip that is gone
+    // The recording's message is the longer one, so it starts further left.
+    const std::uint32_t audio = left_of_message(take);
+    EXPECT_LT(audio, nothing);
+    EXPECT_GE(audio, 8u);
+    EXPECT_LT(nothing, 200u);
+    // A track that went missing under its clip shows nothing open too.
+    fixture.song.tracks.erase(keys);
+    EXPECT_EQ(left_of_message(chords), nothing);
 }
 
 TEST(NoteEditorView, HoverFocusesIt) {
