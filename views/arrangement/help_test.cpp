@@ -87,6 +87,15 @@ TEST_F(Help, EscapeBlankNamesLeavingAndPressesElsewhere) {
     view.pointer(fixture.model(), press(500, 80), rect, actions);
     EXPECT_EQ(renamed(actions), "2 Organ");
     EXPECT_FALSE(view.rename_field);
+
+    // A press in an automation lane commits it too.
+    fixture.song.automation[{keys, model::ParameterName::builtin("volume")}] = {
+        {id(100), {id(100), rational::exact(1, 1), 0}}};
+    open_rename();
+    actions.clear();
+    view.ime(fixture.model(), typed("Lead"), actions);
+    view.pointer(fixture.model(), press(500, 120), rect, actions);
+    EXPECT_EQ(renamed(actions), "2 Lead");
 }
 
 TEST_F(Help, HoverTable) {

@@ -240,11 +240,6 @@ void create_note_clip(Context& c, ObjectId track, const PointerEvent& event) {
 void press(Context& c, const PointerEvent& event) {
     const ArrangementHit hit = hit_test(c.song, c.rows, c.rect, c.view.pixels_per_beat, c.view.scroll_x,
                                         c.view.scroll_y, event.x, event.y);
-    if (c.view.rename_track) {
-        const auto* header = std::get_if<ArrangementHit::TrackHeader>(&hit.value);
-        if (!header || header->track != *c.view.rename_track || header->part != HeaderPart::Name)
-            c.view.commit_rename(c.actions);
-    }
     c.view.drag.reset();
     const bool twice = event.clicks >= 2;
     const Rect& tracks = c.layout.tracks;
@@ -617,6 +612,13 @@ void ArrangementView::pointer(const views::ViewModel& model, const PointerEvent&
     switch (event.kind) {
     case PointerKind::Press: {
         hover_point = Point{event.x, event.y};
+        // Any press but one on the name being edited commits the rename.
+        if (rename_track) {
+            const ArrangementHit hit =
+                hit_test(c.song, c.rows, rect, pixels_per_beat, scroll_x, scroll_y, event.x, event.y);
+            const auto* header = std::get_if<ArrangementHit::TrackHeader>(&hit.value);
+            if (!header || header->track != *rename_track || header->part != HeaderPart::Name) commit_rename(actions);
+        }
         for (const LaneRect& lane : visible_lanes(c.song, c.layout, c.rows, scroll_y))
             if (lane.rect.usable() && Rect::contains(lane.rect, event.x, event.y)) {
                 drag.reset();
