@@ -1,14 +1,19 @@
 // One frame of a large arrangement on one core: 100 tracks, 2,000 clips of
 // which half play recordings with overviews, 20 automation lanes, at
 // 1920 × 1080, with a warm glyph cache at scale 1 and 2, and with the atlas
-// emptied before every frame.
+// emptied before every frame; then the same frame built, uploaded and drawn
+// on the Vulkan device (software by default; LP_NUM_THREADS sets its
+// threads).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/project.hpp"
+#include "render/gpu/renderer.hpp"
 #include "render/painter.hpp"
 #include "render/text_system.hpp"
 #include "views/arrangement/view.hpp"
@@ -109,12 +114,37 @@ void frame(benchmark::State& state, float scale, bool cold) {
     state.counters["instances"] = static_cast<double>(instances.size());
 }
 
+void BM_FrameOnTheGpu(benchmark::State& state) {
+    auto device = graphics::open_device();
+    if (!device) {
+        state.SkipWithError(graphics::describe(device.error()).c_str());
+        return;
+    }
+    auto renderer = render::Renderer::create(*device, graphics::TextureFormat::Rgba8Unorm);
+    auto texture = (*device)->create_texture({"frame", 1920, 1080, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
+                                              graphics::usage::render_attachment | graphics::usage::copy_source});
+    if (!renderer || !texture) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    auto target = (*device)->create_view(*texture);
+    LargeSong large;
+    ArrangementView view;
+    auto draw = [&](render::Painter& painter) { view.draw(large.model, painter, {0, 0, 1920, 1080}); };
+    if (!(*renderer)->draw_frame(**target, 1920, 1080, 1, draw)) state.SkipWithError("the frame failed");
+    for (auto _ : state)
+        if (!(*renderer)->draw_frame(**target, 1920, 1080, 1, draw) || !(*device)->wait_idle())
+            state.SkipWithError("the frame failed");
+    state.counters["instances"] = static_cast<double>((*renderer)->instances.size());
+}
+
 void BM_FrameScale1(benchmark::State& state) { frame(state, 1, false); }
 void BM_FrameScale2(benchmark::State& state) { frame(state, 2, false); }
 void BM_FrameScale1ColdAtlas(benchmark::State& state) { frame(state, 1, true); }
 BENCHMARK(BM_FrameScale1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameScale2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameScale1ColdAtlas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOnTheGpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace morvalet::arrangement
