@@ -59,10 +59,7 @@ void NoteEditorView::sync_open_clip(const model::ProjectRecord& song, std::optio
     open_clip = clip;
     // A begun gesture stays until the next pointer event ends it: dropped
     // here, its provisional notes would go into whatever edit comes next.
-    if (drag && gesture_begun(*drag))
-        gesture_orphaned = true;
-    else
-        drag.reset();
+    if (drag && !gesture_begun(*drag)) drag.reset();
     pad_scroll_y = 0;
     const std::optional<OpenNotes> open = open_clip_notes(song, clip);
     if (!open) return;
@@ -105,8 +102,6 @@ void NoteEditorView::draw(const views::ViewModel& model, render::Painter& painte
     draw_header(painter, *this, model, rect, *open, pads);
     draw_body(*this, model, painter, rect, *open, pads);
 }
-
-void NoteEditorView::pointer(const views::ViewModel&, const views::PointerEvent&, Rect, views::Actions&) {}
 
 std::optional<views::ViewPlace> NoteEditorView::saved_place() {
     return views::ViewPlace{open_clip, pixels_per_beat, scroll_x, scroll_y};

@@ -113,9 +113,9 @@ class NoteEditorView : public views::View {
 public:
     std::optional<ObjectId> open_clip;  // the clip the view last followed
     std::optional<NoteDrag> drag;
-    // Set when the open clip changed under a begun gesture: the next pointer
-    // event ends that gesture before anything else.
-    bool gesture_orphaned = false;
+    // The clip open when the drag began. A begun gesture outlives a change
+    // of the open clip only until the next pointer event ends it.
+    std::optional<ObjectId> drag_clip;
     std::optional<units::Rational> last_note_length;  // of the next drawn note
     float pixels_per_beat = 48;                       // within 2 … 640
     float scroll_x = 0;                               // px from song time 0

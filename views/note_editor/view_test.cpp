@@ -132,7 +132,6 @@ TEST_F(NoteEditorFixture, AClipChangeDropsADragButKeepsABegunGesture) {
     view.drag = NoteDrag{EmptyPress{{5, 5}}};
     view.sync_open_clip(fixture.song, beat, 0, 400);
     EXPECT_FALSE(view.drag.has_value());
-    EXPECT_FALSE(view.gesture_orphaned);
 
     const NoteDrag begun[] = {
         MoveNotes{.begun = true}, ResizeNotes{.begun = true}, VelocityDrag{.begun = true}, PaintPads{.begun = true}};
@@ -143,7 +142,6 @@ TEST_F(NoteEditorFixture, AClipChangeDropsADragButKeepsABegunGesture) {
         moving.sync_open_clip(fixture.song, std::nullopt, 0, 400);
         ASSERT_TRUE(moving.drag.has_value()) << drag.index();
         EXPECT_EQ(moving.drag->index(), drag.index());
-        EXPECT_TRUE(moving.gesture_orphaned) << drag.index();
     }
     // Not yet begun, the same drags have nothing to end.
     view.drag = NoteDrag{MoveNotes{}};
