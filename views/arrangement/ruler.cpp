@@ -69,8 +69,11 @@ void draw_ruler(Painter& painter, const ArrangementView& view, const studio::Vie
         render::ClipScope scope(painter, r);
         const double bar = bar_beats(song.time_signature);
         const std::int64_t k = bar_label_step(bar, ppb);
+        // A zoom no view state reaches (0, NaN) would put every bar on one x
+        // and never end the loop; it draws no ticks.
         const double first = std::max(std::floor(static_cast<double>(view.scroll_x) / ppb / bar), 0.0);
-        for (auto i = static_cast<std::int64_t>(first);; ++i) {
+        const bool drawable = ppb > 0 && std::isfinite(ppb) && first < 1e15;
+        for (auto i = static_cast<std::int64_t>(drawable ? first : 0); drawable; ++i) {
             const float x = x_of_beat(static_cast<double>(i) * bar, r, view.scroll_x, ppb);
             if (!(x <= r.right())) break;
             if (i % k != 0) continue;

@@ -82,6 +82,12 @@ TEST_F(Ruler, ANumberThatWouldRunPastTheRightEndIsLeftOut) {
     EXPECT_TRUE(numbered(all, x - 88));
 }
 
+TEST_F(Ruler, AZoomOfZeroDrawsNoTicksAndEnds) {
+    view.pixels_per_beat = 0;  // only a restored place could bring it
+    view.scroll_x = 50;
+    EXPECT_TRUE(ticks(draw()).empty());
+}
+
 TEST_F(Ruler, TagWidths) {
     const std::pair<double, const char*> texts[] = {{120, "120"}, {97.5, "97.50"}, {120.0000000001, "120"},
                                                     {60.126, "60.13"}, {7, "7"}};
