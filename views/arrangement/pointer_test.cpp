@@ -279,6 +279,13 @@ TEST_F(Pointer, RightPressesSelectThenOpenTheirMenus) {
     EXPECT_EQ(run({secondary_press(240, 210)}), (Texts{"Menu of 7 at 240,210"}));
     EXPECT_EQ(run({secondary_press(500, 380)}), Texts{});  // nothing there
     EXPECT_EQ(run({secondary_press(300, 25)}), (Texts{"Menu of 1 at 300,25"}));  // add a tempo change
+    fixture.song.markers.emplace(id(60), model::Marker{id(60), beats(2), "Verse"});
+    ASSERT_TRUE(tempo_map::add_change(fixture.song.tempo_map, {id(61), beats(8), 96}));
+    tempo_map::rebuild(fixture.song.tempo_map);
+    Actions marker = play(view, fixture.model(), rect, {secondary_press(225, 25)});
+    ASSERT_EQ(marker.size(), 1u);
+    EXPECT_EQ(studio::describe(marker[0]), "Menu [Remove marker: Edit remove-marker]");
+    EXPECT_EQ(run({secondary_press(360, 25)}), (Texts{"Menu of 2 at 360,25"}));  // the tempo change's
     EXPECT_EQ(run({secondary_press(176 + 5, 25)}), Texts{});                     // at beat 0: none
 }
 
