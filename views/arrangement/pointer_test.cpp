@@ -209,6 +209,11 @@ TEST_F(Pointer, TrimsFadesAndLevels) {
     EXPECT_EQ(run({press(220, 183), move(250, 183), move(320, 183)}),
               (Texts{"Gesture Begin", "Step fade-clip in 1309/960", "Step fade-clip in 3/2"}));
     EXPECT_EQ(run({press(252, 183), move(232, 183)}), (Texts{"Gesture Begin", "Step fade-clip out 451/320"}));
+    // Where the room left is off the 1/960 grid, rounding must not carry
+    // the fade past it: 2 − 1/7 beats would round up to 1783/960.
+    clip.fade_out = beats(1, 7);
+    EXPECT_EQ(run({press(220, 183), move(320, 183)}), (Texts{"Gesture Begin", "Step fade-clip in 13/7"}));
+    clip.fade_out = beats(1, 2);
     // The level line: the body's bottom −24 dB, its top +12 dB, 0.1 dB steps.
     EXPECT_EQ(run({press(240, 197), move(240, 230), move(240, 150), move(240, 204), release(240, 204)}),
               (Texts{"Gesture Begin", "Step set-clip-level -24", "Step set-clip-level 12", "Step set-clip-level -6.5",
