@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,13 +39,20 @@ std::string read_text(const fs::path& file) {
     return text.str();
 }
 
-// Region files of shared memory, where the bridges make them.
-std::set<std::string> region_files(const fs::path& temporary) {
+// Region files of shared memory, where the bridges make them, that this
+// process or a process that has ended made: other tests running at the same
+// time keep theirs while they run.
+std::set<std::string> left_regions(const fs::path& temporary) {
     std::set<std::string> found;
+    const std::string prefix = "morvalet-plugin-";
     for (const fs::path& folder : {fs::path("/dev/shm"), temporary}) {
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder, error))
-            if (entry.path().filename().string().starts_with("morvalet-plugin-")) found.insert(entry.path().string());
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with(prefix)) continue;
+            const int maker = std::atoi(name.c_str() + prefix.size());
+            if (maker == ::getpid() || (::kill(maker, 0) != 0 && errno == ESRCH)) found.insert(entry.path().string());
+        }
     }
     return found;
 }
@@ -97,11 +105,11 @@ protected:
 
     void SetUp() override {
         fs::create_directory(temporary());
-        regions_before_ = region_files(temporary());
+        regions_before_ = left_regions(temporary());
     }
     void TearDown() override {
         // Every process that started a host has ended by now.
-        for (const std::string& region : region_files(temporary()))
+        for (const std::string& region : left_regions(temporary()))
             EXPECT_TRUE(regions_before_.contains(region)) << region << " is left";
         EXPECT_EQ(orphaned_hosts(), std::vector<int>{});
     }
