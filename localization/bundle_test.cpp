@@ -61,6 +61,12 @@ TEST(LoadBundle, RejectsMalformedInputWithoutCrashing) {
         "a = " + std::string(200, '{') + std::string(200, '}'),
         "ok = fine\nbad = \xff\xfe\n",
         "a = { a.b ->\n *[x] y\n}",
+        // Selects nested in variants, deeper than the stack would hold.
+        [] {
+            std::string source = "a = { $x ->\n";
+            for (int i = 0; i < 20000; ++i) source += " *[o] { $x ->\n";
+            return source;
+        }(),
     };
     for (const std::string& source : cases) {
         const auto bundle = load_bundle("en", source);

@@ -17,7 +17,8 @@ struct SyntaxError {
     std::size_t at;
 };
 
-// Deeply nested placeables in a hostile file would otherwise exhaust the stack.
+// Deeply nested placeables in a hostile file would otherwise exhaust the stack;
+// a select expression's variants count as nested in its placeable.
 constexpr int max_nesting = 64;
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -144,7 +145,7 @@ private:
         skip_blank_inline();
         expect('=');
         skip_blank_inline();
-        if (auto value = parse_pattern())
+        if (auto value = parse_pattern(0))
             entry.value = std::make_unique<Pattern>(std::move(*value));
         while (true) {
             const std::size_t before = pos_;
@@ -159,7 +160,7 @@ private:
             skip_blank_inline();
             expect('=');
             skip_blank_inline();
-            auto value = parse_pattern();
+            auto value = parse_pattern(0);
             if (!value) fail();
             attribute.value = std::move(*value);
             entry.attributes.push_back(std::move(attribute));
@@ -204,7 +205,8 @@ private:
         return indent;
     }
 
-    std::optional<Pattern> parse_pattern() {
+    // `depth` is the nesting of the placeable the pattern is in (0 at the top).
+    std::optional<Pattern> parse_pattern(int depth) {
         std::vector<RawElement> raw;
         std::size_t common_indent = std::numeric_limits<std::size_t>::max();
         std::string first = parse_text_run();
@@ -219,7 +221,7 @@ private:
         }
         while (true) {
             if (!at_end() && peek() == '{') {
-                raw.push_back({RawElement::Kind::Placeable, {}, 0, parse_placeable(0)});
+                raw.push_back({RawElement::Kind::Placeable, {}, 0, parse_placeable(depth)});
                 continue;
             }
             if (!at_end() && peek() == '}') fail();
@@ -276,7 +278,7 @@ private:
             skip_blank_inline();
             SelectExpression select;
             select.selector = std::make_unique<Expression>(std::move(inline_expression));
-            select.variants = parse_variants();
+            select.variants = parse_variants(depth + 1);
             placeable.expression = std::make_unique<Expression>(Expression{std::move(select)});
             skip_blank();
         } else {
@@ -286,7 +288,7 @@ private:
         return placeable;
     }
 
-    std::vector<Variant> parse_variants() {
+    std::vector<Variant> parse_variants(int depth) {
         if (!at_line_end()) fail();
         std::vector<Variant> variants;
         bool has_default = false;
@@ -316,7 +318,7 @@ private:
             skip_blank();
             expect(']');
             skip_blank_inline();
-            auto value = parse_pattern();
+            auto value = parse_pattern(depth);
             if (!value) fail();
             variant.value = std::make_unique<Pattern>(std::move(*value));
             variants.push_back(std::move(variant));
