@@ -1,6 +1,8 @@
 #include "document/json_object.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "base/panic.hpp"
@@ -27,9 +29,40 @@ json::Result<std::string_view> next_value_text(json::Reader& reader, std::string
     return trim_json_space(bytes.substr(start, reader.offset() - start));
 }
 
+// A number's shortest text: whole numbers that fit 64 bits as integers,
+// other numbers as the float writer gives them. A magnitude no double holds
+// stays as written rather than turning into null.
+void write_shortest_number(std::string_view text, json::Writer& writer) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        if (text.starts_with('-')) {
+            std::int64_t value = 0;
+            if (auto [end, error] = std::from_chars(first, last, value); error == std::errc{} && end == last) {
+                writer.write_integer(value);
+                return;
+            }
+        } else {
+            std::uint64_t value = 0;
+            if (auto [end, error] = std::from_chars(first, last, value); error == std::errc{} && end == last) {
+                writer.write_integer(value);
+                return;
+            }
+        }
+    }
+    double value = 0;
+    if (auto [end, error] = std::from_chars(first, last, value);
+        error == std::errc{} && end == last && std::isfinite(value)) {
+        writer.write_f64(value);
+        return;
+    }
+    writer.write_raw(text);
+}
+
 // Copies one well-formed value from `reader` into `writer`, objects with
-// their keys in byte order, numbers exactly as written.
-json::Status copy_value(json::Reader& reader, std::string_view bytes, json::Writer& writer) {
+// their keys in byte order, numbers as `numbers` says.
+json::Status copy_value(json::Reader& reader, std::string_view bytes, json::Writer& writer,
+                        NumberText numbers) {
     switch (reader.peek()) {
         case json::Kind::object: {
             if (auto begun = reader.begin_object("a map"); !begun) return begun;
@@ -47,7 +80,7 @@ json::Status copy_value(json::Reader& reader, std::string_view bytes, json::Writ
             for (const auto& [name, text] : members) {
                 writer.key(name);
                 json::Reader inner(text);
-                if (auto copied = copy_value(inner, text, writer); !copied) return copied;
+                if (auto copied = copy_value(inner, text, writer, numbers); !copied) return copied;
             }
             writer.end_object();
             return {};
@@ -59,7 +92,7 @@ json::Status copy_value(json::Reader& reader, std::string_view bytes, json::Writ
                 auto more = reader.next_element();
                 if (!more) return std::unexpected(std::move(more).error());
                 if (!*more) break;
-                if (auto copied = copy_value(reader, bytes, writer); !copied) return copied;
+                if (auto copied = copy_value(reader, bytes, writer, numbers); !copied) return copied;
             }
             writer.end_array();
             return {};
@@ -71,9 +104,13 @@ json::Status copy_value(json::Reader& reader, std::string_view bytes, json::Writ
             return {};
         }
         default: {
+            const bool number = reader.peek() == json::Kind::number;
             auto text = next_value_text(reader, bytes);
             if (!text) return std::unexpected(std::move(text).error());
-            writer.write_raw(*text);
+            if (number && numbers == NumberText::shortest)
+                write_shortest_number(*text, writer);
+            else
+                writer.write_raw(*text);
             return {};
         }
     }
@@ -133,7 +170,7 @@ json::Result<std::optional<JsonObject>> parse_json_object(std::string_view bytes
     return std::optional<JsonObject>(std::move(object));
 }
 
-std::string pretty_json_text(const JsonObject& object) {
+std::string pretty_json_text(const JsonObject& object, NumberText numbers) {
     std::string out;
     out.reserve(128);
     json::Writer writer(out, json::Style::pretty, json::FloatLayout::bare_exponent);
@@ -143,7 +180,7 @@ std::string pretty_json_text(const JsonObject& object) {
         json::Reader reader(text);
         // Member texts come from the reader or from the writer's appenders,
         // so they are well-formed.
-        if (auto copied = copy_value(reader, text, writer); !copied) {
+        if (auto copied = copy_value(reader, text, writer, numbers); !copied) {
             base::panic("a JSON object member holds malformed text");
         }
     }

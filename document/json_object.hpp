@@ -43,9 +43,14 @@ private:
 // or the reader's failure.
 platform::json::Result<std::optional<JsonObject>> parse_json_object(std::string_view bytes);
 
+// How numbers come out: as they were written, or in the shortest form that
+// reads as the same value (integers as integers, other numbers through the
+// float writer).
+enum class NumberText { as_written, shortest };
+
 // The pretty text form: two spaces per level, keys in byte order at every
 // level, no line break after the final brace.
-std::string pretty_json_text(const JsonObject& object);
+std::string pretty_json_text(const JsonObject& object, NumberText numbers = NumberText::as_written);
 
 // Writes `object` in the pretty form by whole-file replacement.
 base::Status<IoError> write_json_file(const std::filesystem::path& target, const JsonObject& object);

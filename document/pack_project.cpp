@@ -9,14 +9,26 @@
 
 namespace morvalet::document {
 
-base::Status<std::string> write_packed_project(const store::Store& store, const units::ContentHash& head,
-                                               const std::filesystem::path& target) {
-    const ListStoredFiles list_files = [&]() -> base::Result<std::vector<units::ContentHash>, std::string> {
+namespace {
+
+ListStoredFiles files_of_history(const store::Store& store, const units::ContentHash& head) {
+    return [&store, head]() -> base::Result<std::vector<units::ContentHash>, std::string> {
         auto files = versioning::files_of_stored_history(store, head);
         if (!files) return base::fail(versioning::describe(files.error()));
         return std::vector<units::ContentHash>(files->begin(), files->end());
     };
-    return write_packed_file_from(store, head, list_files, target);
+}
+
+}  // namespace
+
+base::Status<std::string> write_packed_project(const store::Store& store, const units::ContentHash& head,
+                                               const std::filesystem::path& target) {
+    return write_packed_file_from(store, head, files_of_history(store, head), target);
+}
+
+base::Status<std::string> write_packed_project_contents(const store::Store& store, const units::ContentHash& head,
+                                                        BufferedFileWriter& out) {
+    return write_packed_contents(out, head, files_of_history(store, head), stored_files_of(store));
 }
 
 base::Status<std::string> pack_open_project(const versioning::History& history,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/result.hpp"
+#include "document/packed_writer.hpp"
 #include "storage/store.hpp"
 #include "units/content_hash.hpp"
 #include "versioning/history.hpp"
@@ -17,6 +18,10 @@ namespace morvalet::document {
 // sibling. Fails with one line of text and then leaves no file behind.
 base::Status<std::string> write_packed_project(const store::Store& store, const units::ContentHash& head,
                                                const std::filesystem::path& target);
+
+// The packing core of write_packed_project, into a file the caller opened.
+base::Status<std::string> write_packed_project_contents(const store::Store& store, const units::ContentHash& head,
+                                                        BufferedFileWriter& out);
 
 // Writes the whole history into the project's store at `store_folder` (its
 // folder "objects") under the reference "project", then packs its head.

@@ -27,32 +27,6 @@ constexpr std::string_view packing_failed = "the project could not be packed: ";
 
 std::string io_text(int code) { return describe_io_error(io_error_from_errno(code)); }
 
-// The packed file being written, through a buffer of 8192 bytes.
-class BufferedFile {
-public:
-    explicit BufferedFile(int fd) : fd_(fd) { buffer_.reserve(capacity); }
-
-    base::Status<IoError> write(std::span<const std::byte> bytes) {
-        if (buffer_.size() + bytes.size() > capacity) {
-            MORVALET_CHECK(flush());
-            if (bytes.size() >= capacity) return write_all(fd_, bytes);
-        }
-        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-        return {};
-    }
-
-    base::Status<IoError> flush() {
-        auto written = write_all(fd_, buffer_);
-        buffer_.clear();
-        return written;
-    }
-
-private:
-    static constexpr std::size_t capacity = 8192;
-    int fd_;
-    std::vector<std::byte> buffer_;
-};
-
 // What the compressor thread ends with.
 struct CompressorOutcome {
     bool ended_normally = false;
@@ -63,7 +37,7 @@ struct CompressorOutcome {
 // a failure it goes on reading the pipe to its end, so that the writer never
 // waits on a full pipe; the reading end is closed whatever happens, so that a
 // writer still writing gets EPIPE rather than a hang.
-void compress_pipe(int read_end, BufferedFile& out, CompressorOutcome& outcome) {
+void compress_pipe(int read_end, BufferedFileWriter& out, CompressorOutcome& outcome) {
     struct CloseOnExit {
         int fd;
         ~CloseOnExit() { ::close(fd); }
@@ -202,33 +176,36 @@ std::optional<std::string> write_archive(int write_end, std::span<const units::C
 
 }  // namespace
 
-base::Status<std::string> write_packed_file(const std::filesystem::path& target,
-                                            const units::ContentHash& head,
-                                            const ListStoredFiles& list_files,
-                                            const OpenStoredFile& open_file) {
-    if (classify_location(target)) return base::fail(std::string(project_in_the_way_text));
-    auto created = files::PartialFile::create(target, partial_path(target), {.create_folders = true});
-    if (!created) return base::fail(describe_io_error(io_error_from_file_error(created.error())));
-    files::PartialFile file = std::move(*created);
-    const int fd = file.fd();
+BufferedFileWriter::BufferedFileWriter(int fd) : fd_(fd) { buffer_.reserve(capacity); }
 
-    auto fail_and_remove = [&](std::string text) -> base::Status<std::string> {
-        file.abandon();
-        return base::fail(std::move(text));
-    };
+base::Status<IoError> BufferedFileWriter::write(std::span<const std::byte> bytes) {
+    if (buffer_.size() + bytes.size() > capacity) {
+        MORVALET_CHECK(flush());
+        if (bytes.size() >= capacity) return write_all(fd_, bytes);
+    }
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return {};
+}
 
+base::Status<IoError> BufferedFileWriter::flush() {
+    auto written = write_all(fd_, buffer_);
+    buffer_.clear();
+    return written;
+}
+
+base::Status<std::string> write_packed_contents(BufferedFileWriter& out, const units::ContentHash& head,
+                                                const ListStoredFiles& list_files,
+                                                const OpenStoredFile& open_file) {
     auto files = list_files();
-    if (!files) return fail_and_remove("the history could not be read: " + files.error());
+    if (!files) return base::fail("the history could not be read: " + files.error());
 
     auto header = write_packed_header(head);
-    if (!header) return fail_and_remove(header.error());
-    BufferedFile out(fd);
+    if (!header) return base::fail(header.error());
     if (auto written = out.write(std::as_bytes(std::span(*header))); !written)
-        return fail_and_remove(describe_io_error(written.error()));
+        return base::fail(describe_io_error(written.error()));
 
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return fail_and_remove(std::string(packing_failed) + io_text(errno));
+    if (::pipe2(ends, O_CLOEXEC) != 0) return base::fail(std::string(packing_failed) + io_text(errno));
     // A larger pipe lets compression and reading overlap in bigger steps; the
     // default size works too.
     ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
@@ -240,7 +217,7 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
     } catch (const std::exception&) {
         ::close(ends[0]);
         ::close(ends[1]);
-        return fail_and_remove(std::string(packing_failed) + "the compressor could not be started");
+        return base::fail(std::string(packing_failed) + "the compressor could not be started");
     }
 
     std::optional<std::string> archive_failure;
@@ -257,13 +234,30 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
     }
     compressor->join();
 
-    if (!outcome.ended_normally)
-        return fail_and_remove(std::string(packing_failed) + "the compressor stopped");
-    if (archive_failure) return fail_and_remove(std::string(packing_failed) + *archive_failure);
-    if (outcome.failure) return fail_and_remove(std::string(packing_failed) + *outcome.failure);
+    if (!outcome.ended_normally) return base::fail(std::string(packing_failed) + "the compressor stopped");
+    if (archive_failure) return base::fail(std::string(packing_failed) + *archive_failure);
+    if (outcome.failure) return base::fail(std::string(packing_failed) + *outcome.failure);
+    return {};
+}
 
-    if (auto flushed = out.flush(); !flushed)
-        return fail_and_remove(describe_io_error(flushed.error()));
+base::Status<std::string> write_packed_file(const std::filesystem::path& target,
+                                            const units::ContentHash& head,
+                                            const ListStoredFiles& list_files,
+                                            const OpenStoredFile& open_file) {
+    if (classify_location(target)) return base::fail(std::string(project_in_the_way_text));
+    auto created = files::PartialFile::create(target, partial_path(target), {.create_folders = true});
+    if (!created) return base::fail(describe_io_error(io_error_from_file_error(created.error())));
+    files::PartialFile file = std::move(*created);
+
+    BufferedFileWriter out(file.fd());
+    if (auto packed = write_packed_contents(out, head, list_files, open_file); !packed) {
+        file.abandon();
+        return packed;
+    }
+    if (auto flushed = out.flush(); !flushed) {
+        file.abandon();
+        return base::fail(describe_io_error(flushed.error()));
+    }
     if (auto committed = file.commit(); !committed)
         return base::fail(describe_io_error(io_error_from_file_error(committed.error())));
     return {};

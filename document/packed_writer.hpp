@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "document/io_error.hpp"
 #include "formats/archive/byte_source.hpp"
 #include "units/content_hash.hpp"
 
@@ -37,6 +38,27 @@ using ListStoredFiles = std::function<base::Result<std::vector<units::ContentHas
 // The refusal of a target that is a project's own folder or file.
 inline constexpr std::string_view project_in_the_way_text =
     "A project's own file is there; the copy was not written over it.";
+
+// An open file written through a buffer of 8192 bytes; the file stays the
+// caller's, and what is still buffered goes out with `flush`.
+class BufferedFileWriter {
+public:
+    explicit BufferedFileWriter(int fd);
+    base::Status<IoError> write(std::span<const std::byte> bytes);
+    base::Status<IoError> flush();
+
+private:
+    static constexpr std::size_t capacity = 8192;
+    int fd_;
+    std::vector<std::byte> buffer_;
+};
+
+// The packed file's contents, header and frame, written into `out`: it opens,
+// renames, syncs and removes nothing, and may leave bytes in the buffer.
+// Fails with one line of text.
+base::Status<std::string> write_packed_contents(BufferedFileWriter& out, const units::ContentHash& head,
+                                                const ListStoredFiles& list_files,
+                                                const OpenStoredFile& open_file);
 
 // Writes the packed file of the history at `head` to `target` by way of its
 // ".partial" sibling, creating the target's missing folders; refuses a target
