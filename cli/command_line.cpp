@@ -8,6 +8,7 @@
 #include "base/utf8.hpp"
 #include "cli/benchmark_command.hpp"
 #include "cli/check.hpp"
+#include "cli/convert.hpp"
 #include "cli/info.hpp"
 #include "cli/render_command.hpp"
 
@@ -44,8 +45,11 @@ Outcome dispatch(const Options& options, std::span<const std::string> positional
     if (word == "render" && count == 3) return render(options, positionals[1], positionals[2]);
     if (word == "benchmark" && count == 1) return benchmark_songs(options);
     if (word == "benchmark" && count == 2) return benchmark_project(options, positionals[1]);
-    // install-instrument and convert are not part of
-    // this program yet; their command lines are answered as unrecognised.
+    // Not named in the help text: it serves only projects of the earlier
+    // layout, and touches none of the options' folders.
+    if (word == "convert" && count == 3) return convert(positionals[1], positionals[2]);
+    // install-instrument is not part of this program yet; its command line is
+    // answered as unrecognised.
     return unrecognised();
 }
 
