@@ -8,7 +8,7 @@
 #include "model/project.hpp"
 
 namespace morvalet::command {
-namespace {
+namespace recording_rules_test {
 
 using namespace testing;
 namespace fv = field_value;

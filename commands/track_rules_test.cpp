@@ -9,7 +9,7 @@
 #include "model/project.hpp"
 
 namespace morvalet::command {
-namespace {
+namespace track_rules_test {
 
 using namespace testing;
 namespace fv = field_value;

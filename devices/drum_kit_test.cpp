@@ -11,7 +11,7 @@
 #include "devices/synth_kernel.hpp"
 
 namespace morvalet::devices {
-namespace {
+namespace drum_kit_test {
 
 constexpr std::uint32_t rate = 48000;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -108,7 +108,7 @@ TEST(DrumKitSounds, EachDrumSoundsOnItsKeyAndEndsAfterItsLength) {
         {46, 1.0, 2.5 * 0.55},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << c.key << " decay " << c.decay);
+        SCOPED_TRACE(::testing::Message() << "key " << c.key << " decay " << c.decay);
         Rig rig;
         ASSERT_TRUE(rig.kernel.set_parameter(201, number(c.decay)));
         rig.live(NoteEvent::note_on(pitch_of(c.key), 1.0f));

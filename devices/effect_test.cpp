@@ -14,7 +14,7 @@
 #include "devices/effect_signals_for_tests.hpp"
 
 namespace morvalet::devices {
-namespace {
+namespace effect_test {
 
 using testing::Stereo;
 

@@ -12,7 +12,7 @@
 #include "devices/reverb_kernel.hpp"
 
 namespace morvalet::devices {
-namespace {
+namespace reverb_test {
 
 constexpr std::uint32_t rate = 48000;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();

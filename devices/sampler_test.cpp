@@ -15,7 +15,7 @@
 #include "devices/synth_blueprint.hpp"
 
 namespace morvalet::devices {
-namespace {
+namespace sampler_test {
 
 constexpr std::uint32_t rate = 48000;
 constexpr double inf = std::numeric_limits<double>::infinity();

@@ -12,7 +12,7 @@
 #include "model/instrument_settings.hpp"
 
 namespace morvalet::devices {
-namespace {
+namespace synth_test {
 
 constexpr std::uint32_t rate = 48000;
 constexpr double inf = std::numeric_limits<double>::infinity();

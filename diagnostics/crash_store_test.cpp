@@ -15,7 +15,7 @@
 #include "diagnostics/testing_folder.hpp"
 
 namespace morvalet::diagnostics {
-namespace {
+namespace crash_store_test {
 namespace fs = std::filesystem;
 using testing::TemporaryFolder;
 using testing::write_file;

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace morvalet::dsp {
-namespace {
+namespace output_guard_test {
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();

@@ -14,7 +14,7 @@
 #include "playback/plan/plan.hpp"
 
 namespace morvalet::engine {
-namespace {
+namespace install_test {
 
 using routing::NodeRole;
 using routing::RoutingInput;

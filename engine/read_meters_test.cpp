@@ -15,7 +15,7 @@
 #include "engine/plan_for_tests.hpp"
 
 namespace morvalet::engine {
-namespace {
+namespace read_meters_test {
 
 using namespace std::chrono_literals;
 using testing::level_instrument;

@@ -11,7 +11,7 @@
 #include "engine/messages.hpp"
 
 namespace morvalet::engine {
-namespace {
+namespace schedule_test {
 
 using devices::TimedNoteEventKind;
 using testing::RecordingInstrument;

@@ -7,7 +7,7 @@
 #include "graph/routing.hpp"
 
 namespace morvalet::routing {
-namespace {
+namespace order_tracks_test {
 
 using Kind = NodeRole::Kind;
 

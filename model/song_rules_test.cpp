@@ -10,7 +10,7 @@
 #include "model/project.hpp"
 
 namespace morvalet::model {
-namespace {
+namespace song_rules_test {
 
 Rational r(std::int64_t n, std::uint64_t d = 1) { return rational::exact(n, d); }
 ParameterName name(std::string_view text) { return ParameterName::builtin(text); }

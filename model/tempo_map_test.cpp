@@ -8,7 +8,7 @@
 #include "model/automation.hpp"
 
 namespace morvalet::model {
-namespace {
+namespace tempo_map_test {
 
 Rational r(std::int64_t n, std::uint64_t d = 1) { return rational::exact(n, d); }
 

@@ -10,7 +10,7 @@
 #include "render/testing/shared_text_system.hpp"
 
 namespace morvalet::render {
-namespace {
+namespace painter_test {
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 const Color white{1, 1, 1, 1};

@@ -9,7 +9,7 @@
 #include "session/session.hpp"
 
 namespace morvalet::session {
-namespace {
+namespace structure_edit_kinds_test {
 
 using namespace command::testing;
 namespace edit = command::edit;

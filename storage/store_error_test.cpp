@@ -7,7 +7,7 @@
 #include "storage/test_support.hpp"
 
 namespace morvalet::store {
-namespace {
+namespace store_error_test {
 
 using testing::hash_of_hex;
 

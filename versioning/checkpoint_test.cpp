@@ -8,7 +8,7 @@
 #include "versioning/history_fixture.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace checkpoint_test {
 
 using namespace testing;
 namespace op = command::operation;

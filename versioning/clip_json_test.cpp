@@ -5,7 +5,7 @@
 #include "versioning/read_outcome.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace clip_json_test {
 
 using namespace testing;
 using rational::exact;

@@ -9,7 +9,7 @@
 #include "versioning/lines_fixture.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace contests_test {
 
 using namespace lines_testing;
 namespace op = command::operation;

@@ -13,7 +13,7 @@
 #include "versioning/merge.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace convergence_test {
 
 using namespace lines_testing;
 

@@ -6,7 +6,7 @@
 #include "versioning/read_outcome.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace device_json_test {
 
 using namespace testing;
 

@@ -7,7 +7,7 @@
 #include "versioning/read_outcome.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace event_json_test {
 
 using namespace testing;
 

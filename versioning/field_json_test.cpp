@@ -11,7 +11,7 @@
 #include "versioning/track_json.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace field_json_test {
 
 using namespace testing;
 using command::Field;

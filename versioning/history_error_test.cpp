@@ -7,7 +7,7 @@
 #include "versioning/debug_text.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace history_error_test {
 
 using command::EditError;
 using model::EditRefusal;

@@ -14,7 +14,7 @@
 #include "versioning/operation_json.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace history_json_round_trip_test {
 
 using command::Field;
 using command::FieldKind;

@@ -5,7 +5,7 @@
 #include "versioning/lines_fixture.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace ideas_test {
 
 using namespace lines_testing;
 

@@ -7,7 +7,7 @@
 #include "versioning/lines_fixture.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace line_of_work_test {
 
 using namespace lines_testing;
 

@@ -6,7 +6,7 @@
 #include "versioning/lines_fixture.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace line_questions_test {
 
 using namespace lines_testing;
 namespace op = command::operation;

@@ -5,7 +5,7 @@
 #include "versioning/history_fixture.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace materialize_test {
 
 using namespace testing;
 namespace op = command::operation;

@@ -12,7 +12,7 @@
 #include "versioning/lines_fixture.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace merge_test {
 
 using namespace lines_testing;
 

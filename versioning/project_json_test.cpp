@@ -14,7 +14,7 @@
 #include "versioning/read_outcome.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace project_json_test {
 
 using namespace testing;
 using model::ObjectId;

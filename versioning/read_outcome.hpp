@@ -6,6 +6,20 @@
 #include <string_view>
 
 #include "platform/json/reader.hpp"
+// Every writer, so that `written` finds the overload for any record
+// whichever of these headers a test happened to include first.
+#include "versioning/clip_json.hpp"
+#include "versioning/device_json.hpp"
+#include "versioning/event_json.hpp"
+#include "versioning/field_json.hpp"
+#include "versioning/field_writers.hpp"
+#include "versioning/operation_json.hpp"
+#include "versioning/project_json.hpp"
+#include "versioning/small_values.hpp"
+#include "versioning/stamp_json.hpp"
+#include "versioning/stored_objects.hpp"
+#include "versioning/track_json.hpp"
+#include "versioning/written_by.hpp"
 #include "versioning/record_json.hpp"
 
 namespace morvalet::versioning::testing {

@@ -9,7 +9,7 @@
 #include "versioning/shared_readers.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace small_values_test {
 
 using namespace testing;
 using units::Rational;

@@ -8,7 +8,7 @@
 #include "versioning/transaction_json.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace stored_objects_test {
 
 using namespace testing;
 

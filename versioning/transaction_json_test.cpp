@@ -14,7 +14,7 @@
 #include "versioning/written_by.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace transaction_json_test {
 
 using namespace testing;
 using command::Field;
@@ -205,6 +205,11 @@ TEST(TransactionJson, ContentHashListsKeepTheirOrder) {
 // What a session records, stored and read back, replays into the same song.
 TEST(TransactionJson, ASessionsTransactionsReplayFromTheirJsonToTheSameSong) {
     using namespace session::testing;
+    // The song fixture's names, spelt out: this folder's own history fixture
+    // has a `group`, `send` and `reverb` of its own.
+    using command::testing::beats, command::testing::clip_b, command::testing::group,
+        command::testing::reverb, command::testing::send, command::testing::tempo_change,
+        command::testing::track_a, command::testing::track_b, command::testing::track_e;
     auto session = fresh_session();
     const model::ProjectRecord start = session.state;
     const command::EditCommand edits[] = {

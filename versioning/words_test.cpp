@@ -12,7 +12,7 @@
 #include "versioning/history.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace words_test {
 
 namespace fv = command::field_value;
 using command::Field;

@@ -18,7 +18,7 @@
 #include "versioning/stored_objects.hpp"
 
 namespace morvalet::versioning {
-namespace {
+namespace write_history_test {
 
 using namespace testing;
 using store::testing::hex;

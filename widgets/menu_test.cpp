@@ -8,7 +8,7 @@
 #include "widgets/tooltip.hpp"
 
 namespace morvalet::widgets {
-namespace {
+namespace menu_test {
 
 using views::Key;
 using views::PointerKind;

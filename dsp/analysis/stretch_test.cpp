@@ -11,7 +11,7 @@
 #include "dsp/analysis/signals_for_tests.hpp"
 
 namespace morvalet::stretch {
-namespace {
+namespace stretch_test {
 
 using analysis::testing::sine;
 constexpr std::uint32_t rate = 48000;

@@ -20,7 +20,7 @@
 #include "formats/audio/decode.hpp"
 
 namespace morvalet::decode {
-namespace {
+namespace hostile_bytes_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
