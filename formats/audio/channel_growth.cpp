@@ -61,8 +61,14 @@ base::Status<DecodeError> make_room(std::vector<std::vector<float>>& channels, s
     return {};
 }
 
-bool exceeds_max_samples(std::uint64_t held, std::uint64_t more) {
-    return more > MAX_SAMPLES || held > MAX_SAMPLES - more;
+bool exceeds_max_samples(std::uint64_t held, std::uint64_t more, std::uint64_t limit) {
+    return more > limit || held > limit - more;
+}
+
+std::uint64_t sample_limit(std::size_t input_bytes) {
+    const std::uint64_t room = (MAX_SAMPLES - samples_without_input) / samples_per_input_byte;
+    if (input_bytes >= room) return MAX_SAMPLES;
+    return samples_without_input + samples_per_input_byte * input_bytes;
 }
 
 std::uint64_t sample_count(std::uint64_t frames, std::uint64_t channels) {

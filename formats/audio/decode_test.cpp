@@ -10,12 +10,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "base/temporary_folder_for_tests.hpp"
+#include "formats/audio/channel_growth.hpp"
 
 namespace morvalet::decode {
 
@@ -377,6 +379,16 @@ TEST(HostileHeaders, AChunkClaimingAGigabyteIsRefusedWithoutAllocatingIt) {
     const auto peak = peak_since_last_call_kb();
     ASSERT_TRUE(peak.has_value());
     EXPECT_LT(*peak - before, 64 * 1024) << "kilobytes held while refusing the file";
+}
+
+TEST(HostileHeaders, ATinyFileOfLongSilenceIsTooLongInsteadOfFillingMemory) {
+    // 6 kB of FLAC holding four minutes of eight-channel silence in frames
+    // of 65535 constant samples: 92 million samples, far more than a file
+    // this small may decode to.
+    const Bytes silence = read_file(std::filesystem::path(MORVALET_TESTDATA) / "silence_eight_channels.flac");
+    ASSERT_LT(silence.size(), 8000u);
+    EXPECT_EQ(decode_audio(silence, "flac").error(), DecodeError::too_long());
+    EXPECT_EQ(sample_limit(std::numeric_limits<std::size_t>::max()), MAX_SAMPLES);
 }
 
 TEST_F(Decoding, AFormatChangeInTheMiddleIsCorrupt) {

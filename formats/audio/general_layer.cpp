@@ -405,6 +405,7 @@ struct Collected {
     std::uint32_t rate = 0;
     std::uint64_t channel_count = 0;
     std::vector<std::vector<float>> channels;
+    std::uint64_t limit = MAX_SAMPLES;  // see sample_limit
 };
 
 base::Status<DecodeError> take_frame(const AVFrame& frame, const Container& container, Collected& got) {
@@ -425,7 +426,7 @@ base::Status<DecodeError> take_frame(const AVFrame& frame, const Container& cont
     } else if (r != got.rate || c != got.channel_count) {
         return base::fail(DecodeError::corrupt("the format changes in the middle of the stream"));
     }
-    if (exceeds_max_samples(held_samples(got.channels), sample_count(f, c)))
+    if (exceeds_max_samples(held_samples(got.channels), sample_count(f, c), got.limit))
         return base::fail(DecodeError::too_long());
     MORVALET_CHECK(make_room(got.channels, f));
     return append_frame(frame, got.channels);
@@ -455,6 +456,7 @@ base::Result<DecodedAudio, DecodeError> decode_with_general_layer(std::span<cons
     if (!packet || !frame) return base::fail(DecodeError::too_long());
 
     Collected got;
+    got.limit = sample_limit(bytes.size());
     for (;;) {
         const int read = av_read_frame(container->format(), packet.get());
         if (read == AVERROR_EOF) break;

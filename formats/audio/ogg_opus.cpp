@@ -195,7 +195,8 @@ base::Result<DecodedAudio, DecodeError> decode_ogg_opus(std::span<const std::uin
         const std::uint64_t kept_samples = kept_frames * channel_count;
         if (kept_samples % channel_count != 0)
             return base::fail(DecodeError::corrupt("the stream ended inside a frame"));
-        if (exceeds_max_samples(held_samples(channels), kept_samples)) return base::fail(DecodeError::too_long());
+        if (exceeds_max_samples(held_samples(channels), kept_samples, sample_limit(bytes.size())))
+            return base::fail(DecodeError::too_long());
         MORVALET_CHECK(make_room(channels, kept_frames));
         try {
             // Deinterleaved straight into the room just made.
