@@ -119,6 +119,11 @@ const formats::CatalogEntry* Library::entry(std::uint32_t number) const {
     return found == entries_.end() ? nullptr : &*found;
 }
 
+std::optional<std::string> Library::catalogue_failure() const {
+    if (!entries_.empty()) return std::nullopt;
+    return message_;
+}
+
 bool Library::drain_progress() {
     bool received = false;
     while (auto progress = progress_.try_receive()) {

@@ -68,6 +68,14 @@ public:
     // an installation (one being stopped too) or a load.
     bool has_pending() const;
 
+    // The catalogue's entry of `number`, or null.
+    const formats::CatalogEntry* entry(std::uint32_t number) const;
+    // Why no catalogue is known: the standing message while there are no
+    // entries.
+    std::optional<std::string> catalogue_failure() const;
+    // Whether a loading job of `number` is still to be collected.
+    bool loading(std::uint32_t number) const { return loads_.contains(number); }
+
     const std::vector<formats::CatalogEntry>& entries() const { return entries_; }
     const std::optional<std::string>& message() const { return message_; }
     bool newer_catalogue() const { return newer_catalogue_; }
@@ -104,7 +112,6 @@ private:
     Library() = default;
 
     void fetch_catalogue();
-    const formats::CatalogEntry* entry(std::uint32_t number) const;
     bool collect_loads();
     bool collect_installs();
     bool collect_stopping_installs();

@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "network/test_server_for_tests.hpp"
+#include "playback/instrument_fixture_for_tests.hpp"
 
 namespace morvalet::instruments {
 namespace {
@@ -22,67 +19,7 @@ using base::testing::TemporaryFolder;
 using Kind = InstallOutcome::Kind;
 using Status = InstrumentStatus;
 using Answer = base::Result<std::uint32_t, std::string>;
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void put_le(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-// A mono 16-bit WAV file of 64 frames.
-std::string wav() {
-    std::string out = "RIFF";
-    put_le(out, 36 + 128, 4);
-    out += "WAVEfmt ";
-    for (std::uint64_t v : {16, 1, 1}) put_le(out, v, v == 16 ? 4 : 2);
-    put_le(out, 48000, 4);
-    put_le(out, 96000, 4);
-    put_le(out, 2, 2);
-    put_le(out, 16, 2);
-    out += "data";
-    put_le(out, 128, 4);
-    for (int i = 0; i < 64; ++i) put_le(out, 1000, 2);
-    return out;
-}
-
-std::string manifest_of(const std::string& folder, int notes) {
-    std::string list;
-    for (int i = 0; i < notes; ++i)
-        list += (i ? ", " : "") + std::string("{\"file\": \"n") + std::to_string(i) + ".wav\", \"pitch\": " +
-                std::to_string(40 + i) + ", \"layer\": 0}";
-    return R"({"id": ")" + folder + R"(", "name": "N", "category": "keys", "description": "d", "source": "s",
-  "license": "l", "licenseUrl": "https://example.org/l", "sourceUrl": "https://example.org/s",
-  "sampleRate": 48000, "pitchMapping": "nearest", "articulation": {"kind": "one-shot"},
-  "lowestPitch": 21, "highestPitch": 108, "gain": 1,
-  "layers": [{"lowestVelocity": 0, "highestVelocity": 1, "gain": 1}], "notes": [)" +
-           list + "]}";
-}
-
-struct Entry {
-    std::uint32_t number = 0;
-    std::string folder;
-    std::optional<std::string> bundle;  // the bundle member, when published
-};
-
-std::string catalogue_text(const std::vector<Entry>& entries) {
-    std::string out = R"({"format": 1, "oldestReaderFormat": 1, "instruments": [)";
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
-        out += (i ? ", " : "") + std::string("{\"number\": ") + std::to_string(e.number) + ", \"folder\": \"" +
-               e.folder + R"(", "name": "N", "category": "keys", "description": "d", "sizeBytes": 1,
-  "source": "s", "license": "l", "licenseUrl": "https://example.org/l", "sourceUrl": "https://example.org/s",
-  "recommended": false)" + (e.bundle ? ", \"bundle\": " + *e.bundle : "") + "}";
-    }
-    return out + "]}";
-}
+using namespace instruments::testing;
 
 // A source folder with bundles and a catalogue, an instruments folder, and
 // the playback's end of the feeder channel.
@@ -91,21 +28,6 @@ protected:
     fs::path source() const { return temporary / "source"; }
     fs::path instruments() const { return temporary / "instruments"; }
     InstrumentSource folder_source() const { return {InstrumentSource::Folder{source().string()}}; }
-
-    // Packs an instrument of `notes` recordings into `file` and gives its
-    // catalogue bundle member.
-    std::string make_bundle(const std::string& folder, const fs::path& file, int notes = 2) {
-        TemporaryFolder work;
-        write_file(work / folder / "manifest.json", manifest_of(folder, notes));
-        for (int i = 0; i < notes; ++i) write_file(work / folder / ("n" + std::to_string(i) + ".wav"), wav());
-        fs::create_directories(file.parent_path());
-        const std::string command =
-            "tar --zstd -cf '" + file.string() + "' -C '" + work.path().string() + "' '" + folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        const std::string digest = base::testing::command_output("sha256sum '" + file.string() + "'").substr(0, 64);
-        return R"({"path": ")" + file.filename().string() + R"(", "bytes": )" + std::to_string(fs::file_size(file)) +
-               R"(, "sha256": ")" + digest + "\"}";
-    }
 
     Library open(std::optional<InstrumentSource> source) {
         return Library::open(instruments(), std::move(source), processes);

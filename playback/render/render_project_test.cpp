@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "model/device.hpp"
+#include "playback/instrument_fixture_for_tests.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 #include "storage/store.hpp"
 
@@ -22,7 +24,10 @@ std::vector<std::uint8_t> sine_wav() {
     std::vector<std::uint8_t> out;
     auto u16 = [&](std::uint32_t v) { out.push_back(v & 0xFF), out.push_back((v >> 8) & 0xFF); };
     auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    // Byte by byte: g++ 12 misreads a range insert here as an overflow.
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     tag("RIFF"), u32(36 + frames * 4), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(2), u32(rate), u32(rate * 4),
         u16(4), u16(16), tag("data"), u32(frames * 4);
     for (std::uint32_t i = 0; i < frames; ++i) {
@@ -91,6 +96,80 @@ TEST_F(RenderProject, ExportFailuresAreShownInTheirDebuggingForm) {
     EXPECT_EQ(describe(nothing.error()), "Render(\"there is nothing to export: the project has no clips\")");
     EXPECT_EQ(describe(RenderError{exporting::ExportError::cancelled()}), "Cancelled");
     EXPECT_EQ(describe(RenderError{exporting::ExportError::write("a \"b\"\n")}), "Write(\"a \\\"b\\\"\\n\")");
+}
+
+// A song whose one track plays the sampled instrument `number`.
+Song sampled_song(std::uint32_t number) {
+    Song song;
+    const auto track = song.track();
+    const auto id = song.next();
+    song.record.devices.emplace(
+        id, device::new_with_settings(id, track, model::OrderKey::middle(),
+                                      model::InstrumentSettings{model::InstrumentSettings::Sampled{number}}));
+    song.notes(track, {{.pitch = 4000, .start = r(0), .length = r(1)}}, r(0), r(4));
+    return song;
+}
+
+class RenderInstruments : public RenderProject {
+protected:
+    fs::path source() const { return folder_.path() / "source"; }
+    fs::path instruments() const { return folder_.path() / "instruments"; }
+    instruments::Library open_library(std::optional<instruments::InstrumentSource> source) {
+        return instruments::Library::open(instruments(), std::move(source), processes_);
+    }
+    std::shared_ptr<processes::ProcessList> processes_ = std::make_shared<processes::ProcessList>();
+};
+
+TEST_F(RenderInstruments, AnInstrumentIsInstalledLoadedAndPlayed) {
+    using namespace instruments::testing;
+    write_file(source() / "catalog.json",
+               catalogue_text({{3, "organ", make_bundle("organ", source() / "organ.tar.zst", 3)}}));
+    auto library = open_library(instruments::InstrumentSource{instruments::InstrumentSource::Folder{source().string()}});
+    const Song song = sampled_song(3);
+    auto prepared = prepare_song(song.record, store_folder(), &library, std::chrono::seconds(30));
+    ASSERT_TRUE(prepared.has_value()) << prepared.error();
+    ASSERT_EQ(prepared->instruments.size(), 1u);
+    const auto& zones = prepared->instruments.at(3)->zones;
+    ASSERT_EQ(zones.size(), 3u);
+    EXPECT_EQ(prepared->samples.size(), 3u);
+    for (const auto& zone : zones) EXPECT_TRUE(prepared->samples.contains(zone.sample));
+    EXPECT_TRUE(library.is_installed(3));
+
+    // Installed now: the render loads it again and writes the mix.
+    auto report = render_project(song.record, store_folder(), output(), {}, std::nullopt, nullptr, &library,
+                                 std::chrono::seconds(30));
+    ASSERT_TRUE(report.has_value()) << describe(report.error());
+    EXPECT_TRUE(fs::exists(output()));
+}
+
+TEST_F(RenderInstruments, WhatTheLibraryCannotGiveStopsThePreparation) {
+    using namespace instruments::testing;
+    write_file(source() / "catalog.json",
+               catalogue_text({{3, "organ", make_bundle("organ", source() / "organ.tar.zst")}, {5, "harp", std::nullopt}}));
+    const instruments::InstrumentSource folder{instruments::InstrumentSource::Folder{source().string()}};
+    struct Case {
+        std::uint32_t number;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {42, "the instrument 42: it is not in the instrument library"},
+        {5, "the instrument N: it is not published as one file"},
+    };
+    for (const Case& c : cases) {
+        auto library = open_library(folder);
+        auto prepared = prepare_song(sampled_song(c.number).record, store_folder(), &library, std::chrono::seconds(30));
+        ASSERT_FALSE(prepared.has_value());
+        EXPECT_EQ(prepared.error(), c.failure);
+    }
+
+    // A source that never answers: the wait ends at its deadline.
+    instruments::testing::SilentServer silent;
+    auto library = instruments::Library::open(
+        folder_.path() / "empty", instruments::InstrumentSource{instruments::InstrumentSource::Web{silent.address("/catalog.json")}},
+        processes_);
+    auto prepared = prepare_song(sampled_song(3).record, store_folder(), &library, std::chrono::milliseconds(300));
+    ASSERT_FALSE(prepared.has_value());
+    EXPECT_EQ(prepared.error(), "the instruments did not finish loading");
 }
 
 }  // namespace
