@@ -93,10 +93,12 @@ protected:
     // own names, b3sum's.
     std::vector<std::string> stored_members() const {
         std::vector<std::string> members{"objects/"};
-        for (const auto& entry : fs::directory_iterator(fixtures_->path() / "files" / "objects")) {
-            const std::string named = base::testing::command_output("b3sum --no-names '" + entry.path().string() + "'");
-            members.push_back("objects/" + named.substr(0, 64) + "=" + entry.path().string());
-        }
+        // One b3sum for them all: "<hash>  <path>" a line.
+        std::istringstream lines(base::testing::command_output(
+            "b3sum '" + (fixtures_->path() / "files" / "objects").string() + "'/*"));
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.size() > 66) members.push_back("objects/" + line.substr(0, 64) + "=" + line.substr(66));
         return members;
     }
     std::string manifest(const std::string& members) {
@@ -107,16 +109,24 @@ protected:
     std::string good_manifest() {
         return manifest("{\"version\": 2, \"format\": \"morvalet-project\", \"head\": \"" + head_ + "\", \"x\": []}");
     }
-    // The earlier packed file of `members`, made by tar's rules as given and
-    // compressed by zstd.
-    fs::path packed(const std::vector<std::string>& members) {
-        const fs::path out = work_.path() / ("old" + std::to_string(++made_) + ".pack");
-        std::string command = "python3 '" + std::string(MORVALET_TESTDATA) + "/earlier-tar.py' '" + out.string() + ".tar'";
-        for (const auto& member : members) command += " '" + member + "'";
-        command += " && zstd -q -c '" + out.string() + ".tar' > '" + out.string() + "'";
-        EXPECT_TRUE(shell(command)) << command;
-        return out;
+    // The earlier packed files of each list of members, made by tar's
+    // rules as given and compressed by zstd, all in two processes.
+    std::vector<fs::path> packed_all(const std::vector<std::vector<std::string>>& files) {
+        std::vector<fs::path> made;
+        std::string tar = "python3 '" + std::string(MORVALET_TESTDATA) + "/earlier-tar.py'";
+        std::string zstd = "zstd -q -f";
+        for (const auto& members : files) {
+            const fs::path out = work_.path() / ("old" + std::to_string(++made_) + ".tar");
+            tar += " '" + out.string() + "'";
+            for (const auto& member : members) tar += " '" + member + "'";
+            tar += " ---";
+            zstd += " '" + out.string() + "'";
+            made.push_back(out.string() + ".zst");
+        }
+        EXPECT_TRUE(shell(tar + " && " + zstd)) << tar;
+        return made;
     }
+    fs::path packed(const std::vector<std::string>& members) { return packed_all({members}).front(); }
 
     TemporaryFolder work_;
     int made_ = 0;
@@ -310,16 +320,25 @@ TEST_F(Convert, AnEarlierPackedFileBreakingARuleIsRefusedAndLeavesNothing) {
                                        "\",\"pad\":\"" + big + "\"}")},
          "not a packed project of the earlier layout"},
     };
-    for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> files;
+    for (const Case& c : cases) files.push_back(c.members);
+    // A manifest within the first MiB, white space after it, and a whole
+    // project.
+    files.push_back({"morvalet.json=" + manifest("{\"format\":\"morvalet-project\",\"version\":2,"
+                                                 "\"head\":\"" + head_ + "\"}" + big)});
+    files.push_back({manifest_member});
+    files.back().insert(files.back().end(), stored.begin(), stored.end());
+    const std::vector<fs::path> olds = packed_all(files);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        const fs::path old = packed(c.members);
+        const fs::path& old = olds[i];
         EXPECT_EQ(convert(old.string(), place("New").string()), Outcome::failure(old.string() + ": " + c.reason));
         EXPECT_FALSE(fs::exists(place("New")));
     }
 
-    // A manifest within the first MiB, white space after it, still reads.
-    const fs::path padded = packed({"morvalet.json=" + manifest("{\"format\":\"morvalet-project\",\"version\":2,"
-                                                                 "\"head\":\"" + head_ + "\"}" + big)});
+    // The manifest reads; the history it names is not there.
+    const fs::path& padded = olds[cases.size()];
     EXPECT_TRUE(convert(padded.string(), place("New").string())
                     .text.starts_with(padded.string() + ": the history could not be read: "));
     EXPECT_FALSE(fs::exists(place("New")));
@@ -331,9 +350,7 @@ TEST_F(Convert, AnEarlierPackedFileBreakingARuleIsRefusedAndLeavesNothing) {
                                ": The project file could not be read: the file is damaged: the stream begins with a "
                                "skippable frame."));
     // The new file's folder is not made.
-    std::vector<std::string> members{manifest_member};
-    members.insert(members.end(), stored.begin(), stored.end());
-    const fs::path old = packed(members);
+    const fs::path& old = olds[cases.size() + 1];
     EXPECT_EQ(convert(old.string(), (place("absent") / "New.morvalet").string()),
               Outcome::failure(old.string() + ": No such file or directory"));
     EXPECT_FALSE(fs::exists(place("absent")));
