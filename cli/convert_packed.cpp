@@ -14,6 +14,7 @@
 
 #include "base/unique_fd.hpp"
 #include "base/utf8.hpp"
+#include "cli/terminal_line.hpp"
 #include "document/home_folders.hpp"
 #include "document/io_error.hpp"
 #include "document/json_object.hpp"
@@ -125,6 +126,7 @@ public:
                     continue;
                 }
                 if (!entry.name.starts_with("objects/")) continue;
+                progress_.show("storing " + entry.name);
                 auto stored = store_entry(tar.content());
                 if (!stored) return failed(stored.error());
                 if (entry.name.substr(8) != units::content_hash_to_hex(*stored))
@@ -137,6 +139,7 @@ public:
         base::UniqueFd made(::open(place_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!made) return failed(io_text(errno));
         made_.path = place_;
+        progress_.show("packing " + store::path_text(place_));
         document::BufferedFileWriter out(made.get());
         if (auto packed = document::write_packed_project_contents(store, *head, out); !packed)
             return failed(packed.error());
@@ -200,6 +203,8 @@ private:
     Scratch first_;
     Scratch second_;
     MadeFile made_;
+    // On a terminal only; cleared before the result is printed.
+    TerminalLine progress_;
 };
 
 }  // namespace

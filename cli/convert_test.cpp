@@ -278,6 +278,17 @@ TEST_F(Convert, AnEarlierPackedFileBecomesAPackedFileThatOpens) {
         EXPECT_NE(listed.find(member.substr(0, member.find('='))), std::string::npos) << listed;
     }
     EXPECT_EQ(fs::status(to).permissions() & fs::perms::others_write, fs::perms::none);
+
+    // On a terminal the members stored and the packing show on standard
+    // error, and the line is cleared before the report.
+    const auto ran = testing::run_on_terminal(MORVALET_CLI, {"convert", old.string(), place("Shown.morvalet").string()},
+                                              testing::sanitizer_environment());
+    if (ran.status == -1) GTEST_SKIP() << "no terminal to be had";
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_TRUE(ran.err.starts_with("\r\x1b[Kstoring objects/")) << ran.err;
+    EXPECT_NE(ran.err.find("\r\x1b[Kpacking "), std::string::npos) << ran.err;
+    EXPECT_TRUE(ran.err.ends_with("\r\x1b[K")) << ran.err;
+    EXPECT_TRUE(ran.out.starts_with("converted ")) << ran.out;
 }
 
 TEST_F(Convert, AnEarlierPackedFileBreakingARuleIsRefusedAndLeavesNothing) {
