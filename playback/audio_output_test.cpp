@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "base/temporary_folder_for_tests.hpp"

@@ -1,5 +1,6 @@
 #include "playback/take_writer.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -224,8 +225,8 @@ TEST(TakeChild, RecordsUntilKilled) {
     ASSERT_TRUE(writer);
     capture_from_a_thread(producer, 48000, -0.5f);
     ASSERT_TRUE(eventually([&] { return frames_written(*writer) == 48000; }));
-    // Past the writer's next sync, then tell the parent.
-    std::this_thread::sleep_for(1200ms);
+    // Until the writer's next sync has flushed its buffer, then tell the parent.
+    ASSERT_TRUE(eventually([&] { return std::filesystem::file_size(writer->path) == 44u + 384000u; }));
     std::ofstream(std::filesystem::path(folder) / "ready") << "ready";
     std::this_thread::sleep_for(60s);
 }
@@ -236,6 +237,8 @@ TEST(TakeWriter, SurvivesAKill) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::setenv("MORVALET_TAKE_CHILD_FOLDER", folder.path().c_str(), 1);
+        // The child's own report would only clutter this one.
+        if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
         ::execl("/proc/self/exe", "take child", "--gtest_filter=TakeChild.RecordsUntilKilled", nullptr);
         ::_exit(127);
     }
