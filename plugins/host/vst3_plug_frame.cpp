@@ -82,6 +82,21 @@ std::vector<std::chrono::milliseconds> PlugFrame::timer_periods() {
     return periods;
 }
 
+void PlugFrame::clear_run_loop() {
+    std::vector<Watch> watches;
+    {
+        std::lock_guard guard(handlers_lock_);
+        watches.swap(watches_);
+    }
+    for (const Watch& watch : watches) watch.handler->release();
+    std::vector<Timer> timers;
+    {
+        std::lock_guard guard(timers_lock_);
+        timers.swap(timers_);
+    }
+    for (const Timer& timer : timers) timer.handler->release();
+}
+
 tresult PlugFrame::queryInterface(const TUID iid, void** obj) {
     void* table = nullptr;
     if (iid && (same_uid(iid, FUnknown_iid) || same_uid(iid, IPlugFrame_iid))) {

@@ -42,6 +42,10 @@ public:
     std::optional<Clock::time_point> next_timer_due();
     // The periods of the registered timers, in registration order.
     std::vector<std::chrono::milliseconds> timer_periods();
+    // Forgets every descriptor handler and then every timer, releasing
+    // each; done when the editor window closes, so nothing of a removed
+    // view is served again.
+    void clear_run_loop();
 
     tresult queryInterface(const TUID iid, void** obj) override;
     std::uint32_t addRef() override { return add_reference(); }

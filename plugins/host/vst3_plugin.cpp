@@ -129,6 +129,7 @@ Vst3Plugin::~Vst3Plugin() {
     }
     audio_.reset();
     events_ = ring::Receiver<ParameterEvent>();
+    window_.reset();
     if (active_) (void)component_->setActive(false);
     if (component_point_ && controller_point_) {
         (void)component_point_->disconnect(controller_point_.get());
@@ -190,15 +191,30 @@ HostResult<std::vector<std::optional<std::string>>> Vst3Plugin::knob_texts(std::
     return texts;
 }
 
-HostStatus Vst3Plugin::show_window(const protocol::Request::ShowWindow&) {
-    // Editor windows of this format are not opened by this host yet.
-    return host_failure("The plugin has no window of its own.");
+HostStatus Vst3Plugin::show_window(const protocol::Request::ShowWindow& request) {
+    // An open window stays as it is: not retitled, not raised.
+    if (window_) return {};
+    auto opened = EditorWindow::open(controller_.get(), request);
+    if (!opened) return std::unexpected(std::move(opened.error()));
+    window_ = std::move(*opened);
+    return {};
 }
 
-HostStatus Vst3Plugin::hide_window() { return {}; }
+HostStatus Vst3Plugin::hide_window() {
+    window_.reset();
+    return {};
+}
+
+void Vst3Plugin::serve_main_thread() {
+    if (window_ && window_->serve()) {
+        window_.reset();
+        window_closed_pending_ = true;
+    }
+}
 
 void Vst3Plugin::take_unasked_replies(std::vector<protocol::Reply>& replies) {
     append_parameter_replies(events_, replies);
+    if (std::exchange(window_closed_pending_, false)) replies.push_back({protocol::Reply::WindowClosed{}});
 }
 
 HostResult<LoadOutcome> load_vst3_plugin(const protocol::Request::Load& request) {

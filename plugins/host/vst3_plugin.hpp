@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ring/channel.hpp"
+#include "plugins/host/editor_window.hpp"
 #include "plugins/host/hosted_plugin.hpp"
 #include "plugins/host/region_serving.hpp"
 #include "plugins/host/vst3_host_context.hpp"
@@ -95,8 +96,8 @@ public:
                                                                    std::span<const double> values) override;
     HostStatus show_window(const protocol::Request::ShowWindow& request) override;
     HostStatus hide_window() override;
-    std::chrono::nanoseconds wait() override { return long_wait_for_plugins; }
-    void serve_main_thread() override {}
+    std::chrono::nanoseconds wait() override { return window_ ? short_wait_for_plugins : long_wait_for_plugins; }
+    void serve_main_thread() override;
     void take_unasked_replies(std::vector<protocol::Reply>& replies) override;
 
 private:
@@ -118,6 +119,10 @@ private:
     std::unique_ptr<Vst3AudioSide> audio_ = std::make_unique<Vst3AudioSide>();
     std::thread audio_thread_;
     ring::Receiver<ParameterEvent> events_;
+    // At most one editor window, closed before anything of the plug-in is
+    // released.
+    std::unique_ptr<EditorWindow> window_;
+    bool window_closed_pending_ = false;
 };
 
 // The class id a load request names, read from its 32 hexadecimal digits.

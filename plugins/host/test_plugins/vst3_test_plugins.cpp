@@ -16,6 +16,13 @@
 // answers false, one whose classes are all of other categories, and one
 // without a factory.
 //
+// When MORVALET_TEST_VIEW is set, the controllers make an editor view:
+// "fixed W H" or "resizable W H" reports that size (W and H may be
+// negative), "no-x11" supports no platform and "refusing" will not be
+// attached; a further "ask W H" makes the view ask its frame for that size
+// when attached. A resizable view narrows a width of 500 to 480 in
+// checkSizeConstraint. The view's calls go to the journal below.
+//
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the module appends a line
 // there for every ModuleEntry and ModuleExit, and for the set-up and
 // release calls of the gain's component and separate controller, so a test
@@ -24,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "plugins/host/vst3_interface.hpp"
@@ -100,6 +109,108 @@ tresult write_value(IBStream* stream, double value) {
     return stream->write(&value, sizeof value, &written) == kResultOk && written == sizeof value ? kResultOk
                                                                                                 : kResultFalse;
 }
+
+// The editor view MORVALET_TEST_VIEW describes.
+class View final : public IPlugView, public IPlugViewContentScaleSupport {
+public:
+    static View* from_environment() {
+        const char* described = std::getenv("MORVALET_TEST_VIEW");
+        if (!described || !*described) return nullptr;
+        View* view = new View();
+        char mode[16] = {};
+        int ask_width = 0;
+        int ask_height = 0;
+        const int read = std::sscanf(described, "%15s %d %d ask %d %d", mode, &view->width_, &view->height_,
+                                     &ask_width, &ask_height);
+        view->mode_ = mode;
+        if (read == 5) view->ask_ = ViewRect{0, 0, ask_width, ask_height};
+        return view;
+    }
+
+    tresult queryInterface(const TUID iid, void** obj) override {
+        if (!obj) return kInvalidArgument;
+        *obj = nullptr;
+        if (same_uid(iid, FUnknown_iid) || same_uid(iid, IPlugView_iid)) *obj = static_cast<IPlugView*>(this);
+        else if (same_uid(iid, IPlugViewContentScaleSupport_iid))
+            *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+        if (!*obj) return kNoInterface;
+        addRef();
+        return kResultOk;
+    }
+    std::uint32_t addRef() override { return ++count_; }
+    std::uint32_t release() override {
+        const std::uint32_t left = --count_;
+        if (left == 0) {
+            note("view released");
+            delete this;
+        }
+        return left;
+    }
+
+    tresult isPlatformTypeSupported(FIDString type) override {
+        if (mode_ == "no-x11") return kResultFalse;
+        return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+    }
+    tresult attached(void* parent, FIDString) override {
+        if (mode_ == "refusing") return kResultFalse;
+        char line[64];
+        std::snprintf(line, sizeof line, "view attached %s", parent ? "to a window" : "to nothing");
+        note(line);
+        if (ask_ && frame_) frame_->resizeView(this, &*ask_);
+        return kResultOk;
+    }
+    tresult removed() override {
+        note("view removed");
+        return kResultOk;
+    }
+    tresult onWheel(float) override { return kResultOk; }
+    tresult onKeyDown(char16, std::int16_t, std::int16_t) override { return kResultFalse; }
+    tresult onKeyUp(char16, std::int16_t, std::int16_t) override { return kResultFalse; }
+    tresult getSize(ViewRect* size) override {
+        if (!size) return kInvalidArgument;
+        *size = ViewRect{10, 20, 10 + width_, 20 + height_};
+        return kResultOk;
+    }
+    tresult onSize(ViewRect* size) override {
+        if (!size) return kInvalidArgument;
+        char line[96];
+        std::snprintf(line, sizeof line, "view size %d %d %d %d", size->left, size->top, size->right, size->bottom);
+        note(line);
+        return kResultOk;
+    }
+    tresult onFocus(TBool) override { return kResultOk; }
+    tresult setFrame(IPlugFrame* frame) override {
+        note(frame ? "view frame set" : "view frame cleared");
+        if (frame) frame->addRef();
+        if (frame_) frame_->release();
+        frame_ = frame;
+        return kResultOk;
+    }
+    tresult canResize() override { return mode_ == "resizable" ? kResultTrue : kResultFalse; }
+    tresult checkSizeConstraint(ViewRect* rect) override {
+        if (!rect) return kInvalidArgument;
+        if (rect->right - rect->left == 500) rect->right = rect->left + 480;
+        return kResultOk;
+    }
+    tresult setContentScaleFactor(ScaleFactor factor) override {
+        char line[48];
+        std::snprintf(line, sizeof line, "view scale %g", static_cast<double>(factor));
+        note(line);
+        return kResultOk;
+    }
+
+private:
+    ~View() {
+        if (frame_) frame_->release();
+    }
+
+    std::atomic<std::uint32_t> count_{1};
+    std::string mode_;
+    int width_ = 0;
+    int height_ = 0;
+    std::optional<ViewRect> ask_;
+    IPlugFrame* frame_ = nullptr;
+};
 
 class Controller final : public IEditController, public IConnectionPoint, public IMidiMapping {
 public:
@@ -196,7 +307,10 @@ public:
         handler_ = handler;
         return kResultOk;
     }
-    IPlugView* createView(FIDString) override { return nullptr; }
+    IPlugView* createView(FIDString name) override {
+        if (!name || std::strcmp(name, kViewTypeEditor) != 0) return nullptr;
+        return View::from_environment();
+    }
 
     tresult connect(IConnectionPoint* other) override {
         if (!other || peer_) return kInvalidArgument;

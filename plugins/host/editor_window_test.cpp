@@ -1,0 +1,510 @@
+// VST3 editor windows through the real host program, under an Xvfb server
+// the tests start themselves, with xwininfo and xprop as judges and a small
+// xcb client playing the person.
+#include "plugins/host/editor_window.hpp"
+
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/temporary_folder_for_tests.hpp"
+#include "plugins/host/host_for_tests.hpp"
+#include "plugins/protocol/region.hpp"
+
+namespace morvalet::plugin_host {
+namespace editor_window_test {
+
+using protocol::Reply;
+using protocol::Request;
+using namespace std::chrono_literals;
+
+constexpr const char* xvfb_program = "/usr/bin/Xvfb";
+constexpr const char* gain_id = "0A1B2C3D4E5F60718293A4B5C6D7E8F9";
+
+const bool sigpipe_ignored = [] {
+    ::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+
+// Reads one line from `fd`, waiting at most `limit`; none on timeout or end.
+std::optional<std::string> read_line(int fd, std::string& pending, std::chrono::milliseconds limit) {
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (const auto end = pending.find('\n'); end != std::string::npos) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+        if (left <= 0ms) return std::nullopt;
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return std::nullopt;
+        pending.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// An Xvfb server on a display it chose itself, killed with the test.
+class Xvfb {
+public:
+    static std::unique_ptr<Xvfb> start() {
+        auto child = process::Child::start({xvfb_program,
+                                            {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+                                            process::Input::null_device,
+                                            true,
+                                            true});
+        if (!child) return nullptr;
+        auto server = std::make_unique<Xvfb>();
+        server->output_ = child->take_output();
+        server->error_ = child->take_error();
+        server->child_ = std::move(*child);
+        std::string pending;
+        auto number = read_line(server->output_.get(), pending, 5000ms);
+        if (!number || number->empty()) return nullptr;
+        server->display_ = ":" + *number;
+        return server;
+    }
+    Xvfb() = default;
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+    ~Xvfb() {
+        if (child_.pid() > 0 && !child_.ended()) {
+            (void)child_.kill();
+            (void)child_.wait();
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    process::Child child_;
+    base::UniqueFd output_;
+    base::UniqueFd error_;
+    std::string display_;
+};
+
+// One host process, asked one request at a time.
+class HostSession {
+public:
+    explicit HostSession(const std::string& region) : region_(region) {
+        auto child = process::Child::start({MORVALET_PLUGIN_HOST_PROGRAM, {"run"}, process::Input::piped, true, false});
+        if (!child) {
+            ADD_FAILURE() << "cannot start the host: " << process::describe(child.error());
+            return;
+        }
+        input_ = child->take_input();
+        output_ = child->take_output();
+        child_ = std::move(*child);
+    }
+    ~HostSession() {
+        if (!input_) return;
+        send(Request{Request::Quit{}});
+        input_ = base::UniqueFd();
+        auto status = child_.wait();
+        EXPECT_TRUE(status && status->success());
+    }
+
+    void send(const Request& request) { (void)process::write_all(input_.get(), protocol::write_request(request).value()); }
+
+    // The next reply line, asked or not.
+    std::optional<Reply> next_reply(std::chrono::milliseconds limit = 5000ms) {
+        auto line = read_line(output_.get(), pending_, limit);
+        if (!line) return std::nullopt;
+        auto reply = protocol::read_reply(*line);
+        if (!reply) {
+            ADD_FAILURE() << "not a reply: " << *line;
+            return std::nullopt;
+        }
+        return *reply;
+    }
+
+    std::optional<Reply> ask(const Request& request) {
+        send(request);
+        return next_reply();
+    }
+
+    bool load_gain() {
+        auto reply = ask(Request{Request::Load{protocol::PluginFormat::vst3, MORVALET_TEST_VST3_LIBRARY, gain_id, 48000,
+                                               256, region_}});
+        return reply && std::holds_alternative<Reply::Loaded>(reply->value);
+    }
+
+    std::optional<Reply> show(std::string title, double scale = 1.0, std::optional<std::uint64_t> above = {}) {
+        return ask(Request{Request::ShowWindow{std::move(title), scale, above}});
+    }
+
+private:
+    std::string region_;
+    process::Child child_;
+    base::UniqueFd input_;
+    base::UniqueFd output_;
+    std::string pending_;
+};
+
+Reply done() { return {Reply::Done{}}; }
+Reply failed(std::string reason) { return {Reply::Failed{std::move(reason)}}; }
+
+std::string run_judge(const std::string& program, std::vector<std::string> arguments) {
+    auto run = plugin_host_testing::run_program(program, std::move(arguments), "");
+    return run.output;
+}
+
+class EditorWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("MORVALET_TEST_PLUGIN_JOURNAL", journal_path().c_str(), 1);
+        auto region = bridge::Region::create_in(folder_.path().string(), 256, 256);
+        ASSERT_TRUE(region.has_value()) << region.error().text;
+        region_.emplace(std::move(*region));
+    }
+    void TearDown() override {
+        ::unsetenv("MORVALET_TEST_PLUGIN_JOURNAL");
+        ::unsetenv("MORVALET_TEST_VIEW");
+        ::unsetenv("DISPLAY");
+    }
+
+    // Starts Xvfb and points DISPLAY at it; false (the test skipped) when
+    // the server is not installed.
+    bool start_display() {
+        if (::access(xvfb_program, X_OK) != 0) return false;
+        xvfb_ = Xvfb::start();
+        if (!xvfb_) {
+            ADD_FAILURE() << "Xvfb would not start";
+            return false;
+        }
+        ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
+        return true;
+    }
+
+    std::string journal_path() const { return (folder_ / "journal.txt").string(); }
+    std::vector<std::string> journal() const {
+        std::ifstream in(journal_path());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    std::size_t count_in_journal(const std::string& line) const {
+        const auto lines = journal();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+    }
+    // Waits until the journal holds `line`, for a second at most.
+    bool journal_gets(const std::string& line) const {
+        const auto give_up = std::chrono::steady_clock::now() + 1s;
+        while (std::chrono::steady_clock::now() < give_up) {
+            if (count_in_journal(line) > 0) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
+    // The ids of the root window's children, as xwininfo lists them.
+    std::vector<std::string> top_level_windows() const {
+        std::istringstream listed(run_judge("/usr/bin/xwininfo", {"-display", xvfb_->display(), "-root", "-children"}));
+        std::vector<std::string> ids;
+        for (std::string line; std::getline(listed, line);) {
+            const auto start = line.find_first_not_of(' ');
+            if (start != std::string::npos && line.compare(start, 2, "0x") == 0)
+                ids.push_back(line.substr(start, line.find(' ', start) - start));
+        }
+        return ids;
+    }
+    std::string the_window() const {
+        const auto ids = top_level_windows();
+        EXPECT_EQ(ids.size(), 1u);
+        return ids.empty() ? std::string() : ids.front();
+    }
+    std::string size_of(const std::string& window) const {
+        std::istringstream told(run_judge("/usr/bin/xwininfo", {"-display", xvfb_->display(), "-id", window}));
+        std::string width, height;
+        for (std::string line; std::getline(told, line);) {
+            if (auto at = line.find("Width: "); at != std::string::npos) width = line.substr(at + 7);
+            if (auto at = line.find("Height: "); at != std::string::npos) height = line.substr(at + 8);
+        }
+        return width + "x" + height;
+    }
+    // Waits a second at most for the window to take `size`.
+    bool becomes(const std::string& window, const std::string& size) const {
+        const auto give_up = std::chrono::steady_clock::now() + 1s;
+        while (std::chrono::steady_clock::now() < give_up) {
+            if (size_of(window) == size) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+    std::string property(const std::string& window, const std::string& name) const {
+        return run_judge("/usr/bin/xprop", {"-display", xvfb_->display(), "-id", window, name});
+    }
+
+    base::testing::TemporaryFolder folder_;
+    std::optional<bridge::Region> region_;
+    std::unique_ptr<Xvfb> xvfb_;
+};
+
+#define START_DISPLAY_OR_SKIP()                                                   \
+    do {                                                                          \
+        if (!start_display()) {                                                   \
+            if (!HasFailure()) GTEST_SKIP() << "Xvfb is not installed (package xvfb)"; \
+            return;                                                               \
+        }                                                                         \
+    } while (false)
+
+// The person's side: another client of the same display.
+class Person {
+public:
+    explicit Person(const std::string& display) : connection_(xcb_connect(display.c_str(), nullptr)) {}
+    ~Person() { xcb_disconnect(connection_); }
+
+    void close(std::uint32_t window) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+    void resize(std::uint32_t window, std::uint32_t width, std::uint32_t height) {
+        const std::uint32_t values[] = {width, height};
+        xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(connection_);
+    }
+
+private:
+    std::uint32_t atom(const char* name) {
+        auto reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const std::uint32_t value = reply ? reply->atom : 0;
+        std::free(reply);
+        return value;
+    }
+    xcb_connection_t* connection_;
+};
+
+std::uint32_t id_of(const std::string& window) { return static_cast<std::uint32_t>(std::stoul(window, nullptr, 16)); }
+
+TEST_F(EditorWindows, TheWindowTakesTheViewsSizeOrTheFallbackAndItsLimits) {
+    START_DISPLAY_OR_SKIP();
+    struct Case {
+        const char* view;
+        const char* size;
+        bool fixed_hints;
+    };
+    const Case cases[] = {
+        {"fixed 300 200", "300x200", true},   {"resizable 300 200", "300x200", false},
+        {"fixed 0 0", "640x400", true},        {"fixed -30 -20", "640x400", true},
+        {"fixed 20000 300", "640x400", true},  {"fixed 16384 1", "16384x1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        ::setenv("MORVALET_TEST_VIEW", c.view, 1);
+        HostSession host(region_->path());
+        ASSERT_TRUE(host.load_gain());
+        EXPECT_EQ(host.show("Gain"), done());
+        const std::string window = the_window();
+        EXPECT_EQ(size_of(window), c.size);
+        const std::string hints = property(window, "WM_NORMAL_HINTS");
+        std::string sides = c.size;
+        sides.replace(sides.find('x'), 1, " by ");
+        if (c.fixed_hints) {
+            EXPECT_NE(hints.find("program specified minimum size: " + sides), std::string::npos) << hints;
+            EXPECT_NE(hints.find("program specified maximum size: " + sides), std::string::npos) << hints;
+        } else {
+            EXPECT_EQ(hints, "WM_NORMAL_HINTS(WM_SIZE_HINTS):\n");
+        }
+    }
+}
+
+TEST_F(EditorWindows, TitleTransientAndScaleAreSetOnceAndOnlyWhenTheyFit) {
+    START_DISPLAY_OR_SKIP();
+    struct Case {
+        double scale;
+        std::optional<std::uint64_t> above;
+        const char* transient;  // what xprop says of WM_TRANSIENT_FOR
+        const char* scale_note;
+    };
+    const Case cases[] = {
+        {2.0, 77, "WM_TRANSIENT_FOR(WINDOW): window id # 0x4d\n", "view scale 2"},
+        {0.0, std::uint64_t{1} << 32, "WM_TRANSIENT_FOR:  not found.\n", nullptr},
+        {-1.0, std::nullopt, "WM_TRANSIENT_FOR:  not found.\n", nullptr},
+    };
+    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        std::remove(journal_path().c_str());
+        HostSession host(region_->path());
+        ASSERT_TRUE(host.load_gain());
+        EXPECT_EQ(host.show("Gain \xc3\xa9", c.scale, c.above), done());
+        const std::string window = the_window();
+        EXPECT_EQ(property(window, "WM_TRANSIENT_FOR"), c.transient);
+        EXPECT_EQ(property(window, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Gain \xc3\xa9\"\n");
+        const auto noted = journal();
+        const auto scaled = std::count_if(noted.begin(), noted.end(),
+                                          [](const std::string& line) { return line.starts_with("view scale"); });
+        EXPECT_EQ(scaled, c.scale_note ? 1 : 0);
+        if (c.scale_note) {
+            EXPECT_EQ(count_in_journal(c.scale_note), 1u);
+        }
+
+        // Shown again with another title: nothing changes.
+        EXPECT_EQ(host.show("Other", 3.0), done());
+        EXPECT_EQ(top_level_windows().size(), 1u);
+        EXPECT_EQ(property(window, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Gain \xc3\xa9\"\n");
+        EXPECT_EQ(count_in_journal("view attached to a window"), 1u);
+    }
+}
+
+TEST_F(EditorWindows, ATitleWithANulGoesIntoBothNamesAsItIs) {
+    START_DISPLAY_OR_SKIP();
+    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    HostSession host(region_->path());
+    ASSERT_TRUE(host.load_gain());
+    EXPECT_EQ(host.show(std::string("A\0B", 3)), done());
+    const std::string window = the_window();
+    // xprop shows a NUL in a text property as the end of one list item.
+    EXPECT_EQ(property(window, "WM_NAME"), "WM_NAME(STRING) = \"A\\000\", \"B\"\n");
+    EXPECT_EQ(property(window, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"A\", \"B\"\n");
+}
+
+TEST_F(EditorWindows, TheViewsResizeRequestAndThePersonsResizeReachWindowAndView) {
+    START_DISPLAY_OR_SKIP();
+    ::setenv("MORVALET_TEST_VIEW", "resizable 300 200 ask 20000 300", 1);
+    HostSession host(region_->path());
+    ASSERT_TRUE(host.load_gain());
+    EXPECT_EQ(host.show("Gain"), done());
+    const std::string window = the_window();
+    // The view hears what it asked; the window cannot be that wide.
+    EXPECT_TRUE(journal_gets("view size 0 0 20000 300"));
+    EXPECT_TRUE(becomes(window, "640x400"));
+
+    Person person(xvfb_->display());
+    person.resize(id_of(window), 500, 400);
+    EXPECT_TRUE(journal_gets("view size 0 0 480 400"));
+    EXPECT_TRUE(becomes(window, "480x400"));
+    // The echo of the narrowing finds 480 x 400 current: no second onSize.
+    std::this_thread::sleep_for(50ms);
+    const auto lines = journal();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("view size"); }),
+              2);
+}
+
+TEST_F(EditorWindows, AFixedWindowIgnoresThePersonsResize) {
+    START_DISPLAY_OR_SKIP();
+    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    HostSession host(region_->path());
+    ASSERT_TRUE(host.load_gain());
+    EXPECT_EQ(host.show("Gain"), done());
+    const std::string window = the_window();
+    Person person(xvfb_->display());
+    person.resize(id_of(window), 500, 400);
+    EXPECT_TRUE(becomes(window, "500x400"));
+    std::this_thread::sleep_for(50ms);
+    const auto lines = journal();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("view size"); }),
+              0);
+}
+
+TEST_F(EditorWindows, ThePersonsCloseRemovesTheViewAndTellsTheStudio) {
+    START_DISPLAY_OR_SKIP();
+    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    HostSession host(region_->path());
+    ASSERT_TRUE(host.load_gain());
+    EXPECT_EQ(host.show("Gain"), done());
+    const std::string window = the_window();
+
+    Person person(xvfb_->display());
+    person.close(id_of(window));
+    EXPECT_EQ(host.next_reply(), Reply{Reply::WindowClosed{}});
+    // By the time window-closed is written the view is gone with its window.
+    const auto lines = journal();
+    const std::vector<std::string> tail(lines.end() - std::min<std::size_t>(lines.size(), 3), lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"view removed", "view frame cleared", "view released"}));
+    EXPECT_TRUE(top_level_windows().empty());
+    EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done());
+    EXPECT_EQ(host.show("Gain"), done()) << "shown anew";
+    EXPECT_EQ(top_level_windows().size(), 1u);
+}
+
+TEST_F(EditorWindows, HidingClosesTheWindowAndAFailedShowLeavesNothing) {
+    START_DISPLAY_OR_SKIP();
+    {
+        ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+        HostSession host(region_->path());
+        ASSERT_TRUE(host.load_gain());
+        EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done()) << "nothing shown yet";
+        EXPECT_EQ(host.show("Gain"), done());
+        EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done());
+        EXPECT_TRUE(top_level_windows().empty());
+        EXPECT_EQ(count_in_journal("view removed"), 1u);
+        EXPECT_EQ(count_in_journal("view released"), 1u);
+    }
+    struct Case {
+        const char* view;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "The plugin has no window of its own."},
+        {"no-x11 300 200", "The plugin cannot draw its window on this system."},
+        {"refusing 300 200", "The plugin would not draw into its window."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        std::remove(journal_path().c_str());
+        ::setenv("MORVALET_TEST_VIEW", c.view, 1);
+        HostSession host(region_->path());
+        ASSERT_TRUE(host.load_gain());
+        EXPECT_EQ(host.show("Gain"), failed(c.reason));
+        EXPECT_TRUE(top_level_windows().empty());
+        if (*c.view) {
+            EXPECT_EQ(count_in_journal("view released"), 1u);
+            EXPECT_EQ(count_in_journal("view removed"), 0u);
+        }
+    }
+}
+
+TEST_F(EditorWindows, WithoutADisplayTheShowFailsWithTheDisplaysReason) {
+    // Needs no server: one display is not named, the other has none.
+    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    struct Case {
+        const char* display;
+        const char* why;
+    };
+    const Case cases[] = {
+        {nullptr, "no display is named, or its name cannot be read"},
+        {":9731", "the display cannot be reached or refused the connection"},
+    };
+    for (const Case& c : cases) {
+        if (c.display) ::setenv("DISPLAY", c.display, 1);
+        else ::unsetenv("DISPLAY");
+        HostSession host(region_->path());
+        ASSERT_TRUE(host.load_gain());
+        EXPECT_EQ(host.show("Gain"),
+                  failed(std::string("The plugin's window could not be made on this display: ") + c.why + "."));
+        EXPECT_EQ(count_in_journal("view released"), 1u) << "the view is let go";
+        std::remove(journal_path().c_str());
+    }
+}
+
+TEST(DisplayFailureTexts, NoSuchScreenKeepsItsOwnWords) {
+    EXPECT_STREQ(display_failure_text(XCB_CONN_CLOSED_INVALID_SCREEN), "the display has no such screen");
+    EXPECT_STREQ(display_failure_text(XCB_CONN_ERROR), "the display cannot be reached or refused the connection");
+}
+
+}  // namespace editor_window_test
+}  // namespace morvalet::plugin_host
