@@ -10,6 +10,7 @@
 #include "cli/check.hpp"
 #include "cli/convert.hpp"
 #include "cli/info.hpp"
+#include "cli/install_instrument.hpp"
 #include "cli/render_command.hpp"
 
 namespace morvalet::cli {
@@ -43,13 +44,12 @@ Outcome dispatch(const Options& options, std::span<const std::string> positional
     if (word == "info" && count == 2) return info(options, positionals[1]);
     if (word == "check" && count == 2) return check_argument(options, positionals[1]);
     if (word == "render" && count == 3) return render(options, positionals[1], positionals[2]);
+    if (word == "install-instrument" && count == 2) return install_instrument(options, positionals[1]);
     if (word == "benchmark" && count == 1) return benchmark_songs(options);
     if (word == "benchmark" && count == 2) return benchmark_project(options, positionals[1]);
     // Not named in the help text: it serves only projects of the earlier
     // layout, and touches none of the options' folders.
     if (word == "convert" && count == 3) return convert(positionals[1], positionals[2]);
-    // install-instrument is not part of this program yet; its command line is
-    // answered as unrecognised.
     return unrecognised();
 }
 

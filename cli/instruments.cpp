@@ -14,4 +14,10 @@ base::Result<LibraryPlace, std::string> instrument_source(const Options& options
     return LibraryPlace{home.local / "instruments", std::move(source)};
 }
 
+base::Result<instruments::Library, std::string> open_library(const Options& options) {
+    LibraryPlace place = MORVALET_TRY(instrument_source(options));
+    return instruments::Library::open(std::move(place.folder), std::move(place.source),
+                                      std::make_shared<processes::ProcessList>());
+}
+
 }  // namespace morvalet::cli

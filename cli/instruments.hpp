@@ -7,6 +7,7 @@
 
 #include "base/result.hpp"
 #include "cli/options.hpp"
+#include "playback/instrument_library.hpp"
 #include "playback/instruments_source.hpp"
 
 namespace morvalet::cli {
@@ -23,5 +24,9 @@ struct LibraryPlace {
 // "instruments" in the local home folder. A source text that is only white
 // space fails, before any home folder is looked for.
 base::Result<LibraryPlace, std::string> instrument_source(const Options& options);
+
+// The library at the place the options settle, with a process list of its
+// own; it starts fetching its source's catalogue at once.
+base::Result<instruments::Library, std::string> open_library(const Options& options);
 
 }  // namespace morvalet::cli

@@ -72,9 +72,12 @@ Outcome render(const Options& options, const std::string& project, const std::st
     auto opened = open_project(options, project);
     if (!opened) return Outcome::failure(std::move(opened.error()));
 
+    // A song without sampled instruments needs no library, nor a home folder.
+    std::optional<instruments::Library> library;
     if (!plan::instrument_numbers(opened->song).empty()) {
-        auto library = instrument_source(options);
-        if (!library) return Outcome::failure(std::move(library.error()));
+        auto opened_library = open_library(options);
+        if (!opened_library) return Outcome::failure(std::move(opened_library.error()));
+        library = std::move(*opened_library);
     }
     std::optional<PluginSetup> plugins;
     if (song_has_plugins(opened->song)) {
@@ -89,7 +92,7 @@ Outcome render(const Options& options, const std::string& project, const std::st
     base::Result<render::Report, render::RenderError> report = [&] {
         ProgressLine line(progress);
         return render::render_project(opened->song, opened->store_folder, output, settings, std::move(plugins),
-                                      progress);
+                                      progress, library ? &*library : nullptr);
     }();
     if (!report) return Outcome::failure("not rendered: " + render::describe(report.error()));
 
