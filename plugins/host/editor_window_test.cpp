@@ -169,6 +169,7 @@ class EditorWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("MORVALET_TEST_PLUGIN_JOURNAL", journal_path().c_str(), 1);
+        ::setenv("MORVALET_TEST_VIEW", (folder_ / "view.txt").c_str(), 1);
         auto region = bridge::Region::create_in(folder_.path().string(), 256, 256);
         ASSERT_TRUE(region.has_value()) << region.error().text;
         region_.emplace(std::move(*region));
@@ -191,6 +192,9 @@ protected:
         ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
         return true;
     }
+
+    // The kind of view the test plug-in makes at its next createView.
+    void make_views(const std::string& line) const { std::ofstream(folder_ / "view.txt") << line << "\n"; }
 
     std::string journal_path() const { return (folder_ / "journal.txt").string(); }
     std::vector<std::string> journal() const {
@@ -311,11 +315,11 @@ TEST_F(EditorWindows, TheWindowTakesTheViewsSizeOrTheFallbackAndItsLimits) {
         {"fixed 0 0", "640x400", true},        {"fixed -30 -20", "640x400", true},
         {"fixed 20000 300", "640x400", true},  {"fixed 16384 1", "16384x1", true},
     };
+    HostSession host(region_->path());
+    ASSERT_TRUE(host.load_gain());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
-        ::setenv("MORVALET_TEST_VIEW", c.view, 1);
-        HostSession host(region_->path());
-        ASSERT_TRUE(host.load_gain());
+        make_views(c.view);
         EXPECT_EQ(host.show("Gain"), done());
         const std::string window = the_window();
         EXPECT_EQ(size_of(window), c.size);
@@ -328,6 +332,7 @@ TEST_F(EditorWindows, TheWindowTakesTheViewsSizeOrTheFallbackAndItsLimits) {
         } else {
             EXPECT_EQ(hints, "WM_NORMAL_HINTS(WM_SIZE_HINTS):\n");
         }
+        EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done());
     }
 }
 
@@ -344,12 +349,12 @@ TEST_F(EditorWindows, TitleTransientAndScaleAreSetOnceAndOnlyWhenTheyFit) {
         {0.0, std::uint64_t{1} << 32, "WM_TRANSIENT_FOR:  not found.\n", nullptr},
         {-1.0, std::nullopt, "WM_TRANSIENT_FOR:  not found.\n", nullptr},
     };
-    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    make_views("fixed 300 200");
+    HostSession host(region_->path());
+    ASSERT_TRUE(host.load_gain());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         std::remove(journal_path().c_str());
-        HostSession host(region_->path());
-        ASSERT_TRUE(host.load_gain());
         EXPECT_EQ(host.show("Gain \xc3\xa9", c.scale, c.above), done());
         const std::string window = the_window();
         EXPECT_EQ(property(window, "WM_TRANSIENT_FOR"), c.transient);
@@ -367,12 +372,13 @@ TEST_F(EditorWindows, TitleTransientAndScaleAreSetOnceAndOnlyWhenTheyFit) {
         EXPECT_EQ(top_level_windows().size(), 1u);
         EXPECT_EQ(property(window, "_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Gain \xc3\xa9\"\n");
         EXPECT_EQ(count_in_journal("view attached to a window"), 1u);
+        EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done());
     }
 }
 
 TEST_F(EditorWindows, ATitleWithANulGoesIntoBothNamesAsItIs) {
     START_DISPLAY_OR_SKIP();
-    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    make_views("fixed 300 200");
     HostSession host(region_->path());
     ASSERT_TRUE(host.load_gain());
     EXPECT_EQ(host.show(std::string("A\0B", 3)), done());
@@ -384,7 +390,7 @@ TEST_F(EditorWindows, ATitleWithANulGoesIntoBothNamesAsItIs) {
 
 TEST_F(EditorWindows, TheViewsResizeRequestAndThePersonsResizeReachWindowAndView) {
     START_DISPLAY_OR_SKIP();
-    ::setenv("MORVALET_TEST_VIEW", "resizable 300 200 ask 20000 300", 1);
+    make_views("resizable 300 200 ask 20000 300");
     HostSession host(region_->path());
     ASSERT_TRUE(host.load_gain());
     EXPECT_EQ(host.show("Gain"), done());
@@ -406,7 +412,7 @@ TEST_F(EditorWindows, TheViewsResizeRequestAndThePersonsResizeReachWindowAndView
 
 TEST_F(EditorWindows, AFixedWindowIgnoresThePersonsResize) {
     START_DISPLAY_OR_SKIP();
-    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    make_views("fixed 300 200");
     HostSession host(region_->path());
     ASSERT_TRUE(host.load_gain());
     EXPECT_EQ(host.show("Gain"), done());
@@ -422,7 +428,7 @@ TEST_F(EditorWindows, AFixedWindowIgnoresThePersonsResize) {
 
 TEST_F(EditorWindows, ThePersonsCloseRemovesTheViewAndTellsTheStudio) {
     START_DISPLAY_OR_SKIP();
-    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    make_views("fixed 300 200");
     HostSession host(region_->path());
     ASSERT_TRUE(host.load_gain());
     EXPECT_EQ(host.show("Gain"), done());
@@ -443,17 +449,16 @@ TEST_F(EditorWindows, ThePersonsCloseRemovesTheViewAndTellsTheStudio) {
 
 TEST_F(EditorWindows, HidingClosesTheWindowAndAFailedShowLeavesNothing) {
     START_DISPLAY_OR_SKIP();
-    {
-        ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
-        HostSession host(region_->path());
-        ASSERT_TRUE(host.load_gain());
-        EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done()) << "nothing shown yet";
-        EXPECT_EQ(host.show("Gain"), done());
-        EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done());
-        EXPECT_TRUE(top_level_windows().empty());
-        EXPECT_EQ(count_in_journal("view removed"), 1u);
-        EXPECT_EQ(count_in_journal("view released"), 1u);
-    }
+    make_views("fixed 300 200");
+    HostSession host(region_->path());
+    ASSERT_TRUE(host.load_gain());
+    EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done()) << "nothing shown yet";
+    EXPECT_EQ(host.show("Gain"), done());
+    EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done());
+    EXPECT_TRUE(top_level_windows().empty());
+    EXPECT_EQ(count_in_journal("view removed"), 1u);
+    EXPECT_EQ(count_in_journal("view released"), 1u);
+
     struct Case {
         const char* view;
         const char* reason;
@@ -466,9 +471,7 @@ TEST_F(EditorWindows, HidingClosesTheWindowAndAFailedShowLeavesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         std::remove(journal_path().c_str());
-        ::setenv("MORVALET_TEST_VIEW", c.view, 1);
-        HostSession host(region_->path());
-        ASSERT_TRUE(host.load_gain());
+        make_views(c.view);
         EXPECT_EQ(host.show("Gain"), failed(c.reason));
         EXPECT_TRUE(top_level_windows().empty());
         if (*c.view) {
@@ -480,7 +483,7 @@ TEST_F(EditorWindows, HidingClosesTheWindowAndAFailedShowLeavesNothing) {
 
 TEST_F(EditorWindows, WithoutADisplayTheShowFailsWithTheDisplaysReason) {
     // Needs no server: one display is not named, the other has none.
-    ::setenv("MORVALET_TEST_VIEW", "fixed 300 200", 1);
+    make_views("fixed 300 200");
     struct Case {
         const char* display;
         const char* why;

@@ -16,8 +16,8 @@
 // answers false, one whose classes are all of other categories, and one
 // without a factory.
 //
-// When MORVALET_TEST_VIEW is set, the controllers make an editor view:
-// "fixed W H" or "resizable W H" reports that size (W and H may be
+// When MORVALET_TEST_VIEW names a file that is not empty, the controllers
+// make an editor view as its line tells: "fixed W H" or "resizable W H" reports that size (W and H may be
 // negative), "no-x11" supports no platform and "refusing" will not be
 // attached; a further "ask W H" makes the view ask its frame for that size
 // when attached. A resizable view narrows a width of 500 to 480 in
@@ -114,8 +114,16 @@ tresult write_value(IBStream* stream, double value) {
 class View final : public IPlugView, public IPlugViewContentScaleSupport {
 public:
     static View* from_environment() {
-        const char* described = std::getenv("MORVALET_TEST_VIEW");
-        if (!described || !*described) return nullptr;
+        // Read at every createView, so one host can show views of several kinds.
+        const char* path = std::getenv("MORVALET_TEST_VIEW");
+        if (!path || !*path) return nullptr;
+        char described[128] = {};
+        if (std::FILE* file = std::fopen(path, "r")) {
+            if (!std::fgets(described, sizeof described, file)) described[0] = '\0';
+            std::fclose(file);
+        }
+        described[std::strcspn(described, "\n")] = '\0';
+        if (!described[0]) return nullptr;
         View* view = new View();
         char mode[16] = {};
         int ask_width = 0;
