@@ -118,6 +118,24 @@ TEST_F(ClapLoading, TheGainLoadsAndAnswersForItsStateTextsAndWindow) {
     EXPECT_EQ(journal(), "init create activate deactivate destroy deinit");
 }
 
+TEST_F(ClapLoading, AboveIsPassedWholeWhileNoScaleOrTitleThatCannotBeGivenIs) {
+    const auto replies = ask({
+        load("org.morvalet.test.windowed"),
+        {Request::ShowWindow{std::string("A\0B", 3), 0.0, std::uint64_t{1} << 32}},
+        {Request::HideWindow{}},
+        {Request::ShowWindow{"Gain", -1.0, std::nullopt}},
+    });
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_EQ(replies[1], done());
+    EXPECT_EQ(replies[2], done());
+    EXPECT_EQ(replies[3], done());
+    EXPECT_EQ(replies[4], Reply{Reply::WindowClosed{}});
+    // The GUI made anew after hiding hears the title, and no scale either time.
+    EXPECT_EQ(journal(),
+              "init create activate gui-create gui-above-2^32 gui-show gui-hide gui-destroy gui-create gui-title "
+              "gui-show gui-destroy deactivate destroy deinit");
+}
+
 TEST_F(ClapLoading, AWindowIsMadeOnceShownAgainAndLetGoWhenThePersonClosesIt) {
     const auto replies = ask({
         load("org.morvalet.test.windowed"),

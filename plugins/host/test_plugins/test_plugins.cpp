@@ -274,7 +274,10 @@ bool gui_set_scale(const clap_plugin_t* plugin, double scale) {
     return true;
 }
 bool gui_set_transient(const clap_plugin_t* plugin, const clap_window_t* window) {
-    note(window->x11 == 77 ? "gui-above-77" : "gui-above-other", self(plugin).kind);
+    const char* above = window->x11 == 77                           ? "gui-above-77"
+                        : window->x11 == (1ul << 32) ? "gui-above-2^32"
+                                                                  : "gui-above-other";
+    note(above, self(plugin).kind);
     return true;
 }
 void gui_suggest_title(const clap_plugin_t* plugin, const char* title) {
