@@ -1,0 +1,113 @@
+#pragma once
+// A file job: slow file work on a detached thread of its own, shown as a
+// process in the process list and answering with exactly one result over a
+// channel of its own. Every background file job of the studio starts here.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "application/processes/process_list.hpp"
+#include "application/studio/wall_clock.hpp"
+#include "platform/ring/channel.hpp"
+
+namespace morvalet::studio {
+
+// The payloads; each job fills the one it sends, and the items that handle
+// a kind add the fields they read.
+namespace job_result {
+struct ProjectOpened {};
+struct CopySaved {
+    std::filesystem::path path;
+};
+struct ProjectsListed {};
+struct ProjectsChanged {};
+struct ProjectsExported {
+    std::vector<std::filesystem::path> written;
+    std::vector<std::pair<std::filesystem::path, std::string>> failures;
+};
+struct AudioImported {};
+struct ImportRead {};
+struct ImportFinished {};
+struct PluginsScanned {};
+struct PluginReady {};
+struct PasteReady {};
+struct Tidied {};
+struct TakeSaved {};
+struct TakeRecovered {};
+struct FolderOpened {};
+struct Failed {
+    std::string text;
+};
+}  // namespace job_result
+
+struct FileJobResult {
+    // The kind byte is the alternative's index, and 255 for a failure.
+    enum class Kind : std::uint8_t {
+        ProjectOpened = 0,
+        CopySaved = 1,
+        ProjectsListed = 2,
+        ProjectsChanged = 3,
+        ProjectsExported = 4,
+        AudioImported = 5,
+        ImportRead = 6,
+        ImportFinished = 7,
+        PluginsScanned = 8,
+        PluginReady = 9,
+        PasteReady = 10,
+        Tidied = 11,
+        TakeSaved = 12,
+        TakeRecovered = 13,
+        FolderOpened = 14,
+        Failed = 255,
+    };
+
+    std::variant<job_result::ProjectOpened, job_result::CopySaved, job_result::ProjectsListed,
+                 job_result::ProjectsChanged, job_result::ProjectsExported, job_result::AudioImported,
+                 job_result::ImportRead, job_result::ImportFinished, job_result::PluginsScanned,
+                 job_result::PluginReady, job_result::PasteReady, job_result::Tidied, job_result::TakeSaved,
+                 job_result::TakeRecovered, job_result::FolderOpened, job_result::Failed>
+        value;
+
+    Kind kind() const;
+    static FileJobResult failure(std::string text) { return {job_result::Failed{std::move(text)}}; }
+};
+
+using FileJobSender = ring::Sender<FileJobResult>;
+using FileJobReceiver = ring::Receiver<FileJobResult>;
+
+struct FileJob {
+    FileJobReceiver receiver;
+    std::shared_ptr<processes::Process> process;
+    std::uint64_t process_id = 0;
+    processes::ProcessLabel label;
+    std::optional<std::string> project_identity;
+    bool cancel_when_left = true;
+};
+
+// Runs on the job's thread with the job's process (to report progress and
+// see a cancel request) and gives the one result. It captures copies and
+// shared handles only, never the studio.
+using FileJobBody = std::function<FileJobResult(processes::Process& process)>;
+
+struct FileJobStart {
+    processes::ProcessLabel label;
+    processes::ProcessFlags flags{true, true, false, true};
+    std::optional<std::string> project_identity;
+    bool cancel_when_left = true;
+};
+
+// Registers the process, starts the thread named after the label's message
+// id and gives the entry for the studio's job list. The wrapper around the
+// body sends its result and ends the process with it (a failure's text is
+// the outcome; an exception out of the body is a failure with its text),
+// unless the body ended the process itself. A thread that cannot start
+// sends "no thread to run it on: " and the reason, and fails the process.
+FileJob start_file_job(const std::shared_ptr<processes::ProcessList>& processes, const StudioClocks& clocks,
+                       FileJobStart start, FileJobBody body);
+
+}  // namespace morvalet::studio

@@ -1,0 +1,202 @@
+#pragma once
+// The studio's whole working state for as long as its window exists: the
+// open project, the audio output, the instruments, the inputs, the
+// background jobs, the status list, the home folder's settings and lists,
+// and the clients of the outside services. It lives on the main thread;
+// other threads reach it only through channels, the shared process list and
+// the shared handles below.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "application/processes/process_list.hpp"
+#include "application/studio/file_job.hpp"
+#include "application/studio/settings.hpp"
+#include "application/studio/studio_fields.hpp"
+#include "application/studio/studio_services.hpp"
+#include "application/studio/wall_clock.hpp"
+#include "diagnostics/crash_report.hpp"
+#include "document/deleted_projects.hpp"
+#include "document/home_folders.hpp"
+#include "document/open_project.hpp"
+#include "document/analysis_record.hpp"
+#include "hardware/audio_device_table.hpp"
+#include "hardware/midi_ports.hpp"
+#include "localization/localizer.hpp"
+#include "model/content_hash.hpp"
+#include "model/object_id.hpp"
+#include "platform/process/process.hpp"
+#include "playback/audio_playback.hpp"
+#include "playback/instrument_library.hpp"
+#include "playback/midi_inputs.hpp"
+#include "playback/note_take.hpp"
+#include "playback/played_history.hpp"
+#include "playback/take_writer.hpp"
+#include "playback/recording_decoder.hpp"
+#include "plugins/catalogue.hpp"
+#include "render/theme.hpp"
+#include "units/rational.hpp"
+
+namespace morvalet::model {
+struct ProjectRecord;
+}
+
+namespace morvalet::studio {
+
+// The open project: empty on the start screen.
+struct OpenProjectState {
+    std::optional<document::OpenProject> open;
+    std::optional<Instant> last_edit;
+};
+
+// What the home preparation hands the studio: every field it fills, the
+// rest start empty.
+struct HomePrepared {
+    Settings settings;
+    KeyBindings key_bindings;
+    localization::Localizer localizer;
+    ThemeState theme;
+    OpenProjectState project;
+    std::optional<instruments::Library> instruments;
+    std::vector<RecentProject> recent_projects;
+    std::optional<document::HomeFolders> home;
+    std::filesystem::path scratch_folder;
+    std::optional<audio::Playback> output;
+    std::vector<std::pair<std::filesystem::path, diagnostics::CrashReport>> crash_reports;
+    std::string crash_report_endpoint;
+    std::shared_ptr<processes::ProcessList> processes = std::make_shared<processes::ProcessList>();
+};
+
+// What Studio::open uses to reach the world: the services above the
+// studio, the device layers, the clocks and the thread starter.
+struct StudioEnvironment {
+    HomeServices* home = nullptr;
+    AccountServices* account = nullptr;
+    AnnouncementServices* announcements = nullptr;
+    PresenceServices* presence = nullptr;
+    std::function<std::shared_ptr<hardware::AudioDevices>()> audio_devices = hardware::system_audio_devices;
+    std::function<std::unique_ptr<hardware::MidiPorts>()> midi_ports = hardware::system_midi_ports;
+    StudioClocks clocks;
+};
+
+struct CrashReports {
+    std::vector<std::pair<std::filesystem::path, diagnostics::CrashReport>> waiting;
+    std::string endpoint;
+};
+
+struct JobList {
+    std::vector<FileJob> entries;
+    std::shared_ptr<processes::ProcessList> processes;
+};
+
+class Studio {
+public:
+    // The studio ready for its window, or the start-up failure's text
+    // unchanged from the home preparation (then nothing was started).
+    static std::expected<std::unique_ptr<Studio>, std::string> open(const StudioOptions& options,
+                                                                    StudioEnvironment environment);
+
+    // Releases the fields in the order they are declared, not the reverse.
+    ~Studio();
+    Studio(const Studio&) = delete;
+    Studio& operator=(const Studio&) = delete;
+
+    // The song of the line of work in use, read afresh; null on the start
+    // screen.
+    const model::ProjectRecord* song() const;
+
+    // Starts a file job and keeps it in `jobs`.
+    void start_file_job(FileJobStart start, FileJobBody body);
+
+    // Fields that are released, in this order.
+    Settings settings;
+    KeyBindings key_bindings;
+    localization::Localizer localizer;
+    ThemeState theme;
+    SharedAppearance desktop_appearance = std::make_shared<std::atomic<DesktopAppearance>>(DesktopAppearance::unknown);
+    OpenProjectState project;
+    std::optional<instruments::Library> instruments;
+    std::optional<midi::MidiInputs> midi_input;
+    std::vector<RecentProject> recent_projects;
+    std::optional<document::HomeFolders> home;
+    std::filesystem::path scratch_folder;
+    std::optional<audio::Playback> output;
+    std::optional<WrittenAutomation> written_automation;
+    std::vector<std::string> last_changes;
+    std::shared_ptr<processes::ProcessList> process_list;
+    std::vector<ExportEntry> exports;
+    std::vector<std::string> status;
+    std::shared_ptr<processes::ProcessList> processes;
+    std::unique_ptr<AnnouncementJob> announcements;
+    std::optional<std::string> announcement_shown;
+    std::unique_ptr<PresenceClient> presence;
+    std::optional<std::string> presence_activity;
+    PresenceSockets presence_sockets;
+    std::map<std::uint32_t, Instant> idle_instruments;
+    ClipboardState clipboard;
+    std::vector<Instant> taps;
+    std::map<model::ObjectId, Spectrum> spectra;
+    std::vector<catalogue::Entry> plugins;
+    std::optional<std::filesystem::path> plugin_host;
+    std::optional<takes::Take> audio_take;
+    std::optional<note_take::NoteTake> note_take;
+    note_take::PlayedHistory played_notes;
+    std::map<model::ContentHash, std::shared_ptr<const feeder::DecodedRecording>> analyses;
+    std::optional<dsp::PeakOverview> take_overview;
+    ViewState view_state;
+    std::map<model::ContentHash, analysis::Record> analysis_index;
+    JobList jobs;
+    std::shared_ptr<processes::ProcessList> dialog_processes;
+    std::optional<PendingFileDialog> file_dialog;
+    CrashReports crash_reports;
+    std::optional<process::Child> sleep_inhibitor;
+    std::optional<std::vector<ListedProject>> known_projects;
+    ImportState import;
+    std::vector<document::DeletedProject> deleted_projects;
+    std::unique_ptr<AccountClient> account;
+    std::optional<SyncState> sync;
+    AccountProjectsSlot account_projects;
+
+    // Plain values.
+    std::optional<model::ObjectId> armed_track;
+    std::optional<model::ObjectId> shown_track;
+    std::optional<model::ObjectId> watched_device;
+    Instant watched_since{};
+    Instant last_status_at{};
+    render::Theme resolved_theme;
+    units::Rational cursor{};
+    bool dark = false;
+    bool close_refused_once = false;
+    bool redo_available = false;
+    bool gesture_running = false;
+    bool mono = false;
+    bool project_open = false;
+    bool audio_open_requested = false;
+    bool presence_offer_visible = false;
+    std::optional<units::Rational> previous_position;
+    bool playhead_wrapped = false;
+    Instant last_catalogue_poll{};
+    std::uint32_t runaway_seen = 0;
+    bool sleep_inhibitor_failed = false;
+    bool tap_gesture_open = false;
+    std::optional<std::uint64_t> window_id;
+    double window_scale = 1.0;
+
+    StudioClocks clocks;
+
+private:
+    explicit Studio(HomePrepared prepared, StudioClocks clocks);
+};
+
+// The journal line for a link handed over on the command line: the link
+// is cut to its first 128 characters, with "…" after a longer one.
+std::string handed_over_link_line(std::string_view link);
+
+}  // namespace morvalet::studio

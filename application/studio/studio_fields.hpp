@@ -1,0 +1,79 @@
+#pragma once
+// Records of studio fields whose contents belong to parts of the studio not
+// built yet; each starts as the empty state its owner begins from and grows
+// the fields its owner needs.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "application/processes/process_list.hpp"
+#include "application/studio/wall_clock.hpp"
+#include "model/object_id.hpp"
+#include "render/theme.hpp"
+#include "units/rational.hpp"
+
+namespace morvalet::studio {
+
+// Default and user key maps.
+struct KeyBindings {
+    std::map<std::string, std::vector<std::string>> defaults;  // command id to key chords
+    std::map<std::string, std::vector<std::string>> user;
+};
+
+// The chosen theme as loaded; the palette in force derives from it.
+struct ThemeState {
+    std::optional<std::string> chosen;
+    render::Theme loaded;
+};
+
+// The desktop's colour-scheme preference, written by the appearance watcher.
+enum class DesktopAppearance : std::uint8_t { unknown, light, dark };
+using SharedAppearance = std::shared_ptr<std::atomic<DesktopAppearance>>;
+
+struct RecentProject {
+    std::filesystem::path folder;
+    std::string name;
+    std::uint64_t opened_ms = 0;
+};
+
+struct WrittenAutomation {
+    std::vector<std::pair<units::Rational, double>> points;
+    std::optional<model::ObjectId> target;
+};
+
+struct ExportEntry {
+    std::uint64_t process_id = 0;
+    std::shared_ptr<processes::Process> process;
+    std::optional<Instant> end_noticed;
+};
+
+struct PresenceSockets {
+    std::vector<std::filesystem::path> paths;
+    std::optional<Instant> examined;
+    bool found = false;
+};
+
+struct ClipboardState {};
+
+// 96 band levels from 20 Hz to 20000 Hz.
+struct Spectrum {
+    std::vector<float> bands;
+};
+
+struct ViewState {};
+struct PendingFileDialog {};
+struct ImportState {};
+struct ListedProject {
+    std::filesystem::path folder;
+    std::string name;
+};
+struct SyncState {};
+struct AccountProjectsSlot {};
+
+}  // namespace morvalet::studio

@@ -1,0 +1,92 @@
+#pragma once
+// What the studio calls in the parts of the program above it: the home
+// folder's start-up, the account client, the announcements and the
+// presence client. The studio program hands the real ones to Studio::open;
+// each declares only what the studio uses of it.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "application/processes/process_list.hpp"
+
+namespace morvalet::hardware {
+class AudioDevices;
+}
+
+namespace morvalet::studio {
+
+struct HomePrepared;
+
+// The studio program's options as far as the studio reads them.
+struct StudioOptions {
+    std::optional<std::string> link;  // a link handed over on the command line
+};
+
+class HomeServices {
+public:
+    virtual ~HomeServices() = default;
+    // The studio record's initial state, or the start-up failure's text.
+    virtual std::expected<HomePrepared, std::string> prepare_home(
+        const StudioOptions& options, const std::shared_ptr<hardware::AudioDevices>& devices) = 0;
+};
+
+// The account and synchronisation client (its endpoints, HTTP transport,
+// pause and sign-in state), held by the studio.
+class AccountClient {
+public:
+    virtual ~AccountClient() = default;
+};
+
+class AccountServices {
+public:
+    virtual ~AccountServices() = default;
+    // A fresh client over a new shared HTTP client, signed out.
+    virtual std::unique_ptr<AccountClient> new_account() = 0;
+    // Starts "process-opening-keeper", which reads the device token from the
+    // system keyring.
+    virtual void start_opening_keeper(AccountClient& account,
+                                      const std::shared_ptr<processes::ProcessList>& processes) = 0;
+};
+
+struct MasterKey {
+    std::vector<std::uint8_t> bytes;
+};
+
+// The announcements job and its results.
+class AnnouncementJob {
+public:
+    virtual ~AnnouncementJob() = default;
+};
+
+class AnnouncementServices {
+public:
+    virtual ~AnnouncementServices() = default;
+    // The compiled-in master public key, or none when it does not decode.
+    virtual std::optional<MasterKey> read_master_key() = 0;
+    // Starts "job-announcements".
+    virtual std::unique_ptr<AnnouncementJob> start_announcement_fetch(
+        const std::shared_ptr<processes::ProcessList>& processes, const MasterKey& key, bool check_for_updates,
+        bool show_notices) = 0;
+};
+
+class PresenceClient {
+public:
+    virtual ~PresenceClient() = default;
+};
+
+class PresenceServices {
+public:
+    virtual ~PresenceServices() = default;
+    virtual std::expected<std::unique_ptr<PresenceClient>, std::string> start() = 0;
+    // The base folders in which the chat client's socket is sought.
+    virtual std::vector<std::filesystem::path> runtime_folders() = 0;
+    // The candidate socket paths under those folders.
+    virtual std::vector<std::filesystem::path> candidate_socket_folders(
+        const std::vector<std::filesystem::path>& bases) = 0;
+};
+
+}  // namespace morvalet::studio
