@@ -447,6 +447,27 @@ TEST_F(EditorWindows, ThePersonsCloseRemovesTheViewAndTellsTheStudio) {
     EXPECT_EQ(top_level_windows().size(), 1u);
 }
 
+TEST_F(EditorWindows, TheViewsTimersAndDescriptorsAreServedAndTheWindowClosesBeforeThePlugin) {
+    START_DISPLAY_OR_SKIP();
+    make_views("fixed 300 200 loop");
+    {
+        HostSession host(region_->path());
+        ASSERT_TRUE(host.load_gain());
+        EXPECT_EQ(host.show("Gain"), done());
+        EXPECT_TRUE(journal_gets("view timer"));
+        EXPECT_TRUE(journal_gets("view descriptor"));
+        // Ended with the window open.
+    }
+    const auto lines = journal();
+    EXPECT_EQ(count_in_journal("view timer"), 1u) << "unregistered from inside its call";
+    const auto removed = std::find(lines.begin(), lines.end(), "view removed");
+    const auto released = std::find(lines.begin(), lines.end(), "view released");
+    const auto terminated = std::find(lines.begin(), lines.end(), "controller terminate");
+    ASSERT_NE(terminated, lines.end());
+    EXPECT_LT(removed, released);
+    EXPECT_LT(released, terminated);
+}
+
 TEST_F(EditorWindows, HidingClosesTheWindowAndAFailedShowLeavesNothing) {
     START_DISPLAY_OR_SKIP();
     make_views("fixed 300 200");

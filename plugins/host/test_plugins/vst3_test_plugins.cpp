@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <utility>
@@ -111,7 +112,7 @@ tresult write_value(IBStream* stream, double value) {
 }
 
 // The editor view MORVALET_TEST_VIEW describes.
-class View final : public IPlugView, public IPlugViewContentScaleSupport {
+class View final : public IPlugView, public IPlugViewContentScaleSupport, public ITimerHandler, public IEventHandler {
 public:
     static View* from_environment() {
         // Read at every createView, so one host can show views of several kinds.
@@ -132,6 +133,7 @@ public:
                                      &ask_width, &ask_height);
         view->mode_ = mode;
         if (read == 5) view->ask_ = ViewRect{0, 0, ask_width, ask_height};
+        view->serves_ = std::strstr(described, " loop") != nullptr;
         return view;
     }
 
@@ -141,6 +143,8 @@ public:
         if (same_uid(iid, FUnknown_iid) || same_uid(iid, IPlugView_iid)) *obj = static_cast<IPlugView*>(this);
         else if (same_uid(iid, IPlugViewContentScaleSupport_iid))
             *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+        else if (same_uid(iid, ITimerHandler_iid)) *obj = static_cast<ITimerHandler*>(this);
+        else if (same_uid(iid, IEventHandler_iid)) *obj = static_cast<IEventHandler*>(this);
         if (!*obj) return kNoInterface;
         addRef();
         return kResultOk;
@@ -165,7 +169,18 @@ public:
         std::snprintf(line, sizeof line, "view attached %s", parent ? "to a window" : "to nothing");
         note(line);
         if (ask_ && frame_) frame_->resizeView(this, &*ask_);
+        if (serves_) serve_from_run_loop();
         return kResultOk;
+    }
+    // Each fires once and unregisters itself from inside its own call.
+    void onTimer() override {
+        note("view timer");
+        if (run_loop_) run_loop_->unregisterTimer(this);
+    }
+    void onFDIsSet(FileDescriptor fd) override {
+        char byte = 0;
+        if (::read(fd, &byte, 1) == 1) note("view descriptor");
+        if (run_loop_) run_loop_->unregisterEventHandler(this);
     }
     tresult removed() override {
         note("view removed");
@@ -209,7 +224,21 @@ public:
 
 private:
     ~View() {
+        if (run_loop_) run_loop_->release();
         if (frame_) frame_->release();
+        for (int fd : pipe_) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+
+    // A timer of 10 ms and a pipe with one byte waiting in it.
+    void serve_from_run_loop() {
+        void* answer = nullptr;
+        if (!frame_ || frame_->queryInterface(uid_bytes(IRunLoop_iid), &answer) != kResultOk || !answer) return;
+        run_loop_ = static_cast<IRunLoop*>(answer);
+        if (::pipe(pipe_) != 0 || ::write(pipe_[1], "x", 1) != 1) return;
+        run_loop_->registerTimer(this, 10);
+        run_loop_->registerEventHandler(this, pipe_[0]);
     }
 
     std::atomic<std::uint32_t> count_{1};
@@ -217,7 +246,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::optional<ViewRect> ask_;
+    bool serves_ = false;
     IPlugFrame* frame_ = nullptr;
+    IRunLoop* run_loop_ = nullptr;
+    int pipe_[2] = {-1, -1};
 };
 
 class Controller final : public IEditController, public IConnectionPoint, public IMidiMapping {
