@@ -25,11 +25,17 @@ TEST(AllocationScope, CountsEachAllocationAndFreeOfItsThread) {
     const Case cases[] = {
         {"new", [] { kept = new int(1); }, 1, 0, false},
         {"delete", [] { delete static_cast<int*>(kept); }, 0, 1, false},
-        {"new[] and delete[]", [] { delete[] static_cast<char*>(kept = new char[40]); }, 1, 1, false},
+        {"new[] and delete[]", [] {
+             kept = new char[40];
+             delete[] static_cast<char*>(kept);
+         }, 1, 1, false},
         {"delete of nothing", [] { delete static_cast<int*>(nullptr); }, 0, 0, false},
         {"malloc", [] { kept = std::malloc(24); }, 1, 0, true},
         {"free", [] { std::free(kept); }, 0, 1, true},
-        {"fftw_malloc and fftw_free", [] { fftw_free(kept = fftw_malloc(4096)); }, 1, 1, true},
+        {"fftw_malloc and fftw_free", [] {
+             kept = fftw_malloc(4096);
+             fftw_free(kept);
+         }, 1, 1, true},
     };
     for (const Case& c : cases) {
         if (c.c_allocation && !hooked) {

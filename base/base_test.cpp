@@ -120,7 +120,9 @@ TEST(Utf8, ConvertsUtf16BothWaysReplacingWhatCannotBeEncoded) {
     };
     for (const auto& c : cases) EXPECT_EQ(lossy_utf8_from_utf16(c.utf16), c.utf8) << c.utf8;
     for (const auto& c : cases) {
-        if (c.utf8.find("\xef\xbf\xbd") == std::string::npos) EXPECT_EQ(utf16_from_lossy_utf8(c.utf8), c.utf16);
+        if (c.utf8.find("\xef\xbf\xbd") == std::string::npos) {
+            EXPECT_EQ(utf16_from_lossy_utf8(c.utf8), c.utf16);
+        }
     }
     EXPECT_EQ(utf16_from_lossy_utf8("x\xff"), u"x\uFFFD");
     EXPECT_EQ(utf16_from_lossy_utf8("Morvalet"), u"Morvalet");

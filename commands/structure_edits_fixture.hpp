@@ -61,7 +61,9 @@ inline model::ProjectRecord expect_round_trip(const model::ProjectRecord& before
     }
     auto const checked = model::check_project(model::project_in_stored_order(after));
     EXPECT_TRUE(checked) << (checked ? "" : std::string(checked.error().text));
-    if (checked) EXPECT_EQ(*checked, after) << "the stored form does not give the same song";
+    if (checked) {
+        EXPECT_EQ(*checked, after) << "the stored form does not give the same song";
+    }
 
     auto undone = after;
     for (auto op = operations.rbegin(); op != operations.rend(); ++op) {

@@ -116,10 +116,10 @@ std::optional<double> release_time(const Articulation& articulation, std::uint8_
 
 SamplerKernel::SamplerKernel(std::shared_ptr<const SampledInstrument> instrument, std::uint32_t sample_rate,
                              std::size_t max_block)
-    : instrument_(std::move(instrument)),
-      // A rate of 0 Hz never comes from a device; holding it at 1 keeps every
+    : // A rate of 0 Hz never comes from a device; holding it at 1 keeps every
       // division defined.
       keys_{.glide = std::exp(-1.0 / std::max(0.005 * std::max(sample_rate, 1u), 1.0))},
+      instrument_(std::move(instrument)),
       rate_(std::max(sample_rate, 1u)),
       pitch_frames_(std::max<std::size_t>(max_block, 64)) {
     for (SamplerVoice& voice : voices_) voice.sample_rate = rate_;

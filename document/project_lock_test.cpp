@@ -104,7 +104,7 @@ TEST_F(ProjectLockTest, AnotherComputerKeepsItUntilStale) {
 }
 
 TEST_F(ProjectLockTest, UnreadableLockFilesAreOverwritten) {
-    for (const std::string text : {std::string(), "{\"place\":\"" + there + "\",\"process\":1,\"renewed\":1,\"x\":1}",
+    for (const std::string& text : {std::string(), "{\"place\":\"" + there + "\",\"process\":1,\"renewed\":1,\"x\":1}",
                                    "{\"place\":\"" + there + "\",\"process\":4294967296,\"renewed\":1}", std::string("{{")}) {
         TemporaryFolder tmp;
         write_text(tmp / "lock", text);

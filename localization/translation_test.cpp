@@ -142,16 +142,18 @@ TEST(Translations, PluralKeysAreTheLanguagesOwnCategories) {
             for (const auto& variants : references_of(*entry).selects) {
                 std::set<std::string> keys;
                 for (const fluent::Variant* variant : variants) {
-                    if (variant->is_default)
+                    if (variant->is_default) {
                         EXPECT_EQ(variant->key, "other") << language.code << " " << id;
+                    }
                     if (variant->is_number_key) continue;
                     keys.insert(variant->key);
                     EXPECT_TRUE(keywords.contains(variant->key))
                         << language.code << " " << id << " [" << variant->key << "]";
                 }
-                if (slavic.contains(std::string(language.code)))
+                if (slavic.contains(std::string(language.code))) {
                     EXPECT_EQ(keys, (std::set<std::string>{"one", "few", "many", "other"}))
                         << language.code << " " << id;
+                }
             }
         }
     }

@@ -69,7 +69,9 @@ TEST(StructureEditKinds, ApplyUndoRedoGiveEqualSongs) {
         EXPECT_EQ(session.transactions.back().kind, command::kind_of(command));
         auto const checked = model::check_project(model::project_in_stored_order(after));
         EXPECT_TRUE(checked) << (checked ? "" : describe(checked.error()));
-        if (checked) EXPECT_EQ(*checked, after);
+        if (checked) {
+            EXPECT_EQ(*checked, after);
+        }
 
         auto const undone = undo(session, 1001);
         ASSERT_TRUE(undone && *undone);

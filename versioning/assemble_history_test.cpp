@@ -79,7 +79,9 @@ void expect_same_lines(const History& live, const History& again) {
         EXPECT_EQ(other.name, idea.name);
         EXPECT_EQ(other.covers, idea.covers);
         ASSERT_EQ(other.line.has_value(), idea.line.has_value());
-        if (idea.line) EXPECT_EQ(other.line->session.state, idea.line->session.state);
+        if (idea.line) {
+            EXPECT_EQ(other.line->session.state, idea.line->session.state);
+        }
     }
     EXPECT_EQ(list_bookmarks(again), list_bookmarks(live));
 }

@@ -171,7 +171,7 @@ TEST(OperationJson, ReadsTheFormsTheWriterNeverMakes) {
     const std::string written_form = written(Operation(command::operation::Assign{
         Field::song(FieldKind::metronome), fv::Flag{false}, fv::Flag{true}}));
     EXPECT_EQ(written_form, in_order);
-    for (const std::string text : {
+    for (const std::string& text : {
              in_order,
              std::string(R"({"assign":{"to":{"flag":true},"from":{"flag":false},"field":"metronome"}})"),
              std::string(R"({"assign":["metronome",{"flag":false},{"flag":true}]})"),

@@ -21,7 +21,9 @@ TEST(RequestRealtime, TheSystemsAnswerIsReportedNotFatal) {
     // Containers usually refuse; either way the thread runs on.
     std::optional<std::string> answer;
     std::thread([&] { answer = request_realtime(128, 48000); }).join();
-    if (answer) EXPECT_FALSE(answer->empty());
+    if (answer) {
+        EXPECT_FALSE(answer->empty());
+    }
 }
 
 }  // namespace
