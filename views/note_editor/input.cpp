@@ -12,10 +12,6 @@ bool is_black_key(std::int32_t pitch) {
     return pitch_class == 1 || pitch_class == 3 || pitch_class == 6 || pitch_class == 8 || pitch_class == 10;
 }
 
-bool inside(const Rect& rect, Point point) {
-    return rect.usable() && std::isfinite(point.x) && std::isfinite(point.y) && Rect::contains(rect, point.x, point.y);
-}
-
 std::optional<std::int32_t> pitch_of_row(double row) {
     const double pitch = 127 - std::floor(row);
     if (!(pitch >= 0 && pitch <= 127)) return std::nullopt;
@@ -46,15 +42,15 @@ std::optional<std::int32_t> key_at(const Rect& notes, float scroll_y, float y, b
 
 NoteHit hit_test(const PianoRollLayout& layout, float pixels_per_beat, float scroll_x, float scroll_y, double origin,
                  const model::NoteMap& notes, Point point) {
-    if (inside(layout.key_column, point)) {
+    if (point_inside(layout.key_column, point.x, point.y)) {
         const bool right_part = (point.x - layout.key_column.x) / layout.key_column.width >= 0.6f;
         const std::optional<std::int32_t> pitch =
             key_at(layout.notes, scroll_y, point.y, layout.piano_keys && right_part);
         if (!pitch) return {NoteHit::Nothing{}};
         return {NoteHit::Key{*pitch}};
     }
-    if (inside(layout.ruler, point)) return {NoteHit::Ruler{}};
-    if (inside(layout.notes, point)) {
+    if (point_inside(layout.ruler, point.x, point.y)) return {NoteHit::Ruler{}};
+    if (point_inside(layout.notes, point.x, point.y)) {
         std::optional<NoteHit::Note> found;
         for (const auto& [id, note] : notes) {
             const NoteBox box = note_box(note, layout.notes, pixels_per_beat, scroll_x, scroll_y, origin);
@@ -67,7 +63,7 @@ NoteHit hit_test(const PianoRollLayout& layout, float pixels_per_beat, float scr
         if (!pitch) return {NoteHit::Nothing{}};
         return {NoteHit::Empty{*pitch}};
     }
-    if (inside(layout.velocity_lane, point)) {
+    if (point_inside(layout.velocity_lane, point.x, point.y)) {
         const Rect& lane = layout.velocity_lane;
         const float scale = std::fmax(lane.height - 3, 1.0f) / 127;
         std::optional<ObjectId> nearest;

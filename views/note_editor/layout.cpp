@@ -44,6 +44,10 @@ double clip_origin(const model::ClipRecord& clip) {
     return rational::to_beats(clip.start) - rational::to_beats(clip.content_offset);
 }
 
+bool point_inside(const Rect& rect, float x, float y) {
+    return rect.usable() && std::isfinite(x) && std::isfinite(y) && Rect::contains(rect, x, y);
+}
+
 std::int32_t semitone_of(std::int32_t cents) {
     const std::int32_t q = cents / 100;
     return (cents % 100 < 0) ? q - 1 : q;

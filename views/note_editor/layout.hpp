@@ -50,6 +50,10 @@ float x_of_beat(double beats, float left, float pixels_per_beat, float scroll_x)
 // offset.
 double clip_origin(const model::ClipRecord& clip);
 
+// The point lies in a usable rectangle: left and top edges inside, right and
+// bottom outside, coordinates finite.
+bool point_inside(const Rect& rect, float x, float y);
+
 // The MIDI row of a pitch in cents (rounded down).
 std::int32_t semitone_of(std::int32_t cents);
 

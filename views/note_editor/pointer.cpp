@@ -44,10 +44,6 @@ void step_once_begun(bool& begun, Actions& actions, command::EditCommand command
     actions.push_back(Action{Action::Gesture{GestureStep{GestureStep::Step{std::move(command)}}}});
 }
 
-bool inside(const Rect& rect, float x, float y) {
-    return rect.usable() && std::isfinite(x) && std::isfinite(y) && Rect::contains(rect, x, y);
-}
-
 float distance(Point a, float x, float y) { return std::hypot(x - a.x, y - a.y); }
 
 std::optional<Rational> grid_step_of(const studio::ViewModel& model) {
@@ -154,7 +150,7 @@ void update_header_states(NoteEditorView& view, const PointerEvent& event, Rect 
     const HeaderRects rects = HeaderRects::of(rect);
     for (std::size_t i = 0; i < header_control_count; ++i) {
         ControlState& state = view.header[i];
-        const bool hit = inside(rects.control(static_cast<HeaderControl>(i)), event.x, event.y);
+        const bool hit = point_inside(rects.control(static_cast<HeaderControl>(i)), event.x, event.y);
         switch (event.kind) {
         case PointerKind::Press:
             state.hovered = hit;
@@ -333,7 +329,7 @@ void press(NoteEditorView& view, const studio::ViewModel& model, const PointerEv
     // rather than left open under the next one.
     end_drag(view, actions);
     const HeaderRects header = HeaderRects::of(rect);
-    auto on = [&](const Rect& control) { return inside(control, event.x, event.y); };
+    auto on = [&](const Rect& control) { return point_inside(control, event.x, event.y); };
     if (on(header.grid)) return grid_menu(model, header.grid, actions);
     if (on(header.strength)) return strength_menu(model, header.strength, actions);
     if (on(header.swing)) return swing_menu(model, header.swing, actions);

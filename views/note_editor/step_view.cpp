@@ -20,10 +20,6 @@ namespace edit = command::edit;
 
 constexpr double column_limit = 1e9;
 
-bool inside(const Rect& rect, Point point) {
-    return rect.usable() && std::isfinite(point.x) && std::isfinite(point.y) && Rect::contains(rect, point.x, point.y);
-}
-
 std::optional<std::size_t> row_at(const StepLayout& layout, float y) {
     const double row = std::floor((static_cast<double>(layout.pad_scroll_y) + y - layout.grid.y) / 24);
     if (!(row >= 0) || row >= static_cast<double>(layout.rows.size())) return std::nullopt;
@@ -147,8 +143,8 @@ std::optional<StepLayout> layout(const NoteEditorView& view, const studio::ViewM
 bool hit(const NoteEditorView& view, const studio::ViewModel& model, Rect rect, Point point) {
     const std::optional<StepLayout> pads = layout(view, model, rect);
     if (!pads || !pads->available) return false;
-    if (inside(pads->names_column, point)) return row_at(*pads, point.y).has_value();
-    if (inside(pads->grid, point)) return row_at(*pads, point.y) && column_at(*pads, point.x);
+    if (point_inside(pads->names_column, point.x, point.y)) return row_at(*pads, point.y).has_value();
+    if (point_inside(pads->grid, point.x, point.y)) return row_at(*pads, point.y) && column_at(*pads, point.x);
     return false;
 }
 
@@ -188,14 +184,14 @@ void paint_pad(PaintPads& drag, const StepLayout& layout, std::size_t row, std::
 void press(NoteEditorView& view, const studio::ViewModel& model, Rect rect, views::Actions& actions, Point point) {
     const std::optional<StepLayout> pads = layout(view, model, rect);
     if (!pads || !pads->available) return;
-    if (inside(pads->names_column, point)) {
+    if (point_inside(pads->names_column, point.x, point.y)) {
         const std::optional<std::size_t> row = row_at(*pads, point.y);
         if (!row) return;
         preview(*pads, pads->rows[*row], actions);
         view.drag = note_editor::NoteDrag{note_editor::PadRowPreview{pads->rows[*row]}};
         return;
     }
-    if (!inside(pads->grid, point)) return;
+    if (!point_inside(pads->grid, point.x, point.y)) return;
     const std::optional<std::size_t> row = row_at(*pads, point.y);
     const std::optional<std::uint64_t> column = column_at(*pads, point.x);
     if (!row || !column) return;
@@ -222,7 +218,7 @@ void move(NoteEditorView& view, const studio::ViewModel& model, Rect rect, views
         return;
     }
     auto* painting = std::get_if<PaintPads>(&*view.drag);
-    if (painting == nullptr || inside(pads->names_column, point) || !inside(pads->grid, point)) return;
+    if (painting == nullptr || point_inside(pads->names_column, point.x, point.y) || !point_inside(pads->grid, point.x, point.y)) return;
     const std::optional<std::size_t> row = row_at(*pads, point.y);
     const std::optional<std::uint64_t> column = column_at(*pads, point.x);
     if (!row || !column) return;

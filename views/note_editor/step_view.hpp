@@ -9,6 +9,7 @@
 
 #include "model/records.hpp"
 #include "views/interface/view.hpp"
+#include "views/note_editor/layout.hpp"
 #include "views/note_editor/open_clip.hpp"
 #include "views/note_editor/view.hpp"
 
@@ -45,6 +46,7 @@ using note_editor::NoteEditorView;
 using note_editor::PaintPads;
 using note_editor::Point;
 using note_editor::StepLayout;
+using note_editor::point_inside;
 using render::Rect;
 
 bool is_active(const std::map<model::ObjectId, bool>& layouts, const studio::ViewModel& model);

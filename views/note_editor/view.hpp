@@ -141,9 +141,17 @@ public:
     // track plays drums.
     bool shows_pads(const views::ViewModel& model, ObjectId clip) const;
 
+    // The note under the pointer (its body or its velocity bar), for the
+    // hover marks; `view` is the view's rectangle.
+    std::optional<ObjectId> hovered_note(const model::ProjectRecord& song, const studio::Selection& selection,
+                                         Rect view) const;
+
     void draw(const views::ViewModel& model, render::Painter& painter, Rect rect) override;
     void pointer(const views::ViewModel& model, const views::PointerEvent& event, Rect rect,
                  views::Actions& actions) override;
+    bool key(const views::ViewModel& model, const views::KeyEvent& event, views::Actions& actions) override;
+    views::HoverHelp hover_help(const views::ViewModel& model, Rect rect, float x, float y) override;
+    void drag_ended(const views::ViewModel& model, views::Actions& actions) override;
     std::optional<views::ViewPlace> saved_place() override;
     void restore_place(const views::ViewPlace& place) override;
     void hover_changed(bool hovered, views::Actions& actions) override;
