@@ -61,12 +61,14 @@ std::optional<std::string> read_line(int fd, std::string& pending, std::chrono::
     }
 }
 
-// An Xvfb server on a display it chose itself, killed with the test.
+// An Xvfb server on a display it chose itself, killed with the test. It
+// is kept from resetting when its last client leaves, which would refuse
+// the next connection for a moment.
 class Xvfb {
 public:
     static std::unique_ptr<Xvfb> start() {
         auto child = process::Child::start({xvfb_program,
-                                            {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+                                            {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"},
                                             process::Input::null_device,
                                             true,
                                             true});

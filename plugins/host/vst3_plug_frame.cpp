@@ -58,8 +58,9 @@ std::vector<Reference<ITimerHandler>> PlugFrame::take_due_timers(Clock::time_poi
     std::vector<Reference<ITimerHandler>> due;
     for (Timer& timer : timers_) {
         if (timer.next_due > now) continue;
-        timer.next_due += timer.period;
-        if (timer.next_due <= now) timer.next_due = now + timer.period;
+        // Counted on from this pass, so a late pass does not bunch the
+        // following calls.
+        timer.next_due = now + timer.period;
         timer.handler->addRef();
         due.push_back(Reference<ITimerHandler>::adopt(timer.handler));
     }

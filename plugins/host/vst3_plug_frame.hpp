@@ -34,9 +34,8 @@ public:
     // of its own, in registration order.
     std::vector<WatchedDescriptor> event_handlers();
 
-    // The timers due at `now`, each with a reference of its own; their due
-    // times move on by their periods (to `now` plus the period when they
-    // fell further behind).
+    // The timers due at `now`, each with a reference of its own; each is
+    // next due at `now` plus its period.
     std::vector<Reference<ITimerHandler>> take_due_timers(Clock::time_point now);
     // The earliest due time of any timer.
     std::optional<Clock::time_point> next_timer_due();
