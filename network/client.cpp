@@ -57,8 +57,11 @@ std::optional<std::string> address_fault(const std::string& address) {
 
 long milliseconds(std::chrono::milliseconds time) { return static_cast<long>(time.count()); }
 
+}  // namespace
+
 // What the callbacks of one transfer share with the caller. Lives at a fixed
-// place for as long as its easy handle.
+// place for as long as its easy handle. Outside the file's unnamed namespace,
+// since BodyStream::Transfer, which the header declares, holds one.
 struct TransferState {
     const AgentConfig* config = nullptr;
     CURL* easy = nullptr;
@@ -83,6 +86,8 @@ struct TransferState {
         return curl_easy_strerror(code);
     }
 };
+
+namespace {
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);

@@ -21,8 +21,7 @@ PreparedEngine playing_engine() {
     if (!built) std::abort();
     auto prepared = prepare_engine(playable(built->song.history, std::nullopt), block, true);
     if (!prepared) std::abort();
-    [[maybe_unused]] const auto spent =
-        (void)engine::apply_message(*prepared->engine, engine::message::Play{units::Rational{}.parts()});
+    (void)engine::apply_message(*prepared->engine, engine::message::Play{units::Rational{}.parts()});
     return std::move(*prepared);
 }
 
