@@ -5,10 +5,11 @@
 #include <numbers>
 #include <utility>
 
+#include "devices/kernel_constants.hpp"
+
 namespace morvalet::devices {
 namespace {
 
-constexpr double two_pi = 2.0 * std::numbers::pi;
 
 // A 0-to-1 setting is judged as the 32-bit float it is kept as.
 bool unit_float(const KernelValue& value) {

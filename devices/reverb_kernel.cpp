@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "dsp/sample.hpp"
+#include "devices/kernel_constants.hpp"
 
 namespace morvalet::devices {
 namespace {
 
-constexpr double two_pi = 2.0 * std::numbers::pi;
 
 // Each line's longest delay (1.6 × its base time) plus 1.2 ms of room for
 // the modulation, in seconds.

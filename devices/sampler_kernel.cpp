@@ -6,11 +6,11 @@
 #include <utility>
 #include <variant>
 
+#include "devices/kernel_constants.hpp"
+
 namespace morvalet::devices {
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr float max_bend = 24.0f;  // semitones
 
 // How far a note lies outside a zone's pitch range (10 per key) and outside
 // its velocity layer (at most 1): the pitch decides before the velocity.

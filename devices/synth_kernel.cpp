@@ -6,13 +6,12 @@
 #include <utility>
 
 #include "dsp/sample.hpp"
+#include "devices/kernel_constants.hpp"
 
 namespace morvalet::devices {
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double max_cents = 120000.0;
-constexpr float max_bend = 24.0f;  // semitones
 
 bool is_number(const KernelValue& value) {
     return value.kind == KernelValueKind::number && std::isfinite(value.number);

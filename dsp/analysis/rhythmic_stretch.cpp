@@ -183,11 +183,6 @@ std::int64_t most_similar_start(std::span<const float> mono, std::int64_t natura
     return best_start;
 }
 
-float progress_value(double done, double total) {
-    const auto value = static_cast<float>(std::min(done / total, 1.0));
-    return std::isfinite(value) ? value : 0.0f;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::vector<float>>> stretch_rhythmic(

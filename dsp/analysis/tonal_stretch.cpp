@@ -279,11 +279,6 @@ void map_bins(std::vector<ChannelState>& states, double pitch, double limit, std
     }
 }
 
-float progress_value(double done, double total) {
-    const auto value = static_cast<float>(std::clamp(done / total, 0.0, 1.0));
-    return std::isfinite(value) ? value : 0.0f;
-}
-
 }  // namespace
 
 Complex interpolate_bin(std::span<const Complex> spectrum, double position) {
