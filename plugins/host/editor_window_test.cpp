@@ -527,6 +527,17 @@ TEST_F(EditorWindows, WithoutADisplayTheShowFailsWithTheDisplaysReason) {
     }
 }
 
+TEST_F(EditorWindows, AScreenTheDisplayLacksIsNamedSo) {
+    START_DISPLAY_OR_SKIP();
+    ::setenv("DISPLAY", (xvfb_->display() + ".5").c_str(), 1);
+    make_views("fixed 300 200");
+    HostSession host(region_->path());
+    ASSERT_TRUE(host.load_gain());
+    EXPECT_EQ(host.show("Gain"),
+              failed("The plugin's window could not be made on this display: the display has no such screen."));
+    EXPECT_TRUE(top_level_windows().empty());
+}
+
 TEST(DisplayFailureTexts, NoSuchScreenKeepsItsOwnWords) {
     EXPECT_STREQ(display_failure_text(XCB_CONN_CLOSED_INVALID_SCREEN), "the display has no such screen");
     EXPECT_STREQ(display_failure_text(XCB_CONN_ERROR), "the display cannot be reached or refused the connection");
