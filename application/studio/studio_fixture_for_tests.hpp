@@ -1,0 +1,238 @@
+#pragma once
+// For tests: a studio opened headless over a temporary home, a small real
+// project, the English messages, fixed clocks, a thread starter that can be
+// told to fail, the fake audio device table and logging fakes of the
+// services above the studio.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "application/studio/studio.hpp"
+#include "base/temporary_folder_for_tests.hpp"
+#include "commands/edit_command.hpp"
+#include "document/project_fixture_for_tests.hpp"
+#include "document/project_history.hpp"
+#include "hardware/fake_audio_devices.hpp"
+#include "hardware/midi_ports_for_tests.hpp"
+
+namespace morvalet::studio::testing {
+
+// What the fakes did, in order; shared with the objects they hand out,
+// which note when they are dropped.
+struct ServiceLog {
+    std::mutex lock;
+    std::vector<std::string> lines;
+    void add(std::string line) {
+        std::lock_guard guard(lock);
+        lines.push_back(std::move(line));
+    }
+    std::vector<std::string> taken() {
+        std::lock_guard guard(lock);
+        return lines;
+    }
+};
+using SharedLog = std::shared_ptr<ServiceLog>;
+
+// Notes its drop, with whatever `look` says about the world then.
+struct DropNote {
+    SharedLog log;
+    std::string name;
+    std::function<std::string()> look;
+    void note() const { log->add(name + " dropped" + (look ? look() : std::string())); }
+};
+
+class LoggedAnnouncementJob final : public AnnouncementJob {
+public:
+    explicit LoggedAnnouncementJob(DropNote note) : note_(std::move(note)) {}
+    ~LoggedAnnouncementJob() override { note_.note(); }
+
+private:
+    DropNote note_;
+};
+
+class LoggedPresenceClient final : public PresenceClient {
+public:
+    explicit LoggedPresenceClient(DropNote note) : note_(std::move(note)) {}
+    ~LoggedPresenceClient() override { note_.note(); }
+
+private:
+    DropNote note_;
+};
+
+class LoggedAccountClient final : public AccountClient {
+public:
+    explicit LoggedAccountClient(DropNote note) : note_(std::move(note)) {}
+    ~LoggedAccountClient() override { note_.note(); }
+
+private:
+    DropNote note_;
+};
+
+struct FakeHome final : HomeServices {
+    SharedLog log;
+    std::optional<std::string> failure;
+    std::function<HomePrepared()> make;
+    std::expected<HomePrepared, std::string> prepare_home(
+        const StudioOptions&, const std::shared_ptr<hardware::AudioDevices>& devices) override {
+        log->add(devices ? "prepare_home with devices" : "prepare_home without devices");
+        if (failure) return std::unexpected(*failure);
+        return make();
+    }
+};
+
+struct FakeAccount final : AccountServices {
+    SharedLog log;
+    std::function<std::string()> look_on_drop;
+    std::unique_ptr<AccountClient> new_account() override {
+        log->add("new_account");
+        return std::make_unique<LoggedAccountClient>(DropNote{log, "account", look_on_drop});
+    }
+    void start_opening_keeper(AccountClient&, const std::shared_ptr<processes::ProcessList>&) override {
+        log->add("start_opening_keeper");
+    }
+};
+
+struct FakeAnnouncements final : AnnouncementServices {
+    SharedLog log;
+    std::function<std::string()> look_on_drop;
+    std::optional<MasterKey> read_master_key() override { return MasterKey{{1, 2, 3}}; }
+    std::unique_ptr<AnnouncementJob> start_announcement_fetch(const std::shared_ptr<processes::ProcessList>&,
+                                                              const MasterKey&, bool check_for_updates,
+                                                              bool show_notices) override {
+        log->add(std::string("start_announcement_fetch ") + (check_for_updates ? "updates" : "-") + " " +
+                 (show_notices ? "notices" : "-"));
+        return std::make_unique<LoggedAnnouncementJob>(DropNote{log, "announcements", look_on_drop});
+    }
+};
+
+struct FakePresence final : PresenceServices {
+    SharedLog log;
+    bool fails = false;
+    std::expected<std::unique_ptr<PresenceClient>, std::string> start() override {
+        log->add("presence start");
+        if (fails) return std::unexpected(std::string("no chat client"));
+        return std::make_unique<LoggedPresenceClient>(DropNote{log, "presence", {}});
+    }
+    std::vector<std::filesystem::path> runtime_folders() override { return {"/run/user/1000"}; }
+    std::vector<std::filesystem::path> candidate_socket_folders(
+        const std::vector<std::filesystem::path>& bases) override {
+        std::vector<std::filesystem::path> paths;
+        for (const auto& base : bases) paths.push_back(base / "chat-ipc-0");
+        return paths;
+    }
+};
+
+// The songs's tracks: the master, two instrument tracks and an audio track,
+// with a clip on each.
+inline versioning::History small_song() {
+    auto history = document::testing::empty_history();
+    using namespace command::edit;
+    const auto track_named = [&](const std::string& name) {
+        for (const auto& [id, record] : versioning::current_project(history).tracks)
+            if (record.name == name) return id;
+        std::abort();
+    };
+    document::testing::perform(
+        history, AddTrack{std::nullopt, command::Placement::last(), "Keys",
+                          model::InstrumentSettings{model::InstrumentSettings::Synth{}}});
+    document::testing::perform(
+        history, AddTrack{std::nullopt, command::Placement::last(), "Drums",
+                          model::InstrumentSettings{model::InstrumentSettings::Drums{}}});
+    document::testing::perform(history, AddTrack{std::nullopt, command::Placement::last(), "Voice", std::nullopt});
+    document::testing::perform(
+        history, CreateNotesClip{track_named("Keys"), rational::exact(0, 1), rational::exact(4, 1), "Chords", {}});
+    document::testing::perform(
+        history, CreateNotesClip{track_named("Drums"), rational::exact(4, 1), rational::exact(4, 1), "Beat", {}});
+    model::AudioReferenceRecord audio;
+    audio.recording.bytes.fill(7);
+    document::testing::perform(
+        history, CreateAudioClip{track_named("Voice"), rational::exact(0, 1), rational::exact(8, 1), "Take", audio});
+    return history;
+}
+
+// 2026-12-16T08:00:00Z.
+inline constexpr std::uint64_t fixture_now_ms = 1'797'408'000'000;
+
+struct StudioFixture {
+    base::testing::TemporaryFolder folder;
+    SharedLog log = std::make_shared<ServiceLog>();
+    FakeHome home_services;
+    FakeAccount account_services;
+    FakeAnnouncements announcement_services;
+    FakePresence presence_services;
+    std::shared_ptr<hardware::FakeAudioDevices> devices = std::make_shared<hardware::FakeAudioDevices>();
+    hardware::FakeMidiPorts midi_ports;
+
+    // What prepare_home gives.
+    bool with_home = true;
+    bool with_project = true;
+    Settings settings;
+    // Thread starting: names asked for, and whether it fails.
+    std::shared_ptr<std::vector<std::string>> thread_names = std::make_shared<std::vector<std::string>>();
+    bool threads_fail = false;
+    std::uint64_t wall_ms = fixture_now_ms;
+
+    StudioFixture() {
+        home_services.log = log;
+        account_services.log = log;
+        announcement_services.log = log;
+        presence_services.log = log;
+        home_services.make = [this] { return prepared(); };
+    }
+
+    document::HomeFolders home_folders() const {
+        return {folder / "projects", folder / "deleted", folder / "settings",
+                folder / "local",    folder / "cache",   folder / "journal"};
+    }
+    std::filesystem::path scratch() const { return folder / "scratch"; }
+
+    HomePrepared prepared() {
+        HomePrepared made;
+        made.settings = settings;
+        made.localizer = localization::bundles_for_language("en");
+        if (with_home) {
+            made.home = home_folders();
+            for (const auto& path : {made.home->projects, made.home->deleted_projects}) std::filesystem::create_directories(path);
+        }
+        made.scratch_folder = scratch();
+        std::filesystem::create_directories(made.scratch_folder / "inner");
+        if (with_project)
+            made.project.open = document::OpenProject::create(
+                std::make_unique<document::VersionedHistory>(small_song()), folder / "song", made.processes);
+        return made;
+    }
+
+    StudioEnvironment environment() {
+        StudioEnvironment environment;
+        environment.home = &home_services;
+        environment.account = &account_services;
+        environment.announcements = &announcement_services;
+        environment.presence = &presence_services;
+        environment.audio_devices = [devices = devices] { return devices; };
+        environment.midi_ports = [this] { return midi_ports.table(); };
+        environment.clocks.monotonic = [] { return Instant{} + std::chrono::hours(1); };
+        environment.clocks.wall = [this] {
+            return WallTime{} + std::chrono::milliseconds(static_cast<std::int64_t>(wall_ms));
+        };
+        environment.clocks.start_thread = [names = thread_names, fails = threads_fail](
+                                              std::string_view name, std::function<void()> body) {
+            names->emplace_back(name);
+            if (fails) return false;
+            return feeder::start_named_thread(name, std::move(body));
+        };
+        environment.clocks.thread_failure = [] { return std::string("Resource temporarily unavailable"); };
+        return environment;
+    }
+
+    std::unique_ptr<Studio> open(const StudioOptions& options = {}) {
+        auto opened = Studio::open(options, environment());
+        if (!opened) std::abort();
+        return std::move(*opened);
+    }
+};
+
+}  // namespace morvalet::studio::testing
