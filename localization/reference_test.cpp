@@ -1,12 +1,18 @@
-// Compares the formatter with the published Fluent formatter for JavaScript,
-// fetched into a temporary folder. Skips where npm cannot fetch it.
+// Compares the formatter with the published Fluent formatter for JavaScript.
+// Its results for every catalogue message in every language are kept in
+// testdata/fluent_reference.txt, so the comparison runs offline too;
+// tools/update-fluent-reference writes that file again after the messages
+// change. Where npm can fetch the formatter, a second test compares with it
+// live.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/temporary_folder_for_tests.hpp"
@@ -14,7 +20,7 @@
 #include "localization/localizer.hpp"
 
 namespace morvalet::localization {
-namespace {
+namespace reference_test {
 
 std::string hex(std::string_view text) {
     static const char digits[] = "0123456789abcdef";
@@ -100,7 +106,9 @@ std::string ours(const Case& c) {
     return text == c.id ? "-" : hex(text);
 }
 
-TEST(Reference, CatalogueAndTranslationsFormatAsThePublishedFormatterDoes) {
+// Every catalogue message in every language, with each argument a plural
+// selector meets, and a few of the syntax's corners.
+std::vector<Case> reference_cases() {
     std::vector<Case> cases;
     // The published formatter writes numbers in each locale's own way; whole
     // numbers under 1000 read the same either way, and English fractions too.
@@ -134,7 +142,7 @@ TEST(Reference, CatalogueAndTranslationsFormatAsThePublishedFormatterDoes) {
             }
         }
     }
-    const std::string syntax =
+    static const std::string syntax =
         "block =\n    First line\n\n      indented more\n    { $x }\n\n"
         "inline = Starts here\n  and goes on   \n"
         "escapes = { \"\\\"q\\\" \\\\ \\u00e9 \\U01F600\" }{ 5 }{ -1.5 }\n"
@@ -146,12 +154,88 @@ TEST(Reference, CatalogueAndTranslationsFormatAsThePublishedFormatterDoes) {
     for (const double n : {0.0, 1.0, 4.0}) cases.push_back({"en", syntax, "pick", {{"n", n}}});
     cases.push_back({"en", syntax, "pick", {{"n", std::string("red")}}});
 
+    return cases;
+}
+
+// What identifies a case in the recorded results: its language, message and
+// arguments, tab-separated.
+std::string key_of(const Case& c) {
+    std::string key = c.locale + '\t' + c.id + '\t';
+    for (const auto& [name, value] : c.arguments) {
+        key += name + '=';
+        if (const auto* number = std::get_if<double>(&value)) {
+            std::ostringstream text;
+            text << *number;
+            key += "n:" + text.str();
+        } else {
+            key += "s:" + hex(std::get<std::string>(value));
+        }
+        key += ';';
+    }
+    return key;
+}
+
+// The syntax corners come from this file, not from a message file; their
+// cases are recorded with a locale of their own so they never meet the
+// catalogue's.
+std::string recorded_key(const Case& c, std::size_t catalogue_cases, std::size_t index) {
+    return (index < catalogue_cases ? "" : "syntax:") + key_of(c);
+}
+
+std::size_t catalogue_case_count(const std::vector<Case>& cases) {
+    std::size_t n = 0;
+    for (const Case& c : cases)
+        if (c.source.data() != cases.back().source.data()) ++n;
+    return n;
+}
+
+const std::string recorded_path = std::string(MORVALET_TESTDATA) + "/fluent_reference.txt";
+
+// key → the reference's result (hex of the text, or "-").
+std::map<std::string, std::string> recorded_results() {
+    std::map<std::string, std::string> recorded;
+    for (const std::string& line : lines_of(recorded_path)) {
+        const auto tab = line.rfind('\t');
+        if (tab != std::string::npos) recorded[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return recorded;
+}
+
+TEST(Reference, CatalogueAndTranslationsFormatAsTheRecordedReferenceDid) {
+    const std::vector<Case> cases = reference_cases();
+    const std::size_t catalogue = catalogue_case_count(cases);
+    const auto recorded = recorded_results();
+    ASSERT_FALSE(recorded.empty()) << recorded_path << " is missing or empty";
+    std::size_t unrecorded = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto found = recorded.find(recorded_key(cases[i], catalogue, i));
+        if (found == recorded.end()) {
+            ++unrecorded;
+            continue;
+        }
+        EXPECT_EQ(ours(cases[i]), found->second) << cases[i].locale << " " << cases[i].id;
+    }
+    EXPECT_EQ(unrecorded, 0u) << "messages without a recorded reference result: run tools/update-fluent-reference";
+}
+
+// With MORVALET_FLUENT_REFERENCE_OUT naming a file, the live results are
+// written there in the recorded form (tools/update-fluent-reference).
+TEST(Reference, CatalogueAndTranslationsFormatAsThePublishedFormatterDoes) {
+    const std::vector<Case> cases = reference_cases();
     const auto reference = run_reference(cases);
     if (!reference) GTEST_SKIP() << "the published Fluent formatter could not be fetched";
     ASSERT_EQ(reference->size(), cases.size());
+    if (const char* out = std::getenv("MORVALET_FLUENT_REFERENCE_OUT"); out != nullptr && *out != '\0') {
+        const std::size_t catalogue = catalogue_case_count(cases);
+        std::map<std::string, std::string> lines;
+        for (std::size_t i = 0; i < cases.size(); ++i) lines[recorded_key(cases[i], catalogue, i)] = (*reference)[i];
+        std::ofstream file(out);
+        for (const auto& [key, result] : lines) file << key << '\t' << result << '\n';
+        ASSERT_TRUE(file.flush()) << "could not write " << out;
+    }
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(ours(cases[i]), (*reference)[i]) << cases[i].locale << " " << cases[i].id;
 }
 
-}  // namespace
+}  // namespace reference_test
 }  // namespace morvalet::localization
