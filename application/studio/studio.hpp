@@ -6,7 +6,9 @@
 // other threads reach it only through channels, the shared process list and
 // the shared handles below.
 #include <cstdint>
+#include <deque>
 #include <expected>
+#include <string_view>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +24,7 @@
 #include "application/studio/studio_fields.hpp"
 #include "application/studio/studio_services.hpp"
 #include "application/studio/wall_clock.hpp"
+#include "commands/edit_kind.hpp"
 #include "diagnostics/crash_report.hpp"
 #include "document/deleted_projects.hpp"
 #include "document/home_folders.hpp"
@@ -46,6 +49,9 @@
 
 namespace morvalet::model {
 struct ProjectRecord;
+}
+namespace morvalet::versioning {
+struct VersioningError;
 }
 
 namespace morvalet::studio {
@@ -112,6 +118,14 @@ public:
     // screen.
     const model::ProjectRecord* song() const;
 
+    // A message in the person's language; an id no bundle holds gives the id.
+    std::string format(std::string_view id, std::initializer_list<localization::MessageArgument> arguments = {}) const;
+    // Writes the text to the journal (target "studio") and keeps it as the
+    // newest status message.
+    void push_status(std::string text);
+    // "status-refused" with the refusal's diagnostic rendering.
+    void report_refusal(const versioning::VersioningError& refusal);
+
     // Starts a file job and keeps it in `jobs`.
     void start_file_job(FileJobStart start, FileJobBody body);
 
@@ -132,7 +146,7 @@ public:
     std::vector<std::string> last_changes;
     std::shared_ptr<processes::ProcessList> process_list;
     std::vector<ExportEntry> exports;
-    std::vector<std::string> status;
+    std::deque<std::string> status;  // oldest first, at most `most_status_messages`
     std::shared_ptr<processes::ProcessList> processes;
     std::unique_ptr<AnnouncementJob> announcements;
     std::optional<std::string> announcement_shown;
@@ -194,6 +208,13 @@ public:
 private:
     explicit Studio(HomePrepared prepared, StudioClocks clocks);
 };
+
+inline constexpr std::size_t most_status_messages = 50;
+
+// The localised name of an edit kind: the message "edit-" and its stored name.
+std::string edit_kind_text(const Studio& studio, command::EditKind kind);
+// Pushes `id` with the argument `edit` = the kind's localised name.
+void push_edit_status(Studio& studio, std::string_view id, command::EditKind kind);
 
 // The journal line for a link handed over on the command line: the link
 // is cut to its first 128 characters, with "…" after a longer one.
