@@ -2,6 +2,8 @@
 
 #include "views/note_editor/layout.hpp"
 #include "views/note_editor/open_clip.hpp"
+#include "views/note_editor/piano_roll.hpp"
+#include "views/note_editor/step_view.hpp"
 #include "views/note_editor/ruler.hpp"
 #include "views/note_editor/view.hpp"
 
@@ -9,10 +11,14 @@ namespace morvalet::note_editor {
 
 void draw_body(const NoteEditorView& view, const studio::ViewModel& model, render::Painter& painter, render::Rect rect,
                const OpenNotes& open, bool pads) {
-    (void)open;
-    (void)pads;
     const PianoRollLayout layout = PianoRollLayout::of(rect, view.piano_keys);
-    draw_ruler(model, painter, layout.ruler, view.pixels_per_beat, view.scroll_x);
+    if (!pads) {
+        draw_piano_roll(view, model, painter, layout, open);
+        return;
+    }
+    // The pads keep the ruler over their own zoom until they are drawn.
+    if (const std::optional<StepLayout> steps = step_view::layout(view, model, rect))
+        draw_ruler(model, painter, steps->ruler, steps->pixels_per_beat, steps->scroll_x);
 }
 
 }  // namespace morvalet::note_editor
