@@ -53,6 +53,9 @@ NoteHit hit_test(const PianoRollLayout& layout, float pixels_per_beat, float scr
     if (point_inside(layout.notes, point.x, point.y)) {
         std::optional<NoteHit::Note> found;
         for (const auto& [id, note] : notes) {
+            // The row first: it rules out most notes without their times.
+            const float top = row_top(layout.notes, semitone_of(note.pitch), scroll_y) + 1;
+            if (!(top <= point.y && point.y < top + 10)) continue;
             const NoteBox box = note_box(note, layout.notes, pixels_per_beat, scroll_x, scroll_y, origin);
             if (box.x0 <= point.x && point.x < box.x0 + box.width && box.top <= point.y && point.y < box.top + 10)
                 found = NoteHit::Note{id, point.x > box.x0 + box.width - std::fmin(box.width / 3, 5.0f)};

@@ -506,6 +506,8 @@ void update_marquee(NoteEditorView& view, const model::ProjectRecord& song, cons
     studio::IdSet chosen = marquee->base.value_or(studio::IdSet{});
     const double origin = clip_origin(*open->clip);
     for (const auto& [id, note] : *open->notes) {
+        const float row = row_top(roll.notes, semitone_of(note.pitch), view.scroll_y) + 1;
+        if (!(std::fmin(bottom, row + 10) - std::fmax(top, row) > 0)) continue;
         const NoteBox box = note_box(note, roll.notes, view.pixels_per_beat, view.scroll_x, view.scroll_y, origin);
         const float overlap_x = std::fmin(right, box.x0 + box.width) - std::fmax(left, box.x0);
         const float overlap_y = std::fmin(bottom, box.top + 10) - std::fmax(top, box.top);
