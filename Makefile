@@ -5,10 +5,15 @@
 #               then every fuzz program briefly over its seeds
 #   make fuzz   runs every fuzz program for FUZZ_SECONDS (default 300) each,
 #               growing its corpus under FUZZ_CORPUS
+#   make bench  builds every benchmark program in its own release tree
+#               (BENCH_BUILD) and runs them, printing one table: the project's
+#               figure beside an outside program's on the same input, and the
+#               ratio of the two (tools/run-benchmarks)
 JOBS ?= $(shell nproc)
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 .PHONY: all deps release check test bench fuzz fuzz-build clean
+RELEASE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 
 FUZZ_SECONDS ?= 300
 FUZZ_CORPUS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvalet/fuzz-corpus
@@ -28,7 +33,7 @@ deps:
 	@tools/install-deps
 
 release: deps
-	@cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DMORVALET_TESTS=OFF >/dev/null
+	@cmake -S . -B build/release $(CMAKE_COMMON) $(RELEASE_FLAGS) -DMORVALET_TESTS=OFF -DMORVALET_BENCHMARKS=OFF >/dev/null
 	@cmake --build build/release -j $(JOBS)
 
 check: deps
@@ -48,9 +53,23 @@ fuzz-build: deps
 fuzz: fuzz-build
 	@tools/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_CORPUS) $(JOBS)
 
+# The benchmarks have a tree of their own, so building them never leaves
+# them switched on in build/release. What they run over:
+#   MORVALET_BENCH_FILTER       a regular expression searched in
+#                               "<program>/<row>"; only the rows it finds run
+#   MORVALET_PACK_BENCH_BYTES   the recordings packed by document_bench
+#                               (bytes; the figure to compare uses 1 GiB)
+#   MORVALET_CHECK_BENCH_BYTES  the recordings checked by cli_bench (bytes)
+BENCH_BUILD ?= build/bench-release
+MORVALET_BENCH_FILTER ?=
+MORVALET_PACK_BENCH_BYTES ?= 67108864
+MORVALET_CHECK_BENCH_BYTES ?= 67108864
+export MORVALET_BENCH_FILTER MORVALET_PACK_BENCH_BYTES MORVALET_CHECK_BENCH_BYTES
+
 bench: deps
-	@cmake -S . -B build/release $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DMORVALET_BENCHMARKS=ON >/dev/null
-	@cmake --build build/release -j $(JOBS)
+	@cmake -S . -B $(BENCH_BUILD) $(CMAKE_COMMON) $(RELEASE_FLAGS) -DMORVALET_TESTS=OFF -DMORVALET_BENCHMARKS=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@tools/run-benchmarks $(BENCH_BUILD)
 
 clean:
 	rm -rf build

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "document/project_fixture_for_tests.hpp"
 
@@ -112,14 +113,27 @@ void BM_check(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024;
 }
 
+// b3sum through a memory map can be much slower than reading plainly, so it
+// runs in whichever form is faster here.
 void BM_b3sum_one_thread(benchmark::State& state) {
     auto& p = project();
-    std::vector<std::string> command{"b3sum", "--num-threads", "1"};
-    for (const auto& file : p.originals) command.push_back(file.string());
+    std::vector<std::string> mapped{"b3sum", "--num-threads", "1"};
+    for (const auto& file : p.originals) mapped.push_back(file.string());
+    std::vector<std::string> read = mapped;
+    read.insert(read.begin() + 1, "--no-mmap");
+    const auto mapped_run = morvalet::bench::run_program(mapped, "/dev/null");
+    const auto read_run = morvalet::bench::run_program(read, "/dev/null");
+    if (!mapped_run.succeeded || !read_run.succeeded) {
+        state.SkipWithError("b3sum failed");
+        return;
+    }
+    const bool plain_read = read_run.seconds <= mapped_run.seconds;
+    const std::vector<std::string>& command = plain_read ? read : mapped;
     for (auto _ : state) {
         if (run(command).first != 0) state.SkipWithError("b3sum failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
+    state.SetLabel(morvalet::bench::outside_label(plain_read ? "b3sum --no-mmap" : "b3sum", "BM_check"));
 }
 
 BENCHMARK(BM_check)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "devices/dynamics_effects_for_tests.hpp"
 
 namespace {
@@ -40,6 +41,8 @@ void dynamics_block(benchmark::State& state) {
         kernel->process(process);
         benchmark::DoNotOptimize(left.data());
     }
+    if (!morvalet::bench::audio_in_range(left) || !morvalet::bench::audio_in_range(right))
+        state.SkipWithError("the effect's output left the range of audio");
     state.SetLabel(debug_text(*effect.blueprint));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
 }

@@ -6,10 +6,7 @@
 // runs them. Each row's counter "cpu_per_second" is the processor time
 // one second of output costs.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "devices/sampler_kernel.hpp"
 #include "devices/samples_for_tests.hpp"
 
-extern char** environ;
 
 namespace {
 
@@ -87,6 +84,8 @@ void sampler_ninety_six_voices_gliding(benchmark::State& state) {
     std::size_t sounding = 0;
     for (const SamplerVoice& voice : kernel.voices()) sounding += voice.is_idle() ? 0 : 1;
     if (sounding != 96) state.SkipWithError("not every voice sounded to the end");
+    if (!morvalet::bench::audio_in_range(left) || !morvalet::bench::audio_in_range(right))
+        state.SkipWithError("the sampler's output left the range of audio");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(blocks * block));
     state.counters["cpu_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
@@ -136,16 +135,8 @@ std::string held_notes_file(int seconds) {
 
 // The child's processor time in seconds, or -1 when it failed.
 double run_tool(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    const auto run = morvalet::bench::run_program(arguments);
+    return run.succeeded ? run.cpu_seconds : -1;
 }
 
 // fluidsynth's cost of one more second: a long and a short render of the
@@ -181,6 +172,7 @@ void fluidsynth_ninety_six_notes(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(folder, ec);
     state.counters["cpu_per_second"] = total / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.SetLabel(morvalet::bench::outside_label("fluidsynth", "sampler_ninety_six_voices_gliding/1"));
 }
 BENCHMARK(fluidsynth_ninety_six_notes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "devices/synth_kernel.hpp"
 
 namespace {
@@ -26,6 +27,8 @@ void synth_sixteen_voices(benchmark::State& state) {
         kernel.process(process);
         benchmark::DoNotOptimize(left.data());
     }
+    if (!morvalet::bench::audio_in_range(left) || !morvalet::bench::audio_in_range(right))
+        state.SkipWithError("the synth's output left the range of audio");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
 }
 // Without and with a pitch bend gliding (the bend settles within the first

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "document/pack_project.hpp"
 #include "document/project_fixture_for_tests.hpp"
 #include "document/temporary_folder_for_tests.hpp"
@@ -98,6 +99,7 @@ void BM_tar_and_zstd_pipeline(benchmark::State& state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("the pipeline failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.bytes));
+    state.SetLabel(morvalet::bench::outside_label("tar | zstd", "BM_write_packed_project"));
 }
 
 BENCHMARK(BM_write_packed_project)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

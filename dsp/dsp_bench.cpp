@@ -3,9 +3,11 @@
 // one second of a recording.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "dsp/delay_line.hpp"
 #include "dsp/dry_wet_mix.hpp"
 #include "dsp/resample.hpp"
@@ -29,12 +31,17 @@ void dry_wet_mix_half_wet(benchmark::State& state) {
     morvalet::dsp::DryWetMix mix(48000, block, 32);
     mix.set_mix(0.5f);
     mix.clear();
-    std::vector<float> left(block, 0.5f), right(block, -0.5f);
+    const std::vector<float> source_left(block, 0.5f), source_right(block, -0.5f);
+    std::vector<float> left = source_left, right = source_right;
     for (auto _ : state) {
+        std::copy(source_left.begin(), source_left.end(), left.begin());
+        std::copy(source_right.begin(), source_right.end(), right.begin());
         mix.capture(left, right);
         mix.apply(left, right);
         benchmark::DoNotOptimize(left.data());
     }
+    if (!morvalet::bench::audio_in_range(left) || !morvalet::bench::audio_in_range(right))
+        state.SkipWithError("the blend left the range of audio");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(block));
 }
 BENCHMARK(dry_wet_mix_half_wet)->Arg(256)->Arg(2048);

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "base/benchmark_measures.hpp"
 #include "playback/offline_render.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 #include "playback/plan/keys.hpp"
@@ -146,6 +147,7 @@ void FluidsynthOfTheSameNotes(benchmark::State& state) {
     state.counters["audio_s"] = audio_seconds;
     state.counters["realtime_factor"] =
         benchmark::Counter(audio_seconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel(morvalet::bench::outside_label("fluidsynth", "OfflineRenderOfADenseSong"));
 }
 BENCHMARK(FluidsynthOfTheSameNotes)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
@@ -287,6 +289,7 @@ void FfmpegVolumeAndWriteOfTheSameMix(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
+    state.SetLabel(morvalet::bench::outside_label("ffmpeg volume", "LevellingAndWritingAMix"));
 }
 BENCHMARK(FfmpegVolumeAndWriteOfTheSameMix)->Unit(benchmark::kMillisecond)->UseManualTime();
 

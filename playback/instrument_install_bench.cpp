@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "base/benchmark_measures.hpp"
 #include "formats/instruments/instrument_bundle.hpp"
 #include "playback/instrument_install.hpp"
 
@@ -114,6 +115,7 @@ void BM_SystemToolsOnTheSameBundle(benchmark::State& state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("the system's tools failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bundle.bytes));
+    state.SetLabel(morvalet::bench::outside_label("sha256sum && zstd | tar", "BM_InstallFromFolder"));
 }
 BENCHMARK(BM_SystemToolsOnTheSameBundle)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/benchmark_measures.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "playback/prepared_file.hpp"
 
@@ -48,6 +49,7 @@ void cat_three_minute_variant(benchmark::State& state) {
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("cat failed");
     state.SetBytesProcessed(state.iterations() * (24 + 8 * 48000 * 180));
+    state.SetLabel(morvalet::bench::outside_label("cat", "read_three_minute_variant"));
 }
 BENCHMARK(cat_three_minute_variant)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/benchmark_measures.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "playback/recording_decoder.hpp"
 #include "storage/store.hpp"
@@ -67,6 +68,7 @@ void b3sum_and_ffmpeg_of_ten_minute_flac(benchmark::State& state) {
                                 path + " -f f32le -y /dev/null";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("b3sum or ffmpeg failed");
+    state.SetLabel(morvalet::bench::outside_label("b3sum && ffmpeg", "decode_ten_minute_flac"));
 }
 BENCHMARK(b3sum_and_ffmpeg_of_ten_minute_flac)->Unit(benchmark::kMillisecond)->UseRealTime();
 

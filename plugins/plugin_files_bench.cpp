@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/benchmark_measures.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "plugins/plugin_files.hpp"
 
@@ -18,21 +19,23 @@ namespace fs = std::filesystem;
 
 // 20 folders of 20 folders, each with 48 files and two plug-ins (one a
 // bundle), about 20 000 entries in all.
+// Made once and removed when the program ends.
 const base::testing::TemporaryFolder& tree() {
-    static base::testing::TemporaryFolder* made = [] {
-        auto* folder = new base::testing::TemporaryFolder;
+    static const base::testing::TemporaryFolder folder;
+    static const bool made = [] {
         for (int a = 0; a < 20; ++a)
             for (int b = 0; b < 20; ++b) {
-                const fs::path leaf = folder->path() / fmt::format("vendor{}", a) / fmt::format("set{}", b);
+                const fs::path leaf = folder.path() / fmt::format("vendor{}", a) / fmt::format("set{}", b);
                 fs::create_directories(leaf / "Bundle.vst3" / "Contents");
                 for (int f = 0; f < 48; ++f) std::ofstream(leaf / fmt::format("file{}.txt", f));
                 std::ofstream(leaf / "Synth.clap");
             }
-        ::setenv("HOME", (folder->path() / "no-home").c_str(), 1);
+        ::setenv("HOME", (folder.path() / "no-home").c_str(), 1);
         ::unsetenv("CLAP_PATH");
-        return folder;
+        return true;
     }();
-    return *made;
+    (void)made;
+    return folder;
 }
 
 void find_plugin_files_in_tree(benchmark::State& state) {
@@ -45,6 +48,7 @@ void find_program_in_tree(benchmark::State& state) {
     const std::string command =
         fmt::format("find {} -maxdepth 7 \\( -iname '*.clap' -o -iname '*.vst3' \\) > /dev/null", tree().path().native());
     for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+    state.SetLabel(morvalet::bench::outside_label("find", "find_plugin_files_in_tree"));
 }
 BENCHMARK(find_program_in_tree)->Unit(benchmark::kMillisecond);
 

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "platform/blake3/blake3.hpp"
 #include "platform/fastcdc/fastcdc.hpp"
 #include "storage/store.hpp"
@@ -55,6 +54,19 @@ void blake3_form(benchmark::State& state) {
     set_bytes(state);
 }
 
+// b3sum reading the file through a memory map is much slower here than
+// reading it plainly, so both forms are timed and the project's hashing is
+// set beside the faster one.
+double time_b3sum(const std::vector<std::string>& arguments, int runs) {
+    double best = 0;
+    for (int i = 0; i < runs; ++i) {
+        const auto run = morvalet::bench::run_program(arguments, "/dev/null");
+        if (!run.succeeded) return -1;
+        if (best == 0 || run.seconds < best) best = run.seconds;
+    }
+    return best;
+}
+
 void b3sum_single_thread(benchmark::State& state) {
     const auto& data = recording();
     const char* tmp = std::getenv("TMPDIR");
@@ -62,24 +74,30 @@ void b3sum_single_thread(benchmark::State& state) {
                           ("store-bench-" + std::to_string(::getpid()));
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
-    const std::string command = "b3sum --num-threads 1 --no-names " + path.string();
+    const std::vector<std::string> mapped = {"b3sum", "--num-threads", "1", "--no-names", path.string()};
+    std::vector<std::string> read = mapped;
+    read.insert(read.begin() + 1, "--no-mmap");
+    const double mapped_s = time_b3sum(mapped, 1), read_s = time_b3sum(read, 1);
+    if (mapped_s < 0 || read_s < 0) {
+        fs::remove(path);
+        state.SkipWithError("b3sum could not be run");
+        return;
+    }
+    const bool plain_read = read_s <= mapped_s;
+    const std::vector<std::string>& faster = plain_read ? read : mapped;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* p = ::popen(command.c_str(), "r");
-        if (!p) {
-            state.SkipWithError("b3sum could not be started");
-            break;
-        }
-        char line[128];
-        benchmark::DoNotOptimize(std::fgets(line, sizeof line, p));
-        if (::pclose(p) != 0) {
+        const auto run = morvalet::bench::run_program(faster, "/dev/null");
+        if (!run.succeeded) {
             state.SkipWithError("b3sum failed");
             break;
         }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(run.seconds);
     }
     fs::remove(path);
+    state.counters["mmap_ms"] = mapped_s * 1000;
+    state.counters["no_mmap_ms"] = read_s * 1000;
+    state.SetLabel(morvalet::bench::outside_label(plain_read ? "b3sum --no-mmap" : "b3sum", "blake3_form/" +
+                       std::to_string(static_cast<int>(blake3::best_form()))));
     set_bytes(state);
 }
 

@@ -2,20 +2,18 @@
 // same notes from a Standard MIDI file, both on one core. Each reports a
 // real-time factor: seconds of song made per second of wall-clock time.
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/benchmark_measures.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "cli/opening.hpp"
 #include "playback/render/render_project.hpp"
 #include "tools/demo_project.hpp"
 
-extern char** environ;
 
 namespace {
 
@@ -74,21 +72,15 @@ void fluidsynth_same_notes(benchmark::State& state) {
     const std::string midi = (song.folder / "dense.mid").string();
     std::vector<std::string> arguments{"fluidsynth", "-ni", "-q", "-F", out, "-r", "48000", "-O", "float",
                                        "-T", "wav", sound_font, midi};
-    std::vector<char*> argv;
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
     for (auto _ : state) {
-        pid_t child = 0;
-        if (posix_spawnp(&child, "fluidsynth", nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("fluidsynth could not be started");
+        if (!morvalet::bench::run_program(arguments).succeeded) {
+            state.SkipWithError("fluidsynth failed or could not be started");
             return;
         }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("fluidsynth failed");
     }
     state.counters["realtime_factor"] =
         benchmark::Counter(song_seconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel(morvalet::bench::outside_label("fluidsynth", "render_dense_song"));
 }
 
 }  // namespace

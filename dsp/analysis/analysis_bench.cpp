@@ -4,10 +4,7 @@
 // its true peak) on the same samples in the same run; run it pinned to one
 // core: taskset -c 2 dsp_analysis_bench --benchmark_filter=ten_minutes
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "dsp/analysis/key.hpp"
 #include "dsp/analysis/loudness.hpp"
 #include "dsp/analysis/onset.hpp"
@@ -23,7 +21,6 @@
 #include "dsp/analysis/tempo.hpp"
 #include "dsp/analysis/true_peak.hpp"
 
-extern char** environ;
 
 namespace {
 
@@ -120,16 +117,8 @@ BENCHMARK(loudness_meter_ten_minutes)->Unit(benchmark::kSecond)->Iterations(3);
 
 // The child's processor time in seconds, or -1 when it failed.
 double run_tool(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    const auto run = morvalet::bench::run_program(arguments);
+    return run.succeeded ? run.cpu_seconds : -1;
 }
 
 // ffmpeg's processor time, reading the file included.
@@ -148,6 +137,7 @@ void ffmpeg_ebur128_ten_minutes(benchmark::State& state) {
         }
         state.SetIterationTime(used);
     }
+    state.SetLabel(morvalet::bench::outside_label("ffmpeg ebur128", "loudness_meter_ten_minutes"));
 }
 BENCHMARK(ffmpeg_ebur128_ten_minutes)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 

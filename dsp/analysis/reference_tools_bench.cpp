@@ -7,10 +7,7 @@
 // process's). Run pinned to one core:
 //   taskset -c 2 dsp_analysis_bench --benchmark_filter=one_minute_stereo
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
@@ -19,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "dsp/analysis/stretch.hpp"
 #include "dsp/resample.hpp"
 
-extern char** environ;
 
 namespace {
 
@@ -88,16 +85,7 @@ private:
     }
 };
 
-// The peak resident memory of this process since the last call, in KiB;
-// starts the next measure.
-long take_peak_kb() {
-    long peak = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return peak;
-}
+using morvalet::bench::take_peak_kb;
 
 template <class Work>
 void in_process(benchmark::State& state, Work work) {
@@ -134,8 +122,9 @@ BENCHMARK_CAPTURE(stretch_one_minute_stereo, rhythmic_1_5, stretch::StretchSetti
 BENCHMARK_CAPTURE(stretch_one_minute_stereo, tonal_1_5, stretch::StretchSettings{1.5, 0, true})
     ->Unit(benchmark::kSecond)->Iterations(2);
 
-// Runs a tool to its end: its processor time is the row's time.
-void reference_tool(benchmark::State& state, std::vector<std::string> arguments) {
+// Runs a tool to its end: its processor time is the row's time. `beside`
+// names the row of the project's own work it is set against.
+void reference_tool(benchmark::State& state, std::string beside, std::vector<std::string> arguments) {
     const OneMinute& minute = OneMinute::get();
     if (minute.wav.empty()) {
         state.SkipWithError("the input file could not be written");
@@ -145,30 +134,24 @@ void reference_tool(benchmark::State& state, std::vector<std::string> arguments)
         if (a == "IN") a = minute.wav.native();
         if (a == "OUT") a = (minute.folder / "out.wav").native();
     }
-    std::vector<char*> argv;
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        struct rusage usage {};
-        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
-            ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const auto run = morvalet::bench::run_program(arguments);
+        if (!run.succeeded) {
             state.SkipWithError("the tool failed or is not installed");
             break;
         }
-        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-        state.SetIterationTime(seconds(usage.ru_utime) + seconds(usage.ru_stime));
+        state.SetIterationTime(run.cpu_seconds);
     }
+    state.SetLabel(morvalet::bench::outside_label(arguments[0], beside));
 }
-BENCHMARK_CAPTURE(reference_tool, sox_rate_v_one_minute_stereo,
+BENCHMARK_CAPTURE(reference_tool, sox_rate_v_one_minute_stereo, std::string("resample_one_minute_stereo"),
                   std::vector<std::string>{"sox", "-q", "IN", "OUT", "rate", "-v", "44100"})
     ->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
 // sox's tempo factor is the speed: 1 / 1.5 makes it 1.5 times as long.
-BENCHMARK_CAPTURE(reference_tool, sox_tempo_one_minute_stereo,
+BENCHMARK_CAPTURE(reference_tool, sox_tempo_one_minute_stereo, std::string("stretch_one_minute_stereo/rhythmic_1_5"),
                   std::vector<std::string>{"sox", "-q", "IN", "OUT", "tempo", "0.6666667"})
     ->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
-BENCHMARK_CAPTURE(reference_tool, rubberband_one_minute_stereo,
+BENCHMARK_CAPTURE(reference_tool, rubberband_one_minute_stereo, std::string("stretch_one_minute_stereo/tonal_1_5"),
                   std::vector<std::string>{"rubberband", "-q", "-t", "1.5", "IN", "OUT"})
     ->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
 

@@ -8,10 +8,7 @@
 // somewhere. Run pinned to one core: taskset -c 2 formats_audio_bench
 // Each row reports the peak resident memory of whoever decoded, in MiB.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
@@ -23,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "formats/audio/decode.hpp"
 
-extern char** environ;
 
 namespace {
 
@@ -119,21 +116,8 @@ private:
     std::map<std::string, Bytes> held_;
 };
 
-// A figure of /proc/self/status ("VmHWM:", "VmRSS:") in kilobytes.
-long status_kb(std::string_view key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(key)) return std::stol(line.substr(key.size()));
-    return 0;
-}
-
-// The kernel's peak resident set of this process since the last reset, in
-// kilobytes; resets it for the next measure.
-long take_peak_kb() {
-    const long peak = status_kb("VmHWM:");
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return peak;
-}
+using morvalet::bench::status_kb;
+using morvalet::bench::take_peak_kb;
 
 void decode_ten_minutes(benchmark::State& state, const std::string& name) {
     const Bytes& file = LongFiles::get().bytes(name);
@@ -167,20 +151,6 @@ void decode_ten_minutes(benchmark::State& state, const std::string& name) {
     state.counters["grew_MiB"] = static_cast<double>(grew_kb) / 1024;
 }
 
-// Runs a reference tool to its end; its peak resident memory in kilobytes,
-// or -1 when it failed.
-long run_tool(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
-}
-
 void reference_tool(benchmark::State& state, const std::string& tool, const std::string& name) {
     auto& files = LongFiles::get();
     if (files.bytes(name).empty()) {
@@ -195,12 +165,12 @@ void reference_tool(benchmark::State& state, const std::string& tool, const std:
                                        "-f", "f32le", files.path("out.raw").native()};
     long peak_kb = 0;
     for (auto _ : state) {
-        const long used = run_tool(arguments);
-        if (used < 0) {
+        const auto run = morvalet::bench::run_program(arguments);
+        if (!run.succeeded) {
             state.SkipWithError("the tool failed");
             break;
         }
-        peak_kb = std::max(peak_kb, used);
+        peak_kb = std::max(peak_kb, run.peak_kb);
         state.PauseTiming();
         std::error_code ec;
         fs::remove(files.path("out.raw"), ec);
@@ -208,6 +178,9 @@ void reference_tool(benchmark::State& state, const std::string& tool, const std:
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = static_cast<double>(peak_kb) / 1024;
+    // "long.flac" is decoded by the row decode_ten_minutes/flac.
+    const std::string format = name.substr(name.find('.') + 1);
+    state.SetLabel(morvalet::bench::outside_label(tool, "decode_ten_minutes/" + format));
 }
 
 BENCHMARK_CAPTURE(decode_ten_minutes, flac, std::string("long.flac"))->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);

@@ -8,8 +8,6 @@
 // MiB (for the tools, the largest of the shell, zstd and tar).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include "base/benchmark_measures.hpp"
 #include "formats/instruments/instrument_bundle.hpp"
 
 namespace {
@@ -88,21 +87,8 @@ private:
     std::string bytes_;
 };
 
-// A figure of /proc/self/status ("VmHWM:", "VmRSS:") in kilobytes.
-long status_kb(std::string_view key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(key)) return std::stol(line.substr(key.size()));
-    return 0;
-}
-
-// The kernel's peak resident set of this process since the last reset, in
-// kilobytes; resets it for the next measure.
-long take_peak_kb() {
-    const long peak = status_kb("VmHWM:");
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return peak;
-}
+using morvalet::bench::status_kb;
+using morvalet::bench::take_peak_kb;
 
 void read_instrument_bundle(benchmark::State& state) {
     const std::string& bytes = Bundle::get().bytes();
@@ -151,25 +137,20 @@ void zstd_and_tar(benchmark::State& state) {
         state.PauseTiming();
         fs::create_directories(bundle.unpacked());
         state.ResumeTiming();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        struct rusage usage {};
-        if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const auto run = morvalet::bench::run_program({"/bin/sh", "-c", command});
+        if (!run.succeeded) {
             state.SkipWithError("zstd or tar failed");
             break;
         }
         // The shell's figure covers the children it waited for.
-        peak_kb = std::max(peak_kb, usage.ru_maxrss);
+        peak_kb = std::max(peak_kb, run.peak_kb);
         state.PauseTiming();
         fs::remove_all(bundle.unpacked());
         state.ResumeTiming();
     }
     state.counters["peak_MiB"] = static_cast<double>(peak_kb) / 1024;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bundle.bytes().size()));
+    state.SetLabel(morvalet::bench::outside_label("zstd | tar", "read_instrument_bundle"));
 }
 BENCHMARK(zstd_and_tar)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
