@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "model/device.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
@@ -140,6 +143,31 @@ TEST_F(RenderInstruments, AnInstrumentIsInstalledLoadedAndPlayed) {
                                  std::chrono::seconds(30));
     ASSERT_TRUE(report.has_value()) << describe(report.error());
     EXPECT_TRUE(fs::exists(output()));
+}
+
+// The note plays its recording (a square wave at -8.7 dBFS, played at its
+// own pitch) about as loud as it was recorded, give or take the velocity's
+// few decibels and the interpolation's overshoot: the mix is measured by
+// ffmpeg, not by the render's own report.
+TEST_F(RenderInstruments, TheMixHoldsTheInstrumentsRecordingAtItsOwnLevel) {
+    using namespace instruments::testing;
+    write_file(source() / "catalog.json",
+               catalogue_text({{3, "organ", make_bundle("organ", source() / "organ.tar.zst", 3)}}));
+    auto library = open_library(instruments::InstrumentSource{instruments::InstrumentSource::Folder{source().string()}});
+    auto report = render_project(sampled_song(3).record, store_folder(), output(), {}, std::nullopt, nullptr,
+                                 &library, std::chrono::seconds(30));
+    ASSERT_TRUE(report.has_value()) << describe(report.error());
+
+    const std::string out = base::testing::command_output("ffmpeg -hide_banner -nostats -i '" + output().string() +
+                                                          "' -af ebur128=peak=true -f null - 2>&1");
+    const auto summary = out.rfind("Summary:");
+    ASSERT_NE(summary, std::string::npos) << out;
+    double loudness = NAN, peak = NAN;
+    std::sscanf(out.c_str() + out.find("I:", summary), "I: %lf", &loudness);
+    std::sscanf(out.c_str() + out.find("Peak:", summary), "Peak: %lf", &peak);
+    EXPECT_GT(peak, -10.0) << out;
+    EXPECT_LT(peak, -3.0) << out;
+    EXPECT_GT(loudness, -16.0) << out;
 }
 
 TEST_F(RenderInstruments, WhatTheLibraryCannotGiveStopsThePreparation) {
