@@ -61,7 +61,9 @@ TEST(MenuLayout, HeightsAndScrolling) {
         m.scroll = 10000;
         menu::scroll_to(m, 200);
         EXPECT_EQ(m.scroll > 0, c.scrolls) << c.name;
-        if (c.scrolls) EXPECT_EQ(m.scroll, menu::content_height(m, 200) - c.visible) << c.name;
+        if (c.scrolls) {
+            EXPECT_EQ(m.scroll, menu::content_height(m, 200) - c.visible) << c.name;
+        }
     }
 }
 
