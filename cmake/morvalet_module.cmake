@@ -46,6 +46,10 @@ function(morvalet_module)
   if(MORVALET_TESTS AND tests)
     add_executable(${label}_tests ${tests})
     target_link_libraries(${label}_tests PRIVATE ${target} ${M_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(TARGET morvalet_shared_temporary_folder)
+      # The program's own temporary folder, removed when it ends.
+      target_link_libraries(${label}_tests PRIVATE morvalet_shared_temporary_folder)
+    endif()
     if(TARGET morvalet_allocation_counter)
       # Counts allocations where no sanitizer hook does (base/CMakeLists.txt).
       target_link_libraries(${label}_tests PRIVATE morvalet_allocation_counter)
