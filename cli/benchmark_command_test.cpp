@@ -12,7 +12,7 @@
 #include "cli/program_for_tests.hpp"
 
 namespace morvalet::cli {
-namespace {
+namespace benchmark_command_test {
 
 namespace fs = std::filesystem;
 using base::testing::TemporaryFolder;

@@ -20,7 +20,7 @@ void PrintTo(const Outcome& outcome, std::ostream* out) {
     *out << (outcome.failed ? "failure: " : "report: ") << outcome.text;
 }
 
-namespace {
+namespace convert_test {
 
 namespace fs = std::filesystem;
 using base::testing::TemporaryFolder;

@@ -15,7 +15,7 @@
 #include "document/shortcut.hpp"
 
 namespace morvalet::cli {
-namespace {
+namespace opening_test {
 
 namespace fs = std::filesystem;
 using base::testing::TemporaryFolder;

@@ -15,7 +15,7 @@
 #include "document/whole_file.hpp"
 
 namespace morvalet::document {
-namespace {
+namespace packed_file_test {
 
 using testing::expect_outside_programs_accept;
 using testing::hash_of;

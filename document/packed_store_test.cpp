@@ -12,7 +12,7 @@
 #include "storage/chunk_list.hpp"
 
 namespace morvalet::document {
-namespace {
+namespace packed_store_test {
 
 using testing::TemporaryFolder;
 

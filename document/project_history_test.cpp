@@ -13,7 +13,7 @@
 #include "versioning/line_of_work.hpp"
 
 namespace morvalet::document {
-namespace {
+namespace project_history_test {
 
 namespace fs = std::filesystem;
 namespace edit = command::edit;

@@ -16,7 +16,7 @@
 #include "versioning/line_of_work.hpp"
 
 namespace morvalet::document {
-namespace {
+namespace project_listing_test {
 
 namespace fs = std::filesystem;
 using testing::TemporaryFolder;

@@ -10,7 +10,7 @@
 #include "document/temporary_folder_for_tests.hpp"
 
 namespace morvalet::document {
-namespace {
+namespace project_lock_test {
 
 using testing::read_text;
 using testing::TemporaryFolder;

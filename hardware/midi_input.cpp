@@ -17,14 +17,16 @@
 #include "hardware/sequencer_event.hpp"
 
 namespace morvalet::hardware {
+
+// Outside the unnamed namespace: `MidiInput::Running` holds one.
+struct MidiParserFree {
+    void operator()(snd_midi_event_t* parser) const { snd_midi_event_free(parser); }
+};
+using Parser = std::unique_ptr<snd_midi_event_t, MidiParserFree>;
+
 namespace {
 
 DeviceError midi_unavailable() { return system_problem("MIDI support could not be initialized"); }
-
-struct ParserFree {
-    void operator()(snd_midi_event_t* parser) const { snd_midi_event_free(parser); }
-};
-using Parser = std::unique_ptr<snd_midi_event_t, ParserFree>;
 
 // The longest message the parser rebuilds; longer system exclusive messages
 // are dropped, which the studio would ignore anyway.

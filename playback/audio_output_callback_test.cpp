@@ -12,7 +12,7 @@
 #include "hardware/channel_chunks.hpp"
 
 namespace morvalet::audio {
-namespace {
+namespace audio_output_callback_test {
 
 using namespace std::chrono_literals;
 

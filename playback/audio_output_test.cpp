@@ -16,7 +16,7 @@
 #include "playback/plan/fixture_for_tests.hpp"
 
 namespace morvalet::audio {
-namespace {
+namespace audio_output_test {
 
 using namespace std::chrono_literals;
 using plan::testing::r;

@@ -12,7 +12,7 @@
 #include "playback/plan/keys.hpp"
 
 namespace morvalet::feeder {
-namespace {
+namespace feeder_sample_messages_test {
 
 using namespace std::chrono_literals;
 using plan::testing::hash_of;
@@ -48,7 +48,7 @@ std::ostream& operator<<(std::ostream& out, const RebuildCase& c) { return out <
 std::vector<RebuildCase> rebuild_cases() {
     using namespace message;
     return {
-        {"Song", true, [](Feeder&) -> FeederMessage { return Song{a_song()}; }},
+        {"Song", true, [](Feeder&) -> FeederMessage { return message::Song{a_song()}; }},
         {"Instrument", true,
          [](Feeder&) -> FeederMessage {
              return Instrument{std::make_unique<devices::SampledInstrument>(), 3};

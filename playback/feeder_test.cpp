@@ -17,7 +17,7 @@
 #include "plugins/bridge.hpp"
 
 namespace morvalet::feeder {
-namespace {
+namespace feeder_test {
 
 using namespace std::chrono_literals;
 using plan::testing::hash_of;

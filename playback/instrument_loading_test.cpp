@@ -30,7 +30,7 @@ inline void PrintTo(const morvalet::instruments::LoadResult& result, std::ostrea
 }  // namespace std
 
 namespace morvalet::instruments {
-namespace {
+namespace instrument_loading_test {
 
 namespace fs = std::filesystem;
 using base::testing::TemporaryFolder;

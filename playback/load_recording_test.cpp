@@ -18,7 +18,10 @@ std::vector<std::uint8_t> wav(std::uint16_t channels, std::uint32_t frames, std:
     std::vector<std::uint8_t> out;
     auto u16 = [&](std::uint32_t v) { out.push_back(v & 0xFF), out.push_back((v >> 8) & 0xFF); };
     auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    // Byte by byte: g++ 12 misreads a range insert here as an overflow.
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     const std::uint32_t data = frames * channels * 2;
     tag("RIFF"), u32(36 + data), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(channels), u32(rate),
         u32(rate * channels * 2), u16(channels * 2), u16(16), tag("data"), u32(data);

@@ -19,7 +19,7 @@
 #include "playback/audio_output.hpp"
 
 namespace morvalet::takes {
-namespace {
+namespace take_writer_test {
 
 using namespace std::chrono_literals;
 

@@ -22,7 +22,7 @@
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::exporting {
-namespace {
+namespace wav_export_test {
 
 namespace fs = std::filesystem;
 using base::testing::TemporaryFolder;

@@ -17,7 +17,7 @@
 #include "plugins/protocol/region_words.hpp"
 
 namespace morvalet::plugin_host {
-namespace {
+namespace audio_thread_test {
 
 using protocol::Reply;
 using protocol::Request;

@@ -20,7 +20,7 @@
 #include "plugins/protocol/region_words.hpp"
 
 namespace morvalet::plugin_host {
-namespace {
+namespace vst3_plugin_test {
 
 namespace words = bridge::region_words;
 using namespace std::chrono_literals;
@@ -223,7 +223,9 @@ TEST(Vst3Audio, TheGainPlaysOneBlockLateAndFollowsItsParameter) {
 
     std::vector<float> previous(block, 0.0f);
     for (int k = 0; k < 6; ++k) {
-        if (k == 3) ASSERT_TRUE(region.push_event(0, {words::parameter_value, 0, std::bit_cast<std::uint64_t>(0.25), 0}));
+        if (k == 3) {
+            ASSERT_TRUE(region.push_event(0, {words::parameter_value, 0, std::bit_cast<std::uint64_t>(0.25), 0}));
+        }
         std::vector<float> left(block), right(block), sent(block);
         for (std::uint64_t i = 0; i < block; ++i) {
             sent[i] = left[i] = 0.001f * static_cast<float>(k * block + i + 1);

@@ -12,7 +12,7 @@
 #include "views/testing/song.hpp"
 
 namespace morvalet::arrangement {
-namespace {
+namespace geometry_test {
 
 using namespace views::testing;
 using H = ArrangementHit;

@@ -15,7 +15,7 @@
 #include "views/testing/view_model.hpp"
 
 namespace morvalet::arrangement {
-namespace {
+namespace gpu_test {
 
 using namespace views::testing;
 using render::Color;

@@ -12,7 +12,7 @@
 #include "views/testing/view_model.hpp"
 
 namespace morvalet::arrangement {
-namespace {
+namespace pictures_test {
 
 using namespace views::testing;
 using render::Color;

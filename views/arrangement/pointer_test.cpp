@@ -13,7 +13,7 @@
 #include "views/testing/view_model.hpp"
 
 namespace morvalet::arrangement {
-namespace {
+namespace pointer_test {
 
 using namespace views::testing;
 using studio::Action;

@@ -14,7 +14,7 @@
 #include "views/testing/view_model.hpp"
 
 namespace morvalet::arrangement {
-namespace {
+namespace previews_test {
 
 using namespace views::testing;
 using arrangement::testing::alpha;

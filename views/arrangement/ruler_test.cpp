@@ -12,7 +12,7 @@
 #include "views/testing/view_model.hpp"
 
 namespace morvalet::arrangement {
-namespace {
+namespace ruler_test {
 
 using namespace views::testing;
 using arrangement::testing::alpha;
