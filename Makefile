@@ -37,7 +37,8 @@ release: deps
 	@cmake --build build/release -j $(JOBS)
 
 check: deps
-	@cmake -S . -B build/check $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Check -DCMAKE_CXX_FLAGS_CHECK="-O1 -g1" -DMORVALET_SANITIZE=ON >/dev/null
+	@cmake -S . -B build/check $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Check -DCMAKE_CXX_FLAGS_CHECK="-O1 -g1" -DMORVALET_SANITIZE=ON \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	@cmake --build build/check -j $(JOBS)
 
 test: check fuzz-build
