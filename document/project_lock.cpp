@@ -149,8 +149,10 @@ base::Result<ProjectLock, LockFailure> lock_project(const std::filesystem::path&
 // Moving the error into the result moves a variant whose other alternatives
 // were never set; g++ 12 with the sanitizers takes that for a read of
 // uninitialized memory.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 base::Result<ProjectLock, DocumentError> acquire_project_lock(const std::filesystem::path& folder) {
     static const std::optional<std::string> place = read_machine_id();
     auto lock = lock_project(folder, place, now_milliseconds());
@@ -160,7 +162,9 @@ base::Result<ProjectLock, DocumentError> acquire_project_lock(const std::filesys
     }
     return base::fail(io_failure(std::get<IoError>(std::move(lock).error().value)));
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 base::Status<IoError> write_lock_file(ProjectLock& lock, std::uint64_t time_ms) {
     const Holder holder{lock.place_, static_cast<std::uint32_t>(::getpid()), time_ms};

@@ -38,7 +38,7 @@ bool OutputGuard::process(std::span<float> left, std::span<float> right) {
     // One pass without early exit: the count costs the same on every block.
     std::uint64_t bad = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        bad += static_cast<std::uint64_t>(is_runaway_sample(left[i]) | is_runaway_sample(right[i]));
+        bad += static_cast<std::uint64_t>(static_cast<int>(is_runaway_sample(left[i])) | static_cast<int>(is_runaway_sample(right[i])));
     }
 
     if (!muted_) {

@@ -116,8 +116,10 @@ struct Deletion {
 // A deleted object is a variant of small trivially copyable records; g++ 12
 // copies its whole storage and, at -O2, takes the unused tail of a smaller
 // alternative for a read of uninitialized memory. Nothing reads that tail.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::optional<Deletion> deletion_of(const DeletionIndexes& indexes, const Operation& operation) {
     if (const auto* o = std::get_if<op::DeleteTrack>(&operation))
         return Deletion{deleted::Track{o->track.id}, deleted::Track{top(indexes, o->track.id)}};
@@ -163,7 +165,9 @@ std::optional<Deletion> deletion_of(const DeletionIndexes& indexes, const Operat
     }
     return std::nullopt;
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // Orders deleted objects by kind, then identities, for the map of changed
 // roots.
