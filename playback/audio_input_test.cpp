@@ -12,6 +12,7 @@
 #include "base/allocation_counter_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "hardware/fake_audio_devices.hpp"
+#include "hardware/alsa_configuration_for_tests.hpp"
 #include "playback/audio_input_callback.hpp"
 #include "playback/audio_output.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
@@ -281,28 +282,7 @@ TEST(InputCallback, TenThousandCallsNeitherAllocateNorFree) {
     EXPECT_EQ(heard[0].right, 0.2f);
 }
 
-// A configuration of ALSA's own in a temporary folder, in force for one test.
-class AlsaConfiguration {
-public:
-    explicit AlsaConfiguration(const std::string& text) {
-        const auto path = folder_ / "asound.conf";
-        std::ofstream(path) << text;
-        if (const char* old = std::getenv("ALSA_CONFIG_PATH")) previous_ = old;
-        ::setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
-        snd_config_update_free_global();
-    }
-    ~AlsaConfiguration() {
-        if (previous_)
-            ::setenv("ALSA_CONFIG_PATH", previous_->c_str(), 1);
-        else
-            ::unsetenv("ALSA_CONFIG_PATH");
-        snd_config_update_free_global();
-    }
-
-private:
-    base::testing::TemporaryFolder folder_;
-    std::optional<std::string> previous_;
-};
+using hardware::testing::AlsaConfiguration;
 
 TEST(ArmInput, CapturesFromTheSystemsDefaultDevice) {
     AlsaConfiguration alsa("pcm.!default { type null }\n");

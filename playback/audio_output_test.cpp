@@ -13,6 +13,7 @@
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "hardware/fake_audio_devices.hpp"
+#include "hardware/alsa_configuration_for_tests.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 
 namespace morvalet::audio {
@@ -317,28 +318,7 @@ TEST(Playback, PlaysASongFromTheFeederIntoTheDevice) {
     EXPECT_GT(playback.output->snapshot.track_peaks[0].left, 0.0f);
 }
 
-// A configuration of ALSA's own in a temporary folder, in force for one test.
-class AlsaConfiguration {
-public:
-    explicit AlsaConfiguration(const std::string& text) {
-        const auto path = folder_ / "asound.conf";
-        std::ofstream(path) << text;
-        if (const char* old = std::getenv("ALSA_CONFIG_PATH")) previous_ = old;
-        ::setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
-        snd_config_update_free_global();
-    }
-    ~AlsaConfiguration() {
-        if (previous_)
-            ::setenv("ALSA_CONFIG_PATH", previous_->c_str(), 1);
-        else
-            ::unsetenv("ALSA_CONFIG_PATH");
-        snd_config_update_free_global();
-    }
-
-private:
-    base::testing::TemporaryFolder folder_;
-    std::optional<std::string> previous_;
-};
+using hardware::testing::AlsaConfiguration;
 
 TEST(Playback, RunsOnTheSystemsDefaultDevice) {
     AlsaConfiguration alsa("pcm.!default { type null }\n");
