@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -98,6 +100,24 @@ inline void fill_noise(std::span<float> samples, std::uint32_t seed = 1) {
         x ^= x << 5;
         s = static_cast<float>(x) / 4294967296.0f - 0.5f;
     }
+}
+
+// Seeded random bytes standing in for recordings where only their size
+// matters (hashing, packing): like real recordings, they hardly compress.
+inline std::vector<std::uint8_t> noise_bytes(std::size_t bytes, unsigned seed) {
+    std::vector<std::uint8_t> out(bytes);
+    std::mt19937_64 random(seed);
+    for (std::size_t i = 0; i + 8 <= out.size(); i += 8) {
+        const std::uint64_t word = random();
+        for (int b = 0; b < 8; ++b) out[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
+    }
+    return out;
+}
+
+// A byte count from the environment variable `name`, else `fallback`.
+inline std::size_t bytes_setting(const char* name, std::size_t fallback) {
+    if (const char* text = std::getenv(name)) return std::strtoull(text, nullptr, 10);
+    return fallback;
 }
 
 }  // namespace morvalet::bench

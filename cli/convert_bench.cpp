@@ -29,22 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t recording_bytes() {
-    if (const char* text = std::getenv("MORVALET_CONVERT_BENCH_BYTES")) return std::strtoull(text, nullptr, 10);
-    return std::size_t{64} << 20;
-}
+std::size_t recording_bytes() { return bench::bytes_setting("MORVALET_CONVERT_BENCH_BYTES", std::size_t{64} << 20); }
 
-// Packing does not care what the bytes sound like: noise will do, and it
-// does not compress, as recordings hardly do.
-std::vector<std::uint8_t> recording(std::size_t bytes, unsigned seed) {
-    std::vector<std::uint8_t> out(bytes);
-    std::mt19937_64 random(seed);
-    for (std::size_t i = 0; i + 8 <= out.size(); i += 8) {
-        const std::uint64_t word = random();
-        for (int b = 0; b < 8; ++b) out[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
-    }
-    return out;
-}
 
 // The program of the same build tree: beside this benchmark, or in the
 // tree's folder of programs.
@@ -72,7 +58,7 @@ struct EarlierFile {
         const std::size_t each = std::size_t{64} << 20;
         std::vector<units::ContentHash> recordings;
         for (unsigned i = 0; bytes < recording_bytes(); ++i) {
-            const auto take = recording(std::min(each, recording_bytes() - bytes), i);
+            const auto take = bench::noise_bytes(std::min(each, recording_bytes() - bytes), i);
             recordings.push_back(*store.write_bytes(take));
             bytes += take.size();
         }
