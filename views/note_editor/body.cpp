@@ -2,9 +2,8 @@
 
 #include "views/note_editor/layout.hpp"
 #include "views/note_editor/open_clip.hpp"
+#include "views/note_editor/pads.hpp"
 #include "views/note_editor/piano_roll.hpp"
-#include "views/note_editor/step_view.hpp"
-#include "views/note_editor/ruler.hpp"
 #include "views/note_editor/view.hpp"
 
 namespace morvalet::note_editor {
@@ -16,9 +15,7 @@ void draw_body(const NoteEditorView& view, const studio::ViewModel& model, rende
         draw_piano_roll(view, model, painter, layout, open);
         return;
     }
-    // The pads keep the ruler over their own zoom until they are drawn.
-    if (const std::optional<StepLayout> steps = step_view::layout(view, model, rect))
-        draw_ruler(model, painter, steps->ruler, steps->pixels_per_beat, steps->scroll_x);
+    draw_pads(view, model, painter, rect);
 }
 
 }  // namespace morvalet::note_editor

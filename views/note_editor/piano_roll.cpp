@@ -9,6 +9,7 @@
 #include "render/painter.hpp"
 #include "units/key.hpp"
 #include "views/helpers.hpp"
+#include "views/note_editor/colors.hpp"
 #include "views/note_editor/layout.hpp"
 #include "views/note_editor/open_clip.hpp"
 #include "views/note_editor/ruler.hpp"
@@ -20,16 +21,6 @@ namespace {
 using render::Color;
 using render::Painter;
 using render::Theme;
-
-Color alpha(Color color, float a) {
-    color.a = a;
-    return color;
-}
-
-Color light(Color color) {
-    auto up = [](float c) { return c + (1 - c) * 0.35f; };
-    return {up(color.r), up(color.g), up(color.b), color.a};
-}
 
 bool black_key(std::int32_t pitch) {
     const std::int32_t pitch_class = ((pitch % 12) + 12) % 12;
@@ -51,10 +42,10 @@ void draw_rows(const studio::ViewModel& model, Painter& painter, const Rect& not
         if (y >= notes.bottom()) break;
         if (y + row_height <= notes.y) continue;
         const bool outside = key ? !key::contains_pitch(*key, p) : black_key(p);
-        if (outside) painter.fill_rect({notes.x, y, notes.width, row_height}, alpha(theme.surface_window, 0.8f), 0);
+        if (outside) painter.fill_rect({notes.x, y, notes.width, row_height}, with_alpha(theme.surface_window, 0.8f), 0);
         if (key && ((p - key->tonic) % 12 + 12) % 12 == 0)
-            painter.fill_rect({notes.x, y, notes.width, row_height}, alpha(track, 0.08f), 0);
-        painter.fill_rect({notes.x, y, notes.width, 1}, alpha(theme.border_subtle, 0.5f), 0);
+            painter.fill_rect({notes.x, y, notes.width, row_height}, with_alpha(track, 0.08f), 0);
+        painter.fill_rect({notes.x, y, notes.width, 1}, with_alpha(theme.border_subtle, 0.5f), 0);
     }
 }
 
@@ -81,7 +72,7 @@ void draw_grid_lines(const NoteEditorView& view, const studio::ViewModel& model,
         auto whole = [](double v) { return std::fabs(v - std::round(v)) <= 1e-9; };
         const Color color = whole(t / bar)    ? theme.border_panel
                             : whole(t / beat) ? theme.border_subtle
-                                              : alpha(theme.border_subtle, 0.45f);
+                                              : with_alpha(theme.border_subtle, 0.45f);
         painter.fill_rect({x, notes.y, 1, notes.height}, color, 0);
     }
 }
@@ -102,10 +93,10 @@ void draw_notes(const NoteEditorView& view, const studio::ViewModel& model, Pain
         if (note.start < open.clip->content_offset || !(note.start < window_end)) a *= 0.35f;
         const bool selected = model.selection.notes.contains(id);
         const Color edge = selected ? theme.text_primary
-                           : hovered == id ? light(track)
+                           : hovered == id ? lighter(track)
                                            : Color{0, 0, 0, 0.25f};
         outline(painter, {x0 - 1, top, width + 2, 12}, edge);
-        painter.fill_rect({x0, top + 1, width, 10}, alpha(selected ? light(track) : track, a), 1);
+        painter.fill_rect({x0, top + 1, width, 10}, with_alpha(selected ? lighter(track) : track, a), 1);
     }
 }
 
@@ -121,7 +112,7 @@ void draw_key_column(const NoteEditorView& view, const studio::ViewModel& model,
             if (y >= k.bottom()) break;
             if (y + row_height <= k.y) continue;
             painter.fill_rect({k.x, y, k.width, 12}, black_key(p) ? theme.surface_window : theme.surface_raised, 0);
-            if (pressed == p) painter.fill_rect({k.x, y, k.width, 12}, alpha(theme.accent, 0.5f), 0);
+            if (pressed == p) painter.fill_rect({k.x, y, k.width, 12}, with_alpha(theme.accent, 0.5f), 0);
             if (p % 12 == 0) {
                 const std::string label = octave_label(p);
                 const float width = render::text::measure(painter, label, render::TextStyle::Mono, theme.text_caption).width;
@@ -183,12 +174,12 @@ void draw_velocity_bars(const NoteEditorView& view, const studio::ViewModel& mod
         const float v = static_cast<float>(note->velocity) * h / 127;
         const Rect bar{x, lane.bottom() - v, w, std::fmax(2.0f, v)};
         if (model.selection.notes.contains(note->id)) {
-            painter.fill_rect(bar, alpha(light(track), 0.4f), 1);
-            painter.fill_rect({x, bar.y, w, 2}, light(track), 1);
+            painter.fill_rect(bar, with_alpha(lighter(track), 0.4f), 1);
+            painter.fill_rect({x, bar.y, w, 2}, lighter(track), 1);
             outline(painter, bar, theme.text_primary);
         } else {
-            painter.fill_rect(bar, alpha(track, 0.22f), 1);
-            painter.fill_rect({x, bar.y, w, 2}, hovered == note->id ? light(track) : track, 1);
+            painter.fill_rect(bar, with_alpha(track, 0.22f), 1);
+            painter.fill_rect({x, bar.y, w, 2}, hovered == note->id ? lighter(track) : track, 1);
         }
     }
 }
@@ -199,8 +190,19 @@ std::vector<const model::NoteRecord*> notes_by_velocity(const model::NoteMap& no
     std::vector<const model::NoteRecord*> order;
     order.reserve(notes.size());
     for (const auto& entry : notes) order.push_back(&entry.second);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const model::NoteRecord* a, const model::NoteRecord* b) { return a->velocity > b->velocity; });
+    auto louder = [](const model::NoteRecord* a, const model::NoteRecord* b) { return a->velocity > b->velocity; };
+    if (order.size() > 20) {
+        std::stable_sort(order.begin(), order.end(), louder);  // a merge sort
+        return order;
+    }
+    // Few bars: an insertion sort, stable because it moves a bar only past
+    // strictly quieter ones.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const model::NoteRecord* bar = order[i];
+        std::size_t j = i;
+        for (; j > 0 && louder(bar, order[j - 1]); --j) order[j] = order[j - 1];
+        order[j] = bar;
+    }
     return order;
 }
 
@@ -228,7 +230,7 @@ void draw_piano_roll(const NoteEditorView& view, const studio::ViewModel& model,
         draw_grid_lines(view, model, painter, notes);
         const float xs = x_of_beat(rational::to_beats(open.clip->start), notes.x, view.pixels_per_beat, view.scroll_x);
         const float xe = x_of_beat(rational::to_beats(open.clip->end), notes.x, view.pixels_per_beat, view.scroll_x);
-        const Color shade = alpha(theme.surface_window, 0.55f);
+        const Color shade = with_alpha(theme.surface_window, 0.55f);
         if (xs > notes.x) painter.fill_rect({notes.x, notes.y, xs - notes.x, notes.height}, shade, 0);
         if (xe < notes.right()) painter.fill_rect({xe, notes.y, notes.right() - xe, notes.height}, shade, 0);
         draw_notes(view, model, painter, notes, open, track, hovered);
@@ -236,8 +238,8 @@ void draw_piano_roll(const NoteEditorView& view, const studio::ViewModel& model,
             if (const auto* band = std::get_if<Marquee>(&*view.drag)) {
                 const Rect box{std::fmin(band->start.x, band->current.x), std::fmin(band->start.y, band->current.y),
                                std::fabs(band->start.x - band->current.x), std::fabs(band->start.y - band->current.y)};
-                painter.fill_rect(box, alpha(theme.text_primary, 0.05f), 0);
-                outline(painter, box, alpha(theme.text_secondary, 0.6f));
+                painter.fill_rect(box, with_alpha(theme.text_primary, 0.05f), 0);
+                outline(painter, box, with_alpha(theme.text_secondary, 0.6f));
             }
         }
         if (open.notes->empty()) {

@@ -9,6 +9,7 @@
 #include "views/helpers.hpp"
 #include "views/note_editor/drums.hpp"
 #include "views/note_editor/input.hpp"
+#include "views/note_editor/pads.hpp"
 
 namespace morvalet::step_view {
 namespace {
@@ -143,9 +144,8 @@ std::optional<StepLayout> layout(const NoteEditorView& view, const studio::ViewM
 bool hit(const NoteEditorView& view, const studio::ViewModel& model, Rect rect, Point point) {
     const std::optional<StepLayout> pads = layout(view, model, rect);
     if (!pads || !pads->available) return false;
-    if (point_inside(pads->names_column, point.x, point.y)) return row_at(*pads, point.y).has_value();
-    if (point_inside(pads->grid, point.x, point.y)) return row_at(*pads, point.y) && column_at(*pads, point.x);
-    return false;
+    return !std::holds_alternative<note_editor::PadHit::Nothing>(
+        note_editor::pad_cell_at(*pads, pads->rows.size(), point.x, point.y).value);
 }
 
 void paint_pad(PaintPads& drag, const StepLayout& layout, std::size_t row, std::uint64_t column,
