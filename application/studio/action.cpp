@@ -107,7 +107,10 @@ std::string describe(const Action& action) {
         }
         std::string operator()(const Action::KeyBinding&) const { return "KeyBinding"; }
         std::string operator()(const Action::ImportChoice& i) const {
-            return fmt::format("ImportChoice row {}", std::get<ImportAction::Choose>(i.action.value).row);
+            if (const auto* choose = std::get_if<ImportAction::Choose>(&i.action.value))
+                return fmt::format("ImportChoice row {}", choose->row);
+            return std::holds_alternative<ImportAction::Import>(i.action.value) ? "ImportChoice import"
+                                                                                 : "ImportChoice close";
         }
         std::string operator()(const Action::ForgetRecent& f) const { return "ForgetRecent " + f.folder; }
         std::string operator()(const Action::SampleDrag& s) const { return "SampleDrag " + s.drag.name; }

@@ -9,6 +9,7 @@
 
 #include "application/studio/boxed.hpp"
 #include "application/studio/command_argument.hpp"
+#include "application/studio/key_binding_change.hpp"
 #include "application/studio/note_event.hpp"
 #include "application/studio/overlay_request.hpp"
 #include "application/studio/selection.hpp"
@@ -61,7 +62,6 @@ struct AnnouncementChoice {
 };
 
 // The payloads below are the studio's own; its window work fills them in.
-struct KeyBindingChange {};
 struct SampleDrag {
     model::ContentHash recording;
     std::string name;

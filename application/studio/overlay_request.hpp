@@ -48,9 +48,21 @@ struct ImportChoose {
     friend bool operator==(const ImportChoose&, const ImportChoose&) = default;
 };
 
+// Write the new project with the choices made.
+struct ImportStart {
+    friend bool operator==(const ImportStart&, const ImportStart&) = default;
+};
+// Drop the import, whatever its stage.
+struct ImportClose {
+    friend bool operator==(const ImportClose&, const ImportClose&) = default;
+};
+
+// The alternatives keep this order.
 struct ImportAction {
     using Choose = ImportChoose;
-    std::variant<Choose> value;
+    using Import = ImportStart;
+    using Close = ImportClose;
+    std::variant<Choose, Import, Close> value;
     friend bool operator==(const ImportAction&, const ImportAction&) = default;
 };
 

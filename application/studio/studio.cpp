@@ -138,6 +138,8 @@ std::expected<std::unique_ptr<Studio>, std::string> Studio::open(const StudioOpt
     auto prepared = environment.home->prepare_home(options, devices);
     if (!prepared) return std::unexpected(std::move(prepared.error()));
     std::unique_ptr<Studio> studio(new Studio(std::move(*prepared), environment.clocks));
+    studio->home_services = environment.home;
+    studio->window_services = environment.window;
 
     auto ports = environment.midi_ports ? environment.midi_ports() : nullptr;
     if (ports) studio->midi_input = midi::open_inputs(std::move(ports), studio->clocks.monotonic);

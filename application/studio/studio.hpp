@@ -24,6 +24,7 @@
 #include "application/studio/studio_fields.hpp"
 #include "application/studio/studio_services.hpp"
 #include "application/studio/wall_clock.hpp"
+#include "commands/edit_command.hpp"
 #include "commands/edit_kind.hpp"
 #include "diagnostics/crash_report.hpp"
 #include "document/deleted_projects.hpp"
@@ -52,6 +53,7 @@ struct ProjectRecord;
 }
 namespace morvalet::versioning {
 struct VersioningError;
+struct History;
 }
 
 namespace morvalet::studio {
@@ -84,6 +86,7 @@ struct HomePrepared {
 // studio, the device layers, the clocks and the thread starter.
 struct StudioEnvironment {
     HomeServices* home = nullptr;
+    WindowServices* window = nullptr;  // none: commands are named by their ids
     AccountServices* account = nullptr;
     AnnouncementServices* announcements = nullptr;
     PresenceServices* presence = nullptr;
@@ -101,6 +104,8 @@ struct JobList {
     std::vector<FileJob> entries;
     std::shared_ptr<processes::ProcessList> processes;
 };
+
+struct GestureStep;
 
 class Studio {
 public:
@@ -125,6 +130,26 @@ public:
     void push_status(std::string text);
     // "status-refused" with the refusal's diagnostic rendering.
     void report_refusal(const versioning::VersioningError& refusal);
+    // "status-needs-telling" for a command that needs an argument and got
+    // none, naming the command by its message, or by the id when the command
+    // table does not hold it.
+    void report_nothing_given(std::string_view command_id);
+
+    // Every change of the song goes through these. Each first closes a held
+    // tap, stamps the change with the wall-clock milliseconds and hands it to
+    // the line of work in use; refusals become status messages.
+    // True when the song changed.
+    bool apply_edit(const command::EditCommand& edit);
+    void apply_gesture_edit(const GestureStep& step);
+    void undo();
+    void redo();
+    // Empties the taps and finishes a tap-tempo gesture still open.
+    void close_held_tap();
+    // The song position the listener hears now, on a grid of 1/960 beat;
+    // none without an open output or when the estimate is unusable.
+    std::optional<units::Rational> position_now(Instant now) const;
+    // The history of the open project; null on the start screen.
+    versioning::History* history();
 
     // Starts a file job and keeps it in `jobs`.
     void start_file_job(FileJobStart start, FileJobBody body);
@@ -204,12 +229,19 @@ public:
     double window_scale = 1.0;
 
     StudioClocks clocks;
+    // The services above the studio that its operations call back.
+    HomeServices* home_services = nullptr;
+    WindowServices* window_services = nullptr;
 
 private:
     explicit Studio(HomePrepared prepared, StudioClocks clocks);
 };
 
 inline constexpr std::size_t most_status_messages = 50;
+
+// Once the song changed: the home's upkeep of what depends on the song
+// (instruments in use, saving the changed objects, the last changes).
+void after_edit(Studio& studio);
 
 // The localised name of an edit kind: the message "edit-" and its stored name.
 std::string edit_kind_text(const Studio& studio, command::EditKind kind);

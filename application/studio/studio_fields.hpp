@@ -14,6 +14,7 @@
 
 #include "application/processes/process_list.hpp"
 #include "application/studio/wall_clock.hpp"
+#include "model/automation.hpp"
 #include "model/object_id.hpp"
 #include "render/theme.hpp"
 #include "units/rational.hpp"
@@ -42,9 +43,12 @@ struct RecentProject {
     std::uint64_t opened_ms = 0;
 };
 
+// The points a live drag wrote into one target's automation while playing,
+// kept from the drag's first step on that target to its end.
 struct WrittenAutomation {
+    model::AutomationTarget target;
+    units::Rational start;  // where the list was started
     std::vector<std::pair<units::Rational, double>> points;
-    std::optional<model::ObjectId> target;
 };
 
 struct ExportEntry {

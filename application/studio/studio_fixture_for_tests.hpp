@@ -82,6 +82,16 @@ struct FakeHome final : HomeServices {
         if (failure) return std::unexpected(*failure);
         return make();
     }
+    void after_edit(Studio&) override { log->add("after_edit"); }
+};
+
+// A command table of two commands.
+struct FakeWindow final : WindowServices {
+    std::optional<std::string> command_message_id(std::string_view id) const override {
+        if (id == "device.add-plugin") return "command-device-add-plugin";
+        if (id == "transport.seek") return "command-transport-seek";
+        return std::nullopt;
+    }
 };
 
 struct FakeAccount final : AccountServices {
@@ -164,6 +174,7 @@ struct StudioFixture {
     FakeAccount account_services;
     FakeAnnouncements announcement_services;
     FakePresence presence_services;
+    FakeWindow window_services;
     std::shared_ptr<hardware::FakeAudioDevices> devices = std::make_shared<hardware::FakeAudioDevices>();
     hardware::FakeMidiPorts midi_ports;
 
@@ -212,6 +223,7 @@ struct StudioFixture {
         environment.account = &account_services;
         environment.announcements = &announcement_services;
         environment.presence = &presence_services;
+        environment.window = &window_services;
         environment.audio_devices = [devices = devices] { return devices; };
         environment.midi_ports = [this] { return midi_ports.table(); };
         environment.clocks.monotonic = [] { return Instant{} + std::chrono::hours(1); };

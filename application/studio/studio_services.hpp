@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "application/processes/process_list.hpp"
@@ -20,6 +21,7 @@ class AudioDevices;
 namespace morvalet::studio {
 
 struct HomePrepared;
+class Studio;
 
 // The studio program's options as far as the studio reads them.
 struct StudioOptions {
@@ -32,6 +34,17 @@ public:
     // The studio record's initial state, or the start-up failure's text.
     virtual std::expected<HomePrepared, std::string> prepare_home(
         const StudioOptions& options, const std::shared_ptr<hardware::AudioDevices>& devices) = 0;
+    // After every change of the song.
+    virtual void after_edit(Studio& studio) = 0;
+};
+
+// What the studio asks of the window and its command table.
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+    // The message id of the command with this id; none when the table does
+    // not hold it.
+    virtual std::optional<std::string> command_message_id(std::string_view command_id) const = 0;
 };
 
 // The account and synchronisation client (its endpoints, HTTP transport,
