@@ -19,10 +19,14 @@
 #include <vector>
 
 #include "application/processes/process_list.hpp"
+#include "application/studio/clip_requests.hpp"
 #include "application/studio/file_job.hpp"
+#include "application/studio/selection.hpp"
 #include "application/studio/settings.hpp"
 #include "application/studio/studio_fields.hpp"
 #include "application/studio/studio_services.hpp"
+#include "application/studio/transport_request.hpp"
+#include "application/studio/recording_analysis.hpp"
 #include "application/studio/wall_clock.hpp"
 #include "commands/edit_command.hpp"
 #include "commands/edit_kind.hpp"
@@ -151,8 +155,74 @@ public:
     // The history of the open project; null on the start screen.
     versioning::History* history();
 
+    // True when the window may close now. A project that cannot be saved
+    // keeps the window open once, with "status-close-refused"; closing again
+    // leaves without saving.
+    bool request_close();
+    // After a save's outcome was collected: a save that succeeded since a
+    // refused close makes the next failure refuse the close again.
+    void note_save_collected();
+    // Opens the system file dialog, unless one is open already.
+    void ask_for_file(FileDialogKind kind, FilePurpose purpose);
+
     // Starts a file job and keeps it in `jobs`.
     void start_file_job(FileJobStart start, FileJobBody body);
+
+    // The transport: playing, stopping, moving the cursor, starting takes on
+    // the armed track, the count-in setting and tap tempo.
+    void handle_transport_request(const TransportRequest& request);
+    void cycle_count_in();
+    void seek_adjacent_marker(bool forward);
+    void tap_tempo();
+    // Arming a track, the input it records and hears, and the record command.
+    void arm_selected_track(const Selection& selection);
+    void refresh_armed_input();
+    void refresh_input_devices(InputStep step);
+    void record(const Selection& selection);
+    // Ends the running take: a note take becomes a clip at once, an audio
+    // take's file goes to the job "process-saving-take", whose result places
+    // it. Leaves the studio with no take, whatever the outcome.
+    void finish_takes();
+    // What was played outside a take on the track that receives played notes
+    // becomes a clip; the played notes are forgotten once it is made.
+    void capture_played_notes(const Selection& selection);
+    // The message's word and one more than the track's note clips: "Take 3".
+    std::string numbered_clip_name(std::string_view message_id, model::ObjectId track) const;
+    // Writes settings.json through the home; a failure is pushed as
+    // "status-settings-not-saved".
+    void save_settings();
+
+    // The playback side's results in the job results pass: decoded
+    // recordings, plug-in changes, knob texts and the texts the views want,
+    // then its notices; true when any list held something.
+    bool take_playback_results();
+    // One status message per finished export; true when any arrived.
+    bool take_export_results();
+
+    // Clip requests on the selection: one edit per clip where each clip's
+    // own value decides, one edit naming every clip where one value serves
+    // all. The song is read afresh before each clip, and a refused clip never
+    // stops the others.
+    void set_clips_follow_tempo(const Selection& selection, model::AudioFollowing mode);
+    void scale_clip_tempo(const Selection& selection, double factor);
+    void clip_tempo_from_song(const Selection& selection);
+    void transpose_clips(const Selection& selection, std::int8_t step);
+    void change_clip_level(const Selection& selection, float step);
+    void reverse_clips(const Selection& selection);
+    void fade_clips(const Selection& selection, FadeEnd end);
+    void split_clips(const Selection& selection);
+    void consolidate_clips(const Selection& selection);
+    // The duplicates, each with its own copy of its content, become the
+    // selection's clips.
+    void duplicate_clips(Selection& selection);
+    void loop_selection(const Selection& selection);
+    // Track and marker requests; what they create is named from a message.
+    void add_track(std::optional<model::InstrumentSettings> instrument, std::string_view base_name_id);
+    void remove_tracks(const Selection& selection);
+    void duplicate_tracks(const Selection& selection);
+    void group_tracks(const Selection& selection);
+    void add_shared_reverb(const Selection& selection);
+    void add_marker();
 
     // Fields that are released, in this order.
     Settings settings;
@@ -185,12 +255,16 @@ public:
     std::vector<catalogue::Entry> plugins;
     std::optional<std::filesystem::path> plugin_host;
     std::optional<takes::Take> audio_take;
-    std::optional<note_take::NoteTake> note_take;
+    // The running note take: its track, when it started, its notes and the
+    // last position it was given (none until the engine reports one).
+    std::optional<note_take::NoteTakeRecording> note_take;
     note_take::PlayedHistory played_notes;
-    std::map<model::ContentHash, std::shared_ptr<const feeder::DecodedRecording>> analyses;
+    std::map<model::ContentHash, DecodedEntry> analyses;
     std::optional<dsp::PeakOverview> take_overview;
     ViewState view_state;
     std::map<model::ContentHash, analysis::Record> analysis_index;
+    // Plug-in changes that arrived while a gesture was open, oldest first.
+    std::vector<feeder::CapturedState> held_plugin_changes;
     JobList jobs;
     std::shared_ptr<processes::ProcessList> dialog_processes;
     std::optional<PendingFileDialog> file_dialog;
@@ -213,6 +287,7 @@ public:
     units::Rational cursor{};
     bool dark = false;
     bool close_refused_once = false;
+    std::string close_refused_project;  // the identity of the project it was refused for
     bool redo_available = false;
     bool gesture_running = false;
     bool mono = false;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "application/studio/studio.hpp"
@@ -83,6 +84,20 @@ struct FakeHome final : HomeServices {
         return make();
     }
     void after_edit(Studio&) override { log->add("after_edit"); }
+    // What leaving the project gives: a failure's text or none.
+    std::optional<std::string> leave_failure;
+    std::optional<std::string> leave_project(Studio&) override {
+        log->add("leave_project");
+        return leave_failure;
+    }
+    // Every settings record written, and the failure to give instead.
+    std::vector<Settings> saved_settings;
+    std::optional<std::string> save_failure;
+    std::expected<void, std::string> save_settings(const Settings& settings) override {
+        if (save_failure) return std::unexpected(*save_failure);
+        saved_settings.push_back(settings);
+        return {};
+    }
 };
 
 // A command table of two commands.
@@ -91,6 +106,17 @@ struct FakeWindow final : WindowServices {
         if (id == "device.add-plugin") return "command-device-add-plugin";
         if (id == "transport.seek") return "command-transport-seek";
         return std::nullopt;
+    }
+    // The dialogs started, with their start folders; the answering ends stay
+    // here so that a test can answer.
+    std::vector<std::pair<FileDialogKind, std::optional<std::filesystem::path>>> dialogs;
+    std::vector<ring::Sender<std::vector<std::filesystem::path>>> answers;
+    FileDialogJob start_file_dialog(const std::shared_ptr<processes::ProcessList>&, FileDialogKind kind,
+                                    const std::optional<std::filesystem::path>& start) override {
+        dialogs.emplace_back(kind, start);
+        auto [sender, receiver] = ring::make_channel<std::vector<std::filesystem::path>>();
+        answers.push_back(std::move(sender));
+        return FileDialogJob{std::move(receiver), nullptr};
     }
 };
 
@@ -167,6 +193,20 @@ inline versioning::History small_song() {
 // 2026-12-16T08:00:00Z.
 inline constexpr std::uint64_t fixture_now_ms = 1'797'408'000'000;
 
+// A feeder without its thread for a studio's output: what the studio sends
+// it waits in `requests`, and the test fills the lists it shares.
+struct FeederWithoutThread {
+    ring::Receiver<feeder::FeederMessage> requests;
+    feeder::Mailboxes mailboxes;
+};
+inline FeederWithoutThread attach_feeder(Studio& studio) {
+    auto [sender, receiver] = ring::make_channel<feeder::FeederMessage>();
+    feeder::Mailboxes mailboxes;
+    studio.output.emplace(feeder::FeederHandle(std::move(sender), mailboxes, std::thread{}),
+                          std::make_shared<hardware::FakeAudioDevices>());
+    return {std::move(receiver), std::move(mailboxes)};
+}
+
 struct StudioFixture {
     base::testing::TemporaryFolder folder;
     SharedLog log = std::make_shared<ServiceLog>();
@@ -181,6 +221,9 @@ struct StudioFixture {
     // What prepare_home gives.
     bool with_home = true;
     bool with_project = true;
+    // An audio output over `devices` with a feeder that runs no thread; the
+    // stream opens only when the studio asks.
+    bool with_output = false;
     Settings settings;
     // Thread starting: names asked for, and whether it fails.
     std::shared_ptr<std::vector<std::string>> thread_names = std::make_shared<std::vector<std::string>>();
@@ -214,6 +257,10 @@ struct StudioFixture {
         if (with_project)
             made.project.open = document::OpenProject::create(
                 std::make_unique<document::VersionedHistory>(small_song()), folder / "song", made.processes);
+        if (with_output) {
+            auto [sender, receiver] = ring::make_channel<feeder::FeederMessage>();
+            made.output.emplace(feeder::FeederHandle(std::move(sender), feeder::Mailboxes{}, std::thread{}), devices);
+        }
         return made;
     }
 

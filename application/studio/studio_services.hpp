@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "application/processes/process_list.hpp"
+#include "application/studio/file_dialog_request.hpp"
+#include "application/studio/settings.hpp"
 
 namespace morvalet::hardware {
 class AudioDevices;
@@ -36,6 +38,12 @@ public:
         const StudioOptions& options, const std::shared_ptr<hardware::AudioDevices>& devices) = 0;
     // After every change of the song.
     virtual void after_edit(Studio& studio) = 0;
+    // Leaves the open project: finished jobs' results are taken, the rest of
+    // its jobs cancelled and announced, the project saved and plug-ins told
+    // to quit. The failure's text when it could not be saved.
+    virtual std::optional<std::string> leave_project(Studio& studio) = 0;
+    // Writes settings.json; the system's text on failure.
+    virtual std::expected<void, std::string> save_settings(const Settings& settings) = 0;
 };
 
 // What the studio asks of the window and its command table.
@@ -45,6 +53,10 @@ public:
     // The message id of the command with this id; none when the table does
     // not hold it.
     virtual std::optional<std::string> command_message_id(std::string_view command_id) const = 0;
+    // Starts the thread that shows the system file dialog of this kind.
+    virtual FileDialogJob start_file_dialog(const std::shared_ptr<processes::ProcessList>& processes,
+                                            FileDialogKind kind,
+                                            const std::optional<std::filesystem::path>& start_folder) = 0;
 };
 
 // The account and synchronisation client (its endpoints, HTTP transport,
