@@ -74,17 +74,6 @@ float pad_row_top(const StepLayout& layout, std::size_t row) {
     return layout.grid.y + static_cast<float>(row) * pad_row_height - layout.pad_scroll_y;
 }
 
-std::string row_label(const studio::ViewModel& model, bool drums, std::int32_t pitch) {
-    if (drums)
-        if (const std::optional<std::string_view> message = drum_row_message(pitch))
-            return localization::format_message(*model.localizer, *message);
-    const std::int32_t pitch_class = ((pitch % 12) + 12) % 12;
-    const std::int32_t octave = (pitch - pitch_class) / 12 - 1;
-    std::string label(key::note_names(model.project->key)[static_cast<std::size_t>(pitch_class)]);
-    label += std::to_string(octave);
-    return label;
-}
-
 void draw_grid(const NoteEditorView& view, const studio::ViewModel& model, Painter& painter, const StepLayout& layout,
                Color track) {
     const render::Theme& theme = model.theme;
@@ -163,7 +152,7 @@ void draw_names(const NoteEditorView& view, const studio::ViewModel& model, Pain
         const std::int32_t pitch = layout.rows[row];
         const bool previewed = sounding != nullptr && sounding->pitch == pitch;
         if (previewed) painter.fill_rect({names.x, top, names.width, pad_row_height}, with_alpha(theme.accent, 0.5f), 0);
-        painter.draw_text(row_label(model, drums, pitch), {names.x + 8, top, std::fmax(0.0f, names.width - 12), 24},
+        painter.draw_text(pad_row_name(model, drums, pitch), {names.x + 8, top, std::fmax(0.0f, names.width - 12), 24},
                           render::TextStyle::Ui, previewed ? theme.text_primary : theme.text_secondary,
                           theme.text_caption);
         painter.fill_rect({names.x, top + 23, names.width, 1}, theme.border_subtle, 0);
@@ -215,6 +204,17 @@ std::optional<std::string_view> drum_row_message(std::int32_t pitch) {
     using pads_drawing::drum_rows;
     if (pitch < drum_rows.front().pitch || pitch > drum_rows.back().pitch) return std::nullopt;
     return drum_rows[static_cast<std::size_t>(pitch - drum_rows.front().pitch)].message;
+}
+
+std::string pad_row_name(const studio::ViewModel& model, bool drums, std::int32_t pitch) {
+    if (drums)
+        if (const std::optional<std::string_view> message = drum_row_message(pitch))
+            return localization::format_message(*model.localizer, *message);
+    const std::int32_t pitch_class = ((pitch % 12) + 12) % 12;
+    const std::int32_t octave = (pitch - pitch_class) / 12 - 1;
+    std::string name(key::note_names(model.project->key)[static_cast<std::size_t>(pitch_class)]);
+    name += std::to_string(octave);
+    return name;
 }
 
 void draw_pads(const NoteEditorView& view, const studio::ViewModel& model, render::Painter& painter,

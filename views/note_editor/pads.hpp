@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -60,6 +61,10 @@ PadContents pad_contents(const StepLayout& layout, const studio::IdSet& selected
 // The message naming the drum sound of a General MIDI percussion pitch
 // (35 … 81), none for any other pitch.
 std::optional<std::string_view> drum_row_message(std::int32_t pitch);
+
+// A row's name: its drum sound on a track that plays drums, else the
+// pitch's note name as the song's key spells it, with its octave ("C4").
+std::string pad_row_name(const studio::ViewModel& model, bool drums, std::int32_t pitch);
 
 // The pads body below the header; `rect` is the view's.
 void draw_pads(const NoteEditorView& view, const studio::ViewModel& model, render::Painter& painter,
