@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <span>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "model/project.hpp"
+#include "storage/file_batch_reader.hpp"
 #include "versioning/assemble_history.hpp"
 
 namespace morvalet::versioning {
@@ -41,6 +43,10 @@ unsigned reading_threads() {
     return static_cast<unsigned>(std::clamp(cores, 1, 8));
 }
 
+// Each reading thread takes this many objects at a time: a group the store
+// asks of the kernel together.
+constexpr std::size_t read_group = 32;
+
 // Reads and parses the objects `hashes` on up to `reading_threads()`
 // threads, a batch at a time, then calls `take(hash, parsed)` for each in
 // order, stopping at the first `take` that fails. Reading stops at the
@@ -49,28 +55,37 @@ template <class Parse, class Take>
 base::Status<HistoryError> read_in_order(const store::Store& store, std::span<const ContentHash> hashes,
                                          Parse parse, Take take) {
     using Parsed = decltype(parse(store.read_file(hashes[0])));
-    const std::size_t threads = reading_threads();
+    const std::size_t threads = std::min<std::size_t>(reading_threads(), (hashes.size() + read_group - 1) / read_group);
+    // One reader per thread, kept from batch to batch: each holds its own
+    // kernel ring and buffers, and is used by one thread at a time.
+    std::vector<std::unique_ptr<store::FileBatchReader>> readers(std::max<std::size_t>(threads, 1));
     std::vector<std::optional<Parsed>> parsed;
     for (std::size_t start = 0; start < hashes.size(); start += read_batch) {
         const auto batch = hashes.subspan(start, std::min(read_batch, hashes.size() - start));
         parsed.clear();
         parsed.resize(batch.size());
         std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t i = next.fetch_add(1); i < batch.size(); i = next.fetch_add(1))
-                parsed[i].emplace(parse(store.read_file(batch[i])));
+        const auto work = [&](std::size_t worker) {
+            auto& reader = readers[worker];
+            if (!reader) reader = std::make_unique<store::FileBatchReader>(store);
+            for (std::size_t from = next.fetch_add(read_group); from < batch.size();
+                 from = next.fetch_add(read_group)) {
+                const auto group = batch.subspan(from, std::min(read_group, batch.size() - from));
+                auto bytes = reader->read(group);
+                for (std::size_t i = 0; i < group.size(); ++i) parsed[from + i].emplace(parse(std::move(bytes[i])));
+            }
         };
         {
             std::vector<std::jthread> pool;
-            for (std::size_t w = 1; w < std::min(threads, batch.size()); ++w) {
+            for (std::size_t w = 1; w < threads; ++w) {
                 // Without another thread the calling one reads the rest.
                 try {
-                    pool.emplace_back(work);
+                    pool.emplace_back(work, w);
                 } catch (const std::system_error&) {
                     break;
                 }
             }
-            work();
+            work(0);
         }
         for (std::size_t i = 0; i < batch.size(); ++i) MORVALET_CHECK(take(batch[i], std::move(*parsed[i])));
     }
