@@ -19,12 +19,17 @@
 #include <vector>
 
 #include "application/processes/process_list.hpp"
+#include "application/studio/bookmarks.hpp"
 #include "application/studio/clip_requests.hpp"
+#include "application/studio/clipboard_requests.hpp"
+#include "application/studio/key_binding_change.hpp"
 #include "application/studio/file_job.hpp"
+#include "application/studio/note_event.hpp"
 #include "application/studio/selection.hpp"
 #include "application/studio/settings.hpp"
 #include "application/studio/studio_fields.hpp"
 #include "application/studio/studio_services.hpp"
+#include "application/studio/recording_progress.hpp"
 #include "application/studio/transport_request.hpp"
 #include "application/studio/recording_analysis.hpp"
 #include "application/studio/wall_clock.hpp"
@@ -110,6 +115,9 @@ struct JobList {
 };
 
 struct GestureStep;
+struct DevicesViewData;
+struct TransportViewData;
+struct HistoryViewData;
 
 class Studio {
 public:
@@ -188,9 +196,24 @@ public:
     void capture_played_notes(const Selection& selection);
     // The message's word and one more than the track's note clips: "Take 3".
     std::string numbered_clip_name(std::string_view message_id, model::ObjectId track) const;
+    // Live note input: MIDI events for `track` are played in order; true
+    // when any arrived or the inputs' names or failure changed. A played
+    // event sounds (opening the output when needed) and is kept by the
+    // running note take or in the played notes.
+    bool poll_midi_input(std::optional<model::ObjectId> track);
+    void play_note_event(const NoteEvent& event);
     // Writes settings.json through the home; a failure is pushed as
     // "status-settings-not-saved".
     void save_settings();
+
+    // Steps of the job results pass that keep the output, the takes and the
+    // sleep inhibitor in step with time; each gives whether to redraw.
+    bool open_requested_output();
+    bool follow_loop_wrap();
+    bool follow_note_take();
+    bool follow_take_overview();
+    bool notice_lost_input();
+    bool look_after_output();
 
     // The playback side's results in the job results pass: decoded
     // recordings, plug-in changes, knob texts and the texts the views want,
@@ -198,6 +221,14 @@ public:
     bool take_playback_results();
     // One status message per finished export; true when any arrived.
     bool take_export_results();
+
+    // The live readings of the device panels and the mixer for one frame.
+    DevicesViewData devices_view_data() const;
+    // The transport bar's data, the history texts and every bridged plug-in's
+    // state, for one frame.
+    TransportViewData transport_view_data() const;
+    HistoryViewData history_view_data() const;
+    std::map<model::ObjectId, feeder::PluginStatus> output_view_data() const;
 
     // Clip requests on the selection: one edit per clip where each clip's
     // own value decides, one edit naming every clip where one value serves
@@ -223,6 +254,27 @@ public:
     void group_tracks(const Selection& selection);
     void add_shared_reverb(const Selection& selection);
     void add_marker();
+
+    // Copy, cut, delete and paste of the selected notes (first) or clips; a
+    // paste of recordings from another project's store waits for the
+    // pasting job to bring them over.
+    void copy_selection(const Selection& selection, bool cut);
+    void delete_selection(const Selection& selection);
+    void paste(const Selection& selection);
+    void humanize_notes(const Selection& selection);
+    void quantize_notes(const Selection& selection);
+    // Placing a recording the song already uses as a new clip.
+    std::optional<SampleClip> find_sample_clip(const units::ContentHash& recording) const;
+    std::optional<units::Rational> preview_sample_placement(const units::ContentHash& recording) const;
+    void place_sample_at(const units::ContentHash& recording, std::optional<model::ObjectId> track,
+                         units::Rational position);
+    void place_sample(const Selection& selection, const units::ContentHash& recording);
+    // Bookmarks: marking the song as it is, trying again from one as an
+    // idea, and the list newest first.
+    void set_bookmark();
+    void try_again_from_bookmark(std::size_t index);
+    std::vector<BookmarkRow> bookmark_rows();
+    void change_key_binding(const KeyBindingChange& change);
 
     // Fields that are released, in this order.
     Settings settings;
@@ -260,7 +312,7 @@ public:
     std::optional<note_take::NoteTakeRecording> note_take;
     note_take::PlayedHistory played_notes;
     std::map<model::ContentHash, DecodedEntry> analyses;
-    std::optional<dsp::PeakOverview> take_overview;
+    std::optional<TakeOverview> take_overview;
     ViewState view_state;
     std::map<model::ContentHash, analysis::Record> analysis_index;
     // Plug-in changes that arrived while a gesture was open, oldest first.

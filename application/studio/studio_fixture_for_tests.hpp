@@ -5,6 +5,7 @@
 // services above the studio.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -98,6 +99,28 @@ struct FakeHome final : HomeServices {
         saved_settings.push_back(settings);
         return {};
     }
+    // What keeping awake runs: a real child, or the failure's text; and
+    // every reason it was started with.
+    process::StartOptions inhibitor{"/bin/sleep", {"600"}, process::Input::piped};
+    std::optional<std::string> inhibitor_failure;
+    std::vector<std::string> inhibitor_reasons;
+    std::expected<process::Child, std::string> start_sleep_inhibitor(std::string_view reason) override {
+        inhibitor_reasons.emplace_back(reason);
+        if (inhibitor_failure) return std::unexpected(*inhibitor_failure);
+        auto child = process::Child::start(inhibitor);
+        if (!child) return std::unexpected(process::describe(child.error()));
+        return std::move(*child);
+    }
+    // The pasting jobs run (on their threads), and the failure to give.
+    std::mutex pasting_lock;
+    std::vector<PastingJob> pastings;
+    std::optional<std::string> pasting_failure;
+    FileJobResult bring_over_recordings(const PastingJob& job, processes::Process&) override {
+        std::lock_guard guard(pasting_lock);
+        pastings.push_back(job);
+        if (pasting_failure) return FileJobResult::failure(*pasting_failure);
+        return {job_result::PasteReady{command::edit::PasteClips{job.clips, job.position, job.track}}};
+    }
 };
 
 // A command table of two commands.
@@ -117,6 +140,56 @@ struct FakeWindow final : WindowServices {
         auto [sender, receiver] = ring::make_channel<std::vector<std::filesystem::path>>();
         answers.push_back(std::move(sender));
         return FileDialogJob{std::move(receiver), nullptr};
+    }
+    // Key bindings kept as the studio's placeholder record keeps them; the
+    // file holds one "command=keys" line per own binding.
+    void bind_key(KeyBindings& bindings, std::string_view command,
+                  const std::optional<std::string>& shortcut) override {
+        bindings.user[std::string(command)] = shortcut ? std::vector<std::string>{*shortcut} : std::vector<std::string>{};
+    }
+    void clear_custom_keys(KeyBindings& bindings) override { bindings.user.clear(); }
+    std::vector<std::filesystem::path> bindings_written;
+    std::expected<void, std::string> write_key_bindings(const KeyBindings& bindings,
+                                                        const std::filesystem::path& file) override {
+        bindings_written.push_back(file);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        for (const auto& [command, keys] : bindings.user) {
+            out << command << "=";
+            for (const auto& key : keys) out << key << " ";
+            out << "\n";
+        }
+        out.flush();
+        if (!out) return std::unexpected(std::string("Not a directory"));
+        return {};
+    }
+    // The system clipboard: none when `no_system_clipboard`; a text that is
+    // no payload is `foreign_text`.
+    std::optional<ClipboardPayload> system_clipboard;
+    std::optional<ClipboardPayload> own_copy;
+    bool no_system_clipboard = false;
+    bool foreign_text = false;
+    void copy_to_clipboard(ClipboardState&, ClipboardPayload payload) override {
+        if (!no_system_clipboard) system_clipboard = payload;
+        own_copy = std::move(payload);
+    }
+    std::optional<ClipboardPayload> paste_from_clipboard(ClipboardState&) override {
+        if (foreign_text) return std::nullopt;
+        if (!no_system_clipboard && system_clipboard) return system_clipboard;
+        return own_copy;
+    }
+    // Kinds 0 to 5 as the note editor has them, 6 off.
+    std::optional<units::Rational> grid_step(std::uint8_t grid, units::NoteValue beat_unit,
+                                             std::uint8_t beats_per_bar) const override {
+        const std::uint64_t unit = std::uint64_t{2} << static_cast<unsigned>(beat_unit);
+        switch (grid) {
+            case 0: return rational::exact(4 * beats_per_bar, unit);
+            case 1: return rational::exact(4, unit);
+            case 2: return rational::exact(1, 2);
+            case 3: return rational::exact(1, 4);
+            case 4: return rational::exact(1, 8);
+            case 5: return rational::exact(1, 3);
+            default: return std::nullopt;
+        }
     }
 };
 

@@ -14,7 +14,13 @@
 
 #include "application/processes/process_list.hpp"
 #include "application/studio/file_dialog_request.hpp"
+#include "application/studio/clipboard_payload.hpp"
+#include "application/studio/file_job.hpp"
 #include "application/studio/settings.hpp"
+#include "application/studio/studio_fields.hpp"
+#include "units/note_value.hpp"
+#include "units/rational.hpp"
+#include "platform/process/process.hpp"
 
 namespace morvalet::hardware {
 class AudioDevices;
@@ -44,6 +50,12 @@ public:
     virtual std::optional<std::string> leave_project(Studio& studio) = 0;
     // Writes settings.json; the system's text on failure.
     virtual std::expected<void, std::string> save_settings(const Settings& settings) = 0;
+    // Starts the child that keeps the computer awake for as long as it runs,
+    // its standard input a pipe the child holds; or the failure's text.
+    virtual std::expected<process::Child, std::string> start_sleep_inhibitor(std::string_view reason) = 0;
+    // The pasting job's body, on its thread: copies the recordings into this
+    // project's store and gives the paste back, or the failure's text.
+    virtual FileJobResult bring_over_recordings(const PastingJob& job, processes::Process& process) = 0;
 };
 
 // What the studio asks of the window and its command table.
@@ -57,6 +69,23 @@ public:
     virtual FileDialogJob start_file_dialog(const std::shared_ptr<processes::ProcessList>& processes,
                                             FileDialogKind kind,
                                             const std::optional<std::filesystem::path>& start_folder) = 0;
+    // The key bindings as the shortcuts dialog changes them: the person's
+    // own binding of a command (none: no shortcut), every own binding
+    // dropped, and the own bindings written whole to the file (the system's
+    // text on failure).
+    virtual void bind_key(KeyBindings& bindings, std::string_view command_id,
+                          const std::optional<std::string>& shortcut) = 0;
+    virtual void clear_custom_keys(KeyBindings& bindings) = 0;
+    virtual std::expected<void, std::string> write_key_bindings(const KeyBindings& bindings,
+                                                                const std::filesystem::path& file) = 0;
+    // A copy is kept as the studio's own and written to the system
+    // clipboard when there is one; a paste prefers what the system clipboard
+    // holds, and gives nothing for text that is no payload.
+    virtual void copy_to_clipboard(ClipboardState& clipboard, ClipboardPayload payload) = 0;
+    virtual std::optional<ClipboardPayload> paste_from_clipboard(ClipboardState& clipboard) = 0;
+    // One step of the note editor's grid kind in beats; none with the grid off.
+    virtual std::optional<units::Rational> grid_step(std::uint8_t grid, units::NoteValue beat_unit,
+                                                     std::uint8_t beats_per_bar) const = 0;
 };
 
 // The account and synchronisation client (its endpoints, HTTP transport,
