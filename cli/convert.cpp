@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/result.hpp"
+#include "base/system_error_text.hpp"
 #include "cli/convert_packed.hpp"
 #include "document/errors.hpp"
 #include "document/json_object.hpp"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string io_text(int code) { return document::io_error_from_errno(code).text; }
+using base::system_error_text;
 
 enum class Kind { nothing, folder, file, other };
 
@@ -43,7 +44,7 @@ Kind kind_at(const fs::path& path) {
 base::Status<std::string> make_folders(const fs::path& path) {
     std::error_code error;
     fs::create_directories(path, error);
-    if (error) return base::fail(io_text(error.value()));
+    if (error) return base::fail(system_error_text(error.value()));
     return {};
 }
 
@@ -53,7 +54,7 @@ base::Status<std::string> make_folders(const fs::path& path) {
 base::Status<std::string> copy_folder(const fs::path& from, const fs::path& to) {
     MORVALET_TRY(make_folders(to));
     DIR* listing = ::opendir(from.c_str());
-    if (listing == nullptr) return base::fail(io_text(errno));
+    if (listing == nullptr) return base::fail(system_error_text(errno));
     struct Closer {
         DIR* dir;
         ~Closer() { ::closedir(dir); }
@@ -62,7 +63,7 @@ base::Status<std::string> copy_folder(const fs::path& from, const fs::path& to) 
         errno = 0;
         const dirent* entry = ::readdir(listing);
         if (entry == nullptr) {
-            if (errno != 0) return base::fail(io_text(errno));
+            if (errno != 0) return base::fail(system_error_text(errno));
             return {};
         }
         const std::string_view name = entry->d_name;
@@ -70,7 +71,7 @@ base::Status<std::string> copy_folder(const fs::path& from, const fs::path& to) 
         const fs::path source = from / name;
         const fs::path target = to / name;
         struct stat own {};
-        if (::lstat(source.c_str(), &own) != 0) return base::fail(io_text(errno));
+        if (::lstat(source.c_str(), &own) != 0) return base::fail(system_error_text(errno));
         if (S_ISDIR(own.st_mode)) {
             MORVALET_TRY(copy_folder(source, target));
             continue;
@@ -80,7 +81,7 @@ base::Status<std::string> copy_folder(const fs::path& from, const fs::path& to) 
         std::error_code error;
         // Bytes and permission bits; the link, if it is one, followed.
         fs::copy_file(source, target, fs::copy_options::none, error);
-        if (error) return base::fail(io_text(error.value()));
+        if (error) return base::fail(system_error_text(error.value()));
     }
 }
 
@@ -146,7 +147,7 @@ private:
     // later removed on a failure).
     base::Status<std::string> make_place() {
         if (place_.has_parent_path()) MORVALET_TRY(make_folders(place_.parent_path()));
-        if (::mkdir(place_.c_str(), 0777) != 0) return base::fail(io_text(errno));
+        if (::mkdir(place_.c_str(), 0777) != 0) return base::fail(system_error_text(errno));
         made_ = true;
         return {};
     }

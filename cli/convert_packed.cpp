@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/system_error_text.hpp"
 #include "base/unique_fd.hpp"
 #include "base/utf8.hpp"
 #include "cli/terminal_line.hpp"
@@ -37,12 +38,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using base::system_error_text;
+
 // Only this much of the manifest is read.
 constexpr std::size_t manifest_cap = 1 << 20;
 
 constexpr std::array<unsigned char, 4> zstd_magic = {0x28, 0xb5, 0x2f, 0xfd};
-
-std::string io_text(int code) { return document::io_error_from_errno(code).text; }
 
 bool is_lower_hex_hash(std::string_view text) {
     if (text.size() != 64) return false;
@@ -88,7 +89,7 @@ public:
 
     Outcome run() {
         base::UniqueFd old(::open(earlier_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!old) return failed(io_text(errno));
+        if (!old) return failed(system_error_text(errno));
         auto scratch_store = open_scratch(first_);
         if (!scratch_store) return Outcome::failure(std::move(scratch_store).error());
         const store::Store& store = *scratch_store;
@@ -97,7 +98,7 @@ public:
         // pass over it, so the stream's start is judged here.
         std::array<unsigned char, 4> start{};
         const ssize_t got = ::pread(old.get(), start.data(), start.size(), 0);
-        if (got < 0) return failed(io_text(errno));
+        if (got < 0) return failed(system_error_text(errno));
         if (got == 4 && (start[0] & 0xf0) == 0x50 && start[1] == 0x2a && start[2] == 0x4d && start[3] == 0x18)
             return damaged("the stream begins with a skippable frame");
         if (got != 4 || start != zstd_magic) return damaged(ZSTD_getErrorString(ZSTD_error_prefix_unknown));
@@ -137,19 +138,19 @@ public:
         if (!head) return failed("not a packed project of the earlier layout");
 
         base::UniqueFd made(::open(place_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!made) return failed(io_text(errno));
+        if (!made) return failed(system_error_text(errno));
         made_.path = place_;
         progress_.show("packing " + store::path_text(place_));
         document::BufferedFileWriter out(made.get());
         if (auto packed = document::write_packed_project_contents(store, *head, out); !packed)
             return failed(packed.error());
         if (auto flushed = out.flush(); !flushed) return failed(document::describe_io_error(flushed.error()));
-        if (::close(made.release()) != 0) return failed(io_text(errno));
+        if (::close(made.release()) != 0) return failed(system_error_text(errno));
 
         auto check_store = open_scratch(second_);
         if (!check_store) return Outcome::failure(std::move(check_store).error());
         base::UniqueFd written(::open(place_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!written) return failed(io_text(errno));
+        if (!written) return failed(system_error_text(errno));
         auto history = document::read_project_file(written.get(), *check_store, document::new_random_id(),
                                                    document::now_milliseconds());
         if (!history) return Outcome::failure("the converted file does not open: " + document::describe(history.error()));

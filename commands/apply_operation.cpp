@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "commands/content_steps.hpp"
+#include "commands/find_record.hpp"
 #include "commands/operation.hpp"
 #include "model/checked_inserts.hpp"
 #include "model/device.hpp"
@@ -14,17 +16,8 @@ namespace fv = field_value;
 namespace op = operation;
 using Status = base::Status<ApplyFailure>;
 
-template <class Map>
-auto* find_in(Map& map, ObjectId id) {
-    auto const found = map.find(id);
-    return found == map.end() ? nullptr : &found->second;
-}
-
 Status structure(EditRefusal refusal) { return base::fail(ApplyFailure::structure(refusal)); }
 Status absent(ObjectId id) { return base::fail(ApplyFailure::absent(id)); }
-
-bool is_negative(units::Rational value) { return value.numerator() < 0; }
-bool is_positive(units::Rational value) { return value.numerator() > 0; }
 
 // --- Creating and deleting objects -------------------------------------------
 

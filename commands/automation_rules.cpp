@@ -28,9 +28,6 @@ void remove_point(EditContext& context, const model::AutomationTarget& target, c
     context.operations.emplace_back(op::RemovePoint{target, point});
 }
 
-bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
 }  // namespace
 
 EditOutcome apply(EditContext& context, const edit::WriteAutomation& command) {

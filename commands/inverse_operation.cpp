@@ -1,3 +1,4 @@
+#include "commands/find_record.hpp"
 #include "commands/operation.hpp"
 
 namespace morvalet::command {
@@ -7,13 +8,7 @@ namespace {
 using model::ProjectRecord;
 namespace op = operation;
 
-template <class Map>
-auto const* find_in(const Map& map, ObjectId id) {
-    auto const found = map.find(id);
-    return found == map.end() ? nullptr : &found->second;
-}
-
-const model::NoteMap* notes_of(const ProjectRecord& project, ObjectId content) {
+const model::NoteMap* held_notes(const ProjectRecord& project, ObjectId content) {
     auto const* record = find_in(project.contents, content);
     return record ? record->notes() : nullptr;
 }
@@ -63,12 +58,12 @@ std::optional<Operation> inverse_operation(const ProjectRecord& project, const O
             } else if constexpr (std::is_same_v<T, op::DeleteClip>) {
                 return create_again<op::CreateClip>(project.clips, o.clip);
             } else if constexpr (std::is_same_v<T, op::InsertNote>) {
-                auto const* notes = notes_of(project, o.content);
+                auto const* notes = held_notes(project, o.content);
                 auto const* current = notes ? find_in(*notes, o.note.id) : nullptr;
                 if (!current) return std::nullopt;
                 return Operation(op::RemoveNote{o.content, *current});
             } else if constexpr (std::is_same_v<T, op::RemoveNote>) {
-                auto const* notes = notes_of(project, o.content);
+                auto const* notes = held_notes(project, o.content);
                 if (!notes || find_in(*notes, o.note.id)) return std::nullopt;
                 return Operation(op::InsertNote{o.content, o.note});
             } else if constexpr (std::is_same_v<T, op::CreateSend>) {

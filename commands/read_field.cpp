@@ -1,3 +1,4 @@
+#include "commands/find_record.hpp"
 #include "commands/operation.hpp"
 
 namespace morvalet::command {
@@ -6,12 +7,6 @@ namespace {
 
 namespace fv = field_value;
 using model::ProjectRecord;
-
-template <class Map>
-auto const* find_in(const Map& map, ObjectId id) {
-    auto const found = map.find(id);
-    return found == map.end() ? nullptr : &found->second;
-}
 
 const model::AudioReferenceRecord* find_audio(const ProjectRecord& project, ObjectId id) {
     auto const* content = find_in(project.contents, id);

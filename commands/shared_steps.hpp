@@ -1,5 +1,7 @@
 #pragma once
 // Steps the rules of several edit kinds share.
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -10,6 +12,10 @@
 #include "devices/catalogue/description.hpp"
 
 namespace morvalet::command {
+
+// Equal to the bit, so a change from 0 to -0 or between NaNs counts.
+inline bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+inline bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 // A new id from the context's allocator, or IdentitiesExhausted.
 base::Result<ObjectId, EditError> draw_id(EditContext& context);

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "commands/content_steps.hpp"
 #include "commands/shared_steps.hpp"
 #include "commands/storable_values.hpp"
 #include "model/project.hpp"
@@ -17,9 +18,6 @@ EditOutcome assign_song(EditContext& context, FieldKind kind, FieldValue value) 
     return assign_if_changed(context, Field::song(kind), std::move(value));
 }
 
-bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-bool is_negative(units::Rational at) { return at.numerator() < 0; }
 // The song's own tempo holds at the start; a change lies after it.
 bool after_start(units::Rational at) { return at.numerator() > 0; }
 

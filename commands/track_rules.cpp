@@ -55,8 +55,6 @@ const model::TrackRecord* find_track(const EditContext& context, ObjectId id) {
     return model::find_track(context.project, id);
 }
 
-bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
 }  // namespace
 
 EditOutcome apply(EditContext& context, const edit::AddTrack& command) {

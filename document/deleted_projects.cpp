@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/system_error_text.hpp"
 #include "document/errors.hpp"
+#include "document/file_presence.hpp"
 #include "document/project_file.hpp"
 #include "document/project_listing.hpp"
 #include "document/project_lock.hpp"
@@ -26,14 +28,11 @@ namespace json = platform::json;
 namespace fs = std::filesystem;
 namespace {
 
+using base::system_error_text;
+
 struct DeletedRecord {
     std::uint64_t deleted = 0;
 };
-
-bool exists_as_anything(const fs::path& path) {
-    struct stat st {};
-    return !paths::holds_nul(path.native()) && ::lstat(path.c_str(), &st) == 0;
-}
 
 std::string record_name(std::string_view folder_name) {
     const auto extension = paths::extension(folder_name);
@@ -48,8 +47,6 @@ std::optional<fs::path> user_home() {
 }
 
 std::string shown(const fs::path& path) { return display_path(path, user_home()); }
-
-std::string io_text(int code) { return describe_io_error(io_error_from_errno(code)); }
 
 // The folder in `deleted_projects`, other than `except`, whose record is
 // `record`; none when the record belongs to no folder kept there.
@@ -156,7 +153,7 @@ base::Result<fs::path, std::string> delete_project(const fs::path& folder,
 
     std::error_code ec;
     fs::create_directories(deleted_projects, ec);
-    if (ec) return base::fail(io_text(ec.value()));
+    if (ec) return base::fail(system_error_text(ec.value()));
 
     // Held until the folder has moved: a studio that opened it meanwhile
     // would go on saving into the old path.
@@ -168,7 +165,7 @@ base::Result<fs::path, std::string> delete_project(const fs::path& folder,
     }
     if (const int code = rename_no_replace(folder, destination); code != 0) {
         ::unlink(record.c_str());
-        return base::fail(io_text(code));
+        return base::fail(system_error_text(code));
     }
     release_project_lock(*lock);
     empty_lock_file(destination);
@@ -203,7 +200,7 @@ base::Result<fs::path, std::string> restore_project(const fs::path& deleted,
 
     std::error_code ec;
     fs::create_directories(projects, ec);
-    if (ec) return base::fail(io_text(ec.value()));
+    if (ec) return base::fail(system_error_text(ec.value()));
 
     // A project of the same name in the projects folder keeps its name; the
     // restored one takes the first free one after it.
@@ -212,7 +209,7 @@ base::Result<fs::path, std::string> restore_project(const fs::path& deleted,
         if (!exists_as_anything(destination)) {
             const int code = rename_no_replace(deleted, destination);
             if (code == 0) break;
-            if (code != EEXIST && code != ENOTEMPTY) return base::fail(io_text(code));
+            if (code != EEXIST && code != ENOTEMPTY) return base::fail(system_error_text(code));
         }
         destination = paths::join(projects.native(), std::string(*name) + " " + std::to_string(n));
     }

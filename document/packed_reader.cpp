@@ -13,7 +13,7 @@ namespace morvalet::document {
 namespace {
 
 ProjectFileError not_a_project() { return {ProjectFileError::Kind::NotAProject, {}, {}}; }
-ProjectFileError damaged(std::string reason) {
+ProjectFileError damaged_packed(std::string reason) {
     return {ProjectFileError::Kind::Damaged, std::move(reason), {}};
 }
 
@@ -93,7 +93,7 @@ std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
     return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
 }
 
-ProjectFileError too_large() { return damaged("it unpacks into more than a project file may hold"); }
+ProjectFileError too_large() { return damaged_packed("it unpacks into more than a project file may hold"); }
 
 base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& compressed,
                                                          const StoreEntry& store_entry,
@@ -119,16 +119,16 @@ base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& co
         if (++entries > limits.entries || content > limits.content_bytes) return base::fail(too_large());
 
         if (!base::is_valid_utf8(entry.name))
-            return base::fail(damaged("a file name that is not text"));
+            return base::fail(damaged_packed("a file name that is not text"));
         if (entry.is_folder()) continue;
         if (!entry.is_regular_file())
-            return base::fail(damaged(shown_name(entry.name) + " is not a plain file"));
+            return base::fail(damaged_packed(shown_name(entry.name) + " is not a plain file"));
         if (!archive::is_safe_member_path(entry.name))
-            return base::fail(damaged(shown_name(entry.name) + " leaves the archive"));
+            return base::fail(damaged_packed(shown_name(entry.name) + " leaves the archive"));
         std::string_view name = entry.name;
         if (!name.starts_with("objects/")) continue;
         auto expected = units::content_hash_from_hex(name.substr(8));
-        if (!expected) return base::fail(damaged("a misnamed object"));
+        if (!expected) return base::fail(damaged_packed("a misnamed object"));
 
         EntryContent content(reader.content());
         auto hash = store_entry(content);
@@ -136,7 +136,7 @@ base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& co
         if (!hash)
             return base::fail(
                 ProjectFileError{ProjectFileError::Kind::Unreadable, hash.error(), {}});
-        if (*hash != *expected) return base::fail(damaged("an object does not match its name"));
+        if (*hash != *expected) return base::fail(damaged_packed("an object does not match its name"));
         ++stored;
     }
 
@@ -184,16 +184,16 @@ base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSou
 
     std::size_t length = get_u32(frame_head + 4);
     if (length > packed_header_cap)
-        return base::fail(damaged("its header is larger than any header is"));
+        return base::fail(damaged_packed("its header is larger than any header is"));
     std::string header_bytes(length, '\0');
     got = archive::read_fully(file, std::as_writable_bytes(std::span(header_bytes)));
     if (!got) return base::fail(from_archive(got.error()));
-    if (*got < length) return base::fail(damaged("it ends inside its header"));
+    if (*got < length) return base::fail(damaged_packed("it ends inside its header"));
 
     std::string_view header_view = header_bytes;
     if (!header_view.starts_with(packed_letters)) return base::fail(not_a_project());
     auto header = read_packed_header(header_view.substr(packed_letters.size()));
-    if (!header) return base::fail(damaged(std::move(header).error()));
+    if (!header) return base::fail(damaged_packed(std::move(header).error()));
 
     if (header->oldest_reader_format > packed_format) {
         std::optional<std::string> version;
@@ -201,8 +201,8 @@ base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSou
         return base::fail(ProjectFileError{ProjectFileError::Kind::Newer, {}, std::move(version)});
     }
     if (header->format == 0 || header->oldest_reader_format == 0)
-        return base::fail(damaged("its header names formats that never existed"));
-    if (!header->head) return base::fail(damaged("it names no history"));
+        return base::fail(damaged_packed("its header names formats that never existed"));
+    if (!header->head) return base::fail(damaged_packed("it names no history"));
 
     PackedContents contents;
     contents.objects = MORVALET_TRY(read_archive(file, store_entry, limits));

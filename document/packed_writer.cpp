@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/system_error_text.hpp"
 #include "base/thread_name.hpp"
 #include "document/packed_header.hpp"
 #include "document/packed_pipe.hpp"
@@ -23,9 +24,9 @@
 namespace morvalet::document {
 namespace {
 
-constexpr std::string_view packing_failed = "the project could not be packed: ";
+using base::system_error_text;
 
-std::string io_text(int code) { return describe_io_error(io_error_from_errno(code)); }
+constexpr std::string_view packing_failed = "the project could not be packed: ";
 
 // What the compressor thread ends with.
 struct CompressorOutcome {
@@ -68,7 +69,7 @@ void compress_pipe(int read_end, BufferedFileWriter& out, CompressorOutcome& out
             ssize_t got = ::read(read_end, input.data(), input.size());
             if (got < 0) {
                 if (errno == EINTR) continue;
-                outcome.failure = io_text(errno);
+                outcome.failure = system_error_text(errno);
                 outcome.ended_normally = true;
                 return;
             }
@@ -205,7 +206,7 @@ base::Status<std::string> write_packed_contents(BufferedFileWriter& out, const u
         return base::fail(describe_io_error(written.error()));
 
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return base::fail(std::string(packing_failed) + io_text(errno));
+    if (::pipe2(ends, O_CLOEXEC) != 0) return base::fail(std::string(packing_failed) + system_error_text(errno));
     // A larger pipe lets compression and reading overlap in bigger steps; the
     // default size works too.
     ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);

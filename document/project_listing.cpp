@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/utf8.hpp"
+#include "document/file_presence.hpp"
 #include "document/opened_project.hpp"
 #include "document/project_file.hpp"
 #include "document/project_history.hpp"
@@ -23,11 +24,6 @@ constexpr std::string_view partial_suffix = ".partial";
 
 bool being_written(std::string_view name) {
     return name.size() > partial_suffix.size() && name.ends_with(partial_suffix);
-}
-
-bool exists_as_anything(const std::filesystem::path& path) {
-    struct stat st {};
-    return !paths::holds_nul(path.native()) && ::lstat(path.c_str(), &st) == 0;
 }
 
 // Sizes one folder given by its descriptor, which it closes.

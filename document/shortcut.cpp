@@ -35,29 +35,29 @@ struct ShortcutRecord {
 constexpr std::string_view record_members[] = {
     "format", "oldest_reader_format", "kind", "identity", "name", "written_by"};
 
-json::Result<std::uint32_t> read_u32(json::Reader& r) { return r.read_u32(); }
-json::Result<std::string> read_string(json::Reader& r) { return r.read_string(); }
+json::Result<std::uint32_t> read_shortcut_u32(json::Reader& r) { return r.read_u32(); }
+json::Result<std::string> read_shortcut_string(json::Reader& r) { return r.read_string(); }
 
-json::Result<ShortcutMark> read_mark(json::Reader& reader) {
+json::Result<ShortcutMark> read_shortcut_mark(json::Reader& reader) {
     static const json::RecordFields<ShortcutMark> fields{
         "struct ShortcutMark",
         {
-            json::required("format", &ShortcutMark::format, read_u32),
-            json::required("oldest_reader_format", &ShortcutMark::oldest_reader_format, read_u32),
+            json::required("format", &ShortcutMark::format, read_shortcut_u32),
+            json::required("oldest_reader_format", &ShortcutMark::oldest_reader_format, read_shortcut_u32),
             json::nullable("written_by", &ShortcutMark::written_by, read_written_by),
         }};
     return fields.read(reader);
 }
 
-json::Result<ShortcutRecord> read_record(json::Reader& reader) {
+json::Result<ShortcutRecord> read_shortcut_record(json::Reader& reader) {
     static const json::RecordFields<ShortcutRecord> fields{
         "struct ShortcutRecord",
         {
-            json::required("format", &ShortcutRecord::format, read_u32),
-            json::required("oldest_reader_format", &ShortcutRecord::oldest_reader_format, read_u32),
-            json::required("kind", &ShortcutRecord::kind, read_string),
-            json::required("identity", &ShortcutRecord::identity, read_string),
-            json::required("name", &ShortcutRecord::name, read_string),
+            json::required("format", &ShortcutRecord::format, read_shortcut_u32),
+            json::required("oldest_reader_format", &ShortcutRecord::oldest_reader_format, read_shortcut_u32),
+            json::required("kind", &ShortcutRecord::kind, read_shortcut_string),
+            json::required("identity", &ShortcutRecord::identity, read_shortcut_string),
+            json::required("name", &ShortcutRecord::name, read_shortcut_string),
             json::nullable("written_by", &ShortcutRecord::written_by, read_written_by),
         },
         json::UnknownFields::refuse};
@@ -91,7 +91,7 @@ bool is_special_file(const std::filesystem::path& path) {
            !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-ShortcutError damaged(std::string reason) { return {ShortcutError::Damaged{std::move(reason)}}; }
+ShortcutError damaged_shortcut(std::string reason) { return {ShortcutError::Damaged{std::move(reason)}}; }
 
 }  // namespace
 
@@ -124,8 +124,8 @@ base::Result<std::optional<ShortcutTarget>, ShortcutError> read_shortcut(
     if (file->longer || !is_shortcut_text(file->bytes)) return std::optional<ShortcutTarget>();
     const std::string_view bytes = file->bytes;
 
-    auto mark = json::read_document(bytes, read_mark);
-    if (!mark) return base::fail(damaged(shortcut_json_failure(mark.error())));
+    auto mark = json::read_document(bytes, read_shortcut_mark);
+    if (!mark) return base::fail(damaged_shortcut(shortcut_json_failure(mark.error())));
     // A newer reader format wins over any other fault of the file.
     if (mark->oldest_reader_format > 1) {
         std::optional<std::string> version;
@@ -133,23 +133,23 @@ base::Result<std::optional<ShortcutTarget>, ShortcutError> read_shortcut(
         return base::fail(ShortcutError{ShortcutError::Newer{std::move(version)}});
     }
     if (mark->format == 0 || mark->oldest_reader_format == 0) {
-        return base::fail(damaged(fmt::format("no format {} readable from format {} ever existed",
-                                              mark->format, mark->oldest_reader_format)));
+        return base::fail(damaged_shortcut(fmt::format("no format {} readable from format {} ever existed",
+                                                       mark->format, mark->oldest_reader_format)));
     }
 
     std::string known;
     std::string_view record_text = bytes;
     if (mark->format >= 2) {
         auto text = known_members_text(bytes);
-        if (!text) return base::fail(damaged(shortcut_json_failure(text.error())));
+        if (!text) return base::fail(damaged_shortcut(shortcut_json_failure(text.error())));
         known = std::move(*text);
         record_text = known;
     }
-    auto record = json::read_document(record_text, read_record);
-    if (!record) return base::fail(damaged(shortcut_json_failure(record.error())));
+    auto record = json::read_document(record_text, read_shortcut_record);
+    if (!record) return base::fail(damaged_shortcut(shortcut_json_failure(record.error())));
 
     auto identity = parse_identity(record->identity);
-    if (!identity) return base::fail(damaged("the identity is not one"));
+    if (!identity) return base::fail(damaged_shortcut("the identity is not one"));
     return std::optional<ShortcutTarget>(
         ShortcutTarget{std::move(*identity), std::move(record->name)});
 }

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "base/system_error_text.hpp"
 #include "base/unique_fd.hpp"
 #include "formats/instruments/instrument_bundle.hpp"
 #include "platform/files/file_error.hpp"
@@ -24,14 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using base::system_error_text;
+
 std::array<std::uint8_t, 32> sha256_of(std::string_view bytes) {
     std::array<std::uint8_t, 32> digest{};
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
     return digest;
 }
-
-std::string os_text(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 // A failed write step, with the system's text.
 struct WriteFailure {
@@ -42,11 +43,11 @@ struct WriteFailure {
 // waits for it, so the disk works while the next files are written.
 base::Status<WriteFailure> write_file(const fs::path& path, std::string_view bytes) {
     base::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (!fd) return base::fail(WriteFailure{os_text(errno)});
+    if (!fd) return base::fail(WriteFailure{system_error_text(errno)});
     auto written = files::write_all(fd.get(), std::as_bytes(std::span(bytes.data(), bytes.size())));
     if (!written) return base::fail(WriteFailure{files::describe(written.error())});
     ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (::close(fd.release()) != 0) return base::fail(WriteFailure{os_text(errno)});
+    if (::close(fd.release()) != 0) return base::fail(WriteFailure{system_error_text(errno)});
     return {};
 }
 

@@ -23,7 +23,6 @@ namespace {
 constexpr std::string_view fetching_label = "process-fetching-catalogue";
 constexpr std::string_view installing_label = "process-installing-instrument";
 constexpr std::string_view loading_label = "process-loading-instrument";
-constexpr std::string_view stopped_unexpectedly = "it stopped unexpectedly";
 
 std::string no_thread_text(const std::system_error& error) {
     return fmt::format("no thread to run it on: {}", error.code().message());

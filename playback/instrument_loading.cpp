@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/system_error_text.hpp"
 #include "base/thread_name.hpp"
 #include "base/unique_fd.hpp"
 #include "base/utf8.hpp"
@@ -27,24 +28,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The text of a job that ended in a way it could not report.
-constexpr std::string_view stopped_unexpectedly = "it stopped unexpectedly";
+using base::system_error_text;
 
 std::atomic<devices::SampleId> sample_ids{devices::SampleId{1} << 63};
-
-std::string os_text(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 // A sample file whole. No valid bundle holds a larger file than a bundle
 // may be, so that bounds what is read; a pipe or device is refused without
 // waiting on it.
 base::Result<std::vector<std::uint8_t>, std::string> read_sample_file(const fs::path& path) {
     base::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd) return base::fail(os_text(errno));
+    if (!fd) return base::fail(system_error_text(errno));
     struct stat info{};
-    if (::fstat(fd.get(), &info) != 0) return base::fail(os_text(errno));
-    if (S_ISDIR(info.st_mode)) return base::fail(os_text(EISDIR));
-    if (!S_ISREG(info.st_mode)) return base::fail(os_text(EINVAL));
-    if (static_cast<std::uint64_t>(info.st_size) > max_bundle_bytes) return base::fail(os_text(EFBIG));
+    if (::fstat(fd.get(), &info) != 0) return base::fail(system_error_text(errno));
+    if (S_ISDIR(info.st_mode)) return base::fail(system_error_text(EISDIR));
+    if (!S_ISREG(info.st_mode)) return base::fail(system_error_text(EINVAL));
+    if (static_cast<std::uint64_t>(info.st_size) > max_bundle_bytes) return base::fail(system_error_text(EFBIG));
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
     std::size_t filled = 0;
     for (;;) {
@@ -57,7 +55,7 @@ base::Result<std::vector<std::uint8_t>, std::string> read_sample_file(const fs::
         const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return base::fail(os_text(errno));
+            return base::fail(system_error_text(errno));
         }
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);

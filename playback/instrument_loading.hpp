@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "application/processes/process_list.hpp"
@@ -32,6 +33,9 @@ using LibrarySender = ring::Sender<InstrumentLoadProgress>;
 using LoadResult = base::Result<std::optional<std::string>, std::string>;
 
 inline constexpr unsigned most_load_workers = 8;
+
+// The text of a job that ended in a way it could not report.
+inline constexpr std::string_view stopped_unexpectedly = "it stopped unexpectedly";
 
 struct LoadRequest {
     std::filesystem::path instruments_folder;

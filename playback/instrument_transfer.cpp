@@ -12,12 +12,15 @@
 #include <filesystem>
 
 #include "base/debug_text.hpp"
+#include "base/system_error_text.hpp"
 #include "base/unique_fd.hpp"
 #include "network/client.hpp"
 
 namespace morvalet::instruments {
 
 namespace {
+
+using base::system_error_text;
 
 // A name as it goes into a one-line message: quoted when it holds a control
 // character, so a line break or NUL from a catalogue never splits the text.
@@ -37,8 +40,6 @@ void advise_huge_pages(char* data, std::size_t length) {
     auto end = (reinterpret_cast<std::uintptr_t>(data) + length) & ~(huge - 1);
     if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
-
-std::string os_text(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 // What happens after each piece: the limit, the progress, then the cancel.
 base::Status<InstallOutcome> after_piece(std::uint64_t total, std::uint64_t limit, TransferProgress& progress) {
@@ -95,8 +96,8 @@ base::Result<std::string, InstallOutcome> read_source_file(const std::string& so
     if (!fd) {
         std::error_code ec;
         if (fs::is_directory(source_folder, ec))
-            return base::fail(InstallOutcome::refused(fmt::format("{}: {}", path.string(), os_text(open_error))));
-        return base::fail(InstallOutcome::unreachable(fmt::format("{}: {}", source_folder, os_text(open_error))));
+            return base::fail(InstallOutcome::refused(fmt::format("{}: {}", path.string(), system_error_text(open_error))));
+        return base::fail(InstallOutcome::unreachable(fmt::format("{}: {}", source_folder, system_error_text(open_error))));
     }
     if (asked_to_stop(progress)) return base::fail(InstallOutcome::cancelled());
 
@@ -113,7 +114,7 @@ base::Result<std::string, InstallOutcome> read_source_file(const std::string& so
         ssize_t got = ::read(fd.get(), piece.data(), piece.size());
         if (got < 0) {
             if (errno == EINTR) continue;
-            return base::fail(InstallOutcome::unreachable(fmt::format("the transfer broke off: {}", os_text(errno))));
+            return base::fail(InstallOutcome::unreachable(fmt::format("the transfer broke off: {}", system_error_text(errno))));
         }
         if (got == 0) return bytes;
         bytes.append(piece.data(), static_cast<std::size_t>(got));

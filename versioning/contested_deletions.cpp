@@ -17,9 +17,6 @@ using command::Operation;
 // --- Which fields belong to which object -------------------------------------
 
 bool is_track_field(FieldKind kind) { return kind >= FieldKind::track_name && kind <= FieldKind::track_place; }
-bool is_device_field(FieldKind kind) {
-    return kind >= FieldKind::device_parameter && kind <= FieldKind::device_place;
-}
 bool is_clip_field(FieldKind kind) {
     return (kind >= FieldKind::clip_start && kind <= FieldKind::clip_track) || kind == FieldKind::clip_fade_in ||
            kind == FieldKind::clip_fade_out;
@@ -203,6 +200,10 @@ const Transaction* first_concurrent_change(std::span<const Transaction* const> t
 }
 
 }  // namespace
+
+bool is_device_field(command::FieldKind kind) {
+    return kind >= command::FieldKind::device_parameter && kind <= command::FieldKind::device_place;
+}
 
 bool operation_touches(const DeletedObject& object, const Operation& operation) {
     return std::visit(

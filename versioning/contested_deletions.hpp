@@ -33,4 +33,7 @@ std::map<OperationKey, Contest> contested_deletions(std::span<const Transaction*
 // A removed automation point is never touched by itself.
 bool operation_touches(const DeletedObject& object, const command::Operation& operation);
 
+// True for the fields a device holds: its parameters through its place.
+bool is_device_field(command::FieldKind kind);
+
 }  // namespace morvalet::versioning

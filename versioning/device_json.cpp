@@ -9,10 +9,6 @@
 
 namespace morvalet::versioning {
 
-namespace {
-const char* boolean_text(bool value) { return value ? "true" : "false"; }
-}  // namespace
-
 json::Result<model::ParameterMap> read_parameters(json::Reader& reader) {
     if (auto begun = reader.begin_object("a map"); !begun) return std::unexpected(std::move(begun).error());
     model::ParameterMap parameters;

@@ -116,10 +116,6 @@ void add_value_divergences(std::span<const Transaction* const> covered, const mo
 
 // --- Instrument divergences --------------------------------------------------
 
-bool is_device_field(FieldKind kind) {
-    return kind >= FieldKind::device_parameter && kind <= FieldKind::device_place;
-}
-
 struct TrackedInstrument {
     Timestamp created;
     model::DeviceRecord record;  // as it stands after the edits seen so far

@@ -24,11 +24,6 @@ static_assert(std::size(deleted_object_names) == std::variant_size_v<DeletedObje
 static_assert(std::size(idea_change_names) == std::variant_size_v<IdeaChange>);
 static_assert(std::size(version_change_names) == std::variant_size_v<VersionChange>);
 
-template <class T>
-std::unexpected<json::ReadError> failure_of(json::Result<T>& result) {
-    return std::unexpected(std::move(result).error());
-}
-
 // Reads a record payload with `fields` and gives it as the variant `V`.
 template <class V, class Record>
 json::Result<V> read_as(json::Reader& reader, const json::RecordFields<Record>& fields) {

@@ -32,11 +32,6 @@ const std::array<std::string_view, command::edit_kind_count>& edit_kind_names() 
     return names;
 }
 
-template <class T>
-std::unexpected<json::ReadError> failure_of(json::Result<T>& result) {
-    return std::unexpected(std::move(result).error());
-}
-
 // What a bare name of a variant with data was expected to be.
 std::string_view expected_payload_form(FieldKind kind) {
     if (kind == FieldKind::device_parameter) return "tuple variant";
@@ -112,13 +107,6 @@ json::Result<T> read_checked(json::Reader& reader, json::Result<T> (json::Reader
     return number;
 }
 
-json::Result<float> read_pan(json::Reader& reader) {
-    auto pan = reader.read_f32();
-    // The comparisons are false for a NaN, so it fails with the rule too.
-    if (pan && !(std::isfinite(*pan) && *pan >= -1.0f && *pan <= 1.0f)) return reader.fail(rule_text::pan);
-    return pan;
-}
-
 json::Result<value::Place> read_place(json::Reader& reader) {
     static const json::RecordFields<value::Place> fields{
         "struct variant FieldValue::Place",
@@ -151,7 +139,7 @@ json::Result<FieldValue> read_value_payload(json::Reader& reader, FieldValueKind
         case FieldValueKind::key: return wrap<value::Key>(read_optional_key(reader));
         case FieldValueKind::color: return wrap<value::Color>(read_json<model::TrackColor>(reader));
         case FieldValueKind::volume: return wrap<value::Volume>(read_volume_field(reader));
-        case FieldValueKind::pan: return wrap<value::Pan>(read_pan(reader));
+        case FieldValueKind::pan: return wrap<value::Pan>(read_pan_field(reader));
         case FieldValueKind::place: {
             auto place = read_place(reader);
             if (!place) return failure_of(place);

@@ -13,6 +13,9 @@
 
 namespace morvalet::versioning {
 
+// A boolean as JSON writes it.
+inline const char* boolean_text(bool value) { return value ? "true" : "false"; }
+
 // {"physical":P,"logical":L,"replica":R}.
 void write_json(const commands::Timestamp& stamp, std::string& out);
 

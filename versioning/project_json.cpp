@@ -16,8 +16,6 @@ namespace morvalet::versioning {
 
 namespace {
 
-const char* boolean_text(bool value) { return value ? "true" : "false"; }
-
 // Appends `[e,e,...]`, each element written by `write(element, out)`.
 template <class Range, class Write>
 void write_list(const Range& elements, std::string& out, Write write) {

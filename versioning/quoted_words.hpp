@@ -5,7 +5,7 @@
 
 namespace morvalet::versioning {
 
-inline std::string quoted(std::string_view text) {
+inline std::string curly_quoted(std::string_view text) {
     constexpr std::string_view open = "\u201C";
     constexpr std::string_view close = "\u201D";
     std::string words;

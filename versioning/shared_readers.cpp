@@ -23,6 +23,13 @@ json::Result<float> read_volume_field(json::Reader& reader) {
     return volume;
 }
 
+json::Result<float> read_pan_field(json::Reader& reader) {
+    auto pan = reader.read_f32();
+    if (!pan) return pan;
+    if (!(std::isfinite(*pan) && *pan >= -1.0f && *pan <= 1.0f)) return reader.fail(rule_text::pan);
+    return pan;
+}
+
 std::string unknown_field_error(std::string_view name, std::span<const std::string_view> names) {
     return json::unknown_field_text(name, names);
 }

@@ -21,6 +21,16 @@ json::Result<std::string> read_name_field(json::Reader& reader);
 // (silence) to +12 dB inclusive.
 json::Result<float> read_volume_field(json::Reader& reader);
 
+// The value of a pan member: a 32-bit float, finite and from -1 (left) to
+// +1 (right) inclusive.
+json::Result<float> read_pan_field(json::Reader& reader);
+
+// A failed read's error, taken out to fail a read of another type.
+template <class T>
+std::unexpected<json::ReadError> failure_of(json::Result<T>& result) {
+    return std::unexpected(std::move(result).error());
+}
+
 // The texts of three structural failures, for a reader to place with
 // `reader.fail`: "unknown field `x`, expected ...", "invalid length N,
 // expected {length text}" (N counting the fields before the missing one) and

@@ -13,15 +13,6 @@ namespace morvalet::versioning {
 
 namespace {
 
-json::Result<float> read_pan(json::Reader& reader) {
-    auto pan = reader.read_f32();
-    if (!pan) return pan;
-    if (!(std::isfinite(*pan) && *pan >= -1.0f && *pan <= 1.0f)) return reader.fail(rule_text::pan);
-    return pan;
-}
-
-const char* boolean_text(bool value) { return value ? "true" : "false"; }
-
 }  // namespace
 
 template <>
@@ -31,7 +22,7 @@ json::Result<model::Mixer> read_json<model::Mixer>(json::Reader& reader) {
         "struct Mixer",
         {
             json::required("volume", &Mixer::volume, read_volume_field),
-            json::required("pan", &Mixer::pan, read_pan),
+            json::required("pan", &Mixer::pan, read_pan_field),
             json::required("muted", &Mixer::muted, &json::Reader::read_bool),
             json::required("soloed", &Mixer::soloed, &json::Reader::read_bool),
         }};

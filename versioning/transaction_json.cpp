@@ -59,7 +59,8 @@ base::Status<HistoryError> write_json(const Transaction& transaction, std::strin
     // Reading back what was just written is what keeps the rule: the writer
     // never stores what its reader refuses.
     const std::string_view written = std::string_view(out).substr(start);
-    auto read = json::read_document(written, read_transaction);
+    auto read =
+        json::read_document(written, [](json::Reader& reader) { return read_transaction(reader); });
     if (!read) {
         out.resize(start);
         return base::fail(malformed("the transaction " + debug_text(transaction.id) +

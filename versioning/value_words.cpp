@@ -114,8 +114,8 @@ struct ValueWords {
         return position_words(state.time_signature.beat_unit, state.time_signature.beats_per_bar, at);
     }
 
-    std::string operator()(const fv::Name& v) const { return quoted(v.text); }
-    std::string operator()(const fv::Note& v) const { return v.text ? quoted(*v.text) : "no note"; }
+    std::string operator()(const fv::Name& v) const { return curly_quoted(v.text); }
+    std::string operator()(const fv::Note& v) const { return v.text ? curly_quoted(*v.text) : "no note"; }
     std::string operator()(const fv::Tempo& v) const { return number_words(v.bpm) + " BPM"; }
     std::string operator()(const fv::TimeSignature& v) const { return time_signature_words(v.value); }
     std::string operator()(const fv::LoopRange& v) const {

@@ -18,12 +18,12 @@ using model::ProjectRecord;
 
 std::string clip_words(const ProjectRecord& state, ObjectId clip) {
     const auto found = state.clips.find(clip);
-    return found != state.clips.end() ? "clip " + quoted(found->second.name) : "a deleted clip";
+    return found != state.clips.end() ? "clip " + curly_quoted(found->second.name) : "a deleted clip";
 }
 
 std::string marker_words(const ProjectRecord& state, ObjectId marker) {
     const auto found = state.markers.find(marker);
-    return found != state.markers.end() ? "marker " + quoted(found->second.name) : "a marker";
+    return found != state.markers.end() ? "marker " + curly_quoted(found->second.name) : "a marker";
 }
 
 // The tempo as the shortest decimal that reads back to the same double, in
@@ -52,7 +52,7 @@ std::string parameter_subject(const ProjectRecord& state, const command::Field& 
 
 std::string track_words(const std::map<ObjectId, model::TrackRecord>& tracks, ObjectId track) {
     const auto found = tracks.find(track);
-    return found != tracks.end() ? "track " + quoted(found->second.name) : "a deleted track";
+    return found != tracks.end() ? "track " + curly_quoted(found->second.name) : "a deleted track";
 }
 
 std::string device_kind_words(const model::DeviceRecord& device) {
@@ -81,7 +81,7 @@ std::string device_kind_words(const model::DeviceRecord& device) {
         case DeviceKind::drive: return "the drive";
         case DeviceKind::chorus: return "the chorus";
         case DeviceKind::utility: return "the utility";
-        case DeviceKind::plugin: return device.plugin ? quoted(device.plugin->name) : "the plugin";
+        case DeviceKind::plugin: return device.plugin ? curly_quoted(device.plugin->name) : "the plugin";
     }
     return "a device";
 }

@@ -12,6 +12,7 @@
 #include "playback/plan/automation.hpp"
 #include "playback/plan/devices.hpp"
 #include "playback/plan/keys.hpp"
+#include "playback/plan/swing.hpp"
 
 namespace morvalet::plan {
 
@@ -91,15 +92,6 @@ std::vector<SidechainLink> sidechains_of(const ProjectRecord& song,
         links.push_back({i, track_key(**track)});
     }
     return links;
-}
-
-// Moves a note on the second or fourth sixteenth of a beat later by swing/1200 beats.
-std::optional<units::Rational> swung(units::Rational position, std::uint8_t swing) {
-    if (swing == 0 || position == units::Rational()) return position;
-    const auto quarters = rational::checked_mul(position, units::Rational::whole(4));
-    if (!quarters) return std::nullopt;
-    if (quarters->denominator() != 1 || quarters->numerator() % 2 == 0) return position;
-    return rational::checked_add(position, rational::exact(swing, 1200));
 }
 
 void add_notes(const ProjectRecord& song, const model::ClipRecord& clip,

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/project.hpp"
+#include "playback/plan/swing.hpp"
 #include "units/note_value.hpp"
 #include "units/rational.hpp"
 
@@ -22,15 +23,6 @@ std::uint32_t ticks(Rational position) {
     if (quotient < 0) return 0;
     constexpr auto most = std::numeric_limits<std::uint32_t>::max();
     return quotient > most ? most : static_cast<std::uint32_t>(quotient);
-}
-
-// A note on the second or fourth sixteenth of a beat moves later by swing/1200 beats.
-std::optional<Rational> swung(Rational position, std::uint8_t swing) {
-    if (swing == 0) return position;
-    const auto quarters = rational::checked_mul(position, Rational::whole(4));
-    if (!quarters) return std::nullopt;
-    if (quarters->denominator() != 1 || quarters->numerator() % 2 == 0) return position;
-    return rational::checked_add(position, rational::exact(swing, 1200));
 }
 
 std::optional<midi_file::MidiNote> placed(const model::ProjectRecord& song,

@@ -9,6 +9,7 @@
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "views/arrangement/input.hpp"
+#include "views/arrangement/model_words.hpp"
 #include "views/arrangement/view.hpp"
 
 namespace morvalet::arrangement {
@@ -17,29 +18,21 @@ namespace {
 using views::HoverHelp;
 using views::PointerShape;
 
-std::string text(const views::ViewModel& model, std::string_view id) {
-    return localization::format_message(*model.localizer, id);
-}
-
-std::vector<std::string> keys_of(const views::ViewModel& model, std::string_view command) {
-    return model.shortcut_labels ? model.shortcut_labels->keys_for(command) : std::vector<std::string>{};
-}
-
 // "Synth: Cutoff" for a device's parameter, "Volume" for a track's own.
 std::string lane_name(const views::ViewModel& model, const model::AutomationTarget& target,
                       const devices::catalogue::ParameterDescription& description) {
-    std::string parameter = text(model, description.label_id);
+    std::string parameter = message_text(model, description.label_id);
     const model::DeviceRecord* device = model::find_device(*model.project, target.device);
     if (!device) return parameter;
     const auto* kind = devices::catalogue::description(static_cast<devices::catalogue::DeviceKind>(device->kind));
     if (!kind) return parameter;
-    return text(model, kind->name_id) + ": " + parameter;
+    return message_text(model, kind->name_id) + ": " + parameter;
 }
 
 HoverHelp titled(const views::ViewModel& model, std::string_view title, std::string_view anchor, Rect rect,
                  PointerShape pointer) {
     HoverHelp help;
-    help.title = text(model, title);
+    help.title = message_text(model, title);
     help.manual_anchor = std::string(anchor);
     help.anchor = rect;
     help.pointer = pointer;
@@ -109,7 +102,7 @@ views::HoverHelp ArrangementView::hover_help(const views::ViewModel& model, Rect
                 HoverHelp help = titled(model, "transport-loop", "transport#loop",
                                         {tracks.x, rect.y, tracks.width, layout.ruler.height},
                                         PointerShape::ResizeHorizontal);
-                help.keys = keys_of(model, "transport.loop");
+                help.keys = command_keys(model, "transport.loop");
                 return help;
             } else if constexpr (std::is_same_v<H, ArrangementHit::RulerLower>) {
                 return shape(PointerShape::Hand);
@@ -140,8 +133,8 @@ views::HoverHelp ArrangementView::hover_help(const views::ViewModel& model, Rect
                     }
                     HoverHelp help =
                         titled(model, title, "samples#record", {bx + 40, top + 26, 18, 18}, PointerShape::Hand);
-                    help.keys = keys_of(model, "track.arm");
-                    help.description = text(model, description);
+                    help.keys = command_keys(model, "track.arm");
+                    help.description = message_text(model, description);
                     return help;
                 }
                 case HeaderPart::Volume:

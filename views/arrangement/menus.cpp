@@ -7,20 +7,13 @@
 #include "localization/localizer.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
+#include "views/arrangement/model_words.hpp"
 
 namespace morvalet::arrangement {
 namespace {
 
 using studio::Action;
 using studio::MenuEntry;
-
-std::string text(const studio::ViewModel& model, std::string_view id) {
-    return localization::format_message(*model.localizer, id);
-}
-
-std::vector<std::string> keys_of(const studio::ViewModel& model, std::string_view command_id) {
-    return model.shortcut_labels ? model.shortcut_labels->keys_for(command_id) : std::vector<std::string>{};
-}
 
 Action run(std::string_view command_id) { return Action{Action::Command{std::string(command_id)}}; }
 
@@ -30,14 +23,14 @@ Action open(std::vector<MenuEntry> entries, float x, float y) {
 
 MenuEntry entry(const studio::ViewModel& model, std::string_view label_id, Action action) {
     MenuEntry e;
-    e.label = text(model, label_id);
+    e.label = message_text(model, label_id);
     e.action = std::move(action);
     return e;
 }
 
 MenuEntry command_entry(const studio::ViewModel& model, std::string_view label_id, std::string_view command_id) {
     MenuEntry e = entry(model, label_id, run(command_id));
-    e.keys = keys_of(model, command_id);
+    e.keys = command_keys(model, command_id);
     return e;
 }
 
@@ -73,7 +66,7 @@ MenuEntry command_menu_entry(const studio::ViewModel& model, std::string_view co
     for (char c : command_id) label += c == '.' ? '-' : c;
     MenuEntry e = command_entry(model, label, command_id);
     if (command_id == "track.group" || command_id == "track.shared-reverb" || command_id == "track.capture-played")
-        e.description = text(model, label + "-description");
+        e.description = message_text(model, label + "-description");
     return e;
 }
 
@@ -81,8 +74,8 @@ MenuEntry clip_command_entry(const studio::ViewModel& model, std::string_view la
                              std::string_view description_id, std::optional<std::string_view> section_id,
                              bool checked) {
     MenuEntry e = command_entry(model, label_id, command_id);
-    e.description = text(model, description_id);
-    if (section_id) e.section = text(model, *section_id);
+    e.description = message_text(model, description_id);
+    if (section_id) e.section = message_text(model, *section_id);
     e.checked = checked;
     return e;
 }
