@@ -14,8 +14,10 @@ if(MORVALET_FUZZ)
   endif()
   # Every library is instrumented for coverage; only the fuzz programs link
   # libFuzzer's main. The undefined-behaviour checks stop at the first
-  # report so that the fuzzer counts it as a finding.
-  add_compile_options(-O1 -g -fsanitize=fuzzer-no-link,address,undefined
+  # report so that the fuzzer counts it as a finding. Line tables are all a
+  # report's stack needs (functions, files and lines, inlined frames too);
+  # full debug information only makes the tree slower to compile.
+  add_compile_options(-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined
                       -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   # clang 16 reads libstdc++ 12's <expected> only when the concepts feature
   # macro has the value that header tests for; the language support is there.
