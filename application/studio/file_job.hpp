@@ -13,6 +13,7 @@
 
 #include "application/processes/process_list.hpp"
 #include "application/studio/wall_clock.hpp"
+#include "commands/edit_command.hpp"
 #include "platform/ring/channel.hpp"
 
 namespace morvalet::studio {
@@ -35,9 +36,17 @@ struct ImportRead {};
 struct ImportFinished {};
 struct PluginsScanned {};
 struct PluginReady {};
-struct PasteReady {};
+// Pasted clips whose recordings are now in this project's store.
+struct PasteReady {
+    command::edit::PasteClips paste;
+};
 struct Tidied {};
-struct TakeSaved {};
+// A stored take, ready to become a clip.
+struct TakeSaved {
+    command::EditCommand edit;           // places the take's clip
+    std::optional<std::string> short_by;  // why the take is shorter than what was sung
+    std::uint64_t frames_lost = 0;       // while the computer was busy
+};
 struct TakeRecovered {};
 struct FolderOpened {};
 struct Failed {
