@@ -37,11 +37,14 @@ void Studio::arm_selected_track(const Selection& selection) {
         push_status(format("status-select-track-to-record"));
         return;
     }
-    const model::ObjectId first = *selection.tracks.begin();
-    if (armed_track == first)
+    toggle_arm(*selection.tracks.begin());
+}
+
+void Studio::toggle_arm(model::ObjectId track) {
+    if (armed_track == track)
         armed_track.reset();
-    else if (recording_inputs::in_song(*this, first))
-        armed_track = first;
+    else if (recording_inputs::in_song(*this, track))
+        armed_track = track;
     refresh_armed_input();
 }
 

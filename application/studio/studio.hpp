@@ -184,6 +184,9 @@ public:
     void tap_tempo();
     // Arming a track, the input it records and hears, and the record command.
     void arm_selected_track(const Selection& selection);
+    // Disarms `track` when it is armed, else arms it when it is in the song;
+    // then refreshes the armed input ("track.arm" with a track).
+    void toggle_arm(model::ObjectId track);
     void refresh_armed_input();
     void refresh_input_devices(InputStep step);
     void record(const Selection& selection);
@@ -202,6 +205,10 @@ public:
     // running note take or in the played notes.
     bool poll_midi_input(std::optional<model::ObjectId> track);
     void play_note_event(const NoteEvent& event);
+    // Keeps the latest spectrum of the watched device and moves the watch to
+    // the next device of the shown track that shows one: on every window
+    // pass, and from the job results pass at most every 0.25 s.
+    void watch_spectrum(bool window_pass);
     // Writes settings.json through the home; a failure is pushed as
     // "status-settings-not-saved".
     void save_settings();
