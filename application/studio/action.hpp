@@ -3,6 +3,7 @@
 // menu that an action opens (each entry carries the action its choice
 // pushes). Views never change the song or the studio themselves.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -68,6 +69,8 @@ struct SampleDrag {
 };
 struct PlaceSample {
     model::ContentHash recording;
+    std::optional<model::ObjectId> track;  // none: a new audio track
+    units::Rational position;
 };
 
 struct Action {

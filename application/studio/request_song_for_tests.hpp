@@ -34,6 +34,7 @@ struct NotesClip {
     std::string name;
     units::Rational start;
     units::Rational length;
+    std::vector<command::edit::NewNote> notes = {};
 };
 
 // A recording whose hash is `seed` in every byte, with the given settings.
@@ -63,7 +64,7 @@ inline versioning::History request_song(const std::vector<RecordingClip>& record
     document::testing::perform(history, edit::AddTrack{std::nullopt, command::Placement::last(), "Voice", std::nullopt});
     for (const auto& clip : notes)
         document::testing::perform(history,
-                                   edit::CreateNotesClip{track_named("Keys"), clip.start, clip.length, clip.name, {}});
+                                   edit::CreateNotesClip{track_named("Keys"), clip.start, clip.length, clip.name, clip.notes});
     for (const auto& clip : recordings)
         document::testing::perform(
             history, edit::CreateAudioClip{track_named("Voice"), clip.start, clip.length, clip.name, clip.audio});
