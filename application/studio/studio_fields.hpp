@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "application/processes/process_list.hpp"
+#include "application/studio/file_dialog_request.hpp"
 #include "application/studio/wall_clock.hpp"
 #include "model/automation.hpp"
 #include "model/object_id.hpp"
@@ -71,7 +72,6 @@ struct Spectrum {
 };
 
 struct ViewState {};
-struct PendingFileDialog {};
 struct ImportState {};
 struct ListedProject {
     std::filesystem::path folder;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "application/studio/action.hpp"
 #include "application/studio/studio.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "commands/edit_command.hpp"
@@ -129,6 +130,34 @@ struct FakeWindow final : WindowServices {
         if (id == "device.add-plugin") return "command-device-add-plugin";
         if (id == "transport.seek") return "command-transport-seek";
         return std::nullopt;
+    }
+    // Commands: "project.new" runs on the start screen, it and
+    // "transport.toggle" on the studio; "view.zoom-in" on the interface.
+    std::vector<std::string> calls;
+    std::function<void(StudioUi&)> on_interface_command;
+    bool runs_on_start_screen(std::string_view id) const override { return id == "project.new"; }
+    std::optional<CommandFound> find_command(Studio&, std::string_view id, const InterfacePlace&,
+                                             const std::optional<CommandArgument>& argument) override {
+        const std::string with = argument ? " with an argument" : "";
+        if (id == "project.new" || id == "transport.toggle") {
+            calls.push_back("studio " + std::string(id) + with);
+            return CommandFound{};
+        }
+        if (id == "view.zoom-in")
+            return CommandFound{[this, with](StudioUi& ui, const std::optional<CommandArgument>&) {
+                calls.push_back("interface view.zoom-in" + with);
+                if (on_interface_command) on_interface_command(ui);
+            }};
+        return std::nullopt;
+    }
+    void open_menu(StudioUi&, const PopupMenu&) override { calls.push_back("menu"); }
+    std::optional<std::string> show_in_file_manager(const std::string& path) override {
+        calls.push_back("show " + path);
+        if (path.starts_with("/missing")) return std::string("no such file");
+        return std::nullopt;
+    }
+    void end_pointer_drag(StudioUi&, double, bool gesture_running) override {
+        calls.push_back(gesture_running ? "drag with gesture" : "drag");
     }
     // The dialogs started, with their start folders; the answering ends stay
     // here so that a test can answer.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ namespace morvalet::studio {
 
 struct HomePrepared;
 class Studio;
+class StudioUi;
+struct CommandArgument;
+struct InterfacePlace;
+struct PopupMenu;
 
 // The studio program's options as far as the studio reads them.
 struct StudioOptions {
@@ -65,6 +70,26 @@ public:
     // The message id of the command with this id; none when the table does
     // not hold it.
     virtual std::optional<std::string> command_message_id(std::string_view command_id) const = 0;
+    using InterfaceHandler = std::function<void(StudioUi& ui, const std::optional<CommandArgument>& argument)>;
+    // Whether the command table holds the id and runs it on the start screen.
+    virtual bool runs_on_start_screen(std::string_view command_id) const = 0;
+    // A command the table holds: a studio handler was called at once with the
+    // studio, the place and the argument (no handler comes back), or the
+    // interface handler to call.
+    struct CommandFound {
+        std::optional<InterfaceHandler> interface_handler;
+    };
+    // None for an id the table does not hold.
+    virtual std::optional<CommandFound> find_command(Studio& studio, std::string_view command_id,
+                                                     const InterfacePlace& place,
+                                                     const std::optional<CommandArgument>& argument) = 0;
+    // Opens the menu (replacing an open one) and hides the tooltip.
+    virtual void open_menu(StudioUi& ui, const PopupMenu& menu) = 0;
+    // Asks the desktop to show a file, folder or link; the system's error
+    // on failure.
+    virtual std::optional<std::string> show_in_file_manager(const std::string& path) = 0;
+    // Lets the running pointer drag act on the frame time.
+    virtual void end_pointer_drag(StudioUi& ui, double frame_time, bool gesture_running) = 0;
     // Starts the thread that shows the system file dialog of this kind.
     virtual FileDialogJob start_file_dialog(const std::shared_ptr<processes::ProcessList>& processes,
                                             FileDialogKind kind,

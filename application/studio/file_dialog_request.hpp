@@ -1,0 +1,59 @@
+#pragma once
+// Where a file dialog starts: the person's music folder as the desktop names
+// it in user-dirs.dirs, for every dialog kind but opening a project file and
+// importing audio files.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "application/processes/process_list.hpp"
+#include "application/studio/file_purpose.hpp"
+#include "platform/ring/channel.hpp"
+
+namespace morvalet::studio {
+
+// What a file dialog shows and what asked for it.
+enum class FileDialogKind : std::uint8_t {
+    OpenProjectFile = 0,     // "project.open-file"
+    SaveCopy = 1,            // "project.save-copy"
+    ExportMix = 2,           // "project.export.start"
+    CreateShortcut = 3,      // "project.create-shortcut"
+    ExportListedProject = 4, // "project.export-listed"
+    ExportAllProjects = 5,   // "project.export-all"
+    ImportAudioFiles = 6,    // "project.import-audio"
+    ImportProject = 7,       // "project.import"
+    ExportMidi = 8,          // "project.export-midi"
+};
+
+// The running system file dialog: its answer, the chosen paths (none when
+// it was closed without a choice), comes once on the channel.
+struct FileDialogJob {
+    ring::Receiver<std::vector<std::filesystem::path>> answer;
+    std::shared_ptr<processes::Process> process;
+};
+
+// The file dialog the studio waits on, with what it was opened for and the
+// identity of the project open then (empty on the start screen).
+struct PendingFileDialog {
+    FileDialogJob job;
+    FilePurpose purpose;
+    std::string project_identity;
+};
+
+// The XDG_MUSIC_DIR line of a user-dirs.dirs text: "$HOME/…" under `home`,
+// or an absolute path; none when the text names no music folder or names
+// the home folder itself, which the desktop writes when there is none.
+std::optional<std::filesystem::path> music_folder_in(std::string_view user_dirs, const std::filesystem::path& home);
+
+// The music folder of the person running the program, read from
+// $XDG_CONFIG_HOME/user-dirs.dirs (else ~/.config/user-dirs.dirs).
+std::optional<std::filesystem::path> user_music_folder();
+
+// The folder a dialog of this kind starts in.
+std::optional<std::filesystem::path> dialog_start_folder(FileDialogKind kind);
+
+}  // namespace morvalet::studio

@@ -1,0 +1,36 @@
+// Closing the window and asking for a file.
+#include <utility>
+
+#include "application/studio/studio.hpp"
+
+namespace morvalet::studio {
+
+bool Studio::request_close() {
+    const std::string identity = project.open ? project.open->identity() : std::string();
+    // A refusal counts only for the project it was made for.
+    if (close_refused_once && identity != close_refused_project) close_refused_once = false;
+    const std::optional<std::string> failure = home_services ? home_services->leave_project(*this) : std::nullopt;
+    if (!failure) return true;
+    if (close_refused_once) return true;
+    close_refused_once = true;
+    close_refused_project = identity;
+    push_status(format("status-close-refused", {{"reason", *failure}}));
+    return false;
+}
+
+void Studio::note_save_collected() {
+    if (project.open && !project.open->last_failure()) close_refused_once = false;
+}
+
+void Studio::ask_for_file(FileDialogKind kind, FilePurpose purpose) {
+    if (file_dialog) {
+        push_status(format("dialog-already-open"));
+        return;
+    }
+    if (!window_services) return;
+    auto job = window_services->start_file_dialog(dialog_processes, kind, dialog_start_folder(kind));
+    file_dialog = PendingFileDialog{std::move(job), std::move(purpose),
+                                    project.open ? project.open->identity() : std::string()};
+}
+
+}  // namespace morvalet::studio

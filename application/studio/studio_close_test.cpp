@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "application/studio/file_dialog_request.hpp"
+#include "application/studio/studio.hpp"
+#include "application/studio/studio_fixture_for_tests.hpp"
+
+namespace morvalet::studio {
+namespace studio_close_test {
+
+const std::string refused = "Not closed: the project could not be saved (the disk is full). Close again to leave "
+                            "without saving.";
+
+TEST(RequestClose, AnUnsavableProjectIsRefusedOnceUntilItSavesAgain) {
+    testing::StudioFixture fixture;
+    auto studio = fixture.open();
+    fixture.home_services.leave_failure = "the disk is full";
+
+    EXPECT_FALSE(studio->request_close());
+    ASSERT_EQ(studio->status.size(), 1u);
+    EXPECT_EQ(studio->status[0], refused);
+    EXPECT_TRUE(studio->request_close()) << "the second close leaves without saving";
+    EXPECT_EQ(studio->status.size(), 1u);
+
+    // A save that succeeds in between: the next failure is refused again.
+    studio->note_save_collected();
+    EXPECT_FALSE(studio->request_close());
+    EXPECT_EQ(studio->status.size(), 2u);
+
+    // So is a failure with another project open.
+    studio->project.open = document::OpenProject::create(
+        std::make_unique<document::VersionedHistory>(testing::small_song()), fixture.folder / "other",
+        studio->processes);
+    EXPECT_FALSE(studio->request_close());
+    EXPECT_EQ(studio->status.size(), 3u);
+    EXPECT_TRUE(studio->request_close());
+
+    fixture.home_services.leave_failure.reset();
+    EXPECT_TRUE(studio->request_close());
+}
+
+TEST(MusicFolder, ReadFromTheDesktopsUserDirs) {
+    struct Case {
+        const char* text;
+        std::optional<std::filesystem::path> folder;
+    };
+    const Case cases[] = {
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n", "/home/ann/Music"},
+        {"# written by the desktop\n  XDG_MUSIC_DIR=\"/srv/music/\"\n", "/srv/music/"},
+        {"XDG_MUSIC_DIR=\"$HOME/\"\n", std::nullopt},
+        {"XDG_MUSIC_DIR=\"$HOME\"\n", std::nullopt},
+        {"XDG_MUSIC_DIR=$HOME/Music\n", std::nullopt},
+        {"XDG_MUSIC_DIR=\"Music\"\n", std::nullopt},
+        {"XDG_VIDEOS_DIR=\"$HOME/Videos\"\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(music_folder_in(c.text, "/home/ann"), c.folder);
+    }
+}
+
+// Sets an environment variable for one scope.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(AskForFile, StartsInTheMusicFolderAndOnlyOneAtATime) {
+    testing::StudioFixture fixture;
+    auto studio = fixture.open();
+    const auto config = fixture.folder / "config";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Sounds\"\n";
+    EnvironmentValue home("HOME", (fixture.folder / "ann").string());
+    EnvironmentValue config_home("XDG_CONFIG_HOME", config.string());
+
+    for (std::uint8_t kind = 0; kind <= 8; ++kind) {
+        SCOPED_TRACE(int(kind));
+        studio->file_dialog.reset();
+        studio->ask_for_file(static_cast<FileDialogKind>(kind), FilePurpose{FilePurpose::Export{kind}});
+        ASSERT_EQ(fixture.window_services.dialogs.size(), kind + 1u);
+        const auto& [asked, start] = fixture.window_services.dialogs.back();
+        EXPECT_EQ(asked, static_cast<FileDialogKind>(kind));
+        const bool no_folder = kind == 0 || kind == 6;
+        EXPECT_EQ(start, no_folder ? std::nullopt : std::optional(fixture.folder / "ann" / "Sounds"));
+        ASSERT_TRUE(studio->file_dialog.has_value());
+        EXPECT_EQ(studio->file_dialog->project_identity, studio->project.open->identity());
+    }
+
+    // A second request while one is open is dropped and leaves the first.
+    studio->ask_for_file(FileDialogKind::SaveCopy, FilePurpose{FilePurpose::SaveCopy{}});
+    EXPECT_EQ(fixture.window_services.dialogs.size(), 9u);
+    EXPECT_EQ(studio->file_dialog->purpose, (FilePurpose{FilePurpose::Export{8}}));
+    ASSERT_EQ(studio->status.size(), 1u);
+    EXPECT_EQ(studio->status[0], "A file dialog is already open. Answer or close it first");
+}
+
+}  // namespace studio_close_test
+}  // namespace morvalet::studio

@@ -1,0 +1,196 @@
+#include "application/studio/studio_ui.hpp"
+
+#include <utility>
+
+#include "diagnostics/journal.hpp"
+#include "playback/audio_output.hpp"
+#include "versioning/line_questions.hpp"
+
+namespace morvalet::studio {
+
+StudioUi::StudioUi(std::unique_ptr<Studio> studio_, float scale_, float interface_scale_)
+    : studio(std::move(studio_)), scale(scale_), interface_scale(interface_scale_) {}
+
+ViewModel StudioUi::view_context(double frame_time) const {
+    ViewModel model;
+    model.project = studio->song();
+    model.selection = place;
+    model.theme = studio->resolved_theme;
+    model.localizer = &studio->localizer;
+    model.clock = frame_time;
+    model.playback.position = rational::to_beats(studio->cursor);
+    model.playback.armed_track = studio->armed_track;
+    return model;
+}
+
+bool StudioUi::handle_key(const views::RawKeyEvent& event, double frame_time) {
+    const ViewModel model = view_context(frame_time);
+    bool used = false;
+    if (menu) {
+        // An open menu keeps raw keys from the dialog and the views.
+    } else if (dialog) {
+        used = dialog->wants_raw_keys() && dialog->raw_key(model, event, actions);
+    } else if (!start_screen) {
+        for (auto& [name, view] : views)
+            if (view->wants_raw_keys() && view->raw_key(model, event, actions)) {
+                used = true;
+                break;
+            }
+    }
+    handle_view_actions();
+    return used;
+}
+
+void StudioUi::handle_text_input(const views::TextInput& input, double frame_time) {
+    const ViewModel model = view_context(frame_time);
+    if (dialog) {
+        dialog->ime(model, input, actions);
+    } else if (!start_screen && hover) {
+        if (hover->kind == HoverTarget::Kind::View) {
+            if (const auto found = views.find(hover->view); found != views.end())
+                found->second->ime(model, input, actions);
+        } else if (hover->kind == HoverTarget::Kind::TextFields) {
+            for (auto& field : text_fields)
+                if (field && field->editing()) {
+                    field->text_input(input);
+                    break;
+                }
+        }
+    }
+    handle_view_actions();
+}
+
+void StudioUi::handle_frame_time(double frame_time) {
+    if (!pointer_drag) return;
+    if (studio->window_services)
+        studio->window_services->end_pointer_drag(*this, frame_time, studio->gesture_running);
+    handle_view_actions();
+}
+
+bool StudioUi::next_wake_up(double frame_time) {
+    const Studio& s = *studio;
+    if (s.output && s.output->output) {
+        if (s.output->output->snapshot.playing) return true;
+        if (audio::awaiting_transport(*s.output, s.clocks.monotonic())) return true;
+    }
+    if (s.audio_take) return true;
+    // Loads and installations report progress while they run.
+    if (s.instruments && s.instruments->has_pending()) return true;
+    for (const auto& entry : s.exports)
+        if (!entry.end_noticed) return true;
+    if (tooltip_pending) return true;
+    if (start_screen) return false;
+    const ViewModel model = view_context(frame_time);
+    for (auto& [name, view] : views)
+        if (view->animating(model, frame_time)) return true;
+    return false;
+}
+
+void StudioUi::run_command(std::string_view command_id, std::optional<CommandArgument> argument) {
+    auto* services = studio->window_services;
+    if (start_screen && !(services && services->runs_on_start_screen(command_id))) return;
+    const InterfacePlace copied = place;
+    const auto found = services ? services->find_command(*studio, command_id, copied, argument) : std::nullopt;
+    if (!found) {
+        studio->push_status(studio->format("status-not-built", {{"name", std::string(command_id)}}));
+        return;
+    }
+    if (found->interface_handler) (*found->interface_handler)(*this, argument);
+}
+
+namespace studio_ui {
+
+// What undoing one of mine did, as the person reads it.
+void report_undo_one(Studio& studio, const base::Result<versioning::UndoOutcome, versioning::VersioningError>& done) {
+    if (!done) {
+        studio.push_status(studio.format("history-undo-one-refused"));
+        return;
+    }
+    if (const auto* undone = std::get_if<versioning::undo_outcome::Undone>(&*done)) {
+        studio.redo_available = true;
+        studio.project.last_edit = studio.clocks.monotonic();
+        after_edit(studio);
+        push_edit_status(studio, "history-undone-one", undone->kind);
+    } else if (const auto* left = std::get_if<versioning::undo_outcome::NothingLeft>(&*done)) {
+        push_edit_status(studio, "undo-nothing-left", left->kind);
+    } else {
+        studio.push_status(studio.format("history-nothing-of-mine"));
+    }
+}
+
+}  // namespace studio_ui
+
+void StudioUi::perform(Action& action) {
+    Studio& s = *studio;
+    std::visit(
+        [&](auto& contents) {
+            using Contents = std::decay_t<decltype(contents)>;
+            if constexpr (std::is_same_v<Contents, Action::Edit>) {
+                s.apply_edit(contents.edit);
+            } else if constexpr (std::is_same_v<Contents, Action::Gesture>) {
+                s.close_held_tap();
+                s.apply_gesture_edit(contents.step);
+            } else if constexpr (std::is_same_v<Contents, Action::RestoreValue>) {
+                auto* line = s.history();
+                if (!line) return;
+                const auto restored =
+                    versioning::restore_earlier_value(*line, contents.field, contents.value, s.clocks.wall_milliseconds());
+                if (!restored) {
+                    s.report_refusal(restored.error());
+                } else if (*restored) {
+                    s.redo_available = false;
+                    s.project.last_edit = s.clocks.monotonic();
+                    after_edit(s);
+                }
+            } else if constexpr (std::is_same_v<Contents, Action::UndoMine>) {
+                auto* line = s.history();
+                if (!line) return;
+                studio_ui::report_undo_one(
+                    s, versioning::undo_last_edit_of(*line, contents.objects, s.clocks.wall_milliseconds()));
+            } else if constexpr (std::is_same_v<Contents, Action::Command>) {
+                run_command(contents.id, std::nullopt);
+            } else if constexpr (std::is_same_v<Contents, Action::CommandWithArgument>) {
+                run_command(contents.id, std::move(contents.argument));
+            } else if constexpr (std::is_same_v<Contents, Action::Menu>) {
+                if (s.window_services) s.window_services->open_menu(*this, contents.menu);
+            } else if constexpr (std::is_same_v<Contents, Action::Overlay>) {
+                // Opening an overlay belongs to the overlays' own pass; closing
+                // needs nothing else: the start screen and menus stay.
+                if (!contents.request) dialog.reset();
+            } else if constexpr (std::is_same_v<Contents, Action::OpenPath>) {
+                if (!s.window_services) return;
+                if (auto failure = s.window_services->show_in_file_manager(contents.path))
+                    s.push_status(s.format("status-link-not-opened", {{"path", contents.path}, {"reason", *failure}}));
+            } else if constexpr (std::is_same_v<Contents, Action::KeyBinding>) {
+                s.change_key_binding(contents.change);
+            } else if constexpr (std::is_same_v<Contents, Action::SampleDrag>) {
+                // Only a drag under way shows a ghost, and only of a recording
+                // some clip plays.
+                if (!pointer_drag) return;
+                if (const auto found = s.find_sample_clip(contents.drag.recording))
+                    sample_preview = SamplePreview{contents.drag.recording, contents.drag.name, found->length};
+            } else if constexpr (std::is_same_v<Contents, Action::PlaceSample>) {
+                s.place_sample_at(contents.place.recording, contents.place.track, contents.place.position);
+            } else if constexpr (std::is_same_v<Contents, Action::Window>) {
+                window_requests.push_back(contents.code);
+            } else {
+                // Performed by the passes that own these kinds.
+                journal::write_line(journal::Level::Info, "studio", "an action not performed yet: " + describe(action));
+            }
+        },
+        action.value);
+}
+
+void StudioUi::handle_view_actions() {
+    std::vector<Action> queued = std::exchange(actions, {});
+    for (auto& action : queued) perform(action);
+    keyboard_kept = false;
+    if (!start_screen)
+        for (auto& [name, view] : views)
+            if (view->musical_typing()) {
+                keyboard_kept = true;
+                break;
+            }
+}
+
+}  // namespace morvalet::studio

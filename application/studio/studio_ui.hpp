@@ -1,0 +1,92 @@
+#pragma once
+// The studio together with the interface state the window keeps beside it:
+// the views, the place, the menu, the open dialog, the start screen and the
+// queue of actions the views push. Every entry point lets the views act
+// and then performs what they queued, in order.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "application/studio/action.hpp"
+#include "application/studio/place_history.hpp"
+#include "application/studio/selection.hpp"
+#include "application/studio/studio.hpp"
+#include "application/studio/view_model.hpp"
+#include "views/interface/dialog.hpp"
+#include "views/interface/view.hpp"
+
+namespace morvalet::studio {
+
+class StudioUi;
+
+// What is under the pointer.
+struct HoverTarget {
+    enum class Kind : std::uint8_t { View, Offer, TextFields, Other };
+    Kind kind = Kind::Other;
+    std::string view;  // for Kind::View
+    friend bool operator==(const HoverTarget&, const HoverTarget&) = default;
+};
+
+// A pointer drag under way; the window keeps what it needs of it.
+struct PointerDrag {
+    std::string view;  // the view that owns the drag
+};
+
+// A text being edited outside the views (the window's own fields).
+class InterfaceTextField {
+public:
+    virtual ~InterfaceTextField() = default;
+    virtual bool editing() const = 0;
+    virtual void text_input(const views::TextInput& input) = 0;
+};
+
+class StudioUi {
+public:
+    StudioUi(std::unique_ptr<Studio> studio, float scale, float interface_scale);
+
+    // A raw key: true when the dialog or a view used it. Keys not used go on
+    // through the window's own routing.
+    bool handle_key(const views::RawKeyEvent& event, double frame_time);
+    void handle_text_input(const views::TextInput& input, double frame_time);
+    void handle_frame_time(double frame_time);
+    // True while something moves and the loop must wake again soon.
+    bool next_wake_up(double frame_time);
+    // Performs the whole queue; actions pushed meanwhile wait for the next
+    // performing.
+    void handle_view_actions();
+    void run_command(std::string_view command_id, std::optional<CommandArgument> argument);
+
+    // The record every view operation reads, for this frame.
+    ViewModel view_context(double frame_time) const;
+
+    // Fields, released in this order.
+    std::unique_ptr<Studio> studio;
+    std::map<std::string, std::unique_ptr<views::View>> views;
+    std::array<std::unique_ptr<InterfaceTextField>, 2> text_fields;
+    InterfacePlace place;
+    PlacesHistory places_history;
+    std::optional<HoverTarget> hover;
+    std::optional<PointerDrag> pointer_drag;
+    std::optional<SamplePreview> sample_preview;  // while a recording is dragged
+    std::optional<PopupMenu> menu;
+    std::unique_ptr<views::Dialog> dialog;
+    std::unique_ptr<views::View> start_screen;
+    std::vector<std::uint8_t> window_requests;
+    std::vector<Action> actions;
+
+    bool tooltip_pending = false;
+    bool keyboard_kept = false;
+    float scale = 1.0f;
+    float interface_scale = 1.0f;
+
+private:
+    void perform(Action& action);
+};
+
+}  // namespace morvalet::studio

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/studio_ui.hpp"
+#include "model/project.hpp"
+
+namespace morvalet::studio {
+namespace studio_ui_test {
+
+using Log = std::shared_ptr<std::vector<std::string>>;
+
+// Logs what reached it and answers as told; `push` is queued by each input
+// it receives.
+struct FakeView : views::Dialog {
+    FakeView(Log log_, std::string name_, bool captures_, bool uses_) : log(std::move(log_)), name(std::move(name_)), captures(captures_), uses(uses_) {}
+    Log log;
+    std::string name;
+    bool captures = false;
+    bool uses = false;
+    bool typing = false;
+    std::vector<Action> push;
+
+    void draw(const ViewModel&, render::Painter&, render::Rect) override {}
+    void pointer(const ViewModel&, const views::PointerEvent&, render::Rect, views::Actions&) override {}
+    bool wants_raw_keys() override { return captures; }
+    bool raw_key(const ViewModel&, const views::RawKeyEvent& event, views::Actions& actions) override {
+        log->push_back(name + " key " + event.code);
+        for (const auto& action : push) actions.push_back(action);
+        return uses;
+    }
+    bool ime(const ViewModel&, const views::TextInput& input, views::Actions& actions) override {
+        log->push_back(name + " text " + input.text);
+        for (const auto& action : push) actions.push_back(action);
+        return true;
+    }
+    bool musical_typing() override { return typing; }
+    render::Rect place(render::Rect content) override { return content; }
+};
+
+struct Interface {
+    testing::StudioFixture fixture;
+    Log log = std::make_shared<std::vector<std::string>>();
+    std::unique_ptr<StudioUi> ui;
+
+    Interface() { ui = std::make_unique<StudioUi>(fixture.open(), 1.0f, 1.0f); }
+    FakeView& add_view(const std::string& name, bool captures, bool uses) {
+        auto view = std::make_unique<FakeView>(log, name, captures, uses);
+        auto& kept = *view;
+        ui->views[name] = std::move(view);
+        return kept;
+    }
+    std::vector<std::string> status() const { return {ui->studio->status.begin(), ui->studio->status.end()}; }
+};
+
+Action window_action(std::uint8_t code) { return Action{Action::Window{code}}; }
+
+TEST(StudioUiKeys, GoToTheMenuDialogOrCapturingViews) {
+    struct Case {
+        const char* name;
+        bool menu, dialog, dialog_captures, start_screen;
+        bool used;
+        std::vector<std::string> reached;
+    };
+    const Case cases[] = {
+        {"menu open", true, true, true, false, false, {}},
+        {"dialog capturing", false, true, true, false, true, {"dialog key KeyZ"}},
+        {"dialog not capturing", false, true, false, false, false, {}},
+        {"start screen", false, false, false, true, false, {}},
+        {"views", false, false, false, false, true, {"b key KeyZ", "c key KeyZ"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Interface state;
+        state.add_view("a", false, true);
+        state.add_view("b", true, false);
+        state.add_view("c", true, true);
+        state.add_view("d", true, true);
+        if (c.menu) state.ui->menu = PopupMenu{};
+        if (c.dialog) state.ui->dialog = std::make_unique<FakeView>(state.log, "dialog", c.dialog_captures, true);
+        if (c.start_screen) state.ui->start_screen = std::make_unique<FakeView>(state.log, "start", true, true);
+        state.ui->actions.push_back(window_action(7));
+
+        EXPECT_EQ(state.ui->handle_key(views::RawKeyEvent{"KeyZ"}, 1.0), c.used);
+        EXPECT_EQ(*state.log, c.reached);
+        EXPECT_EQ(state.ui->window_requests, std::vector<std::uint8_t>{7}) << "queued actions are performed";
+        EXPECT_TRUE(state.ui->actions.empty());
+    }
+}
+
+TEST(StudioUiText, FollowsTheDialogOrTheHoverTarget) {
+    Interface state;
+    state.add_view("arrangement", false, false);
+    state.ui->hover = HoverTarget{HoverTarget::Kind::View, "arrangement"};
+    state.ui->handle_text_input({views::TextInput::Kind::Typed, "x"}, 0);
+    state.ui->hover = HoverTarget{HoverTarget::Kind::View, "gone"};
+    state.ui->handle_text_input({views::TextInput::Kind::Typed, "y"}, 0);
+    state.ui->hover = HoverTarget{HoverTarget::Kind::Offer, ""};
+    state.ui->handle_text_input({views::TextInput::Kind::Typed, "z"}, 0);
+    state.ui->dialog = std::make_unique<FakeView>(state.log, "dialog", false, false);
+    state.ui->handle_text_input({views::TextInput::Kind::Typed, "w"}, 0);
+    EXPECT_EQ(*state.log, (std::vector<std::string>{"arrangement text x", "dialog text w"}));
+}
+
+TEST(StudioUiActions, EachKindBuiltHereIsPerformed) {
+    Interface state;
+    auto& studio = *state.ui->studio;
+    model::ObjectId keys{};
+    for (const auto& [id, track] : studio.song()->tracks)
+        if (track.name == "Keys") keys = id;
+    using command::edit::RenameProject;
+    using command::edit::SetVolume;
+    const float volume = studio.song()->tracks.at(keys).mixer.volume;
+
+    struct Case {
+        const char* name;
+        std::vector<Action> actions;
+        std::vector<std::string> status;
+        std::vector<std::string> calls;
+        std::optional<std::string> song_name;
+    };
+    const std::vector<Case> cases = {
+        {"edit", {Action{Action::Edit{RenameProject{"Edited"}}}}, {}, {}, "Edited"},
+        {"gesture",
+         {Action{Action::Gesture{{GestureStep::Begin{}}}}, Action{Action::Gesture{{GestureStep::Step{RenameProject{"Dragged"}}}}},
+          Action{Action::Gesture{{GestureStep::End{}}}}},
+         {},
+         {},
+         "Dragged"},
+        {"undo one of mine, then again on the same objects",
+         {Action{Action::Edit{SetVolume{keys, -20.0f}}}, Action{Action::UndoMine{{keys}}}},
+         {"Undid \"Set volume\""},
+         {},
+         std::nullopt},
+        {"undo one of mine on what was not changed here",
+         {Action{Action::UndoMine{{model::ObjectId{0xffff, 1}}}}},
+         {"Nothing of yours to undo here: it was not changed on this computer, or every change was already undone"},
+         {},
+         std::nullopt},
+        {"commands",
+         {Action{Action::Command{"transport.toggle"}}, Action{Action::Command{"view.zoom-in"}},
+          Action{Action::CommandWithArgument{"transport.toggle", CommandArgument{}}}},
+         {},
+         {"studio transport.toggle", "interface view.zoom-in", "studio transport.toggle with an argument"},
+         std::nullopt},
+        {"unknown command", {Action{Action::Command{"no.such"}}}, {"no.such is not built yet"}, {}, std::nullopt},
+        {"menu", {Action{Action::Menu{}}}, {}, {"menu"}, std::nullopt},
+        {"open path",
+         {Action{Action::OpenPath{"/music/a.wav"}}, Action{Action::OpenPath{"/missing/b.wav"}}},
+         {"/missing/b.wav could not be opened: no such file"},
+         {"show /music/a.wav", "show /missing/b.wav"},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        studio.status.clear();
+        state.fixture.window_services.calls.clear();
+        const std::string before = studio.song()->name;
+        state.ui->actions = c.actions;
+        state.ui->handle_view_actions();
+        EXPECT_EQ(state.status(), c.status);
+        EXPECT_EQ(state.fixture.window_services.calls, c.calls);
+        EXPECT_EQ(studio.song()->name, c.song_name.value_or(before));
+    }
+    EXPECT_EQ(studio.song()->tracks.at(keys).mixer.volume, volume) << "undone";
+    EXPECT_TRUE(studio.redo_available);
+}
+
+TEST(StudioUiActions, TheStartScreenRunsOnlyItsCommands) {
+    Interface state;
+    state.ui->start_screen = std::make_unique<FakeView>(state.log, "start", false, false);
+    state.ui->actions = {Action{Action::Command{"transport.toggle"}}, Action{Action::Command{"project.new"}},
+                         Action{Action::Command{"no.such"}}};
+    state.ui->handle_view_actions();
+    EXPECT_EQ(state.fixture.window_services.calls, std::vector<std::string>{"studio project.new"});
+    EXPECT_TRUE(state.status().empty());
+}
+
+TEST(StudioUiActions, ActionsPushedWhilePerformingWaitForTheNext) {
+    Interface state;
+    state.fixture.window_services.on_interface_command = [](StudioUi& ui) {
+        ui.actions.push_back(window_action(5));
+    };
+    state.ui->actions = {Action{Action::Command{"view.zoom-in"}}, window_action(1)};
+    state.ui->handle_view_actions();
+    EXPECT_EQ(state.ui->window_requests, std::vector<std::uint8_t>{1});
+    ASSERT_EQ(state.ui->actions.size(), 1u);
+    state.fixture.window_services.on_interface_command = nullptr;
+    state.ui->handle_view_actions();
+    EXPECT_EQ(state.ui->window_requests, (std::vector<std::uint8_t>{1, 5}));
+    EXPECT_TRUE(state.ui->actions.empty());
+}
+
+TEST(StudioUiActions, ClosingTheDialogAndKeepingTheKeyboard) {
+    Interface state;
+    state.add_view("keyboard", false, false).typing = true;
+    state.ui->dialog = std::make_unique<FakeView>(state.log, "dialog", true, true);
+    state.ui->actions = {Action{Action::Overlay{}}, Action{Action::Overlay{}}};
+    state.ui->handle_view_actions();
+    EXPECT_EQ(state.ui->dialog, nullptr);
+    EXPECT_TRUE(state.ui->keyboard_kept);
+    state.ui->start_screen = std::make_unique<FakeView>(state.log, "start", false, false);
+    state.ui->handle_view_actions();
+    EXPECT_FALSE(state.ui->keyboard_kept) << "not while the start screen is shown";
+}
+
+struct AnimatingView : FakeView {
+    using FakeView::FakeView;
+    bool animating(const ViewModel&, double now) override { return now < 5.0; }
+};
+
+TEST(StudioUiFrames, WakesWhileSomethingMoves) {
+    struct Case {
+        const char* name;
+        std::function<void(Interface&)> make;
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"nothing", [](Interface&) {}, false},
+        {"an export running", [](Interface& i) { i.ui->studio->exports.push_back({}); }, true},
+        {"an export ended", [](Interface& i) { i.ui->studio->exports.push_back({0, nullptr, Instant{}}); }, false},
+        {"a tooltip waiting", [](Interface& i) { i.ui->tooltip_pending = true; }, true},
+        {"a view animating",
+         [](Interface& i) { i.ui->views["meter"] = std::make_unique<AnimatingView>(i.log, "meter", false, false); }, true},
+        {"a view animating behind the start screen",
+         [](Interface& i) {
+             i.ui->views["meter"] = std::make_unique<AnimatingView>(i.log, "meter", false, false);
+             i.ui->start_screen = std::make_unique<FakeView>(i.log, "start", false, false);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Interface state;
+        c.make(state);
+        EXPECT_EQ(state.ui->next_wake_up(1.0), c.wakes);
+    }
+}
+
+TEST(StudioUiFrames, ADragActsOnTheFrameTime) {
+    Interface state;
+    state.ui->handle_frame_time(1.0);
+    EXPECT_TRUE(state.fixture.window_services.calls.empty());
+    state.ui->pointer_drag = PointerDrag{"mixer"};
+    state.ui->studio->gesture_running = true;
+    state.ui->handle_frame_time(1.0);
+    EXPECT_EQ(state.fixture.window_services.calls, std::vector<std::string>{"drag with gesture"});
+}
+
+}  // namespace studio_ui_test
+}  // namespace morvalet::studio
