@@ -99,6 +99,7 @@ Studio::~Studio() {
     release(take_overview);
     release(view_state);
     release(analysis_index);
+    release(held_plugin_changes);
     // The receiving ends go, so jobs still running find their channel
     // closed when they send.
     release(jobs);

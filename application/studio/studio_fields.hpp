@@ -14,6 +14,7 @@
 
 #include "application/processes/process_list.hpp"
 #include "application/studio/file_dialog_request.hpp"
+#include "application/studio/knob_text_cache.hpp"
 #include "application/studio/wall_clock.hpp"
 #include "model/automation.hpp"
 #include "model/object_id.hpp"
@@ -66,12 +67,20 @@ struct PresenceSockets {
 
 struct ClipboardState {};
 
-// 96 band levels from 20 Hz to 20000 Hz.
+// One spectrum for display: levels in dB, lowest band first. One taken from
+// a meter snapshot has 96 values from 20 Hz to 20000 Hz; the empty one has
+// no values and both bounds 0.
 struct Spectrum {
-    std::vector<float> bands;
+    std::vector<float> values;
+    double lowest = 0.0;   // Hz of the first band
+    double highest = 0.0;  // Hz of the last band
+    friend bool operator==(const Spectrum&, const Spectrum&) = default;
 };
 
-struct ViewState {};
+// What the panels draw from that the studio keeps up to date.
+struct ViewState {
+    KnobTextCache knob_texts;
+};
 struct ImportState {};
 struct ListedProject {
     std::filesystem::path folder;
