@@ -14,4 +14,13 @@ struct SampleClip {
     model::AudioReferenceRecord audio;
 };
 
+// What the drag ghost of a dragged recording draws: the recording, its
+// name and how long a placed copy would be.
+struct SamplePreview {
+    units::ContentHash recording;
+    std::string name;
+    units::Rational length;
+    friend bool operator==(const SamplePreview&, const SamplePreview&) = default;
+};
+
 }  // namespace morvalet::studio
