@@ -96,6 +96,7 @@ struct HomePrepared {
 struct StudioEnvironment {
     HomeServices* home = nullptr;
     WindowServices* window = nullptr;  // none: commands are named by their ids
+    ViewServices* views = nullptr;
     AccountServices* account = nullptr;
     AnnouncementServices* announcements = nullptr;
     PresenceServices* presence = nullptr;
@@ -366,6 +367,7 @@ public:
     // The services above the studio that its operations call back.
     HomeServices* home_services = nullptr;
     WindowServices* window_services = nullptr;
+    ViewServices* view_services = nullptr;
 
 private:
     explicit Studio(HomePrepared prepared, StudioClocks clocks);
