@@ -124,6 +124,23 @@ struct FakeHome final : HomeServices {
     }
 };
 
+// The views' helpers: the armed track takes played notes, pruning keeps
+// the place, and the dark side's theme has a background of its own.
+struct FakeViews final : ViewServices {
+    std::optional<model::ObjectId> note_input_track(const model::ProjectRecord&, std::optional<model::ObjectId> armed,
+                                                    const InterfacePlace&) const override {
+        return armed;
+    }
+    InterfacePlace prune_place(const InterfacePlace& place, const model::ProjectRecord&) const override {
+        return place;
+    }
+    render::Theme apply_tokens(const ThemeState& theme, bool dark) const override {
+        render::Theme resolved = theme.loaded;
+        resolved.surface_window.r = dark ? 0.1f : 0.9f;
+        return resolved;
+    }
+};
+
 // A command table of two commands.
 struct FakeWindow final : WindowServices {
     std::optional<std::string> command_message_id(std::string_view id) const override {
@@ -158,6 +175,9 @@ struct FakeWindow final : WindowServices {
     }
     void end_pointer_drag(StudioUi&, double, bool gesture_running) override {
         calls.push_back(gesture_running ? "drag with gesture" : "drag");
+    }
+    void change_hover_target(StudioUi&, const std::optional<HoverTarget>& target) override {
+        calls.push_back(target ? "hover" : "hover none");
     }
     // The dialogs started, with their start folders; the answering ends stay
     // here so that a test can answer.
@@ -317,6 +337,7 @@ struct StudioFixture {
     FakeAnnouncements announcement_services;
     FakePresence presence_services;
     FakeWindow window_services;
+    FakeViews view_services;
     std::shared_ptr<hardware::FakeAudioDevices> devices = std::make_shared<hardware::FakeAudioDevices>();
     hardware::FakeMidiPorts midi_ports;
 
@@ -373,6 +394,7 @@ struct StudioFixture {
         environment.announcements = &announcement_services;
         environment.presence = &presence_services;
         environment.window = &window_services;
+        environment.views = &view_services;
         environment.audio_devices = [devices = devices] { return devices; };
         environment.midi_ports = [this] { return midi_ports.table(); };
         environment.clocks.monotonic = [] { return Instant{} + std::chrono::hours(1); };

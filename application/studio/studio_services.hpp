@@ -15,6 +15,7 @@
 
 #include "application/processes/process_list.hpp"
 #include "application/studio/file_dialog_request.hpp"
+#include "application/studio/hover_target.hpp"
 #include "application/studio/clipboard_payload.hpp"
 #include "application/studio/file_job.hpp"
 #include "application/studio/settings.hpp"
@@ -25,6 +26,10 @@
 
 namespace morvalet::hardware {
 class AudioDevices;
+}
+
+namespace morvalet::model {
+struct ProjectRecord;
 }
 
 namespace morvalet::studio {
@@ -63,6 +68,21 @@ public:
     virtual FileJobResult bring_over_recordings(const PastingJob& job, processes::Process& process) = 0;
 };
 
+// What the studio asks of the views and the drawing layer.
+class ViewServices {
+public:
+    virtual ~ViewServices() = default;
+    // The track that receives played notes: the armed track when it has an
+    // instrument, else the first selected track that has one.
+    virtual std::optional<model::ObjectId> note_input_track(const model::ProjectRecord& song,
+                                                            std::optional<model::ObjectId> armed,
+                                                            const InterfacePlace& place) const = 0;
+    // The place without the objects the song no longer holds.
+    virtual InterfacePlace prune_place(const InterfacePlace& place, const model::ProjectRecord& song) const = 0;
+    // The chosen theme's tokens resolved for the dark or the light side.
+    virtual render::Theme apply_tokens(const ThemeState& theme, bool dark) const = 0;
+};
+
 // What the studio asks of the window and its command table.
 class WindowServices {
 public:
@@ -90,6 +110,9 @@ public:
     virtual std::optional<std::string> show_in_file_manager(const std::string& path) = 0;
     // Lets the running pointer drag act on the frame time.
     virtual void end_pointer_drag(StudioUi& ui, double frame_time, bool gesture_running) = 0;
+    // Tells the old and the new hover target and queues their actions; none
+    // means nothing is hovered.
+    virtual void change_hover_target(StudioUi& ui, const std::optional<HoverTarget>& target) = 0;
     // Starts the thread that shows the system file dialog of this kind.
     virtual FileDialogJob start_file_dialog(const std::shared_ptr<processes::ProcessList>& processes,
                                             FileDialogKind kind,

@@ -67,6 +67,53 @@ void StudioUi::handle_frame_time(double frame_time) {
     handle_view_actions();
 }
 
+bool StudioUi::update() {
+    Studio& s = *studio;
+    const model::ProjectRecord* song = s.song();
+    // Played notes go to this track; the MIDI input is polled with it.
+    std::optional<model::ObjectId> note_track;
+    if (!start_screen && song && s.view_services)
+        note_track = s.view_services->note_input_track(*song, s.armed_track, place);
+    (void)note_track;
+
+    std::optional<model::ObjectId> shown;
+    if (!start_screen && !place.tracks.empty()) shown = *place.tracks.begin();
+    if (shown != s.shown_track) {
+        // Another track's equalisers, even with the same devices, are other
+        // kernels: what was measured belongs to the old track.
+        s.shown_track = shown;
+        s.spectra.clear();
+        s.watched_device.reset();
+    }
+
+    bool dark = false;
+    switch (s.settings.appearance) {
+        case 0: dark = s.desktop_appearance && s.desktop_appearance->load() == DesktopAppearance::dark; break;
+        case 1: dark = true; break;
+        default: dark = false; break;
+    }
+    const bool palette_changed = dark != s.dark;
+    if (palette_changed) {
+        s.dark = dark;
+        if (s.view_services) s.resolved_theme = s.view_services->apply_tokens(s.theme, dark);
+    }
+
+    bool offer_changed = false;
+    if (s.presence_offer_visible && !offer) {
+        offer = OfferCard{};
+        offer_changed = true;
+    } else if (!s.presence_offer_visible && offer) {
+        offer.reset();
+        offer_changed = true;
+        if (hover && hover->kind == HoverTarget::Kind::Offer && s.window_services)
+            s.window_services->change_hover_target(*this, std::nullopt);
+    }
+
+    if (!offer_changed && !palette_changed) return false;
+    if (song && s.view_services) place = s.view_services->prune_place(place, *song);
+    return true;
+}
+
 bool StudioUi::next_wake_up(double frame_time) {
     const Studio& s = *studio;
     if (s.output && s.output->output) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "application/studio/action.hpp"
+#include "application/studio/hover_target.hpp"
 #include "application/studio/place_history.hpp"
 #include "application/studio/selection.hpp"
 #include "application/studio/studio.hpp"
@@ -25,17 +26,19 @@ namespace morvalet::studio {
 
 class StudioUi;
 
-// What is under the pointer.
-struct HoverTarget {
-    enum class Kind : std::uint8_t { View, Offer, TextFields, Other };
-    Kind kind = Kind::Other;
-    std::string view;  // for Kind::View
-    friend bool operator==(const HoverTarget&, const HoverTarget&) = default;
-};
-
 // A pointer drag under way; the window keeps what it needs of it.
 struct PointerDrag {
     std::string view;  // the view that owns the drag
+};
+
+// The card that offers to show the activity in the chat client; its
+// drawing reads the numbers.
+struct OfferCard {
+    std::array<double, 2> numbers{52.0, 94.0};
+    double line_count = 2.0;
+    double shown = 0.0;
+    double hover = 0.0;
+    friend bool operator==(const OfferCard&, const OfferCard&) = default;
 };
 
 // A text being edited outside the views (the window's own fields).
@@ -55,6 +58,10 @@ public:
     bool handle_key(const views::RawKeyEvent& event, double frame_time);
     void handle_text_input(const views::TextInput& input, double frame_time);
     void handle_frame_time(double frame_time);
+    // One pass of the window's loop: follows the shown track and the
+    // appearance, and the offer card; true when the window must be drawn
+    // again.
+    bool update();
     // True while something moves and the loop must wake again soon.
     bool next_wake_up(double frame_time);
     // Performs the whole queue; actions pushed meanwhile wait for the next
@@ -80,6 +87,7 @@ public:
     std::vector<std::uint8_t> window_requests;
     std::vector<Action> actions;
 
+    std::optional<OfferCard> offer;
     bool tooltip_pending = false;
     bool keyboard_kept = false;
     float scale = 1.0f;

@@ -241,6 +241,58 @@ TEST(StudioUiFrames, WakesWhileSomethingMoves) {
     }
 }
 
+TEST(StudioUiUpdate, FollowsTheShownTrackTheAppearanceAndTheOffer) {
+    Interface state;
+    auto& studio = *state.ui->studio;
+    EXPECT_FALSE(state.ui->update()) << "a quiet pass";
+
+    // Another first selected track empties the spectra, whatever it holds.
+    const auto first = studio.song()->tracks.begin()->first;
+    const auto second = std::next(studio.song()->tracks.begin())->first;
+    state.ui->place.tracks = {first, second};
+    state.ui->update();
+    studio.spectra[model::ObjectId{1, 1}] = Spectrum{};
+    studio.watched_device = model::ObjectId{1, 1};
+    state.ui->update();
+    EXPECT_EQ(studio.spectra.size(), 1u) << "the same shown track";
+    state.ui->place.tracks = {second};
+    state.ui->update();
+    EXPECT_EQ(studio.shown_track, second);
+    EXPECT_TRUE(studio.spectra.empty());
+    EXPECT_FALSE(studio.watched_device.has_value());
+
+    struct Appearance {
+        std::uint8_t setting;
+        DesktopAppearance desktop;
+        bool dark;
+    };
+    const Appearance appearances[] = {
+        {1, DesktopAppearance::unknown, true},  {0, DesktopAppearance::unknown, false},
+        {0, DesktopAppearance::dark, true},     {0, DesktopAppearance::light, false},
+        {2, DesktopAppearance::dark, false},
+    };
+    for (const auto& a : appearances) {
+        SCOPED_TRACE(int(a.setting));
+        const bool changes = a.dark != studio.dark;
+        studio.settings.appearance = a.setting;
+        studio.desktop_appearance->store(a.desktop);
+        EXPECT_EQ(state.ui->update(), changes);
+        EXPECT_EQ(studio.dark, a.dark);
+        EXPECT_EQ(studio.resolved_theme.surface_window.r, a.dark ? 0.1f : 0.9f);
+    }
+
+    studio.presence_offer_visible = true;
+    EXPECT_TRUE(state.ui->update());
+    ASSERT_TRUE(state.ui->offer.has_value());
+    EXPECT_EQ(*state.ui->offer, (OfferCard{{52.0, 94.0}, 2.0, 0.0, 0.0}));
+    EXPECT_FALSE(state.ui->update());
+    state.ui->hover = HoverTarget{HoverTarget::Kind::Offer, ""};
+    studio.presence_offer_visible = false;
+    EXPECT_TRUE(state.ui->update());
+    EXPECT_FALSE(state.ui->offer.has_value());
+    EXPECT_EQ(state.fixture.window_services.calls, std::vector<std::string>{"hover none"});
+}
+
 TEST(StudioUiFrames, ADragActsOnTheFrameTime) {
     Interface state;
     state.ui->handle_frame_time(1.0);
