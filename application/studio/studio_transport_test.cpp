@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,25 @@ TEST(Transport, PlayWithoutATakeWhereTheArmedTrackOrItsInputIsGone) {
         EXPECT_EQ(std::vector<std::string>(studio.status.begin(), studio.status.end()), c.status);
         EXPECT_EQ(t.engine.taken(), c.sent);
     }
+}
+
+TEST(Transport, ATakeThatCannotStartGivesItsInputBackAndPlaybackGoesOn) {
+    StudioWithOutput t;
+    Studio& studio = *t.studio;
+    // Something that is not a folder stands where the takes go.
+    const std::filesystem::path takes = studio.project.open->folder() / "takes";
+    std::filesystem::create_directories(takes.parent_path());
+    std::ofstream(takes) << "in the way";
+    studio.settings.input_monitoring = true;
+    studio.armed_track = track_named(studio, "Voice");
+    studio.handle_transport_request({TransportRequest::Play{}});
+    EXPECT_FALSE(studio.audio_take);
+    ASSERT_EQ(studio.status.size(), 1u);
+    EXPECT_TRUE(studio.status[0].starts_with("the take has nowhere to be written: ")) << studio.status[0];
+    ASSERT_TRUE(studio.output->input) << "the input is the open input again";
+    EXPECT_TRUE(studio.output->input->capture);
+    EXPECT_EQ(t.fixture.devices->input_requests.size(), 1u);
+    EXPECT_EQ(t.engine.taken().back(), "play 0/1");
 }
 
 TEST(Transport, AMonoCheckLeftOnIsSentToANewlyOpenedEngine) {
