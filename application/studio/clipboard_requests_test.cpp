@@ -6,10 +6,12 @@
 #include <chrono>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "application/studio/request_song_for_tests.hpp"
 #include "application/studio/studio.hpp"
+#include "application/studio/studio_ui.hpp"
 #include "model/project.hpp"
 
 namespace morvalet::studio {
@@ -215,6 +217,8 @@ TEST(PastingJob, AFailureIsKeptOnItsProcessAndChangesNothing) {
         EXPECT_EQ(result->kind(), FileJobResult::Kind::Failed);
         const FileJob& job = s.studio->jobs.entries.back();
         EXPECT_EQ(job.label.message, "process-pasting");
+        // The job's thread ends its process just after sending.
+        for (int i = 0; i < 500 && !job.process->ended(); ++i) std::this_thread::sleep_for(10ms);
         EXPECT_EQ(job.process->outcome(), no_thread ? "no thread to run it on: Resource temporarily unavailable"
                                                     : *s.fixture.home_services.pasting_failure);
         EXPECT_EQ(*s.studio->song(), before);
@@ -319,6 +323,31 @@ TEST(PlacingRecordings, ARefusedNewTrackPlacesNothing) {
     // The add-track refusal alone: no clip was tried on the last track.
     ASSERT_EQ(studio->status.size(), 1u);
     EXPECT_EQ(studio->status[0].rfind("That was refused: ", 0), 0u) << studio->status[0];
+}
+
+TEST(SampleActions, DragGhostPlacingAndKeyBindingsFromTheViews) {
+    ClipboardStudio s;
+    StudioUi ui(std::move(s.studio), 1.0f, 1.0f);
+    const auto drag = [&](std::uint8_t seed) {
+        ui.actions.push_back(Action{Action::SampleDrag{SampleDrag{recording(seed).recording, "dragged"}}});
+        ui.handle_view_actions();
+    };
+    drag(1);
+    EXPECT_FALSE(ui.sample_preview) << "no pointer drag under way";
+    ui.pointer_drag = PointerDrag{"arrangement"};
+    drag(9);
+    EXPECT_FALSE(ui.sample_preview) << "no clip plays it";
+    drag(1);
+    EXPECT_EQ(ui.sample_preview, (SamplePreview{recording(1).recording, "dragged", beats(4)}));
+
+    const std::size_t clips = ui.studio->song()->clips.size();
+    const model::ObjectId voice = request_testing::track_named(*ui.studio, "Voice");
+    ui.actions.push_back(Action{Action::PlaceSample{PlaceSample{recording(1).recording, voice, beats(40)}}});
+    ui.actions.push_back(Action{Action::KeyBinding{{KeyBindingChange::Bind{"edit.copy", "Ctrl+C"}}}});
+    ui.handle_view_actions();
+    EXPECT_EQ(ui.studio->song()->clips.size(), clips + 1);
+    EXPECT_EQ(model::clips_on_track(*ui.studio->song(), voice).back()->start, beats(40));
+    EXPECT_EQ(ui.studio->key_bindings.user.at("edit.copy"), std::vector<std::string>{"Ctrl+C"});
 }
 
 }  // namespace clipboard_requests_test
