@@ -124,15 +124,17 @@ struct FakeHome final : HomeServices {
     }
 };
 
-// The views' helpers: the armed track takes played notes, pruning keeps
-// the place, and the dark side's theme has a background of its own.
+// The views' helpers: the armed track takes played notes, pruning drops
+// tracks the song does not hold, and the dark side's theme has a background of its own.
 struct FakeViews final : ViewServices {
     std::optional<model::ObjectId> note_input_track(const model::ProjectRecord&, std::optional<model::ObjectId> armed,
                                                     const InterfacePlace&) const override {
         return armed;
     }
-    InterfacePlace prune_place(const InterfacePlace& place, const model::ProjectRecord&) const override {
-        return place;
+    InterfacePlace prune_place(const InterfacePlace& place, const model::ProjectRecord& song) const override {
+        InterfacePlace kept = place;
+        std::erase_if(kept.tracks, [&](model::ObjectId id) { return !song.tracks.contains(id); });
+        return kept;
     }
     render::Theme apply_tokens(const ThemeState& theme, bool dark) const override {
         render::Theme resolved = theme.loaded;

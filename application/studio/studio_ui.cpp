@@ -231,6 +231,9 @@ void StudioUi::perform(Action& action) {
 void StudioUi::handle_view_actions() {
     std::vector<Action> queued = std::exchange(actions, {});
     for (auto& action : queued) perform(action);
+    // Objects the song no longer holds leave the selection.
+    if (const auto* song = studio->song(); song && studio->view_services)
+        place = studio->view_services->prune_place(place, *song);
     keyboard_kept = false;
     if (!start_screen)
         for (auto& [name, view] : views)

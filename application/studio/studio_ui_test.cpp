@@ -8,6 +8,7 @@
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "model/project.hpp"
+#include "versioning/line_of_work.hpp"
 
 namespace morvalet::studio {
 namespace studio_ui_test {
@@ -131,6 +132,12 @@ TEST(StudioUiActions, EachKindBuiltHereIsPerformed) {
          {},
          {},
          "Dragged"},
+        {"restore an earlier value, then the same again",
+         {Action{Action::RestoreValue{command::field_value::Name{"Earlier"}, command::Field::song(command::FieldKind::project_name)}},
+          Action{Action::RestoreValue{command::field_value::Name{"Earlier"}, command::Field::song(command::FieldKind::project_name)}}},
+         {},
+         {},
+         "Earlier"},
         {"undo one of mine, then again on the same objects",
          {Action{Action::Edit{SetVolume{keys, -20.0f}}}, Action{Action::UndoMine{{keys}}}},
          {"Undid \"Set volume\""},
@@ -165,6 +172,11 @@ TEST(StudioUiActions, EachKindBuiltHereIsPerformed) {
         EXPECT_EQ(state.status(), c.status);
         EXPECT_EQ(state.fixture.window_services.calls, c.calls);
         EXPECT_EQ(studio.song()->name, c.song_name.value_or(before));
+        if (c.name == std::string("restore an earlier value, then the same again")) {
+            EXPECT_EQ(versioning::line_in_use(*studio.history()).session.transactions.back().kind,
+                      command::EditKind::restore_earlier_value);
+            EXPECT_FALSE(studio.redo_available);
+        }
     }
     EXPECT_EQ(studio.song()->tracks.at(keys).mixer.volume, volume) << "undone";
     EXPECT_TRUE(studio.redo_available);
@@ -195,13 +207,16 @@ TEST(StudioUiActions, ActionsPushedWhilePerformingWaitForTheNext) {
     EXPECT_TRUE(state.ui->actions.empty());
 }
 
-TEST(StudioUiActions, ClosingTheDialogAndKeepingTheKeyboard) {
+TEST(StudioUiActions, AfterwardsThePlaceIsPrunedAndTheKeyboardAsked) {
     Interface state;
     state.add_view("keyboard", false, false).typing = true;
     state.ui->dialog = std::make_unique<FakeView>(state.log, "dialog", true, true);
+    const auto kept = state.ui->studio->song()->tracks.begin()->first;
+    state.ui->place.tracks = {kept, model::ObjectId{0xffff, 9}};
     state.ui->actions = {Action{Action::Overlay{}}, Action{Action::Overlay{}}};
     state.ui->handle_view_actions();
     EXPECT_EQ(state.ui->dialog, nullptr);
+    EXPECT_EQ(state.ui->place.tracks, IdSet{kept}) << "what the song no longer holds leaves the place";
     EXPECT_TRUE(state.ui->keyboard_kept);
     state.ui->start_screen = std::make_unique<FakeView>(state.log, "start", false, false);
     state.ui->handle_view_actions();
