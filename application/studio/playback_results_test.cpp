@@ -214,16 +214,16 @@ TEST(PluginChanges, WaitForARunningDragToFinish) {
     const std::size_t before = song.transactions();
 
     studio.apply_gesture_edit({GestureStep::Begin{}});
-    studio.apply_gesture_edit({GestureStep::Step{edit::SetVolume{keys, -3.0f}}});
+    studio.apply_gesture_edit({GestureStep::Step{edit::SetVolume{keys, -13.0f}}});
     feeder.mailboxes.captured_states->append({{{1, 0.1}}, song.plugin, std::nullopt});
     feeder.mailboxes.captured_states->append({{{1, 0.2}}, song.plugin, std::nullopt});
     EXPECT_TRUE(studio.take_playback_results());
     EXPECT_FALSE(studio.take_playback_results()) << "held changes are no news";
-    studio.apply_gesture_edit({GestureStep::Step{edit::SetVolume{keys, -6.0f}}});
+    studio.apply_gesture_edit({GestureStep::Step{edit::SetVolume{keys, -17.0f}}});
     studio.apply_gesture_edit({GestureStep::End{}});
     EXPECT_TRUE(studio.status.empty()) << "no step of the drag was refused";
     EXPECT_EQ(song.transactions(), before + 1) << "the drag is one transaction";
-    EXPECT_EQ(studio.song()->tracks.at(keys).mixer.volume, -6.0f);
+    EXPECT_EQ(studio.song()->tracks.at(keys).mixer.volume, -17.0f);
 
     studio.take_playback_results();
     EXPECT_EQ(song.transactions(), before + 3) << "both changes, in order";
