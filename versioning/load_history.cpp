@@ -31,10 +31,6 @@ std::string_view text_of(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Objects are read this many at a time, in parallel, and then taken in
-// journal order, so the outcome is the one-at-a-time loop's.
-constexpr std::size_t read_batch = 1024;
-
 // The cores this thread may run on (a pinned process reads on one thread).
 unsigned reading_threads() {
     cpu_set_t set;
@@ -43,51 +39,68 @@ unsigned reading_threads() {
     return static_cast<unsigned>(std::clamp(cores, 1, 8));
 }
 
-// Each reading thread takes this many objects at a time: a group the store
-// asks of the kernel together.
+// Objects are read in groups of this many: a group the store hands the
+// kernel together.
 constexpr std::size_t read_group = 32;
 
 // Reads and parses the objects `hashes` on up to `reading_threads()`
-// threads, a batch at a time, then calls `take(hash, parsed)` for each in
-// order, stopping at the first `take` that fails. Reading stops at the
-// batch where that happens, as the one-at-a-time loop would.
+// threads, each taking the next group nobody reads yet, and calls
+// `take(hash, parsed)` for each in journal order as its group is ready,
+// stopping at the first `take` that fails; so the outcome is the
+// one-at-a-time loop's. The calling thread reads later groups while the one
+// it needs is not ready, and no thread waits for another except for that.
 template <class Parse, class Take>
 base::Status<HistoryError> read_in_order(const store::Store& store, std::span<const ContentHash> hashes,
                                          Parse parse, Take take) {
     using Parsed = decltype(parse(store.read_file(hashes[0])));
-    const std::size_t threads = std::min<std::size_t>(reading_threads(), (hashes.size() + read_group - 1) / read_group);
-    // One reader per thread, kept from batch to batch: each holds its own
-    // kernel ring and buffers, and is used by one thread at a time.
-    std::vector<std::unique_ptr<store::FileBatchReader>> readers(std::max<std::size_t>(threads, 1));
-    std::vector<std::optional<Parsed>> parsed;
-    for (std::size_t start = 0; start < hashes.size(); start += read_batch) {
-        const auto batch = hashes.subspan(start, std::min(read_batch, hashes.size() - start));
-        parsed.clear();
-        parsed.resize(batch.size());
-        std::atomic<std::size_t> next{0};
-        const auto work = [&](std::size_t worker) {
-            auto& reader = readers[worker];
-            if (!reader) reader = std::make_unique<store::FileBatchReader>(store);
-            for (std::size_t from = next.fetch_add(read_group); from < batch.size();
-                 from = next.fetch_add(read_group)) {
-                const auto group = batch.subspan(from, std::min(read_group, batch.size() - from));
-                auto bytes = reader->read(group);
-                for (std::size_t i = 0; i < group.size(); ++i) parsed[from + i].emplace(parse(std::move(bytes[i])));
-            }
-        };
-        {
-            std::vector<std::jthread> pool;
-            for (std::size_t w = 1; w < threads; ++w) {
-                // Without another thread the calling one reads the rest.
-                try {
-                    pool.emplace_back(work, w);
-                } catch (const std::system_error&) {
-                    break;
+    const std::size_t groups = (hashes.size() + read_group - 1) / read_group;
+    std::vector<std::optional<Parsed>> parsed(hashes.size());
+    std::vector<std::atomic<bool>> ready(groups);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    // Claims the next group and reads it; false when none is left to claim.
+    const auto read_next = [&](store::FileBatchReader& reader) {
+        if (stopped.load(std::memory_order_relaxed)) return false;
+        const std::size_t g = next.fetch_add(1);
+        if (g >= groups) return false;
+        const std::size_t from = g * read_group;
+        const auto group = hashes.subspan(from, std::min(read_group, hashes.size() - from));
+        auto bytes = reader.read(group);
+        for (std::size_t i = 0; i < group.size(); ++i) parsed[from + i].emplace(parse(std::move(bytes[i])));
+        ready[g].store(true, std::memory_order_release);
+        ready[g].notify_all();
+        return true;
+    };
+
+    store::FileBatchReader own(store);
+    std::vector<std::jthread> pool;
+    const std::size_t threads = std::min<std::size_t>(reading_threads(), groups);
+    for (std::size_t w = 1; w < threads; ++w) {
+        // Without another thread the calling one reads the rest.
+        try {
+            pool.emplace_back([&] {
+                store::FileBatchReader reader(store);
+                while (read_next(reader)) {
                 }
-            }
-            work(0);
+            });
+        } catch (const std::system_error&) {
+            break;
         }
-        for (std::size_t i = 0; i < batch.size(); ++i) MORVALET_CHECK(take(batch[i], std::move(*parsed[i])));
+    }
+    // However the taking ends, the readers stop claiming groups before the
+    // pool is joined.
+    struct StopReading {
+        std::atomic<bool>& stopped;
+        ~StopReading() { stopped.store(true, std::memory_order_relaxed); }
+    } const stop_reading{stopped};
+
+    for (std::size_t g = 0; g < groups; ++g) {
+        while (!ready[g].load(std::memory_order_acquire)) {
+            if (!read_next(own)) ready[g].wait(false, std::memory_order_acquire);
+        }
+        const std::size_t from = g * read_group;
+        for (std::size_t i = from; i < std::min(from + read_group, hashes.size()); ++i)
+            MORVALET_CHECK(take(hashes[i], std::move(*parsed[i])));
     }
     return {};
 }

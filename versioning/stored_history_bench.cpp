@@ -1,20 +1,27 @@
 // Loading a long stored history, and saving it again after one edit.
 //
-// The project: 64 tracks, one clip showing a content of 20000 notes, and a
-// journal of 100000 renames with a checkpoint 255 transactions before the end,
-// as the history takes one every 256. Loading reads every transaction and
+// The project: the long history of long_history_for_benchmarks.hpp. Loading
+// reads every transaction and
 // replays only those after the checkpoint; a save after one edit writes one
 // transaction, the segments, the head and the reference.
+//
+// The store is made in memory (/dev/shm) and copied to the disk (the
+// temporary folder), and loading is timed from each on one core and on up to
+// four; `cat` reading every file of the store in the same run is the floor
+// the store's reading is set beside.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "base/benchmark_measures.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
 #include "versioning/load_history.hpp"
+#include "versioning/long_history_for_benchmarks.hpp"
 #include "versioning/materialize.hpp"
 #include "versioning/write_history.hpp"
 
@@ -22,55 +29,11 @@ namespace morvalet::versioning {
 namespace {
 
 namespace fs = std::filesystem;
-namespace o = command::operation;
-namespace fv = command::field_value;
 
-constexpr std::size_t journal_length = 100000;
-constexpr std::size_t track_count = 64;
-constexpr std::size_t note_count = 20000;
-constexpr std::uint64_t creator = 9;
-
-Timestamp stamp_of(std::size_t i) { return {1000 + i, 0, creator}; }
-
-Transaction rename(std::size_t i) {
-    Covers seen;
-    if (i > 0) commands::raise_covers(seen, stamp_of(i - 1));
-    return Transaction{std::nullopt,
-                       {o::Assign{command::Field::song(command::FieldKind::project_name), fv::Name{"Untitled"},
-                                  fv::Name{"Take " + std::to_string(i)}}},
-                       stamp_of(i),
-                       std::move(seen),
-                       command::EditKind::rename_project};
-}
-
-model::ProjectRecord big_song() {
-    model::IdAllocator ids{creator, 1};
-    model::ProjectRecord song = *model::new_project(ids);
-    const model::ObjectId master = song.master;
-    model::ObjectId first_track{};
-    for (std::size_t t = 0; t < track_count; ++t) {
-        model::TrackRecord track;
-        track.id = *ids.allocate();
-        track.parent = master;
-        track.order = *model::OrderKey::from_bytes({static_cast<std::uint8_t>(t + 1)});
-        track.name = "Track " + std::to_string(t + 1);
-        if (t == 0) first_track = track.id;
-        song.tracks.emplace(track.id, track);
-    }
-    model::NoteMap notes;
-    for (std::size_t n = 0; n < note_count; ++n) {
-        const model::ObjectId id = *ids.allocate();
-        notes.emplace(id, model::NoteRecord{id, 4800 + static_cast<std::int32_t>(n % 24) * 100,
-                                            rational::exact(static_cast<std::int64_t>(n), 4),
-                                            rational::exact(1, 4), 100});
-    }
-    const model::ObjectId content = *ids.allocate();
-    song.contents.emplace(content, model::ContentRecord{std::move(notes)});
-    const model::ObjectId clip = *ids.allocate();
-    song.clips.emplace(clip, *model::clip_new("Long", clip, first_track, content, rational::exact(0, 1),
-                                              rational::exact(static_cast<std::int64_t>(note_count), 4)));
-    return song;
-}
+using long_history::creator;
+using long_history::journal_length;
+using long_history::rename;
+using long_history::stamp_of;
 
 struct StoredProject {
     fs::path root;
@@ -78,8 +41,8 @@ struct StoredProject {
     ContentHash head;
 };
 
-// Removes the benchmark's store when the program ends: it holds some 200,000
-// files, in memory where /dev/shm is used.
+// Removes the benchmark's stores when the program ends: each holds some
+// 200,000 files, in memory where /dev/shm is used.
 struct RemovedAtExit {
     fs::path root;
     ~RemovedAtExit() {
@@ -88,32 +51,21 @@ struct RemovedAtExit {
     }
 };
 
+fs::path made_folder(const fs::path& under) {
+    std::string pattern = under / "history-bench-XXXXXX";
+    if (!::mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
 // Made once: writing 100000 objects takes longer than any measurement.
 StoredProject& stored_project() {
     static StoredProject project = [] {
         StoredProject made;
-        std::string pattern = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                              "history-bench-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        made.root = pattern;
-        ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+        made.root = made_folder(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
+        ::setenv("XDG_RUNTIME_DIR", made.root.c_str(), 1);
         made.store.emplace(*store::Store::open(made.root / "store"));
 
-        History history;
-        history.replica = creator;
-        history.stored.creator = creator;
-        model::IdAllocator ids{creator, 1};
-        history.stored.initial = *model::new_project(ids);
-        for (std::size_t i = 0; i < journal_length; ++i) {
-            commands::raise_covers(history.main.covers, stamp_of(i));
-            add_to_journal(history.stored, rename(i));
-        }
-        Checkpoint checkpoint;
-        checkpoint.state = big_song();
-        const std::size_t covered = journal_length - 255;
-        commands::raise_covers(checkpoint.covers, stamp_of(covered - 1));
-        checkpoint.transaction_count = covered;
-        history.stored.checkpoint = std::move(checkpoint);
+        const History history = long_history::long_history();
         made.head = *write_whole_history(history, *made.store, "project");
         return made;
     }();
@@ -121,26 +73,106 @@ StoredProject& stored_project() {
     return project;
 }
 
+// The same store copied file by file into the temporary folder, which is on
+// the disk here; its files are then in the page cache, as a project's are
+// when it was just saved or opened before.
+StoredProject& stored_project_on_disk() {
+    static StoredProject project = [] {
+        const StoredProject& in_memory = stored_project();
+        StoredProject made;
+        made.root = made_folder(fs::temp_directory_path());
+        fs::copy(in_memory.root / "store", made.root / "store", fs::copy_options::recursive);
+        made.store.emplace(*store::Store::open(made.root / "store"));
+        made.head = in_memory.head;
+        return made;
+    }();
+    static const RemovedAtExit removed{project.root};
+    return project;
+}
+
+StoredProject& stored_project(const benchmark::State& state) {
+    return state.range(0) == 0 ? stored_project() : stored_project_on_disk();
+}
+
+// Lets this thread, and the reading threads it starts, run on the first
+// `cores` of the processors it may use; the old set comes back at the end.
+class OnCores {
+public:
+    explicit OnCores(std::int64_t cores) {
+        ::sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t chosen;
+        CPU_ZERO(&chosen);
+        std::int64_t taken = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+            if (!CPU_ISSET(cpu, &before_)) continue;
+            CPU_SET(cpu, &chosen);
+            ++taken;
+        }
+        ::sched_setaffinity(0, sizeof chosen, &chosen);
+    }
+    ~OnCores() { ::sched_setaffinity(0, sizeof before_, &before_); }
+    OnCores(const OnCores&) = delete;
+    OnCores& operator=(const OnCores&) = delete;
+
+private:
+    cpu_set_t before_{};
+};
+
+// Rows: where the store is (0 memory, 1 disk), how many cores may be used.
+void store_rows(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"disk", "cores"});
+    for (int disk : {0, 1})
+        for (int cores : {1, 4}) b->Args({disk, cores});
+}
+
 void BM_LoadHistory(benchmark::State& state) {
-    StoredProject& project = stored_project();
+    StoredProject& project = stored_project(state);
+    const OnCores cores(state.range(1));
     for (auto _ : state) {
         auto history = load_history(*project.store, project.head, creator);
         if (!history) state.SkipWithError(describe(history.error()).c_str());
         benchmark::DoNotOptimize(history);
     }
 }
-BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadHistory)->Apply(store_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The store reading alone: head, segments, every transaction, the checkpoint.
 void BM_ReadStoredParts(benchmark::State& state) {
-    StoredProject& project = stored_project();
+    StoredProject& project = stored_project(state);
+    const OnCores cores(state.range(1));
     for (auto _ : state) {
         auto parts = load_stored_parts(*project.store, project.head);
         if (!parts) state.SkipWithError(describe(parts.error()).c_str());
         benchmark::DoNotOptimize(parts);
     }
 }
-BENCHMARK(BM_ReadStoredParts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadStoredParts)->Apply(store_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// `cat` reading every file of the same store (each transaction's chunk list
+// and chunk, the segments, the head, the checkpoint), one process at a time
+// as xargs starts them.
+void BM_CatEveryObject(benchmark::State& state) {
+    StoredProject& project = stored_project(state);
+    const std::vector<std::string> command = {
+        "sh", "-c", "find \"$1\" -type f -print0 | xargs -0 cat", "sh", project.store->root().string()};
+    for (auto _ : state) {
+        const auto run = morvalet::bench::run_program(command, "/dev/null");
+        if (!run.succeeded) {
+            state.SkipWithError("cat could not read the store");
+            break;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    state.SetLabel(morvalet::bench::outside_label(
+        "cat", "BM_ReadStoredParts/disk:" + std::to_string(state.range(0)) + "/cores:1"));
+}
+BENCHMARK(BM_CatEveryObject)
+    ->ArgNames({"disk"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Counts the objects a save writes.
 class CountingStore final : public HistoryStore {
