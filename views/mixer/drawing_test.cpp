@@ -82,6 +82,14 @@ TEST_F(MixerPicture, SpectrumFromEightPixelsUp) {
     EXPECT_TRUE(looks_like(picture(800, 100).at(560, 90), theme.surface_window));
 }
 
+TEST_F(MixerPicture, StripsScrolledAwayKeepTheirMetersMoving) {
+    // 200 px show Keys and Drums only; Bass lies at 304.
+    fixture.base.track_levels[bass] = {0.5f, 0.5f};
+    picture(200, 300);
+    EXPECT_NEAR(view.strips.at(bass).left.level_db, -6.02f, 0.01f);
+    EXPECT_TRUE(view.animating(fixture.model(), 100));
+}
+
 TEST_F(MixerPicture, StripsOfGoneTracksAreDropped) {
     picture();
     EXPECT_TRUE(view.strips.contains(vocal));

@@ -71,7 +71,8 @@ Color chip_color(const Theme& theme, const StripLayout& strip) {
     return theme.tracks[index];
 }
 
-void draw_strip(const studio::ViewModel& model, Painter& painter, const StripLayout& strip, StripState& state) {
+void draw_strip(const studio::ViewModel& model, Painter& painter, const StripLayout& strip, StripState& state,
+                bool visible) {
     const Theme& theme = model.theme;
     const model::TrackRecord& track = *strip.track;
     const bool master = strip.kind == StripKind::Master;
@@ -83,6 +84,8 @@ void draw_strip(const studio::ViewModel& model, Painter& painter, const StripLay
     }
     state.left.update(levels.first, model.clock);
     state.right.update(levels.second, model.clock);
+    // Meters keep falling while scrolled away; only the painting is skipped.
+    if (!visible) return;
     const bool selected = !master && model.selection.tracks.contains(track.id);
 
     painter.fill_rect(strip.strip, selected ? theme.surface_raised : theme.surface_panel, 0);
@@ -184,8 +187,10 @@ void MixerView::draw(const views::ViewModel& model, render::Painter& painter, Re
 
     if (const std::optional<MeterPanelLayout> panel = meter_panel_layout(layouts, rect))
         mixer_drawing::draw_meter_panel(model, painter, *panel);
-    for (const StripLayout& strip : layouts)
-        mixer_drawing::draw_strip(model, painter, strip, strip_state(*this, *model.localizer, *strip.track));
+    for (const StripLayout& strip : layouts) {
+        const bool visible = strip.strip.right() > rect.x && strip.strip.x < rect.right();
+        mixer_drawing::draw_strip(model, painter, strip, strip_state(*this, *model.localizer, *strip.track), visible);
+    }
 }
 
 }  // namespace morvalet::mixer
