@@ -150,7 +150,8 @@ BENCHMARK(BM_ReadStoredParts)->Apply(store_rows)->Unit(benchmark::kMillisecond)-
 
 // `cat` reading every file of the same store (each transaction's chunk list
 // and chunk, the segments, the head, the checkpoint), one process at a time
-// as xargs starts them.
+// as xargs starts them. Once: cat maps and unmaps a buffer for every file,
+// which costs it far longer than loading takes.
 void BM_CatEveryObject(benchmark::State& state) {
     StoredProject& project = stored_project(state);
     const std::vector<std::string> command = {
@@ -172,7 +173,7 @@ BENCHMARK(BM_CatEveryObject)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 
 // Counts the objects a save writes.
 class CountingStore final : public HistoryStore {
