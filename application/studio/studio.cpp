@@ -142,6 +142,7 @@ std::expected<std::unique_ptr<Studio>, std::string> Studio::open(const StudioOpt
     studio->home_services = environment.home;
     studio->window_services = environment.window;
     studio->view_services = environment.views;
+    studio->announcement_services = environment.announcements;
 
     auto ports = environment.midi_ports ? environment.midi_ports() : nullptr;
     if (ports) studio->midi_input = midi::open_inputs(std::move(ports), studio->clocks.monotonic);

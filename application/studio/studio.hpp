@@ -368,6 +368,7 @@ public:
     HomeServices* home_services = nullptr;
     WindowServices* window_services = nullptr;
     ViewServices* view_services = nullptr;
+    AnnouncementServices* announcement_services = nullptr;
 
 private:
     explicit Studio(HomePrepared prepared, StudioClocks clocks);

@@ -267,6 +267,12 @@ struct FakeAnnouncements final : AnnouncementServices {
                  (show_notices ? "notices" : "-"));
         return std::make_unique<LoggedAnnouncementJob>(DropNote{log, "announcements", look_on_drop});
     }
+    // Acting on the banner shows this folder.
+    std::optional<std::filesystem::path> shown_folder;
+    std::optional<std::filesystem::path> handle_announcement_action(Studio&, const AnnouncementChoice& choice) override {
+        log->add(choice.dismiss ? "announcement dismissed" : "announcement acted on");
+        return choice.dismiss ? std::nullopt : shown_folder;
+    }
 };
 
 struct FakePresence final : PresenceServices {

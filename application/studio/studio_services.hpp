@@ -40,6 +40,7 @@ class StudioUi;
 struct CommandArgument;
 struct InterfacePlace;
 struct PopupMenu;
+struct AnnouncementChoice;
 
 // The studio program's options as far as the studio reads them.
 struct StudioOptions {
@@ -173,6 +174,9 @@ public:
     virtual std::unique_ptr<AnnouncementJob> start_announcement_fetch(
         const std::shared_ptr<processes::ProcessList>& processes, const MasterKey& key, bool check_for_updates,
         bool show_notices) = 0;
+    // Acts on the person's choice on the banner; a folder to show, if any.
+    virtual std::optional<std::filesystem::path> handle_announcement_action(Studio& studio,
+                                                                            const AnnouncementChoice& choice) = 0;
 };
 
 class PresenceClient {

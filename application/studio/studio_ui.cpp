@@ -218,6 +218,12 @@ void StudioUi::perform(Action& action) {
                     sample_preview = SamplePreview{contents.drag.recording, contents.drag.name, found->length};
             } else if constexpr (std::is_same_v<Contents, Action::PlaceSample>) {
                 s.place_sample_at(contents.place.recording, contents.place.track, contents.place.position);
+            } else if constexpr (std::is_same_v<Contents, Action::Announcement>) {
+                if (!s.announcement_services) return;
+                const auto folder = s.announcement_services->handle_announcement_action(s, contents.choice);
+                if (!folder || !s.window_services) return;
+                if (auto failure = s.window_services->show_in_file_manager(folder->string()))
+                    s.push_status(folder->string() + ": " + *failure);
             } else if constexpr (std::is_same_v<Contents, Action::Window>) {
                 window_requests.push_back(contents.code);
             } else {

@@ -156,12 +156,18 @@ TEST(StudioUiActions, EachKindBuiltHereIsPerformed) {
          std::nullopt},
         {"unknown command", {Action{Action::Command{"no.such"}}}, {"no.such is not built yet"}, {}, std::nullopt},
         {"menu", {Action{Action::Menu{}}}, {}, {"menu"}, std::nullopt},
+        {"announcement",
+         {Action{Action::Announcement{{true}}}, Action{Action::Announcement{{false}}}},
+         {"/missing/update: no such file"},
+         {"show /missing/update"},
+         std::nullopt},
         {"open path",
          {Action{Action::OpenPath{"/music/a.wav"}}, Action{Action::OpenPath{"/missing/b.wav"}}},
          {"/missing/b.wav could not be opened: no such file"},
          {"show /music/a.wav", "show /missing/b.wav"},
          std::nullopt},
     };
+    state.fixture.announcement_services.shown_folder = "/missing/update";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         studio.status.clear();
