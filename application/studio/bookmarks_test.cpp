@@ -51,7 +51,7 @@ TEST(Bookmarks, RowsAreNewestFirstWithTheirIndexAndAge) {
 TEST(Bookmarks, TryingAgainOpensTheBookmarkAsAnIdea) {
     ThreeBookmarks s;
     s.studio->try_again_from_bookmark(3);
-    EXPECT_EQ(s.studio->status.back(), "That bookmark is no longer in the history.");
+    EXPECT_EQ(s.studio->status.back(), "That bookmark is no longer in this project");
     EXPECT_FALSE(s.studio->history()->in_use);
 
     s.studio->redo_available = true;

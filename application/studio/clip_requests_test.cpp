@@ -71,7 +71,7 @@ TEST(PerClipRequests, ChangeEachClipOrSayTheLimit) {
     const auto reversed = [](const model::AudioReferenceRecord& a) { return std::string(a.reversed ? "back" : "fore"); };
     const std::string far = "A recording can be moved by two octaves at most.";
     const std::string level_limit = "A clip's level stays between 60 dB down and 24 dB up.";
-    const std::string tempo_limit = "A recording's tempo stays between 20 and 400 BPM.";
+    const std::string tempo_limit = "That would be a tempo outside what a song can have.";
     const Case cases[] = {
         {"transpose up past two octaves",
          {{"A", beats(0), beats(4), recording(1)},

@@ -35,7 +35,7 @@ TEST(Arming, TogglesTheSmallestSelectedTrackThatIsInTheSong) {
     ASSERT_LT(drums, voice);
 
     studio->arm_selected_track({});
-    EXPECT_EQ(statuses(*studio), (std::vector<std::string>{"Select a track to record on."}));
+    EXPECT_EQ(statuses(*studio), (std::vector<std::string>{"Select the track to record on first."}));
     EXPECT_FALSE(studio->armed_track);
 
     struct Step {
@@ -195,7 +195,7 @@ TEST(RecordCommand, StopsATakePlaysAnArmedTrackOrArmsTheSelection) {
         {"armed", Before::armed, false, {"play 0/1"}, true, {}},
         {"armed track deleted", Before::armed_track_deleted, true, {"play 0/1"}, true, {}},
         {"nothing armed", Before::nothing_armed, true, {"play 0/1"}, true, {}},
-        {"nothing armed or selected", Before::nothing_armed, false, {}, false, {"Select a track to record on."}},
+        {"nothing armed or selected", Before::nothing_armed, false, {}, false, {"Select the track to record on first."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

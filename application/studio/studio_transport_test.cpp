@@ -282,8 +282,8 @@ TEST(CountInSetting, CyclesThroughNoneOneAndTwoBarsAndSavesEachStep) {
     const std::vector<Step> steps{
         {0, 1, "Takes start after one bar of count-in"},
         {1, 2, "Takes start after 2 bars of count-in"},
-        {2, 0, "Takes start at once, with no count-in"},
-        {7, 0, "Takes start at once, with no count-in"},
+        {2, 0, "Takes start without a count-in"},
+        {7, 0, "Takes start without a count-in"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(static_cast<int>(step.before));

@@ -78,7 +78,7 @@ status-tempo-change-at-start = The song's own tempo is set in the transport; a t
 marker-name = Marker { $number }
 command-marker-remove = Remove marker
 command-transport-loop-selection = Loop the selection
-status-loop-needs-clips = Select clips to loop over them.
+status-loop-needs-clips = Select the clips to loop first
 command-transport-metronome = Metronome on or off
 command-transport-count-in = Count-in
 command-transport-tap-tempo = Tap tempo
@@ -815,7 +815,7 @@ process-writing = Writing { $name }
 process-importing = Importing { $name }
 process-scanning-plugins = Looking for plugins
 process-loading-plugin = Loading { $name }
-status-plugin-not-found = The plugin is no longer on this computer.
+status-plugin-not-found = That plugin is no longer on this computer
 process-importing-files = Importing { $count } files
 process-pasting = Bringing over the recordings of what was copied
 status-copy-saved = A copy was saved as { $path }
@@ -1152,7 +1152,7 @@ clip-fade-out = Fade out from the playhead
 clip-fade-out-description = Fades the clip out from the playhead to its end.
 clip-fades-clear = Remove fades
 clip-fades-clear-description = Takes away the clip's fades.
-status-clip-tempo-out-of-range = A recording's tempo stays between 20 and 400 BPM.
+status-clip-tempo-out-of-range = That would be a tempo outside what a song can have.
 status-clip-transposed-far = A recording can be moved by two octaves at most.
 status-clip-level-limit = A clip's level stays between 60 dB down and 24 dB up.
 status-fade-needs-cursor = Put the playhead inside the clip: the fade ends, or begins, there.
@@ -1194,7 +1194,7 @@ command-divergence-bring-back = Bring back the other version
 clip-consolidate = Join into one clip
 arrangement-consolidate = Join into one clip
 status-consolidate-needs-clips = Select two or more clips of notes on one track to make one clip of them
-status-consolidate-refused = These clips cannot be joined into one.
+status-consolidate-refused = Only clips of notes on one track can be made into one clip; recordings are joined by rendering, which is not built yet
 history-when-here = { $age } on this computer
 history-when-elsewhere = { $age } on another computer
 history-last-change = Last changed: { $edit }, { $when }
@@ -1214,7 +1214,7 @@ note-clear = Clear the note
 command-project-note = Project note…
 bookmark-name = It was good here { $count }
 bookmark-set = Marked "{ $name }" in History
-bookmark-gone = That bookmark is no longer in the history.
+bookmark-gone = That bookmark is no longer in this project
 bookmark-opened = Working on "{ $name }" as an idea; the song as it is now is one command away
 bookmark-none = No bookmarks yet: press B where the song sounds right
 command-history-bookmark = Mark this moment
@@ -1469,7 +1469,7 @@ status-take-gap =
        *[other] The take has a gap: { $number } frames were lost while the computer was busy.
     }
 status-take-short = The take is shorter than what was sung: { $reason }
-status-select-track-to-record = Select a track to record on.
+status-select-track-to-record = Select the track to record on first.
 status-take-empty = Nothing was played, so no clip was made.
 status-take-notes-dropped =
     { $count ->
@@ -1477,7 +1477,7 @@ status-take-notes-dropped =
        *[other] { $count } notes past the limit of the take were not kept.
     }
 status-select-instrument-to-capture = Select the instrument track you played on first.
-status-count-in-off = Takes start at once, with no count-in
+status-count-in-off = Takes start without a count-in
 status-count-in-bars =
     { $count ->
         [one] Takes start after one bar of count-in
