@@ -255,6 +255,7 @@ TEST(CapturePlayedNotes, SaysWhyNothingWasCaptured) {
     studio->played_notes.clear();
     note_take::remember_played(studio->played_notes, played(Kind::NoteOn, 20000, keys, {}), {});
     studio->capture_played_notes(Selection{.tracks = {keys}});
+    EXPECT_TRUE(studio->status.back().starts_with("That was refused: ")) << studio->status.back();
     EXPECT_EQ(studio->played_notes.size(), 1u);
     EXPECT_EQ(studio->song()->clips.size(), clips);
 }
