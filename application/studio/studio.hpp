@@ -230,6 +230,25 @@ public:
     // One status message per finished export; true when any arrived.
     bool take_export_results();
 
+    // The job results pass: every step below once, in this order, without
+    // waiting; true when anything a view shows may have changed.
+    bool handle_job_results();
+    bool update_presence_step();
+    bool update_announcements();
+    bool keep_instruments_moving();
+    bool take_file_dialog_answer();
+    bool add_import_plugin();
+    bool offer_presence();
+    bool release_idle_instruments();
+    bool close_quiet_tap();
+    bool take_file_job_results();
+    bool expire_status();
+    bool keep_project_saved();
+    bool follow_account();
+    bool prune_exports();
+    // Called with each step's number (1 to 22) as the pass reaches it.
+    std::function<void(int)> on_job_step;
+
     // The live readings of the device panels and the mixer for one frame.
     DevicesViewData devices_view_data() const;
     // The transport bar's data, the history texts and every bridged plug-in's
@@ -342,7 +361,7 @@ public:
     std::optional<model::ObjectId> shown_track;
     std::optional<model::ObjectId> watched_device;
     Instant watched_since{};
-    Instant last_status_at{};
+    std::optional<Instant> last_status_at;
     render::Theme resolved_theme;
     units::Rational cursor{};
     bool dark = false;

@@ -1,0 +1,188 @@
+#include "application/studio/job_results.hpp"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "application/studio/studio.hpp"
+#include "diagnostics/journal.hpp"
+
+namespace morvalet::studio {
+
+namespace job_results_timers {
+constexpr std::chrono::seconds catalogue_poll_wait{30};
+constexpr std::chrono::seconds instrument_idle_wait{120};
+constexpr std::chrono::seconds presence_scan_wait{30};
+constexpr std::chrono::seconds tap_quiet_wait{2};
+constexpr std::chrono::seconds status_fresh_for{20};
+}  // namespace job_results_timers
+
+bool whole_seconds_passed(Instant now, Instant since, std::chrono::seconds wait) {
+    if (now < since) return false;
+    return std::chrono::floor<std::chrono::seconds>(now - since) >= wait;
+}
+
+std::optional<std::vector<std::filesystem::path>> receive_file_dialog_answer(PendingFileDialog& dialog) {
+    if (dialog.job.process && dialog.job.process->asked_to_stop()) return std::vector<std::filesystem::path>{};
+    auto received = dialog.job.answer.try_receive();
+    if (received) return std::move(*received);
+    if (received.error() == ring::ReceiveError::nothing_waiting) return std::nullopt;
+    // The dialog's thread ended without a word ("it stopped unexpectedly"):
+    // that failure has no one to show it to, and the person chose nothing.
+    return std::vector<std::filesystem::path>{};
+}
+
+bool any_socket_among(const std::vector<std::filesystem::path>& paths) {
+    for (const auto& path : paths) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) continue;
+        if (S_ISSOCK(status.st_mode)) return true;
+    }
+    return false;
+}
+
+bool Studio::handle_job_results() {
+    bool redraw = false;
+    // The order is fixed: later steps read what earlier ones changed (an
+    // answered dialog's edit, an opened output, a collected take).
+    const auto step = [this, &redraw](int number, bool (Studio::*run)()) {
+        if (on_job_step) on_job_step(number);
+        redraw = (this->*run)() || redraw;
+    };
+    step(1, &Studio::update_presence_step);
+    step(2, &Studio::update_announcements);
+    step(3, &Studio::keep_instruments_moving);
+    step(4, &Studio::take_file_dialog_answer);
+    step(5, &Studio::add_import_plugin);
+    step(6, &Studio::offer_presence);
+    step(7, &Studio::open_requested_output);
+    step(8, &Studio::release_idle_instruments);
+    step(9, &Studio::close_quiet_tap);
+    step(10, &Studio::follow_loop_wrap);
+    step(11, &Studio::follow_note_take);
+    step(12, &Studio::follow_take_overview);
+    if (on_job_step) on_job_step(13);
+    watch_spectrum(false);
+    step(14, &Studio::notice_lost_input);
+    step(15, &Studio::take_file_job_results);
+    step(16, &Studio::take_playback_results);
+    step(17, &Studio::take_export_results);
+    step(18, &Studio::expire_status);
+    step(19, &Studio::look_after_output);
+    step(20, &Studio::keep_project_saved);
+    step(21, &Studio::follow_account);
+    step(22, &Studio::prune_exports);
+    return redraw;
+}
+
+// The presence client's activity is filled in by the presence item.
+bool Studio::update_presence_step() { return false; }
+
+// Announcement results wait for the announcement item's state records.
+bool Studio::update_announcements() { return false; }
+
+bool Studio::keep_instruments_moving() {
+    if (!instruments) return false;
+    const Instant now = clocks.monotonic();
+    if (instruments->wants_retry() &&
+        whole_seconds_passed(now, last_catalogue_poll, job_results_timers::catalogue_poll_wait)) {
+        last_catalogue_poll = now;
+        instruments->retry();
+    }
+    const bool changed = instruments->refresh();
+    return changed || instruments->has_pending();
+}
+
+bool Studio::take_file_dialog_answer() {
+    if (!file_dialog) return false;
+    auto answer = receive_file_dialog_answer(*file_dialog);
+    if (!answer) return false;
+    // Emptied before the answer is acted on, so that acting on it may open
+    // the next dialog.
+    file_dialog.reset();
+    return true;
+}
+
+// Plug-ins an import left to add join with the import item.
+bool Studio::add_import_plugin() { return false; }
+
+bool Studio::offer_presence() {
+    bool visible = false;
+    if (project_open && !settings.discord_offer_answered && !settings.show_activity_in_discord) {
+        if (!presence_sockets.found && !presence_sockets.paths.empty()) {
+            const Instant now = clocks.monotonic();
+            const bool due = !presence_sockets.examined ||
+                             whole_seconds_passed(now, *presence_sockets.examined,
+                                                  job_results_timers::presence_scan_wait);
+            if (due) {
+                presence_sockets.examined = now;
+                presence_sockets.found = any_socket_among(presence_sockets.paths);
+            }
+        }
+        visible = presence_sockets.found;
+    }
+    const bool flipped = visible != presence_offer_visible;
+    presence_offer_visible = visible;
+    return flipped;
+}
+
+bool Studio::release_idle_instruments() {
+    if (idle_instruments.empty() || !instruments) return false;
+    const Instant now = clocks.monotonic();
+    std::optional<instruments::PlaybackSender> closed;
+    for (auto entry = idle_instruments.begin(); entry != idle_instruments.end();) {
+        if (!whole_seconds_passed(now, entry->second, job_results_timers::instrument_idle_wait)) {
+            ++entry;
+            continue;
+        }
+        const instruments::PlaybackSender* sender = nullptr;
+        if (output) {
+            sender = &output->feeder.sender();
+        } else {
+            // Without an output there is no feeder to tell; a sender whose
+            // receiver is gone drops the request.
+            if (!closed) closed.emplace(ring::make_channel<feeder::FeederMessage>().first);
+            sender = &*closed;
+        }
+        // A load still running keeps its entry to be asked again next pass.
+        if (instruments->release(entry->first, *sender))
+            entry = idle_instruments.erase(entry);
+        else
+            ++entry;
+    }
+    return false;
+}
+
+bool Studio::close_quiet_tap() {
+    if (!tap_gesture_open) return false;
+    if (!taps.empty() && !whole_seconds_passed(clocks.monotonic(), taps.back(), job_results_timers::tap_quiet_wait))
+        return false;
+    close_held_tap();
+    return true;
+}
+
+// Finished file jobs are collected by the file job item.
+bool Studio::take_file_job_results() { return false; }
+
+bool Studio::expire_status() {
+    if (!last_status_at) return false;
+    if (!whole_seconds_passed(clocks.monotonic(), *last_status_at, job_results_timers::status_fresh_for)) return false;
+    last_status_at.reset();
+    return true;
+}
+
+bool Studio::keep_project_saved() {
+    if (!project.open) return false;
+    const bool changed = project.open->tick();
+    if (changed) note_save_collected();
+    project.open->save(false);
+    return changed;
+}
+
+// Account and synchronisation results join with the account item.
+bool Studio::follow_account() { return false; }
+
+// Finished exports are pruned by the home's export list item.
+bool Studio::prune_exports() { return false; }
+
+}  // namespace morvalet::studio
