@@ -74,7 +74,6 @@ bool StudioUi::update() {
     std::optional<model::ObjectId> note_track;
     if (!start_screen && song && s.view_services)
         note_track = s.view_services->note_input_track(*song, s.armed_track, place);
-    (void)note_track;
 
     std::optional<model::ObjectId> shown;
     if (!start_screen && !place.tracks.empty()) shown = *place.tracks.begin();
@@ -85,6 +84,8 @@ bool StudioUi::update() {
         s.spectra.clear();
         s.watched_device.reset();
     }
+    s.watch_spectrum(true);
+    const bool midi_changed = s.poll_midi_input(note_track);
 
     bool dark = false;
     switch (s.settings.appearance) {
@@ -98,6 +99,8 @@ bool StudioUi::update() {
         if (s.view_services) s.resolved_theme = s.view_services->apply_tokens(s.theme, dark);
     }
 
+    const bool jobs_changed = s.handle_job_results();
+
     bool offer_changed = false;
     if (s.presence_offer_visible && !offer) {
         offer = OfferCard{};
@@ -109,7 +112,7 @@ bool StudioUi::update() {
             s.window_services->change_hover_target(*this, std::nullopt);
     }
 
-    if (!offer_changed && !palette_changed) return false;
+    if (!offer_changed && !palette_changed && !midi_changed && !jobs_changed) return false;
     if (song && s.view_services) place = s.view_services->prune_place(place, *song);
     return true;
 }

@@ -275,7 +275,7 @@ TEST(StudioUiUpdate, FollowsTheShownTrackTheAppearanceAndTheOffer) {
     studio.spectra[model::ObjectId{1, 1}] = Spectrum{};
     studio.watched_device = model::ObjectId{1, 1};
     state.ui->update();
-    EXPECT_EQ(studio.spectra.size(), 1u) << "the same shown track";
+    EXPECT_EQ(studio.shown_track, first) << "the same shown track";
     state.ui->place.tracks = {second};
     state.ui->update();
     EXPECT_EQ(studio.shown_track, second);
@@ -302,13 +302,15 @@ TEST(StudioUiUpdate, FollowsTheShownTrackTheAppearanceAndTheOffer) {
         EXPECT_EQ(studio.resolved_theme.surface_window.r, a.dark ? 0.1f : 0.9f);
     }
 
-    studio.presence_offer_visible = true;
+    // The job results pass decides the offer's visibility.
+    studio.project_open = true;
+    studio.presence_sockets.found = true;
     EXPECT_TRUE(state.ui->update());
     ASSERT_TRUE(state.ui->offer.has_value());
     EXPECT_EQ(*state.ui->offer, (OfferCard{{52.0, 94.0}, 2.0, 0.0, 0.0}));
     EXPECT_FALSE(state.ui->update());
     state.ui->hover = HoverTarget{HoverTarget::Kind::Offer, ""};
-    studio.presence_offer_visible = false;
+    studio.settings.discord_offer_answered = true;
     EXPECT_TRUE(state.ui->update());
     EXPECT_FALSE(state.ui->offer.has_value());
     EXPECT_EQ(state.fixture.window_services.calls, std::vector<std::string>{"hover none"});
