@@ -4,6 +4,12 @@
 
 #include <string_view>
 
+#include "platform/json/writer.hpp"
+#include "versioning/device_json.hpp"
+#include "versioning/event_json.hpp"
+#include "versioning/field_json.hpp"
+#include "versioning/history.hpp"
+
 namespace morvalet::versioning {
 
 namespace {
@@ -100,6 +106,59 @@ std::string debug_text(const VersioningError& error) {
         }
     };
     return std::visit(Text{}, error.value);
+}
+
+namespace debug_text_divergence {
+
+template <class Value>
+std::string stored_form(const Value& value) {
+    std::string out;
+    write_json(value, out);
+    return out;
+}
+
+// All 64 bits of the replica: the short form people read would let two
+// objects of different computers give one text.
+std::string full_id_text(model::ObjectId id) { return fmt::format("{:016x}.{}", id.replica, id.sequence); }
+
+std::string stamps_text(const std::vector<Timestamp>& stamps) {
+    std::string out = "[";
+    for (std::size_t n = 0; n < stamps.size(); ++n) {
+        if (n > 0) out += ", ";
+        out += debug_text(stamps[n]);
+    }
+    return out + "]";
+}
+
+}  // namespace debug_text_divergence
+
+std::string debug_text(const Divergence& divergence) {
+    using debug_text_divergence::stored_form;
+    struct Text {
+        std::string operator()(const Divergence::Value& d) const {
+            return fmt::format("Value {{ field: {}, kept: {}, other: {}, kept_stamp: {}, other_stamp: {} }}",
+                               stored_form(d.field), stored_form(d.kept), stored_form(d.other),
+                               debug_text(d.kept_stamp), debug_text(d.other_stamp));
+        }
+        std::string operator()(const Divergence::Deletion& d) const {
+            return fmt::format("Deletion {{ object: {}, deleted_by: {}, changed_by: {} }}", stored_form(d.object),
+                               debug_text(d.deleted_by), debug_text(d.changed_by));
+        }
+        std::string operator()(const Divergence::Instrument& d) const {
+            return fmt::format(
+                "Instrument {{ other: {}, track: {}, kept_device: {}, kept_stamp: {}, other_stamp: {} }}",
+                stored_form(d.other), debug_text_divergence::full_id_text(d.track),
+                debug_text_divergence::full_id_text(d.kept_device), debug_text(d.kept_stamp),
+                debug_text(d.other_stamp));
+        }
+        std::string operator()(const Divergence::Idea& d) const {
+            std::string name;
+            platform::json::append_string(name, d.name);
+            return fmt::format("Idea {{ name: {}, later_edits: {}, idea: {}, kept: {} }}", name,
+                               debug_text_divergence::stamps_text(d.later_edits), debug_text(d.idea), d.kept);
+        }
+    };
+    return std::visit(Text{}, divergence.item);
 }
 
 }  // namespace morvalet::versioning

@@ -16,6 +16,8 @@
 
 namespace morvalet::versioning {
 
+struct Divergence;
+
 // The low 32 bits of the replica as eight hexadecimal digits, ".", the
 // sequence in decimal: 0000002a.17.
 std::string debug_text(model::ObjectId id);
@@ -30,5 +32,10 @@ std::string debug_text(const command::EditError& error);
 std::string debug_text(commands::ClockError error);
 std::string debug_text(const session::SessionError& error);
 std::string debug_text(const VersioningError& error);
+// The kind and every field in declaration order: "Value { field: …, kept: …,
+// other: …, kept_stamp: Timestamp { … }, other_stamp: Timestamp { … } }";
+// values that are records are written in their stored JSON form, object ids
+// with all 64 bits of their replica. Equal divergences give equal texts.
+std::string debug_text(const Divergence& divergence);
 
 }  // namespace morvalet::versioning
