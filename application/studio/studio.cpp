@@ -54,6 +54,7 @@ Studio::Studio(HomePrepared prepared, StudioClocks clocks_)
       crash_reports{std::move(prepared.crash_reports), std::move(prepared.crash_report_endpoint)},
       clocks(std::move(clocks_)) {
     project_open = project.open.has_value();
+    replica = prepared.replica;
 }
 
 Studio::~Studio() {
@@ -143,6 +144,8 @@ std::expected<std::unique_ptr<Studio>, std::string> Studio::open(const StudioOpt
     studio->window_services = environment.window;
     studio->view_services = environment.views;
     studio->announcement_services = environment.announcements;
+    studio->import_services = environment.import;
+    studio->account_services = environment.account;
 
     auto ports = environment.midi_ports ? environment.midi_ports() : nullptr;
     if (ports) studio->midi_input = midi::open_inputs(std::move(ports), studio->clocks.monotonic);

@@ -22,6 +22,8 @@
 #include "application/studio/bookmarks.hpp"
 #include "application/studio/clip_requests.hpp"
 #include "application/studio/clipboard_requests.hpp"
+#include "application/studio/crash_reports.hpp"
+#include "application/studio/kept_data.hpp"
 #include "application/studio/key_binding_change.hpp"
 #include "application/studio/file_job.hpp"
 #include "application/studio/note_event.hpp"
@@ -35,7 +37,7 @@
 #include "application/studio/wall_clock.hpp"
 #include "commands/edit_command.hpp"
 #include "commands/edit_kind.hpp"
-#include "diagnostics/crash_report.hpp"
+#include "diagnostics/crash_store.hpp"
 #include "document/deleted_projects.hpp"
 #include "document/home_folders.hpp"
 #include "document/open_project.hpp"
@@ -86,8 +88,9 @@ struct HomePrepared {
     std::optional<document::HomeFolders> home;
     std::filesystem::path scratch_folder;
     std::optional<audio::Playback> output;
-    std::vector<std::pair<std::filesystem::path, diagnostics::CrashReport>> crash_reports;
+    std::vector<diagnostics::StoredReport> crash_reports;
     std::string crash_report_endpoint;
+    std::uint64_t replica = 0;
     std::shared_ptr<processes::ProcessList> processes = std::make_shared<processes::ProcessList>();
 };
 
@@ -99,14 +102,17 @@ struct StudioEnvironment {
     ViewServices* views = nullptr;
     AccountServices* account = nullptr;
     AnnouncementServices* announcements = nullptr;
+    ImportServices* import = nullptr;  // none: every part is proposed no sound
     PresenceServices* presence = nullptr;
     std::function<std::shared_ptr<hardware::AudioDevices>()> audio_devices = hardware::system_audio_devices;
     std::function<std::unique_ptr<hardware::MidiPorts>()> midi_ports = hardware::system_midi_ports;
     StudioClocks clocks;
 };
 
+// The crash reports found at start that wait for the person's answer, each
+// with its file and its text as stored, and where they are sent.
 struct CrashReports {
-    std::vector<std::pair<std::filesystem::path, diagnostics::CrashReport>> waiting;
+    std::vector<diagnostics::StoredReport> waiting;
     std::string endpoint;
 };
 
@@ -119,6 +125,14 @@ struct GestureStep;
 struct DevicesViewData;
 struct TransportViewData;
 struct HistoryViewData;
+struct ImportAction;
+struct ImportDialogData;
+struct AccountViewData;
+struct InstrumentChoice;
+struct PluginChoice;
+struct KnobChoice;
+struct ProcessRow;
+struct ProjectRow;
 
 class Studio {
 public:
@@ -213,6 +227,9 @@ public:
     // Writes settings.json through the home; a failure is pushed as
     // "status-settings-not-saved".
     void save_settings();
+    // Writes recent-projects.json through the home; a failure is pushed as
+    // "status-recent-not-saved".
+    void save_recent_projects();
 
     // Steps of the job results pass that keep the output, the takes and the
     // sleep inhibitor in step with time; each gives whether to redraw.
@@ -249,6 +266,11 @@ public:
     // Called with each step's number (1 to 22) as the pass reaches it.
     std::function<void(int)> on_job_step;
 
+    // The account section's data for one frame: the sign-in, the plan and
+    // space, the open project's synchronisation and the account's projects
+    // that are not on this computer.
+    AccountViewData account_view_data() const;
+
     // The live readings of the device panels and the mixer for one frame.
     DevicesViewData devices_view_data() const;
     // The transport bar's data, the history texts and every bridged plug-in's
@@ -256,6 +278,26 @@ public:
     TransportViewData transport_view_data() const;
     HistoryViewData history_view_data() const;
     std::map<model::ObjectId, feeder::PluginStatus> output_view_data() const;
+    // The catalogue's sampled instruments with their states, in catalogue
+    // order.
+    std::vector<InstrumentChoice> list_instruments() const;
+    // The usable plug-ins, by name without regard to case, each once.
+    std::vector<PluginChoice> list_plugins() const;
+    // Loads the plug-in on a job to learn its knobs; the job's answer adds
+    // the device to the track.
+    void add_plugin_device(model::ObjectId track, protocol::PluginFormat format, const std::string& id);
+    // Asks the feeder to show the plug-in device's own window.
+    void open_plugin_window(model::ObjectId device);
+    // The knob finder's lines for a plug-in device; empty for any other.
+    std::vector<KnobChoice> plugin_knob_choices(model::ObjectId device) const;
+    // The status bar's rows: the processes, then the standing conditions.
+    std::vector<ProcessRow> list_processes() const;
+    // A process label in words, instrument numbers given their names.
+    std::string process_lines(const processes::ProcessLabel& label) const;
+    // The row of the next shown process from `next` on, which it moves past
+    // that process; none when no shown process is left.
+    std::optional<ProcessRow> next_process_row(const std::vector<processes::ProcessList::Row>& rows,
+                                               std::size_t& next) const;
 
     // Clip requests on the selection: one edit per clip where each clip's
     // own value decides, one edit naming every clip where one value serves
@@ -302,6 +344,77 @@ public:
     void try_again_from_bookmark(std::size_t index);
     std::vector<BookmarkRow> bookmark_rows();
     void change_key_binding(const KeyBindingChange& change);
+    // The snapshot scene "take": an example recording stored and placed at
+    // the start of the first audio track, the track armed, and the passes
+    // run for up to 5 s until its analysis arrives. Nothing or the failure's
+    // text.
+    std::expected<void, std::string> prepare_take_scene();
+
+    // Importing another program's project: the job that reads the file, the
+    // dialog's choice of what plays each part, the job that writes the new
+    // project, and the new project opened with its report and the plug-ins
+    // its tracks still need.
+    void start_import(const std::filesystem::path& path);
+    void prepare_import_choice(document::ReadImport read);
+    std::string sound_choice_label(const document::SoundChoice& choice) const;
+    void handle_import_action(const ImportAction& action);
+    void finish_import(job_result::ImportFinished made);
+    // The import dialog's texts, made afresh; none without an import.
+    std::optional<ImportDialogData> import_view_data() const;
+
+    // A finished file job's result, with the identity of the project its job
+    // was started for; a result for another project only says so.
+    void handle_file_job_result(const std::optional<std::string>& project_identity, FileJobResult result);
+    void place_finished_take(const job_result::TakeSaved& take);
+    // The projects lists: read on a job, shown as rows without touching the
+    // disk; the name the studio gives a project folder; a version's time.
+    std::filesystem::path projects_folder() const;
+    void start_reading_projects();
+    std::optional<std::vector<ProjectRow>> projects_view_data() const;
+    std::string listed_project_name(const std::filesystem::path& folder) const;
+    std::string describe_version_time(std::uint64_t milliseconds, bool made_here) const;
+    // A file dialog's answer, acted on by what the dialog was opened for;
+    // `identity` is that of the project open when it was opened.
+    void handle_file_dialog_answer(const FilePurpose& purpose, const std::string& identity,
+                                   const std::vector<std::filesystem::path>& paths);
+    // Stores the files as recordings on a job, whose answer places them from
+    // the cursor on the least selected track (none selected: a new one).
+    void import_audio_files(const std::vector<std::filesystem::path>& paths, const Selection& selection);
+    // Checks the song's sampled instruments and has the feeder export it.
+    void start_export(const std::filesystem::path& path, std::uint32_t choices);
+    // Opening projects: a new one made at once; a folder on a job, whose
+    // answer switches to it; and whatever a path names (a shortcut, a
+    // folder, a project file or a packed project).
+    void new_project();
+    void open_project_folder(const std::filesystem::path& folder);
+    void open_shortcut_file(const std::filesystem::path& path);
+
+    // Kept data: the seven kinds in order with their sizes, read afresh;
+    // clearing a kind that can be cleared (failures show in the next sizes).
+    std::vector<KeptDataSize> kept_data_sizes() const;
+    void clear_kept_data(KeptDataKind kind);
+    // Writes the licence notices file and has the desktop show it.
+    void open_licences();
+    // The waiting crash reports are sent or deleted by the answer; the list
+    // is empty afterwards, whatever the answer.
+    void answer_crash_reports(CrashReportAnswer answer);
+    // The question's data when reports wait and it was not asked yet in this
+    // run; asking it marks it asked.
+    std::optional<CrashReportQuestion> crash_report_question();
+
+    // Requests on listed projects by their folder. Deleting and exporting act
+    // only on a folder directly in the projects folder, restoring on one in
+    // the deleted projects folder; any other folder is left alone silently.
+    void show_project_on_disk(const std::filesystem::path& folder);
+    void show_projects_folder();
+    void delete_listed_project(const std::filesystem::path& folder);
+    // The open project is renamed by an edit, any other on a file job.
+    void rename_listed_project(const std::filesystem::path& folder, std::string_view new_name);
+    void restore_listed_project(const std::filesystem::path& folder);
+    void export_listed_project(const std::filesystem::path& folder);
+    void create_project_shortcut();
+    // Saves the open project and waits; false after "status-project-not-saved-first".
+    bool save_first();
 
     // Fields that are released, in this order.
     Settings settings;
@@ -323,7 +436,7 @@ public:
     std::deque<std::string> status;  // oldest first, at most `most_status_messages`
     std::shared_ptr<processes::ProcessList> processes;
     std::unique_ptr<AnnouncementJob> announcements;
-    std::optional<std::string> announcement_shown;
+    std::optional<announcements::Announcement> announcement_shown;
     std::unique_ptr<PresenceClient> presence;
     std::optional<std::string> presence_activity;
     PresenceSockets presence_sockets;
@@ -350,8 +463,12 @@ public:
     CrashReports crash_reports;
     std::optional<process::Child> sleep_inhibitor;
     std::optional<std::vector<ListedProject>> known_projects;
-    ImportState import;
-    std::vector<document::DeletedProject> deleted_projects;
+    std::optional<ImportState> import;  // none: no import dialog and no report
+    std::vector<DeletedProject> deleted_projects;
+    ProjectsReadings projects_readings;
+    // File job results that edit the song, held while a gesture was open,
+    // oldest first, each with its job's project identity.
+    std::vector<std::pair<std::optional<std::string>, FileJobResult>> held_job_results;
     std::unique_ptr<AccountClient> account;
     std::optional<SyncState> sync;
     AccountProjectsSlot account_projects;
@@ -379,6 +496,8 @@ public:
     std::uint32_t runaway_seen = 0;
     bool sleep_inhibitor_failed = false;
     bool tap_gesture_open = false;
+    bool crash_question_asked = false;  // never cleared: asked at most once a run
+    std::uint64_t replica = 0;  // this computer in object identities and clock stamps
     std::optional<std::uint64_t> window_id;
     double window_scale = 1.0;
 
@@ -388,6 +507,8 @@ public:
     WindowServices* window_services = nullptr;
     ViewServices* view_services = nullptr;
     AnnouncementServices* announcement_services = nullptr;
+    ImportServices* import_services = nullptr;
+    AccountServices* account_services = nullptr;
 
 private:
     explicit Studio(HomePrepared prepared, StudioClocks clocks);

@@ -3,7 +3,10 @@
 // project, the English messages, fixed clocks, a thread starter that can be
 // told to fail, the fake audio device table and logging fakes of the
 // services above the studio.
+#include <algorithm>
 #include <cstdlib>
+#include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +17,8 @@
 #include <vector>
 
 #include "application/studio/action.hpp"
+#include "application/studio/start_screen.hpp"
+#include "application/studio/view_model.hpp"
 #include "application/studio/studio.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "commands/edit_command.hpp"
@@ -21,6 +26,8 @@
 #include "document/project_history.hpp"
 #include "hardware/fake_audio_devices.hpp"
 #include "hardware/midi_ports_for_tests.hpp"
+#include "versioning/line_of_work.hpp"
+#include "model/project.hpp"
 
 namespace morvalet::studio::testing {
 
@@ -122,6 +129,125 @@ struct FakeHome final : HomeServices {
         if (pasting_failure) return FileJobResult::failure(*pasting_failure);
         return {job_result::PasteReady{command::edit::PasteClips{job.clips, job.position, job.track}}};
     }
+    // The plug-in loading jobs run (on their threads), and the failure to
+    // give; a success gives the identity with two knobs.
+    std::mutex plugin_lock;
+    std::vector<PluginLoadJob> plugin_loads;
+    std::optional<std::string> plugin_failure;
+    FileJobResult load_plugin(const PluginLoadJob& job, processes::Process&) override {
+        std::lock_guard guard(plugin_lock);
+        plugin_loads.push_back(job);
+        if (plugin_failure) return FileJobResult::failure(*plugin_failure);
+        model::PluginIdentity identity = job.identity;
+        identity.knobs = {{"Drive", 0, 1, 0.5, false, 1}, {"Tone", 0, 1, 0.5, false, 2}};
+        return {job_result::PluginReady{job.track, std::move(identity)}};
+    }
+    // The licence file written (in the scratch folder unless `licences_file`
+    // names one), or the failure to give instead.
+    std::optional<std::string> licences_failure;
+    std::optional<std::filesystem::path> licences_file;
+    std::expected<std::filesystem::path, std::string> write_licences_file(Studio& studio) override {
+        if (licences_failure) return std::unexpected(*licences_failure);
+        if (licences_file) return *licences_file;
+        const std::filesystem::path file = studio.scratch_folder / "licences.txt";
+        std::ofstream(file) << "licences\n";
+        return file;
+    }
+    void on_project_opened(Studio&) override { log->add("on_project_opened"); }
+    // The file job bodies run, one line each naming its inputs, and what
+    // they give (`Tidied` unless `body_result` says otherwise).
+    std::mutex bodies_lock;
+    std::vector<std::string> bodies;
+    std::function<FileJobResult(const std::string& line)> body_result;
+    std::vector<std::string> bodies_run() {
+        std::lock_guard guard(bodies_lock);
+        return bodies;
+    }
+    FileJobResult ran(std::string line) {
+        std::function<FileJobResult(const std::string&)> answer;
+        {
+            std::lock_guard guard(bodies_lock);
+            bodies.push_back(line);
+            answer = body_result;
+        }
+        return answer ? answer(line) : FileJobResult{job_result::Tidied{}};
+    }
+    FileJobResult save_copy_of_open_project(const versioning::History& history, const std::filesystem::path& store,
+                                            const std::filesystem::path& target, processes::Process&) override {
+        return ran("save copy of " + versioning::current_project(history).name + " from " + store.string() + " to " +
+                   target.string());
+    }
+    FileJobResult write_midi_file(const model::ProjectRecord& song, const std::filesystem::path& target,
+                                  processes::Process&) override {
+        return ran("midi of " + song.name + " to " + target.string());
+    }
+    FileJobResult save_copy_of_listed_project(const std::filesystem::path& folder,
+                                              const std::filesystem::path& target, processes::Process&) override {
+        return ran("save copy of " + folder.string() + " to " + target.string());
+    }
+    FileJobResult export_all_projects(const std::filesystem::path& projects, const std::filesystem::path& destination,
+                                      processes::Process&) override {
+        return ran("export all of " + projects.string() + " to " + destination.string());
+    }
+    FileJobResult import_audio_files(const AudioImportJob& job, processes::Process&) override {
+        std::string line = "import";
+        for (const auto& path : job.paths) line += " " + path.string();
+        line += job.track ? " on a track" : " on a new track";
+        line += " from " + store_line(job.store_folder);
+        return ran(line);
+    }
+    FileJobResult open_project_folder(const std::filesystem::path& folder, const std::string& name,
+                                      const std::optional<std::filesystem::path>& known, std::uint64_t replica,
+                                      processes::Process&) override {
+        return ran("open " + folder.string() + " as " + name + (known ? " with the list" : " without a list") +
+                   " for " + std::to_string(replica));
+    }
+    FileJobResult unpack_project_file(const std::filesystem::path& file, const std::filesystem::path& projects,
+                                      std::uint64_t now_ms, processes::Process&) override {
+        return ran("unpack " + file.string() + " into " + projects.string() + " at " + std::to_string(now_ms));
+    }
+    // The store folder as the lines name it: its last two components.
+    static std::string store_line(const std::filesystem::path& store) {
+        return (store.parent_path().filename() / store.filename()).string();
+    }
+    // Every recent list written, and the failure to give instead; the rows
+    // name each entry's folder, "missing" once the folder is gone.
+    std::vector<std::vector<RecentProject>> recent_written;
+    std::optional<std::string> recent_failure;
+    std::expected<void, std::string> save_recent_projects(const std::vector<RecentProject>& list) override {
+        if (recent_failure) return std::unexpected(*recent_failure);
+        recent_written.push_back(list);
+        return {};
+    }
+    std::vector<RecentProjectRow> project_rows(const Studio& studio) override {
+        std::vector<RecentProjectRow> rows;
+        for (const auto& entry : studio.recent_projects)
+            rows.push_back({entry.name, entry.folder.string(), "", "", !std::filesystem::exists(entry.folder)});
+        return rows;
+    }
+    // The panels' state: the number of the gathering, as the divergences.
+    std::uint64_t gathered = 0;
+    void gather_view_state(const StudioUi&, ViewModel& model) override { model.divergence_count = ++gathered; }
+    // The import jobs run (on their threads): reading gives `imported_song`
+    // from the path; writing notes what it was given and makes nothing.
+    std::mutex import_lock;
+    std::vector<std::string> import_jobs;
+    document::ImportedSong imported_song;
+    FileJobResult read_import(const std::filesystem::path& path, const ImportFailureTexts&,
+                              processes::Process&) override {
+        std::lock_guard guard(import_lock);
+        import_jobs.push_back("read " + path.string());
+        return {job_result::ImportRead{document::ReadImport{imported_song, path, {}}}};
+    }
+    FileJobResult write_import(const document::ReadImport& read, const std::vector<document::SoundChoice>& choices,
+                               const std::filesystem::path& projects, const ImportFailureTexts& texts,
+                               processes::Process&) override {
+        std::lock_guard guard(import_lock);
+        import_jobs.push_back("write " + read.path.string() + " with " + std::to_string(choices.size()) +
+                              " choices into " + projects.string());
+        return FileJobResult::failure(application::import_failure_text(
+            texts, {ImportFailure::Kind::not_written, {}, "the fake writes nothing"}));
+    }
 };
 
 // The views' helpers: the armed track takes played notes, pruning drops
@@ -140,6 +266,62 @@ struct FakeViews final : ViewServices {
         render::Theme resolved = theme.loaded;
         resolved.surface_window.r = dark ? 0.1f : 0.9f;
         return resolved;
+    }
+    // The first built-in preset whose settings these are, within 1e-9.
+    std::optional<std::string> matching_synth_preset(const model::InstrumentSettings::Synth& settings) const override {
+        const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+        for (const model::SynthPreset& preset : model::synth_presets())
+            if (preset.waveform == settings.waveform && near(preset.cutoff, settings.cutoff) &&
+                near(preset.resonance, settings.resonance) &&
+                near(preset.filter_envelope_octaves, settings.filter_envelope_octaves) &&
+                near(preset.attack, settings.attack) && near(preset.decay, settings.decay) &&
+                near(preset.sustain, settings.sustain) && near(preset.release, settings.release) &&
+                preset.detune == settings.detune)
+                return std::string(preset.title);
+        return std::nullopt;
+    }
+    // As the views do: an instrument is a device of kinds 0 to 2 on the
+    // track; a place made from a clip shows it in the editor with its track.
+    mutable std::vector<std::string> asked_kinds;
+    std::optional<model::ObjectId> first_track_of_kind(const std::vector<const model::TrackRecord*>& tracks,
+                                                       const model::ProjectRecord& song,
+                                                       model::DeviceKind kind) const override {
+        asked_kinds.emplace_back(model::device_kind_names[static_cast<int>(kind)]);
+        for (const auto* track : tracks) {
+            const bool plays = std::ranges::any_of(song.devices, [&](const auto& device) {
+                return device.second.track == track->id && device.second.kind == kind;
+            });
+            if (!plays) continue;
+            for (const auto* clip : model::clips_on_track(song, track->id)) {
+                const auto* content = model::find_content(song, clip->content);
+                if (content && content->notes() && !content->notes()->empty()) return clip->id;
+            }
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    InterfacePlace selection_from_clip(std::optional<model::ObjectId> clip,
+                                       const model::ProjectRecord& song) const override {
+        InterfacePlace place;
+        if (!clip) return place;
+        place.editor_clip = clip;
+        place.clips = {*clip};
+        if (const auto* found = model::find_clip(song, *clip)) place.tracks = {found->track};
+        return place;
+    }
+    InterfacePlace select_everything(const InterfacePlace& place, const model::ProjectRecord& song,
+                                     bool editor_focused) const override {
+        InterfacePlace all = place;
+        const auto* open = place.editor_clip ? model::find_clip(song, *place.editor_clip) : nullptr;
+        const auto* content = open ? model::find_content(song, open->content) : nullptr;
+        if (editor_focused && content && content->notes()) {
+            for (const auto& [id, note] : *content->notes()) all.notes.insert(id);
+            return all;
+        }
+        all.clips.clear();
+        all.notes.clear();
+        for (const auto& [id, clip] : song.clips) all.clips.insert(id);
+        return all;
     }
 };
 
@@ -169,7 +351,11 @@ struct FakeWindow final : WindowServices {
             }};
         return std::nullopt;
     }
-    void open_menu(StudioUi&, const PopupMenu&) override { calls.push_back("menu"); }
+    std::vector<PopupMenu> menus;  // every menu opened
+    void open_menu(StudioUi&, const PopupMenu& menu) override {
+        calls.push_back("menu");
+        menus.push_back(menu);
+    }
     std::optional<std::string> show_in_file_manager(const std::string& path) override {
         calls.push_back("show " + path);
         if (path.starts_with("/missing")) return std::string("no such file");
@@ -178,17 +364,25 @@ struct FakeWindow final : WindowServices {
     void end_pointer_drag(StudioUi&, double, bool gesture_running) override {
         calls.push_back(gesture_running ? "drag with gesture" : "drag");
     }
+    // Building the views calls this; the pane with the keyboard focus.
+    std::function<void(StudioUi&)> on_build_views;
+    std::optional<std::string> focus;
+    void build_views(StudioUi& ui) override {
+        calls.push_back("build views");
+        if (on_build_views) on_build_views(ui);
+    }
+    std::optional<std::string> focused_pane(const StudioUi&) const override { return focus; }
     void change_hover_target(StudioUi&, const std::optional<HoverTarget>& target) override {
         calls.push_back(target ? "hover" : "hover none");
     }
     // The dialogs started, with their start folders; the answering ends stay
     // here so that a test can answer.
     std::vector<std::pair<FileDialogKind, std::optional<std::filesystem::path>>> dialogs;
-    std::vector<ring::Sender<std::vector<std::filesystem::path>>> answers;
+    std::vector<ring::Sender<FileDialogAnswer>> answers;
     FileDialogJob start_file_dialog(const std::shared_ptr<processes::ProcessList>&, FileDialogKind kind,
                                     const std::optional<std::filesystem::path>& start) override {
         dialogs.emplace_back(kind, start);
-        auto [sender, receiver] = ring::make_channel<std::vector<std::filesystem::path>>();
+        auto [sender, receiver] = ring::make_channel<FileDialogAnswer>();
         answers.push_back(std::move(sender));
         return FileDialogJob{std::move(receiver), nullptr};
     }
@@ -242,6 +436,17 @@ struct FakeWindow final : WindowServices {
             default: return std::nullopt;
         }
     }
+    // Every presence update, with whether a client was there and the name.
+    struct PresenceUpdate {
+        bool with_client = false;
+        PresenceInputs inputs;
+        std::string name;
+    };
+    std::vector<PresenceUpdate> presence_updates;
+    bool record_presence = true;  // off where a pass must not allocate
+    void update_presence(PresenceClient* client, const PresenceInputs& inputs) override {
+        if (record_presence) presence_updates.push_back({client != nullptr, inputs, std::string(inputs.name)});
+    }
 };
 
 struct FakeAccount final : AccountServices {
@@ -253,6 +458,66 @@ struct FakeAccount final : AccountServices {
     }
     void start_opening_keeper(AccountClient&, const std::shared_ptr<processes::ProcessList>&) override {
         log->add("start_opening_keeper");
+    }
+
+    // The account side as a script: each pass takes the next entry of each
+    // queue (nothing when it is empty), and every call is logged.
+    std::deque<std::vector<AccountEvent>> account_results;
+    std::vector<AccountEvent> forgetting_events;
+    std::deque<bool> merges;
+    std::deque<SyncReport> sync_reports;
+    std::deque<std::vector<RemoteProject>> project_lists;
+    std::deque<DownloadOutcome> downloads;
+    template <class T>
+    static std::optional<T> next_of(std::deque<T>& queue) {
+        if (queue.empty()) return std::nullopt;
+        T next = std::move(queue.front());
+        queue.pop_front();
+        return next;
+    }
+    static std::string client_text(const CloudClient& client) {
+        return client.address + " " + client.token.value_or("no token");
+    }
+    std::vector<AccountEvent> handle_account_results(AccountClient&,
+                                                     const std::shared_ptr<processes::ProcessList>&) override {
+        log->add("handle_account_results");
+        return next_of(account_results).value_or(std::vector<AccountEvent>{});
+    }
+    void apply_account_event(Studio&, AccountEvent event) override {
+        log->add("apply_account_event " + std::to_string(static_cast<int>(event)));
+    }
+    void start_asking_account(AccountClient&, const std::shared_ptr<processes::ProcessList>&, bool forced) override {
+        log->add(forced ? "start_asking_account forced" : "start_asking_account");
+    }
+    std::vector<AccountEvent> start_forgetting_token(AccountClient& account,
+                                                     const std::shared_ptr<processes::ProcessList>&) override {
+        log->add("start_forgetting_token" + std::string(account.sign_in.token ? " with a token" : ""));
+        return forgetting_events;
+    }
+    bool take_sync_results(std::optional<SyncState>&, Studio&, bool gesture_running) override {
+        log->add(gesture_running ? "take_sync_results during a gesture" : "take_sync_results");
+        return next_of(merges).value_or(false);
+    }
+    std::optional<SyncReport> start_sync_when_due(std::optional<SyncState>&, const std::optional<CloudClient>& client,
+                                                  const std::shared_ptr<processes::ProcessList>&,
+                                                  std::string_view name) override {
+        log->add("start_sync_when_due " + std::string(name) + " " + (client ? client_text(*client) : "no client"));
+        return next_of(sync_reports);
+    }
+    void ask_account_if_due(AccountProjectsSlot&, const CloudClient& client,
+                            const std::shared_ptr<processes::ProcessList>&) override {
+        log->add("ask_account_if_due " + client_text(client));
+    }
+    bool receive_job_results(AccountProjectsSlot& slot) override {
+        log->add("receive_job_results");
+        auto list = next_of(project_lists);
+        if (!list) return false;
+        slot.projects = std::move(*list);
+        return true;
+    }
+    std::optional<DownloadOutcome> receive_job_result(AccountProjectsSlot&) override {
+        log->add("receive_job_result");
+        return next_of(downloads);
     }
 };
 
@@ -272,6 +537,15 @@ struct FakeAnnouncements final : AnnouncementServices {
     std::optional<std::filesystem::path> handle_announcement_action(Studio&, const AnnouncementChoice& choice) override {
         log->add(choice.dismiss ? "announcement dismissed" : "announcement acted on");
         return choice.dismiss ? std::nullopt : shown_folder;
+    }
+    // How often results were taken, and the announcement the state gives.
+    int results_taken = 0;
+    std::optional<announcements::Announcement> to_show;
+    void take_announcement_results(AnnouncementJob&) override { ++results_taken; }
+    std::optional<announcements::Announcement> update_announcement_state(AnnouncementJob&, bool check_for_updates,
+                                                                          bool show_notices) override {
+        if (!check_for_updates && !show_notices) return std::nullopt;
+        return to_show;
     }
 };
 
