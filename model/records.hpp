@@ -189,7 +189,9 @@ using Curve = std::map<ObjectId, PointRecord>;
 
 inline constexpr std::uint32_t schema_version = 2;
 
-// The whole song as one value; copies are deep.
+// The whole song as one value; copies are deep. Its copies, moves and
+// comparison are compiled once, in records.cpp, rather than in every file
+// that passes a song around.
 struct ProjectRecord {
     std::uint32_t schema_version = model::schema_version;
     std::string name;
@@ -210,7 +212,13 @@ struct ProjectRecord {
     std::optional<KeyRecord> key;
     std::map<ObjectId, Marker> markers;
 
-    friend bool operator==(const ProjectRecord&, const ProjectRecord&) = default;
+    ProjectRecord() = default;
+    ProjectRecord(const ProjectRecord&);
+    ProjectRecord(ProjectRecord&&) noexcept;
+    ProjectRecord& operator=(const ProjectRecord&);
+    ProjectRecord& operator=(ProjectRecord&&) noexcept;
+    ~ProjectRecord();
+    friend bool operator==(const ProjectRecord&, const ProjectRecord&);
 };
 
 }  // namespace morvalet::model

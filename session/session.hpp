@@ -20,9 +20,20 @@ namespace morvalet::session {
 
 // A drag in progress: open until its first successful step, then active
 // with the latest step's command. The provisional song is what is shown.
+// Gestures, sessions and transactions are copied and moved by functions
+// compiled once, in session_values.cpp: they hold whole songs and every kind
+// of command and operation, whose copies are large.
 struct Gesture {
     model::ProjectRecord provisional;
     std::optional<command::EditCommand> command;
+
+    Gesture() = default;
+    Gesture(model::ProjectRecord provisional, std::optional<command::EditCommand> command) noexcept;
+    Gesture(const Gesture&);
+    Gesture(Gesture&&) noexcept;
+    Gesture& operator=(const Gesture&);
+    Gesture& operator=(Gesture&&) noexcept;
+    ~Gesture();
 };
 
 struct Session {
@@ -34,6 +45,13 @@ struct Session {
     model::IdAllocator ids;
     Timestamp clock;  // the last stamp made or raised to; its replica is the own one
     Covers covers;
+
+    Session() = default;
+    Session(const Session&);
+    Session(Session&&) noexcept;
+    Session& operator=(const Session&);
+    Session& operator=(Session&&) noexcept;
+    ~Session();
 };
 
 // A session over `state` that draws ids from `ids` and stamps as ids.replica.

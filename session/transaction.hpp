@@ -23,6 +23,17 @@ struct Transaction {
     Timestamp id;
     Covers seen;  // without this transaction's own stamp
     EditKind kind = EditKind::rename_project;
+
+    // Copied and moved out of line (session_values.cpp): the operations'
+    // copies are large.
+    Transaction() = default;
+    Transaction(std::optional<Timestamp> undoes, std::vector<Operation> operations, Timestamp id, Covers seen,
+                EditKind kind) noexcept;
+    Transaction(const Transaction&);
+    Transaction(Transaction&&) noexcept;
+    Transaction& operator=(const Transaction&);
+    Transaction& operator=(Transaction&&) noexcept;
+    ~Transaction();
 };
 
 }  // namespace morvalet::session

@@ -3,7 +3,8 @@
 // every transaction of every line of work, the stored part it is rebuilt
 // from, the checkpoint, the divergences a replay finds, the lines of work and
 // the ideas. Plain values: the owner holds the history whole and calls it on
-// one thread; copies are deep.
+// one thread; copies are deep. The copies and moves of the records below
+// that hold songs or sessions are compiled once, in history_values.cpp.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -35,7 +36,16 @@ struct Checkpoint {
     Covers covers;                        // the main line's covers when it was made
     std::uint64_t transaction_count = 0;  // journal transactions those covers include
     std::uint64_t skipped = 0;            // operations that failed to apply on the way
-    friend bool operator==(const Checkpoint&, const Checkpoint&) = default;
+
+    Checkpoint() = default;
+    Checkpoint(model::ProjectRecord state, std::vector<Contest> contests, Covers covers,
+               std::uint64_t transaction_count, std::uint64_t skipped) noexcept;
+    Checkpoint(const Checkpoint&);
+    Checkpoint(Checkpoint&&) noexcept;
+    Checkpoint& operator=(const Checkpoint&);
+    Checkpoint& operator=(Checkpoint&&) noexcept;
+    ~Checkpoint();
+    friend bool operator==(const Checkpoint&, const Checkpoint&);
 };
 
 // What the history stores; every line's song is rebuilt from it.
@@ -44,6 +54,15 @@ struct StoredPart {
     std::uint64_t creator = 0;     // the replica that created the project
     std::optional<Checkpoint> checkpoint;
     Journal journal;
+
+    StoredPart() = default;
+    StoredPart(model::ProjectRecord initial, std::uint64_t creator, std::optional<Checkpoint> checkpoint,
+               Journal journal) noexcept;
+    StoredPart(const StoredPart&);
+    StoredPart(StoredPart&&) noexcept;
+    StoredPart& operator=(const StoredPart&);
+    StoredPart& operator=(StoredPart&&) noexcept;
+    ~StoredPart();
 };
 
 // One thing that work done apart on two computers left different.
@@ -93,6 +112,14 @@ struct LineOfWork {
     session::Session session;
     std::vector<Divergence> divergences;  // as the last materialisation found them
     Covers covers;                        // which journal transactions belong to the line
+
+    LineOfWork() = default;
+    LineOfWork(session::Session session, std::vector<Divergence> divergences, Covers covers) noexcept;
+    LineOfWork(const LineOfWork&);
+    LineOfWork(LineOfWork&&) noexcept;
+    LineOfWork& operator=(const LineOfWork&);
+    LineOfWork& operator=(LineOfWork&&) noexcept;
+    ~LineOfWork();
 };
 
 struct IdeaLine {
@@ -100,6 +127,14 @@ struct IdeaLine {
     std::string name;
     Covers started_from;
     Covers covers;  // as last formed or copied from its line
+
+    IdeaLine() = default;
+    IdeaLine(std::optional<LineOfWork> line, std::string name, Covers started_from, Covers covers) noexcept;
+    IdeaLine(const IdeaLine&);
+    IdeaLine(IdeaLine&&) noexcept;
+    IdeaLine& operator=(const IdeaLine&);
+    IdeaLine& operator=(IdeaLine&&) noexcept;
+    ~IdeaLine();
 };
 
 // The stamp clock of idea and named-version events.
@@ -121,6 +156,13 @@ struct History {
     std::map<Timestamp, VersionEvent> version_events;
     EventClock event_clock;
     std::map<Timestamp, Transaction> waiting;  // from elsewhere, waiting for earlier ones; never stored
+
+    History() = default;
+    History(const History&);
+    History(History&&) noexcept;
+    History& operator=(const History&);
+    History& operator=(History&&) noexcept;
+    ~History();
 };
 
 // True when the covers hold an entry for the stamp's replica that is not
