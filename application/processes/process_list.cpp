@@ -73,4 +73,9 @@ bool ProcessList::cancel(std::uint64_t id) {
     return false;
 }
 
+void ProcessList::remove_ended(std::uint64_t id) {
+    const std::lock_guard guard(lock_);
+    std::erase_if(rows_, [id](const Row& row) { return row.id == id && row.process->ended(); });
+}
+
 }  // namespace morvalet::processes

@@ -82,6 +82,10 @@ public:
     // Asks the process to stop when it is cancellable from the interface.
     bool cancel(std::uint64_t id);
 
+    // Removes the rows with this id whose process has ended, whatever their
+    // flags keep; a running one stays.
+    void remove_ended(std::uint64_t id);
+
 private:
     std::mutex lock_;
     std::uint64_t next_id_ = 1;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "application/processes/process_list.hpp"
@@ -29,10 +30,18 @@ enum class FileDialogKind : std::uint8_t {
     ExportMidi = 8,          // "project.export-midi"
 };
 
-// The running system file dialog: its answer, the chosen paths (none when
-// it was closed without a choice), comes once on the channel.
+// What a file dialog sends once: the chosen paths in the chooser's order
+// (empty when the person cancelled), or why the dialog could not be run.
+struct FileDialogAnswer {
+    std::vector<std::filesystem::path> chosen;
+    std::optional<std::string> failure;
+    static FileDialogAnswer failed(std::string text) { return {{}, std::move(text)}; }
+    friend bool operator==(const FileDialogAnswer&, const FileDialogAnswer&) = default;
+};
+
+// The running system file dialog; its answer comes once on the channel.
 struct FileDialogJob {
-    ring::Receiver<std::vector<std::filesystem::path>> answer;
+    ring::Receiver<FileDialogAnswer> answer;
     std::shared_ptr<processes::Process> process;
 };
 

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "application/studio/announcement.hpp"
+#include "application/studio/finished_exports.hpp"
 #include "application/studio/studio.hpp"
+#include "model/records.hpp"
 #include "diagnostics/journal.hpp"
 
 namespace morvalet::studio {
@@ -25,7 +28,12 @@ bool whole_seconds_passed(Instant now, Instant since, std::chrono::seconds wait)
 std::optional<std::vector<std::filesystem::path>> receive_file_dialog_answer(PendingFileDialog& dialog) {
     if (dialog.job.process && dialog.job.process->asked_to_stop()) return std::vector<std::filesystem::path>{};
     auto received = dialog.job.answer.try_receive();
-    if (received) return std::move(*received);
+    if (received) {
+        // A dialog that could not be run reads as nothing chosen; its text
+        // was already the outcome of its unlisted process.
+        if (received->failure) return std::vector<std::filesystem::path>{};
+        return std::move(received->chosen);
+    }
     if (received.error() == ring::ReceiveError::nothing_waiting) return std::nullopt;
     // The dialog's thread ended without a word ("it stopped unexpectedly"):
     // that failure has no one to show it to, and the person chose nothing.
@@ -75,11 +83,29 @@ bool Studio::handle_job_results() {
     return redraw;
 }
 
-// The presence client's activity is filled in by the presence item.
-bool Studio::update_presence_step() { return false; }
+bool Studio::update_presence_step() {
+    if (!window_services) return false;
+    PresenceInputs inputs;
+    if (const model::ProjectRecord* current = song()) {
+        inputs.name = current->name;
+        inputs.tempo = current->tempo_map.tempo;
+        inputs.key = current->key;
+    }
+    inputs.show_activity = settings.show_activity_in_discord;
+    inputs.show_project = settings.show_project_in_discord;
+    inputs.project_open = project_open;
+    window_services->update_presence(presence.get(), inputs);
+    return false;
+}
 
-// Announcement results wait for the announcement item's state records.
-bool Studio::update_announcements() { return false; }
+bool Studio::update_announcements() {
+    if (!announcement_services || !announcements) return false;
+    announcement_services->take_announcement_results(*announcements);
+    auto chosen = announcement_services->update_announcement_state(*announcements, settings.check_for_updates,
+                                                                   settings.show_notices);
+    if (!announcement_state_equal(chosen, announcement_shown)) announcement_shown = std::move(chosen);
+    return false;
+}
 
 bool Studio::keep_instruments_moving() {
     if (!instruments) return false;
@@ -99,12 +125,11 @@ bool Studio::take_file_dialog_answer() {
     if (!answer) return false;
     // Emptied before the answer is acted on, so that acting on it may open
     // the next dialog.
+    PendingFileDialog answered = std::move(*file_dialog);
     file_dialog.reset();
+    handle_file_dialog_answer(answered.purpose, answered.project_identity, *answer);
     return true;
 }
-
-// Plug-ins an import left to add join with the import item.
-bool Studio::add_import_plugin() { return false; }
 
 bool Studio::offer_presence() {
     bool visible = false;
@@ -161,9 +186,6 @@ bool Studio::close_quiet_tap() {
     return true;
 }
 
-// Finished file jobs are collected by the file job item.
-bool Studio::take_file_job_results() { return false; }
-
 bool Studio::expire_status() {
     if (!last_status_at) return false;
     if (!whole_seconds_passed(clocks.monotonic(), *last_status_at, job_results_timers::status_fresh_for)) return false;
@@ -179,10 +201,9 @@ bool Studio::keep_project_saved() {
     return changed;
 }
 
-// Account and synchronisation results join with the account item.
-bool Studio::follow_account() { return false; }
-
-// Finished exports are pruned by the home's export list item.
-bool Studio::prune_exports() { return false; }
+bool Studio::prune_exports() {
+    if (exports.empty() || !process_list) return false;
+    return prune_finished_exports(exports, *process_list, clocks.monotonic());
+}
 
 }  // namespace morvalet::studio

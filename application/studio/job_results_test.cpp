@@ -13,6 +13,8 @@
 
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "base/temporary_folder_for_tests.hpp"
+#include "playback/instrument_fixture_for_tests.hpp"
 #include "model/project.hpp"
 #include "versioning/line_of_work.hpp"
 
@@ -130,26 +132,29 @@ TEST(JobResultsPass, TwoTapsThenTwoQuietSecondsCloseTheGestureAsOneTransaction) 
 
 TEST(JobResultsPass, FileDialogAnswersAlwaysEmptyThePendingDialog) {
     using Paths = std::vector<fs::path>;
-    enum class Way { paths, sender_dropped, asked_to_stop };
-    for (const Way way : {Way::paths, Way::sender_dropped, Way::asked_to_stop}) {
+    enum class Way { paths, failure_text, sender_dropped, asked_to_stop };
+    for (const Way way : {Way::paths, Way::failure_text, Way::sender_dropped, Way::asked_to_stop}) {
         SCOPED_TRACE(static_cast<int>(way));
-        auto [sender, receiver] = ring::make_channel<Paths>();
+        auto [sender, receiver] = ring::make_channel<FileDialogAnswer>();
         PendingFileDialog dialog{FileDialogJob{std::move(receiver), std::make_shared<processes::Process>(processes::ProcessLabel{}, processes::ProcessFlags{})}, {}, {}};
         EXPECT_EQ(receive_file_dialog_answer(dialog), std::nullopt) << "still open";
         switch (way) {
-            case Way::paths: sender.send(Paths{"/music/a.wav", "/music/b.wav"}); break;
+            case Way::paths: sender.send(FileDialogAnswer{Paths{"/music/a.wav", "/music/b.wav"}, std::nullopt}); break;
+            case Way::failure_text: sender.send(FileDialogAnswer::failed("no file chooser is running")); break;
             case Way::sender_dropped: { auto gone = std::move(sender); } break;
             case Way::asked_to_stop:
-                sender.send(Paths{"/music/ignored.wav"});
+                sender.send(FileDialogAnswer{Paths{"/music/ignored.wav"}, std::nullopt});
                 dialog.job.process->request_stop();
                 break;
         }
         ClockedStudio clocked;
         clocked.studio->file_dialog.emplace(std::move(dialog));
-        if (way == Way::paths) {
-            EXPECT_EQ(receive_file_dialog_answer(*clocked.studio->file_dialog), (Paths{"/music/a.wav", "/music/b.wav"}));
-            sender.send(Paths{});
-        }
+        const Paths expected = way == Way::paths ? Paths{"/music/a.wav", "/music/b.wav"} : Paths{};
+        EXPECT_EQ(receive_file_dialog_answer(*clocked.studio->file_dialog), expected);
+        // The answer was taken: one more for the pass to take. A stopped
+        // dialog or a vanished sender read as nothing chosen again.
+        if (way == Way::paths) sender.send(FileDialogAnswer{});
+        if (way == Way::failure_text) sender.send(FileDialogAnswer::failed("it could not be shown"));
         EXPECT_TRUE(clocked.studio->take_file_dialog_answer());
         EXPECT_FALSE(clocked.studio->file_dialog.has_value());
     }
@@ -266,6 +271,130 @@ TEST(JobResultsPass, CatalogueIsPolledAgainOnlyAfter30WholeSeconds) {
     clocked.now = polled + 30s;
     EXPECT_TRUE(studio.keep_instruments_moving()) << "the new fetch runs";
     EXPECT_EQ(studio.last_catalogue_poll, clocked.now);
+}
+
+TEST(JobResultsPass, PresenceIsHandedTheSongAndTheSettingsEveryPass) {
+    ClockedStudio clocked;
+    Studio& studio = *clocked.studio;
+    ASSERT_TRUE(studio.apply_edit(command::edit::SetTempo{97.5}));
+    studio.settings.show_activity_in_discord = true;
+    studio.settings.show_project_in_discord = false;
+    auto& updates = clocked.fixture.window_services.presence_updates;
+    updates.clear();
+    studio.handle_job_results();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_TRUE(updates[0].with_client);
+    EXPECT_EQ(updates[0].name, studio.song()->name);
+    EXPECT_EQ(updates[0].inputs.tempo, 97.5);
+    EXPECT_EQ(updates[0].inputs.key, studio.song()->key);
+    EXPECT_TRUE(updates[0].inputs.show_activity);
+    EXPECT_FALSE(updates[0].inputs.show_project);
+    EXPECT_TRUE(updates[0].inputs.project_open);
+
+    // On the start screen the presence still hears, with no project open.
+    ClockedStudio closed(false);
+    auto& closed_updates = closed.fixture.window_services.presence_updates;
+    closed.fixture.presence_services.fails = true;
+    closed.studio->presence.reset();
+    closed_updates.clear();
+    closed.studio->handle_job_results();
+    ASSERT_EQ(closed_updates.size(), 1u);
+    EXPECT_FALSE(closed_updates[0].with_client);
+    EXPECT_FALSE(closed_updates[0].inputs.project_open);
+    EXPECT_EQ(closed_updates[0].name, "");
+}
+
+TEST(JobResultsPass, AnAnnouncementEqualToTheShownOneIsKeptAndAsksNoRedraw) {
+    namespace ann = announcements;
+    ClockedStudio clocked;
+    Studio& studio = *clocked.studio;
+    auto& services = clocked.fixture.announcement_services;
+    studio.settings.show_notices = true;
+    ann::Notice notice;
+    notice.id = "end-of-support-for-the-oldest-systems";  // longer than a short string keeps in place
+    notice.severity = ann::Severity::important;
+    notice.title = {{"en", "Support ends"}};
+    services.to_show = ann::Announcement{ann::announcement::Notice{notice}};
+
+    const int taken = services.results_taken;
+    studio.handle_job_results();
+    EXPECT_EQ(services.results_taken, taken + 1) << "results are taken every pass";
+    ASSERT_TRUE(studio.announcement_shown.has_value());
+    const std::string* kept_id = &std::get<ann::announcement::Notice>(*studio.announcement_shown).notice.id;
+    const char* kept_bytes = kept_id->data();
+
+    EXPECT_FALSE(studio.update_announcements());
+    EXPECT_EQ(std::get<ann::announcement::Notice>(*studio.announcement_shown).notice.id.data(), kept_bytes)
+        << "an equal state is not put in place of the shown one";
+
+    // A different one replaces it; turning both settings off shows none.
+    services.to_show = ann::Announcement{ann::announcement::Newer{}};
+    studio.update_announcements();
+    EXPECT_TRUE(std::holds_alternative<ann::announcement::Newer>(*studio.announcement_shown));
+    studio.settings.show_notices = false;
+    studio.settings.check_for_updates = false;
+    studio.update_announcements();
+    EXPECT_FALSE(studio.announcement_shown.has_value());
+}
+
+TEST(JobResultsPass, AnIdleInstrumentStillLoadingIsReleasedOnceItsLoadEnds) {
+    base::testing::TemporaryFolder folder;
+    using instruments::testing::catalogue_text;
+    using instruments::testing::make_bundle;
+    using instruments::testing::write_file;
+    const fs::path source = folder / "source";
+    write_file(source / "catalog.json",
+               catalogue_text({{7, "felt-piano", make_bundle("felt-piano", source / "felt-piano.tar.zst", 48)}}));
+    ClockedStudio clocked;
+    Studio& studio = *clocked.studio;
+    studio.instruments.emplace(instruments::Library::open(
+        folder / "instruments", settings::InstrumentSource{settings::InstrumentSource::Folder{source.string()}},
+        studio.processes));
+    auto feeder = testing::attach_feeder(studio);
+    const auto settle = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (studio.instruments->has_pending() && std::chrono::steady_clock::now() < deadline) {
+            studio.instruments->refresh();
+            std::this_thread::sleep_for(2ms);
+        }
+        return !studio.instruments->has_pending();
+    };
+    const auto removals = [&] {
+        int count = 0;
+        while (auto message = feeder.requests.try_receive())
+            if (const auto* removed = std::get_if<feeder::message::InstrumentRemoved>(&*message))
+                count += removed->number == 7 ? 1 : 100;
+        return count;
+    };
+    // Installed and loaded once, then let go: the next load reads the
+    // installed instrument at once.
+    studio.instruments->load_reporting(7, studio.output->feeder.sender());
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(studio.instruments->is_installed(7));
+    ASSERT_TRUE(studio.instruments->release(7, studio.output->feeder.sender()));
+    EXPECT_EQ(removals(), 1);
+
+    studio.instruments->load_reporting(7, studio.output->feeder.sender());
+    ASSERT_TRUE(studio.instruments->loading(7));
+    studio.idle_instruments = {{7, clocked.now - 120s}};
+    EXPECT_FALSE(studio.release_idle_instruments());
+    EXPECT_TRUE(studio.idle_instruments.contains(7)) << "kept while the load runs";
+    EXPECT_FALSE(studio.instruments->wanted().contains(7)) << "out of the song's set at once";
+    EXPECT_EQ(removals(), 0);
+
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool loads_were_drawn = true;
+    while (studio.idle_instruments.contains(7) && std::chrono::steady_clock::now() < deadline) {
+        const bool pending = studio.instruments->has_pending();
+        const bool redraw = studio.handle_job_results();
+        if (pending && !redraw) loads_were_drawn = false;
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_FALSE(studio.idle_instruments.contains(7));
+    EXPECT_TRUE(loads_were_drawn) << "every pass with a load running asks for a redraw";
+    EXPECT_EQ(removals(), 1) << "one release request";
+    studio.handle_job_results();
+    EXPECT_EQ(removals(), 0);
 }
 
 }  // namespace job_results_test

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "playback/feeder_state.hpp"
 
@@ -25,6 +26,11 @@ struct StudioClocks {
     // then `thread_failure` gives the system's reason.
     feeder::ThreadStarter start_thread = feeder::start_named_thread;
     std::function<std::string()> thread_failure = feeder::thread_failure_reason;
+    // Waits on the main thread; only scene preparations that settle the
+    // studio by running its passes wait.
+    std::function<void(std::chrono::milliseconds)> sleep = [](std::chrono::milliseconds time) {
+        std::this_thread::sleep_for(time);
+    };
 
     std::uint64_t wall_milliseconds() const { return wall_clock_milliseconds(wall()); }
 };
