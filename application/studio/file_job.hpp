@@ -13,7 +13,15 @@
 
 #include "application/processes/process_list.hpp"
 #include "application/studio/wall_clock.hpp"
+#include "application/studio/listed_project.hpp"
 #include "commands/edit_command.hpp"
+#include "document/imported_song.hpp"
+#include "document/opened_project.hpp"
+#include "document/recorded_clip.hpp"
+#include "model/object_id.hpp"
+#include "model/records.hpp"
+#include "plugins/catalogue.hpp"
+#include "units/rational.hpp"
 #include "platform/ring/channel.hpp"
 
 namespace morvalet::studio {
@@ -21,21 +29,57 @@ namespace morvalet::studio {
 // The payloads; each job fills the one it sends, and the items that handle
 // a kind add the fields they read.
 namespace job_result {
-struct ProjectOpened {};
+// An opened project is shared so that a result stays copyable; dropping its
+// last holder releases the project's lock.
+using SharedOpenedProject = std::shared_ptr<document::OpenedProject>;
+// A packed project unpacked into a new folder of the projects folder.
+struct ProjectOpened {
+    SharedOpenedProject opened;
+    std::filesystem::path folder;       // where it now lives
+    std::vector<std::string> statuses;  // shown as they are, in order
+};
 struct CopySaved {
     std::filesystem::path path;
 };
-struct ProjectsListed {};
+struct ProjectsListed {
+    std::vector<ListedProject> listed;
+    std::vector<DeletedProject> deleted;
+    std::uint64_t reading = 0;  // the number the reading was started with
+};
 struct ProjectsChanged {};
 struct ProjectsExported {
     std::vector<std::filesystem::path> written;
     std::vector<std::pair<std::filesystem::path, std::string>> failures;
 };
-struct AudioImported {};
-struct ImportRead {};
-struct ImportFinished {};
-struct PluginsScanned {};
-struct PluginReady {};
+// The files an audio import stored, each ready to become a clip.
+struct AudioImported {
+    std::vector<std::string> failures;  // of single files, in order
+    std::vector<document::StoredRecording> entries;
+    std::optional<model::ObjectId> track;
+    units::Rational position;
+};
+// Another program's file, read and ready for its parts' sounds to be chosen.
+struct ImportRead {
+    document::ReadImport read;
+};
+// The new project made from an imported song, in its folder, with the
+// remarks the writing made and, per part, the track made for it if any.
+struct ImportFinished {
+    SharedOpenedProject opened;
+    std::filesystem::path folder;
+    std::vector<document::ImportRemark> remarks;
+    std::vector<std::optional<model::ObjectId>> tracks;
+    std::uint64_t import_number = 0;  // of the import whose choices it was written with
+};
+struct PluginsScanned {
+    std::filesystem::path host_program;  // the one the scan used
+    catalogue::Catalogue catalogue;
+};
+// A plug-in whose knobs are known, ready to be added to the track.
+struct PluginReady {
+    model::ObjectId track{};
+    model::PluginIdentity plugin;
+};
 // Pasted clips whose recordings are now in this project's store.
 struct PasteReady {
     command::edit::PasteClips paste;
@@ -47,8 +91,18 @@ struct TakeSaved {
     std::optional<std::string> short_by;  // why the take is shorter than what was sung
     std::uint64_t frames_lost = 0;       // while the computer was busy
 };
-struct TakeRecovered {};
-struct FolderOpened {};
+// A take kept from an earlier run, stored and ready like a saved one.
+struct TakeRecovered {
+    TakeSaved take;
+};
+struct FolderOpened {
+    bool was_copy = false;   // the folder was a copy and got an identity of its own
+    bool recovered = false;  // what could be read is open as a new project
+    std::uint64_t edits_lost = 0;
+    std::uint64_t recordings_lost = 0;
+    SharedOpenedProject opened;
+    std::filesystem::path folder;
+};
 struct Failed {
     std::string text;
 };

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "application/processes/process_list.hpp"
+#include "application/studio/account_state.hpp"
 #include "application/studio/file_dialog_request.hpp"
+#include "application/studio/import_state.hpp"
 #include "application/studio/knob_text_cache.hpp"
 #include "application/studio/wall_clock.hpp"
+#include "document/recent_projects.hpp"
 #include "model/automation.hpp"
 #include "model/object_id.hpp"
 #include "render/theme.hpp"
@@ -39,11 +42,8 @@ struct ThemeState {
 enum class DesktopAppearance : std::uint8_t { unknown, light, dark };
 using SharedAppearance = std::shared_ptr<std::atomic<DesktopAppearance>>;
 
-struct RecentProject {
-    std::filesystem::path folder;
-    std::string name;
-    std::uint64_t opened_ms = 0;
-};
+// An entry of recent-projects.json, as the document layer reads and writes it.
+using RecentProject = document::RecentEntry;
 
 // The points a live drag wrote into one target's automation while playing,
 // kept from the drag's first step on that target to its end.
@@ -81,12 +81,5 @@ struct Spectrum {
 struct ViewState {
     KnobTextCache knob_texts;
 };
-struct ImportState {};
-struct ListedProject {
-    std::filesystem::path folder;
-    std::string name;
-};
-struct SyncState {};
-struct AccountProjectsSlot {};
 
 }  // namespace morvalet::studio
