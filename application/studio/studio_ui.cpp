@@ -2,14 +2,29 @@
 
 #include <utility>
 
+#include "application/studio/places.hpp"
 #include "diagnostics/journal.hpp"
+#include "model/project.hpp"
 #include "playback/audio_output.hpp"
 #include "versioning/line_questions.hpp"
 
 namespace morvalet::studio {
 
+InterfacePlace initial_place(const Studio& studio) {
+    const auto* song = studio.song();
+    if (!song || !studio.view_services) return {};
+    const auto& views = *studio.view_services;
+    const auto tracks = model::tracks_in_order(*song);
+    auto clip = views.first_track_of_kind(tracks, *song, model::DeviceKind::sampler);
+    if (!clip) clip = views.first_track_of_kind(tracks, *song, model::DeviceKind::synth);
+    return views.selection_from_clip(clip, *song);
+}
+
 StudioUi::StudioUi(std::unique_ptr<Studio> studio_, float scale_, float interface_scale_)
-    : studio(std::move(studio_)), scale(scale_), interface_scale(interface_scale_) {}
+    : studio(std::move(studio_)), panes(layout::default_panes()), scale(scale_), interface_scale(interface_scale_) {
+    place = initial_place(*studio);
+    if (studio->window_services) studio->window_services->build_views(*this);
+}
 
 ViewModel StudioUi::view_context(double frame_time) const {
     ViewModel model;
@@ -20,6 +35,10 @@ ViewModel StudioUi::view_context(double frame_time) const {
     model.clock = frame_time;
     model.playback.position = rational::to_beats(studio->cursor);
     model.playback.armed_track = studio->armed_track;
+    model.key_bindings = &studio->key_bindings;
+    model.knob_texts = &studio->view_state.knob_texts;
+    model.studio = studio.get();
+    if (studio->home_services) studio->home_services->gather_view_state(*this, model);
     return model;
 }
 
@@ -168,6 +187,16 @@ void report_undo_one(Studio& studio, const base::Result<versioning::UndoOutcome,
     }
 }
 
+// Drops the folder from the recent list, writing the list only when it
+// held the folder; the start screen's rows are made again either way.
+void forget_recent(StudioUi& ui, const std::string& folder) {
+    Studio& s = *ui.studio;
+    if (document::forget_recent_project(s.recent_projects, folder)) s.save_recent_projects();
+    if (!s.home_services) return;
+    auto rows = s.home_services->project_rows(s);
+    if (ui.start_screen) ui.start_screen->replace_recent(std::move(rows));
+}
+
 }  // namespace studio_ui
 
 void StudioUi::perform(Action& action) {
@@ -211,6 +240,11 @@ void StudioUi::perform(Action& action) {
                 if (!s.window_services) return;
                 if (auto failure = s.window_services->show_in_file_manager(contents.path))
                     s.push_status(s.format("status-link-not-opened", {{"path", contents.path}, {"reason", *failure}}));
+            } else if constexpr (std::is_same_v<Contents, Action::GoToPlace>) {
+                places::record_place(*this, contents.place);
+                place = std::move(contents.place);
+            } else if constexpr (std::is_same_v<Contents, Action::ForgetRecent>) {
+                studio_ui::forget_recent(*this, contents.folder);
             } else if constexpr (std::is_same_v<Contents, Action::KeyBinding>) {
                 s.change_key_binding(contents.change);
             } else if constexpr (std::is_same_v<Contents, Action::SampleDrag>) {
@@ -227,6 +261,8 @@ void StudioUi::perform(Action& action) {
                 if (!folder || !s.window_services) return;
                 if (auto failure = s.window_services->show_in_file_manager(folder->string()))
                     s.push_status(folder->string() + ": " + *failure);
+            } else if constexpr (std::is_same_v<Contents, Action::ImportChoice>) {
+                s.handle_import_action(contents.action);
             } else if constexpr (std::is_same_v<Contents, Action::Window>) {
                 window_requests.push_back(contents.code);
             } else {

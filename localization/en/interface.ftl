@@ -441,13 +441,13 @@ project-import-tempo-not-kept = A tempo of { $tempo } BPM is outside a project's
 project-import-pedal = The sustain pedal stays behind, so held notes end sooner: { $tracks }.
 project-import-expression = Pitch bends and pressure stay behind: { $tracks }.
 project-import-sound-changes = These parts change sound partway through; they keep their first sound: { $tracks }.
-project-import-lyrics = Lyrics
+project-import-lyrics = The lyrics stay behind.
 project-import-notes-ended =
     { $count ->
         [one] 1 note had no end in the file, so it ends where its track ends.
        *[other] { $count } notes had no end in the file, so they end where their tracks end.
     }
-project-import-cut-short = Cut short
+project-import-cut-short = The file ends early. Everything up to that point is here.
 project-import-track-left-out = { $track } could not be made and was left out.
 project-import-clip-left-out = { $track }: the clip { $clip } could not be placed and was left out.
 project-import-curve-left-out = { $track }: the automation of a fader or pan could not be kept.
@@ -467,7 +467,7 @@ project-import-muted-clips =
         [one] 1 clip that was turned off stays behind.
        *[other] { $count } clips that were turned off stay behind.
     }
-project-import-tempo-glides = Tempo glides
+project-import-tempo-glides = The tempo glides in the song; here it changes step by step, on each beat.
 project-import-warping =
     { $count ->
         [one] 1 clip changes speed along its recording; here it holds one speed.
@@ -509,7 +509,7 @@ project-import-notes-outside =
         [one] 1 note is too high for a project and stays behind.
        *[other] { $count } notes are too high for a project and stay behind.
     }
-project-import-mixer = Mixer
+project-import-mixer = The mixer's levels, panning and routing stay behind, and so does what was set on each channel: level, pan, filter, delay, arpeggio, envelopes, stretching and time offset. Every track starts at its usual level.
 project-import-grooves =
     { $count ->
         [one] 1 clip was played to a groove; here it plays straight, so its timing and accents change.
@@ -526,7 +526,7 @@ project-import-crossfader = The crossfader stays behind, so these tracks play at
 project-import-routing = These tracks were routed to something other than the main output; here they go directly to it: { $tracks }.
 project-import-takes = Takes that were not chosen for the song stay behind: { $tracks }.
 project-import-curves-straightened = Curved fader moves and fades become straight lines here: { $tracks }.
-project-import-main-pan = Main pan
+project-import-main-pan = The whole song was panned; here it sits in the middle.
 project-import-scene-tempos =
     { $count ->
         [one] 1 scene set its own tempo or time signature; here the song keeps one.
@@ -550,7 +550,7 @@ project-import-note-settings =
     }
 project-import-tuning = These parts were tuned away from their notes; here they sound as written: { $tracks }.
 project-import-song-tuning = The whole song was tuned { $amount } cents away; here it is at concert pitch.
-project-import-swing = Swing
+project-import-swing = The swing of the song stays behind, so its notes play straight.
 project-import-pattern-curves =
     { $count ->
         [one] Automation recorded inside 1 pattern stays behind.
@@ -1587,14 +1587,14 @@ status-sync-offline = Morvalet cannot reach your account. Keep working: this pro
 status-download-done = Downloaded { $name }.
 status-download-failed = { $name } was not downloaded: { $reason }
 status-download-one-at-a-time = One download at a time: wait for the other to finish.
-download-reason-offline = Morvalet could not reach your account.
-download-reason-removed = This computer was removed from your account.
-download-reason-no-plan = Downloading needs a plan.
-download-reason-update = The project needs a newer Morvalet.
-download-reason-gone = The project is no longer in your account.
-download-reason-damaged = The project in your account is damaged.
-download-reason-disk = It could not be written to this computer.
-download-reason-other = Something went wrong.
+download-reason-offline = Morvalet cannot reach your account. Try again when you are online.
+download-reason-removed = This computer was removed from your account. Connect it again in Settings.
+download-reason-no-plan = Your account has no plan. Choose one on your account page.
+download-reason-update = It needs a newer Morvalet. Update Morvalet and try again.
+download-reason-gone = It is no longer in your account.
+download-reason-damaged = The download arrived damaged, so none of it was kept. Try again.
+download-reason-disk = The files could not be written on this computer. Check its free space and try again.
+download-reason-other = Something unexpected happened and nothing was kept. Try again.
 sync-paused-no-plan = Sync is paused: keeping projects in sync needs a plan.
 sync-paused-read-only = Your plan has ended, so changes here are not being sent. Your copy in the cloud is read-only until { $date }. Renew on your account page to carry on.
 sync-paused-read-only-undated = Your plan has ended, so changes here are not being sent. Renew on your account page to carry on.

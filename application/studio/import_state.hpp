@@ -1,0 +1,43 @@
+#pragma once
+// One import of another program's project in progress: what plays each of
+// its parts, the remarks of the writing, and the plug-ins the new tracks
+// still need once the new project is open.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "document/import_remark.hpp"
+#include "document/imported_song.hpp"
+#include "document/sound_choice.hpp"
+#include "model/object_id.hpp"
+#include "model/records.hpp"
+
+namespace morvalet::studio {
+
+enum class ImportStage : std::uint8_t { choosing = 0, importing = 1, report = 2 };
+
+// A plug-in to add to a track of the new project.
+struct PluginLoadRequest {
+    model::ObjectId track;
+    model::PluginFormat format = model::PluginFormat::clap;
+    std::string identifier;
+    friend bool operator==(const PluginLoadRequest&, const PluginLoadRequest&) = default;
+};
+
+struct ImportState {
+    std::vector<document::SoundChoice> choices;  // one per part, in part order
+    // Per part, its notes on keys where the built-in drum kit has no drum.
+    std::vector<std::uint64_t> off_kit_notes;
+    std::vector<document::ImportRemark> remarks;  // the writing's; empty until written
+    std::deque<PluginLoadRequest> plugin_loads;   // first in, first out
+    document::ReadImport read;
+    // The interface opens the import dialog at its next refresh and clears it.
+    bool show_requested = false;
+    ImportStage stage = ImportStage::choosing;
+    // Tells this import's writing from an earlier one's still running when
+    // a new file replaced it.
+    std::uint64_t number = 0;
+};
+
+}  // namespace morvalet::studio
