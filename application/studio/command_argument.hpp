@@ -1,5 +1,6 @@
 #pragma once
 // The argument of an action that runs a command, for the kinds views give.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -55,6 +56,10 @@ struct NewTrack {
     NewTrackInstrument instrument;
     friend bool operator==(const NewTrack&, const NewTrack&) = default;
 };
+struct Bookmark {
+    std::size_t index = 0;  // "history.try-again-from": in the history's list of bookmarks
+    friend bool operator==(const Bookmark&, const Bookmark&) = default;
+};
 }  // namespace command_argument
 
 struct CommandArgument {
@@ -62,7 +67,8 @@ struct CommandArgument {
     using Track = command_argument::Track;
     using Process = command_argument::Process;
     using NewTrack = command_argument::NewTrack;
-    std::variant<Position, Track, Process, NewTrack> value;
+    using Bookmark = command_argument::Bookmark;
+    std::variant<Position, Track, Process, NewTrack, Bookmark> value;
     friend bool operator==(const CommandArgument&, const CommandArgument&) = default;
 };
 

@@ -17,9 +17,12 @@
 #include "application/studio/hover_target.hpp"
 #include "application/studio/place_history.hpp"
 #include "application/studio/selection.hpp"
+#include "application/studio/start_screen.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/view_model.hpp"
 #include "views/interface/dialog.hpp"
+#include "layout/panes.hpp"
+#include "render/geometry.hpp"
 #include "views/interface/view.hpp"
 
 namespace morvalet::studio {
@@ -49,8 +52,22 @@ public:
     virtual void text_input(const views::TextInput& input) = 0;
 };
 
+// What the window's frame drawing measures about once a second.
+struct Readings {
+    std::optional<std::uint64_t> memory;              // bytes the studio holds
+    std::optional<std::uint32_t> frames_per_second;  // frames drawn in the last second
+    friend bool operator==(const Readings&, const Readings&) = default;
+};
+
+// The place the interface starts from when a project opens: made from the
+// first clip holding a note on the first track played by a sampler, else
+// by a synth; empty without one (or without a song).
+InterfacePlace initial_place(const Studio& studio);
+
 class StudioUi {
 public:
+    // The interface over a studio just opened: the default panes, the
+    // initial place and the views of the panes.
     StudioUi(std::unique_ptr<Studio> studio, float scale, float interface_scale);
 
     // A raw key: true when the dialog or a view used it. Keys not used go on
@@ -69,11 +86,25 @@ public:
     void handle_view_actions();
     void run_command(std::string_view command_id, std::optional<CommandArgument> argument);
 
+    // "view.forward": the nearest later place that still names something of
+    // the song; nothing changes when there is none.
+    void go_forward();
+    // "edit.select-all": everything of the note editor's clip while the
+    // "editor" pane has the keyboard focus, else every clip.
+    void select_all();
+    // "history.bookmarks": a menu of the bookmarks, newest first, each
+    // trying again from its bookmark.
+    void show_bookmarks();
+    // "note-input.toggle": offered to the views in name order until one
+    // takes it.
+    void toggle_note_input();
+
     // The record every view operation reads, for this frame.
     ViewModel view_context(double frame_time) const;
 
     // Fields, released in this order.
     std::unique_ptr<Studio> studio;
+    layout::PaneLayout panes;
     std::map<std::string, std::unique_ptr<views::View>> views;
     std::array<std::unique_ptr<InterfaceTextField>, 2> text_fields;
     InterfacePlace place;
@@ -83,7 +114,7 @@ public:
     std::optional<SamplePreview> sample_preview;  // while a recording is dragged
     std::optional<PopupMenu> menu;
     std::unique_ptr<views::Dialog> dialog;
-    std::unique_ptr<views::View> start_screen;
+    std::unique_ptr<StartScreen> start_screen;
     std::vector<std::uint8_t> window_requests;
     std::vector<Action> actions;
 
@@ -92,6 +123,8 @@ public:
     bool keyboard_kept = false;
     float scale = 1.0f;
     float interface_scale = 1.0f;
+    Readings readings;
+    render::Rect window;  // the window's rectangle, logical px
 
 private:
     void perform(Action& action);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/studio_ui_fixture_for_tests.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "model/project.hpp"
 #include "versioning/line_of_work.hpp"
@@ -13,50 +13,11 @@
 namespace morvalet::studio {
 namespace studio_ui_test {
 
-using Log = std::shared_ptr<std::vector<std::string>>;
+using Log = testing::ViewLog;
+using testing::FakeStartScreen;
+using testing::FakeView;
 
-// Logs what reached it and answers as told; `push` is queued by each input
-// it receives.
-struct FakeView : views::Dialog {
-    FakeView(Log log_, std::string name_, bool captures_, bool uses_) : log(std::move(log_)), name(std::move(name_)), captures(captures_), uses(uses_) {}
-    Log log;
-    std::string name;
-    bool captures = false;
-    bool uses = false;
-    bool typing = false;
-    std::vector<Action> push;
-
-    void draw(const ViewModel&, render::Painter&, render::Rect) override {}
-    void pointer(const ViewModel&, const views::PointerEvent&, render::Rect, views::Actions&) override {}
-    bool wants_raw_keys() override { return captures; }
-    bool raw_key(const ViewModel&, const views::RawKeyEvent& event, views::Actions& actions) override {
-        log->push_back(name + " key " + event.code);
-        for (const auto& action : push) actions.push_back(action);
-        return uses;
-    }
-    bool ime(const ViewModel&, const views::TextInput& input, views::Actions& actions) override {
-        log->push_back(name + " text " + input.text);
-        for (const auto& action : push) actions.push_back(action);
-        return true;
-    }
-    bool musical_typing() override { return typing; }
-    render::Rect place(render::Rect content) override { return content; }
-};
-
-struct Interface {
-    testing::StudioFixture fixture;
-    Log log = std::make_shared<std::vector<std::string>>();
-    std::unique_ptr<StudioUi> ui;
-
-    Interface() { ui = std::make_unique<StudioUi>(fixture.open(), 1.0f, 1.0f); }
-    FakeView& add_view(const std::string& name, bool captures, bool uses) {
-        auto view = std::make_unique<FakeView>(log, name, captures, uses);
-        auto& kept = *view;
-        ui->views[name] = std::move(view);
-        return kept;
-    }
-    std::vector<std::string> status() const { return {ui->studio->status.begin(), ui->studio->status.end()}; }
-};
+using Interface = testing::InterfaceFixture;
 
 Action window_action(std::uint8_t code) { return Action{Action::Window{code}}; }
 
@@ -83,7 +44,7 @@ TEST(StudioUiKeys, GoToTheMenuDialogOrCapturingViews) {
         state.add_view("d", true, true);
         if (c.menu) state.ui->menu = PopupMenu{};
         if (c.dialog) state.ui->dialog = std::make_unique<FakeView>(state.log, "dialog", c.dialog_captures, true);
-        if (c.start_screen) state.ui->start_screen = std::make_unique<FakeView>(state.log, "start", true, true);
+        if (c.start_screen) state.ui->start_screen = std::make_unique<FakeStartScreen>(state.log);
         state.ui->actions.push_back(window_action(7));
 
         EXPECT_EQ(state.ui->handle_key(views::RawKeyEvent{"KeyZ"}, 1.0), c.used);
@@ -190,7 +151,7 @@ TEST(StudioUiActions, EachKindBuiltHereIsPerformed) {
 
 TEST(StudioUiActions, TheStartScreenRunsOnlyItsCommands) {
     Interface state;
-    state.ui->start_screen = std::make_unique<FakeView>(state.log, "start", false, false);
+    state.ui->start_screen = std::make_unique<FakeStartScreen>(state.log);
     state.ui->actions = {Action{Action::Command{"transport.toggle"}}, Action{Action::Command{"project.new"}},
                          Action{Action::Command{"no.such"}}};
     state.ui->handle_view_actions();
@@ -224,7 +185,7 @@ TEST(StudioUiActions, AfterwardsThePlaceIsPrunedAndTheKeyboardAsked) {
     EXPECT_EQ(state.ui->dialog, nullptr);
     EXPECT_EQ(state.ui->place.tracks, IdSet{kept}) << "what the song no longer holds leaves the place";
     EXPECT_TRUE(state.ui->keyboard_kept);
-    state.ui->start_screen = std::make_unique<FakeView>(state.log, "start", false, false);
+    state.ui->start_screen = std::make_unique<FakeStartScreen>(state.log);
     state.ui->handle_view_actions();
     EXPECT_FALSE(state.ui->keyboard_kept) << "not while the start screen is shown";
 }
@@ -250,7 +211,7 @@ TEST(StudioUiFrames, WakesWhileSomethingMoves) {
         {"a view animating behind the start screen",
          [](Interface& i) {
              i.ui->views["meter"] = std::make_unique<AnimatingView>(i.log, "meter", false, false);
-             i.ui->start_screen = std::make_unique<FakeView>(i.log, "start", false, false);
+             i.ui->start_screen = std::make_unique<FakeStartScreen>(i.log);
          },
          false},
     };
@@ -324,6 +285,129 @@ TEST(StudioUiFrames, ADragActsOnTheFrameTime) {
     state.ui->studio->gesture_running = true;
     state.ui->handle_frame_time(1.0);
     EXPECT_EQ(state.fixture.window_services.calls, std::vector<std::string>{"drag with gesture"});
+}
+
+model::ObjectId track_named(const Studio& studio, const std::string& name) {
+    for (const auto& [id, track] : studio.song()->tracks)
+        if (track.name == name) return id;
+    return {};
+}
+model::ObjectId clip_named(const Studio& studio, const std::string& name) {
+    for (const auto& [id, clip] : studio.song()->clips)
+        if (clip.name == name) return id;
+    return {};
+}
+
+TEST(StudioUiNew, StartsFromTheFirstClipASamplerElseASynthPlays) {
+    using command::edit::AddNoteToClip;
+    const command::edit::NewNote note{rational::exact(0, 1), rational::exact(1, 1)};
+    struct Case {
+        const char* name;
+        bool project;
+        std::function<void(Studio&)> make;
+        const char* editor_clip;  // none: the empty place
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {"the start screen", false, [](Studio&) {}, nullptr, {}},
+        {"clips without notes", true, [](Studio&) {}, nullptr, {"sampler", "synth"}},
+        {"a synth's clip with a note", true,
+         [&](Studio& s) { ASSERT_TRUE(s.apply_edit(AddNoteToClip{clip_named(s, "Chords"), note})); }, "Chords",
+         {"sampler", "synth"}},
+        {"a sampler's clip before the synth's", true,
+         [&](Studio& s) {
+             ASSERT_TRUE(s.apply_edit(AddNoteToClip{clip_named(s, "Chords"), note}));
+             ASSERT_TRUE(s.apply_edit(command::edit::AddTrack{
+                 std::nullopt, command::Placement::last(), "Piano",
+                 model::InstrumentSettings{model::InstrumentSettings::Sampled{}}}));
+             ASSERT_TRUE(s.apply_edit(command::edit::CreateNotesClip{
+                 track_named(s, "Piano"), rational::exact(8, 1), rational::exact(4, 1), "Melody", {note}}));
+         },
+         "Melody", {"sampler"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::StudioFixture fixture;
+        fixture.with_project = c.project;
+        auto studio = fixture.open();
+        c.make(*studio);
+        std::optional<InterfacePlace> place_when_built;
+        fixture.window_services.on_build_views = [&](StudioUi& ui) { place_when_built = ui.place; };
+        const StudioUi ui(std::move(studio), 2.0f, 1.25f);
+
+        EXPECT_EQ(ui.panes, layout::default_panes());
+        EXPECT_EQ(fixture.view_services.asked_kinds, c.asked);
+        InterfacePlace expected;
+        if (c.editor_clip) {
+            const auto clip = clip_named(*ui.studio, c.editor_clip);
+            expected.editor_clip = clip;
+            expected.clips = {clip};
+            expected.tracks = {ui.studio->song()->clips.at(clip).track};
+        }
+        EXPECT_EQ(ui.place, expected);
+        EXPECT_EQ(place_when_built, expected) << "the views are built over the initial place";
+        EXPECT_EQ(fixture.window_services.calls, std::vector<std::string>{"build views"});
+        EXPECT_TRUE(ui.places_history.entries.empty());
+        EXPECT_EQ(ui.scale, 2.0f);
+        EXPECT_EQ(ui.interface_scale, 1.25f);
+    }
+}
+
+TEST(StudioUiViewContext, IsGatheredOncePerEntryPoint) {
+    Interface state;
+    auto& gathered = state.fixture.home_services.gathered;
+    state.add_view("a", true, false);
+    state.add_view("b", true, false);
+    state.ui->handle_key(views::RawKeyEvent{"KeyA"}, 1.0);
+    EXPECT_EQ(gathered, 1u);
+    state.ui->hover = HoverTarget{HoverTarget::Kind::View, "a"};
+    state.ui->handle_text_input({views::TextInput::Kind::Typed, "x"}, 1.0);
+    EXPECT_EQ(gathered, 2u);
+    const auto model = state.ui->view_context(3.5);
+    EXPECT_EQ(model.divergence_count, 3u) << "what the panels were gathered into is kept";
+    EXPECT_EQ(model.knob_texts, &state.ui->studio->view_state.knob_texts);
+    EXPECT_EQ(model.clock, 3.5);
+}
+
+TEST(StudioUiActions, ForgettingARecentProjectWritesTheListOnlyWhenItHeldIt) {
+    Interface state;
+    auto& studio = *state.ui->studio;
+    auto& home = state.fixture.home_services;
+    const auto a = state.fixture.folder / "a";
+    const auto b = state.fixture.folder / "b";
+    std::filesystem::create_directories(b);
+    studio.recent_projects = {{a, "A", 1}, {b, "B", 2}};
+    auto screen = std::make_unique<FakeStartScreen>(state.log);
+    auto& shown = *screen;
+    state.ui->start_screen = std::move(screen);
+    const auto forget = [&](const std::filesystem::path& folder) {
+        state.ui->actions = {Action{Action::ForgetRecent{folder.string()}}};
+        state.ui->handle_view_actions();
+    };
+
+    forget(state.fixture.folder / "elsewhere");
+    EXPECT_TRUE(home.recent_written.empty()) << "nothing was removed, nothing is written";
+    ASSERT_EQ(shown.given.size(), 1u) << "the rows are made again all the same";
+    EXPECT_EQ(shown.given[0], (std::vector<RecentProjectRow>{{"A", a.string(), "", "", true},
+                                                             {"B", b.string(), "", "", false}}));
+
+    forget(a);
+    ASSERT_EQ(home.recent_written.size(), 1u);
+    EXPECT_EQ(home.recent_written[0], (std::vector<RecentProject>{{b, "B", 2}}));
+    EXPECT_EQ(shown.given.back(), (std::vector<RecentProjectRow>{{"B", b.string(), "", "", false}}));
+
+    home.recent_failure = "No space left on device";
+    forget(b);
+    EXPECT_TRUE(studio.recent_projects.empty());
+    EXPECT_EQ(state.status(),
+              std::vector<std::string>{"The list of recent projects could not be saved: No space left on device"});
+
+    const auto kept = std::move(state.ui->start_screen);
+    studio.recent_projects = {{a, "A", 1}};
+    home.recent_failure.reset();
+    forget(a);
+    EXPECT_EQ(home.recent_written.size(), 2u);
+    EXPECT_EQ(shown.given.size(), 3u) << "no start screen was given the rows";
 }
 
 }  // namespace studio_ui_test

@@ -122,6 +122,9 @@ public:
 };
 
 struct EarlierValue;
+struct KeyBindings;
+class KnobTextCache;
+class Studio;
 
 class HistoryQueries {
 public:
@@ -160,6 +163,12 @@ struct ViewModel {
     std::vector<LibraryInstrument> instruments;
     const ShortcutLabels* shortcut_labels = nullptr;
     const HistoryQueries* history = nullptr;
+    // The studio's own, lent for the frame: the key bindings, the knob texts
+    // known (views note there the ones they want) and the studio record for
+    // reading the analyses and the running take's overview.
+    const KeyBindings* key_bindings = nullptr;
+    KnobTextCache* knob_texts = nullptr;
+    const Studio* studio = nullptr;
 };
 
 }  // namespace morvalet::studio
