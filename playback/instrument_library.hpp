@@ -82,6 +82,13 @@ public:
     const std::map<std::uint32_t, LoadingState>& loading_states() const { return loading_states_; }
     const std::map<std::uint32_t, std::string>& notes() const { return notes_; }
     const std::set<std::uint32_t>& wanted() const { return wanted_; }
+    // The numbers whose installation failed, ascending; `status` tells how.
+    std::vector<std::uint32_t> failed_installations() const {
+        std::vector<std::uint32_t> numbers;
+        numbers.reserve(failures_.size());
+        for (const auto& [number, failure] : failures_) numbers.push_back(number);
+        return numbers;
+    }
     const std::optional<std::filesystem::path>& folder() const { return folder_; }
     const std::optional<InstrumentSource>& source() const { return source_; }
 
