@@ -9,7 +9,8 @@
 # With MORVALET_FUZZ (a clang tree, see cmake/fuzzing.cmake) each fuzz target
 # <name>_fuzz.cpp becomes the program <label>_<name>_fuzz, built by the target
 # `fuzzers` only, with its seeds in testdata/<name>_fuzz/ and its dictionary
-# in <name>_fuzz.dict beside it when the format has keywords.
+# in <name>_fuzz.dict beside it when the format has keywords. It links only
+# the files it reaches (morvalet_<folder>_fuzzed, see cmake/fuzzing.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/fuzzing.cmake)
 function(morvalet_module)
   cmake_parse_arguments(M "" "" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
@@ -70,8 +71,9 @@ function(morvalet_module)
   endif()
 
   if(MORVALET_FUZZ)
+    morvalet_fuzz_library(${label} "${sources}" "${M_DEPENDS}" "${M_LIBS}")
     foreach(fuzzer IN LISTS fuzzers)
-      morvalet_fuzz_target(${target} ${label} ${fuzzer})
+      morvalet_fuzz_target(${label} ${fuzzer})
     endforeach()
   endif()
 
