@@ -101,6 +101,7 @@ TEST_F(ListedProjects, ForgedFoldersAreLeftAloneAndNothingIsSaid) {
     fs::create_directory_symlink(fixture.folder / "outside", projects() / "link");
     fs::create_directory_symlink(fixture.folder / "outside", deleted() / "link");
     const std::size_t said = studio->status.size();
+    const std::size_t jobs = studio->jobs.entries.size();
     for (const fs::path& folder : {projects() / ".." / "elsewhere", fixture.folder / "outside", projects() / "link",
                                    projects() / "A" / "objects", deleted() / ".." / "outside", deleted() / "link"}) {
         studio->delete_listed_project(folder);
@@ -109,7 +110,7 @@ TEST_F(ListedProjects, ForgedFoldersAreLeftAloneAndNothingIsSaid) {
     }
     EXPECT_EQ(studio->status.size(), said);
     EXPECT_TRUE(fixture.window_services.dialogs.empty());
-    EXPECT_TRUE(studio->jobs.entries.empty());
+    EXPECT_EQ(studio->jobs.entries.size(), jobs);
     for (const fs::path& place : {fixture.folder / "elsewhere", fixture.folder / "outside", projects() / "link",
                                   projects() / "A" / "objects", deleted() / "link"})
         EXPECT_TRUE(still_there(place)) << place;
@@ -135,15 +136,16 @@ TEST_F(ListedProjects, RenamingTrimsAndTheOpenProjectIsRenamedByOneEdit) {
 
 TEST_F(ListedProjects, AnotherProjectIsRenamedOnAJob) {
     open(projects() / "A");
+    const std::size_t jobs = studio->jobs.entries.size();
     studio->rename_listed_project(projects() / "B", "  Chorus  ");
     EXPECT_EQ(studio->song()->name, "Song");
-    ASSERT_EQ(studio->jobs.entries.size(), 1u);
-    EXPECT_EQ(studio->jobs.entries[0].label,
+    ASSERT_EQ(studio->jobs.entries.size(), jobs + 1);
+    EXPECT_EQ(studio->jobs.entries.back().label,
               (processes::ProcessLabel{"process-renaming-project", {{"name", "Song"}}}));
-    EXPECT_FALSE(studio->jobs.entries[0].project_identity);
+    EXPECT_FALSE(studio->jobs.entries.back().project_identity);
     EXPECT_TRUE(started(fixture, "process-renaming-project"));
     wait_for_jobs(*studio);
-    EXPECT_EQ(studio->jobs.entries[0].process->outcome(), std::nullopt);
+    EXPECT_EQ(studio->jobs.entries.back().process->outcome(), std::nullopt);
     const auto summary = document::read_project_summary(projects() / "B");
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->name, "Chorus");
