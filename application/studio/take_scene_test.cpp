@@ -44,7 +44,7 @@ TEST(TakeScene, TheExampleTakeIsAFourSecondFloatWavOutsideProgramsRead) {
     const std::string script =
         "import struct,sys\n"
         "b=open(sys.argv[1],'rb').read()\n"
-        "print(len(b), struct.unpack('<I',b[4:8])[0], b[36:40]==b'fact', struct.unpack('<I',b[54:58])[0],\n"
+        "print(len(b), struct.unpack('<I',b[4:8])[0], b[38:42]==b'fact', struct.unpack('<I',b[54:58])[0],\n"
         "      struct.unpack('<f',b[58:62])[0], repr(struct.unpack('<f',b[58+4*4800:62+4*4800])[0]))\n";
     std::ofstream(folder / "read.py") << script;
     const std::string read = command_output("python3 '" + (folder / "read.py").string() + "' '" + file.string() + "'");
