@@ -14,6 +14,7 @@
 #include "application/studio/status_view_data.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "model/device.hpp"
 #include "model/project.hpp"
 #include "devices/catalogue/kind.hpp"
 #include "playback/plan/equalizer_curve.hpp"
