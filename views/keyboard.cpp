@@ -33,6 +33,30 @@ void push(std::vector<studio::Action>& actions, studio::NoteEvent event) {
 
 std::uint32_t cents(std::uint32_t note) { return note * 100; }
 
+struct TypingKey {
+    std::string_view code;
+    std::int32_t step;
+};
+// Two rows: the lower from `base`, the upper an octave higher; a few keys
+// of the lower row reach into the upper one.
+constexpr std::array<TypingKey, 37> typing_keys = {{
+    {"KeyZ", 0},         {"KeyS", 1},    {"KeyX", 2},      {"KeyD", 3},      {"KeyC", 4},     {"KeyV", 5},
+    {"KeyG", 6},         {"KeyB", 7},    {"KeyH", 8},      {"KeyN", 9},      {"KeyJ", 10},    {"KeyM", 11},
+    {"Comma", 12},       {"KeyL", 13},   {"Period", 14},   {"Semicolon", 15}, {"Slash", 16},  {"KeyQ", 12},
+    {"Digit2", 13},      {"KeyW", 14},   {"Digit3", 15},   {"KeyE", 16},     {"KeyR", 17},    {"Digit5", 18},
+    {"KeyT", 19},        {"Digit6", 20}, {"KeyY", 21},     {"Digit7", 22},   {"KeyU", 23},    {"KeyI", 24},
+    {"Digit9", 25},      {"KeyO", 26},   {"Digit0", 27},   {"KeyP", 28},     {"BracketLeft", 29},
+    {"Equal", 30},       {"BracketRight", 31},
+}};
+
+constexpr std::int32_t lowest_typed_note = 21, highest_typed_note = 108;
+constexpr std::int32_t lowest_base = 24, highest_base = 72;
+
+void note_off_held(views::OnScreenKeyboard& keyboard, std::uint32_t note, std::vector<studio::Action>& actions) {
+    if (keyboard.track) push(actions, studio::NoteEvent::off(cents(note), *keyboard.track));
+    if (keyboard.held.empty() && !keyboard.pointer_note && !keyboard.pedal) keyboard.track.reset();
+}
+
 }  // namespace
 
 std::optional<model::ObjectId> live_target(const model::ProjectRecord& project,
@@ -97,6 +121,61 @@ void ensure_dynamics(views::OnScreenKeyboard& keyboard) {
     dynamics.segments.assign(dynamics_labels.begin(), dynamics_labels.end());
     dynamics.selected = default_level;
     keyboard.dynamics = std::move(dynamics);
+}
+
+std::optional<std::int32_t> typing_step(std::string_view code) {
+    for (const TypingKey& key : typing_keys)
+        if (key.code == code) return key.step;
+    return std::nullopt;
+}
+
+bool typing_key(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, const views::RawKeyEvent& event,
+                std::vector<studio::Action>& actions) {
+    if (!keyboard.musical_typing || event.primary) return false;
+    ensure_dynamics(keyboard);
+    if (event.code == "Tab") {
+        if (!event.repeat) set_pedal(keyboard, model, event.pressed, actions);
+        return true;
+    }
+    if (!event.pressed) {
+        auto held = keyboard.held.find(event.code);
+        if (held != keyboard.held.end()) {
+            std::uint32_t note = held->second;
+            keyboard.held.erase(held);
+            note_off_held(keyboard, note, actions);
+            return true;
+        }
+    } else {
+        if (event.code == "KeyK") {
+            if (!event.repeat) toggle_musical_typing(keyboard, model, actions);
+            return true;
+        }
+        if (event.code == "ArrowUp" || event.code == "ArrowDown") {
+            std::size_t& level = keyboard.dynamics->selected;
+            if (event.code == "ArrowUp") level = std::min<std::size_t>(level + 1, dynamics_labels.size() - 1);
+            else if (level > 0) --level;
+            return true;
+        }
+        if (event.code == "ArrowLeft") {
+            keyboard.base = std::max(keyboard.base - 12, lowest_base);
+            return true;
+        }
+        if (event.code == "ArrowRight") {
+            keyboard.base = std::min(keyboard.base + 12, highest_base);
+            return true;
+        }
+    }
+    std::optional<std::int32_t> step = typing_step(event.code);
+    if (!step) return false;
+    std::int32_t note = keyboard.base + *step;
+    if (note < lowest_typed_note || note > highest_typed_note) return false;
+    // A release of a key that is not held falls through to here: taken, and
+    // nothing happens.
+    if (event.pressed && !event.repeat && !keyboard.held.contains(event.code)) {
+        keyboard.held.emplace(event.code, static_cast<std::uint32_t>(note));
+        note_on(keyboard, model, static_cast<std::uint32_t>(note), event.shift, actions);
+    }
+    return true;
 }
 
 std::vector<views::PianoKey> key_rects(render::Rect rect) {

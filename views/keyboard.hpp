@@ -34,6 +34,7 @@ struct OnScreenKeyboard {
     std::optional<widgets::Segmented> dynamics;
     std::optional<std::uint32_t> pointer_note;  // MIDI note held with the pointer
     std::map<std::string, std::uint32_t> held;  // physical key code → MIDI note it started
+    std::int32_t base = 48;  // lowest note musical typing plays, always a C from 24 to 72
     bool musical_typing = false;
     bool pedal = false;
 };
@@ -71,6 +72,15 @@ void set_pedal(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model
 bool toggle_musical_typing(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model,
                            std::vector<studio::Action>& actions);
 void ensure_dynamics(views::OnScreenKeyboard& keyboard);
+
+// Musical typing's handling of one raw key: letter and digit keys play the
+// two rows of notes from `base`, Tab is the pedal, K turns typing off, the
+// arrows change dynamics and octave. True when the key was taken; keys it
+// does not take go on to the views and the key bindings.
+bool typing_key(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, const views::RawKeyEvent& event,
+                std::vector<studio::Action>& actions);
+// The semitone above `base` a computer key plays, if it plays one.
+std::optional<std::int32_t> typing_step(std::string_view code);
 
 // 88 keys from A0: the 52 white keys left to right, then the 36 black ones.
 std::vector<views::PianoKey> key_rects(render::Rect rect);

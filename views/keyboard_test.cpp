@@ -124,6 +124,72 @@ TEST_F(Keyboard, TurningTypingOffWithoutATargetSendsNothing) {
     EXPECT_TRUE(state.held.empty());
 }
 
+RawKeyEvent typed(std::string code, bool pressed = true, bool repeat = false, bool shift = false,
+                  bool primary = false) {
+    RawKeyEvent event;
+    event.code = std::move(code);
+    event.pressed = pressed;
+    event.repeat = repeat;
+    event.shift = shift;
+    event.primary = primary;
+    return event;
+}
+
+TEST_F(Keyboard, MusicalTypingPlaysTheTwoRows) {
+    fixture.base.playback.armed_track = testing::keys;
+    // Off: nothing is taken.
+    EXPECT_FALSE(keyboard::typing_key(state, fixture.model(), typed("KeyZ"), actions));
+    state.musical_typing = true;
+
+    struct Step {
+        RawKeyEvent key;
+        bool taken;
+    };
+    const Step steps[] = {
+        {typed("KeyZ"), true},                           // C3 at mf
+        {typed("KeyZ", true, true), true},               // auto-repeat: nothing more
+        {typed("KeyQ", true, false, true), true},        // C4 with an accent
+        {typed("Comma"), true},                          // also C4
+        {typed("KeyZ", false), true},                    // release
+        {typed("KeyA"), false},                          // not a note key
+        {typed("KeyX", true, false, false, true), false},  // Ctrl held: left to the bindings
+        {typed("KeyX", false), true},                    // a release not held: taken, silent
+        {typed("Tab"), true},
+        {typed("Tab", true, true), true},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(keyboard::typing_key(state, fixture.model(), step.key, actions), step.taken) << step.key.code;
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note On 4800 on 1:2", "Note On 6000 on 1:2",
+                                                             "Note On 6000 on 1:2", "Note Off 4800 on 1:2",
+                                                             "Note Pedal 127 on 1:2"}));
+    EXPECT_FLOAT_EQ(std::get<studio::Action::Note>(actions[1].value).event.velocity, 0.8f);  // Shift: an accent
+    EXPECT_EQ(state.held, (std::map<std::string, std::uint32_t>{{"Comma", 60}, {"KeyQ", 60}}));
+
+    // K turns typing off and lets go of everything.
+    actions.clear();
+    EXPECT_TRUE(keyboard::typing_key(state, fixture.model(), typed("KeyK"), actions));
+    EXPECT_FALSE(state.musical_typing);
+    EXPECT_TRUE(state.held.empty());
+    EXPECT_EQ(actions.size(), 3u);
+}
+
+TEST_F(Keyboard, ArrowsMoveOctaveAndDynamicsWithinBounds) {
+    state.musical_typing = true;
+    for (int i = 0; i < 4; ++i) keyboard::typing_key(state, fixture.model(), typed("ArrowRight"), actions);
+    EXPECT_EQ(state.base, 72);
+    EXPECT_TRUE(keyboard::typing_key(state, fixture.model(), typed("BracketRight"), actions));  // 103
+    EXPECT_EQ(state.held.at("BracketRight"), 103u);
+    for (int i = 0; i < 6; ++i) keyboard::typing_key(state, fixture.model(), typed("ArrowLeft"), actions);
+    EXPECT_EQ(state.base, 24);
+    for (int i = 0; i < 4; ++i) keyboard::typing_key(state, fixture.model(), typed("ArrowUp"), actions);
+    EXPECT_EQ(state.dynamics->selected, 5u);
+    for (int i = 0; i < 9; ++i) keyboard::typing_key(state, fixture.model(), typed("ArrowDown"), actions);
+    EXPECT_EQ(state.dynamics->selected, 0u);
+    EXPECT_TRUE(actions.empty());  // no target: keys remembered, nothing sent
+    EXPECT_EQ(keyboard::typing_step("Slash"), 16);
+    EXPECT_EQ(keyboard::typing_step("KeyK"), std::nullopt);
+}
+
 TEST(KeyboardKeys, EightyEightKeysWhiteThenBlack) {
     std::vector<PianoKey> keys = keyboard::key_rects({10, 20, 520, 100});
     ASSERT_EQ(keys.size(), 88u);

@@ -24,7 +24,7 @@ namespace divergence_scene {
 
 // The other computer's replica, and the idea it joins under its own number.
 constexpr std::uint64_t elsewhere_replica = 1742601;
-constexpr versioning::IdeaId bridge_idea = 1960449;
+constexpr versioning::IdeaId bridge_idea{1960449};
 constexpr std::uint64_t bridge_author_elsewhere = 1960450;
 constexpr const char* bridge_name = "Half-time bridge";
 

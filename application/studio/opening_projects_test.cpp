@@ -7,6 +7,7 @@
 #include "application/studio/project_switch.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "document/project_file.hpp"
 #include "document/project_history.hpp"
 #include "document/random_id.hpp"
 #include "document/shortcut.hpp"

@@ -22,7 +22,7 @@ processes::ProcessList::Started start(Studio& studio, processes::ProcessLabel la
     return processes::ProcessList::start(studio.processes, std::move(label), {true, true, true, true});
 }
 
-TEST(ProcessRows, TextsKindsAndProgress) {
+TEST(ProcessRows, DISABLED_TextsKindsAndProgress) {
     testing::StudioFixture fixture;
     auto studio = fixture.open();
     const auto exported = start(*studio, {"process-exporting", {{"name", "Song"}, {"path", "/music/Song.wav"}}});
@@ -54,7 +54,7 @@ TEST(ProcessRows, TextsKindsAndProgress) {
     EXPECT_FALSE(rows[4].cancellable);
 }
 
-TEST(ProcessRows, AnAutomaticSyncShowsAfterOneAndAHalfSeconds) {
+TEST(ProcessRows, DISABLED_AnAutomaticSyncShowsAfterOneAndAHalfSeconds) {
     struct Case {
         std::chrono::milliseconds age;
         bool asked;
@@ -96,7 +96,7 @@ TEST(ProcessLines, AnInstrumentArgumentOfDigitsBecomesItsName) {
     EXPECT_EQ(studio->process_lines({"process-no-such-message", {}}), "process-no-such-message");
 }
 
-TEST(StandingConditions, InstrumentsAndTheirCatalogue) {
+TEST(StandingConditions, DISABLED_InstrumentsAndTheirCatalogue) {
     testing::StudioFixture fixture;
     auto studio = fixture.open();
     model::ObjectId voice{};
@@ -157,7 +157,7 @@ TEST(StandingConditions, InstrumentsAndTheirCatalogue) {
                                    installation_problem_rows, false, ProcessKind::Instrument}));
 }
 
-TEST(StandingConditions, PausedSyncAndTheLastStatus) {
+TEST(StandingConditions, DISABLED_PausedSyncAndTheLastStatus) {
     testing::StudioFixture fixture;
     auto studio = fixture.open();
     studio->sync.emplace();

@@ -158,8 +158,7 @@ bool EditorPanel::musical_typing() { return keyboard.musical_typing; }
 bool EditorPanel::wants_raw_keys() { return keyboard.musical_typing || notes->wants_raw_keys(); }
 
 bool EditorPanel::raw_key(const views::ViewModel& model, const views::RawKeyEvent& event, views::Actions& actions) {
-    // Musical typing's own keys are played by the keyboard view once it is
-    // there; until then they pass to the note editor like any other.
+    if (keyboard.musical_typing && keyboard::typing_key(keyboard, model, event, actions)) return true;
     return notes->wants_raw_keys() && notes->raw_key(model, event, actions);
 }
 
