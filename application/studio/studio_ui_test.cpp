@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -226,6 +229,12 @@ TEST(StudioUiFrames, WakesWhileSomethingMoves) {
 TEST(StudioUiUpdate, FollowsTheShownTrackTheAppearanceAndTheOffer) {
     Interface state;
     auto& studio = *state.ui->studio;
+    // The projects reading started on opening answers on its own thread;
+    // its answer asks for a redraw whenever it lands.
+    for (int i = 0; i < 1000 && !studio.jobs.entries.empty(); ++i) {
+        state.ui->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_FALSE(state.ui->update()) << "a quiet pass";
 
     // Another first selected track empties the spectra, whatever it holds.
