@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -109,7 +110,10 @@ TEST(OpeningProjects, FoldersAndProjectFilesOpenTheirFolderAndAnythingElseIsUnpa
     studio.open_shortcut_file(file);
     studio.open_shortcut_file(packed);
     collect_until_done(studio);
-    EXPECT_EQ(opening.bodies(),
+    // The three jobs run side by side, so their bodies log in any order.
+    std::vector<std::string> bodies = opening.bodies();
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ(bodies,
               (std::vector<std::string>{
                   "open " + folder.string() + " as Song with the list for 5",
                   "open " + folder.string() + " as Song with the list for 5",
