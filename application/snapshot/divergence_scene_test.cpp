@@ -14,6 +14,7 @@
 #include "versioning/debug_text.hpp"
 #include "versioning/contests.hpp"
 #include "versioning/history.hpp"
+#include "versioning/ideas.hpp"
 
 namespace morvalet::snapshot {
 namespace divergence_scene_test {
@@ -27,15 +28,17 @@ model::ObjectId track_named(const versioning::History& history, const std::strin
     return {};
 }
 
-// An audio track first, then `instruments` tracks with a synth ("Keys 1",
-// "Keys 2", …); a clip on each track named in `clips`.
+// An audio track first, then `instruments` tracks playing a sampled
+// instrument ("Keys 1", "Keys 2", …); a clip on each track named in `clips`.
+// Not the default synth: the scene's other computer gives the third track
+// that very synth, which would change nothing on a track that has it.
 versioning::History song_of(int instruments, const std::vector<std::string>& clips) {
     auto history = document::testing::empty_history();
     document::testing::perform(history, edit::AddTrack{std::nullopt, command::Placement::last(), "Voice", std::nullopt});
     for (int i = 1; i <= instruments; ++i)
         document::testing::perform(
             history, edit::AddTrack{std::nullopt, command::Placement::last(), "Keys " + std::to_string(i),
-                                    model::InstrumentSettings{model::InstrumentSettings::Synth{}}});
+                                    model::InstrumentSettings{model::InstrumentSettings::Sampled{}}});
     for (const std::string& name : clips)
         document::testing::perform(history, edit::CreateNotesClip{track_named(history, name), rational::exact(0, 1),
                                                                   rational::exact(4, 1), "Riff", {}});
@@ -59,7 +62,7 @@ struct SceneStudio {
     }
 };
 
-TEST(DivergenceScene, DISABLED_LeavesContestsOverTheSecondTracksVolumeTheClipTheDeletedTrackAndTheInstrument) {
+TEST(DivergenceScene, LeavesContestsOverTheSecondTracksVolumeTheClipTheDeletedTrackAndTheInstrument) {
     SceneStudio scene(song_of(4, {"Keys 1", "Keys 2"}));
     versioning::History& here = *scene.studio->history();
     const model::ObjectId second = track_named(here, "Keys 2");
@@ -88,7 +91,9 @@ TEST(DivergenceScene, DISABLED_LeavesContestsOverTheSecondTracksVolumeTheClipThe
     EXPECT_TRUE(deleted_track);
     EXPECT_TRUE(instrument);
     EXPECT_TRUE(idea) << "the idea let go here was edited elsewhere";
-    EXPECT_TRUE(here.ideas.contains(versioning::IdeaId{1960449}));
+    // Let go here, so it is no open idea, but its events stay.
+    EXPECT_FALSE(here.ideas.contains(versioning::IdeaId{1960449}));
+    EXPECT_TRUE(versioning::idea_states(here.idea_events).contains(versioning::IdeaId{1960449}));
     EXPECT_FALSE(scene.studio->redo_available);
     EXPECT_TRUE(scene.studio->project.last_edit.has_value());
 
