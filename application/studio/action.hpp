@@ -55,6 +55,8 @@ struct PopupMenu {
     std::vector<MenuEntry> entries;
     render::Rect anchor;       // window logical px
     bool align_right = false;  // right edge on the anchor's right edge
+    // Where the frame placed it the first time it was drawn; kept after.
+    std::optional<render::Rect> placement;
 };
 
 // The person's choice on the announcement banner.

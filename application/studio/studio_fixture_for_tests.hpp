@@ -252,7 +252,7 @@ struct FakeHome final : HomeServices {
 
 // The views' helpers: the armed track takes played notes, pruning drops
 // tracks the song does not hold, and the dark side's theme has a background of its own.
-struct FakeViews final : ViewServices {
+struct FakeViews : ViewServices {
     std::optional<model::ObjectId> note_input_track(const model::ProjectRecord&, std::optional<model::ObjectId> armed,
                                                     const InterfacePlace&) const override {
         return armed;

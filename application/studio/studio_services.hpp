@@ -21,16 +21,19 @@
 #include "application/studio/hover_target.hpp"
 #include "application/studio/clipboard_payload.hpp"
 #include "application/studio/file_job.hpp"
+#include "application/studio/frame_painter.hpp"
 #include "application/studio/import_failure_texts.hpp"
 #include "application/studio/plugin_identity.hpp"
 #include "application/studio/settings.hpp"
 #include "application/studio/studio_fields.hpp"
 #include "document/recorded_clip.hpp"
 #include "document/sound_choice.hpp"
+#include "layout/panes.hpp"
 #include "units/key.hpp"
 #include "units/note_value.hpp"
 #include "units/rational.hpp"
 #include "platform/process/process.hpp"
+#include "views/interface/events.hpp"
 
 namespace morvalet::store {
 class Store;
@@ -58,6 +61,7 @@ class StudioUi;
 struct CommandArgument;
 struct InterfacePlace;
 struct PopupMenu;
+struct OfferCard;
 struct AnnouncementChoice;
 struct RecentProjectRow;
 struct ViewModel;
@@ -201,6 +205,36 @@ public:
     // grid and the strength stay.
     virtual InterfacePlace select_everything(const InterfacePlace& place, const model::ProjectRecord& song,
                                              bool editor_focused) const = 0;
+
+    // The window's share of drawing a frame. Without a window nothing is
+    // laid out, drawn or due: each of these does nothing and gives nothing.
+    // The panes as the views host arranged them; a pane floating against an
+    // edge is drawn raised over the others.
+    virtual std::vector<layout::PlacedPane> laid_out_panes(const StudioUi& ui) const;
+    // The strips of the side and bottom panels the layout does not show.
+    virtual std::vector<PanelStrip> layout_panels(const StudioUi& ui) const;
+    // Where the pane divider being dragged would drop; none without one.
+    virtual std::optional<render::Rect> divider_drop_rect(const StudioUi& ui) const;
+    // The drop target under the pointer for the item being dragged.
+    virtual std::optional<views::DropTarget> pane_under_pointer(const StudioUi& ui, const ViewModel& model, float x,
+                                                                float y) const;
+    virtual void transport_draw(const ViewModel& model, FramePainter& painter, render::Rect band);
+    virtual void status_bar_draw(const ViewModel& model, FramePainter& painter, render::Rect band);
+    virtual void offer_draw(const OfferCard& card, const ViewModel& model, FramePainter& painter, render::Rect rect);
+    // The width of one line of the text in the interface face at `size`.
+    virtual float text_measure(FramePainter& painter, std::string_view text, float size) const;
+    // The width the menu's entries need; its height at `width`, its scroll
+    // kept in range; the menu drawn at its placement.
+    virtual float menu_measure(const PopupMenu& menu, FramePainter& painter, const render::Theme& theme) const;
+    virtual float menu_scroll_to(PopupMenu& menu, float width);
+    virtual void menu_draw(const PopupMenu& menu, FramePainter& painter, const render::Theme& theme,
+                           render::Rect placement);
+    // The tooltip to show at the frame time, or none; drawn at its anchor
+    // with its help link labelled `learn_more` when `link_shown`.
+    virtual std::optional<views::HoverHelp> tooltip_due(StudioUi& ui, double frame_time);
+    virtual ShownTooltip tooltip_draw(const views::HoverHelp& tooltip, FramePainter& painter,
+                                      const render::Theme& theme, render::Rect window, std::string_view learn_more,
+                                      bool link_shown);
 };
 
 // What proposing a sound for an imported part may ask of the studio's lists:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "application/studio/action.hpp"
+#include "application/studio/frame_painter.hpp"
 #include "application/studio/hover_target.hpp"
 #include "application/studio/place_history.hpp"
 #include "application/studio/selection.hpp"
@@ -32,6 +33,9 @@ class StudioUi;
 // A pointer drag under way; the window keeps what it needs of it.
 struct PointerDrag {
     std::string view;  // the view that owns the drag
+    float x = 0;       // the pointer now, window logical px
+    float y = 0;
+    bool active = false;  // moved far enough for the dragged item to show
 };
 
 // The card that offers to show the activity in the chat client; its
@@ -101,6 +105,10 @@ public:
 
     // The record every view operation reads, for this frame.
     ViewModel view_context(double frame_time) const;
+    // Composes one frame: the panes with their views, the bars, the offer
+    // card and the drag, or the start screen; then the overlay, the menu
+    // and the tooltip.
+    void draw_frame(FramePainter& painter, double frame_time);
 
     // Fields, released in this order.
     std::unique_ptr<Studio> studio;
@@ -113,6 +121,7 @@ public:
     std::optional<PointerDrag> pointer_drag;
     std::optional<SamplePreview> sample_preview;  // while a recording is dragged
     std::optional<PopupMenu> menu;
+    std::optional<ShownTooltip> tooltip;  // as the last frame drew it
     std::unique_ptr<views::Dialog> dialog;
     std::unique_ptr<StartScreen> start_screen;
     std::vector<std::uint8_t> window_requests;
