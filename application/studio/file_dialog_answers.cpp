@@ -41,8 +41,11 @@ std::string instrument_name(const Studio& studio, std::uint32_t number) {
 }  // namespace file_dialog_answers
 
 std::string export_name(const std::filesystem::path& path, std::string_view song_name) {
-    const auto name = paths::file_name(path.native());
-    if (!name) return std::string(song_name);
+    // A path ending in a separator names a folder, not a file to name it by.
+    const std::string& text = path.native();
+    if (text.empty() || text.back() == '/') return std::string(song_name);
+    const auto name = paths::file_name(text);
+    if (!name || *name == "." || *name == "..") return std::string(song_name);
     const std::size_t dot = name->rfind('.');
     const std::string_view stem = dot == std::string_view::npos || dot == 0 ? *name : name->substr(0, dot);
     if (!base::is_valid_utf8(stem)) return std::string(song_name);
@@ -120,7 +123,7 @@ void Studio::handle_file_dialog_answer(const FilePurpose& purpose, const std::st
     } else if (const auto* audio = std::get_if<FilePurpose::ImportAudio>(&purpose.value)) {
         import_audio_files(paths, audio->place);
     } else if (std::holds_alternative<FilePurpose::Import>(purpose.value)) {
-        // Another program's project: the import flow reads it (start_import).
+        start_import(chosen);
     } else if (std::holds_alternative<FilePurpose::CreateShortcut>(purpose.value)) {
         if (!project.open) return;
         const auto written = document::write_shortcut(chosen, project.open->identity(), song()->name);

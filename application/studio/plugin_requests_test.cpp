@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <variant>
@@ -12,6 +13,7 @@
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "playback/feeder_message.hpp"
+#include "versioning/history.hpp"
 
 namespace morvalet::studio {
 namespace plugin_requests_test {
@@ -100,18 +102,21 @@ std::vector<const model::DeviceRecord*> plugin_devices(const Studio& studio, mod
     return found;
 }
 
-TEST(AddPluginDevice, DISABLED_LoadsThePluginOnAJobAndAddsItOnTheAnswer) {
+TEST(AddPluginDevice, LoadsThePluginOnAJobAndAddsItOnTheAnswer) {
     testing::StudioFixture fixture;
     auto studio = fixture.open();
+    collect_jobs(*studio);  // the opening's own
+    fixture.thread_names->clear();
     studio->plugins = shelf_of_plugins();
     studio->plugin_host = "/opt/morvalet/morvalet-plugin-host";
     const model::ObjectId keys = track_named(*studio, "Keys");
-    studio->add_plugin_device(keys, PluginFormat::vst3, "org.x.alpha");
-    studio->add_plugin_device(keys, PluginFormat::vst3, "org.x.alpha");
+    // An effect: an instrument plug-in would take the place of the first.
+    studio->add_plugin_device(keys, PluginFormat::vst3, "b.elan");
+    studio->add_plugin_device(keys, PluginFormat::vst3, "b.elan");
 
     ASSERT_EQ(studio->jobs.entries.size(), 2u);
     for (const FileJob& job : studio->jobs.entries) {
-        EXPECT_EQ(job.label, (processes::ProcessLabel{"process-loading-plugin", {{"name", "Alpha"}}}));
+        EXPECT_EQ(job.label, (processes::ProcessLabel{"process-loading-plugin", {{"name", "Élan"}}}));
         EXPECT_EQ(job.project_identity, studio->project.open->identity());
     }
     EXPECT_EQ(*fixture.thread_names, (std::vector<std::string>{"process-loading-plugin", "process-loading-plugin"}));
@@ -121,18 +126,18 @@ TEST(AddPluginDevice, DISABLED_LoadsThePluginOnAJobAndAddsItOnTheAnswer) {
     EXPECT_EQ(load.host_program, "/opt/morvalet/morvalet-plugin-host");
     EXPECT_EQ(load.plugin_file, "/plugins/elan.vst3");
     EXPECT_EQ(load.format, PluginFormat::vst3);
-    EXPECT_EQ(load.id, "org.x.alpha");
+    EXPECT_EQ(load.id, "b.elan");
     EXPECT_EQ(load.sample_rate, 48000u);
     EXPECT_EQ(load.block_frames, 512u);
     EXPECT_EQ(load.patience_seconds, 30u);
     EXPECT_EQ(load.track, keys);
     model::PluginIdentity identity;
     identity.format = model::PluginFormat::vst3;
-    identity.id = "org.x.alpha";
-    identity.name = "Alpha";
-    identity.vendor = "X";
+    identity.id = "b.elan";
+    identity.name = "Élan";
+    identity.vendor = "Y";
     identity.version = "1";
-    identity.instrument = true;
+    identity.instrument = false;
     EXPECT_EQ(load.identity, identity);
 
     const auto added = plugin_devices(*studio, keys);
@@ -140,10 +145,11 @@ TEST(AddPluginDevice, DISABLED_LoadsThePluginOnAJobAndAddsItOnTheAnswer) {
     EXPECT_EQ(added[0]->plugin->knobs.size(), 2u);
 }
 
-TEST(AddPluginDevice, DISABLED_WithoutThePluginOrAHostProgramNothingStarts) {
+TEST(AddPluginDevice, WithoutThePluginOrAHostProgramNothingStarts) {
     for (const bool with_host : {true, false}) {
         testing::StudioFixture fixture;
         auto studio = fixture.open();
+        collect_jobs(*studio);  // the opening's own
         studio->plugins = shelf_of_plugins();
         if (with_host) studio->plugin_host = "/opt/morvalet/morvalet-plugin-host";
         const model::ObjectId keys = track_named(*studio, "Keys");
@@ -155,9 +161,10 @@ TEST(AddPluginDevice, DISABLED_WithoutThePluginOrAHostProgramNothingStarts) {
     }
 }
 
-TEST(AddPluginDevice, DISABLED_AnImportsPluginsAreAddedOneJobAtATime) {
+TEST(AddPluginDevice, AnImportsPluginsAreAddedOneJobAtATime) {
     testing::StudioFixture fixture;
     auto studio = fixture.open();
+    collect_jobs(*studio);  // the opening's own would hold the first back
     studio->plugins = shelf_of_plugins();
     studio->plugin_host = "/opt/morvalet/morvalet-plugin-host";
     const model::ObjectId keys = track_named(*studio, "Keys");
@@ -193,8 +200,14 @@ struct KnobStudio {
         const model::ObjectId keys = track_named(*studio, "Keys");
         EXPECT_TRUE(studio->apply_edit(command::edit::AddPlugin{keys, command::Placement::last(), identity}));
         device = plugin_devices(*studio, keys).at(0)->id;
-        if (!face.empty()) {
+        if (face.empty()) return;
+        if (std::set<std::uint32_t>(face.begin(), face.end()).size() == face.size()) {
             EXPECT_TRUE(studio->apply_edit(command::edit::ChooseKnobsShown{device, std::move(face)}));
+        } else {
+            // The edit refuses a repeated knob, so the face is planted in the
+            // song as a damaged record would bring it.
+            studio->history()->main.session.state.devices.at(device).face = std::move(face);
+            EXPECT_EQ(studio->song()->devices.at(device).face.size(), 3u);
         }
     }
     std::vector<std::uint32_t> face_after(const KnobChoice& choice) const {
@@ -229,7 +242,7 @@ TEST(PluginKnobChoices, TheFaceShowsAtMost24Knobs) {
     EXPECT_EQ(s.face_after(choices[24]), replaced);
 }
 
-TEST(PluginKnobChoices, DISABLED_AKnobNamedTwiceLeavesWithBothAndASmallFaceGrows) {
+TEST(PluginKnobChoices, AKnobNamedTwiceLeavesWithBothAndASmallFaceGrows) {
     KnobStudio s({103, 105, 103});
     const auto choices = s.studio->plugin_knob_choices(s.device);
     ASSERT_EQ(choices.size(), 30u);

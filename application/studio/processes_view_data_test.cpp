@@ -18,13 +18,25 @@ namespace processes_view_data_test {
 using namespace std::chrono_literals;
 using Failed = ProcessRowState::Failed;
 
+// A studio whose opening job has finished, so that its process row, dropped
+// once done, lists nothing of its own.
+std::unique_ptr<Studio> settled(testing::StudioFixture& fixture) {
+    auto studio = fixture.open();
+    for (int i = 0; i < 500 && !studio->jobs.entries.empty(); ++i) {
+        studio->take_file_job_results();
+        if (!studio->jobs.entries.empty()) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(studio->jobs.entries.empty());
+    return studio;
+}
+
 processes::ProcessList::Started start(Studio& studio, processes::ProcessLabel label) {
     return processes::ProcessList::start(studio.processes, std::move(label), {true, true, true, true});
 }
 
-TEST(ProcessRows, DISABLED_TextsKindsAndProgress) {
+TEST(ProcessRows, TextsKindsAndProgress) {
     testing::StudioFixture fixture;
-    auto studio = fixture.open();
+    auto studio = settled(fixture);
     const auto exported = start(*studio, {"process-exporting", {{"name", "Song"}, {"path", "/music/Song.wav"}}});
     exported.process->finish(std::nullopt);
     const auto stopped = start(*studio, {"process-exporting", {{"name", "Song"}, {"path", "/music/Song.wav"}}});
@@ -54,7 +66,7 @@ TEST(ProcessRows, DISABLED_TextsKindsAndProgress) {
     EXPECT_FALSE(rows[4].cancellable);
 }
 
-TEST(ProcessRows, DISABLED_AnAutomaticSyncShowsAfterOneAndAHalfSeconds) {
+TEST(ProcessRows, AnAutomaticSyncShowsAfterOneAndAHalfSeconds) {
     struct Case {
         std::chrono::milliseconds age;
         bool asked;
@@ -63,7 +75,7 @@ TEST(ProcessRows, DISABLED_AnAutomaticSyncShowsAfterOneAndAHalfSeconds) {
     for (const Case c : {Case{1400ms, false, false}, Case{1500ms, false, true}, Case{0ms, true, true}}) {
         SCOPED_TRACE(c.age.count());
         testing::StudioFixture fixture;
-        auto studio = fixture.open();
+        auto studio = settled(fixture);
         const auto run = start(*studio, {"process-synchronising", {{"name", "Song"}}});
         studio->sync.emplace();
         studio->sync->job = SyncJob{run.process, run.id, studio->clocks.monotonic() - c.age, c.asked};
@@ -96,9 +108,9 @@ TEST(ProcessLines, AnInstrumentArgumentOfDigitsBecomesItsName) {
     EXPECT_EQ(studio->process_lines({"process-no-such-message", {}}), "process-no-such-message");
 }
 
-TEST(StandingConditions, DISABLED_InstrumentsAndTheirCatalogue) {
+TEST(StandingConditions, InstrumentsAndTheirCatalogue) {
     testing::StudioFixture fixture;
-    auto studio = fixture.open();
+    auto studio = settled(fixture);
     model::ObjectId voice{};
     for (const auto& [id, track] : studio->song()->tracks)
         if (track.name == "Voice") voice = id;
@@ -157,9 +169,9 @@ TEST(StandingConditions, DISABLED_InstrumentsAndTheirCatalogue) {
                                    installation_problem_rows, false, ProcessKind::Instrument}));
 }
 
-TEST(StandingConditions, DISABLED_PausedSyncAndTheLastStatus) {
+TEST(StandingConditions, PausedSyncAndTheLastStatus) {
     testing::StudioFixture fixture;
-    auto studio = fixture.open();
+    auto studio = settled(fixture);
     studio->sync.emplace();
     studio->sync->pause = sync_pause::Full{1610612736, 2147483648};
     studio->push_status("Saved");
