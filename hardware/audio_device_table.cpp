@@ -19,9 +19,10 @@ private:
     AudioStream stream_;
 };
 
-// The most channels the device records with, or 0 when it cannot record.
-std::uint16_t input_channels_of(const std::string& name) {
-    auto pcm = alsa::open_pcm(name, Direction::input, true);
+// The most channels the device records (or plays) with, or 0 when it
+// cannot.
+std::uint16_t channels_of(const std::string& name, Direction direction) {
+    auto pcm = alsa::open_pcm(name, direction, true);
     if (!pcm) return 0;
     std::uint16_t most = 0;
     for (const SupportedConfig& config : alsa::supported_configs(pcm->get())) most = std::max(most, config.channels);
@@ -37,8 +38,9 @@ public:
         listed.reserve(devices->size());
         for (DeviceDescription& description : *devices) {
             const bool is_default = description.name == default_device_name;
-            const std::uint16_t channels = input_channels_of(description.name);
-            listed.push_back({std::move(description), channels, is_default});
+            const std::uint16_t inputs = channels_of(description.name, Direction::input);
+            const std::uint16_t outputs = channels_of(description.name, Direction::output);
+            listed.push_back({std::move(description), inputs, is_default, outputs});
         }
         return listed;
     }

@@ -17,6 +17,7 @@ struct ListedDevice {
     DeviceDescription description;
     std::uint16_t input_channels = 0;  // 0: the device records nothing
     bool default_input = false;        // the device an input opens without a setting
+    std::uint16_t output_channels = 0;  // 0: the device plays nothing
     friend bool operator==(const ListedDevice&, const ListedDevice&) = default;
 };
 

@@ -24,6 +24,7 @@ TEST(SystemAudioDevices, ListsInputsAndReportsLatencyOnTheNullDevice) {
     auto null = std::find_if(listed->begin(), listed->end(), [](auto& d) { return d.description.name == "null"; });
     ASSERT_NE(null, listed->end());
     EXPECT_GE(null->input_channels, 2);
+    EXPECT_GE(null->output_channels, 2);
 
     for (bool output : {true, false}) {
         const StreamRequest request{std::string("null"), 480, 48000, 2};

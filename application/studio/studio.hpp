@@ -127,6 +127,7 @@ struct TransportViewData;
 struct HistoryViewData;
 struct ImportAction;
 struct ImportDialogData;
+struct DeviceEntry;
 struct AccountViewData;
 struct InstrumentChoice;
 struct PluginChoice;
@@ -361,6 +362,15 @@ public:
     void finish_import(job_result::ImportFinished made);
     // The import dialog's texts, made afresh; none without an import.
     std::optional<ImportDialogData> import_view_data() const;
+    // "project.import-report": the report of the import made in this run
+    // opens at the interface's next refresh; without one,
+    // "status-no-import-report".
+    void show_import_report();
+    // The devices dialog's lines: per listed audio device an output line
+    // and then an input line, each only with channels that way, then one
+    // line per connected MIDI input. A listing that fails is pushed as
+    // "status-devices-not-listed" and gives no audio lines.
+    std::vector<DeviceEntry> devices_dialog_data();
 
     // A finished file job's result, with the identity of the project its job
     // was started for; a result for another project only says so.
@@ -388,6 +398,15 @@ public:
     void new_project();
     void open_project_folder(const std::filesystem::path& folder);
     void open_shortcut_file(const std::filesystem::path& path);
+    // Paths dropped on the window, in drop order: on the start screen only
+    // projects and other programs' projects are taken ("start-drop-needs-project"
+    // once for the rest); then they are acted on by kind with the selection
+    // as it was at the drop, and the overlay brought in step.
+    static void handle_file_drop(StudioUi& ui, const std::vector<std::filesystem::path>& paths);
+    // Bundles installed and played first; then "status-file-not-supported"
+    // for each path of no kind, the first project opened or else the first
+    // other program's project imported, and every audio file imported.
+    void open_dropped_paths(const std::vector<std::filesystem::path>& paths, const Selection& selection);
 
     // Kept data: the seven kinds in order with their sizes, read afresh;
     // clearing a kind that can be cleared (failures show in the next sizes).

@@ -3,12 +3,16 @@
 // project, the English messages, fixed clocks, a thread starter that can be
 // told to fail, the fake audio device table and logging fakes of the
 // services above the studio.
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "application/studio/action.hpp"
+#include "application/studio/overlay_dialogs.hpp"
 #include "application/studio/start_screen.hpp"
 #include "application/studio/view_model.hpp"
 #include "application/studio/studio.hpp"
@@ -27,6 +32,7 @@
 #include "hardware/fake_audio_devices.hpp"
 #include "hardware/midi_ports_for_tests.hpp"
 #include "versioning/line_of_work.hpp"
+#include "views/interface/dialog.hpp"
 #include "model/project.hpp"
 
 namespace morvalet::studio::testing {
@@ -250,6 +256,27 @@ struct FakeHome final : HomeServices {
     }
 };
 
+// A dialog as the panels would make it: it keeps what it was made from.
+struct BuiltDialog final : views::Dialog {
+    explicit BuiltDialog(DialogContents contents_) : contents(std::move(contents_)) {}
+    DialogContents contents;
+    void draw(const ViewModel&, render::Painter&, render::Rect) override {}
+    void pointer(const ViewModel&, const views::PointerEvent&, render::Rect, views::Actions&) override {}
+    render::Rect place(render::Rect content) override { return content; }
+};
+
+// A start screen as the panels would make it: its rows, every replacement
+// of them, and the row focused when it was made.
+struct BuiltStartScreen final : StartScreen {
+    BuiltStartScreen(std::vector<RecentProjectRow> rows_, std::optional<std::size_t> focused_)
+        : rows(std::move(rows_)), focused(focused_) {}
+    std::vector<RecentProjectRow> rows;
+    std::optional<std::size_t> focused;
+    void draw(const ViewModel&, render::Painter&, render::Rect) override {}
+    void pointer(const ViewModel&, const views::PointerEvent&, render::Rect, views::Actions&) override {}
+    void replace_recent(std::vector<RecentProjectRow> given) override { rows = std::move(given); }
+};
+
 // The views' helpers: the armed track takes played notes, pruning drops
 // tracks the song does not hold, and the dark side's theme has a background of its own.
 struct FakeViews : ViewServices {
@@ -322,6 +349,21 @@ struct FakeViews : ViewServices {
         all.notes.clear();
         for (const auto& [id, clip] : song.clips) all.clips.insert(id);
         return all;
+    }
+    // Every dialog made, by what it was made from; none is made while
+    // `refuse_dialogs` is set.
+    mutable std::vector<DialogContents> dialogs_made;
+    bool refuse_dialogs = false;
+    std::unique_ptr<views::Dialog> make_dialog(const DialogContents& contents) const override {
+        if (refuse_dialogs) return nullptr;
+        dialogs_made.push_back(contents);
+        return std::make_unique<BuiltDialog>(contents);
+    }
+    mutable int start_screens_made = 0;
+    std::unique_ptr<StartScreen> make_start_screen(std::vector<RecentProjectRow> rows,
+                                                   std::optional<std::size_t> focused) const override {
+        ++start_screens_made;
+        return std::make_unique<BuiltStartScreen>(std::move(rows), focused);
     }
 };
 
@@ -447,6 +489,15 @@ struct FakeWindow final : WindowServices {
     void update_presence(PresenceClient* client, const PresenceInputs& inputs) override {
         if (record_presence) presence_updates.push_back({client != nullptr, inputs, std::string(inputs.name)});
     }
+    // The palette lists the commands that take no argument.
+    std::vector<PaletteEntry> palette_entries(const localization::Localizer&) const override {
+        return {{"project.new", "New project", "Project"}, {"transport.toggle", "Play or stop", "Transport"}};
+    }
+    // Every key press and pointer input handed to the window, in order.
+    std::vector<views::KeyEvent> keys;
+    std::vector<views::PointerEvent> pointers;
+    void key_event(StudioUi&, const views::KeyEvent& key, std::string_view) override { keys.push_back(key); }
+    void pointer_event(StudioUi&, const views::PointerEvent& event) override { pointers.push_back(event); }
 };
 
 struct FakeAccount final : AccountServices {
@@ -518,6 +569,11 @@ struct FakeAccount final : AccountServices {
     std::optional<DownloadOutcome> receive_job_result(AccountProjectsSlot&) override {
         log->add("receive_job_result");
         return next_of(downloads);
+    }
+    // What the divergences dialog lists.
+    std::vector<DivergenceRow> divergence_rows;
+    std::vector<DivergenceRow> describe_divergences(const Studio&, const localization::Localizer&) override {
+        return divergence_rows;
     }
 };
 
@@ -596,6 +652,31 @@ inline versioning::History small_song() {
 
 // 2026-12-16T08:00:00Z.
 inline constexpr std::uint64_t fixture_now_ms = 1'797'408'000'000;
+
+// The status list's texts, oldest first.
+inline std::vector<std::string> statuses(const Studio& studio) { return {studio.status.begin(), studio.status.end()}; }
+
+// The id of the song's track of that name; a test failure when there is none.
+inline model::ObjectId track_named(const Studio& studio, const std::string& name) {
+    for (const auto& [id, record] : studio.song()->tracks)
+        if (record.name == name) return id;
+    ADD_FAILURE() << "no track " << name;
+    return {};
+}
+
+// Runs `pass` (the file job results unless given) until every job of the
+// studio has answered, for at most about five seconds; a test failure when
+// one is still running then.
+inline void collect_until_done(Studio& studio, const std::function<void()>& pass = {}) {
+    for (int i = 0; i < 500 && !studio.jobs.entries.empty(); ++i) {
+        if (pass)
+            pass();
+        else
+            studio.take_file_job_results();
+        if (!studio.jobs.entries.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(studio.jobs.entries.empty()) << "a job still runs";
+}
 
 // A feeder without its thread for a studio's output: what the studio sends
 // it waits in `requests`, and the test fills the lists it shares.

@@ -47,6 +47,14 @@ namespace morvalet::versioning {
 struct History;
 }
 
+namespace morvalet::views {
+class Dialog;
+}
+
+namespace morvalet::localization {
+struct Localizer;
+}
+
 namespace morvalet::model {
 struct ProjectRecord;
 struct TrackRecord;
@@ -64,6 +72,10 @@ struct PopupMenu;
 struct OfferCard;
 struct AnnouncementChoice;
 struct RecentProjectRow;
+class StartScreen;
+struct DialogContents;
+struct PaletteEntry;
+struct DivergenceRow;
 struct ViewModel;
 class PresenceClient;
 struct PresenceInputs;
@@ -143,26 +155,27 @@ public:
     // result or the failure's text: a copy of the open project packed into
     // one file, the song's notes as a MIDI file, a listed project packed,
     // every kept project packed into one folder, audio files stored as
-    // recordings, a project folder opened, a packed project unpacked.
+    // recordings, a project folder opened, a packed project unpacked. Done
+    // with the project folders, the store and the decoders unless replaced.
     virtual FileJobResult save_copy_of_open_project(const versioning::History& history,
                                                     const std::filesystem::path& store_folder,
                                                     const std::filesystem::path& target,
-                                                    processes::Process& process) = 0;
+                                                    processes::Process& process);
     virtual FileJobResult write_midi_file(const model::ProjectRecord& song, const std::filesystem::path& target,
-                                          processes::Process& process) = 0;
+                                          processes::Process& process);
     virtual FileJobResult save_copy_of_listed_project(const std::filesystem::path& folder,
                                                       const std::filesystem::path& target,
-                                                      processes::Process& process) = 0;
+                                                      processes::Process& process);
     virtual FileJobResult export_all_projects(const std::filesystem::path& projects,
                                               const std::filesystem::path& destination,
-                                              processes::Process& process) = 0;
-    virtual FileJobResult import_audio_files(const AudioImportJob& job, processes::Process& process) = 0;
+                                              processes::Process& process);
+    virtual FileJobResult import_audio_files(const AudioImportJob& job, processes::Process& process);
     virtual FileJobResult open_project_folder(const std::filesystem::path& folder, const std::string& name,
                                               const std::optional<std::filesystem::path>& known_projects,
-                                              std::uint64_t replica, processes::Process& process) = 0;
+                                              std::uint64_t replica, processes::Process& process);
     virtual FileJobResult unpack_project_file(const std::filesystem::path& file,
                                               const std::filesystem::path& projects, std::uint64_t now_ms,
-                                              processes::Process& process) = 0;
+                                              processes::Process& process);
     // The import jobs' bodies, on their threads: another program's file read
     // with its recordings looked for, or the new project made in `projects`
     // from the read song with a sound per part. A failure's text is one of
@@ -205,6 +218,12 @@ public:
     // grid and the strength stay.
     virtual InterfacePlace select_everything(const InterfacePlace& place, const model::ProjectRecord& song,
                                              bool editor_focused) const = 0;
+    // The dialog the panels make from its data, in its starting state.
+    virtual std::unique_ptr<views::Dialog> make_dialog(const DialogContents& contents) const = 0;
+    // The start screen over the recent projects' rows with the row that has
+    // the focus, if any.
+    virtual std::unique_ptr<StartScreen> make_start_screen(std::vector<RecentProjectRow> rows,
+                                                           std::optional<std::size_t> focused) const = 0;
 
     // The window's share of drawing a frame. Without a window nothing is
     // laid out, drawn or due: each of these does nothing and gives nothing.
@@ -318,6 +337,15 @@ public:
     // Hands the chat client the activity the inputs call for when it differs
     // from the last one handed over; nothing without a client.
     virtual void update_presence(PresenceClient* client, const PresenceInputs& inputs) = 0;
+    // The palette's entries: each command of the table that takes no
+    // argument, with its label and the name of its group.
+    virtual std::vector<PaletteEntry> palette_entries(const localization::Localizer& localizer) const = 0;
+    // Input handed to the window as if the person gave it: a key press with
+    // its text (menus, the focused view, shortcuts) and a pointer input in
+    // logical pixels (menus, tooltips, pane dividers, views). Without a
+    // window they do nothing.
+    virtual void key_event(StudioUi&, const views::KeyEvent&, std::string_view /*text*/) {}
+    virtual void pointer_event(StudioUi&, const views::PointerEvent&) {}
 };
 
 // The account and synchronisation client held by the studio: its two
@@ -376,6 +404,10 @@ public:
     // thread ended without one fails as an unexpected answer with the text
     // "it stopped unexpectedly".
     virtual std::optional<DownloadOutcome> receive_job_result(AccountProjectsSlot& slot) = 0;
+    // The open project's divergences with their texts, as the divergences
+    // dialog lists them.
+    virtual std::vector<DivergenceRow> describe_divergences(const Studio& studio,
+                                                            const localization::Localizer& localizer) = 0;
 };
 
 struct MasterKey {

@@ -24,6 +24,10 @@ StudioUi::StudioUi(std::unique_ptr<Studio> studio_, float scale_, float interfac
     : studio(std::move(studio_)), panes(layout::default_panes()), scale(scale_), interface_scale(interface_scale_) {
     place = initial_place(*studio);
     if (studio->window_services) studio->window_services->build_views(*this);
+    refresh_overlay();
+    // Crash reports from the last run are asked about once, unless a dialog
+    // already asks for the person's attention.
+    if (!dialog) open_overlay({OverlayKind::CrashReports, std::monostate{}});
 }
 
 ViewModel StudioUi::view_context(double frame_time) const {
@@ -133,6 +137,7 @@ bool StudioUi::update() {
 
     if (!offer_changed && !palette_changed && !midi_changed && !jobs_changed) return false;
     if (song && s.view_services) place = s.view_services->prune_place(place, *song);
+    refresh_overlay();
     return true;
 }
 
@@ -233,9 +238,11 @@ void StudioUi::perform(Action& action) {
             } else if constexpr (std::is_same_v<Contents, Action::Menu>) {
                 if (s.window_services) s.window_services->open_menu(*this, contents.menu);
             } else if constexpr (std::is_same_v<Contents, Action::Overlay>) {
-                // Opening an overlay belongs to the overlays' own pass; closing
-                // needs nothing else: the start screen and menus stay.
-                if (!contents.request) dialog.reset();
+                // Closing needs nothing else: the start screen and menus stay.
+                if (contents.request)
+                    open_overlay(*contents.request);
+                else
+                    dialog.reset();
             } else if constexpr (std::is_same_v<Contents, Action::OpenPath>) {
                 if (!s.window_services) return;
                 if (auto failure = s.window_services->show_in_file_manager(contents.path))
@@ -276,6 +283,7 @@ void StudioUi::perform(Action& action) {
 void StudioUi::handle_view_actions() {
     std::vector<Action> queued = std::exchange(actions, {});
     for (auto& action : queued) perform(action);
+    refresh_overlay();
     // Objects the song no longer holds leave the selection.
     if (const auto* song = studio->song(); song && studio->view_services)
         place = studio->view_services->prune_place(place, *song);

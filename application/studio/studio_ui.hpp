@@ -103,6 +103,17 @@ public:
     // takes it.
     void toggle_note_input();
 
+    // Opens the dialog the request asks for, built from its data: an open
+    // menu closes and the open dialog gives way. A clip tempo without a
+    // selected recording, a tempo change that is gone and crash reports
+    // already asked about open nothing and change nothing.
+    void open_overlay(const OverlayRequest& request);
+    // Keeps the start screen and the dialogs in step with the studio: the
+    // start screen gives way when a project opens (the note to self then
+    // opens) and is built when none is open; a requested import report
+    // opens.
+    void refresh_overlay();
+
     // The record every view operation reads, for this frame.
     ViewModel view_context(double frame_time) const;
     // Composes one frame: the panes with their views, the bars, the offer

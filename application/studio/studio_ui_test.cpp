@@ -188,6 +188,7 @@ TEST(StudioUiActions, AfterwardsThePlaceIsPrunedAndTheKeyboardAsked) {
     EXPECT_EQ(state.ui->dialog, nullptr);
     EXPECT_EQ(state.ui->place.tracks, IdSet{kept}) << "what the song no longer holds leaves the place";
     EXPECT_TRUE(state.ui->keyboard_kept);
+    state.ui->studio->project.open.reset();  // the start screen stays only while no project is open
     state.ui->start_screen = std::make_unique<FakeStartScreen>(state.log);
     state.ui->handle_view_actions();
     EXPECT_FALSE(state.ui->keyboard_kept) << "not while the start screen is shown";
@@ -231,10 +232,7 @@ TEST(StudioUiUpdate, FollowsTheShownTrackTheAppearanceAndTheOffer) {
     auto& studio = *state.ui->studio;
     // The projects reading started on opening answers on its own thread;
     // its answer asks for a redraw whenever it lands.
-    for (int i = 0; i < 1000 && !studio.jobs.entries.empty(); ++i) {
-        state.ui->update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    testing::collect_until_done(studio, [&] { state.ui->update(); });
     EXPECT_FALSE(state.ui->update()) << "a quiet pass";
 
     // Another first selected track empties the spectra, whatever it holds.
@@ -355,7 +353,12 @@ TEST(StudioUiNew, StartsFromTheFirstClipASamplerElseASynthPlays) {
         }
         EXPECT_EQ(ui.place, expected);
         EXPECT_EQ(place_when_built, expected) << "the views are built over the initial place";
-        EXPECT_EQ(fixture.window_services.calls, std::vector<std::string>{"build views"});
+        // Without a project the start screen is built over the views, with
+        // nothing of them hovered.
+        const std::vector<std::string> calls =
+            c.project ? std::vector<std::string>{"build views"} : std::vector<std::string>{"build views", "hover none"};
+        EXPECT_EQ(fixture.window_services.calls, calls);
+        EXPECT_EQ(ui.start_screen != nullptr, !c.project);
         EXPECT_TRUE(ui.places_history.entries.empty());
         EXPECT_EQ(ui.scale, 2.0f);
         EXPECT_EQ(ui.interface_scale, 1.25f);
@@ -381,6 +384,7 @@ TEST(StudioUiViewContext, IsGatheredOncePerEntryPoint) {
 TEST(StudioUiActions, ForgettingARecentProjectWritesTheListOnlyWhenItHeldIt) {
     Interface state;
     auto& studio = *state.ui->studio;
+    studio.project.open.reset();  // the start screen stays only while no project is open
     auto& home = state.fixture.home_services;
     const auto a = state.fixture.folder / "a";
     const auto b = state.fixture.folder / "b";
