@@ -47,7 +47,7 @@ test: check fuzz-build
 	@tools/run-fuzzers build/fuzz share:$(FUZZ_TEST_SHARE) build/fuzz/test-corpus $(JOBS)
 
 fuzz-build: deps
-	@cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Fuzz -DMORVALET_FUZZ=ON -DMORVALET_TESTS=OFF \
+	@cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Fuzz -DMORVALET_FUZZ=ON -DMORVALET_FUZZ_REACHED_ONLY=ON -DMORVALET_TESTS=OFF \
 	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzzers
 

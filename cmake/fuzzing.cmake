@@ -8,17 +8,17 @@
 # libraries it would link: each folder gets a second library,
 # morvalet_<folder>_fuzzed, holding the files of the folder that some fuzz
 # program reaches, and the fuzz programs link those. A file is reached when a
-# reached file includes its header, the header beside a file or, in its own
-# folder, the header a file includes first (a file that defines what another
-# header of its folder declares includes that header first, as
-# read_field.cpp does with find_record.hpp). A file the rule misses shows as
-# an undefined symbol when the fuzz program links. This is switched on with
-# MORVALET_FUZZ_REACHED_ONLY; without it each fuzz program links its folder's
-# whole library.
+# reached file includes the header beside it or any header of its own folder
+# that it includes itself: a file defining what a header of its folder
+# declares includes that header, wherever in its list. This takes in more
+# than is needed, never less; a file the rule still misses shows as an
+# undefined symbol when the fuzz program links. MORVALET_FUZZ_REACHED_ONLY
+# (on unless switched off) does this; off, each fuzz program links its
+# folder's whole library.
 include_guard(GLOBAL)
 
 option(MORVALET_FUZZ "Build the fuzz programs (needs clang with libFuzzer)" OFF)
-option(MORVALET_FUZZ_REACHED_ONLY "Compile for the fuzz programs only the library files they reach" OFF)
+option(MORVALET_FUZZ_REACHED_ONLY "Compile for the fuzz programs only the library files they reach" ON)
 
 if(MORVALET_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -81,13 +81,12 @@ function(morvalet_fuzz_find_reached)
       list(APPEND headers ${beside})
     endif()
     morvalet_fuzz_included(${file} included)
-    if(included)
-      list(GET included 0 first)
-      get_filename_component(first_folder ${first} DIRECTORY)
-      if(first_folder STREQUAL folder)
-        list(APPEND headers ${first})
+    foreach(header IN LISTS included)
+      get_filename_component(header_folder ${header} DIRECTORY)
+      if(header_folder STREQUAL folder)
+        list(APPEND headers ${header})
       endif()
-    endif()
+    endforeach()
     foreach(header IN LISTS headers)
       string(MAKE_C_IDENTIFIER "${header}" key)
       list(APPEND brings_${key} ${file})
