@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/benchmark_measures.hpp"
 #include "model/project.hpp"
@@ -118,11 +120,15 @@ private:
     cpu_set_t before_{};
 };
 
-// Rows: where the store is (0 memory, 1 disk), how many cores may be used.
+// Rows: where the store is (0 memory, 1 disk), how many cores may be used:
+// one, four, and every core of the machine where it has more.
 void store_rows(benchmark::internal::Benchmark* b) {
     b->ArgNames({"disk", "cores"});
+    std::vector<std::int64_t> core_counts = {1, 4};
+    const auto all = static_cast<std::int64_t>(std::thread::hardware_concurrency());
+    if (all > 4) core_counts.push_back(all);
     for (int disk : {0, 1})
-        for (int cores : {1, 4}) b->Args({disk, cores});
+        for (const std::int64_t cores : core_counts) b->Args({disk, cores});
 }
 
 void BM_LoadHistory(benchmark::State& state) {
