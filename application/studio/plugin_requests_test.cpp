@@ -275,6 +275,19 @@ TEST(OpenPluginWindow, TheFeederGetsTheWindowAndAGoneFeederNothing) {
     EXPECT_EQ(request->request.title, "Wide on Keys");
     EXPECT_EQ(request->request.scale, 2.0);
 
+    // A track gone from under its device (only a damaged song holds one):
+    // the plug-in's name alone.
+    {
+        model::ProjectRecord& song = studio.history()->main.session.state;
+        const model::TrackRecord keys = song.tracks.at(song.devices.at(s.device).track);
+        song.tracks.erase(song.devices.at(s.device).track);
+        studio.open_plugin_window(s.device);
+        song.tracks.emplace(keys.id, keys);
+        sent = feeder.requests.try_receive();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(std::get<feeder::message::OpenPluginWindow>(*sent).request.title, "Wide");
+    }
+
     // A device that is no plug-in asks for nothing.
     studio.open_plugin_window(model::track_instrument(*studio.song(), track_named(studio, "Keys"))->id);
     EXPECT_FALSE(feeder.requests.try_receive());
