@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "application/studio/studio.hpp"
@@ -15,25 +16,12 @@
 namespace morvalet::studio {
 namespace file_dialog_answers_test {
 
+using testing::statuses;
+using testing::track_named;
+using testing::collect_until_done;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::vector<std::string> statuses(const Studio& studio) { return {studio.status.begin(), studio.status.end()}; }
-
-model::ObjectId track_named(const Studio& studio, const std::string& name) {
-    for (const auto& [id, record] : studio.song()->tracks)
-        if (record.name == name) return id;
-    ADD_FAILURE() << "no track " << name;
-    return {};
-}
-
-void collect_until_done(Studio& studio) {
-    for (int i = 0; i < 500 && !studio.jobs.entries.empty(); ++i) {
-        studio.take_file_job_results();
-        if (!studio.jobs.entries.empty()) std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(studio.jobs.entries.empty());
-}
 
 struct Answered {
     testing::StudioFixture fixture;
@@ -52,7 +40,7 @@ struct Answered {
     }
 };
 
-TEST(FileDialogAnswers, DISABLED_EachPurposeStartsItsJobWithItsLabelAndInputs) {
+TEST(FileDialogAnswers, EachPurposeStartsItsJobWithItsLabelAndInputs) {
     struct Case {
         const char* name;
         std::function<FilePurpose(Studio&)> purpose;
@@ -62,15 +50,15 @@ TEST(FileDialogAnswers, DISABLED_EachPurposeStartsItsJobWithItsLabelAndInputs) {
     };
     const std::vector<fs::path> chosen = {"/music/mix.final.wav", "/music/second.wav"};
     const Case cases[] = {
-        {"save a copy", [](Studio&) { return FilePurpose{FilePurpose::SaveCopy{}}; }, "process-saving-copy name=",
+        {"save a copy", [](Studio&) { return FilePurpose{FilePurpose::SaveCopy{}}; }, "process-saving-copy name=Untitled",
          false,
          [](const Answered& a) {
-             return "save copy of  from " + (a.fixture.folder / "song" / "objects").string() +
+             return "save copy of Untitled from " + (a.fixture.folder / "song" / "objects").string() +
                     " to /music/mix.final.wav";
          }},
         {"export MIDI", [](Studio&) { return FilePurpose{FilePurpose::ExportMidi{}}; },
          "process-writing name=mix.final.wav", false,
-         [](const Answered&) { return std::string("midi of  to /music/mix.final.wav"); }},
+         [](const Answered&) { return std::string("midi of Untitled to /music/mix.final.wav"); }},
         {"export a listed project",
          [](Studio&) { return FilePurpose{FilePurpose::ExportListedProject{"/p/Listed Song"}}; },
          "process-saving-copy name=Listed Song", false,
@@ -148,7 +136,7 @@ TEST(FileDialogAnswers, OneAudioFileIsNamedAndANewTrackIsLeftToTheResult) {
               std::vector<std::string>{"import /music/Kick drum.wav on a new track from song/objects"});
 }
 
-TEST(FileDialogAnswers, DISABLED_AShortcutIsWrittenOrSaysWhyNot) {
+TEST(FileDialogAnswers, AShortcutIsWrittenOrSaysWhyNot) {
     Answered answered;
     Studio& studio = *answered.studio;
     const fs::path shortcut = answered.fixture.folder / "Song.morvalet-shortcut";
@@ -157,12 +145,11 @@ TEST(FileDialogAnswers, DISABLED_AShortcutIsWrittenOrSaysWhyNot) {
     ASSERT_TRUE(read && *read);
     EXPECT_EQ((*read)->identity, answered.identity());
 
-    const fs::path locked = answered.fixture.folder / "locked";
-    fs::create_directories(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    // A file where its folder should be: no permission lets that be written.
+    const fs::path not_a_folder = answered.fixture.folder / "not a folder";
+    std::ofstream(not_a_folder) << "x";
     studio.handle_file_dialog_answer(FilePurpose{FilePurpose::CreateShortcut{}}, answered.identity(),
-                                     {locked / "Song.morvalet-shortcut"});
-    fs::permissions(locked, fs::perms::owner_all);
+                                     {not_a_folder / "Song.morvalet-shortcut"});
     const auto texts = statuses(studio);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "A shortcut to the project was saved as " + shortcut.string() +
@@ -170,7 +157,7 @@ TEST(FileDialogAnswers, DISABLED_AShortcutIsWrittenOrSaysWhyNot) {
     EXPECT_TRUE(texts[1].starts_with("The shortcut was not created: ")) << texts[1];
 }
 
-TEST(FileDialogAnswers, DISABLED_TheExportNameIsTheFilesNameBeforeItsLastDot) {
+TEST(FileDialogAnswers, TheExportNameIsTheFilesNameBeforeItsLastDot) {
     const std::pair<fs::path, std::string> cases[] = {
         {"/music/mix.final.wav", "mix.final"}, {"/music/.wav", ".wav"},  {"/music/plain", "plain"},
         {"/music/folder/", "Song"},            {"/", "Song"},            {"/music/\xff\xfe.wav", "Song"},
@@ -193,10 +180,18 @@ struct ExportShelf {
 
     instruments::Library library(const std::shared_ptr<processes::ProcessList>& processes) {
         using instruments::testing::write_file;
-        write_file(folder() / "catalog.json", instruments::testing::catalogue_text({{1, "Piano", std::nullopt},
-                                                                                   {2, "Cello", std::nullopt},
-                                                                                   {3, "Harp", std::nullopt}}));
-        for (const std::string name : {"Piano", "Harp"}) {
+        // Each entry named apart from its folder, so that the messages show
+        // the catalogue's name.
+        const std::pair<std::string, std::string> names[] = {{"piano", "Piano"}, {"cello", "Cello"}, {"harp", "Harp"}};
+        std::string catalogue = instruments::testing::catalogue_text(
+            {{1, "piano", std::nullopt}, {2, "cello", std::nullopt}, {3, "harp", std::nullopt}});
+        for (const auto& [folder_name, name] : names) {
+            const std::string unnamed = "\"folder\": \"" + folder_name + "\", \"name\": \"N\"";
+            catalogue.replace(catalogue.find(unnamed), unnamed.size(),
+                              "\"folder\": \"" + folder_name + "\", \"name\": \"" + name + "\"");
+        }
+        write_file(folder() / "catalog.json", catalogue);
+        for (const std::string name : {"piano", "harp"}) {
             write_file(folder() / name / "manifest.json", instruments::testing::manifest_of(name, 40));
             for (int i = 0; i < 40; ++i)
                 write_file(folder() / name / ("n" + std::to_string(i) + ".wav"), instruments::testing::wav());
@@ -223,7 +218,7 @@ void add_sampled_track(Studio& studio, std::uint32_t number, const std::string& 
         model::InstrumentSettings{model::InstrumentSettings::Sampled{number}}}));
 }
 
-TEST(StartingTheExport, DISABLED_AMissingInstrumentIsToldAndALoadingOneStopsIt) {
+TEST(StartingTheExport, AMissingInstrumentIsToldAndALoadingOneStopsIt) {
     ExportShelf shelf;
     testing::StudioFixture fixture;
     auto studio = fixture.open();
@@ -239,7 +234,7 @@ TEST(StartingTheExport, DISABLED_AMissingInstrumentIsToldAndALoadingOneStopsIt) 
     EXPECT_TRUE(studio->exports.empty());
 }
 
-TEST(StartingTheExport, DISABLED_AMissingInstrumentAloneLetsItGoOn) {
+TEST(StartingTheExport, AMissingInstrumentAloneLetsItGoOn) {
     ExportShelf shelf;
     testing::StudioFixture fixture;
     auto studio = fixture.open();

@@ -18,18 +18,13 @@
 namespace morvalet::studio {
 namespace file_job_results_test {
 
+using testing::statuses;
+using testing::track_named;
+using testing::collect_until_done;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using units::Rational;
-
-std::vector<std::string> statuses(const Studio& studio) { return {studio.status.begin(), studio.status.end()}; }
-
-model::ObjectId track_named(const Studio& studio, const std::string& name) {
-    for (const auto& [id, record] : studio.song()->tracks)
-        if (record.name == name) return id;
-    ADD_FAILURE() << "no track " << name;
-    return {};
-}
 
 // The clips of a track as "name start+length" in beats.
 std::vector<std::string> clips_on(const Studio& studio, model::ObjectId track) {
@@ -315,18 +310,10 @@ TEST(PlacingImportedAudio, AClipTooLongIsToldAndTheOthersArePlaced) {
     EXPECT_EQ(placed.back(), "Kick 20.000000+2.000000");
 }
 
-// Running jobs on real threads: the pass collects them.
-void collect_until_done(Studio& studio) {
-    for (int i = 0; i < 500 && !studio.jobs.entries.empty(); ++i) {
-        studio.take_file_job_results();
-        if (!studio.jobs.entries.empty()) std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(studio.jobs.entries.empty());
-}
-
-TEST(PlacingImportedAudio, DISABLED_ACancelledImportPlacesNothing) {
+TEST(PlacingImportedAudio, ACancelledImportPlacesNothing) {
     Opened opened;
     Studio& studio = *opened.studio;
+    collect_until_done(studio);  // the jobs the opening started
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
     const model::ObjectId voice = track_named(studio, "Voice");
@@ -339,7 +326,8 @@ TEST(PlacingImportedAudio, DISABLED_ACancelledImportPlacesNothing) {
                               imported.track = voice;
                               return FileJobResult{imported};
                           });
-    studio.jobs.entries.front().process->request_stop();
+    ASSERT_EQ(studio.jobs.entries.size(), 1u);
+    studio.jobs.entries.back().process->request_stop();
     EXPECT_TRUE(studio.take_file_job_results());
     EXPECT_TRUE(studio.jobs.entries.empty());
     release->set_value();

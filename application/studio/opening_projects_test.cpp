@@ -16,18 +16,11 @@
 namespace morvalet::studio {
 namespace opening_projects_test {
 
+using testing::statuses;
+using testing::collect_until_done;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::vector<std::string> statuses(const Studio& studio) { return {studio.status.begin(), studio.status.end()}; }
-
-void collect_until_done(Studio& studio) {
-    for (int i = 0; i < 500 && !studio.jobs.entries.empty(); ++i) {
-        studio.take_file_job_results();
-        if (!studio.jobs.entries.empty()) std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(studio.jobs.entries.empty());
-}
 
 struct Opening {
     testing::StudioFixture fixture;

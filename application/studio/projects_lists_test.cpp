@@ -18,6 +18,8 @@
 namespace morvalet::studio {
 namespace projects_lists_test {
 
+using testing::collect_until_done;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -45,14 +47,6 @@ fs::path kept_project(const testing::StudioFixture& fixture, const std::string& 
     EXPECT_TRUE(created);
     touch_project(place, seconds, nanoseconds);
     return place;
-}
-
-void collect_until_done(Studio& studio) {
-    for (int i = 0; i < 500 && !studio.jobs.entries.empty(); ++i) {
-        studio.take_file_job_results();
-        if (!studio.jobs.entries.empty()) std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(studio.jobs.entries.empty());
 }
 
 std::vector<std::string> row_texts(const std::vector<ProjectRow>& rows) {
@@ -84,13 +78,13 @@ TEST(ProjectsLists, NoRowsBeforeTheFirstAnswerAndNoneAfterAnEmptyOne) {
     EXPECT_TRUE(rows->empty());
 }
 
-TEST(ProjectsLists, DISABLED_RowsComeNewestFirstWithUnreadableFoldersLastAndDeletedOnesAfter) {
+TEST(ProjectsLists, RowsComeNewestFirstWithUnreadableFoldersLastAndDeletedOnesAfter) {
     testing::StudioFixture fixture;
     auto studio = fixture.open();
     collect_until_done(*studio);
     kept_project(fixture, "a", "Older", now_seconds - 7200, 0);
-    kept_project(fixture, "b", "Same second, earlier", now_seconds - 60, 100);
-    kept_project(fixture, "c", "Same second, later", now_seconds - 60, 900);
+    kept_project(fixture, "b", "Same second, earlier", now_seconds - 90, 100);
+    kept_project(fixture, "c", "Same second, later", now_seconds - 90, 900);
     write_file(fixture.home_folders().projects / "broken" / "Broken Song.morvalet", "{}");
     const fs::path gone = kept_project(fixture, "d", "Gone", now_seconds - 10, 0);
     ASSERT_TRUE(document::delete_project(gone, fixture.home_folders().deleted_projects, testing::fixture_now_ms - 3'600'000));
@@ -153,7 +147,7 @@ TEST(ProjectsLists, AnOlderReadingAnsweringLastIsIgnored) {
     EXPECT_EQ(studio->known_projects->front().summary()->name, "Newest");
 }
 
-TEST(ProjectsLists, DISABLED_AListedProjectIsNamedByTheFirstRuleThatKnowsIt) {
+TEST(ProjectsLists, AListedProjectIsNamedByTheFirstRuleThatKnowsIt) {
     testing::StudioFixture fixture;
     auto studio = fixture.open();
     job_result::ProjectsListed lists;
@@ -183,7 +177,8 @@ TEST(ProjectsLists, DISABLED_AListedProjectIsNamedByTheFirstRuleThatKnowsIt) {
         {"/d/deleted", "From the deleted"},
         {"/r/recent", "From the recent"},
         {with_file, "Filed Song"},
-        {dotted, ".morvalet"},
+        // ".morvalet" has no name before its extension, so is no project file.
+        {dotted, "dotted"},
         {fixture.folder / "nothing here", "nothing here"},
         {"/", "/"},
     };

@@ -1,0 +1,234 @@
+#include "application/studio/file_job_bodies.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "application/studio/studio_services.hpp"
+#include "base/utf8.hpp"
+#include "document/analyse_recording.hpp"
+#include "document/errors.hpp"
+#include "document/io_error.hpp"
+#include "document/opened_project.hpp"
+#include "document/pack_project.hpp"
+#include "document/project_history.hpp"
+#include "document/project_listing.hpp"
+#include "document/project_name.hpp"
+#include "document/unpack_project.hpp"
+#include "document/whole_file.hpp"
+#include "formats/audio/decode.hpp"
+#include "formats/midi/write_error.hpp"
+#include "model/project.hpp"
+#include "platform/paths/path.hpp"
+#include "playback/plan/midi_export.hpp"
+#include "storage/store.hpp"
+#include "storage/store_error.hpp"
+#include "versioning/history.hpp"
+
+namespace morvalet::studio::file_jobs {
+
+namespace file_job_bodies {
+
+std::string path_text(const std::filesystem::path& path) { return base::lossy_utf8(path.native()); }
+
+FileJobResult copy_saved_or_failure(const base::Status<std::string>& packed, const std::filesystem::path& target) {
+    if (!packed) return FileJobResult::failure(packed.error());
+    return FileJobResult{job_result::CopySaved{target}};
+}
+
+// A stored recording's clip name: the file's name without its extension.
+std::string clip_name_of(const std::filesystem::path& path) {
+    const auto name = paths::file_name(path.native());
+    if (!name) return "Audio";
+    const std::size_t dot = name->rfind('.');
+    const std::string_view stem = dot == std::string_view::npos || dot == 0 ? *name : name->substr(0, dot);
+    if (stem.empty()) return "Audio";
+    return base::lossy_utf8(stem);
+}
+
+// One file stored as a recording with its analysis, or the text that says
+// why not.
+std::expected<document::StoredRecording, std::string> store_one_audio_file(const store::Store& store,
+                                                                           const std::filesystem::path& path) {
+    const std::string shown = base::lossy_utf8(paths::file_name(path.native()).value_or(path.native()));
+    auto read = document::read_whole_file(path, max_imported_audio_bytes);
+    if (!read) return std::unexpected(fmt::format("{} could not be read: {}", shown, document::describe_io_error(read.error())));
+    std::vector<std::uint8_t> bytes(read->begin(), read->end());
+    read->clear();
+    read->shrink_to_fit();
+
+    const auto extension = paths::extension(path.native());
+    std::optional<std::string_view> hint;
+    if (extension) hint = *extension;
+    // The decoder consumes a copy: what is stored is the file as it came,
+    // whatever its container.
+    auto decoded = decode::decode_audio(bytes, hint);
+    if (!decoded) return std::unexpected(fmt::format("{} is not audio this studio can read: {}", shown,
+                                                     decode::describe(decoded.error())));
+    if (decoded->sample_rate == 0 || decoded->channels.empty())
+        return std::unexpected(fmt::format("{} is not audio this studio can read: it holds no sound", shown));
+
+    document::StoredRecording entry;
+    entry.name = clip_name_of(path);
+    entry.analysis = analysis::analyse_recording(decoded->channels, decoded->sample_rate);
+    entry.seconds = static_cast<double>(decoded->channels.front().size()) / decoded->sample_rate;
+    decoded->channels.clear();
+
+    auto stored = store.write_bytes(bytes);
+    if (!stored) return std::unexpected(fmt::format("{}: the recording could not be stored: {}", shown,
+                                                    store::describe(stored.error())));
+    entry.recording = *stored;
+    return entry;
+}
+
+}  // namespace file_job_bodies
+
+FileJobResult save_copy_of_open_project(const versioning::History& history,
+                                        const std::filesystem::path& store_folder,
+                                        const std::filesystem::path& target) {
+    return file_job_bodies::copy_saved_or_failure(document::pack_open_project(history, store_folder, target),
+                                                  target);
+}
+
+FileJobResult write_midi_file(const model::ProjectRecord& song, const std::filesystem::path& target) {
+    auto bytes = plan::export_midi(song);
+    if (!bytes)
+        return FileJobResult::failure("the notes cannot be written as MIDI: " +
+                                      std::string(midi_file::describe(bytes.error())));
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (auto written = document::write_file_atomically(target, text); !written)
+        return FileJobResult::failure(document::describe_io_error(written.error()));
+    return FileJobResult{job_result::CopySaved{target}};
+}
+
+FileJobResult save_copy_of_listed_project(const std::filesystem::path& folder, const std::filesystem::path& target) {
+    return file_job_bodies::copy_saved_or_failure(document::pack_project_folder(folder, target), target);
+}
+
+FileJobResult export_all_projects(const std::filesystem::path& projects, const std::filesystem::path& destination,
+                                  processes::Process& process) {
+    std::error_code made;
+    std::filesystem::create_directories(destination, made);
+    if (made)
+        return FileJobResult::failure(
+            fmt::format("{}: {}", file_job_bodies::path_text(destination), made.message()));
+
+    std::vector<std::filesystem::path> entries = document::list_folder(projects);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return paths::compare_paths(a.native(), b.native()) < 0;
+    });
+    job_result::ProjectsExported exported;
+    for (std::size_t done = 0; done < entries.size(); ++done) {
+        process.set_progress(static_cast<float>(static_cast<double>(done) / static_cast<double>(entries.size())));
+        if (process.asked_to_stop()) break;
+        const std::filesystem::path& folder = entries[done];
+        auto summary = document::read_project_summary(folder);
+        if (!summary) {
+            exported.failures.emplace_back(folder, document::describe_error(summary.error()));
+            continue;
+        }
+        const std::filesystem::path target =
+            document::unused_project_file_path(destination, document::file_name_from_project_name(summary->name));
+        if (auto packed = document::pack_project_folder(folder, target); !packed)
+            exported.failures.emplace_back(folder, packed.error());
+        else
+            exported.written.push_back(target);
+    }
+    return FileJobResult{std::move(exported)};
+}
+
+FileJobResult import_audio_files(const AudioImportJob& job) {
+    auto store = store::Store::open(job.store_folder);
+    if (!store) return FileJobResult::failure(store::describe(store.error()));
+    job_result::AudioImported imported;
+    imported.track = job.track;
+    imported.position = job.position;
+    for (const std::filesystem::path& path : job.paths) {
+        auto entry = file_job_bodies::store_one_audio_file(*store, path);
+        if (entry)
+            imported.entries.push_back(std::move(*entry));
+        else
+            imported.failures.push_back(std::move(entry.error()));
+    }
+    if (imported.entries.empty()) {
+        std::string joined;
+        for (const std::string& failure : imported.failures) joined += (joined.empty() ? "" : "; ") + failure;
+        return FileJobResult::failure(std::move(joined));
+    }
+    return FileJobResult{std::move(imported)};
+}
+
+FileJobResult open_project_folder(const std::filesystem::path& folder, const std::string& name,
+                                  const std::optional<std::filesystem::path>& known_projects,
+                                  std::uint64_t replica) {
+    auto opened = known_projects
+                      ? document::open_project(folder, replica, *known_projects, document::load_project_history)
+                      : document::read_project(folder, replica, document::load_project_history);
+    if (!opened) return FileJobResult::failure(name + ": " + document::describe_error(opened.error()));
+    job_result::FolderOpened result;
+    result.was_copy = opened->copied;
+    result.opened = std::make_shared<document::OpenedProject>(std::move(*opened));
+    result.folder = folder;
+    return FileJobResult{std::move(result)};
+}
+
+FileJobResult unpack_project_file(const std::filesystem::path& file, const std::filesystem::path& projects,
+                                  std::uint64_t now_ms) {
+    auto unpacked = document::unpack_project_file(file, projects, now_ms);
+    if (!unpacked) return FileJobResult::failure(std::move(unpacked.error()));
+    job_result::ProjectOpened result;
+    result.opened = std::make_shared<document::OpenedProject>(std::move(unpacked->opened));
+    result.folder = std::move(unpacked->folder);
+    return FileJobResult{std::move(result)};
+}
+
+}  // namespace morvalet::studio::file_jobs
+
+namespace morvalet::studio {
+
+// The running program's bodies; tests replace them with fakes that note
+// their inputs.
+FileJobResult HomeServices::save_copy_of_open_project(const versioning::History& history,
+                                                      const std::filesystem::path& store_folder,
+                                                      const std::filesystem::path& target, processes::Process&) {
+    return file_jobs::save_copy_of_open_project(history, store_folder, target);
+}
+
+FileJobResult HomeServices::write_midi_file(const model::ProjectRecord& song, const std::filesystem::path& target,
+                                            processes::Process&) {
+    return file_jobs::write_midi_file(song, target);
+}
+
+FileJobResult HomeServices::save_copy_of_listed_project(const std::filesystem::path& folder,
+                                                        const std::filesystem::path& target, processes::Process&) {
+    return file_jobs::save_copy_of_listed_project(folder, target);
+}
+
+FileJobResult HomeServices::export_all_projects(const std::filesystem::path& projects,
+                                                const std::filesystem::path& destination,
+                                                processes::Process& process) {
+    return file_jobs::export_all_projects(projects, destination, process);
+}
+
+FileJobResult HomeServices::import_audio_files(const AudioImportJob& job, processes::Process&) {
+    return file_jobs::import_audio_files(job);
+}
+
+FileJobResult HomeServices::open_project_folder(const std::filesystem::path& folder, const std::string& name,
+                                                const std::optional<std::filesystem::path>& known_projects,
+                                                std::uint64_t replica, processes::Process&) {
+    return file_jobs::open_project_folder(folder, name, known_projects, replica);
+}
+
+FileJobResult HomeServices::unpack_project_file(const std::filesystem::path& file,
+                                                const std::filesystem::path& projects, std::uint64_t now_ms,
+                                                processes::Process&) {
+    return file_jobs::unpack_project_file(file, projects, now_ms);
+}
+
+}  // namespace morvalet::studio
