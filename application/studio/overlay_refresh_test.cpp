@@ -5,6 +5,7 @@
 #include "application/studio/overlay_dialogs.hpp"
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
 #include "hardware/device_error.hpp"
+#include "playback/audio_output.hpp"
 
 namespace morvalet::studio {
 namespace overlay_refresh_test {
@@ -135,21 +136,29 @@ TEST(DevicesDialog, ListsOutputsThenInputsPerDeviceThenTheMidiInputs) {
     struct Case {
         const char* name;
         std::vector<hardware::ListedDevice> listed;
+        bool playing;  // the output is open on the default device
         std::vector<DeviceEntry> audio;
     };
     const Case cases[] = {
-        {"two inputs and no outputs", {{{"card", "Card"}, 2, false, 0}},
+        {"two inputs and no outputs", {{{"card", "Card"}, 2, false, 0}}, false,
          {{"card", "Card", "2 channels", true, DeviceEntry::audio_input}}},
         {"both ways, output first",
-         {{{"default", "Default Audio Device"}, 1, true, 2}, {{"hdmi", "Screen"}, 0, false, 8}},
+         {{{"default", "Default Audio Device"}, 1, true, 2}, {{"hdmi", "Screen"}, 0, false, 8}}, false,
          {{"default", "Default Audio Device", "2 channels", false, DeviceEntry::audio_output},
           {"default", "Default Audio Device", "1 channel", false, DeviceEntry::audio_input},
+          {"hdmi", "Screen", "8 channels", false, DeviceEntry::audio_output}}},
+        {"the open output is current",
+         {{{"default", "Default Audio Device"}, 0, true, 2}, {{"hdmi", "Screen"}, 0, false, 8}}, true,
+         {{"default", "Default Audio Device", "2 channels", true, DeviceEntry::audio_output},
           {"hdmi", "Screen", "8 channels", false, DeviceEntry::audio_output}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DevicesStudio with(true);
         with.fixture.devices->devices = c.listed;
+        if (c.playing) {
+            ASSERT_TRUE(audio::open_output(*with.studio->output));
+        }
         with.studio->settings.input_device = InputDevice{"card", "Card"};
         std::vector<DeviceEntry> expected = c.audio;
         expected.insert(expected.end(), midi.begin(), midi.end());
