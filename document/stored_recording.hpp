@@ -1,0 +1,31 @@
+#pragma once
+// An audio file's bytes kept in the project's content store as a recording,
+// decoded once to measure and analyse it, ready to be placed as a clip.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/recorded_clip.hpp"
+
+namespace morvalet::store {
+class Store;
+}
+
+namespace morvalet::document {
+
+// Stores the bytes first (so that a file that is then no audio still leaves
+// them in the store, referenced by nothing), decodes them with the hint,
+// measures the first channel and takes the analysis from the store's cache
+// or works it out and caches it. The clip is named `name` trimmed, or
+// "Audio" when nothing is left. Failures, with the name as given:
+// "the recording could not be stored: …", "… cannot be used: …",
+// "… is not audio this studio can read: …", "… holds no audio".
+std::expected<StoredRecording, std::string> store_recording_as_clip(const store::Store& store,
+                                                                    std::vector<std::uint8_t> bytes,
+                                                                    std::optional<std::string_view> extension,
+                                                                    std::string_view name);
+
+}  // namespace morvalet::document
