@@ -197,7 +197,11 @@ struct FakeHome final : HomeServices {
     }
     FileJobResult import_audio_files(const AudioImportJob& job, processes::Process&) override {
         std::string line = "import";
-        for (const auto& path : job.paths) line += " " + path.string();
+        for (const auto& path : job.paths) {
+            // Appended in two steps: g++ 12 at -O2 warns falsely about " " + string.
+            line += ' ';
+            line += path.string();
+        }
         line += job.track ? " on a track" : " on a new track";
         line += " from " + store_line(job.store_folder);
         return ran(line);
