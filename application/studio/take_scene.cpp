@@ -8,6 +8,7 @@
 
 #include "application/studio/studio.hpp"
 #include "document/recorded_clip.hpp"
+#include "document/stored_recording.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
@@ -75,8 +76,8 @@ std::expected<void, std::string> Studio::prepare_take_scene() {
     const std::vector<std::uint8_t> wav = take_scene_wav();
     auto store = store::Store::open(project.open->folder() / "objects");
     if (!store) return std::unexpected(store::describe(store.error()));
-    if (!import_services) return std::unexpected(std::string("the recording could not be stored"));
-    auto stored = import_services->store_recording_as_clip(*store, wav, "wav", "Audio take 1");
+    auto stored = import_services ? import_services->store_recording_as_clip(*store, wav, "wav", "Audio take 1")
+                                  : document::store_recording_as_clip(*store, wav, "wav", "Audio take 1");
     if (!stored) return std::unexpected(std::move(stored.error()));
     auto placed = document::place_recorded_clip(*song(), *stored, *track, units::Rational{}, 0.0, 0);
     if (!placed) return std::unexpected(document::describe(placed.error()));

@@ -13,6 +13,7 @@
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "document/analysis_record.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
 
@@ -76,9 +77,9 @@ struct TakeStudio {
     std::unique_ptr<Studio> studio;
     Instant now = Instant{} + 1h;
     int sleeps = 0;
-    TakeStudio() {
+    explicit TakeStudio(bool with_import = true) {
         auto environment = fixture.environment();
-        environment.import = &import;
+        if (with_import) environment.import = &import;
         auto opened = Studio::open({}, environment);
         if (!opened) std::abort();
         studio = std::move(*opened);
@@ -128,6 +129,21 @@ TEST(TakeScene, PlacesTheTakeOnTheFirstAudioTrackArmsItAndWaitsFiveSecondsAtMost
     EXPECT_TRUE(studio.analyses.empty());
     EXPECT_EQ(take.now - start, 5s);
     EXPECT_EQ(take.sleeps, 1000);
+}
+
+TEST(TakeScene, WithoutImportServicesTheTakeIsStoredAndAnalysedInTheProjectsStore) {
+    TakeStudio take(false);
+    Studio& studio = *take.studio;
+    ASSERT_EQ(studio.prepare_take_scene(), (std::expected<void, std::string>{}));
+    const model::ProjectRecord& song = *studio.song();
+    const model::ContentRecord* placed = nullptr;
+    for (const auto& [id, clip] : song.clips)
+        if (clip.name == "Audio take 1") placed = &song.contents.at(clip.content);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->audio(), nullptr);
+    const auto record = analysis::read_record(studio.project.open->folder() / "objects", placed->audio()->recording);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_DOUBLE_EQ(record->seconds, 4.0);
 }
 
 TEST(TakeScene, NeedsATrackWithoutInstrumentOtherThanTheMaster) {
