@@ -142,8 +142,9 @@ public:
     // Writes the licence notices file; its path, or the system's text.
     virtual std::expected<std::filesystem::path, std::string> write_licences_file(Studio& studio) = 0;
     // After a project became the open one: records it among the known
-    // projects, recovers its unsaved takes and tidies its store.
-    virtual void on_project_opened(Studio& studio) = 0;
+    // projects, recovers its unsaved takes and tidies its store, each on a
+    // job, unless replaced.
+    virtual void on_project_opened(Studio& studio);
     // The projects lists' reading body, on its thread: a summary, or the
     // problem, of every folder in `projects` and then of every deleted
     // project. Reads the folders itself unless replaced.
