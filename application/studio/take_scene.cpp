@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "application/studio/imported_audio.hpp"
 #include "application/studio/studio.hpp"
 #include "document/recorded_clip.hpp"
 #include "document/stored_recording.hpp"
@@ -79,7 +80,15 @@ std::expected<void, std::string> Studio::prepare_take_scene() {
     auto stored = import_services ? import_services->store_recording_as_clip(*store, wav, "wav", "Audio take 1")
                                   : document::store_recording_as_clip(*store, wav, "wav", "Audio take 1");
     if (!stored) return std::unexpected(std::move(stored.error()));
-    auto placed = document::place_recorded_clip(*song(), *stored, *track, units::Rational{}, 0.0, 0);
+    // Placed as an imported file is: with the tempo its analysis is sure
+    // enough of, following the song's when it is short and surely in time.
+    const ImportedClipTempo tempo = imported_clip_tempo(*stored);
+    model::AudioReferenceRecord audio;
+    audio.recording = stored->recording;
+    audio.tempo = tempo.tempo;
+    audio.following = tempo.follows ? model::AudioFollowing::keeping_pitch : model::AudioFollowing::as_recorded;
+    auto placed = document::audio_clip_command(*stored, *track, units::Rational{},
+                                               imported_clip_beats(*song(), *stored, units::Rational{}, tempo), audio);
     if (!placed) return std::unexpected(document::describe(placed.error()));
     apply_edit(*placed);
     toggle_arm(*track);

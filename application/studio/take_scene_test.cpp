@@ -61,13 +61,14 @@ struct StoringImport final : ImportServices {
         return {};
     }
     std::vector<std::string> asked;
+    std::optional<analysis::Record> analysis;  // what the stored recording carries
     std::expected<document::StoredRecording, std::string> store_recording_as_clip(
         store::Store& store, std::span<const std::uint8_t> bytes, std::string_view extension,
         std::string_view name) override {
         asked.push_back(std::string(extension) + " " + std::string(name));
         auto written = store.write_bytes(bytes);
         if (!written) return std::unexpected(store::describe(written.error()));
-        return document::StoredRecording{std::string(name), std::nullopt, *written, 4.0};
+        return document::StoredRecording{std::string(name), analysis, *written, 4.0};
     }
 };
 
@@ -129,6 +130,47 @@ TEST(TakeScene, PlacesTheTakeOnTheFirstAudioTrackArmsItAndWaitsFiveSecondsAtMost
     EXPECT_TRUE(studio.analyses.empty());
     EXPECT_EQ(take.now - start, 5s);
     EXPECT_EQ(take.sleeps, 1000);
+}
+
+TEST(TakeScene, ATakeSurelyInTimeFollowsTheSongsTempoAndAnyOtherPlaysAsRecorded) {
+    struct Case {
+        float confidence;
+        bool whole_bars;
+        std::optional<double> tempo;
+        model::AudioFollowing following;
+        units::Rational beats;
+    };
+    // The song plays 120 beats a minute, so 4 s are 8 beats either way; at
+    // its own 90 the recording is 6 beats long.
+    const std::vector<Case> cases{
+        {0.9F, false, 90.0, model::AudioFollowing::keeping_pitch, rational::exact(6, 1)},
+        {0.25F, true, 90.0, model::AudioFollowing::keeping_pitch, rational::exact(6, 1)},
+        {0.5F, false, 90.0, model::AudioFollowing::as_recorded, rational::exact(8, 1)},
+        {0.25F, false, std::nullopt, model::AudioFollowing::as_recorded, rational::exact(8, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confidence);
+        TakeStudio take;
+        analysis::Record record;
+        record.seconds = 4.0;
+        record.tempo = analysis::TempoRecord{90.0, c.confidence, 0.0, c.whole_bars};
+        take.import.analysis = record;
+        ASSERT_EQ(take.studio->prepare_take_scene(), (std::expected<void, std::string>{}));
+        const model::ProjectRecord& song = *take.studio->song();
+        ASSERT_EQ(song.tempo_map.tempo, 120.0);
+        ASSERT_TRUE(song.tempo_map.tempo_changes.empty());
+        bool found = false;
+        for (const auto& [id, clip] : song.clips) {
+            if (clip.name != "Audio take 1") continue;
+            found = true;
+            const auto* audio = song.contents.at(clip.content).audio();
+            ASSERT_NE(audio, nullptr);
+            EXPECT_EQ(audio->tempo, c.tempo);
+            EXPECT_EQ(audio->following, c.following);
+            EXPECT_EQ(clip.length, c.beats);
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 TEST(TakeScene, WithoutImportServicesTheTakeIsStoredAndAnalysedInTheProjectsStore) {
