@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <span>
 #include <system_error>
@@ -25,6 +26,7 @@
 #include "formats/midi/write_error.hpp"
 #include "model/project.hpp"
 #include "platform/paths/path.hpp"
+#include "plugins/bridge.hpp"
 #include "playback/plan/midi_export.hpp"
 #include "storage/store.hpp"
 #include "storage/store_error.hpp"
@@ -187,9 +189,37 @@ FileJobResult unpack_project_file(const std::filesystem::path& file, const std::
     return FileJobResult{std::move(result)};
 }
 
+FileJobResult load_plugin(const PluginLoadJob& job) {
+    bridge::BridgeLaunch launch;
+    launch.host_program = job.host_program.string();
+    launch.plugin_path = job.plugin_file.string();
+    launch.plugin_id = job.id;
+    launch.format = job.format;
+    launch.rate = job.sample_rate;
+    launch.block = job.block_frames;
+    launch.load_limit = std::chrono::seconds(job.patience_seconds);
+    auto started = bridge::Bridge::start(launch);
+    if (!started) return FileJobResult::failure(std::move(started.error().text));
+    std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
+
+    model::PluginIdentity identity = job.identity;
+    identity.knobs.clear();
+    // Hidden parameters are the plug-in's own business, not knobs to turn.
+    for (const protocol::PluginParameter& parameter : plugin->loaded().parameters)
+        if (!parameter.hidden)
+            identity.knobs.push_back(model::PluginKnob{parameter.name, parameter.minimum, parameter.maximum,
+                                                       parameter.default_value, parameter.stepped, parameter.id});
+    plugin->shut_down();
+    return FileJobResult{job_result::PluginReady{job.track, std::move(identity)}};
+}
+
 }  // namespace morvalet::studio::file_jobs
 
 namespace morvalet::studio {
+
+FileJobResult HomeServices::load_plugin(const PluginLoadJob& job, processes::Process&) {
+    return file_jobs::load_plugin(job);
+}
 
 // The running program's bodies; tests replace them with fakes that note
 // their inputs.

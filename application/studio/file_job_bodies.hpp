@@ -20,6 +20,7 @@ struct ProjectRecord;
 
 namespace morvalet::studio {
 struct AudioImportJob;
+struct PluginLoadJob;
 }
 
 namespace morvalet::studio::file_jobs {
@@ -61,5 +62,10 @@ FileJobResult open_project_folder(const std::filesystem::path& folder, const std
 // A packed project unpacked into a new folder of `projects`: `ProjectOpened`.
 FileJobResult unpack_project_file(const std::filesystem::path& file, const std::filesystem::path& projects,
                                   std::uint64_t now_ms);
+
+// The plug-in started in a bridge, the identity's knobs made from the
+// parameters it shows, the bridge shut down: `PluginReady` for the track, or
+// the reason it did not start.
+FileJobResult load_plugin(const PluginLoadJob& job);
 
 }  // namespace morvalet::studio::file_jobs

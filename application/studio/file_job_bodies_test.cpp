@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/studio_services.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "document/opened_project.hpp"
 #include "document/project_history.hpp"
@@ -204,6 +205,28 @@ TEST(FileJobBodies, AFolderOpensWithItsLockOnlyOnce) {
     fs::create_directories(bodies.folder / "empty");
     EXPECT_TRUE(failure_of(file_jobs::open_project_folder(bodies.folder / "empty", "empty", known, 5))
                     .starts_with("empty: "));
+}
+
+TEST(FileJobBodies, APluginsShownParametersBecomeItsKnobs) {
+    PluginLoadJob job;
+    job.host_program = std::string(MORVALET_SOURCE_DIR) + "/plugins/testdata/fake-run-host.py";
+    job.id = "fake.synth";
+    job.patience_seconds = 10;
+    job.identity.name = "Fake Synth";
+    job.identity.knobs = {{"Stale", 0, 1, 0, false, 77}};
+    job.track = model::ObjectId{3, 4};
+
+    job.plugin_file = "/fake/plain.clap";
+    const FileJobResult ready = file_jobs::load_plugin(job);
+    const auto* plugin = std::get_if<job_result::PluginReady>(&ready.value);
+    ASSERT_NE(plugin, nullptr) << failure_of(ready);
+    EXPECT_EQ(plugin->track, job.track);
+    EXPECT_EQ(plugin->plugin.name, "Fake Synth");
+    EXPECT_EQ(plugin->plugin.knobs, (std::vector<model::PluginKnob>{{"Gain", -60.0, 6.0, 0.0, false, 9},
+                                                                    {"Tone", 0.0, 1.0, 0.5, false, 2}}));
+
+    job.plugin_file = "/fake/fail-load.clap";
+    EXPECT_EQ(file_jobs::load_plugin(job).kind(), FileJobResult::Kind::Failed);
 }
 
 }  // namespace file_job_bodies_test

@@ -113,8 +113,9 @@ public:
     virtual ~HomeServices() = default;
     // The plug-in loading job's body, on its thread: starts the plug-in,
     // makes the identity's knobs of its parameters, ends the bridge and
-    // gives `PluginReady` for the track, or the failure's text.
-    virtual FileJobResult load_plugin(const PluginLoadJob& job, processes::Process& process) = 0;
+    // gives `PluginReady` for the track, or the failure's text. Done with the
+    // plug-in bridge unless replaced.
+    virtual FileJobResult load_plugin(const PluginLoadJob& job, processes::Process& process);
     // The studio record's initial state, or the start-up failure's text.
     virtual std::expected<HomePrepared, std::string> prepare_home(
         const StudioOptions& options, const std::shared_ptr<hardware::AudioDevices>& devices) = 0;
