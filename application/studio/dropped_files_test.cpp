@@ -181,6 +181,15 @@ TEST(DroppedFiles, OnTheStartScreenOnlyProjectsAndOtherProgramsProjectsAreTaken)
     finish_jobs(*ui.studio);
 }
 
+TEST(DroppedFiles, AnOpenDialogDoesNotFilterTheDrop) {
+    Dropping dropping;
+    const auto log = std::make_shared<std::vector<std::string>>();
+    dropping.ui->dialog = std::make_unique<testing::FakeView>(log, "settings", false, false);
+    dropping.drop({file_in(dropping.files.path(), "a.wav")});
+    EXPECT_TRUE(testing::statuses(dropping.studio()).empty());
+    EXPECT_EQ(jobs_started(dropping.studio()), std::vector<std::string>{"process-importing a.wav for this project"});
+}
+
 // An instruments folder whose catalogue lists " Felt Piano " as "felt",
 // installed already, so that dropping its bundle gives its number at once.
 struct Shelf {
