@@ -1,6 +1,8 @@
 #include "application/studio/devices_view_data.hpp"
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <variant>
@@ -98,26 +100,38 @@ DevicesViewData Studio::devices_view_data() const {
     const std::set<model::ObjectId> running = audio::running_plugins(*output);
     const plan::StudioPlanSource resources(std::vector<model::ObjectId>(running.begin(), running.end()));
 
+    // The places of the panel's effects, one walk of each chain.
+    std::vector<model::ObjectId> tracks;
+    if (shown_track) tracks.push_back(*shown_track);
+    tracks.push_back(song.master);
+    std::map<model::ObjectId, plan::DevicePlace> effect_places;
+    for (const model::ObjectId track : tracks)
+        for (auto& [device, place] : plan::effect_places(song, track, resources)) effect_places.emplace(device, place);
+    const auto place_of_effect = [&effect_places](model::ObjectId device) -> std::optional<plan::DevicePlace> {
+        const auto found = effect_places.find(device);
+        if (found == effect_places.end()) return std::nullopt;
+        return found->second;
+    };
+
     if (settings.technical_details) {
-        std::vector<model::ObjectId> tracks;
-        if (shown_track) tracks.push_back(*shown_track);
-        tracks.push_back(song.master);
         for (const model::ObjectId track : tracks) {
-            std::vector<const model::DeviceRecord*> devices;
-            if (const model::DeviceRecord* instrument = model::track_instrument(song, track)) devices.push_back(instrument);
-            devices_view_data::append_effects(song, track, devices);
-            for (const model::DeviceRecord* device : devices) {
-                const auto place = plan::device_place(song, *device, resources);
+            std::vector<std::pair<model::ObjectId, std::optional<plan::DevicePlace>>> devices;
+            if (const model::DeviceRecord* instrument = model::track_instrument(song, track))
+                devices.emplace_back(instrument->id, plan::device_place(song, *instrument, resources));
+            std::vector<const model::DeviceRecord*> effects;
+            devices_view_data::append_effects(song, track, effects);
+            for (const model::DeviceRecord* effect : effects) devices.emplace_back(effect->id, place_of_effect(effect->id));
+            for (const auto& [device, place] : devices) {
                 if (!place) continue;
                 if (const auto* load = devices_view_data::find_reading(snapshot.loads, snapshot.load_count, devices_view_data::metered_item(*place)))
-                    data.device_loads.insert_or_assign(device->id, load->value);
+                    data.device_loads.insert_or_assign(device, load->value);
             }
         }
     }
 
     data.device_spectra = spectra;
     for (const model::DeviceRecord* device : panel) {
-        const auto place = plan::effect_place(song, device->id, resources);
+        const auto place = place_of_effect(device->id);
         if (!place) continue;
         if (const auto* meter = devices_view_data::find_reading(snapshot.meters, snapshot.meter_count, devices_view_data::metered_item(*place)))
             data.device_meters.insert_or_assign(device->id, meter->value);

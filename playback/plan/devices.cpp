@@ -316,19 +316,28 @@ std::optional<DevicePlace> device_place(const model::ProjectRecord& song,
         if (!runs || device.track == song.master) return std::nullopt;
         return place::Instrument{track_key(device.track)};
     }
+    for (const auto& [id, place] : effect_places(song, device.track, source))
+        if (id == device.id) return place;
+    return std::nullopt;
+}
+
+std::vector<std::pair<model::ObjectId, DevicePlace>> effect_places(const model::ProjectRecord& song,
+                                                                   model::ObjectId track, const PlanSource& source) {
+    const double tempo = song.tempo_map.tempo;
+    std::vector<std::pair<model::ObjectId, DevicePlace>> places;
     std::uint64_t count = 0;
-    for (const DeviceRecord* other : model::devices_on_track(song, device.track)) {
+    for (const DeviceRecord* other : model::devices_on_track(song, track)) {
         if (!is_effect(*other) || !other->enabled) continue;
         const bool runs = other->plugin ? source.plugin_ready(other->id)
                                         : builtin_effect_spec(*other, tempo).has_value();
         if (!runs) continue;
-        if (other->id == device.id) {
-            if (device.track == song.master) return place::MasterEffect{count};
-            return place::Effect{track_key(device.track), count};
-        }
+        if (track == song.master)
+            places.emplace_back(other->id, place::MasterEffect{count});
+        else
+            places.emplace_back(other->id, place::Effect{track_key(track), count});
         ++count;
     }
-    return std::nullopt;
+    return places;
 }
 
 std::optional<DevicePlace> effect_place(const model::ProjectRecord& song, model::ObjectId id,

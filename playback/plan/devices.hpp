@@ -61,6 +61,11 @@ std::optional<DevicePlace> device_place(const model::ProjectRecord& song,
 // Effects only, by id.
 std::optional<DevicePlace> effect_place(const model::ProjectRecord& song, model::ObjectId device,
                                         const PlanSource& source);
+// The places of every effect of the track that runs, in chain order: what
+// effect_place gives each, found in one walk of the chain (a view asking for
+// each effect in turn would build every earlier effect again).
+std::vector<std::pair<model::ObjectId, DevicePlace>> effect_places(const model::ProjectRecord& song,
+                                                                   model::ObjectId track, const PlanSource& source);
 
 // The kernel value of `value` for the device's parameter `name`, whose
 // kernel id is `id`; none when the value does not fit or is not a number to

@@ -215,6 +215,13 @@ TEST(EffectChain, DropsDisabledAndUnbuildableEffectsAndPlacesTheRest) {
         EXPECT_EQ(effect_place(song.record, synth.id, source), std::nullopt);
         EXPECT_EQ(effect_place(song.record, master_limiter.id, source),
                   DevicePlace{place::MasterEffect{0}});
+        std::vector<std::pair<ObjectId, DevicePlace>> walked;
+        for (const auto& [device, place] : {std::pair{compressor.id, places[0]}, {ducker.id, places[1]},
+                                            {gone.id, places[2]}})
+            if (place) walked.emplace_back(device, *place);
+        EXPECT_EQ(effect_places(song.record, track, source), walked);
+        EXPECT_EQ(effect_places(song.record, song.master(), source),
+                  (std::vector<std::pair<ObjectId, DevicePlace>>{{master_limiter.id, place::MasterEffect{0}}}));
         ASSERT_EQ(plan.tracks[0].sidechains.size(), links.size());
         for (std::size_t i = 0; i < links.size(); ++i) {
             EXPECT_EQ(plan.tracks[0].sidechains[i].device, links[i].device);
