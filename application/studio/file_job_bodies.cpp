@@ -12,7 +12,6 @@
 
 #include "application/studio/studio_services.hpp"
 #include "base/utf8.hpp"
-#include "document/analyse_recording.hpp"
 #include "document/errors.hpp"
 #include "document/io_error.hpp"
 #include "document/opened_project.hpp"
@@ -20,9 +19,9 @@
 #include "document/project_history.hpp"
 #include "document/project_listing.hpp"
 #include "document/project_name.hpp"
+#include "document/stored_recording.hpp"
 #include "document/unpack_project.hpp"
 #include "document/whole_file.hpp"
-#include "formats/audio/decode.hpp"
 #include "formats/midi/write_error.hpp"
 #include "model/project.hpp"
 #include "platform/paths/path.hpp"
@@ -61,31 +60,9 @@ std::expected<document::StoredRecording, std::string> store_one_audio_file(const
     auto read = document::read_whole_file(path, max_imported_audio_bytes);
     if (!read) return std::unexpected(fmt::format("{} could not be read: {}", shown, document::describe_io_error(read.error())));
     std::vector<std::uint8_t> bytes(read->begin(), read->end());
-    read->clear();
-    read->shrink_to_fit();
-
-    const auto extension = paths::extension(path.native());
-    std::optional<std::string_view> hint;
-    if (extension) hint = *extension;
-    // The decoder consumes a copy: what is stored is the file as it came,
-    // whatever its container.
-    auto decoded = decode::decode_audio(bytes, hint);
-    if (!decoded) return std::unexpected(fmt::format("{} is not audio this studio can read: {}", shown,
-                                                     decode::describe(decoded.error())));
-    if (decoded->sample_rate == 0 || decoded->channels.empty())
-        return std::unexpected(fmt::format("{} is not audio this studio can read: it holds no sound", shown));
-
-    document::StoredRecording entry;
-    entry.name = clip_name_of(path);
-    entry.analysis = analysis::analyse_recording(decoded->channels, decoded->sample_rate);
-    entry.seconds = static_cast<double>(decoded->channels.front().size()) / decoded->sample_rate;
-    decoded->channels.clear();
-
-    auto stored = store.write_bytes(bytes);
-    if (!stored) return std::unexpected(fmt::format("{}: the recording could not be stored: {}", shown,
-                                                    store::describe(stored.error())));
-    entry.recording = *stored;
-    return entry;
+    read.value() = std::string();
+    return document::store_recording_as_clip(store, std::move(bytes), paths::extension(path.native()),
+                                             clip_name_of(path));
 }
 
 }  // namespace file_job_bodies

@@ -167,7 +167,7 @@ TEST(FileJobBodies, AudioFilesAreStoredWithTheirAnalysisAndTheOthersTold) {
     EXPECT_EQ(imported->position, rational::exact(4, 1));
     EXPECT_FALSE(imported->track);
     ASSERT_EQ(imported->failures.size(), 2u);
-    EXPECT_TRUE(imported->failures[0].starts_with("notes.txt is not audio this studio can read: "))
+    EXPECT_TRUE(imported->failures[0].starts_with("notes is not audio this studio can read: "))
         << imported->failures[0];
     EXPECT_TRUE(imported->failures[1].starts_with("gone.wav could not be read: ")) << imported->failures[1];
 

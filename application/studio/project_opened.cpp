@@ -41,12 +41,8 @@ void HomeServices::on_project_opened(Studio& studio) {
     const model::ProjectRecord* song = studio.song();
     if (!song) return;
     for (takes::TakeFile& file : takes::find_unsaved_takes(folder / "takes", identity)) {
-        FileJobStart start;
-        start.label = processes::ProcessLabel{"process-recovering-take", {}};
-        start.flags = processes::ProcessFlags{.listed = true, .cancellable = false, .kept_after_success = false,
-                                              .kept_after_failure = true};
-        start.project_identity = identity;
-        start.cancel_when_left = false;
+        // Not cancellable, like saving a take: its files go once it is stored.
+        FileJobStart start{{"process-recovering-take", {}}, {true, false, false, true}, identity, false};
         studio.start_file_job(std::move(start), [take = takes::TakeToStore{std::move(file)},
                                                  store_folder = folder / "objects", song = *song](processes::Process&) {
             FileJobResult saved = save_take(take, store_folder, song, std::nullopt);
