@@ -7,6 +7,8 @@
 
 #include "document/analyse_recording.hpp"
 #include "document/analysis_record.hpp"
+#include "document/whole_file.hpp"
+#include "base/utf8.hpp"
 #include "formats/audio/decode.hpp"
 #include "model/names.hpp"
 #include "storage/store.hpp"
@@ -40,6 +42,34 @@ std::expected<StoredRecording, std::string> store_recording_as_clip(const store:
         (void)analysis::write_record(store.root(), recording, *record);
     }
     return StoredRecording{model::trim_name(name).value_or("Audio"), std::move(record), recording, seconds};
+}
+
+std::expected<StoredRecording, std::string> audio_files_to_tracks(const store::Store& store,
+                                                                  const std::filesystem::path& path) {
+    auto read = read_whole_file(path, static_cast<std::size_t>(most_audio_file_bytes));
+    if (!read)
+        return std::unexpected(
+            fmt::format("{} could not be read: {}", base::lossy_utf8(path.string()), describe_io_error(read.error())));
+
+    // A name whose only dot leads it, or that has none, is the clip's name
+    // whole and gives no hint.
+    const std::string file_name = path.filename().string();
+    const bool ordinary = !file_name.empty() && file_name != "." && file_name != ".." && base::is_valid_utf8(file_name);
+    std::string name = "Audio";
+    std::optional<std::string> extension;
+    if (ordinary) {
+        const std::size_t dot = file_name.rfind('.');
+        if (dot == std::string::npos || dot == 0) {
+            name = file_name;
+        } else {
+            name = file_name.substr(0, dot);
+            if (dot + 1 < file_name.size()) extension = file_name.substr(dot + 1);
+        }
+    }
+    std::vector<std::uint8_t> bytes(read->begin(), read->end());
+    read->clear();
+    read->shrink_to_fit();
+    return store_recording_as_clip(store, std::move(bytes), extension, name);
 }
 
 }  // namespace morvalet::document

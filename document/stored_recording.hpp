@@ -3,6 +3,7 @@
 // decoded once to measure and analyse it, ready to be placed as a clip.
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,15 @@ std::expected<StoredRecording, std::string> store_recording_as_clip(const store:
                                                                     std::vector<std::uint8_t> bytes,
                                                                     std::optional<std::string_view> extension,
                                                                     std::string_view name);
+
+// The largest audio file read whole to be stored.
+inline constexpr std::uint64_t most_audio_file_bytes = std::uint64_t{4} << 30;
+
+// One chosen audio file read whole and stored as above, its clip named by
+// the file name without its extension ("Audio" when that is no text), its
+// extension the decoding's hint. A file that cannot be read gives
+// "… could not be read: …" with the path as given.
+std::expected<StoredRecording, std::string> audio_files_to_tracks(const store::Store& store,
+                                                                  const std::filesystem::path& path);
 
 }  // namespace morvalet::document

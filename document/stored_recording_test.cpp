@@ -93,5 +93,26 @@ TEST(StoredRecording, SaysWhatIsWrongWithTheBytesOrTheStore) {
     EXPECT_TRUE(unstored.error().starts_with("the recording could not be stored: ")) << unstored.error();
 }
 
+TEST(StoredRecording, AnAudioFileIsNamedAfterItsFileWithoutTheExtension) {
+    StoreFolder folder;
+    const std::vector<std::uint8_t> wav = tone_wav(4800);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Loop 3.WAV", "Loop 3"}, {"mix.take.wav", "mix.take"}, {"noext", "noext"}, {".hidden", ".hidden"}};
+    for (const auto& [file, name] : cases) {
+        SCOPED_TRACE(file);
+        const fs::path path = folder.temporary / file;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        auto stored = audio_files_to_tracks(folder.store, path);
+        ASSERT_TRUE(stored) << stored.error();
+        EXPECT_EQ(stored->name, name);
+        EXPECT_DOUBLE_EQ(stored->seconds, 0.1);
+    }
+    const fs::path missing = folder.temporary / "gone.wav";
+    auto unread = audio_files_to_tracks(folder.store, missing);
+    ASSERT_FALSE(unread);
+    EXPECT_TRUE(unread.error().starts_with(missing.string() + " could not be read: ")) << unread.error();
+}
+
 }  // namespace stored_recording_test
 }  // namespace morvalet::document
