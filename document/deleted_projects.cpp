@@ -198,20 +198,18 @@ base::Result<fs::path, std::string> restore_project(const fs::path& deleted,
         return base::fail(nul_in_path_error().text);
     }
 
+    // Whatever holds the name in the projects folder stays as it is: the
+    // person decides which of the two to rename.
+    const fs::path destination = paths::join(projects.native(), *name);
+    const auto taken = [&] { return base::fail(shown(destination) + " is there already"); };
+    if (exists_as_anything(destination)) return taken();
+
     std::error_code ec;
     fs::create_directories(projects, ec);
     if (ec) return base::fail(system_error_text(ec.value()));
-
-    // A project of the same name in the projects folder keeps its name; the
-    // restored one takes the first free one after it.
-    fs::path destination = paths::join(projects.native(), *name);
-    for (std::uint64_t n = 2;; ++n) {
-        if (!exists_as_anything(destination)) {
-            const int code = rename_no_replace(deleted, destination);
-            if (code == 0) break;
-            if (code != EEXIST && code != ENOTEMPTY) return base::fail(system_error_text(code));
-        }
-        destination = paths::join(projects.native(), std::string(*name) + " " + std::to_string(n));
+    if (const int code = rename_no_replace(deleted, destination); code != 0) {
+        if (code == EEXIST || code == ENOTEMPTY) return taken();
+        return base::fail(system_error_text(code));
     }
     remove_record_of(deleted);
     return destination;

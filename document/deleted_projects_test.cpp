@@ -194,15 +194,14 @@ TEST(DeletedProjects, DeleteRestoreAndPurge) {
              return t.purge(day);
          },
          "purged 0", "", "a.json=4320000000 a/"},
-        {"restoring beside a project of the same name takes a free name",
+        {"restoring onto a name the projects folder holds leaves both where they are",
          [](auto& t) {
              t.project("Demo");
-             t.project("Demo 2");
              std::string log = t.del("Demo", 1000);
              t.project("Demo");
              return t.join({log, t.restore("Demo")});
          },
-         "deleted ~/deleted/Demo; restored ~/projects/Demo 3", "Demo 2/ Demo 3/ Demo/", ""},
+         "deleted ~/deleted/Demo; refused ~/projects/Demo is there already", "Demo/", "Demo.json=1000 Demo/"},
         {"a record two older folders share stays while one of them is kept",
          [](auto& t) {
              for (const char* name : {"Demo.old", "Demo.new"}) {
