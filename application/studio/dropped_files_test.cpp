@@ -179,6 +179,14 @@ TEST(DroppedFiles, OnTheStartScreenOnlyProjectsAndOtherProgramsProjectsAreTaken)
     EXPECT_EQ(ui.studio->jobs.entries.front().label,
               (processes::ProcessLabel{"process-importing", {{"name", "a.MID"}}}));
     finish_jobs(*ui.studio);
+
+    ui.studio->status.clear();
+    if (!ui.start_screen) ui.start_screen = std::make_unique<testing::FakeStartScreen>(log);
+    Studio::handle_file_drop(ui, {project_file_in(files / "Song")});
+    EXPECT_TRUE(testing::statuses(*ui.studio).empty());
+    ASSERT_EQ(ui.studio->jobs.entries.size(), 1u);
+    EXPECT_EQ(ui.studio->jobs.entries.front().label, (processes::ProcessLabel{"process-opening", {{"name", "Song"}}}));
+    finish_jobs(*ui.studio);
 }
 
 TEST(DroppedFiles, AnOpenDialogDoesNotFilterTheDrop) {
