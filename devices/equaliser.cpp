@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "dsp/sample.hpp"
 
@@ -239,7 +240,22 @@ double EqualizerEngine::slot_response_db(std::size_t index, double frequency) co
     return 10.0 * std::log10(std::fmax(squared_magnitude(d, omega), 1e-30));
 }
 
-float response_db(const EqualizerSettings& settings, std::uint32_t rate, double frequency) {
+void EqualizerEngine::add_response_db(std::span<const double> frequencies, std::span<double> totals) const {
+    for (const BandSlot& slot : slots_) {
+        if (slot.requested.kind == kind_off) continue;
+        const BandRequest& r = slot.requested;
+        const Design d =
+            design(static_cast<SectionKind>(r.kind), r.order, rate_, r.frequency, r.gain, r.q);
+        for (std::size_t i = 0; i < frequencies.size() && i < totals.size(); ++i) {
+            const double omega = 2.0 * std::numbers::pi * frequencies[i] / rate_;
+            if (!std::isfinite(omega)) continue;
+            totals[i] += 10.0 * std::log10(std::fmax(squared_magnitude(d, omega), 1e-30));
+        }
+    }
+}
+
+void response_db(const EqualizerSettings& settings, std::uint32_t rate, std::span<const double> frequencies,
+                 std::span<float> out) {
     EqualizerEngine engine(rate);
     for (std::size_t b = 0; b < band_count; ++b) {
         const EqualizerBandSettings& band = settings.bands[b];
@@ -248,9 +264,15 @@ float response_db(const EqualizerSettings& settings, std::uint32_t rate, double 
         if (!is_cut(static_cast<Shape>(band.shape)) && !q_in_range(request.q)) continue;
         (void)engine.set_band(b, request);
     }
-    double total = 0.0;
-    for (std::size_t s = 0; s < slot_count; ++s) total += engine.slot_response_db(s, frequency);
-    return static_cast<float>(total);
+    std::vector<double> totals(frequencies.size(), 0.0);
+    engine.add_response_db(frequencies, totals);
+    for (std::size_t i = 0; i < frequencies.size() && i < out.size(); ++i) out[i] = static_cast<float>(totals[i]);
+}
+
+float response_db(const EqualizerSettings& settings, std::uint32_t rate, double frequency) {
+    float total = 0.0f;
+    response_db(settings, rate, std::span<const double>(&frequency, 1), std::span<float>(&total, 1));
+    return total;
 }
 
 EqualizerKernel::EqualizerKernel(std::uint32_t rate, std::size_t /*max_block*/)

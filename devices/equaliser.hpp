@@ -92,6 +92,9 @@ public:
 
     // The response of slot `index` in dB at `frequency`.
     double slot_response_db(std::size_t index, double frequency) const;
+    // Adds the response of every slot in dB at each of `frequencies` to the
+    // total at its index; each slot is designed once for all of them.
+    void add_response_db(std::span<const double> frequencies, std::span<double> totals) const;
 
     const BandSlot& slot(std::size_t index) const { return slots_[index]; }
     std::uint32_t rate() const { return rate_; }
@@ -108,6 +111,9 @@ private:
 // The equaliser's response in dB at `frequency` for `settings` at `rate`:
 // what the studio draws as the curve.
 float response_db(const EqualizerSettings& settings, std::uint32_t rate, double frequency);
+// The same at each of `frequencies`, into `out` (as long): a whole curve.
+void response_db(const EqualizerSettings& settings, std::uint32_t rate, std::span<const double> frequencies,
+                 std::span<float> out);
 
 // The settings with the rate the band frequencies are checked against,
 // which is not a parameter but limits what a parameter may be.

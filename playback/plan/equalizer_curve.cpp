@@ -53,11 +53,11 @@ std::optional<std::vector<float>> equalizer_curve(const model::DeviceRecord& dev
         if (!band) return std::nullopt;
         settings.bands[b] = *band;
     }
+    std::array<double, equalizer_curve_points> frequencies{};
+    for (std::size_t i = 0; i < equalizer_curve_points; ++i)
+        frequencies[i] = 20.0 * std::pow(1000.0, static_cast<double>(i) / 95.0);
     std::vector<float> curve(equalizer_curve_points);
-    for (std::size_t i = 0; i < equalizer_curve_points; ++i) {
-        const double frequency = 20.0 * std::pow(1000.0, static_cast<double>(i) / 95.0);
-        curve[i] = equalizer::response_db(settings, sample_rate, frequency);
-    }
+    equalizer::response_db(settings, sample_rate, frequencies, curve);
     return curve;
 }
 
