@@ -80,6 +80,7 @@ Library Library::open(std::optional<fs::path> folder, std::optional<InstrumentSo
             library.message_ = fmt::format("{}: {}", library.folder_->string(), document::describe_io_error(copy.error()));
     } else if (auto parsed = catalogue::parse_catalog(*copy)) {
         library.entries_ = std::move(*parsed);
+        library.look_for_installed();
     } else if (std::holds_alternative<formats::FormatError::Newer>(parsed.error().error)) {
         library.newer_catalogue_ = true;
     } else {
@@ -207,7 +208,10 @@ bool Library::collect_installs() {
     }
     for (auto& [number, outcome] : ended) {
         switch (outcome.kind) {
-            case Kind::Installed: load(number); break;
+            case Kind::Installed:
+                installed_.insert(number);
+                load(number);
+                break;
             case Kind::Cancelled: wanted_.erase(number); break;
             case Kind::Unreachable:
             case Kind::Refused:
@@ -248,6 +252,7 @@ void Library::take_catalogue(const std::string& bytes) {
         return;
     }
     entries_ = std::move(*parsed);
+    look_for_installed();
     message_.reset();
     newer_catalogue_ = false;
     if (auto written = document::write_file_atomically(*folder_ / "catalog.json", bytes); !written)
@@ -315,7 +320,12 @@ void Library::load(std::uint32_t number) {
     if (stopping_installs_.contains(number)) return;
     const formats::CatalogEntry* found = entry(number);
     if (found == nullptr) return;
-    if (is_installed(number)) {
+    const bool installed = is_installed(number);
+    if (installed)
+        installed_.insert(number);
+    else
+        installed_.erase(number);
+    if (installed) {
         loading_states_[number] = LoadingState{};
         notes_.erase(number);
         loads_.insert_or_assign(number, spawn_job(processes_, job_name({std::string(loading_label), {}}, number),
@@ -361,9 +371,15 @@ InstrumentStatus Library::status(std::uint32_t number) const {
         return {InstrumentStatus::Installing{install->second.process->progress().value_or(0.0f)}};
     if (auto failure = failures_.find(number); failure != failures_.end())
         return {InstrumentStatus::Failed{failure->second.kind, failure->second.text}};
-    if (loading_states_.contains(number) || is_installed(number)) return {InstrumentStatus::Present{}};
+    if (loading_states_.contains(number) || installed_.contains(number)) return {InstrumentStatus::Present{}};
     const formats::CatalogEntry* found = entry(number);
     return {InstrumentStatus::Available{found != nullptr && found->bundle ? found->bundle->bytes : 0}};
+}
+
+void Library::look_for_installed() {
+    installed_.clear();
+    for (const formats::CatalogEntry& entry : entries_)
+        if (entry.number != 0 && is_installed(entry.number)) installed_.insert(entry.number);
 }
 
 bool Library::is_installed(std::uint32_t number) const {

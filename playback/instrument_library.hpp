@@ -126,6 +126,7 @@ private:
     bool drain_progress();
     void take_catalogue(const std::string& bytes);
     void forget(std::uint32_t number);
+    void look_for_installed();
 
     std::optional<InstrumentSource> source_;
     ring::Sender<InstrumentLoadProgress> progress_sender_;
@@ -143,6 +144,10 @@ private:
     std::map<std::uint32_t, LoadJob> loads_;
     std::map<std::uint32_t, std::string> notes_;
     std::map<std::uint32_t, FailureRecord> failures_;
+    // The catalogue's instruments found installed: looked for when the
+    // catalogue arrives and kept up by the library's own installs and loads,
+    // so that `status`, asked for every drawn frame, touches no file.
+    std::set<std::uint32_t> installed_;
     bool newer_catalogue_ = false;
 };
 
