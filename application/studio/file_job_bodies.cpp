@@ -42,29 +42,6 @@ FileJobResult copy_saved_or_failure(const base::Status<std::string>& packed, con
     return FileJobResult{job_result::CopySaved{target}};
 }
 
-// A stored recording's clip name: the file's name without its extension.
-std::string clip_name_of(const std::filesystem::path& path) {
-    const auto name = paths::file_name(path.native());
-    if (!name) return "Audio";
-    const std::size_t dot = name->rfind('.');
-    const std::string_view stem = dot == std::string_view::npos || dot == 0 ? *name : name->substr(0, dot);
-    if (stem.empty()) return "Audio";
-    return base::lossy_utf8(stem);
-}
-
-// One file stored as a recording with its analysis, or the text that says
-// why not.
-std::expected<document::StoredRecording, std::string> store_one_audio_file(const store::Store& store,
-                                                                           const std::filesystem::path& path) {
-    const std::string shown = base::lossy_utf8(paths::file_name(path.native()).value_or(path.native()));
-    auto read = document::read_whole_file(path, max_imported_audio_bytes);
-    if (!read) return std::unexpected(fmt::format("{} could not be read: {}", shown, document::describe_io_error(read.error())));
-    std::vector<std::uint8_t> bytes(read->begin(), read->end());
-    read.value() = std::string();
-    return document::store_recording_as_clip(store, std::move(bytes), paths::extension(path.native()),
-                                             clip_name_of(path));
-}
-
 }  // namespace file_job_bodies
 
 FileJobResult save_copy_of_open_project(const versioning::History& history,
@@ -128,7 +105,7 @@ FileJobResult import_audio_files(const AudioImportJob& job) {
     imported.track = job.track;
     imported.position = job.position;
     for (const std::filesystem::path& path : job.paths) {
-        auto entry = file_job_bodies::store_one_audio_file(*store, path);
+        auto entry = document::audio_files_to_tracks(*store, path);
         if (entry)
             imported.entries.push_back(std::move(*entry));
         else

@@ -25,9 +25,6 @@ struct PluginLoadJob;
 
 namespace morvalet::studio::file_jobs {
 
-// An imported audio file larger than this is refused before it is read.
-inline constexpr std::size_t max_imported_audio_bytes = std::size_t{1} << 30;
-
 // The open project's history written into its store and packed into one
 // file at `target`: `CopySaved` with the path.
 FileJobResult save_copy_of_open_project(const versioning::History& history,

@@ -169,7 +169,7 @@ TEST(FileJobBodies, AudioFilesAreStoredWithTheirAnalysisAndTheOthersTold) {
     ASSERT_EQ(imported->failures.size(), 2u);
     EXPECT_TRUE(imported->failures[0].starts_with("notes is not audio this studio can read: "))
         << imported->failures[0];
-    EXPECT_TRUE(imported->failures[1].starts_with("gone.wav could not be read: ")) << imported->failures[1];
+    EXPECT_NE(imported->failures[1].find("gone.wav could not be read: "), std::string::npos) << imported->failures[1];
 
     // What was stored is the file itself.
     auto store = store::Store::open(job.store_folder);
@@ -180,7 +180,9 @@ TEST(FileJobBodies, AudioFilesAreStoredWithTheirAnalysisAndTheOthersTold) {
 
     job.paths = {bodies.folder / "in" / "notes.txt", bodies.folder / "in" / "gone.wav"};
     const std::string failure = failure_of(file_jobs::import_audio_files(job));
-    EXPECT_NE(failure.find("; gone.wav could not be read: "), std::string::npos) << failure;
+    EXPECT_NE(failure.find("; " + (bodies.folder / "in" / "gone.wav").string() + " could not be read: "),
+              std::string::npos)
+        << failure;
 }
 
 TEST(FileJobBodies, AFolderOpensWithItsLockOnlyOnce) {
