@@ -72,4 +72,22 @@ std::optional<std::filesystem::path> dialog_start_folder(FileDialogKind kind) {
     return user_music_folder();
 }
 
+std::optional<std::string> proposed_file_name(FileDialogKind kind, std::string_view song_name,
+                                              std::string_view listed_name) {
+    std::string_view name;
+    switch (kind) {
+        case FileDialogKind::SaveCopy:
+        case FileDialogKind::ExportMix:
+        case FileDialogKind::CreateShortcut:
+        case FileDialogKind::ExportMidi: name = song_name; break;
+        case FileDialogKind::ExportListedProject: name = listed_name; break;
+        case FileDialogKind::OpenProjectFile:
+        case FileDialogKind::ExportAllProjects:
+        case FileDialogKind::ImportAudioFiles:
+        case FileDialogKind::ImportProject: return std::nullopt;
+    }
+    if (name.empty()) return std::nullopt;
+    return std::string(name);
+}
+
 }  // namespace morvalet::studio

@@ -30,6 +30,20 @@ enum class FileDialogKind : std::uint8_t {
     ExportMidi = 8,          // "project.export-midi"
 };
 
+// What a file dialog is asked to show: its kind and, for the kinds that save
+// a file, the name the file's name is proposed from ("{name}.morvalet").
+struct FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::OpenProjectFile;
+    std::optional<std::string> proposed_name;
+    friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
+};
+
+// The name a dialog of `kind` proposes its file from: the song's for the
+// kinds that save the open project or its parts, the listed project's for
+// exporting one; none for the kinds that choose files to read or a folder.
+std::optional<std::string> proposed_file_name(FileDialogKind kind, std::string_view song_name,
+                                              std::string_view listed_name);
+
 // What a file dialog sends once: the chosen paths in the chooser's order
 // (empty when the person cancelled), or why the dialog could not be run.
 struct FileDialogAnswer {

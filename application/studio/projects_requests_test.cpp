@@ -184,6 +184,7 @@ TEST_F(ListedProjects, AShortcutNeedsAKeptProjectWhichIsSavedFirst) {
     EXPECT_TRUE(document::folder_holds_project(kept));
     ASSERT_EQ(fixture.window_services.dialogs.size(), 1u);
     EXPECT_EQ(fixture.window_services.dialogs[0].first, FileDialogKind::CreateShortcut);
+    EXPECT_EQ(fixture.window_services.proposed_names[0], std::optional<std::string>("Untitled"));
     EXPECT_EQ(studio->file_dialog->purpose, (FilePurpose{FilePurpose::CreateShortcut{}}));
 
     // A project kept outside the projects folder gets none.

@@ -1,7 +1,11 @@
 // Closing the window and asking for a file.
+#include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 #include "application/studio/studio.hpp"
+#include "model/records.hpp"
 
 namespace morvalet::studio {
 
@@ -28,7 +32,12 @@ void Studio::ask_for_file(FileDialogKind kind, FilePurpose purpose) {
         return;
     }
     if (!window_services) return;
-    auto job = window_services->start_file_dialog(dialog_processes, kind, dialog_start_folder(kind));
+    const auto* listed = std::get_if<FilePurpose::ExportListedProject>(&purpose.value);
+    const model::ProjectRecord* open_song = song();
+    const FileDialogRequest request{
+        kind, proposed_file_name(kind, open_song ? std::string_view(open_song->name) : std::string_view(),
+                                 listed ? listed_project_name(listed->folder) : std::string())};
+    auto job = window_services->start_file_dialog(dialog_processes, request, dialog_start_folder(kind));
     file_dialog = PendingFileDialog{std::move(job), std::move(purpose),
                                     project.open ? project.open->identity() : std::string()};
 }

@@ -98,6 +98,11 @@ TEST(AskForFile, StartsInTheMusicFolderAndOnlyOneAtATime) {
         EXPECT_EQ(asked, static_cast<FileDialogKind>(kind));
         const bool no_folder = kind == 0 || kind == 6;
         EXPECT_EQ(start, no_folder ? std::nullopt : std::optional(fixture.folder / "ann" / "Sounds"));
+        // The kinds that save the song or its notes propose its name; kind 4
+        // proposes a listed project's, and this purpose names none.
+        const bool proposes = kind == 1 || kind == 2 || kind == 3 || kind == 8;
+        EXPECT_EQ(fixture.window_services.proposed_names.back(),
+                  proposes ? std::optional<std::string>("Untitled") : std::nullopt);
         ASSERT_TRUE(studio->file_dialog.has_value());
         EXPECT_EQ(studio->file_dialog->project_identity, studio->project.open->identity());
     }

@@ -421,13 +421,15 @@ struct FakeWindow final : WindowServices {
     void change_hover_target(StudioUi&, const std::optional<HoverTarget>& target) override {
         calls.push_back(target ? "hover" : "hover none");
     }
-    // The dialogs started, with their start folders; the answering ends stay
-    // here so that a test can answer.
+    // The dialogs started, with their start folders and proposed names; the
+    // answering ends stay here so that a test can answer.
     std::vector<std::pair<FileDialogKind, std::optional<std::filesystem::path>>> dialogs;
+    std::vector<std::optional<std::string>> proposed_names;
     std::vector<ring::Sender<FileDialogAnswer>> answers;
-    FileDialogJob start_file_dialog(const std::shared_ptr<processes::ProcessList>&, FileDialogKind kind,
+    FileDialogJob start_file_dialog(const std::shared_ptr<processes::ProcessList>&, const FileDialogRequest& request,
                                     const std::optional<std::filesystem::path>& start) override {
-        dialogs.emplace_back(kind, start);
+        dialogs.emplace_back(request.kind, start);
+        proposed_names.push_back(request.proposed_name);
         auto [sender, receiver] = ring::make_channel<FileDialogAnswer>();
         answers.push_back(std::move(sender));
         return FileDialogJob{std::move(receiver), nullptr};

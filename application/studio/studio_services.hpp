@@ -315,9 +315,10 @@ public:
     // Tells the old and the new hover target and queues their actions; none
     // means nothing is hovered.
     virtual void change_hover_target(StudioUi& ui, const std::optional<HoverTarget>& target) = 0;
-    // Starts the thread that shows the system file dialog of this kind.
+    // Starts the thread that shows the system file dialog of the request's
+    // kind, proposing the request's name.
     virtual FileDialogJob start_file_dialog(const std::shared_ptr<processes::ProcessList>& processes,
-                                            FileDialogKind kind,
+                                            const FileDialogRequest& request,
                                             const std::optional<std::filesystem::path>& start_folder) = 0;
     // The key bindings as the shortcuts dialog changes them: the person's
     // own binding of a command (none: no shortcut), every own binding
