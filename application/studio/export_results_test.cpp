@@ -12,12 +12,7 @@
 namespace morvalet::studio {
 namespace export_results_test {
 
-model::ObjectId track_named(const Studio& studio, const std::string& name) {
-    for (const auto& [id, track] : studio.song()->tracks)
-        if (track.name == name) return id;
-    ADD_FAILURE() << "no track " << name;
-    return {};
-}
+using testing::track_named;
 
 exporting::ExportReport measured(float loudness, float peak, float change, float short_by, float over) {
     exporting::ExportReport report;

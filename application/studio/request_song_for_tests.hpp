@@ -86,12 +86,7 @@ inline model::ObjectId clip_named(const Studio& studio, const std::string& name)
     return {};
 }
 
-inline model::ObjectId track_named(const Studio& studio, const std::string& name) {
-    for (const auto& [id, track] : studio.song()->tracks)
-        if (track.name == name) return id;
-    ADD_FAILURE() << "no track " << name;
-    return {};
-}
+using testing::track_named;
 
 // The recording a clip shows, as the song now holds it.
 inline const model::AudioReferenceRecord& recording_of(const Studio& studio, const std::string& clip) {
