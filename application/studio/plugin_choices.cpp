@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "application/studio/studio.hpp"
 
@@ -21,24 +23,30 @@ std::string plugin_sort_name(std::string_view name) {
 }
 
 std::vector<PluginChoice> plugin_choices(std::span<const catalogue::Entry> entries) {
-    // Each choice with its sort name, made once.
-    std::vector<std::pair<std::string, PluginChoice>> keyed;
+    // Each plug-in with its sort name, made once; the positions are sorted
+    // rather than the plug-ins, which this runs for every drawn frame.
+    std::vector<const protocol::PluginDescriptor*> found;
+    std::vector<std::string> sort_names;
     for (const catalogue::Entry& entry : entries) {
-        const auto* found = std::get_if<protocol::ScanOutcome::Plugins>(&entry.found.value);
-        if (!found) continue;
-        for (const protocol::PluginDescriptor& plugin : found->plugins)
-            keyed.emplace_back(plugin_sort_name(plugin.name),
-                               PluginChoice{plugin.id, plugin.name, plugin.vendor, plugin.format, plugin.instrument});
+        const auto* scanned = std::get_if<protocol::ScanOutcome::Plugins>(&entry.found.value);
+        if (!scanned) continue;
+        for (const protocol::PluginDescriptor& plugin : scanned->plugins) {
+            found.push_back(&plugin);
+            sort_names.push_back(plugin_sort_name(plugin.name));
+        }
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return a.second.id < b.second.id;
+    std::vector<std::uint32_t> order(found.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (const int by_name = sort_names[a].compare(sort_names[b]); by_name != 0) return by_name < 0;
+        return found[a]->id < found[b]->id;
     });
     std::vector<PluginChoice> choices;
-    choices.reserve(keyed.size());
-    for (auto& [name, choice] : keyed) {
-        if (!choices.empty() && choices.back().format == choice.format && choices.back().id == choice.id) continue;
-        choices.push_back(std::move(choice));
+    choices.reserve(order.size());
+    for (const std::uint32_t i : order) {
+        const protocol::PluginDescriptor& plugin = *found[i];
+        if (!choices.empty() && choices.back().format == plugin.format && choices.back().id == plugin.id) continue;
+        choices.push_back(PluginChoice{plugin.id, plugin.name, plugin.vendor, plugin.format, plugin.instrument});
     }
     return choices;
 }
