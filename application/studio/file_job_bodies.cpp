@@ -19,6 +19,7 @@
 #include "document/project_history.hpp"
 #include "document/project_listing.hpp"
 #include "document/project_name.hpp"
+#include "document/recover_project.hpp"
 #include "document/stored_recording.hpp"
 #include "document/unpack_project.hpp"
 #include "document/whole_file.hpp"
@@ -125,7 +126,22 @@ FileJobResult open_project_folder(const std::filesystem::path& folder, const std
     auto opened = known_projects
                       ? document::open_project(folder, replica, *known_projects, document::load_project_history)
                       : document::read_project(folder, replica, document::load_project_history);
-    if (!opened) return FileJobResult::failure(name + ": " + document::describe_error(opened.error()));
+    if (!opened) {
+        // A damaged history: what can still be read opens as a new project
+        // beside it, and the damaged folder stays as it is. Only at home,
+        // where the studio keeps projects; otherwise nothing is written.
+        if (known_projects && std::holds_alternative<document::DocumentError::History>(opened.error().value))
+            if (auto recovered = document::recover_project(folder)) {
+                job_result::FolderOpened result;
+                result.recovered = true;
+                result.edits_lost = recovered->edits_left_out;
+                result.recordings_lost = recovered->files_not_copied;
+                result.opened = std::make_shared<document::OpenedProject>(std::move(recovered->opened));
+                result.folder = std::move(recovered->folder);
+                return FileJobResult{std::move(result)};
+            }
+        return FileJobResult::failure(name + ": " + document::describe_error(opened.error()));
+    }
     job_result::FolderOpened result;
     result.was_copy = opened->copied;
     result.opened = std::make_shared<document::OpenedProject>(std::move(*opened));

@@ -51,7 +51,8 @@ FileJobResult import_audio_files(const AudioImportJob& job);
 
 // The folder opened as a project, taking its lock and noting it in the
 // known-projects file when one is given, else only read: `FolderOpened`, or
-// "<name>: " and the reason.
+// "<name>: " and the reason. With the file, a damaged history is recovered
+// into a new folder beside it.
 FileJobResult open_project_folder(const std::filesystem::path& folder, const std::string& name,
                                   const std::optional<std::filesystem::path>& known_projects,
                                   std::uint64_t replica);

@@ -12,7 +12,9 @@
 #include "document/project_history.hpp"
 #include "document/random_id.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
+#include "storage/store.hpp"
 #include "versioning/line_of_work.hpp"
+#include "versioning/load_history.hpp"
 
 namespace morvalet::studio {
 namespace file_job_bodies_test {
@@ -207,6 +209,34 @@ TEST(FileJobBodies, AFolderOpensWithItsLockOnlyOnce) {
     fs::create_directories(bodies.folder / "empty");
     EXPECT_TRUE(failure_of(file_jobs::open_project_folder(bodies.folder / "empty", "empty", known, 5))
                     .starts_with("empty: "));
+}
+
+TEST(FileJobBodies, ADamagedHistoryOpensWhatCanStillBeReadBesideIt) {
+    Bodies bodies;
+    const fs::path place = bodies.folder / "projects" / "a";
+    make_project(place, "Draft");
+    {
+        auto read = document::read_project(place, 7, document::load_project_history);
+        ASSERT_TRUE(read);
+        auto store = store::Store::open(place / "objects");
+        ASSERT_TRUE(store);
+        auto head = versioning::read_head(*store, read->head);
+        ASSERT_TRUE(head);
+        // The newest edit's record is lost.
+        fs::remove(store->chunk_list_path(head->transactions.back()));
+    }
+    const FileJobResult result =
+        file_jobs::open_project_folder(place, "Draft", bodies.folder / "local" / "known-projects.json", 5);
+    const auto* opened = std::get_if<job_result::FolderOpened>(&result.value);
+    ASSERT_NE(opened, nullptr) << failure_of(result);
+    EXPECT_TRUE(opened->recovered);
+    EXPECT_EQ(opened->edits_lost, 1u);
+    EXPECT_EQ(opened->recordings_lost, 0u);
+    EXPECT_NE(opened->folder, place);
+    EXPECT_EQ(opened->folder.parent_path(), place.parent_path());
+    EXPECT_EQ(opened->opened->history->current_song().name, "Draft");
+    // Without a home nothing is written: the damage is only told.
+    EXPECT_TRUE(failure_of(file_jobs::open_project_folder(place, "Draft", std::nullopt, 5)).starts_with("Draft: "));
 }
 
 TEST(FileJobBodies, APluginsShownParametersBecomeItsKnobs) {
