@@ -12,7 +12,6 @@
 #include "model/device.hpp"
 #include "playback/audio_output.hpp"
 #include "playback/plan/devices.hpp"
-#include "playback/plan/equalizer_curve.hpp"
 #include "playback/plan/keys.hpp"
 
 namespace morvalet::studio {
@@ -82,8 +81,11 @@ DevicesViewData Studio::devices_view_data() const {
 
     const audio::AudioOutput* open = output && output->output ? &*output->output : nullptr;
     const std::uint32_t rate = open && open->stream ? open->stream->sample_rate() : 48000;
+    EqualizerCurveCache drawn;
     for (const model::DeviceRecord* device : panel)
-        if (auto curve = plan::equalizer_curve(*device, rate)) data.equalizer_curves.insert_or_assign(device->id, std::move(*curve));
+        if (const auto& curve = equalizer_curve_drawn(equalizer_curves_drawn, drawn, *device, rate))
+            data.equalizer_curves.insert_or_assign(device->id, *curve);
+    equalizer_curves_drawn = std::move(drawn);
     if (!open) return data;
     const audio::MeterSnapshot& snapshot = open->snapshot;
 

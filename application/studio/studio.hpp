@@ -23,6 +23,7 @@
 #include "application/studio/clip_requests.hpp"
 #include "application/studio/clipboard_requests.hpp"
 #include "application/studio/crash_reports.hpp"
+#include "application/studio/equalizer_curve_cache.hpp"
 #include "application/studio/kept_data.hpp"
 #include "application/studio/key_binding_change.hpp"
 #include "application/studio/file_job.hpp"
@@ -463,6 +464,8 @@ public:
     ClipboardState clipboard;
     std::vector<Instant> taps;
     std::map<model::ObjectId, Spectrum> spectra;
+    // Remembered between frames only to spare working the curves out again.
+    mutable EqualizerCurveCache equalizer_curves_drawn;
     std::vector<catalogue::Entry> plugins;
     std::optional<std::filesystem::path> plugin_host;
     std::optional<takes::Take> audio_take;

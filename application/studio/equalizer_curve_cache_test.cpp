@@ -1,0 +1,51 @@
+#include "application/studio/equalizer_curve_cache.hpp"
+
+#include <gtest/gtest.h>
+
+#include "application/studio/devices_view_data.hpp"
+#include "application/studio/studio.hpp"
+#include "application/studio/studio_fixture_for_tests.hpp"
+#include "model/project.hpp"
+#include "playback/plan/equalizer_curve.hpp"
+
+namespace morvalet::studio {
+namespace equalizer_curve_cache_test {
+
+model::ObjectId track_named(const Studio& studio, const std::string& name) {
+    for (const auto& [id, track] : studio.song()->tracks)
+        if (track.name == name) return id;
+    ADD_FAILURE() << "no track " << name;
+    return {};
+}
+
+}  // namespace equalizer_curve_cache_test
+
+TEST(EqualizerCurveCache, ACurveFollowsItsSettingsAndOnlyShownOnesAreKept) {
+    testing::StudioFixture fixture;
+    auto studio = fixture.open();
+    const model::ObjectId keys = equalizer_curve_cache_test::track_named(*studio, "Keys");
+    ASSERT_TRUE(studio->apply_edit(command::edit::AddDevice{
+        keys, command::Placement::last(), static_cast<std::uint8_t>(model::DeviceKind::equalizer), {}}));
+    model::ObjectId equalizer{};
+    for (const model::DeviceRecord* device : model::devices_on_track(*studio->song(), keys))
+        if (device->kind == model::DeviceKind::equalizer) equalizer = device->id;
+    studio->shown_track = keys;
+
+    const auto expected = [&] { return *plan::equalizer_curve(studio->song()->devices.at(equalizer), 48000); };
+    const std::vector<float> flat = studio->devices_view_data().equalizer_curves.at(equalizer);
+    EXPECT_EQ(flat, expected());
+    EXPECT_EQ(studio->devices_view_data().equalizer_curves.at(equalizer), flat);
+
+    ASSERT_TRUE(studio->apply_edit(command::edit::ChangeSetting{
+        equalizer, model::ParameterName::builtin("band-3-gain"), model::ParameterValue::number(12)}));
+    const std::vector<float> raised = studio->devices_view_data().equalizer_curves.at(equalizer);
+    EXPECT_NE(raised, flat);
+    EXPECT_EQ(raised, expected());
+    EXPECT_TRUE(studio->equalizer_curves_drawn.contains(equalizer));
+
+    studio->shown_track.reset();
+    EXPECT_FALSE(studio->devices_view_data().equalizer_curves.contains(equalizer));
+    EXPECT_FALSE(studio->equalizer_curves_drawn.contains(equalizer));
+}
+
+}  // namespace morvalet::studio
