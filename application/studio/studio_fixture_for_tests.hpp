@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -720,6 +721,15 @@ struct StudioFixture {
     // Thread starting: names asked for, and whether it fails.
     std::shared_ptr<std::vector<std::string>> thread_names = std::make_shared<std::vector<std::string>>();
     bool threads_fail = false;
+    // The threads started and not yet ended. A job's thread calls into the
+    // fake services, so the fixture waits for them before they go: a test
+    // may end while a job it started (an opening's tidying) is still running.
+    struct ThreadsInFlight {
+        std::mutex lock;
+        std::condition_variable ended;
+        int running = 0;
+    };
+    std::shared_ptr<ThreadsInFlight> threads_in_flight = std::make_shared<ThreadsInFlight>();
     std::uint64_t wall_ms = fixture_now_ms;
 
     StudioFixture() {
@@ -770,15 +780,39 @@ struct StudioFixture {
         environment.clocks.wall = [this] {
             return WallTime{} + std::chrono::milliseconds(static_cast<std::int64_t>(wall_ms));
         };
-        environment.clocks.start_thread = [names = thread_names, fails = threads_fail](
+        environment.clocks.start_thread = [names = thread_names, fails = threads_fail, in_flight = threads_in_flight](
                                               std::string_view name, std::function<void()> body) {
             names->emplace_back(name);
             if (fails) return false;
-            return feeder::start_named_thread(name, std::move(body));
+            {
+                std::lock_guard guard(in_flight->lock);
+                ++in_flight->running;
+            }
+            const bool started = feeder::start_named_thread(name, [in_flight, body = std::move(body)] {
+                body();
+                std::lock_guard guard(in_flight->lock);
+                --in_flight->running;
+                in_flight->ended.notify_all();
+            });
+            if (!started) {
+                std::lock_guard guard(in_flight->lock);
+                --in_flight->running;
+            }
+            return started;
         };
         environment.clocks.thread_failure = [] { return std::string("Resource temporarily unavailable"); };
         return environment;
     }
+
+    ~StudioFixture() {
+        // A thread that never ends is the test's own fault; it is not waited
+        // for past a few seconds.
+        std::unique_lock guard(threads_in_flight->lock);
+        threads_in_flight->ended.wait_for(guard, std::chrono::seconds(10),
+                                          [&] { return threads_in_flight->running == 0; });
+    }
+    StudioFixture(const StudioFixture&) = delete;
+    StudioFixture& operator=(const StudioFixture&) = delete;
 
     std::unique_ptr<Studio> open(const StudioOptions& options = {}) {
         auto opened = Studio::open(options, environment());
