@@ -18,10 +18,12 @@
 namespace morvalet::studio::file_jobs {
 
 std::vector<FinishedJob> drop_finished_jobs(std::vector<FileJob>& jobs) {
+    // Kept jobs move up in place, so a pass where nothing ended allocates
+    // nothing: the window loop runs it at every wake-up.
     std::vector<FinishedJob> finished;
-    std::vector<FileJob> running;
-    running.reserve(jobs.size());
-    for (FileJob& job : jobs) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        FileJob& job = jobs[i];
         if (job.process && job.process->asked_to_stop()) continue;
         auto received = job.receiver.try_receive();
         if (received) {
@@ -30,9 +32,10 @@ std::vector<FinishedJob> drop_finished_jobs(std::vector<FileJob>& jobs) {
             continue;
         }
         if (received.error() == ring::ReceiveError::closed) continue;
-        running.push_back(std::move(job));
+        if (kept != i) jobs[kept] = std::move(job);
+        ++kept;
     }
-    jobs = std::move(running);
+    jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(kept), jobs.end());
     return finished;
 }
 

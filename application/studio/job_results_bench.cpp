@@ -6,6 +6,9 @@
 // is not.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "application/studio/studio.hpp"
@@ -16,10 +19,43 @@ namespace {
 
 using namespace morvalet;
 
+// The account fake as an idle pass sees a signed-out studio: nothing to
+// answer, and no line written for the tests to read, which would allocate.
+struct QuietAccount final : studio::testing::FakeAccount {
+    std::vector<studio::AccountEvent> handle_account_results(
+        studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) override {
+        return {};
+    }
+    void start_asking_account(studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&,
+                              bool) override {}
+    bool take_sync_results(std::optional<studio::SyncState>&, studio::Studio&, bool) override { return false; }
+    std::optional<studio::SyncReport> start_sync_when_due(std::optional<studio::SyncState>&,
+                                                          const std::optional<studio::CloudClient>&,
+                                                          const std::shared_ptr<processes::ProcessList>&,
+                                                          std::string_view) override {
+        return std::nullopt;
+    }
+    void ask_account_if_due(studio::AccountProjectsSlot&, const studio::CloudClient&,
+                            const std::shared_ptr<processes::ProcessList>&) override {}
+    bool receive_job_results(studio::AccountProjectsSlot&) override { return false; }
+    std::optional<studio::DownloadOutcome> receive_job_result(studio::AccountProjectsSlot&) override {
+        return std::nullopt;
+    }
+};
+
 void BM_JobPassIdle(benchmark::State& state) {
     studio::testing::StudioFixture fixture;
     fixture.window_services.record_presence = false;
-    auto opened = fixture.open();
+    QuietAccount account;
+    account.log = fixture.log;
+    auto environment = fixture.environment();
+    environment.account = &account;
+    auto made = studio::Studio::open({}, environment);
+    if (!made) {
+        state.SkipWithError("the studio did not open");
+        return;
+    }
+    auto opened = std::move(*made);
     std::vector<ring::Sender<studio::FileJobResult>> senders;
     opened->jobs.entries.clear();
     for (int i = 0; i < 10; ++i) {

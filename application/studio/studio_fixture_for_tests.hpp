@@ -507,7 +507,7 @@ struct FakeWindow final : WindowServices {
     void pointer_event(StudioUi&, const views::PointerEvent& event) override { pointers.push_back(event); }
 };
 
-struct FakeAccount final : AccountServices {
+struct FakeAccount : AccountServices {
     SharedLog log;
     std::function<std::string()> look_on_drop;
     std::unique_ptr<AccountClient> new_account() override {
