@@ -8,6 +8,7 @@
 #include <span>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "application/studio/studio_services.hpp"
@@ -31,6 +32,7 @@
 #include "storage/store.hpp"
 #include "storage/store_error.hpp"
 #include "versioning/history.hpp"
+#include "versioning/history_error.hpp"
 
 namespace morvalet::studio::file_jobs {
 
@@ -44,6 +46,25 @@ FileJobResult copy_saved_or_failure(const base::Status<std::string>& packed, con
 }
 
 }  // namespace file_job_bodies
+
+// Only a history that is there and damaged is worth recovering. A read
+// that failed (a permission, a full table of open files, a folder on a
+// network gone for a moment) or a newer program's history would otherwise
+// fork an intact project into a partial copy at every opening.
+bool history_is_damaged(const document::DocumentError& error) {
+    const auto* history = std::get_if<document::DocumentError::History>(&error.value);
+    if (!history) return false;
+    const auto& value = history->error.value;
+    if (std::holds_alternative<versioning::HistoryError::Malformed>(value) ||
+        std::holds_alternative<versioning::HistoryError::Inconsistent>(value))
+        return true;
+    const auto* stored = std::get_if<versioning::HistoryError::Store>(&value);
+    if (!stored) return false;
+    const auto& kind = stored->error.kind;
+    return std::holds_alternative<store::StoreError::Missing>(kind) ||
+           std::holds_alternative<store::StoreError::Corrupted>(kind) ||
+           std::holds_alternative<store::StoreError::DamagedReferences>(kind);
+}
 
 FileJobResult save_copy_of_open_project(const versioning::History& history,
                                         const std::filesystem::path& store_folder,
@@ -130,7 +151,7 @@ FileJobResult open_project_folder(const std::filesystem::path& folder, const std
         // A damaged history: what can still be read opens as a new project
         // beside it, and the damaged folder stays as it is. Only at home,
         // where the studio keeps projects; otherwise nothing is written.
-        if (known_projects && std::holds_alternative<document::DocumentError::History>(opened.error().value))
+        if (known_projects && history_is_damaged(opened.error()))
             if (auto recovered = document::recover_project(folder)) {
                 job_result::FolderOpened result;
                 result.recovered = true;

@@ -9,6 +9,7 @@
 
 #include "application/processes/process_list.hpp"
 #include "application/studio/file_job.hpp"
+#include "document/errors.hpp"
 
 namespace morvalet::versioning {
 struct History;
@@ -56,6 +57,11 @@ FileJobResult import_audio_files(const AudioImportJob& job);
 FileJobResult open_project_folder(const std::filesystem::path& folder, const std::string& name,
                                   const std::optional<std::filesystem::path>& known_projects,
                                   std::uint64_t replica);
+
+// True when opening failed on a history that is there and damaged (objects
+// missing, corrupted or malformed, or not fitting together), the only
+// failure worth recovering from.
+bool history_is_damaged(const document::DocumentError& error);
 
 // A packed project unpacked into a new folder of `projects`: `ProjectOpened`.
 FileJobResult unpack_project_file(const std::filesystem::path& file, const std::filesystem::path& projects,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,8 @@
 #include "document/random_id.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
 #include "storage/store.hpp"
+#include "storage/store_error.hpp"
+#include "versioning/history_error.hpp"
 #include "versioning/line_of_work.hpp"
 #include "versioning/load_history.hpp"
 
@@ -237,6 +240,29 @@ TEST(FileJobBodies, ADamagedHistoryOpensWhatCanStillBeReadBesideIt) {
     EXPECT_EQ(opened->opened->history->current_song().name, "Draft");
     // Without a home nothing is written: the damage is only told.
     EXPECT_TRUE(failure_of(file_jobs::open_project_folder(place, "Draft", std::nullopt, 5)).starts_with("Draft: "));
+}
+
+TEST(FileJobBodies, OnlyADamagedHistoryIsRecovered) {
+    using document::DocumentError;
+    using versioning::HistoryError;
+    const auto stored = [](store::StoreError error) {
+        return DocumentError{DocumentError::History{HistoryError{HistoryError::Store{std::move(error)}}}};
+    };
+    const struct {
+        const char* name;
+        DocumentError error;
+        bool damaged;
+    } cases[] = {
+        {"an object missing", stored(store::StoreError{store::StoreError::Missing{}}), true},
+        {"an object corrupted", stored(store::StoreError{store::StoreError::Corrupted{}}), true},
+        {"malformed", DocumentError{DocumentError::History{versioning::malformed("no")}}, true},
+        // A read that failed says nothing of the project: it may be intact.
+        {"a read failing", stored(store::io_error("/p/objects", EACCES)), false},
+        {"a newer program's history", DocumentError{DocumentError::History{HistoryError{HistoryError::NewerFormat{}}}},
+         false},
+        {"not a project", DocumentError{DocumentError::NotAProject{}}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(file_jobs::history_is_damaged(c.error), c.damaged) << c.name;
 }
 
 TEST(FileJobBodies, APluginsShownParametersBecomeItsKnobs) {

@@ -788,8 +788,10 @@ struct StudioFixture {
                 std::lock_guard guard(in_flight->lock);
                 ++in_flight->running;
             }
-            const bool started = feeder::start_named_thread(name, [in_flight, body = std::move(body)] {
+            const bool started = feeder::start_named_thread(name, [in_flight, body = std::move(body)]() mutable {
                 body();
+                // What the job captured goes before the fixture may.
+                body = nullptr;
                 std::lock_guard guard(in_flight->lock);
                 --in_flight->running;
                 in_flight->ended.notify_all();

@@ -136,7 +136,10 @@ bool StudioUi::update() {
     }
 
     if (!offer_changed && !palette_changed && !midi_changed && !jobs_changed) return false;
-    if (song && s.view_services) place = s.view_services->prune_place(place, *song);
+    // The job results may have switched or closed the project, which drops
+    // the song read above: the place is pruned against the one open now.
+    if (const model::ProjectRecord* now = s.song(); now && s.view_services)
+        place = s.view_services->prune_place(place, *now);
     refresh_overlay();
     return true;
 }
