@@ -46,7 +46,7 @@ std::expected<StoredRecording, std::string> store_recording_as_clip(const store:
 
 std::expected<StoredRecording, std::string> audio_files_to_tracks(const store::Store& store,
                                                                   const std::filesystem::path& path) {
-    auto read = read_whole_file(path, static_cast<std::size_t>(most_audio_file_bytes));
+    auto read = read_whole_file_bytes(path, static_cast<std::size_t>(most_audio_file_bytes));
     if (!read)
         return std::unexpected(
             fmt::format("{} could not be read: {}", base::lossy_utf8(path.string()), describe_io_error(read.error())));
@@ -66,10 +66,7 @@ std::expected<StoredRecording, std::string> audio_files_to_tracks(const store::S
             if (dot + 1 < file_name.size()) extension = file_name.substr(dot + 1);
         }
     }
-    std::vector<std::uint8_t> bytes(read->begin(), read->end());
-    read->clear();
-    read->shrink_to_fit();
-    return store_recording_as_clip(store, std::move(bytes), extension, name);
+    return store_recording_as_clip(store, std::move(*read), extension, name);
 }
 
 }  // namespace morvalet::document

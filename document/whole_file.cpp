@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -46,7 +48,11 @@ std::filesystem::path damaged_path(const std::filesystem::path& target) {
     return paths::sibling_with_suffix(target.native(), ".damaged");
 }
 
-base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
+namespace whole_file {
+
+// Read into a text or into bytes, so a large file is held once.
+template <class Bytes>
+base::Result<Bytes, IoError> read_whole_into(const std::filesystem::path& path, std::size_t max_bytes) {
     if (paths::holds_nul(path.native())) return base::fail(nul_in_path_error());
     // O_NONBLOCK keeps the open of a FIFO planted in a folder from elsewhere
     // from waiting for a writer; only a regular file is read at all.
@@ -61,7 +67,7 @@ base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& 
     };
     if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return too_large();
 
-    std::string bytes;
+    Bytes bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
@@ -74,9 +80,20 @@ base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& 
         }
         if (got == 0) break;
         if (bytes.size() + static_cast<std::size_t>(got) > max_bytes) return too_large();
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        bytes.insert(bytes.end(), buffer, buffer + got);
     }
     return bytes;
+}
+
+}  // namespace whole_file
+
+base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
+    return whole_file::read_whole_into<std::string>(path, max_bytes);
+}
+
+base::Result<std::vector<std::uint8_t>, IoError> read_whole_file_bytes(const std::filesystem::path& path,
+                                                                       std::size_t max_bytes) {
+    return whole_file::read_whole_into<std::vector<std::uint8_t>>(path, max_bytes);
 }
 
 base::Status<IoError> write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {

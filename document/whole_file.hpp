@@ -3,9 +3,11 @@
 // and one rename puts them over the target; then the folder is synced. A
 // reader sees the whole old file or the whole new one, never a mix.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.hpp"
 #include "document/io_error.hpp"
@@ -28,6 +30,9 @@ inline constexpr std::size_t max_small_file_bytes = std::size_t{16} << 20;
 // without reading it.
 base::Result<std::string, IoError> read_whole_file(const std::filesystem::path& path,
                                                    std::size_t max_bytes = max_small_file_bytes);
+// The same as bytes, for files that are data rather than text.
+base::Result<std::vector<std::uint8_t>, IoError> read_whole_file_bytes(const std::filesystem::path& path,
+                                                                       std::size_t max_bytes = max_small_file_bytes);
 
 // The whole-file writer's failure as a project folder's I/O error.
 IoError io_error_from_file_error(const files::FileError& error);
