@@ -147,6 +147,10 @@ TEST(DevicesDialog, ListsOutputsThenInputsPerDeviceThenTheMidiInputs) {
          {{"default", "Default Audio Device", "2 channels", false, DeviceEntry::audio_output},
           {"default", "Default Audio Device", "1 channel", false, DeviceEntry::audio_input},
           {"hdmi", "Screen", "8 channels", false, DeviceEntry::audio_output}}},
+        // A device in use by this studio may refuse to be opened again to
+        // count its channels; it is still the one playing.
+        {"the open output, busy when counted", {{{"default", "Default Audio Device"}, 0, true, 0}}, true,
+         {{"default", "Default Audio Device", "", true, DeviceEntry::audio_output}}},
         {"the open output is current",
          {{{"default", "Default Audio Device"}, 0, true, 2}, {{"hdmi", "Screen"}, 0, false, 8}}, true,
          {{"default", "Default Audio Device", "2 channels", true, DeviceEntry::audio_output},

@@ -150,9 +150,13 @@ std::vector<DeviceEntry> Studio::devices_dialog_data() {
             for (const hardware::ListedDevice& device : *listed) {
                 const std::string& identifier = device.description.name;
                 const std::string& name = device.description.display_name;
-                if (device.output_channels > 0)
-                    entries.push_back({identifier, name, channels(device.output_channels), open && open->device == name,
-                                       DeviceEntry::audio_output});
+                // The device this studio plays on may refuse a second opening
+                // to count its channels; it is listed all the same.
+                const bool playing_here = open && open->device == name;
+                if (device.output_channels > 0 || playing_here)
+                    entries.push_back({identifier, name,
+                                       device.output_channels > 0 ? channels(device.output_channels) : std::string(),
+                                       playing_here, DeviceEntry::audio_output});
                 if (device.input_channels > 0)
                     entries.push_back({identifier, name, channels(device.input_channels),
                                        settings.input_device && settings.input_device->identifier == identifier,
