@@ -39,13 +39,7 @@ std::vector<std::string> jobs_started(const Studio& studio) {
 }
 
 // The jobs' threads hold the fakes: none may outlive the test.
-void finish_jobs(Studio& studio) {
-    for (int i = 0; i < 500 && !studio.jobs.entries.empty(); ++i) {
-        studio.take_file_job_results();
-        if (!studio.jobs.entries.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(studio.jobs.entries.empty());
-}
+void finish_jobs(Studio& studio) { testing::collect_until_done(studio); }
 
 // A real project called "Song" in `folder`; its project file.
 fs::path project_file_in(const fs::path& folder) {

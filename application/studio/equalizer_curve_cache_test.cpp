@@ -9,21 +9,10 @@
 #include "playback/plan/equalizer_curve.hpp"
 
 namespace morvalet::studio {
-namespace equalizer_curve_cache_test {
-
-model::ObjectId track_named(const Studio& studio, const std::string& name) {
-    for (const auto& [id, track] : studio.song()->tracks)
-        if (track.name == name) return id;
-    ADD_FAILURE() << "no track " << name;
-    return {};
-}
-
-}  // namespace equalizer_curve_cache_test
-
 TEST(EqualizerCurveCache, ACurveFollowsItsSettingsAndOnlyShownOnesAreKept) {
     testing::StudioFixture fixture;
     auto studio = fixture.open();
-    const model::ObjectId keys = equalizer_curve_cache_test::track_named(*studio, "Keys");
+    const model::ObjectId keys = testing::track_named(*studio, "Keys");
     ASSERT_TRUE(studio->apply_edit(command::edit::AddDevice{
         keys, command::Placement::last(), static_cast<std::uint8_t>(model::DeviceKind::equalizer), {}}));
     model::ObjectId equalizer{};

@@ -16,7 +16,8 @@ namespace import_dialog_answer_test {
 
 // Takes job results until the import's read song has arrived, or gives up.
 void wait_for_import(Studio& studio) {
-    for (int i = 0; i < 2000 && !studio.import; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!studio.import && std::chrono::steady_clock::now() < deadline) {
         studio.take_file_job_results();
         if (!studio.import) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

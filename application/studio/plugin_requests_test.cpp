@@ -80,20 +80,9 @@ TEST(ListPlugins, SortedByNameWithoutCaseEachOnce) {
     EXPECT_EQ(plugin_sort_name("ÉLAN Ωmega"), "élan ωmega");
 }
 
-model::ObjectId track_named(const Studio& studio, const std::string& name) {
-    for (const auto& [id, track] : studio.song()->tracks)
-        if (track.name == name) return id;
-    ADD_FAILURE() << "no track " << name;
-    return {};
-}
+using testing::track_named;
 
-void collect_jobs(Studio& studio) {
-    for (int i = 0; i < 500 && !studio.jobs.entries.empty(); ++i) {
-        studio.take_file_job_results();
-        if (!studio.jobs.entries.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(studio.jobs.entries.empty());
-}
+void collect_jobs(Studio& studio) { testing::collect_until_done(studio); }
 
 std::vector<const model::DeviceRecord*> plugin_devices(const Studio& studio, model::ObjectId track) {
     std::vector<const model::DeviceRecord*> found;

@@ -22,11 +22,7 @@ using Failed = ProcessRowState::Failed;
 // once done, lists nothing of its own.
 std::unique_ptr<Studio> settled(testing::StudioFixture& fixture) {
     auto studio = fixture.open();
-    for (int i = 0; i < 500 && !studio->jobs.entries.empty(); ++i) {
-        studio->take_file_job_results();
-        if (!studio->jobs.entries.empty()) std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(studio->jobs.entries.empty());
+    testing::collect_until_done(*studio);
     return studio;
 }
 

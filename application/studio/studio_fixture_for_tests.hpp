@@ -675,7 +675,10 @@ inline model::ObjectId track_named(const Studio& studio, const std::string& name
 // studio has answered, for at most about five seconds; a test failure when
 // one is still running then.
 inline void collect_until_done(Studio& studio, const std::function<void()>& pass = {}) {
-    for (int i = 0; i < 500 && !studio.jobs.entries.empty(); ++i) {
+    // A deadline rather than a count of naps: a loaded sanitizer machine
+    // can take long to start a job's thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!studio.jobs.entries.empty() && std::chrono::steady_clock::now() < deadline) {
         if (pass)
             pass();
         else
