@@ -5,13 +5,7 @@
 namespace morvalet::studio {
 namespace crash_question_test {
 
-diagnostics::StoredReport stored(diagnostics::Crashed crashed, std::string text) {
-    diagnostics::StoredReport report;
-    report.path = "/nowhere/" + text + ".json";
-    report.report.crashed = std::move(crashed);
-    report.text = std::move(text);
-    return report;
-}
+using testing::stored_crash_report;
 
 TEST(CrashQuestion, JoinsTheTextsAndSaysWhetherOnlyPlugInsStopped) {
     const auto plugin = diagnostics::Crashed::plugin_host({"Reverb", "Maker", "1.0", "clap", "org.reverb"}, "signal 11");
@@ -19,10 +13,10 @@ TEST(CrashQuestion, JoinsTheTextsAndSaysWhetherOnlyPlugInsStopped) {
         std::vector<diagnostics::StoredReport> waiting;
         std::optional<CrashReportQuestion> question;
     } cases[] = {
-        {{stored(plugin, "{\"one\": 1}"), stored(diagnostics::Crashed::application(), "{\"two\": 2}")},
+        {{stored_crash_report(plugin, "{\"one\": 1}"), stored_crash_report(diagnostics::Crashed::application(), "{\"two\": 2}")},
          CrashReportQuestion{"{\"one\": 1}\n\n{\"two\": 2}", false}},
-        {{stored(plugin, "a"), stored(plugin, "b")}, CrashReportQuestion{"a\n\nb", true}},
-        {{stored(diagnostics::Crashed::unknown(), "c")}, CrashReportQuestion{"c", false}},
+        {{stored_crash_report(plugin, "a"), stored_crash_report(plugin, "b")}, CrashReportQuestion{"a\n\nb", true}},
+        {{stored_crash_report(diagnostics::Crashed::unknown(), "c")}, CrashReportQuestion{"c", false}},
         {{}, std::nullopt},
     };
     for (const auto& c : cases) {

@@ -37,13 +37,7 @@ void open_over_menu(Interface& state, const OverlayRequest& request) {
     state.ui->handle_view_actions();
 }
 
-diagnostics::StoredReport stored(diagnostics::Crashed crashed, std::string text) {
-    diagnostics::StoredReport report;
-    report.path = "/nowhere/" + text + ".json";
-    report.report.crashed = std::move(crashed);
-    report.text = std::move(text);
-    return report;
-}
+using testing::stored_crash_report;
 
 TEST(OpenOverlay, EachKindIsBuiltFromItsDataOverTheMenu) {
     const std::vector<PaletteEntry> commands = {{"project.new", "New project", "Project"},
@@ -123,7 +117,7 @@ TEST(OpenOverlay, EachKindIsBuiltFromItsDataOverTheMenu) {
         {"crash reports waiting",
          {OverlayKind::CrashReports, {}},
          [](Interface& s) {
-             s.ui->studio->crash_reports.waiting = {stored(diagnostics::Crashed::application(), "report")};
+             s.ui->studio->crash_reports.waiting = {stored_crash_report(diagnostics::Crashed::application(), "report")};
          },
          [](Interface& s) {
              EXPECT_EQ(shown_as<CrashReportDialogData>(s).question, (CrashReportQuestion{"report", false}));
@@ -198,7 +192,7 @@ TEST(CrashQuestionAtStart, AsksOnceWithEveryReport) {
     const auto plugin = diagnostics::Crashed::plugin_host({"Reverb", "Maker", "1.0", "clap", "org.reverb"}, "signal 11");
     fixture.home_services.make = [&] {
         HomePrepared made = fixture.prepared();
-        made.crash_reports = {stored(plugin, "{\"one\": 1}"), stored(diagnostics::Crashed::application(), "{\"two\": 2}")};
+        made.crash_reports = {stored_crash_report(plugin, "{\"one\": 1}"), stored_crash_report(diagnostics::Crashed::application(), "{\"two\": 2}")};
         return made;
     };
     StudioUi ui(fixture.open(), 1.0f, 1.0f);

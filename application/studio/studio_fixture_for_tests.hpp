@@ -664,6 +664,15 @@ inline constexpr std::uint64_t fixture_now_ms = 1'797'408'000'000;
 inline std::vector<std::string> statuses(const Studio& studio) { return {studio.status.begin(), studio.status.end()}; }
 
 // The id of the song's track of that name; a test failure when there is none.
+// A crash report waiting to be sent, stored nowhere, with `text` as its file.
+inline diagnostics::StoredReport stored_crash_report(diagnostics::Crashed crashed, std::string text) {
+    diagnostics::StoredReport report;
+    report.path = "/nowhere/" + text + ".json";
+    report.report.crashed = std::move(crashed);
+    report.text = std::move(text);
+    return report;
+}
+
 inline model::ObjectId track_named(const Studio& studio, const std::string& name) {
     for (const auto& [id, record] : studio.song()->tracks)
         if (record.name == name) return id;
