@@ -14,11 +14,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "morvalet-convert-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return fs::path(pattern);
-    }();
+    // One scratch folder for the whole run, removed when the fuzzer exits.
+    struct ScratchFolder {
+        fs::path path;
+        ScratchFolder() {
+            std::string pattern = (fs::temp_directory_path() / "morvalet-convert-fuzz-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+            path = pattern;
+        }
+        ~ScratchFolder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const ScratchFolder scratch;
+    const fs::path& folder = scratch.path;
     const fs::path old = folder / "old.pack";
     const fs::path place = folder / "new.morvalet";
     {
