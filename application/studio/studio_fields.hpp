@@ -14,6 +14,7 @@
 
 #include "application/processes/process_list.hpp"
 #include "application/studio/account_state.hpp"
+#include "application/studio/clipboard_payload.hpp"
 #include "application/studio/file_dialog_request.hpp"
 #include "application/studio/import_state.hpp"
 #include "application/studio/knob_text_cache.hpp"
@@ -65,7 +66,21 @@ struct PresenceSockets {
     bool found = false;
 };
 
-struct ClipboardState {};
+}  // namespace morvalet::studio
+
+namespace morvalet::window_shell {
+class Clipboard;
+}
+
+namespace morvalet::studio {
+
+// The system clipboard the studio opened (none: it could not be opened) and
+// the studio's own copy of what it last copied, kept whether or not the
+// system clipboard took it; never saved.
+struct ClipboardState {
+    std::shared_ptr<window_shell::Clipboard> system;
+    std::optional<ClipboardPayload> own_copy;
+};
 
 // One spectrum for display: levels in dB, lowest band first. One taken from
 // a meter snapshot has 96 values from 20 Hz to 20000 Hz; the empty one has
