@@ -1,4 +1,5 @@
 #include "platform/window/window_shell.hpp"
+#include "platform/window/x11_event_loop.hpp"
 
 #include <cstdlib>
 
@@ -11,7 +12,8 @@ ShellResult<std::unique_ptr<EventLoop>> EventLoop::create() {
         const char* value = std::getenv(name);
         return value != nullptr && *value != '\0';
     };
-    if (set("DISPLAY")) return std::unexpected(ShellError{"the X11 window system is not built yet"});
+    // XWayland serves X11 windows on a Wayland desktop too.
+    if (set("DISPLAY")) return make_x11_event_loop("");
     if (set("WAYLAND_DISPLAY") || set("WAYLAND_SOCKET"))
         return std::unexpected(
             ShellError{"the Wayland window system is not supported by this build; set DISPLAY to use X11"});
