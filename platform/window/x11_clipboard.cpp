@@ -73,15 +73,21 @@ void X11Selection::set_text(std::string text) {
 }
 
 std::optional<std::string> X11Selection::get_text() {
-    // Our own text needs no round trip, and a round trip to ourselves would
-    // wait for an answer only this thread can give.
-    if (owned_) return *owned_;
     xcb_connection_t* xcb = connection_->xcb();
     auto* owner = xcb_get_selection_owner_reply(xcb, xcb_get_selection_owner(xcb, connection_->atoms().clipboard),
                                                 nullptr);
-    bool someone = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+    const xcb_window_t owner_window = owner != nullptr ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
     std::free(owner);
-    if (!someone) return std::nullopt;
+    // Asked before the loop has seen the SelectionClear: another client
+    // took the selection, so our text is no longer the clipboard's.
+    if (owner_window != window_) {
+        owned_.reset();
+        owned_latin1_.reset();
+    }
+    // Our own text needs no conversion, and a conversion asked of ourselves
+    // would wait for an answer only this thread can give.
+    if (owned_) return *owned_;
+    if (owner_window == XCB_WINDOW_NONE || owner_window == window_) return std::nullopt;
     if (auto text = convert(connection_->atoms().utf8_string)) return base::lossy_utf8(*text);
     if (auto text = convert(XCB_ATOM_STRING)) return x11_clipboard::utf8_of_latin1(*text);
     return std::nullopt;
