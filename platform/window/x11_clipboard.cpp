@@ -64,20 +64,22 @@ void X11Selection::set_text(std::string text) {
     owned_ = std::make_shared<const std::string>(std::move(text));
     owned_latin1_.reset();
     xcb_set_selection_owner(xcb, window_, connection_->atoms().clipboard, connection_->last_time);
-    auto* reply = xcb_get_selection_owner_reply(xcb, xcb_get_selection_owner(xcb, connection_->atoms().clipboard),
-                                                nullptr);
     // Another client that took the selection later than our timestamp keeps
     // it; then there is nothing of ours to serve.
-    if (reply == nullptr || reply->owner != window_) owned_.reset();
+    if (current_owner() != window_) owned_.reset();
+}
+
+xcb_window_t X11Selection::current_owner() const {
+    xcb_connection_t* xcb = connection_->xcb();
+    auto* reply = xcb_get_selection_owner_reply(xcb, xcb_get_selection_owner(xcb, connection_->atoms().clipboard),
+                                                nullptr);
+    const xcb_window_t owner = reply != nullptr ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
     std::free(reply);
+    return owner;
 }
 
 std::optional<std::string> X11Selection::get_text() {
-    xcb_connection_t* xcb = connection_->xcb();
-    auto* owner = xcb_get_selection_owner_reply(xcb, xcb_get_selection_owner(xcb, connection_->atoms().clipboard),
-                                                nullptr);
-    const xcb_window_t owner_window = owner != nullptr ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
-    std::free(owner);
+    const xcb_window_t owner_window = current_owner();
     // Asked before the loop has seen the SelectionClear: another client
     // took the selection, so our text is no longer the clipboard's.
     if (owner_window != window_) {
@@ -88,12 +90,16 @@ std::optional<std::string> X11Selection::get_text() {
     // would wait for an answer only this thread can give.
     if (owned_) return *owned_;
     if (owner_window == XCB_WINDOW_NONE || owner_window == window_) return std::nullopt;
-    if (auto text = convert(connection_->atoms().utf8_string)) return base::lossy_utf8(*text);
-    if (auto text = convert(XCB_ATOM_STRING)) return x11_clipboard::utf8_of_latin1(*text);
+    bool answered = false;
+    if (auto text = convert(connection_->atoms().utf8_string, answered)) return base::lossy_utf8(*text);
+    // An owner that did not answer at all is not asked twice.
+    if (!answered) return std::nullopt;
+    if (auto text = convert(XCB_ATOM_STRING, answered)) return x11_clipboard::utf8_of_latin1(*text);
     return std::nullopt;
 }
 
-std::optional<std::string> X11Selection::convert(xcb_atom_t target) {
+std::optional<std::string> X11Selection::convert(xcb_atom_t target, bool& answered) {
+    answered = false;
     xcb_connection_t* xcb = connection_->xcb();
     const X11Atoms& atoms = connection_->atoms();
     const xcb_atom_t property = atoms.clipboard_property;
@@ -107,6 +113,7 @@ std::optional<std::string> X11Selection::convert(xcb_atom_t target) {
         },
         std::chrono::steady_clock::now() + answer_wait);
     if (!answer) return std::nullopt;
+    answered = true;
     const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(*answer);
     if (notify.property == XCB_ATOM_NONE) return std::nullopt;
 
@@ -126,7 +133,11 @@ std::optional<std::string> X11Selection::convert(xcb_atom_t target) {
                        changed.state == XCB_PROPERTY_NEW_VALUE;
             },
             std::chrono::steady_clock::now() + answer_wait);
-        if (!piece) return std::nullopt;
+        if (!piece) {
+            // A transfer that stalled is not tried again in another form.
+            answered = false;
+            return std::nullopt;
+        }
         auto part = connection_->read_property(window_, property, true, largest_text);
         if (!part) return std::nullopt;
         if (part->bytes.empty()) return text;
@@ -150,7 +161,10 @@ bool X11Selection::handle_event(const xcb_generic_event_t& event) {
     case XCB_SELECTION_CLEAR: {
         const auto& clear = reinterpret_cast<const xcb_selection_clear_event_t&>(event);
         if (clear.owner != window_) return false;
-        if (clear.selection == atoms.clipboard) {
+        // A clear can arrive after we took the selection back (copied
+        // again since another program took it): only the current owner
+        // says whether our text is still the clipboard's.
+        if (clear.selection == atoms.clipboard && current_owner() != window_) {
             owned_.reset();
             owned_latin1_.reset();
         }

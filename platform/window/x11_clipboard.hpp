@@ -45,7 +45,10 @@ private:
         std::chrono::steady_clock::time_point last_step;
     };
     void serve(const xcb_selection_request_event_t& request);
-    std::optional<std::string> convert(xcb_atom_t target);
+    xcb_window_t current_owner() const;
+    // The owner's text in the target's form; none when it refused that form
+    // (`answered` set) or gave no answer in time (`answered` cleared).
+    std::optional<std::string> convert(xcb_atom_t target, bool& answered);
 
     std::shared_ptr<X11Connection> connection_;
     xcb_window_t window_ = 0;

@@ -1,0 +1,242 @@
+// The CLIPBOARD selection between two loops of the shell, each on its own
+// thread and connection as two programs would be, and against a plain
+// client that owns the selection in its own ways.
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/window/loop_recorder_for_tests.hpp"
+#include "platform/window/window_shell.hpp"
+#include "platform/window/x11_server_for_tests.hpp"
+
+namespace morvalet::window_shell {
+namespace x11_clipboard_test {
+
+using namespace std::chrono_literals;
+
+// A second program with the shell's clipboard: its own loop on its own
+// thread, doing what it is asked between passes.
+class ClipboardPeer : public LoopHandler {
+public:
+    ClipboardPeer() {
+        std::promise<Waker> started;
+        auto waker = started.get_future();
+        thread_ = std::thread([this, started = std::move(started)]() mutable {
+            auto loop = EventLoop::create();
+            if (!loop) {
+                started.set_value(Waker());
+                return;
+            }
+            auto clipboard = (*loop)->open_clipboard();
+            if (!clipboard) {
+                started.set_value(Waker());
+                return;
+            }
+            clipboard_ = std::move(*clipboard);
+            started.set_value((*loop)->waker());
+            (void)(*loop)->run(*this);
+            clipboard_.reset();
+        });
+        waker_ = waker.get();
+    }
+    ~ClipboardPeer() {
+        post([this](Clipboard&) { stopping_ = true; });
+        thread_.join();
+    }
+
+    void set_text(std::string text) {
+        std::promise<void> done;
+        auto finished = done.get_future();
+        post([&](Clipboard& clipboard) {
+            clipboard.set_text(text);
+            done.set_value();
+        });
+        finished.wait();
+    }
+    std::future<std::optional<std::string>> get_text() {
+        auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
+        post([answer](Clipboard& clipboard) { answer->set_value(clipboard.get_text()); });
+        return answer->get_future();
+    }
+
+    void resumed(EventLoop& loop) override { loop.set_control_flow(ControlFlow::Wait); }
+    void window_event(EventLoop&, WindowEvent) override {}
+    void about_to_wait(EventLoop& loop) override {
+        std::deque<std::function<void(Clipboard&)>> jobs;
+        {
+            std::lock_guard lock(mutex_);
+            jobs.swap(jobs_);
+        }
+        for (auto& job : jobs) job(*clipboard_);
+        if (stopping_) loop.exit();
+    }
+
+private:
+    void post(std::function<void(Clipboard&)> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        waker_.wake();
+    }
+    std::thread thread_;
+    Waker waker_;
+    std::mutex mutex_;
+    std::deque<std::function<void(Clipboard&)>> jobs_;
+    std::unique_ptr<Clipboard> clipboard_;
+    bool stopping_ = false;
+};
+
+struct Opened {
+    std::unique_ptr<EventLoop> loop;
+    std::unique_ptr<Clipboard> clipboard;
+};
+
+Opened open_clipboard() {
+    Opened opened;
+    if (!testing::use_private_display()) {
+        ADD_FAILURE() << "Xvfb cannot be started";
+        return opened;
+    }
+    auto loop = EventLoop::create();
+    if (!loop) {
+        ADD_FAILURE() << describe(loop.error());
+        return opened;
+    }
+    auto clipboard = (*loop)->open_clipboard();
+    if (!clipboard) {
+        ADD_FAILURE() << describe(clipboard.error());
+        return opened;
+    }
+    opened.loop = std::move(*loop);
+    opened.clipboard = std::move(*clipboard);
+    return opened;
+}
+
+std::string large_text() {
+    // 1 MiB with multi-byte characters across the pieces' boundaries.
+    std::string text;
+    while (text.size() < (std::size_t{1} << 20)) text += "n\xC3\xB6te \xE2\x99\xAA ";
+    text.resize(std::size_t{1} << 20);
+    while ((static_cast<unsigned char>(text.back()) & 0xC0) == 0x80 || static_cast<unsigned char>(text.back()) >= 0xC0)
+        text.pop_back();
+    return text;
+}
+
+TEST(X11Clipboard, CarriesTextBetweenPrograms) {
+    auto opened = open_clipboard();
+    ASSERT_TRUE(opened.clipboard);
+    ClipboardPeer peer;
+    for (const std::string& text : {std::string("plain"), std::string("Gr\xC3\xBC\xC3\x9F" "e \xE2\x99\xAA \xE9\x9F\xB3"),
+                                    std::string("line one\nline two\n"), large_text()}) {
+        // The other program copies; we paste.
+        peer.set_text(text);
+        auto pasted = opened.clipboard->get_text();
+        ASSERT_TRUE(pasted.has_value()) << text.size();
+        EXPECT_EQ(pasted->size(), text.size());
+        EXPECT_TRUE(*pasted == text) << text.size();
+
+        // We copy; the other program pastes while our loop serves it.
+        opened.clipboard->set_text(text);
+        auto answer = peer.get_text();
+        testing::LoopRecorder recorder;
+        ASSERT_TRUE(recorder.run_until(*opened.loop, [&](const std::vector<WindowEvent>&) {
+            return answer.wait_for(0s) == std::future_status::ready;
+        }));
+        auto theirs = answer.get();
+        ASSERT_TRUE(theirs.has_value()) << text.size();
+        EXPECT_TRUE(*theirs == text) << text.size();
+    }
+}
+
+TEST(X11Clipboard, AnswersItsOwnTextAndYieldsToANewerCopy) {
+    auto opened = open_clipboard();
+    ASSERT_TRUE(opened.clipboard);
+    opened.clipboard->set_text("mine");
+    // No loop runs: our own text needs no answer from anyone.
+    EXPECT_EQ(opened.clipboard->get_text(), "mine");
+    {
+        ClipboardPeer peer;
+        peer.set_text("theirs");
+        EXPECT_EQ(opened.clipboard->get_text(), "theirs");
+    }
+    // The program that copied last has ended: nothing is left to paste.
+    EXPECT_EQ(opened.clipboard->get_text(), std::nullopt);
+}
+
+// A plain client owning CLIPBOARD that answers only in Latin-1 (STRING), or
+// not at all.
+class RawOwner {
+public:
+    explicit RawOwner(bool answers) : answers_(answers) {
+        window_ = xcb_generate_id(client_.xcb());
+        xcb_create_window(client_.xcb(), XCB_COPY_FROM_PARENT, window_, client_.root(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(client_.xcb(), window_, client_.atom("CLIPBOARD"), XCB_CURRENT_TIME);
+        client_.sync();
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~RawOwner() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    void serve() {
+        while (!stop_) {
+            xcb_generic_event_t* event = xcb_poll_for_event(client_.xcb());
+            if (event == nullptr) {
+                std::this_thread::sleep_for(2ms);
+                continue;
+            }
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST && answers_) {
+                auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
+                xcb_selection_notify_event_t notify{};
+                notify.response_type = XCB_SELECTION_NOTIFY;
+                notify.time = request->time;
+                notify.requestor = request->requestor;
+                notify.selection = request->selection;
+                notify.target = request->target;
+                notify.property = XCB_ATOM_NONE;
+                if (request->target == XCB_ATOM_STRING) {
+                    const char latin1[] = "caf\xE9";
+                    xcb_change_property(client_.xcb(), XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                                        XCB_ATOM_STRING, 8, 4, latin1);
+                    notify.property = request->property;
+                }
+                char bytes[32] = {};
+                std::memcpy(bytes, &notify, sizeof notify);
+                xcb_send_event(client_.xcb(), 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+                xcb_flush(client_.xcb());
+            }
+            std::free(event);
+        }
+    }
+    testing::TestClient client_;
+    bool answers_;
+    xcb_window_t window_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(X11Clipboard, ReadsLatin1TextAndGivesUpOnASilentOwner) {
+    auto opened = open_clipboard();
+    ASSERT_TRUE(opened.clipboard);
+    {
+        RawOwner owner(true);
+        EXPECT_EQ(opened.clipboard->get_text(), "caf\xC3\xA9");
+    }
+    RawOwner silent(false);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(opened.clipboard->get_text(), std::nullopt);
+    auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, 900ms);
+    EXPECT_LT(waited, 1900ms);  // asked once, not once for each form
+}
+
+}  // namespace x11_clipboard_test
+}  // namespace morvalet::window_shell
