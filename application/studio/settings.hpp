@@ -15,6 +15,11 @@ struct InputDevice {
 };
 
 struct Settings {
+    float interface_scale = 1.0f;
+    std::uint8_t animations = 0;  // as studio::Animations: 0 on, 1 reduced, 2 off
+    std::string theme = "morvalet";           // a built-in theme's id or a theme file's whole name
+    std::optional<std::string> language;      // an offered language's code; none: the system's
+    std::optional<std::string> instruments_source;  // a web address or a folder, as typed
     bool check_for_updates = true;
     bool show_notices = true;
     bool show_activity_in_discord = false;

@@ -177,6 +177,7 @@ std::expected<std::unique_ptr<Studio>, std::string> Studio::open(const StudioOpt
         environment.account->start_opening_keeper(*studio->account, studio->processes);
 
     if (options.link) journal::write_line(journal::Level::Info, "link", handed_over_link_line(*options.link));
+    environment.home->studio_opened(*studio);
     return studio;
 }
 

@@ -33,10 +33,33 @@ struct KeyBindings {
     std::map<std::string, std::vector<std::string>> user;
 };
 
+// One theme the person can pick: a built-in one or a file of the themes
+// folder (its whole name as the id, its stem as the name).
+struct ThemeEntry {
+    std::string id;
+    std::string name;
+    friend bool operator==(const ThemeEntry&, const ThemeEntry&) = default;
+};
+
+// How loading the chosen theme went, for the settings panel to say why a
+// theme is not shown.
+struct ThemeOutcome {
+    enum class Kind : std::uint8_t { built_in, loaded, missing, newer, not_toml };
+    Kind kind = Kind::built_in;
+    std::string id;
+    std::vector<std::string> not_applied;  // loaded: the names that are no theme keys
+    std::uint64_t line = 0;                // not_toml: the line of the error
+    friend bool operator==(const ThemeOutcome&, const ThemeOutcome&) = default;
+};
+
 // The chosen theme as loaded; the palette in force derives from it.
 struct ThemeState {
     std::optional<std::string> chosen;
     render::Theme loaded;
+    std::vector<ThemeEntry> themes;
+    ThemeOutcome outcome;
+    render::ThemeDocument document;  // empty when the chosen theme could not be loaded
+    std::optional<std::filesystem::path> folder;
 };
 
 // The desktop's colour-scheme preference, written by the appearance watcher.

@@ -119,6 +119,10 @@ public:
     // The studio record's initial state, or the start-up failure's text.
     virtual std::expected<HomePrepared, std::string> prepare_home(
         const StudioOptions& options, const std::shared_ptr<hardware::AudioDevices>& devices) = 0;
+    // Once the studio stands, as the last step of its opening: what the home
+    // start does with the studio itself (its notes pushed, the start
+    // project's upkeep, the plug-in scan). Nothing unless replaced.
+    virtual void studio_opened(Studio&) {}
     // After every change of the song.
     virtual void after_edit(Studio& studio) = 0;
     // Leaves the open project: finished jobs' results are taken, the rest of
