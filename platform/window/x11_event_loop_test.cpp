@@ -332,8 +332,10 @@ public:
     void window_event(EventLoop&, WindowEvent) override {}
     void about_to_wait(EventLoop& loop) override {
         auto now = std::chrono::steady_clock::now();
-        // The first pass runs at once; the next when the instant came.
-        if (++passes == 1) {
+        ++passes;
+        // The first pass runs at once, and the window's own events may wake
+        // a pass or two; the loop must neither spin nor oversleep.
+        if (now - started < 200ms && passes < 50) {
             loop.set_control_flow(ControlFlow::WaitUntil, started + 200ms);
             return;
         }
@@ -350,8 +352,9 @@ TEST(X11EventLoop, WakesAtTheInstantAskedFor) {
     ASSERT_TRUE(opened.loop);
     TimedWait handler;
     ASSERT_TRUE(opened.loop->run(handler).has_value());
-    EXPECT_GE(handler.waited, 195ms);
+    EXPECT_GE(handler.waited, 200ms);
     EXPECT_LT(handler.waited, 2s);
+    EXPECT_LE(handler.passes, 6);
 }
 
 class WokenWait : public LoopHandler {

@@ -36,6 +36,7 @@ public:
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
     ~PrivateXServer() {
+        if (keeper_ != nullptr) xcb_disconnect(keeper_);
         if (child_.pid() > 0 && !child_.ended()) {
             (void)child_.kill();
             (void)child_.wait();
@@ -44,10 +45,12 @@ public:
 
 private:
     PrivateXServer() {
-        // -noreset: a server left by its last client would refuse the next
-        // one for a moment while it resets.
+        // -terminate: the server ends when its last client leaves, so it
+        // ends with the test program even when that is killed. The program
+        // holds one connection of its own until it ends, so the server never
+        // ends (or resets) between tests.
         auto child = process::Child::start({"/usr/bin/Xvfb",
-                                            {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+                                            {"-displayfd", "1", "-nolisten", "tcp", "-terminate", "-screen", "0",
                                              "1280x1024x24"},
                                             process::Input::null_device,
                                             true,
@@ -67,12 +70,14 @@ private:
             number.append(buffer, static_cast<std::size_t>(n));
         }
         if (auto end = number.find('\n'); end != std::string::npos && end > 0) display_ = ":" + number.substr(0, end);
+        if (!display_.empty()) keeper_ = xcb_connect(display_.c_str(), nullptr);
     }
 
     process::Child child_;
     base::UniqueFd output_;
     base::UniqueFd error_;
     std::string display_;
+    xcb_connection_t* keeper_ = nullptr;
 };
 
 // Points DISPLAY at the private server, so EventLoop::create finds it.
