@@ -1,7 +1,10 @@
 // The CLIPBOARD selection between two loops of the shell, each on its own
 // thread and connection as two programs would be, and against a plain
 // client that owns the selection in its own ways.
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -236,6 +239,86 @@ TEST(X11Clipboard, ReadsLatin1TextAndGivesUpOnASilentOwner) {
     auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_GE(waited, 900ms);
     EXPECT_LT(waited, 1900ms);  // asked once, not once for each form
+}
+
+// Asks the owner of CLIPBOARD for one form, as a plain client does.
+class RawReader {
+public:
+    explicit RawReader(const char* target) : target_(target) {
+        window_ = xcb_generate_id(client_.xcb());
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(client_.xcb(), XCB_COPY_FROM_PARENT, window_, client_.root(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        thread_ = std::thread([this] { read(); });
+    }
+    ~RawReader() { thread_.join(); }
+    std::atomic<bool> done{false};
+    std::optional<std::string> value;
+    xcb_atom_t type = XCB_ATOM_NONE;
+
+private:
+    void read() {
+        const xcb_atom_t property = client_.atom("RAW_READER");
+        xcb_convert_selection(client_.xcb(), window_, client_.atom("CLIPBOARD"), client_.atom(target_), property,
+                              XCB_CURRENT_TIME);
+        xcb_flush(client_.xcb());
+        const auto give_up = std::chrono::steady_clock::now() + 3s;
+        while (std::chrono::steady_clock::now() < give_up) {
+            xcb_generic_event_t* event = xcb_poll_for_event(client_.xcb());
+            if (event == nullptr) {
+                std::this_thread::sleep_for(2ms);
+                continue;
+            }
+            const bool answer = (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
+            const bool refused = answer && reinterpret_cast<xcb_selection_notify_event_t*>(event)->property == XCB_ATOM_NONE;
+            std::free(event);
+            if (!answer) continue;
+            if (!refused) {
+                auto* reply = xcb_get_property_reply(
+                    client_.xcb(),
+                    xcb_get_property(client_.xcb(), 1, window_, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                    nullptr);
+                if (reply != nullptr) {
+                    type = reply->type;
+                    const char* bytes = static_cast<const char*>(xcb_get_property_value(reply));
+                    value = std::string(bytes, bytes + xcb_get_property_value_length(reply));
+                    std::free(reply);
+                }
+            }
+            break;
+        }
+        done = true;
+    }
+    testing::TestClient client_;
+    const char* target_;
+    xcb_window_t window_ = 0;
+    std::thread thread_;
+};
+
+TEST(X11Clipboard, OffersItsTextInTheUsualForms) {
+    auto opened = open_clipboard();
+    ASSERT_TRUE(opened.clipboard);
+    opened.clipboard->set_text("caf\xC3\xA9 \xE2\x99\xAA");
+    auto read = [&](const char* target) {
+        auto reader = std::make_unique<RawReader>(target);
+        testing::LoopRecorder recorder;
+        EXPECT_TRUE(recorder.run_until(*opened.loop, [&](const std::vector<WindowEvent>&) { return reader->done.load(); }));
+        return reader;
+    };
+    testing::TestClient client;
+    auto targets = read("TARGETS");
+    ASSERT_TRUE(targets->value.has_value());
+    EXPECT_EQ(targets->type, XCB_ATOM_ATOM);
+    std::vector<xcb_atom_t> offered(targets->value->size() / 4);
+    std::memcpy(offered.data(), targets->value->data(), offered.size() * 4);
+    for (const char* form : {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8", "STRING"})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), client.atom(form)), offered.end()) << form;
+
+    EXPECT_EQ(read("UTF8_STRING")->value, "caf\xC3\xA9 \xE2\x99\xAA");
+    EXPECT_EQ(read("text/plain;charset=utf-8")->value, "caf\xC3\xA9 \xE2\x99\xAA");
+    // Latin-1 has no note sign.
+    EXPECT_EQ(read("STRING")->value, "caf\xE9 ?");
+    EXPECT_EQ(read("image/png")->value, std::nullopt);
 }
 
 }  // namespace x11_clipboard_test

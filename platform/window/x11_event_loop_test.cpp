@@ -323,6 +323,30 @@ TEST(X11EventLoop, GivesOneRedrawAPassAfterItsOtherEvents) {
     EXPECT_EQ(recorder.log, "resized redraw wait redraw wait wait ");
 }
 
+TEST(X11EventLoop, RedrawsWhatWasUncoveredAndFollowsTheFocus) {
+    auto opened = open_window(true);
+    ASSERT_TRUE(opened.window);
+    testing::TestClient client;
+    ASSERT_TRUE(client.wait_until_viewable(opened.id));
+    testing::LoopRecorder recorder;
+    // Let the window's first exposure pass, then uncover part of it again.
+    ASSERT_TRUE(recorder.run_until(*opened.loop, testing::LoopRecorder::has<RedrawRequested>));
+    recorder.events.clear();
+    xcb_clear_area(client.xcb(), 1, opened.id, 0, 0, 10, 10);
+    client.focus(opened.id);
+    ASSERT_TRUE(recorder.run_until(*opened.loop, [](const std::vector<WindowEvent>& events) {
+        return testing::LoopRecorder::has<RedrawRequested>(events) && testing::LoopRecorder::has<Focused>(events);
+    }));
+    EXPECT_TRUE(recorder.all<Focused>()[0].focused);
+
+    client.focus(client.root());
+    ASSERT_TRUE(recorder.run_until(*opened.loop, [](const std::vector<WindowEvent>& events) {
+        return count_of<Focused>(events) >= 2;
+    }));
+    auto focus = recorder.all<Focused>();
+    EXPECT_FALSE(focus[1].focused);
+}
+
 class TimedWait : public LoopHandler {
 public:
     void resumed(EventLoop& loop) override {
