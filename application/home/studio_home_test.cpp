@@ -1,0 +1,178 @@
+#include "application/home/studio_home.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "application/home/settings_file.hpp"
+#include "application/studio/studio_fixture_for_tests.hpp"
+#include "document/opened_project.hpp"
+#include "document/project_history.hpp"
+#include "document/random_id.hpp"
+#include "document/recent_projects.hpp"
+#include "versioning/line_of_work.hpp"
+
+namespace morvalet::home {
+namespace studio_home_test {
+
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A project folder at `place` whose song is named `name`.
+void make_project(const std::filesystem::path& place, const std::string& name) {
+    auto history = document::testing::empty_history();
+    document::testing::perform(history, command::edit::RenameProject{name});
+    auto created = document::create_project(std::make_unique<document::VersionedHistory>(std::move(history)),
+                                            document::new_identity_text(), 7, place);
+    ASSERT_TRUE(created) << document::describe_error(created.error());
+}
+
+// The studio's fakes of the other services, with the real home over the
+// six folders of `folder/home`.
+struct HomeFixture {
+    studio::testing::StudioFixture base;
+    std::filesystem::path root = base.folder / "home";
+    document::HomeFolders folders{root / "projects", root / "deleted-projects", root / "settings",
+                                  root / "local",    root / "cache",            root / "journal"};
+    HomeStart start{folders, std::nullopt, std::nullopt, std::nullopt, false, "en"};
+    std::optional<StudioHome> home;
+
+    std::expected<std::unique_ptr<studio::Studio>, std::string> open() {
+        home.emplace(start);
+        auto environment = base.environment();
+        environment.home = &*home;
+        return studio::Studio::open({}, environment);
+    }
+    std::filesystem::path settings_file() const { return folders.settings / "settings.json"; }
+};
+
+}  // namespace studio_home_test
+
+TEST(StudioHome, AnEmptyHomeStartsWithDefaultsAndAnUntitledProject) {
+    studio_home_test::HomeFixture fixture;
+    auto studio = fixture.open();
+    ASSERT_TRUE(studio.has_value()) << studio.error();
+    EXPECT_TRUE(fixture.home->first_start());
+    EXPECT_EQ((*studio)->settings, studio::Settings{});
+    EXPECT_FALSE((*studio)->project_open);
+    ASSERT_NE((*studio)->song(), nullptr);
+    EXPECT_TRUE(studio::testing::statuses(**studio).empty());
+    EXPECT_FALSE(std::filesystem::exists(fixture.settings_file())) << "nothing is written without a change";
+    EXPECT_EQ((*studio)->theme.themes.size(), 4u);
+}
+
+TEST(StudioHome, WithoutAHomeFolderTheStartFails) {
+    studio_home_test::HomeFixture fixture;
+    fixture.start.folders.reset();
+    auto studio = fixture.open();
+    ASSERT_FALSE(studio.has_value());
+    EXPECT_EQ(studio.error(), "the system names no home folder for the studio");
+}
+
+TEST(StudioHome, ADamagedSettingsFileIsSetAsideWithANote) {
+    using studio_home_test::file_text;
+    studio_home_test::HomeFixture fixture;
+    studio_home_test::write_text(fixture.settings_file(), R"({"format": 1, "count_in_bars": 256})");
+    auto studio = fixture.open();
+    ASSERT_TRUE(studio.has_value()) << studio.error();
+    EXPECT_FALSE(fixture.home->first_start());
+    EXPECT_EQ((*studio)->settings, studio::Settings{});
+    const std::filesystem::path aside = fixture.folders.settings / "settings.json.damaged";
+    EXPECT_EQ(file_text(aside), R"({"format": 1, "count_in_bars": 256})");
+    EXPECT_FALSE(std::filesystem::exists(fixture.settings_file()));
+    const auto notes = studio::testing::statuses(**studio);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with("the settings are damaged: ")) << notes[0];
+    EXPECT_TRUE(notes[0].ends_with("; the old file is kept as " + aside.string())) << notes[0];
+}
+
+TEST(StudioHome, ANewerSettingsFileStaysUntouchedThroughEverySave) {
+    using studio_home_test::file_text;
+    studio_home_test::HomeFixture fixture;
+    const std::string newer = R"({"format": 2, "oldest_reader_format": 2})";
+    studio_home_test::write_text(fixture.settings_file(), newer);
+    auto studio = fixture.open();
+    ASSERT_TRUE(studio.has_value()) << studio.error();
+    (*studio)->settings.technical_details = true;
+    (*studio)->save_settings();
+    EXPECT_EQ(file_text(fixture.settings_file()), newer);
+    const auto notes = studio::testing::statuses(**studio);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0],
+              "the settings were made with a newer Morvalet; this one leaves them as they are and starts with its "
+              "own");
+    EXPECT_EQ(notes[1], "The settings could not be saved: made with a newer Morvalet");
+}
+
+TEST(StudioHome, AnInstrumentsFolderFromTheCommandLineIsSavedOnlyWhenItDiffers) {
+    using studio_home_test::file_text;
+    studio_home_test::HomeFixture fixture;
+    studio::Settings saved;
+    saved.instruments_folder = "/srv/instruments";
+    ASSERT_TRUE(settings::write_file(saved, fixture.settings_file()).has_value());
+    const auto before = std::filesystem::last_write_time(fixture.settings_file());
+    fixture.start.instruments = "/srv/instruments/";
+    {
+        auto studio = fixture.open();
+        ASSERT_TRUE(studio.has_value()) << studio.error();
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(fixture.settings_file()), before);
+
+    fixture.start.instruments = "/srv/other";
+    auto studio = fixture.open();
+    ASSERT_TRUE(studio.has_value()) << studio.error();
+    EXPECT_EQ((*studio)->settings.instruments_folder, std::filesystem::path("/srv/other"));
+    EXPECT_NE(file_text(fixture.settings_file()).find("\"instruments_folder\": \"/srv/other\""), std::string::npos);
+}
+
+TEST(StudioHome, AProjectNamedAtTheStartOpensIsRememberedAndSavedOnLeaving) {
+    studio_home_test::HomeFixture fixture;
+    const std::filesystem::path folder = fixture.folders.projects / "song";
+    studio_home_test::make_project(folder, "Tuesday");
+    fixture.start.project = folder;
+    auto opened = fixture.open();
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    studio::Studio& studio = **opened;
+    EXPECT_TRUE(studio.project_open);
+    ASSERT_NE(studio.song(), nullptr);
+    EXPECT_EQ(studio.song()->name, "Tuesday");
+    ASSERT_EQ(studio.recent_projects.size(), 1u);
+    EXPECT_EQ(studio.recent_projects[0].name, "Tuesday");
+    auto [recent, note] = document::read_recent_projects(fixture.folders.local / "recent-projects.json");
+    EXPECT_EQ(recent, studio.recent_projects);
+
+    ASSERT_TRUE(studio.apply_edit(command::edit::RenameProject{"Wednesday"}));
+    EXPECT_EQ(studio.last_changes.back(), "Rename project");
+    EXPECT_EQ(fixture.home->leave_project(studio), std::nullopt);
+    studio::testing::collect_until_done(studio);
+
+    auto read = document::read_project(folder, 9, document::load_project_history);
+    ASSERT_TRUE(read) << document::describe_error(read.error());
+    EXPECT_EQ(read->history->current_song().name, "Wednesday");
+}
+
+TEST(StudioHome, AProjectThatCannotBeOpenedLeavesANoteAndAnUntitledProject) {
+    studio_home_test::HomeFixture fixture;
+    fixture.start.project = fixture.root / "nowhere";
+    auto studio = fixture.open();
+    ASSERT_TRUE(studio.has_value()) << studio.error();
+    EXPECT_FALSE((*studio)->project_open);
+    const auto notes = studio::testing::statuses(**studio);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with((fixture.root / "nowhere").string() + ": ")) << notes[0];
+}
+
+}  // namespace morvalet::home
