@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "application/home/settings_file.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
@@ -173,6 +177,67 @@ TEST(StudioHome, AProjectThatCannotBeOpenedLeavesANoteAndAnUntitledProject) {
     const auto notes = studio::testing::statuses(**studio);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_TRUE(notes[0].starts_with((fixture.root / "nowhere").string() + ": ")) << notes[0];
+}
+
+TEST(StudioHome, LeavingCancelsTheProjectsJobsAndWaitsForTheRestUpToItsLimit) {
+    studio_home_test::HomeFixture fixture;
+    const std::filesystem::path folder = fixture.folders.projects / "song";
+    studio_home_test::make_project(folder, "Tuesday");
+    fixture.start.project = folder;
+    auto opened = fixture.open();
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    studio::Studio& studio = **opened;
+    studio::testing::collect_until_done(studio);
+    const std::string identity = studio.project.open->identity();
+
+    // An import that stops when asked, and a take that keeps being stored
+    // until the test lets it go.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    studio.start_file_job(studio::FileJobStart{{"process-importing", {{"name", "Live Set"}}}, {true, true, false, true},
+                                               identity, true},
+                          [](processes::Process& process) {
+                              while (!process.asked_to_stop())
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                              return studio::FileJobResult{studio::job_result::Tidied{}};
+                          });
+    studio.start_file_job(studio::FileJobStart{{"process-saving-take", {}}, {true, false, false, true}, identity, false},
+                          [release](processes::Process&) {
+                              while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                              return studio::FileJobResult{studio::job_result::Tidied{}};
+                          });
+    fixture.home->set_leaving_wait_limit(std::chrono::milliseconds(200));
+    // The fixture's clock stands still; leaving measures its limit on a real one.
+    studio.clocks.monotonic = [] { return std::chrono::steady_clock::now(); };
+    EXPECT_EQ(fixture.home->leave_project(studio), "a take is still being stored");
+    const auto notes = studio::testing::statuses(studio);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.back(), "Cancelled when the project was closed: Importing Live Set");
+
+    release->store(true);
+    EXPECT_EQ(fixture.home->leave_project(studio), std::nullopt);
+    EXPECT_TRUE(studio.jobs.entries.empty());
+}
+
+TEST(StudioHome, TheRecentListKeepsTheTwelveNewestWithTheOpenedProjectFirst) {
+    studio_home_test::HomeFixture fixture;
+    document::RecentList older;
+    for (int i = 0; i < 12; ++i)
+        older.push_back({fixture.root / ("old-" + std::to_string(i)), "Old", 1000 + static_cast<std::uint64_t>(i)});
+    const std::filesystem::path list = fixture.folders.local / "recent-projects.json";
+    ASSERT_TRUE(document::write_recent_projects(older, list));
+    const std::filesystem::path folder = fixture.folders.projects / "song";
+    studio_home_test::make_project(folder, "Tuesday");
+    fixture.start.project = folder;
+    auto opened = fixture.open();
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+
+    auto [recent, note] = document::read_recent_projects(list);
+    ASSERT_EQ(recent.size(), 12u);
+    EXPECT_EQ(recent[0].folder, folder);
+    EXPECT_EQ(recent[0].name, "Tuesday");
+    EXPECT_EQ(recent[0].opened, studio::testing::fixture_now_ms);
+    EXPECT_EQ(recent[1].folder, older[0].folder);
+    EXPECT_EQ(recent[11].folder, older[10].folder);
 }
 
 }  // namespace morvalet::home
