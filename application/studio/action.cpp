@@ -19,6 +19,9 @@ std::string argument_text(const CommandArgument& argument) {
         std::string operator()(const CommandArgument::Track& t) const { return "track " + id_text(t.track); }
         std::string operator()(const CommandArgument::Process& p) const { return fmt::format("process {}", p.id); }
         std::string operator()(const CommandArgument::Bookmark& b) const { return fmt::format("bookmark {}", b.index); }
+        std::string operator()(const CommandArgument::SettingsChange& c) const {
+            return fmt::format("settings change {} {} {}", c.kind, c.value, c.scale);
+        }
         std::string operator()(const CommandArgument::NewTrack& n) const {
             struct {
                 std::string operator()(const NewTrackInstrument::Synth& s) const {

@@ -60,6 +60,14 @@ struct Bookmark {
     std::size_t index = 0;  // "history.try-again-from": in the history's list of bookmarks
     friend bool operator==(const Bookmark&, const Bookmark&) = default;
 };
+// "settings.change": the kind of change (0 to 16), its value (a choice or
+// flag read unsigned, a step read signed) and, for kind 1, the scale.
+struct SettingsChange {
+    std::uint8_t kind = 0;
+    std::uint8_t value = 0;
+    float scale = 0;
+    friend bool operator==(const SettingsChange&, const SettingsChange&) = default;
+};
 }  // namespace command_argument
 
 struct CommandArgument {
@@ -68,8 +76,11 @@ struct CommandArgument {
     using Process = command_argument::Process;
     using NewTrack = command_argument::NewTrack;
     using Bookmark = command_argument::Bookmark;
-    std::variant<Position, Track, Process, NewTrack, Bookmark> value;
+    using SettingsChange = command_argument::SettingsChange;
+    std::variant<Position, Track, Process, NewTrack, Bookmark, SettingsChange> value;
     friend bool operator==(const CommandArgument&, const CommandArgument&) = default;
 };
+
+using SettingsChange = command_argument::SettingsChange;
 
 }  // namespace morvalet::studio
