@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "application/home/home_lists.hpp"
+#include "application/home/project_life.hpp"
 #include "application/home/settings_file.hpp"
 #include "application/home/sleep_inhibit.hpp"
 #include "application/home/themes.hpp"
@@ -169,19 +170,9 @@ std::expected<studio::HomePrepared, std::string> StudioHome::prepare_home(
         }
     }
     if (!prepared.project.open) {
-        model::IdAllocator ids{prepared.replica, 1};
-        auto song = model::new_project(ids);
-        std::optional<versioning::History> history;
-        if (song) {
-            auto assembled = versioning::assemble_history(
-                versioning::StoredPart{std::move(*song), prepared.replica, std::nullopt, {}}, prepared.replica, {}, {},
-                {}, {});
-            if (assembled) history = std::move(*assembled);
-        }
-        if (!history) return std::unexpected(std::string("an empty project could not be made"));
-        prepared.project.open = document::OpenProject::create(
-            std::make_unique<document::VersionedHistory>(std::move(*history)), prepared.scratch_folder,
-            prepared.processes);
+        auto untitled = application::untitled_project(prepared.replica, prepared.scratch_folder, prepared.processes);
+        if (!untitled) return std::unexpected(std::string("an empty project could not be made"));
+        prepared.project.open = std::move(*untitled);
     }
 
     auto [recent, recent_note] = document::read_recent_projects(folders.local / "recent-projects.json");
@@ -258,7 +249,11 @@ void StudioHome::studio_opened(studio::Studio& studio) {
 }
 
 void StudioHome::open_demo(studio::Studio& studio) {
-    if (!build_demo) return;
+    if (!build_demo) {
+        studio.push_status(
+            studio.format("status-demo-not-built", {{"reason", "the demo song is not part of this build"}}));
+        return;
+    }
     const std::uint64_t now = studio.clocks.wall_milliseconds();
     auto demo = build_demo(studio.replica, now);
     if (!demo) {

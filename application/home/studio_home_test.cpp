@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "application/home/project_life.hpp"
 #include "application/home/settings_file.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "document/opened_project.hpp"
@@ -238,6 +239,38 @@ TEST(StudioHome, TheRecentListKeepsTheTwelveNewestWithTheOpenedProjectFirst) {
     EXPECT_EQ(recent[0].opened, studio::testing::fixture_now_ms);
     EXPECT_EQ(recent[1].folder, older[0].folder);
     EXPECT_EQ(recent[11].folder, older[10].folder);
+}
+
+TEST(StudioHome, ClosingPutsAnUntitledProjectInPlaceAndOnlyWhenARealOneIsOpen) {
+    studio_home_test::HomeFixture fixture;
+    const std::filesystem::path folder = fixture.folders.projects / "song";
+    studio_home_test::make_project(folder, "Tuesday");
+    fixture.start.project = folder;
+    auto opened = fixture.open();
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    studio::Studio& studio = **opened;
+    ASSERT_TRUE(studio.project_open);
+
+    EXPECT_TRUE(application::close_project_command(studio));
+    EXPECT_FALSE(studio.project_open);
+    ASSERT_NE(studio.song(), nullptr);
+    EXPECT_NE(studio.song()->name, "Tuesday");
+    EXPECT_FALSE(studio.project.open->save_folder().has_value()) << "the untitled project is never saved";
+    ASSERT_EQ(studio.recent_projects.size(), 1u);
+    EXPECT_EQ(studio.recent_projects[0].folder, folder);
+
+    EXPECT_FALSE(application::close_project_command(studio));
+    EXPECT_EQ(studio.recent_projects.size(), 1u);
+}
+
+TEST(StudioHome, WithoutADemoSongTheDemoCommandSaysSo) {
+    studio_home_test::HomeFixture fixture;
+    auto opened = fixture.open();
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    application::open_demo(**opened);
+    EXPECT_EQ(studio::testing::statuses(**opened).back(),
+              "The demo could not be built: the demo song is not part of this build");
+    EXPECT_FALSE((*opened)->project_open);
 }
 
 }  // namespace morvalet::home
