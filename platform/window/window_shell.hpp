@@ -164,8 +164,10 @@ public:
 class EventLoop {
 public:
     virtual ~EventLoop() = default;
-    // Wayland when WAYLAND_DISPLAY or WAYLAND_SOCKET is set and it serves,
-    // X11 when DISPLAY is set; the shell's text otherwise.
+    // X11 when DISPLAY is set (on a Wayland desktop too, through its X11
+    // server); this build serves no Wayland of its own, so WAYLAND_DISPLAY or
+    // WAYLAND_SOCKET alone gives the shell's text saying so; with none of
+    // the three set, the shell's text naming them.
     static ShellResult<std::unique_ptr<EventLoop>> create();
     virtual ShellResult<std::shared_ptr<Window>> create_window(const WindowAttributes& attributes) = 0;
     virtual ShellResult<std::unique_ptr<Clipboard>> open_clipboard() = 0;

@@ -187,9 +187,15 @@ bool X11Selection::handle_event(const xcb_generic_event_t& event) {
         transfer->last_step = std::chrono::steady_clock::now();
         // The empty piece that ends the text has just been written.
         if (length == 0) {
-            const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-            xcb_change_window_attributes(xcb, transfer->requestor, XCB_CW_EVENT_MASK, &none);
+            const xcb_window_t requestor = transfer->requestor;
             transfers_.erase(transfer);
+            // Stop watching the reader's window once none of its transfers
+            // is left.
+            if (std::none_of(transfers_.begin(), transfers_.end(),
+                             [&](const Transfer& t) { return t.requestor == requestor; })) {
+                const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+                xcb_change_window_attributes(xcb, requestor, XCB_CW_EVENT_MASK, &none);
+            }
         }
         xcb_flush(xcb);
         return true;

@@ -7,6 +7,10 @@ namespace morvalet::window_shell {
 
 XlibDisplay open_xlib_display(const char* name) {
     XlibDisplay opened;
+    // EGL may use the display on the graphics thread while the loop runs on
+    // the main one.
+    static const bool threads = XInitThreads() != 0;
+    (void)threads;
     opened.display = XOpenDisplay(name);
     if (opened.display == nullptr) return opened;
     // Every event is read through xcb; Xlib only lends its Display to EGL.
