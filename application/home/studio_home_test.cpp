@@ -14,7 +14,9 @@
 #include "application/home/project_life.hpp"
 #include "application/home/settings_file.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "diagnostics/crash_store.hpp"
 #include "document/opened_project.hpp"
+#include "playback/instruments_source.hpp"
 #include "document/project_history.hpp"
 #include "document/random_id.hpp"
 #include "document/recent_projects.hpp"
@@ -271,6 +273,54 @@ TEST(StudioHome, WithoutADemoSongTheDemoCommandSaysSo) {
     EXPECT_EQ(studio::testing::statuses(**opened).back(),
               "The demo could not be built: the demo song is not part of this build");
     EXPECT_FALSE((*opened)->project_open);
+}
+
+TEST(StudioHome, CrashReportsOfEarlierRunsWaitForTheQuestionUnlessNeverSent) {
+    const std::pair<const char*, std::size_t> cases[] = {{"ask", 1}, {"never", 0}};
+    for (const auto& [answer, waiting] : cases) {
+        SCOPED_TRACE(answer);
+        studio_home_test::HomeFixture fixture;
+        studio::Settings settings;
+        settings.crash_reports = answer;
+        ASSERT_TRUE(settings::write_file(settings, fixture.settings_file()).has_value());
+        auto report = diagnostics::CrashReport::create(diagnostics::Crashed::unknown(), {}, {}, 0);
+        ASSERT_TRUE(crash::store_report(fixture.folders.journal, report));
+        auto studio = fixture.open();
+        ASSERT_TRUE(studio.has_value()) << studio.error();
+        EXPECT_EQ((*studio)->crash_reports.waiting.size(), waiting);
+        EXPECT_EQ(crash::list_reports(fixture.folders.journal).size(), 1u) << "nothing is deleted at start";
+    }
+}
+
+TEST(StudioHome, TheInstrumentsComeFromTheSettingsOrTheCatalogueOnTheWeb) {
+    using Source = morvalet::settings::InstrumentSource;
+    struct Case {
+        std::optional<std::filesystem::path> folder;
+        std::optional<std::string> source;
+        std::optional<Source> expected_source;
+        bool local_folder;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt,
+         Source{Source::Web{std::string(morvalet::settings::built_in_instruments_source)}}, true},
+        {"/srv/instruments", std::nullopt, std::nullopt, false},
+        {std::nullopt, "   ", std::nullopt, true},
+        {std::nullopt, " /srv/catalogue ", Source{Source::Folder{"/srv/catalogue"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.value_or("no source"));
+        studio_home_test::HomeFixture fixture;
+        studio::Settings settings;
+        settings.instruments_folder = c.folder;
+        settings.instruments_source = c.source;
+        ASSERT_TRUE(settings::write_file(settings, fixture.settings_file()).has_value());
+        auto studio = fixture.open();
+        ASSERT_TRUE(studio.has_value()) << studio.error();
+        ASSERT_TRUE((*studio)->instruments.has_value());
+        EXPECT_EQ((*studio)->instruments->source(), c.expected_source);
+        EXPECT_EQ((*studio)->instruments->folder(),
+                  c.local_folder ? fixture.folders.local / "instruments" : *c.folder);
+    }
 }
 
 }  // namespace morvalet::home
