@@ -1,0 +1,57 @@
+#pragma once
+// The views of the window's fixed bands and of panes whose view is not
+// there: the top bar with the transport, the offer card, and a placeholder
+// that names what the pane would show.
+#include <string>
+#include <string_view>
+
+#include "render/geometry.hpp"
+#include "views/interface/view.hpp"
+#include "views/transport.hpp"
+
+namespace morvalet::studio {
+struct OfferCard;
+}
+
+namespace morvalet::shell {
+
+// A pane whose view is not built: the message, centred.
+class PlaceholderView final : public views::View {
+public:
+    explicit PlaceholderView(std::string message_id) : message_id(std::move(message_id)) {}
+    void draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) override;
+    void pointer(const views::ViewModel&, const views::PointerEvent&, render::Rect, views::Actions&) override {}
+    std::string message_id;  // "view-devices", "view-launcher", "view-not-built"
+};
+
+// The top bar: the transport buttons, the position and tempo, undo and
+// redo, the project's name and the commands button, laid out by the
+// transport's own geometry.
+class TopBarView final : public views::View {
+public:
+    void draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) override;
+    void pointer(const views::ViewModel& model, const views::PointerEvent& event, render::Rect rect,
+                 views::Actions& actions) override;
+    views::HoverHelp hover_help(const views::ViewModel& model, render::Rect rect, float x, float y) override;
+    // A value drag of the tempo ends and its value goes back.
+    void drag_ended(const views::ViewModel& model, views::Actions& actions) override;
+    // Losing the key focus ends the name edit, keeping a name that is not
+    // blank.
+    void hover_changed(bool hovered, views::Actions& actions) override;
+
+    views::TransportBar bar;
+    std::optional<render::Rect> pressed;  // the button pressed and not yet released
+};
+
+// The offer card: its title, its sentence and its two answers.
+class OfferView final : public views::View {
+public:
+    void draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) override;
+    void pointer(const views::ViewModel& model, const views::PointerEvent& event, render::Rect rect,
+                 views::Actions& actions) override;
+    // The answers' boxes inside the card.
+    static render::Rect accept_box(render::Rect card);
+    static render::Rect decline_box(render::Rect card);
+};
+
+}  // namespace morvalet::shell

@@ -1,0 +1,246 @@
+#include "application/shell/studio_views.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "application/shell/placeholder_overlays.hpp"
+#include "application/studio/overlay_dialogs.hpp"
+#include "application/studio/studio_ui.hpp"
+#include "model/instrument_settings.hpp"
+#include "model/project.hpp"
+#include "model/records.hpp"
+#include "render/measure.hpp"
+#include "render/theme.hpp"
+
+namespace morvalet::shell {
+
+namespace studio_views_parts {
+
+// A track plays notes through a built-in instrument or a plug-in that
+// plays them.
+bool has_instrument(const model::ProjectRecord& song, model::ObjectId track) {
+    return std::ranges::any_of(song.devices, [&](const auto& entry) {
+        const model::DeviceRecord& device = entry.second;
+        if (device.track != track) return false;
+        switch (device.kind) {
+            case model::DeviceKind::synth:
+            case model::DeviceKind::drums:
+            case model::DeviceKind::sampler: return true;
+            case model::DeviceKind::plugin: return device.plugin && device.plugin->instrument;
+            default: return false;
+        }
+    });
+}
+
+bool same_number(double a, double b) { return std::abs(a - b) < 1e-9; }
+
+// Each dialog's title, by the alternative of its contents.
+constexpr std::string_view dialog_titles[] = {
+    "command-view-palette",     "command-view-settings", "command-view-shortcuts", "command-project-export",
+    "command-project-open",     "command-view-divergences", "command-project-note", "command-view-palette",
+    "command-transport-tempo-change", "crash-report-title", "view-devices", "command-project-import",
+};
+
+bool same_menu(const widgets::OpenMenu& open, const studio::PopupMenu& menu) {
+    if (open.anchor != menu.anchor || open.align_right != menu.align_right) return false;
+    if (open.entries.size() != menu.entries.size()) return false;
+    for (std::size_t i = 0; i < open.entries.size(); ++i)
+        if (open.entries[i].label != menu.entries[i].label) return false;
+    return true;
+}
+
+// The rows of the menu the interface holds, laid out once it changes: a
+// menu opened without the views host gets its rows here.
+widgets::OpenMenu& rows_for(ViewsHost& host, const studio::PopupMenu& menu) {
+    if (!host.menu || !same_menu(*host.menu, menu)) {
+        host.menu.reset();
+        widgets::menu::open(host.menu, host.tooltip, menu, 0);
+    }
+    return *host.menu;
+}
+
+}  // namespace studio_views_parts
+
+StudioViews::StudioViews() = default;
+StudioViews::~StudioViews() = default;
+
+std::optional<model::ObjectId> StudioViews::note_input_track(const model::ProjectRecord& song,
+                                                             std::optional<model::ObjectId> armed,
+                                                             const studio::InterfacePlace& place) const {
+    if (armed && song.tracks.contains(*armed) && studio_views_parts::has_instrument(song, *armed)) return armed;
+    for (const model::ObjectId track : place.tracks)
+        if (song.tracks.contains(track) && studio_views_parts::has_instrument(song, track)) return track;
+    return std::nullopt;
+}
+
+studio::InterfacePlace StudioViews::prune_place(const studio::InterfacePlace& place,
+                                                const model::ProjectRecord& song) const {
+    studio::InterfacePlace kept = place;
+    std::erase_if(kept.tracks, [&](model::ObjectId id) { return !song.tracks.contains(id); });
+    std::erase_if(kept.clips, [&](model::ObjectId id) { return !song.clips.contains(id); });
+    if (kept.editor_clip && !song.clips.contains(*kept.editor_clip)) kept.editor_clip.reset();
+    std::erase_if(kept.notes, [&](model::ObjectId id) {
+        return std::ranges::none_of(song.contents, [&](const auto& entry) {
+            const auto* notes = entry.second.notes();
+            return notes && notes->contains(id);
+        });
+    });
+    return kept;
+}
+
+render::Theme StudioViews::apply_tokens(const studio::ThemeState& theme, bool dark) const {
+    const render::ThemeSide side = dark ? render::ThemeSide::Dark : render::ThemeSide::Light;
+    if (!theme.chosen) return render::theme::builtin(side);
+    for (const render::BuiltinTheme& builtin : render::theme::builtin_themes()) {
+        if (builtin.id != *theme.chosen) continue;
+        render::Theme resolved = render::theme::builtin(side);
+        if (const auto document = render::theme::parse_document(builtin.text))
+            render::theme::apply_tokens(*document, resolved, side);
+        return resolved;
+    }
+    // A theme of the person's own arrives resolved by the home folder.
+    return theme.loaded;
+}
+
+std::optional<std::string> StudioViews::matching_synth_preset(const model::InstrumentSettings::Synth& settings) const {
+    using studio_views_parts::same_number;
+    for (const model::SynthPreset& preset : model::synth_presets())
+        if (preset.waveform == settings.waveform && same_number(preset.cutoff, settings.cutoff) &&
+            same_number(preset.resonance, settings.resonance) &&
+            same_number(preset.filter_envelope_octaves, settings.filter_envelope_octaves) &&
+            same_number(preset.attack, settings.attack) && same_number(preset.decay, settings.decay) &&
+            same_number(preset.sustain, settings.sustain) && same_number(preset.release, settings.release) &&
+            preset.detune == settings.detune)
+            return std::string(preset.title);
+    return std::nullopt;
+}
+
+std::optional<model::ObjectId> StudioViews::first_track_of_kind(const std::vector<const model::TrackRecord*>& tracks,
+                                                                const model::ProjectRecord& song,
+                                                                model::DeviceKind kind) const {
+    for (const auto* track : tracks) {
+        const bool plays = std::ranges::any_of(
+            song.devices, [&](const auto& entry) { return entry.second.track == track->id && entry.second.kind == kind; });
+        if (!plays) continue;
+        for (const auto* clip : model::clips_on_track(song, track->id)) {
+            const auto* content = model::find_content(song, clip->content);
+            if (content && content->notes() && !content->notes()->empty()) return clip->id;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+studio::InterfacePlace StudioViews::selection_from_clip(std::optional<model::ObjectId> clip,
+                                                        const model::ProjectRecord& song) const {
+    studio::InterfacePlace place;
+    if (!clip) return place;
+    const auto* found = model::find_clip(song, *clip);
+    if (!found) return place;
+    place.editor_clip = clip;
+    place.clips = {*clip};
+    place.tracks = {found->track};
+    return place;
+}
+
+studio::InterfacePlace StudioViews::select_everything(const studio::InterfacePlace& place,
+                                                      const model::ProjectRecord& song, bool editor_focused) const {
+    studio::InterfacePlace all = place;
+    const auto* open = place.editor_clip ? model::find_clip(song, *place.editor_clip) : nullptr;
+    const auto* content = open ? model::find_content(song, open->content) : nullptr;
+    if (editor_focused && content && content->notes()) {
+        for (const auto& [id, note] : *content->notes()) all.notes.insert(id);
+        return all;
+    }
+    all.clips.clear();
+    all.notes.clear();
+    for (const auto& [id, clip] : song.clips) all.clips.insert(id);
+    return all;
+}
+
+std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogContents& contents) const {
+    const std::size_t kind = contents.value.index();
+    const std::string_view title =
+        kind < std::size(studio_views_parts::dialog_titles) ? studio_views_parts::dialog_titles[kind] : "view-not-built";
+    return std::make_unique<PlainDialog>(std::string(title));
+}
+
+std::unique_ptr<studio::StartScreen> StudioViews::make_start_screen(std::vector<studio::RecentProjectRow> rows,
+                                                                    std::optional<std::size_t> focused) const {
+    return std::make_unique<PlainStartScreen>(std::move(rows), focused);
+}
+
+std::vector<layout::PlacedPane> StudioViews::laid_out_panes(const studio::StudioUi& ui) const {
+    return arrange(ui).panes;
+}
+
+std::vector<studio::PanelStrip> StudioViews::layout_panels(const studio::StudioUi& ui) const {
+    return shell::layout_panels(ui);
+}
+
+std::optional<render::Rect> StudioViews::divider_drop_rect(const studio::StudioUi& ui) const {
+    return shell::divider_drop_rect(ui, host);
+}
+
+std::optional<views::DropTarget> StudioViews::pane_under_pointer(const studio::StudioUi& ui,
+                                                                 const studio::ViewModel& model, float x,
+                                                                 float y) const {
+    return shell::pane_under_pointer(ui, model, x, y);
+}
+
+void StudioViews::transport_draw(const studio::ViewModel& model, studio::FramePainter& painter, render::Rect band) {
+    host.top_bar->draw(model, painter.views_painter(), band);
+}
+
+void StudioViews::status_bar_draw(const studio::ViewModel& model, studio::FramePainter& painter, render::Rect band) {
+    host.status_bar->draw(model, painter.views_painter(), band);
+}
+
+void StudioViews::offer_draw(const studio::OfferCard&, const studio::ViewModel& model, studio::FramePainter& painter,
+                             render::Rect rect) {
+    host.offer->draw(model, painter.views_painter(), rect);
+}
+
+float StudioViews::text_measure(studio::FramePainter& painter, std::string_view text, float size) const {
+    return render::text::measure(painter.views_painter(), text, render::TextStyle::Ui, size).width;
+}
+
+float StudioViews::menu_measure(const studio::PopupMenu&, studio::FramePainter&, const render::Theme&) const {
+    return menu_width;
+}
+
+float StudioViews::menu_scroll_to(studio::PopupMenu& menu, float width) {
+    return widgets::menu::scroll_to(studio_views_parts::rows_for(host, menu), width);
+}
+
+void StudioViews::menu_draw(const studio::PopupMenu& menu, studio::FramePainter& painter, const render::Theme& theme,
+                            render::Rect placement) {
+    widgets::OpenMenu& rows = studio_views_parts::rows_for(host, menu);
+    rows.rect = placement;
+    widgets::menu::draw(rows, painter.views_painter(), theme, placement);
+}
+
+std::optional<views::HoverHelp> StudioViews::tooltip_due(studio::StudioUi& ui, double frame_time) {
+    auto due = widgets::tooltip::visible(host.tooltip, frame_time);
+    ui.tooltip_pending = host.tooltip.current.has_value() && !host.tooltip.shown;
+    return due;
+}
+
+studio::ShownTooltip StudioViews::tooltip_draw(const views::HoverHelp& tooltip, studio::FramePainter& painter,
+                                               const render::Theme& theme, render::Rect window,
+                                               std::string_view learn_more, bool link_shown) {
+    const widgets::TooltipLayout placed =
+        widgets::tooltip::draw(painter.views_painter(), theme, tooltip, window, learn_more, false);
+    return {placed.rect, link_shown ? placed.link : std::nullopt};
+}
+
+StudioViews* studio_views(studio::StudioUi& ui) {
+    return ui.studio ? dynamic_cast<StudioViews*>(ui.studio->view_services) : nullptr;
+}
+
+ViewsHost* views_host(studio::StudioUi& ui) {
+    StudioViews* views = studio_views(ui);
+    return views ? &views->host : nullptr;
+}
+
+}  // namespace morvalet::shell
