@@ -77,10 +77,15 @@ std::vector<std::uint8_t> read_call(std::string_view member, std::uint32_t seria
     return write_method_call(portal_name, portal_path, settings_interface, member, "ss", body, serial);
 }
 
-std::string match_rule() {
+}  // namespace appearance_thread
+
+std::string change_match_rule() {
+    using namespace appearance_thread;
     return fmt::format("type='signal',interface='{}',member='SettingChanged',arg0='{}',arg1='{}'",
                        settings_interface, appearance_namespace, color_scheme_key);
 }
+
+namespace appearance_thread {
 
 // The messages that matter; false when the thread must end.
 bool handle_message(const BusMessage& message, int writer, const studio::SharedAppearance& shared,
@@ -178,7 +183,7 @@ void follow_bus(std::string_view address, const studio::SharedAppearance& shared
 
     const std::vector<std::uint8_t> hello =
         write_method_call(bus_name, bus_path, bus_name, "Hello", "", {}, hello_serial);
-    const std::string rule = match_rule();
+    const std::string rule = change_match_rule();
     const std::vector<std::uint8_t> match =
         write_method_call(bus_name, bus_path, bus_name, "AddMatch", "s", one_string_body(rule), match_serial);
     if (!send_method_call(writer.get(), hello)) return;

@@ -28,6 +28,9 @@ std::optional<BusSocket> find_bus_socket(std::string_view address);
 // characters, and a line end.
 std::string external_auth_line(unsigned uid);
 
+// The bus's rule that subscribes to changes of the colour scheme.
+std::string change_match_rule();
+
 // The desktop's value as the shared appearance holds it: 1 (prefer dark) is
 // dark, 0 (no preference) and 2 (prefer light) light; none for anything else.
 std::optional<studio::DesktopAppearance> appearance_of_portal_value(std::uint32_t value);
