@@ -41,9 +41,11 @@ std::optional<std::filesystem::path> path_of_file_uri(std::string_view uri);
 
 // Asks the chooser and waits for the person, on the calling thread: the
 // chosen paths (extension ensured for the kinds that save), empty when the
-// person cancelled or the chooser could not be reached or refused.
+// person cancelled or the chooser could not be reached or refused. The
+// session bus unless another bus address is given.
 studio::FileDialogAnswer run_file_dialog(const DialogShape& shape,
-                                         const std::optional<std::filesystem::path>& start_folder);
+                                         const std::optional<std::filesystem::path>& start_folder,
+                                         const std::optional<std::string>& bus_address = std::nullopt);
 
 // Registers the unlisted process "process-file-dialog" and starts the dialog
 // thread; the answer arrives once on the job's channel. When no thread can
