@@ -26,6 +26,7 @@
 #include "document/known_projects.hpp"
 #include "document/machine_identity.hpp"
 #include "document/project_file.hpp"
+#include "document/random_id.hpp"
 #include "document/project_history.hpp"
 #include "document/recent_projects.hpp"
 #include "document/whole_file.hpp"
@@ -72,6 +73,10 @@ bool is_regular_file(const std::filesystem::path& path) {
 }
 
 // The open project's jobs, other than those cancelled when it is left.
+std::uint64_t wall_now_ms_of_system() {
+    return studio::wall_clock_milliseconds(std::chrono::system_clock::now());
+}
+
 bool project_jobs_running(const studio::Studio& studio, const std::string& identity) {
     for (const studio::FileJob& job : studio.jobs.entries)
         if (job.project_identity == identity) return true;
@@ -81,7 +86,44 @@ bool project_jobs_running(const studio::Studio& studio, const std::string& ident
 }  // namespace studio_home
 
 StudioHome::StudioHome(HomeStart start) : start_(std::move(start)) {}
-StudioHome::~StudioHome() = default;
+StudioHome::~StudioHome() {
+    if (!snapshot_scratch_) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(*snapshot_scratch_, ignored);
+}
+
+std::expected<studio::HomePrepared, std::string> StudioHome::prepare_snapshot(
+    const std::shared_ptr<hardware::AudioDevices>&) {
+    studio::HomePrepared prepared;
+    prepared.replica = document::new_random_id();
+    auto scratch = document::new_scratch_path();
+    if (!scratch)
+        return std::unexpected("no temporary folder for the studio: " + document::describe_io_error(scratch.error()));
+    prepared.scratch_folder = std::move(*scratch);
+    snapshot_scratch_ = prepared.scratch_folder;
+    if (build_demo) {
+        auto demo = build_demo(prepared.replica, studio_home::wall_now_ms_of_system());
+        if (!demo) return std::unexpected("the demo could not be built: " + demo.error());
+        prepared.project.open =
+            document::OpenProject::create(std::move(*demo), prepared.scratch_folder, prepared.processes);
+    } else {
+        auto untitled = application::untitled_project(prepared.replica, prepared.scratch_folder, prepared.processes);
+        if (!untitled) return std::unexpected(std::string("an empty project could not be made"));
+        prepared.project.open = std::move(*untitled);
+    }
+    if (default_key_bindings) prepared.key_bindings = default_key_bindings();
+    prepared.localizer =
+        localization::bundles_for_language(studio_home::chosen_language(prepared.settings, start_.system_language));
+    prepared.instruments = instruments::Library::open(start_.instruments, std::nullopt, prepared.processes);
+    auto feeder = feeder::start(prepared.processes);
+    if (!feeder) return std::unexpected(feeder::describe(feeder.error()));
+    // No device table: the snapshot plays nothing.
+    prepared.output.emplace(std::move(*feeder), nullptr);
+    application::list_themes(prepared.theme);
+    application::load_theme(prepared.theme, prepared.settings.theme);
+    opened_at_start_ = true;
+    return prepared;
+}
 
 std::expected<studio::HomePrepared, std::string> StudioHome::prepare_home(
     const studio::StudioOptions&, const std::shared_ptr<hardware::AudioDevices>& devices) {
@@ -90,6 +132,7 @@ std::expected<studio::HomePrepared, std::string> StudioHome::prepare_home(
     opened_at_start_ = false;
     shortcut_at_start_.reset();
 
+    if (start_.snapshot) return prepare_snapshot(devices);
     if (!start_.folders) return std::unexpected(std::string("the system names no home folder for the studio"));
     const document::HomeFolders& folders = *start_.folders;
     studio::HomePrepared prepared;

@@ -35,6 +35,11 @@ struct HomeStart {
     std::optional<std::string> instruments_source;     // --instruments-source
     bool demo_measure = false;                         // --measure without a project: the demo opens
     std::optional<std::string> system_language;        // an offered code, from the environment
+    // The snapshot studio: no home folders at all (`folders` is not read), the
+    // demo song in a scratch folder of its own that goes when the home goes,
+    // default settings and bindings, no audio device, no themes folder, only
+    // the instruments folder given.
+    bool snapshot = false;
 };
 
 // key-bindings.json as read: the bindings to start with and the start note
@@ -54,6 +59,8 @@ public:
     // demo is not built.
     std::function<void(const studio::StudioUi&, studio::ViewModel&)> gather_view_state_with;
     std::function<KeyBindingsRead(const std::filesystem::path& file)> read_key_bindings;
+    // The bindings a studio without a home starts with.
+    std::function<studio::KeyBindings()> default_key_bindings;
     std::function<std::expected<std::unique_ptr<document::ProjectHistory>, std::string>(std::uint64_t replica,
                                                                                          std::uint64_t now_ms)>
         build_demo;
@@ -88,12 +95,17 @@ public:
     // How long leaving waits for the project's jobs (120 seconds).
     void set_leaving_wait_limit(std::chrono::steady_clock::duration limit) { leaving_wait_limit_ = limit; }
 
+    // Without `build_demo` the snapshot studio shows an untitled song.
     // The demo made the open project, after the one open was left; nothing
     // without `build_demo`, "status-demo-not-built" when it fails.
     void open_demo(studio::Studio& studio);
 
 private:
+    std::expected<studio::HomePrepared, std::string> prepare_snapshot(
+        const std::shared_ptr<hardware::AudioDevices>& devices);
+
     HomeStart start_;
+    std::optional<std::filesystem::path> snapshot_scratch_;
     bool first_start_ = false;
     bool opened_at_start_ = false;
     std::optional<std::filesystem::path> shortcut_at_start_;

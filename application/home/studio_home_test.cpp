@@ -323,4 +323,24 @@ TEST(StudioHome, TheInstrumentsComeFromTheSettingsOrTheCatalogueOnTheWeb) {
     }
 }
 
+TEST(StudioHome, TheSnapshotStudioHasNoHomeAndItsScratchFolderGoesWithIt) {
+    studio_home_test::HomeFixture fixture;
+    fixture.start.folders.reset();
+    fixture.start.snapshot = true;
+    std::filesystem::path scratch;
+    {
+        auto studio = fixture.open();
+        ASSERT_TRUE(studio.has_value()) << studio.error();
+        EXPECT_FALSE((*studio)->home.has_value());
+        EXPECT_TRUE((*studio)->project_open);
+        ASSERT_NE((*studio)->song(), nullptr);
+        EXPECT_FALSE((*studio)->theme.folder.has_value());
+        scratch = (*studio)->scratch_folder;
+        EXPECT_TRUE(std::filesystem::is_directory(scratch));
+        EXPECT_TRUE(studio::testing::statuses(**studio).empty());
+    }
+    fixture.home.reset();
+    EXPECT_FALSE(std::filesystem::exists(scratch));
+}
+
 }  // namespace morvalet::home
