@@ -127,7 +127,7 @@ public:
     virtual GpuResult<void> present() = 0;
 };
 
-// A Vulkan surface of the window (or a headless one) on `device`, which
+// A Vulkan surface of the window on `device`, which
 // must have been opened for it. Owns the surface handle from here on.
 std::expected<std::unique_ptr<Surface>, std::string> make_vulkan_surface(const GpuInstance& instance,
                                                                          std::shared_ptr<Device> device,
@@ -150,7 +150,7 @@ struct Graphics {
 };
 
 // What a window surface is made from: the window's own maker by default
-// (Window::create_vulkan_surface); tests make headless ones.
+// (Window::create_vulkan_surface); tests may give their own.
 using SurfaceMaker = std::function<std::expected<VkSurfaceKHR, std::string>(VkInstance)>;
 
 // The device job's work, on its thread: the device, its watch, the surface

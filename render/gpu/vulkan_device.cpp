@@ -97,6 +97,7 @@ struct VulkanTexture final : Texture, Owned {
     VkImage image = VK_NULL_HANDLE;
     VkDeviceMemory memory = VK_NULL_HANDLE;
     VkImageLayout layout = VK_IMAGE_LAYOUT_UNDEFINED;
+    bool borrowed = false;  // a swap chain's image: not destroyed here
 };
 
 struct VulkanView final : TextureView, Owned {
@@ -688,7 +689,7 @@ VulkanBuffer::~VulkanBuffer() {
     if (memory) vkFreeMemory(device->device, memory, nullptr);
 }
 VulkanTexture::~VulkanTexture() {
-    if (image) vkDestroyImage(device->device, image, nullptr);
+    if (image && !borrowed) vkDestroyImage(device->device, image, nullptr);
     if (memory) vkFreeMemory(device->device, memory, nullptr);
 }
 VulkanView::~VulkanView() {
@@ -836,6 +837,16 @@ std::optional<VulkanHandles> vulkan_handles(const Device& device) {
     const auto* vk = dynamic_cast<const VulkanDevice*>(&device);
     if (vk == nullptr) return std::nullopt;
     return VulkanHandles{vk->physical, vk->device, vk->queue, vk->family};
+}
+
+GpuResult<std::shared_ptr<Texture>> wrap_vulkan_image(Device& device, VkImage image,
+                                                      const TextureDescriptor& descriptor) {
+    auto* vk = dynamic_cast<VulkanDevice*>(&device);
+    if (vk == nullptr) return std::unexpected(GpuError{GpuError::Kind::Failed, "the device is not a Vulkan one"});
+    auto texture = std::make_shared<VulkanTexture>(descriptor, vk->shared_from_this());
+    texture->image = image;
+    texture->borrowed = true;
+    return std::shared_ptr<Texture>(texture);
 }
 
 }  // namespace morvalet::graphics

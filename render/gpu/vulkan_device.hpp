@@ -32,4 +32,10 @@ struct VulkanHandles {
 };
 std::optional<VulkanHandles> vulkan_handles(const Device& device);
 
+// A texture over an image the device does not own (one of a swap chain's),
+// to draw into through the device; the image is left to its owner when the
+// texture goes. Its contents count as undefined at each use as a target.
+GpuResult<std::shared_ptr<Texture>> wrap_vulkan_image(Device& device, VkImage image,
+                                                      const TextureDescriptor& descriptor);
+
 }  // namespace morvalet::graphics
