@@ -171,11 +171,13 @@ TEST(X11Clipboard, AnswersItsOwnTextAndYieldsToANewerCopy) {
     EXPECT_EQ(opened.clipboard->get_text(), std::nullopt);
 }
 
-// A plain client owning CLIPBOARD that answers only in Latin-1 (STRING), or
-// not at all.
+// A plain client owning CLIPBOARD that answers only in Latin-1 (STRING),
+// with bytes that are not UTF-8 as UTF8_STRING, or not at all.
+enum class OwnerAnswers : std::uint8_t { latin1_only, broken_utf8, nothing };
+
 class RawOwner {
 public:
-    explicit RawOwner(bool answers) : answers_(answers) {
+    explicit RawOwner(OwnerAnswers answers) : answers_(answers) {
         window_ = xcb_generate_id(client_.xcb());
         xcb_create_window(client_.xcb(), XCB_COPY_FROM_PARENT, window_, client_.root(), 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -196,7 +198,7 @@ private:
                 std::this_thread::sleep_for(2ms);
                 continue;
             }
-            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST && answers_) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST && answers_ != OwnerAnswers::nothing) {
                 auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
                 xcb_selection_notify_event_t notify{};
                 notify.response_type = XCB_SELECTION_NOTIFY;
@@ -205,10 +207,15 @@ private:
                 notify.selection = request->selection;
                 notify.target = request->target;
                 notify.property = XCB_ATOM_NONE;
-                if (request->target == XCB_ATOM_STRING) {
+                if (request->target == XCB_ATOM_STRING && answers_ == OwnerAnswers::latin1_only) {
                     const char latin1[] = "caf\xE9";
                     xcb_change_property(client_.xcb(), XCB_PROP_MODE_REPLACE, request->requestor, request->property,
                                         XCB_ATOM_STRING, 8, 4, latin1);
+                    notify.property = request->property;
+                } else if (request->target == client_.atom("UTF8_STRING") && answers_ == OwnerAnswers::broken_utf8) {
+                    const char broken[] = "a\xFF\xC3";
+                    xcb_change_property(client_.xcb(), XCB_PROP_MODE_REPLACE, request->requestor, request->property,
+                                        request->target, 8, 3, broken);
                     notify.property = request->property;
                 }
                 char bytes[32] = {};
@@ -220,20 +227,25 @@ private:
         }
     }
     testing::TestClient client_;
-    bool answers_;
+    OwnerAnswers answers_;
     xcb_window_t window_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
-TEST(X11Clipboard, ReadsLatin1TextAndGivesUpOnASilentOwner) {
+TEST(X11Clipboard, ReadsOtherOwnersTextAsUtf8AndGivesUpOnASilentOne) {
     auto opened = open_clipboard();
     ASSERT_TRUE(opened.clipboard);
     {
-        RawOwner owner(true);
+        RawOwner owner(OwnerAnswers::latin1_only);
         EXPECT_EQ(opened.clipboard->get_text(), "caf\xC3\xA9");
     }
-    RawOwner silent(false);
+    {
+        // Bytes that are not UTF-8 reach the studio as replacement characters.
+        RawOwner owner(OwnerAnswers::broken_utf8);
+        EXPECT_EQ(opened.clipboard->get_text(), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+    }
+    RawOwner silent(OwnerAnswers::nothing);
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(opened.clipboard->get_text(), std::nullopt);
     auto waited = std::chrono::steady_clock::now() - started;
