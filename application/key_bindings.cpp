@@ -179,7 +179,7 @@ std::optional<std::string_view> command_for_key(const studio::KeyBindings& bindi
     return std::nullopt;
 }
 
-void bind(studio::KeyBindings& bindings, std::string_view command_id, const std::optional<Shortcut>& shortcut) {
+void bind_shortcut(studio::KeyBindings& bindings, std::string_view command_id, const std::optional<Shortcut>& shortcut) {
     const std::string id(command_id);
     const bool has_default = bindings.defaults.contains(id);
     if (!shortcut) {
@@ -202,10 +202,10 @@ void bind(studio::KeyBindings& bindings, std::string_view command_id, const std:
 
 void bind_key(studio::KeyBindings& bindings, std::string_view command_id, const std::optional<std::string>& text) {
     if (!text) {
-        bind(bindings, command_id, std::nullopt);
+        bind_shortcut(bindings, command_id, std::nullopt);
         return;
     }
-    if (auto shortcut = parse_shortcut(*text)) bind(bindings, command_id, shortcut);
+    if (auto shortcut = parse_shortcut(*text)) bind_shortcut(bindings, command_id, shortcut);
 }
 
 void reset_key(studio::KeyBindings& bindings, std::string_view command_id) {

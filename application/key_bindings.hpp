@@ -49,7 +49,7 @@ std::optional<std::string_view> command_for_key(const studio::KeyBindings& bindi
 
 // Gives the command the shortcut, taking it away from every other command
 // that has it now; without one the command has no shortcut.
-void bind(studio::KeyBindings& bindings, std::string_view command_id, const std::optional<Shortcut>& shortcut);
+void bind_shortcut(studio::KeyBindings& bindings, std::string_view command_id, const std::optional<Shortcut>& shortcut);
 // The same with the shortcut in its text form, as the shortcuts dialog
 // gives it; a text that names no shortcut changes nothing.
 void bind_key(studio::KeyBindings& bindings, std::string_view command_id, const std::optional<std::string>& text);
