@@ -6,6 +6,7 @@
 #include "application/shell/placeholder_overlays.hpp"
 #include "application/studio/overlay_dialogs.hpp"
 #include "application/studio/studio_ui.hpp"
+#include "model/device.hpp"
 #include "model/instrument_settings.hpp"
 #include "model/project.hpp"
 #include "model/records.hpp"
@@ -16,20 +17,8 @@ namespace morvalet::shell {
 
 namespace studio_views_parts {
 
-// A track plays notes through a built-in instrument or a plug-in that
-// plays them.
 bool has_instrument(const model::ProjectRecord& song, model::ObjectId track) {
-    return std::ranges::any_of(song.devices, [&](const auto& entry) {
-        const model::DeviceRecord& device = entry.second;
-        if (device.track != track) return false;
-        switch (device.kind) {
-            case model::DeviceKind::synth:
-            case model::DeviceKind::drums:
-            case model::DeviceKind::sampler: return true;
-            case model::DeviceKind::plugin: return device.plugin && device.plugin->instrument;
-            default: return false;
-        }
-    });
+    return model::track_instrument(song, track) != nullptr;
 }
 
 bool same_number(double a, double b) { return std::abs(a - b) < 1e-9; }

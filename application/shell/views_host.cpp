@@ -158,6 +158,7 @@ std::optional<render::Rect> content_box(const studio::StudioUi& ui, const Conten
 
 std::optional<views::DropTarget> pane_under_pointer(const studio::StudioUi& ui, const studio::ViewModel& model,
                                                     float x, float y) {
+    if (!model.project) return std::nullopt;
     const auto content = content_at(ui, x, y);
     if (!content || content->kind != Content::Kind::View) return std::nullopt;
     const auto found = ui.views.find(content->view);
