@@ -343,4 +343,28 @@ TEST(StudioHome, TheSnapshotStudioHasNoHomeAndItsScratchFolderGoesWithIt) {
     EXPECT_FALSE(std::filesystem::exists(scratch));
 }
 
+TEST(StudioHome, TheLastChangesAreTheNewestTwentyOldestFirst) {
+    studio_home_test::HomeFixture fixture;
+    const std::filesystem::path folder = fixture.folders.projects / "song";
+    studio_home_test::make_project(folder, "Tuesday");
+    fixture.start.project = folder;
+    auto opened = fixture.open();
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    studio::Studio& studio = **opened;
+    // Five tempo changes, then twenty renames: the tempo changes fall out.
+    for (int i = 0; i < 25; ++i) {
+        fixture.base.wall_ms += 60'000;
+        if (i < 5)
+            ASSERT_TRUE(studio.apply_edit(command::edit::SetTempo{100.0 + i}));
+        else
+            ASSERT_TRUE(studio.apply_edit(command::edit::RenameProject{"Name " + std::to_string(i)}));
+    }
+    EXPECT_EQ(studio.last_changes, std::vector<std::string>(20, "Rename project"));
+    fixture.base.wall_ms += 60'000;
+    ASSERT_TRUE(studio.apply_edit(command::edit::SetTempo{90.0}));
+    ASSERT_EQ(studio.last_changes.size(), 20u);
+    EXPECT_EQ(studio.last_changes.back(), "Set tempo");
+    EXPECT_EQ(studio.last_changes.front(), "Rename project");
+}
+
 }  // namespace morvalet::home
