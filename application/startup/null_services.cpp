@@ -1,0 +1,64 @@
+#include "application/startup/null_services.hpp"
+
+#include "application/studio/action.hpp"
+#include "application/studio/overlay_dialogs.hpp"
+
+namespace morvalet::application {
+
+std::unique_ptr<studio::AccountClient> NoAccountServices::new_account() { return nullptr; }
+void NoAccountServices::start_opening_keeper(studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) {}
+std::vector<studio::AccountEvent> NoAccountServices::handle_account_results(
+    studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) {
+    return {};
+}
+void NoAccountServices::apply_account_event(studio::Studio&, studio::AccountEvent) {}
+void NoAccountServices::start_asking_account(studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&,
+                                             bool) {}
+std::vector<studio::AccountEvent> NoAccountServices::start_forgetting_token(
+    studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) {
+    return {};
+}
+bool NoAccountServices::take_sync_results(std::optional<studio::SyncState>&, studio::Studio&, bool) { return false; }
+std::optional<studio::SyncReport> NoAccountServices::start_sync_when_due(
+    std::optional<studio::SyncState>&, const std::optional<studio::CloudClient>&,
+    const std::shared_ptr<processes::ProcessList>&, std::string_view) {
+    return std::nullopt;
+}
+void NoAccountServices::ask_account_if_due(studio::AccountProjectsSlot&, const studio::CloudClient&,
+                                           const std::shared_ptr<processes::ProcessList>&) {}
+bool NoAccountServices::receive_job_results(studio::AccountProjectsSlot&) { return false; }
+std::optional<studio::DownloadOutcome> NoAccountServices::receive_job_result(studio::AccountProjectsSlot&) {
+    return std::nullopt;
+}
+std::vector<studio::DivergenceRow> NoAccountServices::describe_divergences(const studio::Studio&,
+                                                                           const localization::Localizer&) {
+    return {};
+}
+
+// The studio only asks that a key is there; with no announcement job it is
+// never used.
+std::optional<studio::MasterKey> NoAnnouncementServices::read_master_key() { return studio::MasterKey{}; }
+std::unique_ptr<studio::AnnouncementJob> NoAnnouncementServices::start_announcement_fetch(
+    const std::shared_ptr<processes::ProcessList>&, const studio::MasterKey&, bool, bool) {
+    return nullptr;
+}
+std::optional<std::filesystem::path> NoAnnouncementServices::handle_announcement_action(
+    studio::Studio&, const studio::AnnouncementChoice&) {
+    return std::nullopt;
+}
+void NoAnnouncementServices::take_announcement_results(studio::AnnouncementJob&) {}
+std::optional<announcements::Announcement> NoAnnouncementServices::update_announcement_state(studio::AnnouncementJob&,
+                                                                                              bool, bool) {
+    return std::nullopt;
+}
+
+std::expected<std::unique_ptr<studio::PresenceClient>, std::string> NoPresenceServices::start() {
+    return std::unexpected(std::string("this build has no chat client presence"));
+}
+std::vector<std::filesystem::path> NoPresenceServices::runtime_folders() { return {}; }
+std::vector<std::filesystem::path> NoPresenceServices::candidate_socket_folders(
+    const std::vector<std::filesystem::path>&) {
+    return {};
+}
+
+}  // namespace morvalet::application

@@ -1,0 +1,32 @@
+#include "application/startup/startup_failure.hpp"
+
+#include <unistd.h>
+
+#include "application/dialogs/failure_message.hpp"
+#include "application/startup/system_language.hpp"
+#include "diagnostics/home_mask.hpp"
+#include "diagnostics/journal.hpp"
+#include "platform/process/process.hpp"
+
+namespace morvalet::application {
+
+FailureMessage startup_failure_message(const localization::Localizer& localizer,
+                                       const std::optional<std::filesystem::path>& journal_folder,
+                                       std::string_view reason) {
+    const std::string path =
+        journal_folder ? diagnostics::mask_home_folder((*journal_folder / "journal.log").native()) : std::string();
+    return FailureMessage{localization::format_message(localizer, "startup-failed-title"),
+                          localization::format_message(localizer, "startup-failed-body",
+                                                       {{"reason", reason}, {"path", std::string_view(path)}})};
+}
+
+void show_startup_failure(const std::optional<std::filesystem::path>& journal_folder, std::string_view reason) {
+    journal::write_line(journal::Level::Error, "start", reason);
+    (void)process::write_all(STDERR_FILENO, std::string(reason) + "\n");
+    if (::isatty(STDERR_FILENO)) return;
+    const auto localizer = localization::bundles_for_language(system_language().value_or("en"));
+    const auto message = startup_failure_message(localizer, journal_folder, reason);
+    dialogs::show_failure_message(message.title, message.body);
+}
+
+}  // namespace morvalet::application
