@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -365,6 +366,34 @@ TEST(StudioHome, TheLastChangesAreTheNewestTwentyOldestFirst) {
     ASSERT_EQ(studio.last_changes.size(), 20u);
     EXPECT_EQ(studio.last_changes.back(), "Set tempo");
     EXPECT_EQ(studio.last_changes.front(), "Rename project");
+}
+
+TEST(StudioHome, AProjectFileOpensItsFolderAndAnyOtherFileGoesToTheShortcutHandling) {
+    {
+        studio_home_test::HomeFixture fixture;
+        const std::filesystem::path folder = fixture.folders.projects / "song";
+        studio_home_test::make_project(folder, "Tuesday");
+        std::optional<std::filesystem::path> file;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".morvalet") file = entry.path();
+        ASSERT_TRUE(file.has_value());
+        fixture.start.project = *file;
+        auto studio = fixture.open();
+        ASSERT_TRUE(studio.has_value()) << studio.error();
+        EXPECT_TRUE((*studio)->project_open);
+        EXPECT_EQ((*studio)->song()->name, "Tuesday");
+    }
+    studio_home_test::HomeFixture fixture;
+    const std::filesystem::path midi = fixture.root / "tune.mid";
+    studio_home_test::write_text(midi, "MThd");
+    fixture.start.project = midi;
+    auto studio = fixture.open();
+    ASSERT_TRUE(studio.has_value()) << studio.error();
+    EXPECT_FALSE((*studio)->project_open);
+    const auto& names = *fixture.base.thread_names;
+    EXPECT_NE(std::find(names.begin(), names.end(), "process-opening"), names.end());
+    studio::testing::collect_until_done(**studio);
+    EXPECT_FALSE((*studio)->project_open);
 }
 
 }  // namespace morvalet::home
