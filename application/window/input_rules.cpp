@@ -102,6 +102,7 @@ std::optional<views::Key> key_code_of(std::string_view logical, bool is_characte
             if (name == logical) return key;
         return std::nullopt;
     }
+    if (logical.empty()) return std::nullopt;
     std::size_t at = 0;
     const std::optional<char32_t> first = base::next_code_point(logical, at);
     if (!first) return std::nullopt;
