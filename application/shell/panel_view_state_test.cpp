@@ -1,0 +1,70 @@
+// The panel view state gathered from a studio of the test fixture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "application/shell/panel_view_state.hpp"
+#include "application/shell/views_host.hpp"
+#include "application/studio/studio_ui_fixture_for_tests.hpp"
+
+namespace morvalet::studio {
+namespace panel_view_state_test {
+
+TEST(PanelViewState, OnlyTheStepsOfTheInterfaceScaleReachTheViews) {
+    const std::pair<float, float> cases[] = {
+        {1.23f, 1.0f}, {1.25f, 1.25f}, {0.9f, 0.9f}, {1.5f, 1.5f}, {1.55f, 1.0f}, {0.85f, 1.0f}, {1.25004f, 1.25004f}, {1.2505f, 1.0f},
+        {1.252f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+    };
+    for (const auto& [stored, shown] : cases) EXPECT_EQ(effective_interface_scale(stored), shown) << stored;
+}
+
+TEST(PanelViewState, CopiesTheSwitchesReadingsPanesAndStudioFlags) {
+    testing::InterfaceFixture interface;
+    StudioUi& ui = *interface.ui;
+    shell::ViewsHost host;
+    ui.window = {0, 0, 1600, 1000};
+    ui.studio->settings.technical_details = true;
+    ui.studio->settings.count_in_bars = 2;
+    ui.studio->settings.crash_reports = "never";
+    ui.studio->settings.show_activity_in_discord = true;
+    ui.studio->mono = true;
+    ui.interface_scale = 1.1f;
+    ui.readings = {123456, 60};
+    ui.keyboard_kept = true;
+
+    PanelViewState state = gather_view_state(ui);
+    EXPECT_TRUE(state.settings.technical_details);
+    EXPECT_EQ(state.settings.count_in_bars, 2);
+    EXPECT_EQ(state.settings.crash_reports, "never");
+    EXPECT_TRUE(state.settings.show_activity_in_discord);
+    EXPECT_TRUE(state.mono);
+    EXPECT_FLOAT_EQ(state.interface_scale, 1.1f);
+    EXPECT_EQ(state.transport.memory, 123456u);
+    EXPECT_EQ(state.transport.frames, 60u);
+    EXPECT_TRUE(state.keyboard_kept);
+    EXPECT_TRUE(state.browser_pane);
+    EXPECT_TRUE(state.inspector_pane);
+    EXPECT_FALSE(state.version.empty());
+
+    ViewModel model;
+    fill_view_model(state, model);
+    EXPECT_TRUE(model.mono);
+    EXPECT_TRUE(model.panels.technical_details);
+    EXPECT_TRUE(model.panels.browser_open);
+    EXPECT_TRUE(model.panels.musical_typing);
+    EXPECT_EQ(model.processes.size(), state.processes.size());
+
+    // Without the browser among the window's panes its flag is false, and
+    // the song the view model holds stays.
+    shell::set_panel_open(ui, host, "browser", false);
+    model = ui.view_context(1);
+    const auto* song = model.project;
+    gather_view_state(ui, model);
+    EXPECT_FALSE(model.panels.browser_open);
+    EXPECT_TRUE(model.panels.inspector_open);
+    EXPECT_EQ(model.project, song);
+}
+
+}  // namespace panel_view_state_test
+}  // namespace morvalet::studio

@@ -1,0 +1,120 @@
+// A whole studio frame drawn through the interface with the real view
+// services on software Vulkan, and the services the studio asks of the
+// views outside drawing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "application/shell/studio_views.hpp"
+#include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "model/device.hpp"
+#include "model/project.hpp"
+#include "render/painter.hpp"
+#include "render/testing/offscreen.hpp"
+#include "render/theme.hpp"
+
+namespace morvalet::shell {
+namespace studio_views_test {
+
+using render::Rect;
+
+bool inside(const render::Instance& instance, Rect band) {
+    const float half_height = instance.size[1] / 2;
+    return instance.center[1] - half_height >= band.y - 0.5f &&
+           instance.center[1] + half_height <= band.bottom() + 0.5f && instance.size[0] > 0;
+}
+
+TEST(StudioViews, AFrameDrawsTheTopBarTheStatusBarAndThePanesInTheirBands) {
+    studio::testing::InterfaceFixture interface;
+    studio::StudioUi& ui = *interface.ui;
+    StudioViews views;
+    ui.studio->view_services = &views;
+    ui.studio->resolved_theme = render::theme::builtin(render::ThemeSide::Dark);
+    ui.views.clear();
+    ui.window = {0, 0, 1600, 1000};
+    build_views(ui, views.host);
+
+    auto frame = render::testing::render_offscreen(render::testing::Backend::Vulkan, 1600, 1000, 1,
+                                                   [&](render::Painter& painter) {
+                                                       studio::RenderFramePainter frame_painter(painter);
+                                                       ui.draw_frame(frame_painter, 1.0);
+                                                   });
+    if (!frame) GTEST_SKIP() << frame.error();
+    std::size_t top = 0, status = 0, panes = 0;
+    for (const auto& instance : frame->instances) {
+        if (inside(instance, top_bar_box(ui.window))) ++top;
+        if (inside(instance, status_bar_box(ui.window))) ++status;
+        if (inside(instance, pane_area(ui.window))) ++panes;
+    }
+    // The bar's panel, its buttons and texts; the status bar's strip and
+    // texts; every pane's own drawing.
+    EXPECT_GT(top, 8u);
+    EXPECT_GT(status, 2u);
+    EXPECT_GT(panes, 8u);
+    // The top bar's panel colour shows in the band, the status bar's too.
+    const auto& theme = ui.studio->resolved_theme;
+    const auto pixel = frame->gpu.at(800, 2);
+    EXPECT_NEAR(pixel[0], theme.surface_panel.r * 255, 3);
+    EXPECT_NEAR(pixel[1], theme.surface_panel.g * 255, 3);
+    EXPECT_NEAR(pixel[2], theme.surface_panel.b * 255, 3);
+}
+
+TEST(StudioViews, PruningKeepsOnlyWhatTheSongHolds) {
+    studio::testing::InterfaceFixture interface;
+    StudioViews views;
+    const model::ProjectRecord& song = *interface.ui->studio->song();
+    ASSERT_FALSE(song.clips.empty());
+    const auto& [clip_id, clip] = *song.clips.begin();
+    studio::InterfacePlace place;
+    place.tracks = {clip.track, model::ObjectId{999, 999}};
+    place.clips = {clip_id, model::ObjectId{998, 998}};
+    place.editor_clip = model::ObjectId{997, 997};
+    place.notes = {model::ObjectId{996, 996}};
+    const auto kept = views.prune_place(place, song);
+    EXPECT_EQ(kept.tracks, studio::IdSet{clip.track});
+    EXPECT_EQ(kept.clips, studio::IdSet{clip_id});
+    EXPECT_FALSE(kept.editor_clip.has_value());
+    EXPECT_TRUE(kept.notes.empty());
+
+    // Everything: every clip, or with the editor focused the open clip's
+    // notes.
+    const auto all = views.select_everything({}, song, false);
+    EXPECT_EQ(all.clips.size(), song.clips.size());
+    const auto from_clip = views.selection_from_clip(clip_id, song);
+    EXPECT_EQ(from_clip.editor_clip, clip_id);
+    EXPECT_EQ(from_clip.tracks, studio::IdSet{clip.track});
+    EXPECT_EQ(views.selection_from_clip(model::ObjectId{995, 995}, song), studio::InterfacePlace{});
+}
+
+TEST(StudioViews, PlayedNotesGoToTheArmedTrackWithAnInstrumentElseTheFirstSelectedOne) {
+    studio::testing::InterfaceFixture interface;
+    StudioViews views;
+    const model::ProjectRecord& song = *interface.ui->studio->song();
+    std::optional<model::ObjectId> playing, silent;
+    for (const auto& [id, track] : song.tracks) {
+        if (model::track_instrument(song, id)) {
+            if (!playing) playing = id;
+        } else if (!silent) {
+            silent = id;
+        }
+    }
+    ASSERT_TRUE(playing && silent);
+    studio::InterfacePlace place;
+    place.tracks = {*playing};
+    EXPECT_EQ(views.note_input_track(song, silent, place), playing);
+    EXPECT_EQ(views.note_input_track(song, playing, {}), playing);
+    EXPECT_EQ(views.note_input_track(song, silent, {}), std::nullopt);
+}
+
+TEST(StudioViews, ABuiltInThemeIsResolvedForEachSide) {
+    StudioViews views;
+    studio::ThemeState chosen;
+    EXPECT_EQ(views.apply_tokens(chosen, true), render::theme::builtin(render::ThemeSide::Dark));
+    EXPECT_EQ(views.apply_tokens(chosen, false), render::theme::builtin(render::ThemeSide::Light));
+    chosen.chosen = std::string(render::theme::builtin_themes()[1].id);
+    EXPECT_NE(views.apply_tokens(chosen, true), render::theme::builtin(render::ThemeSide::Dark));
+    EXPECT_NE(views.apply_tokens(chosen, true), views.apply_tokens(chosen, false));
+}
+
+}  // namespace studio_views_test
+}  // namespace morvalet::shell
