@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "application/home/project_life.hpp"
 #include "application/studio/clip_requests.hpp"
 #include "application/studio/overlay_request.hpp"
 #include "application/studio/studio.hpp"
@@ -205,6 +206,10 @@ void project_import(studio::Studio& studio, const Selection&, const Argument&) {
 }
 void project_import_report(studio::StudioUi& ui, const Argument&) { ui.studio->show_import_report(); }
 void project_new(studio::Studio& studio, const Selection&, const Argument&) { studio.new_project(); }
+void project_open_demo(studio::Studio& studio, const Selection&, const Argument&) { application::open_demo(studio); }
+void project_close(studio::Studio& studio, const Selection&, const Argument&) {
+    application::close_project_command(studio);
+}
 void project_export(studio::StudioUi& ui, const Argument&) { open_overlay(ui, OverlayKind::ExportDialog); }
 void project_export_midi(studio::Studio& studio, const Selection&, const Argument&) {
     ask_for_file(studio, FileDialogKind::ExportMidi, {FilePurpose::ExportMidi{}});

@@ -67,6 +67,10 @@ void project_import_audio(studio::Studio& studio, const studio::Selection& selec
     const std::optional<studio::CommandArgument>& argument);
 void project_import(studio::Studio& studio, const studio::Selection& selection,
     const std::optional<studio::CommandArgument>& argument);
+void project_open_demo(studio::Studio& studio, const studio::Selection& selection,
+    const std::optional<studio::CommandArgument>& argument);
+void project_close(studio::Studio& studio, const studio::Selection& selection,
+    const std::optional<studio::CommandArgument>& argument);
 void project_new(studio::Studio& studio, const studio::Selection& selection,
     const std::optional<studio::CommandArgument>& argument);
 void account_send_code(studio::Studio& studio, const studio::Selection& selection,

@@ -104,6 +104,15 @@ TEST(Commands, OnTheStartScreenOnlyThoseUsableWithoutAProjectRun) {
     EXPECT_TRUE(t.studio().project_open);
 }
 
+TEST(Commands, ClosingTheProjectByItsCommandLeavesIt) {
+    testing::CommandsFixture t;
+    ASSERT_TRUE(t.studio().project_open);
+    t.ui->run_command("project.close", std::nullopt);
+    EXPECT_FALSE(t.studio().project_open);
+    const auto log = t.fixture.log->taken();
+    EXPECT_NE(std::find(log.begin(), log.end(), "leave_project"), log.end());
+}
+
 TEST(Commands, AnUnknownIdOrAMissingArgumentIsReportedWithTheShownName) {
     testing::CommandsFixture t;
     const auto cursor = t.studio().cursor;
