@@ -58,8 +58,10 @@ function(morvalet_module)
     if(MORVALET_SANITIZE)
       # The libraries under test carry the sanitizers; the test code itself
       # is left plain, which halves the check build's compile time. The
-      # program still links the sanitizer runtimes.
-      target_compile_options(${label}_tests PRIVATE -fno-sanitize=all)
+      # program still links the sanitizer runtimes. Nor does the test code
+      # carry debug lines (a fifth of its compile time): a failed check names
+      # its own place, and a sanitizer report its functions.
+      target_compile_options(${label}_tests PRIVATE -fno-sanitize=all -g0)
     endif()
     target_compile_definitions(${label}_tests PRIVATE
       MORVALET_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
