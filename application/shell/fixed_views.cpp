@@ -12,6 +12,8 @@
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/interface/view.hpp"
+#include "widgets/text_field.hpp"
+#include "widgets/value.hpp"
 
 namespace morvalet::shell {
 
@@ -100,13 +102,43 @@ void TopBarView::draw(const views::ViewModel& model, render::Painter& painter, r
     painter.draw_text(fmt::format("{:.0f} BPM", fixed_views::tempo_now(model)),
                       {placed.tempo.x + 4, placed.tempo.y, placed.tempo.width - 4, placed.tempo.height},
                       render::TextStyle::Ui, theme.text_primary, size);
-    if (model.project)
-        painter.draw_text(model.project->name, placed.project_name, render::TextStyle::Ui, theme.text_primary, size);
+    if (bar.rename) {
+        bar.rename_width = render::text::measure(painter, bar.rename->text, render::TextStyle::Ui, size).width;
+        widgets::text_field::draw_framed(*bar.rename, painter, theme, placed.project_name, render::TextStyle::Ui);
+    } else if (model.project) {
+        bar.widths[views::transport_width::project_name] =
+            render::text::measure(painter, model.project->name, render::TextStyle::Ui, size).width;
+        painter.draw_text(model.project->name, {placed.project_name.x + 8, placed.project_name.y,
+                                                placed.project_name.width - 16, placed.project_name.height},
+                          render::TextStyle::Ui, theme.text_primary, size);
+    }
 }
 
 void TopBarView::pointer(const views::ViewModel& model, const views::PointerEvent& event, render::Rect rect,
                          views::Actions& actions) {
     const views::TransportLayout placed = transport::layout(bar, model, model.panels, rect);
+    // The tempo follows a drag that began on it, wherever the pointer goes.
+    const bool tempo_dragged = bar.tempo.drag != widgets::DragState::Idle;
+    if (model.project && (tempo_dragged || (event.kind == views::PointerKind::Press &&
+                                            render::Rect::contains(placed.tempo, event.x, event.y)))) {
+        if (!tempo_dragged) bar.tempo.value = fixed_views::tempo_now(model);
+        const auto [result, inside] = widgets::value::drag(bar.tempo, event, placed.tempo, true);
+        transport::push_tempo_result(result, bar.tempo_change, *model.project, actions, bar.tempo.value);
+        return;
+    }
+    if (event.kind == views::PointerKind::Press && !render::Rect::contains(placed.project_name, event.x, event.y))
+        transport::commit_project_name(bar, actions);
+    if (event.kind == views::PointerKind::Press && event.clicks >= 2 && model.project && !bar.rename &&
+        render::Rect::contains(placed.project_name, event.x, event.y)) {
+        // The whole name selected, so typing replaces it.
+        widgets::TextField field;
+        field.text = model.project->name;
+        field.caret = field.text.size();
+        field.anchor = 0;
+        field.focused = true;
+        bar.rename = std::move(field);
+        return;
+    }
     if (event.kind == views::PointerKind::Press) {
         pressed.reset();
         for (const auto& button : fixed_views::top_bar_buttons)
@@ -119,6 +151,20 @@ void TopBarView::pointer(const views::ViewModel& model, const views::PointerEven
         if (placed.*(button.box) == *pressed && render::Rect::contains(*pressed, event.x, event.y))
             actions.push_back(studio::Action{studio::Action::Command{std::string(button.command)}});
     pressed.reset();
+}
+
+bool TopBarView::key(const views::ViewModel&, const views::KeyEvent& event, views::Actions& actions) {
+    if (!bar.rename) return false;
+    switch (widgets::text_field::key(*bar.rename, event, clipboard)) {
+        case widgets::TextFieldResult::Submit: transport::commit_project_name(bar, actions); break;
+        case widgets::TextFieldResult::Cancel: bar.rename.reset(); break;
+        default: break;
+    }
+    return true;
+}
+
+void TopBarNameField::text_input(const views::TextInput& input) {
+    if (top_bar_.bar.rename) widgets::text_field::ime_input(*top_bar_.bar.rename, input);
 }
 
 views::HoverHelp TopBarView::hover_help(const views::ViewModel& model, render::Rect rect, float x, float y) {
@@ -179,9 +225,16 @@ void OfferView::draw(const views::ViewModel& model, render::Painter& painter, re
                       theme.text_primary, size);
 }
 
-void OfferView::pointer(const views::ViewModel&, const views::PointerEvent&, render::Rect, views::Actions&) {
-    // The answers change the presence settings, which the settings change
-    // command carries once it takes them.
+void OfferView::pointer(const views::ViewModel&, const views::PointerEvent& event, render::Rect rect,
+                        views::Actions& actions) {
+    if (event.kind != views::PointerKind::Release) return;
+    std::optional<std::uint8_t> shown;
+    if (render::Rect::contains(accept_box(rect), event.x, event.y)) shown = 1;
+    if (render::Rect::contains(decline_box(rect), event.x, event.y)) shown = 0;
+    if (!shown) return;
+    // Kind 8: whether the activity shows, which also answers the offer.
+    actions.push_back(studio::Action{studio::Action::CommandWithArgument{
+        "settings.change", studio::CommandArgument{studio::SettingsChange{8, *shown, 0}}}});
 }
 
 }  // namespace morvalet::shell

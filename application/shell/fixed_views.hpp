@@ -7,7 +7,9 @@
 
 #include "render/geometry.hpp"
 #include "views/interface/view.hpp"
+#include "application/studio/studio_ui.hpp"
 #include "views/transport.hpp"
+#include "widgets/clipboard.hpp"
 
 namespace morvalet::studio {
 struct OfferCard;
@@ -32,6 +34,8 @@ public:
     void draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) override;
     void pointer(const views::ViewModel& model, const views::PointerEvent& event, render::Rect rect,
                  views::Actions& actions) override;
+    // While the name is typed every key goes to its field.
+    bool key(const views::ViewModel& model, const views::KeyEvent& event, views::Actions& actions) override;
     views::HoverHelp hover_help(const views::ViewModel& model, render::Rect rect, float x, float y) override;
     // A value drag of the tempo ends and its value goes back.
     void drag_ended(const views::ViewModel& model, views::Actions& actions) override;
@@ -41,12 +45,28 @@ public:
 
     views::TransportBar bar;
     std::optional<render::Rect> pressed;  // the button pressed and not yet released
+    widgets::KeptCopyClipboard clipboard;
+};
+
+// The top bar's name field as the interface's own text field: typed text
+// and the input method's composition reach it while the top bar has the
+// key focus.
+class TopBarNameField final : public studio::InterfaceTextField {
+public:
+    explicit TopBarNameField(TopBarView& top_bar) : top_bar_(top_bar) {}
+    bool editing() const override { return top_bar_.bar.rename.has_value(); }
+    void text_input(const views::TextInput& input) override;
+
+private:
+    TopBarView& top_bar_;
 };
 
 // The offer card: its title, its sentence and its two answers.
 class OfferView final : public views::View {
 public:
     void draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) override;
+    // The answers set whether the chat client shows the activity; either
+    // answers the offer.
     void pointer(const views::ViewModel& model, const views::PointerEvent& event, render::Rect rect,
                  views::Actions& actions) override;
     // The answers' boxes inside the card.

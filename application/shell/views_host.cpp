@@ -115,6 +115,7 @@ views::View* view_of(studio::StudioUi& ui, ViewsHost& host, const Content& conte
 
 void build_views(studio::StudioUi& ui, ViewsHost& host) {
     host.width_class = width_class(ui.window.width);
+    if (!ui.text_fields[0]) ui.text_fields[0] = std::make_unique<TopBarNameField>(static_cast<TopBarView&>(*host.top_bar));
     for (const auto& pane : arrange(ui).panes)
         if (!ui.views.contains(pane.view)) ui.views.emplace(pane.view, make_view(pane.view));
 }
@@ -315,6 +316,8 @@ void change_focus_target(studio::StudioUi& ui, ViewsHost& host, const std::optio
         ui.hover = studio::HoverTarget{studio::HoverTarget::Kind::View, target->view};
     } else if (target->kind == Content::Kind::Offer) {
         ui.hover = studio::HoverTarget{studio::HoverTarget::Kind::Offer, {}};
+    } else if (target->kind == Content::Kind::TopBar) {
+        ui.hover = studio::HoverTarget{studio::HoverTarget::Kind::TextFields, {}};
     } else {
         ui.hover = studio::HoverTarget{studio::HoverTarget::Kind::Other, {}};
     }

@@ -330,3 +330,60 @@ TEST(ViewsHost, MenusOpenBelowTheirAnchorOrAboveNearTheBottomAndStayInsideTheWin
 
 }  // namespace views_host_test
 }  // namespace morvalet::shell
+
+namespace morvalet::shell {
+namespace views_host_test {
+
+TEST(ViewsHost, TheProjectNameIsTypedInTheTopBarAndEnterRenamesTheProject) {
+    Window window(1600, 1000);
+    auto& top_bar = static_cast<TopBarView&>(*window.host.top_bar);
+    const auto model = window.ui.view_context(1);
+    const Rect band = top_bar_box(window.ui.window);
+    const Rect name = transport::layout(top_bar.bar, model, model.panels, band).project_name;
+    views::PointerEvent press{views::PointerKind::Press, 2};
+    press.x = name.x + 4;
+    press.y = name.y + 4;
+    change_focus_target(window.ui, window.host, Content{Content::Kind::TopBar, {}});
+    views::Actions actions;
+    top_bar.pointer(model, press, band, actions);
+    ASSERT_TRUE(top_bar.bar.rename.has_value());
+    EXPECT_EQ(top_bar.bar.rename->text, model.project->name);
+
+    // Typed text reaches the field through the interface, replacing the
+    // selected name.
+    window.ui.handle_text_input({views::TextInput::Kind::Typed, "Night drive"}, 1);
+    EXPECT_EQ(top_bar.bar.rename->text, "Night drive");
+    EXPECT_TRUE(top_bar.key(model, {views::Key::Enter}, actions));
+    EXPECT_FALSE(top_bar.bar.rename.has_value());
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(studio::describe(actions[0]).rfind("Edit", 0), 0u) << studio::describe(actions[0]);
+    // Without the field keys go on to the shortcuts.
+    EXPECT_FALSE(top_bar.key(model, {views::Key::Enter}, actions));
+}
+
+TEST(ViewsHost, TheOffersAnswersSetTheActivitySwitch) {
+    OfferView offer;
+    const Rect card{100, 100, 320, 116};
+    const std::pair<Rect, std::uint8_t> answers[] = {{OfferView::accept_box(card), 1}, {OfferView::decline_box(card), 0}};
+    for (const auto& [box, shown] : answers) {
+        views::Actions actions;
+        views::PointerEvent release{views::PointerKind::Release};
+        release.x = box.x + 2;
+        release.y = box.y + 2;
+        offer.pointer({}, release, card, actions);
+        ASSERT_EQ(actions.size(), 1u);
+        const auto* run = std::get_if<studio::Action::CommandWithArgument>(&actions[0].value);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->id, "settings.change");
+        EXPECT_EQ(run->argument, (studio::CommandArgument{studio::SettingsChange{8, shown, 0}}));
+    }
+    views::Actions actions;
+    views::PointerEvent elsewhere{views::PointerKind::Release};
+    elsewhere.x = 110;
+    elsewhere.y = 110;
+    offer.pointer({}, elsewhere, card, actions);
+    EXPECT_TRUE(actions.empty());
+}
+
+}  // namespace views_host_test
+}  // namespace morvalet::shell
