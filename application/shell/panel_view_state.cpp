@@ -71,6 +71,8 @@ PanelViewState gather_view_state(const StudioUi& ui) {
     state.outputs = studio.output_view_data();
 
     const Settings& settings = studio.settings;
+    if (settings.animations <= static_cast<std::uint8_t>(Animations::Off))
+        state.settings.animations = static_cast<Animations>(settings.animations);
     state.settings.technical_details = settings.technical_details;
     state.settings.appearance = settings.appearance;
     state.settings.input_monitoring = settings.input_monitoring;
@@ -80,7 +82,8 @@ PanelViewState gather_view_state(const StudioUi& ui) {
     state.settings.show_notices = settings.show_notices;
     state.settings.show_activity_in_discord = settings.show_activity_in_discord;
     state.settings.show_project_in_discord = settings.show_project_in_discord;
-    state.interface_scale = effective_interface_scale(ui.interface_scale);
+    state.interface_scale = effective_interface_scale(settings.interface_scale);
+    if (settings.language) state.language = localization::find_language(*settings.language);
 
     // Only panes the window shows count, whatever the tree holds.
     for (const auto& pane : shell::arrange(ui).panes) {

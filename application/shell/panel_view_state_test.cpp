@@ -29,7 +29,9 @@ TEST(PanelViewState, CopiesTheSwitchesReadingsPanesAndStudioFlags) {
     ui.studio->settings.crash_reports = "never";
     ui.studio->settings.show_activity_in_discord = true;
     ui.studio->mono = true;
-    ui.interface_scale = 1.1f;
+    ui.studio->settings.interface_scale = 1.1f;
+    ui.studio->settings.animations = 2;
+    ui.studio->settings.language = "de";
     ui.readings = {123456, 60};
     ui.keyboard_kept = true;
 
@@ -40,6 +42,9 @@ TEST(PanelViewState, CopiesTheSwitchesReadingsPanesAndStudioFlags) {
     EXPECT_TRUE(state.settings.show_activity_in_discord);
     EXPECT_TRUE(state.mono);
     EXPECT_FLOAT_EQ(state.interface_scale, 1.1f);
+    EXPECT_EQ(state.settings.animations, Animations::Off);
+    ASSERT_TRUE(state.language.has_value());
+    EXPECT_EQ(state.language->code, "de");
     EXPECT_EQ(state.transport.memory, 123456u);
     EXPECT_EQ(state.transport.frames, 60u);
     EXPECT_TRUE(state.keyboard_kept);
@@ -54,6 +59,12 @@ TEST(PanelViewState, CopiesTheSwitchesReadingsPanesAndStudioFlags) {
     EXPECT_TRUE(model.panels.browser_open);
     EXPECT_TRUE(model.panels.musical_typing);
     EXPECT_EQ(model.processes.size(), state.processes.size());
+
+    // A language that is not offered, like none, leaves the system's.
+    ui.studio->settings.language = "xx";
+    EXPECT_FALSE(gather_view_state(ui).language.has_value());
+    ui.studio->settings.language.reset();
+    EXPECT_FALSE(gather_view_state(ui).language.has_value());
 
     // Without the browser among the window's panes its flag is false, and
     // the song the view model holds stays.

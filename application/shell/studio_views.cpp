@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "application/home/themes.hpp"
 #include "application/shell/placeholder_overlays.hpp"
 #include "application/studio/overlay_dialogs.hpp"
 #include "application/studio/studio_ui.hpp"
@@ -78,17 +79,7 @@ studio::InterfacePlace StudioViews::prune_place(const studio::InterfacePlace& pl
 }
 
 render::Theme StudioViews::apply_tokens(const studio::ThemeState& theme, bool dark) const {
-    const render::ThemeSide side = dark ? render::ThemeSide::Dark : render::ThemeSide::Light;
-    if (!theme.chosen) return render::theme::builtin(side);
-    for (const render::BuiltinTheme& builtin : render::theme::builtin_themes()) {
-        if (builtin.id != *theme.chosen) continue;
-        render::Theme resolved = render::theme::builtin(side);
-        if (const auto document = render::theme::parse_document(builtin.text))
-            render::theme::apply_tokens(*document, resolved, side);
-        return resolved;
-    }
-    // A theme of the person's own arrives resolved by the home folder.
-    return theme.loaded;
+    return application::resolve_theme(theme, !dark);
 }
 
 std::optional<std::string> StudioViews::matching_synth_preset(const model::InstrumentSettings::Synth& settings) const {

@@ -106,12 +106,12 @@ TEST(StudioViews, PlayedNotesGoToTheArmedTrackWithAnInstrumentElseTheFirstSelect
     EXPECT_EQ(views.note_input_track(song, silent, {}), std::nullopt);
 }
 
-TEST(StudioViews, ABuiltInThemeIsResolvedForEachSide) {
+TEST(StudioViews, TheChosenThemeIsResolvedForEachSide) {
     StudioViews views;
     studio::ThemeState chosen;
     EXPECT_EQ(views.apply_tokens(chosen, true), render::theme::builtin(render::ThemeSide::Dark));
     EXPECT_EQ(views.apply_tokens(chosen, false), render::theme::builtin(render::ThemeSide::Light));
-    chosen.chosen = std::string(render::theme::builtin_themes()[1].id);
+    chosen.document = *render::theme::parse_document(render::theme::builtin_themes()[1].text);
     EXPECT_NE(views.apply_tokens(chosen, true), render::theme::builtin(render::ThemeSide::Dark));
     EXPECT_NE(views.apply_tokens(chosen, true), views.apply_tokens(chosen, false));
 }
