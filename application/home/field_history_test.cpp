@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "model/device.hpp"
 
 namespace morvalet::home {
 namespace field_history_test {
@@ -49,6 +50,34 @@ TEST(FieldHistory, OnTheStartScreenThereIsNothingToTell) {
     EXPECT_EQ(texts.last_change({model::ObjectId{1, 1}}), std::nullopt);
     EXPECT_TRUE(texts.earlier_values(field_history_test::volume_of(model::ObjectId{1, 1})).empty());
     EXPECT_TRUE(FieldHistoryTexts().earlier_values(field_history_test::volume_of(model::ObjectId{1, 1})).empty());
+}
+
+TEST(FieldHistory, APluginKnobShowsThePluginsOwnTextWhenTheStudioKnowsIt) {
+    studio::testing::StudioFixture fixture;
+    auto studio = fixture.open();
+    model::PluginIdentity identity;
+    identity.name = "Warm";
+    identity.id = "org.example.warm";
+    identity.knobs = {{"Drive", 0.0, 1.0, 0.5, false, 1}};
+    ASSERT_TRUE(studio->apply_edit(command::edit::AddPlugin{studio::testing::track_named(*studio, "Keys"),
+                                                            command::Placement::last(), identity}));
+    model::ObjectId plugin{};
+    for (const auto& [id, device] : studio->song()->devices)
+        if (device.plugin) plugin = id;
+    const model::ParameterName knob = device::plugin_parameter_name(1);
+    for (double value : {0.25, 0.75}) {
+        fixture.wall_ms += 60'000;
+        ASSERT_TRUE(studio->apply_edit(
+            command::edit::ChangeSetting{plugin, knob, model::ParameterValue::number(value)}));
+    }
+    studio->view_state.knob_texts.insert(plugin, 1, 0.75, "Hot");
+
+    FieldHistoryTexts texts(studio.get());
+    const auto rows = texts.earlier_values(command::Field::device_parameter(plugin, knob));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].label, "Hot");
+    EXPECT_NE(rows[1].label, "Hot");
+    EXPECT_FALSE(rows[1].label.empty());
 }
 
 }  // namespace morvalet::home

@@ -455,3 +455,12 @@ studio::FileJobResult StudioHome::write_import(const document::ReadImport&, cons
 }
 
 }  // namespace morvalet::home
+
+namespace morvalet::application {
+
+bool first_start(const studio::Studio& studio) {
+    const auto* home = dynamic_cast<const home::StudioHome*>(studio.home_services);
+    return home && home->first_start();
+}
+
+}  // namespace morvalet::application

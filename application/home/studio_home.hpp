@@ -115,3 +115,11 @@ private:
 };
 
 }  // namespace morvalet::home
+
+namespace morvalet::application {
+
+// Whether settings.json was not there when this studio started (false for a
+// studio whose home is not the program's own).
+bool first_start(const studio::Studio& studio);
+
+}  // namespace morvalet::application

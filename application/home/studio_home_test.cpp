@@ -74,6 +74,7 @@ TEST(StudioHome, AnEmptyHomeStartsWithDefaultsAndAnUntitledProject) {
     auto studio = fixture.open();
     ASSERT_TRUE(studio.has_value()) << studio.error();
     EXPECT_TRUE(fixture.home->first_start());
+    EXPECT_TRUE(application::first_start(**studio));
     EXPECT_EQ((*studio)->settings, studio::Settings{});
     EXPECT_FALSE((*studio)->project_open);
     ASSERT_NE((*studio)->song(), nullptr);
@@ -97,6 +98,7 @@ TEST(StudioHome, ADamagedSettingsFileIsSetAsideWithANote) {
     auto studio = fixture.open();
     ASSERT_TRUE(studio.has_value()) << studio.error();
     EXPECT_FALSE(fixture.home->first_start());
+    EXPECT_FALSE(application::first_start(**studio));
     EXPECT_EQ((*studio)->settings, studio::Settings{});
     const std::filesystem::path aside = fixture.folders.settings / "settings.json.damaged";
     EXPECT_EQ(file_text(aside), R"({"format": 1, "count_in_bars": 256})");
