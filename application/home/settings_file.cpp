@@ -164,21 +164,27 @@ std::expected<document::JsonObject, std::string> settings_members(const Settings
 
 }  // namespace settings_file
 
-std::expected<std::optional<studio::Settings>, ReadFailure> read_file(const std::filesystem::path& path) {
-    auto bytes = document::read_whole_file(path);
-    if (!bytes) {
-        if (bytes.error().kind == document::IoKind::NotFound) return std::optional<studio::Settings>{};
-        return std::unexpected(ReadFailure{ReadFailure::Unreadable{document::describe_io_error(bytes.error())}});
-    }
-    auto gate = document::check_file_format(*bytes, document::known_file_format);
+std::expected<studio::Settings, ReadFailure> read_text(std::string_view text) {
+    auto gate = document::check_file_format(text, document::known_file_format);
     if (!gate) {
         if (std::holds_alternative<document::FileFormatError::Newer>(gate.error().value))
             return std::unexpected(ReadFailure{ReadFailure::Newer{}});
         const auto* bad = std::get_if<document::FileFormatError::Damaged>(&gate.error().value);
         return std::unexpected(ReadFailure{ReadFailure::Damaged{bad ? bad->reason : document::describe(gate.error())}});
     }
-    auto read = platform::json::read_document(*bytes, settings_file::read_settings);
+    auto read = platform::json::read_document(text, settings_file::read_settings);
     if (!read) return std::unexpected(ReadFailure{ReadFailure::Damaged{platform::json::describe(read.error())}});
+    return std::move(*read);
+}
+
+std::expected<std::optional<studio::Settings>, ReadFailure> read_file(const std::filesystem::path& path) {
+    auto bytes = document::read_whole_file(path);
+    if (!bytes) {
+        if (bytes.error().kind == document::IoKind::NotFound) return std::optional<studio::Settings>{};
+        return std::unexpected(ReadFailure{ReadFailure::Unreadable{document::describe_io_error(bytes.error())}});
+    }
+    auto read = read_text(*bytes);
+    if (!read) return std::unexpected(std::move(read.error()));
     return std::optional<studio::Settings>{std::move(*read)};
 }
 

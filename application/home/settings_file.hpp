@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "application/studio/settings.hpp"
@@ -26,6 +27,9 @@ struct ReadFailure {
 // None when no file is there; the record with defaults filled in; or why it
 // cannot be used.
 std::expected<std::optional<studio::Settings>, ReadFailure> read_file(const std::filesystem::path& path);
+
+// The settings a file's text holds, defaults filled in; damaged or newer.
+std::expected<studio::Settings, ReadFailure> read_text(std::string_view text);
 
 // The text settings.json holds for these settings.
 std::string settings_text(const studio::Settings& settings);
