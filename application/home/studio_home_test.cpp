@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -396,6 +397,30 @@ TEST(StudioHome, AProjectFileOpensItsFolderAndAnyOtherFileGoesToTheShortcutHandl
     EXPECT_NE(std::find(names.begin(), names.end(), "process-opening"), names.end());
     studio::testing::collect_until_done(**studio);
     EXPECT_FALSE((*studio)->project_open);
+}
+
+TEST(StudioHome, ThePluginScanStartsOnlyWithTheHostProgram) {
+    studio_home_test::HomeFixture fixture;
+    const char* before = std::getenv("MORVALET_PLUGIN_HOST");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    ::unsetenv("MORVALET_PLUGIN_HOST");
+    {
+        auto without = fixture.open();
+        ASSERT_TRUE(without.has_value()) << without.error();
+    }
+    const auto& names = *fixture.base.thread_names;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "process-scanning-plugins"), 0);
+    // The scan finds no plug-in files in an empty home, so the host never runs.
+    ::setenv("MORVALET_PLUGIN_HOST", "/bin/false", 1);
+    auto studio = fixture.open();
+    if (kept)
+        ::setenv("MORVALET_PLUGIN_HOST", kept->c_str(), 1);
+    else
+        ::unsetenv("MORVALET_PLUGIN_HOST");
+    ASSERT_TRUE(studio.has_value()) << studio.error();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "process-scanning-plugins"), 1);
+    studio::testing::collect_until_done(**studio);
+    EXPECT_EQ((*studio)->plugin_host, std::filesystem::path("/bin/false"));
 }
 
 }  // namespace morvalet::home
