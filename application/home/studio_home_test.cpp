@@ -19,6 +19,7 @@
 #include "diagnostics/crash_store.hpp"
 #include "document/opened_project.hpp"
 #include "playback/instruments_source.hpp"
+#include "storage/store.hpp"
 #include "document/project_history.hpp"
 #include "document/random_id.hpp"
 #include "document/recent_projects.hpp"
@@ -421,6 +422,33 @@ TEST(StudioHome, ThePluginScanStartsOnlyWithTheHostProgram) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "process-scanning-plugins"), 1);
     studio::testing::collect_until_done(**studio);
     EXPECT_EQ((*studio)->plugin_host, std::filesystem::path("/bin/false"));
+}
+
+TEST(StudioHome, PastedRecordingsAreBroughtIntoThisProjectsStore) {
+    studio_home_test::HomeFixture fixture;
+    StudioHome home(fixture.start);
+    auto source = store::Store::open(fixture.root / "other" / "objects");
+    ASSERT_TRUE(source.has_value());
+    const std::vector<std::uint8_t> bytes(5000, 7);
+    const auto recording = source->write_bytes(bytes);
+    ASSERT_TRUE(recording.has_value());
+
+    studio::PastingJob job;
+    job.objects = fixture.root / "song" / "objects";
+    job.source = fixture.root / "other" / "objects";
+    job.recordings = {*recording};
+    job.position = units::Rational{};
+    processes::Process process({"process-pasting", {}}, {true, true, false, true});
+    const studio::FileJobResult result = home.bring_over_recordings(job, process);
+    ASSERT_TRUE(std::holds_alternative<studio::job_result::PasteReady>(result.value));
+    auto target = store::Store::open(job.objects);
+    ASSERT_TRUE(target.has_value());
+    EXPECT_EQ(target->read_file(*recording).value(), bytes);
+
+    // A recording the source does not hold fails the paste with the store's text.
+    job.recordings = {units::ContentHash{}};
+    const studio::FileJobResult missing = home.bring_over_recordings(job, process);
+    ASSERT_TRUE(std::holds_alternative<studio::job_result::Failed>(missing.value));
 }
 
 }  // namespace morvalet::home
