@@ -341,7 +341,8 @@ void choose_menu_item(studio::StudioUi& ui, ViewsHost& host, std::size_t index) 
     host.menu.reset();
     if (!menu || index >= menu->entries.size()) return;
     const studio::MenuEntry& entry = menu->entries[index];
-    if (entry.disabled) return;
+    // A heading-like entry carries no action, and a disabled one must not act.
+    if (entry.disabled || !entry.action) return;
     ui.actions.push_back(*entry.action);
 }
 

@@ -325,6 +325,14 @@ TEST(ViewsHost, MenusOpenBelowTheirAnchorOrAboveNearTheBottomAndStayInsideTheWin
     open_menu(window.ui, window.host, menu_of({100, 100, 40, 20}, false), 1);
     choose_menu_item(window.ui, window.host, 7);  // not an entry: closes only
     EXPECT_FALSE(window.ui.menu.has_value());
+    // Neither a disabled entry nor one without an action acts.
+    auto menu = menu_of({100, 100, 40, 20}, false);
+    menu.entries[1].action = {};
+    for (const std::size_t index : {0, 1}) {
+        open_menu(window.ui, window.host, menu, 1);
+        choose_menu_item(window.ui, window.host, index);
+        EXPECT_FALSE(window.ui.menu.has_value());
+    }
     EXPECT_EQ(window.ui.actions.size(), 1u);
 }
 
