@@ -16,6 +16,7 @@
 #include "application/home/project_life.hpp"
 #include "application/home/settings_file.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/transport_fixture_for_tests.hpp"
 #include "diagnostics/crash_store.hpp"
 #include "document/opened_project.hpp"
 #include "playback/instruments_source.hpp"
@@ -449,6 +450,15 @@ TEST(StudioHome, PastedRecordingsAreBroughtIntoThisProjectsStore) {
     job.recordings = {units::ContentHash{}};
     const studio::FileJobResult missing = home.bring_over_recordings(job, process);
     ASSERT_TRUE(std::holds_alternative<studio::job_result::Failed>(missing.value));
+}
+
+TEST(StudioHome, LeavingSilencesEveryTracksInstrument) {
+    studio::testing::StudioWithOutput with_output;
+    studio::Studio& studio = *with_output.studio;
+    StudioHome home(HomeStart{});
+    EXPECT_EQ(home.leave_project(studio), std::nullopt);
+    const auto sent = with_output.engine.taken();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(sent.begin(), sent.end(), "kind 14")), studio.song()->tracks.size());
 }
 
 }  // namespace morvalet::home
