@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -247,6 +249,22 @@ TEST(ShowInFileManager, WithoutXdgOpenTheSystemSaysNotFound) {
     auto shown = show_in_file_manager("/home/a/Songs");
     ASSERT_FALSE(shown);
     EXPECT_EQ(describe(shown.error()), "No such file or directory");
+}
+
+TEST(ShowInFileManager, TheWorkingFolderIsNeverSearched) {
+    base::testing::TemporaryFolder here;
+    std::filesystem::create_directories(here / "bin");
+    for (const auto& program : {here / "xdg-open", here / "bin" / "xdg-open"}) {
+        instance_test::write(program, "#!/bin/sh\ntouch " + (here / "ran").native() + "\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(here.path());
+    instance_test::SearchPath path(":.:bin");
+    auto shown = show_in_file_manager("/home/a/Songs");
+    std::filesystem::current_path(before);
+    ASSERT_FALSE(shown);
+    EXPECT_EQ(shown.error().code, ENOENT);
 }
 
 TEST(ShowInFileManager, TheTextIsXdgOpensOneArgument) {
