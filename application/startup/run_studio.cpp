@@ -1,0 +1,71 @@
+#include "application/startup/run_studio.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "application/graphics/graphics_state.hpp"
+#include "application/graphics/start_measurement.hpp"
+#include "application/startup/close_signals.hpp"
+#include "application/startup/studio_services_assembly.hpp"
+#include "application/startup/system_language.hpp"
+#include "application/window/window_handler.hpp"
+#include "diagnostics/journal.hpp"
+#include "platform/process/process.hpp"
+#include "platform/window/window_shell.hpp"
+
+namespace morvalet::application {
+
+base::Status<std::string> run_studio(StudioRun run) {
+    const std::optional<std::string> language = system_language();
+    StudioServices services(home::HomeStart{run.folders, run.options.project, run.options.instruments,
+                                            run.options.instruments_source, run.options.demo_measure, language});
+
+    graphics::StartMeasurement measurement;
+    measurement.on = run.measure;
+    measurement.start = run.start_instant;
+    measurement.print = [](std::string_view line) { (void)process::write_all(STDOUT_FILENO, line); };
+
+    // The watchdog counts from before the loop: a window system that never
+    // gives the loop back still ends the run.
+    if (run.measure) graphics::start_measure_watch(measurement.first_frame_flag);
+
+    // The GPU's instance is made while the loop and the window are.
+    auto graphics = graphics::GraphicsState::start_opening(language.value_or("en"));
+
+    auto loop = window_shell::EventLoop::create();
+    if (!loop) {
+        return base::fail("no window system: " + window_shell::describe(loop.error()) +
+                          "; use --snapshot to render offscreen");
+    }
+
+    // Made after the loop, so it and the window it keeps are dropped first.
+    window::WindowHandler handler;
+    handler.measure = run.measure;
+    handler.start_instant = run.start_instant;
+    handler.measurement = std::move(measurement);
+    handler.graphics = std::move(graphics);
+
+    if (auto heard = listen_for_close_signals(handler.close_signal, (*loop)->waker()); !heard)
+        journal::write_line(journal::Level::Error, "studio", "no way to hear being asked to end: " + heard.error());
+
+    handler.start_request = window::StartRequest{studio::StudioOptions{run.options.link}, services.environment()};
+    handler.window_services = &services.window;
+    handler.hooks = window::system_hooks();
+    if (run.claim) handler.instance_folder = run.claim->folder;
+    // The same rule the home start applies: no settings file yet means the
+    // interface scale is chosen from the monitor once.
+    if (run.folders) {
+        std::error_code error;
+        handler.first_start = !std::filesystem::exists(run.folders->settings / "settings.json", error) && !error;
+    }
+
+    auto ran = (*loop)->run(handler);
+    if (!ran) return base::fail(window_shell::describe(ran.error()));
+    if (handler.failure) return base::fail(*handler.failure);
+    return {};
+}
+
+}  // namespace morvalet::application

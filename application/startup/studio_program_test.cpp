@@ -1,0 +1,202 @@
+// The studio program run as a child process, with a home folder and an
+// environment of the test's own.
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "application/instance/claim.hpp"
+#include "application/instance/window_loop.hpp"
+#include "application/startup/studio_command_line.hpp"
+#include "base/temporary_folder_for_tests.hpp"
+#include "platform/process/process.hpp"
+#include "platform/window/x11_server_for_tests.hpp"
+
+namespace studio_program_test {
+
+struct Ran {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+// The sanitizer settings of the test run, handed on to the child.
+std::vector<std::string> sanitizer_settings() {
+    std::vector<std::string> kept;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) kept.push_back(std::string(name) + "=" + value);
+    return kept;
+}
+
+// Runs the studio program with exactly `environment` (through env -i).
+Ran run_studio_program(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    std::vector<std::string> env_arguments{"-i"};
+    // The test's own settings come last, so they win over the run's.
+    for (auto& setting : sanitizer_settings()) env_arguments.push_back(std::move(setting));
+    env_arguments.insert(env_arguments.end(), environment.begin(), environment.end());
+    env_arguments.push_back(MORVALET_STUDIO_PROGRAM);
+    env_arguments.insert(env_arguments.end(), arguments.begin(), arguments.end());
+    auto child = morvalet::process::Child::start(
+        {"/usr/bin/env", env_arguments, morvalet::process::Input::null_device, true, true});
+    if (!child) return {};
+    auto out = child->take_output();
+    auto err = child->take_error();
+    Ran ran;
+    pollfd ends[2] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}};
+    for (int open = 2; open > 0;) {
+        if (::poll(ends, 2, -1) < 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t got = ::read(ends[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                (i == 0 ? ran.out : ran.err).append(buffer, static_cast<std::size_t>(got));
+            } else {
+                ends[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    const auto status = child->wait();
+    if (status && status->kind == morvalet::process::ExitStatus::Kind::exited) ran.status = status->value;
+    return ran;
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+constexpr const char* software_vulkan = "VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json";
+// The software Vulkan driver is unloaded before the leak check runs, so
+// what it keeps can no longer be told from the program's own by its
+// module's name; these runs are judged by what they print and write.
+constexpr const char* driver_leaks_unnamed = "ASAN_OPTIONS=detect_leaks=0";
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace studio_program_test
+
+namespace morvalet::application {
+
+TEST(StudioProgram, HelpVersionAndRefusedCommandLines) {
+    using studio_program_test::run_studio_program;
+    base::testing::TemporaryFolder home;
+    const std::vector<std::string> environment{"HOME=" + home.path().native()};
+
+    const auto help = run_studio_program({"--bogus", "-h"}, environment);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, std::string(usage_text()) + "\n");
+    EXPECT_EQ(help.err, "");
+
+    const auto version = run_studio_program({"--bogus", "-v"}, environment);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("Morvalet 0.5.1 (")) << version.out;
+    EXPECT_TRUE(version.out.ends_with(", x86_64-unknown-linux-gnu, source, release)\n")) << version.out;
+
+    const auto refused = run_studio_program({"--home", (home / "h").native(), "--bogus"}, environment);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "unknown argument `--bogus`; morvalet --help lists them\n");
+    // Nothing was done: no folder made, no journal opened.
+    EXPECT_TRUE(studio_program_test::names_in(home.path()).empty());
+}
+
+TEST(StudioProgram, ASecondStartHandsItsProjectOverAndEnds) {
+    base::testing::TemporaryFolder home;
+    const auto instance = instance::instance_folder(home / "h" / "local");
+    auto held = instance::claim(instance);  // this test stands in for the running studio
+    ASSERT_TRUE(std::holds_alternative<instance::Claimed>(held));
+
+    const auto ran = studio_program_test::run_studio_program(
+        {"--home", (home / "h").native(), "/songs/Song.morvalet", "morvalet:open"}, {"HOME=" + home.path().native()});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, "");
+    std::vector<std::string> notes;
+    for (const auto& name : studio_program_test::names_in(instance))
+        if (name.ends_with(".note")) notes.push_back(name);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(studio_program_test::contents(instance / notes[0]),
+              R"({"project":"/songs/Song.morvalet","link":"morvalet:open"})");
+    // The journal has this start's line, and the run's marker is gone.
+    EXPECT_NE(studio_program_test::contents(home / "h" / "journal" / "journal.log").find("Morvalet 0.5.1 ("),
+              std::string::npos);
+    EXPECT_TRUE(studio_program_test::names_in(home / "h" / "journal" / "running").empty());
+}
+
+TEST(StudioProgram, WithoutAWindowSystemTheStartFailsAndLetsTheClaimGo) {
+    base::testing::TemporaryFolder home;
+    const auto ran = studio_program_test::run_studio_program({"--home", (home / "h").native()},
+                                                             {"HOME=" + home.path().native()});
+    EXPECT_EQ(ran.status, 1);
+    const std::string reason =
+        "no window system: neither WAYLAND_DISPLAY nor WAYLAND_SOCKET nor DISPLAY is set.; use --snapshot to render "
+        "offscreen";
+    EXPECT_TRUE(ran.err.starts_with(reason + "\n")) << ran.err;
+    EXPECT_NE(studio_program_test::contents(home / "h" / "journal" / "journal.log").find(reason), std::string::npos);
+    EXPECT_TRUE(std::holds_alternative<instance::Claimed>(
+        instance::claim(instance::instance_folder(home / "h" / "local"))));
+}
+
+TEST(StudioProgram, ASnapshotIsAPictureOfTheAskedSize) {
+    base::testing::TemporaryFolder home;
+    const auto picture = home / "scene.png";
+    const auto ran = studio_program_test::run_studio_program(
+        {"--snapshot", picture.native(), "--width", "320", "--height", "240", "--scale", "1"},
+        {"HOME=" + home.path().native(), studio_program_test::software_vulkan, "EGL_PLATFORM=surfaceless",
+         studio_program_test::driver_leaks_unnamed});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_TRUE(ran.out.starts_with("wrote ")) << ran.out;
+    // The PNG signature, then the header chunk with the size.
+    const std::string bytes = studio_program_test::contents(picture);
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xf0", 8));
+    // Snapshots keep no journal and claim nothing.
+    EXPECT_FALSE(std::filesystem::exists(home / ".local"));
+}
+
+TEST(StudioProgram, AMeasuredRunShowsItsWindowAndEndsByItself) {
+    const std::string& display = window_shell::testing::PrivateXServer::display();
+    ASSERT_FALSE(display.empty()) << "Xvfb cannot be started";
+    base::testing::TemporaryFolder home;
+    const auto ran = studio_program_test::run_studio_program(
+        {"--home", (home / "h").native(), "--measure"},
+        {"HOME=" + home.path().native(), "DISPLAY=" + display, studio_program_test::software_vulkan,
+         studio_program_test::driver_leaks_unnamed});
+    ASSERT_EQ(ran.status, 0) << ran.err << ran.out;
+    EXPECT_TRUE(ran.out.starts_with("first frame: ")) << ran.out;
+    EXPECT_NE(ran.out.find("\nidle with the demo, 3 s after the first frame: "), std::string::npos) << ran.out;
+    // Measuring claims no instance.
+    EXPECT_FALSE(std::filesystem::exists(home / "h" / "local" / "instance" / "claim"));
+}
+
+TEST(StudioProgram, AWakeUpAfterTheLoopEndedIsDropped) {
+    ASSERT_TRUE(window_shell::testing::use_private_display()) << "Xvfb cannot be started";
+    auto loop = window_shell::EventLoop::create();
+    ASSERT_TRUE(loop) << window_shell::describe(loop.error());
+    const window_shell::Waker proxy = (*loop)->waker();
+    notify_window_loop(proxy);
+    loop->reset();
+    notify_window_loop(proxy);
+}
+
+}  // namespace morvalet::application

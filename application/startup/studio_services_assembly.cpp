@@ -1,0 +1,34 @@
+#include "application/startup/studio_services_assembly.hpp"
+
+#include "application/key_bindings.hpp"
+#include "application/shell/panel_view_state.hpp"
+#include "application/snapshot/demo_song.hpp"
+
+namespace morvalet::application {
+
+StudioServices::StudioServices(home::HomeStart start) : home(std::move(start)) {
+    // The panels' state comes from the views' folder, which stands above the
+    // home's; the key bindings from the command table's.
+    home.gather_view_state_with = [](const studio::StudioUi& ui, studio::ViewModel& model) {
+        studio::gather_view_state(ui, model);
+    };
+    home.read_key_bindings = [](const std::filesystem::path& file) {
+        StartKeyBindings read = load_key_bindings(file);
+        return home::KeyBindingsRead{std::move(read.bindings), std::move(read.notice)};
+    };
+    home.build_demo = snapshot::build_demo_song;
+}
+
+studio::StudioEnvironment StudioServices::environment() {
+    studio::StudioEnvironment environment;
+    environment.home = &home;
+    environment.window = &window;
+    environment.views = &views;
+    environment.account = &account;
+    environment.announcements = &announcements;
+    environment.import = nullptr;  // every imported part is proposed no sound
+    environment.presence = &presence;
+    return environment;
+}
+
+}  // namespace morvalet::application

@@ -1,0 +1,30 @@
+#pragma once
+// The real services the studio is opened with, made once for the run: the
+// home's, the views', the window's, and the least forms of the parts this
+// build leaves out. They outlive the studio, which holds pointers to them.
+#include "application/home/studio_home.hpp"
+#include "application/shell/studio_views.hpp"
+#include "application/startup/null_services.hpp"
+#include "application/studio/studio.hpp"
+#include "application/window/studio_window_services.hpp"
+
+namespace morvalet::application {
+
+class StudioServices {
+public:
+    explicit StudioServices(home::HomeStart start);
+    StudioServices(const StudioServices&) = delete;
+    StudioServices& operator=(const StudioServices&) = delete;
+
+    // What Studio::open is given: pointers into this object.
+    studio::StudioEnvironment environment();
+
+    home::StudioHome home;
+    shell::StudioViews views;
+    window::StudioWindowServices window;
+    NoAccountServices account;
+    NoAnnouncementServices announcements;
+    NoPresenceServices presence;
+};
+
+}  // namespace morvalet::application
