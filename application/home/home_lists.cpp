@@ -84,14 +84,14 @@ libopus and libogg (BSD License) https://opus-codec.org
 HarfBuzz (MIT License) https://harfbuzz.github.io
 FreeType (FreeType License) https://freetype.org
 Fontconfig (MIT License) https://www.freedesktop.org/wiki/Software/fontconfig
-toml++ (MIT License) https://marzer.github.io/tomlplusplus
-pugixml (MIT License) https://pugixml.org
 libcurl (curl License) https://curl.se
+liburing (MIT License or GNU Lesser General Public License 2.1) https://github.com/axboe/liburing
 OpenSSL (Apache License 2.0) https://www.openssl.org
 libpng (PNG Reference Library License) http://www.libpng.org
 libxcb, xcb-util and libxkbcommon (MIT License) https://xcb.freedesktop.org
 sdbus-c++ (GNU Lesser General Public License 2.1) https://github.com/Kistler-Group/sdbus-cpp
 Vulkan loader (Apache License 2.0) https://github.com/KhronosGroup/Vulkan-Loader
+libglvnd, EGL and OpenGL ES (MIT-style licences) https://gitlab.freedesktop.org/glvnd/libglvnd
 Inter and JetBrains Mono fonts (SIL Open Font License 1.1)
 )";
 }
