@@ -1,0 +1,198 @@
+#include "application/snapshot/scenes.hpp"
+
+#include <array>
+#include <functional>
+#include <utility>
+#include <variant>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "application/home/project_life.hpp"
+#include "application/snapshot/divergence_scene.hpp"
+#include "application/studio/action.hpp"
+#include "application/studio/studio.hpp"
+#include "application/studio/studio_ui.hpp"
+#include "application/window/studio_window_services.hpp"
+#include "model/device.hpp"
+#include "model/project.hpp"
+#include "views/interface/events.hpp"
+
+namespace morvalet::snapshot {
+namespace scenes {
+
+constexpr std::array<std::string_view, 12> sign_in_scenes = {
+    "account-address", "account-address-refused", "account-offline", "account-too-many-requests",
+    "account-sending", "account-code",           "account-wrong-code", "account-expired",
+    "account-too-many-tries", "account-just-sent", "account-checking", "account-device-limit"};
+
+// Every other name the snapshots know, with no argument.
+constexpr std::array<std::string_view, 38> plain_scenes = {
+    "studio", "inspector", "synth", "drums", "steps", "audio", "chain", "take", "mixer", "keyboard",
+    "menu", "add-track", "instruments", "palette", "settings", "shortcuts", "export", "open", "divergences",
+    "crash-report", "crash-report-text", "devices", "storage", "divergences-bar", "tooltip", "focus", "start",
+    "start-account", "start-empty", "import", "import-sounds", "import-many", "import-report", "import-refused",
+    "carry", "effects", "readings", "discord-offer"};
+
+template <std::size_t N>
+bool among(const std::array<std::string_view, N>& names, std::string_view name) {
+    for (auto known : names)
+        if (known == name) return true;
+    return false;
+}
+
+enum class InstrumentKind { None, Synth, Drums, Sampled };
+
+InstrumentKind instrument_kind(const model::ProjectRecord& song, model::ObjectId track) {
+    auto settings = model::track_instrument_settings(song, track);
+    if (!settings) return InstrumentKind::None;
+    if (std::holds_alternative<model::InstrumentSettings::Synth>(settings->value)) return InstrumentKind::Synth;
+    if (std::holds_alternative<model::InstrumentSettings::Drums>(settings->value)) return InstrumentKind::Drums;
+    return InstrumentKind::Sampled;
+}
+
+std::optional<model::ObjectId> first_track_with(const model::ProjectRecord& song, InstrumentKind kind) {
+    for (const auto* track : model::tracks_in_order(song))
+        if (instrument_kind(song, track->id) == kind) return track->id;
+    return std::nullopt;
+}
+
+void send_pointer(studio::StudioUi& ui, views::PointerKind kind, float x, float y) {
+    studio::WindowServices* window = ui.studio->window_services;
+    if (!window) return;
+    views::PointerEvent event;
+    event.kind = kind;
+    event.clicks = kind == views::PointerKind::Press ? 1 : 0;
+    event.x = x;
+    event.y = y;
+    window->pointer_event(ui, event);
+}
+
+// The track the scene selects, or none to leave the selection as it is.
+void select_scene_track(studio::StudioUi& ui, std::string_view scene) {
+    const model::ProjectRecord* song = ui.studio->song();
+    if (!song) return;
+    for (std::string_view unchanged : {"studio", "start", "start-empty", "start-account", "tooltip", "readings",
+                                       "discord-offer"})
+        if (scene == unchanged) return;
+    std::optional<model::ObjectId> track;
+    if (scene == "take" || scene == "audio" || scene == "carry")
+        track = first_track_with(*song, InstrumentKind::None);
+    else if (scene == "synth" || scene == "focus" || scene == "chain" || scene == "effects")
+        track = first_track_with(*song, InstrumentKind::Synth);
+    else if (scene == "drums" || scene == "steps")
+        track = find_drum_track(ui);
+    else {
+        track = first_track_with(*song, InstrumentKind::Sampled);
+        if (!track) track = first_track_with(*song, InstrumentKind::Synth);
+        if (!track) track = first_track_with(*song, InstrumentKind::Drums);
+    }
+    if (!track) return;
+    studio::InterfacePlace place = ui.place;
+    place.tracks = {*track};
+    place.clips.clear();
+    place.notes.clear();
+    if (scene == "steps") {
+        auto clips = model::clips_on_track(*song, *track);
+        if (!clips.empty()) place.clips = {clips.front()->id};
+    }
+    ui.place = std::move(place);
+}
+
+}  // namespace scenes
+
+void click_at(studio::StudioUi& ui, float x, float y) {
+    scenes::send_pointer(ui, views::PointerKind::Move, x, y);
+    scenes::send_pointer(ui, views::PointerKind::Press, x, y);
+    scenes::send_pointer(ui, views::PointerKind::Release, x, y);
+}
+
+void click_editor_tab(studio::StudioUi& ui, int index) {
+    if (!ui.studio->view_services) return;
+    for (const auto& pane : ui.studio->view_services->laid_out_panes(ui))
+        if (pane.view == "editor") {
+            click_at(ui, pane.rect.x + 36 + 64.0f * static_cast<float>(index), pane.rect.y + 16);
+            return;
+        }
+}
+
+void run_command(studio::StudioUi& ui, std::string_view command_id) {
+    studio::Action action;
+    action.value = studio::Action::Command{std::string(command_id)};
+    ui.actions.push_back(std::move(action));
+    ui.handle_view_actions();
+}
+
+std::optional<model::ObjectId> find_drum_track(const studio::StudioUi& ui) {
+    const model::ProjectRecord* song = ui.studio->song();
+    if (!song) return std::nullopt;
+    return scenes::first_track_with(*song, scenes::InstrumentKind::Drums);
+}
+
+std::expected<void, std::string> prepare_scene(studio::StudioUi& ui, std::string_view scene) {
+    const bool known = scenes::among(scenes::plain_scenes, scene) || scenes::among(scenes::sign_in_scenes, scene) ||
+                       scene.starts_with("import:") || scene.starts_with("imported:");
+    if (!known) {
+        if (scene.starts_with("account-"))
+            return std::unexpected(fmt::format("no scene `{}` among the sign-in ones", scene));
+        return std::unexpected(fmt::format(
+            "no scene `{}`: studio, inspector, synth, drums, steps, audio, chain, take, mixer, keyboard, menu, "
+            "add-track, instruments, palette, settings, shortcuts, export, open, divergences, crash-report, "
+            "crash-report-text, devices, storage, divergences-bar, tooltip, focus, start, start-account, "
+            "start-empty, account-address, account-address-refused, account-offline, account-too-many-requests, "
+            "account-sending, account-code, account-wrong-code, account-expired, account-too-many-tries, "
+            "account-just-sent, account-checking, account-device-limit, import, import-sounds, import-many, "
+            "import-report, import-refused, import:<file>, imported:<file>",
+            scene));
+    }
+    scenes::select_scene_track(ui, scene);
+    const float right = ui.window.x + ui.window.width;
+    if (scene == "mixer") {
+        click_editor_tab(ui, 1);
+    } else if (scene == "keyboard") {
+        click_editor_tab(ui, 2);
+        run_command(ui, "note-input.toggle");
+    } else if (scene == "menu") {
+        click_at(ui, 20, 18);
+    } else if (scene == "add-track") {
+        click_at(ui, 366, 54);
+    } else if (scene == "instruments") {
+        click_at(ui, right - 24, 90);
+    } else if (scene == "focus") {
+        click_at(ui, right - 40, 166);
+    } else if (scene == "tooltip") {
+        // At event time -1 the hover counts as resting long enough for its
+        // tooltip by the first frame.
+        auto* window = dynamic_cast<window::StudioWindowServices*>(ui.studio->window_services);
+        if (window) {
+            auto kept = std::exchange(window->seconds_since_start, [] { return -1.0; });
+            views::PointerEvent move;
+            move.x = 133;
+            move.y = 17;
+            window->pointer_event(ui, move);
+            window->seconds_since_start = std::move(kept);
+        }
+    } else if (scene == "open" || scene == "export" || scene == "palette" || scene == "settings" ||
+               scene == "shortcuts") {
+        static constexpr std::pair<std::string_view, std::string_view> commands[] = {
+            {"open", "project.open"},       {"export", "project.export"},    {"palette", "view.palette"},
+            {"settings", "view.settings"}, {"shortcuts", "view.shortcuts"}};
+        for (const auto& [name, id] : commands)
+            if (name == scene) run_command(ui, id);
+    } else if (scene == "divergences" || scene == "divergences-bar") {
+        if (auto built = build_divergence_scene(*ui.studio); !built) return std::unexpected(built.error());
+        if (scene == "divergences") run_command(ui, "view.divergences");
+    } else if (scene == "readings") {
+        ui.studio->settings.technical_details = true;
+        ui.readings.memory = 184'300'000;
+        ui.readings.frames_per_second = 60;
+    } else if (scene == "start" || scene == "start-empty" || scene == "start-account") {
+        application::close_project_command(*ui.studio);
+        ui.refresh_overlay();
+    }
+    // The other scenes show the demo as it opened: their example data
+    // (accounts, devices, storage, crash reports, imports) is not made here.
+    return {};
+}
+
+}  // namespace morvalet::snapshot

@@ -1,0 +1,86 @@
+#pragma once
+// Snapshot mode: the studio drawn offscreen over the demo song in one
+// scene, read back from the GPU and written as an 8-bit RGBA PNG file,
+// with the lines the program prints.
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace morvalet::studio {
+class AccountServices;
+class AnnouncementServices;
+class PresenceServices;
+class ImportServices;
+}  // namespace morvalet::studio
+
+namespace morvalet::snapshot {
+
+// The services of the parts above the snapshot writer that the studio
+// needs besides its home, views and window (the program's null forms where
+// those parts are not built); all but `import` must be given.
+struct OutsideServices {
+    studio::AccountServices* account = nullptr;
+    studio::AnnouncementServices* announcements = nullptr;
+    studio::PresenceServices* presence = nullptr;
+    studio::ImportServices* import = nullptr;
+};
+
+struct SnapshotOptions {
+    std::filesystem::path snapshot;  // the PNG file to write
+    float width = 1600;              // logical px before the interface scale
+    float height = 1000;
+    float scale = 2.0f;              // device px per logical px
+    float interface_scale = 1.0f;
+    std::string scene = "studio";
+    std::string theme = "morvalet";
+    bool light = false;  // --appearance light; dark otherwise
+    std::optional<std::filesystem::path> instruments;
+    bool measure = false;
+    std::optional<std::string> system_language;
+};
+
+// The GPU a snapshot draws with: a device opened without a window and the
+// renderer for 8-bit RGBA targets.
+struct SnapshotGpu;
+struct SnapshotGpuDeleter {
+    void operator()(SnapshotGpu* gpu) const;
+};
+using SnapshotGpuHandle = std::unique_ptr<SnapshotGpu, SnapshotGpuDeleter>;
+std::expected<SnapshotGpuHandle, std::string> open_snapshot_gpu(const std::string& language);
+
+// The second frame of the scene as RGBA rows, top to bottom.
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+// The snapshot studio made, put into the scene and drawn twice; with
+// `measure`, waits (60 s at most) for the demo's instruments afterwards and
+// calls `after_picture` between the read-back and the wait.
+std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const SnapshotOptions& options,
+                                                    const OutsideServices& outside,
+                                                    const std::function<void(const Picture&)>& after_picture = {});
+
+// "wrote <path> (<w>×<h>)", then with `measure` the offscreen first-frame
+// and idle lines; or the one-line text of the failure.
+std::expected<std::vector<std::string>, std::string> write_snapshots(const SnapshotOptions& options,
+                                                                     std::chrono::steady_clock::time_point start,
+                                                                     const OutsideServices& outside);
+
+// `logical` × `scale` rounded half away from zero, held to 0 … 2^32 − 1.
+std::uint32_t texture_side(float logical, float scale);
+
+// An 8-bit RGBA PNG (zlib level 6, adaptive filtering) of `rgba`, rows top
+// to bottom; "cannot write <path>: <reason>" when the file cannot be made,
+// the encoder's text when encoding fails.
+std::expected<void, std::string> write_png(const std::filesystem::path& path, std::uint32_t width,
+                                           std::uint32_t height, std::span<const std::uint8_t> rgba);
+
+}  // namespace morvalet::snapshot
