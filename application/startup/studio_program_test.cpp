@@ -1,15 +1,21 @@
 // The studio program run as a child process, with a home folder and an
 // environment of the test's own.
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -36,8 +42,10 @@ std::vector<std::string> sanitizer_settings() {
     return kept;
 }
 
-// Runs the studio program with exactly `environment` (through env -i).
-Ran run_studio_program(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+// Starts the studio program with exactly `environment` (through env -i,
+// which the program then replaces).
+std::optional<morvalet::process::Child> start_studio_program(const std::vector<std::string>& arguments,
+                                                             const std::vector<std::string>& environment) {
     std::vector<std::string> env_arguments{"-i"};
     // The test's own settings come last, so they win over the run's.
     for (auto& setting : sanitizer_settings()) env_arguments.push_back(std::move(setting));
@@ -46,9 +54,14 @@ Ran run_studio_program(const std::vector<std::string>& arguments, const std::vec
     env_arguments.insert(env_arguments.end(), arguments.begin(), arguments.end());
     auto child = morvalet::process::Child::start(
         {"/usr/bin/env", env_arguments, morvalet::process::Input::null_device, true, true});
-    if (!child) return {};
-    auto out = child->take_output();
-    auto err = child->take_error();
+    if (!child) return std::nullopt;
+    return std::move(*child);
+}
+
+// Reads both pipes to their end and waits for the child.
+Ran finish(morvalet::process::Child& child) {
+    auto out = child.take_output();
+    auto err = child.take_error();
     Ran ran;
     pollfd ends[2] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}};
     for (int open = 2; open > 0;) {
@@ -65,9 +78,25 @@ Ran run_studio_program(const std::vector<std::string>& arguments, const std::vec
             }
         }
     }
-    const auto status = child->wait();
+    const auto status = child.wait();
     if (status && status->kind == morvalet::process::ExitStatus::Kind::exited) ran.status = status->value;
     return ran;
+}
+
+Ran run_studio_program(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    auto child = start_studio_program(arguments, environment);
+    if (!child) return {};
+    return finish(*child);
+}
+
+// Waits up to `limit` for `done`, looking every 20 ms.
+bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
@@ -197,6 +226,42 @@ TEST(StudioProgram, AWakeUpAfterTheLoopEndedIsDropped) {
     notify_window_loop(proxy);
     loop->reset();
     notify_window_loop(proxy);
+}
+
+TEST(StudioProgram, ARunningStudioTakesAHandOverAndClosesOnSigterm) {
+    using studio_program_test::contents;
+    using studio_program_test::within;
+    const std::string& display = window_shell::testing::PrivateXServer::display();
+    ASSERT_FALSE(display.empty()) << "Xvfb cannot be started";
+    base::testing::TemporaryFolder home;
+    const std::vector<std::string> environment{"HOME=" + home.path().native(), "DISPLAY=" + display,
+                                               studio_program_test::software_vulkan,
+                                               studio_program_test::driver_leaks_unnamed};
+    const auto journal = home / "h" / "journal" / "journal.log";
+    const auto instance = instance::instance_folder(home / "h" / "local");
+
+    auto running = studio_program_test::start_studio_program({"--home", (home / "h").native()}, environment);
+    ASSERT_TRUE(running);
+    const bool opened = within(std::chrono::seconds(20), [&] {
+        return contents(journal).find("studio read its files") != std::string::npos;
+    });
+    if (!opened) (void)running->kill();
+    ASSERT_TRUE(opened) << studio_program_test::finish(*running).err;
+
+    const auto second = studio_program_test::run_studio_program(
+        {"--home", (home / "h").native(), (home / "missing.morvalet").native()}, environment);
+    EXPECT_EQ(second.status, 0) << second.err;
+    // The running studio's watch sees the note and the studio takes it.
+    EXPECT_TRUE(within(std::chrono::seconds(5), [&] {
+        for (const auto& name : studio_program_test::names_in(instance))
+            if (name.ends_with(".note")) return false;
+        return true;
+    }));
+
+    ASSERT_EQ(::kill(running->pid(), SIGTERM), 0);
+    const auto ended = studio_program_test::finish(*running);
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_TRUE(std::holds_alternative<instance::Claimed>(instance::claim(instance)));
 }
 
 }  // namespace morvalet::application
