@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "application/home/themes.hpp"
+#include "application/shell/palette_dialog.hpp"
 #include "application/shell/placeholder_overlays.hpp"
 #include "application/studio/overlay_dialogs.hpp"
 #include "application/studio/studio_ui.hpp"
@@ -139,6 +140,8 @@ studio::InterfacePlace StudioViews::select_everything(const studio::InterfacePla
 }
 
 std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogContents& contents) const {
+    if (const auto* palette = std::get_if<studio::CommandPaletteData>(&contents.value))
+        return std::make_unique<PaletteDialog>(*palette);
     const std::size_t kind = contents.value.index();
     const std::string_view title =
         kind < std::size(studio_views_parts::dialog_titles) ? studio_views_parts::dialog_titles[kind] : "view-not-built";
