@@ -6,6 +6,7 @@
 #include "application/home/studio_home.hpp"
 #include "application/studio/project_switch.hpp"
 #include "application/studio/studio.hpp"
+#include "application/studio/studio_ui.hpp"
 #include "document/project_history.hpp"
 #include "model/project.hpp"
 #include "versioning/assemble_history.hpp"
@@ -28,9 +29,9 @@ bool close_project_command(studio::Studio& studio) {
     if (!studio.project_open) return false;
     if (!studio::close_project(studio)) return false;
     remember_recent_project(studio);
-    auto untitled = untitled_project(studio.replica, studio.scratch_folder, studio.processes);
-    if (!untitled) return false;
-    studio.project = studio::OpenProjectState{std::move(*untitled), std::nullopt};
+    // The start screen holds no project: the studio's operations all take
+    // an empty project slot as "nothing open".
+    studio.project = studio::OpenProjectState{};
     studio.sync.reset();
     studio.project_open = false;
     studio.armed_track.reset();
@@ -39,6 +40,17 @@ bool close_project_command(studio::Studio& studio) {
     studio.cursor = units::Rational{};
     studio.refresh_armed_input();
     studio::after_edit(studio);
+    return true;
+}
+
+bool close_project_command(studio::StudioUi& ui) {
+    if (!close_project_command(*ui.studio)) return false;
+    ui.place = studio::initial_place(*ui.studio);
+    ui.places_history = studio::PlacesHistory{};
+    ui.pointer_drag.reset();
+    ui.sample_preview.reset();
+    ui.menu.reset();
+    ui.refresh_overlay();
     return true;
 }
 

@@ -212,11 +212,8 @@ std::expected<studio::HomePrepared, std::string> StudioHome::prepare_home(
             }
         }
     }
-    if (!prepared.project.open) {
-        auto untitled = application::untitled_project(prepared.replica, prepared.scratch_folder, prepared.processes);
-        if (!untitled) return std::unexpected(std::string("an empty project could not be made"));
-        prepared.project.open = std::move(*untitled);
-    }
+    // Without one the studio starts on its start screen, where it holds no
+    // project at all: nothing there is remembered, saved or tidied.
 
     auto [recent, recent_note] = document::read_recent_projects(folders.local / "recent-projects.json");
     prepared.recent_projects = std::move(recent);

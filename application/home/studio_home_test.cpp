@@ -17,6 +17,7 @@
 #include "application/home/settings_file.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "application/studio/transport_fixture_for_tests.hpp"
+#include "application/studio/studio_ui.hpp"
 #include "diagnostics/crash_store.hpp"
 #include "document/opened_project.hpp"
 #include "playback/instruments_source.hpp"
@@ -72,7 +73,7 @@ struct HomeFixture {
 
 }  // namespace studio_home_test
 
-TEST(StudioHome, AnEmptyHomeStartsWithDefaultsAndAnUntitledProject) {
+TEST(StudioHome, AnEmptyHomeStartsWithDefaultsOnTheStartScreen) {
     studio_home_test::HomeFixture fixture;
     auto studio = fixture.open();
     ASSERT_TRUE(studio.has_value()) << studio.error();
@@ -80,7 +81,7 @@ TEST(StudioHome, AnEmptyHomeStartsWithDefaultsAndAnUntitledProject) {
     EXPECT_TRUE(application::first_start(**studio));
     EXPECT_EQ((*studio)->settings, studio::Settings{});
     EXPECT_FALSE((*studio)->project_open);
-    ASSERT_NE((*studio)->song(), nullptr);
+    EXPECT_EQ((*studio)->song(), nullptr);
     EXPECT_TRUE(studio::testing::statuses(**studio).empty());
     EXPECT_FALSE(std::filesystem::exists(fixture.settings_file())) << "nothing is written without a change";
     EXPECT_EQ((*studio)->theme.themes.size(), 4u);
@@ -177,7 +178,7 @@ TEST(StudioHome, AProjectNamedAtTheStartOpensIsRememberedAndSavedOnLeaving) {
     EXPECT_EQ(read->history->current_song().name, "Wednesday");
 }
 
-TEST(StudioHome, AProjectThatCannotBeOpenedLeavesANoteAndAnUntitledProject) {
+TEST(StudioHome, AProjectThatCannotBeOpenedLeavesANoteAndTheStartScreen) {
     studio_home_test::HomeFixture fixture;
     fixture.start.project = fixture.root / "nowhere";
     auto studio = fixture.open();
@@ -249,7 +250,7 @@ TEST(StudioHome, TheRecentListKeepsTheTwelveNewestWithTheOpenedProjectFirst) {
     EXPECT_EQ(recent[11].folder, older[10].folder);
 }
 
-TEST(StudioHome, ClosingPutsAnUntitledProjectInPlaceAndOnlyWhenARealOneIsOpen) {
+TEST(StudioHome, ClosingLeavesNoProjectOpenAndOnlyWhenOneIsOpen) {
     studio_home_test::HomeFixture fixture;
     const std::filesystem::path folder = fixture.folders.projects / "song";
     studio_home_test::make_project(folder, "Tuesday");
@@ -261,9 +262,7 @@ TEST(StudioHome, ClosingPutsAnUntitledProjectInPlaceAndOnlyWhenARealOneIsOpen) {
 
     EXPECT_TRUE(application::close_project_command(studio));
     EXPECT_FALSE(studio.project_open);
-    ASSERT_NE(studio.song(), nullptr);
-    EXPECT_NE(studio.song()->name, "Tuesday");
-    EXPECT_FALSE(studio.project.open->save_folder().has_value()) << "the untitled project is never saved";
+    EXPECT_EQ(studio.song(), nullptr);
     ASSERT_EQ(studio.recent_projects.size(), 1u);
     EXPECT_EQ(studio.recent_projects[0].folder, folder);
 
@@ -459,6 +458,23 @@ TEST(StudioHome, LeavingSilencesEveryTracksInstrument) {
     EXPECT_EQ(home.leave_project(studio), std::nullopt);
     const auto sent = with_output.engine.taken();
     EXPECT_EQ(static_cast<std::size_t>(std::count(sent.begin(), sent.end(), "kind 14")), studio.song()->tracks.size());
+}
+
+TEST(StudioHome, ClosingFromTheInterfaceBringsUpTheStartScreen) {
+    studio_home_test::HomeFixture fixture;
+    const std::filesystem::path folder = fixture.folders.projects / "song";
+    studio_home_test::make_project(folder, "Tuesday");
+    fixture.start.project = folder;
+    auto opened = fixture.open();
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    studio::StudioUi ui(std::move(*opened), 1.0f, 1.0f);
+    EXPECT_EQ(ui.start_screen, nullptr);
+    ui.places_history.entries.resize(2);
+
+    EXPECT_TRUE(application::close_project_command(ui));
+    EXPECT_NE(ui.start_screen, nullptr);
+    EXPECT_TRUE(ui.places_history.entries.empty());
+    EXPECT_FALSE(ui.studio->project_open);
 }
 
 }  // namespace morvalet::home
