@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -14,6 +15,7 @@
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
+#include "commands/edit_command.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "views/interface/events.hpp"
@@ -99,6 +101,50 @@ void select_scene_track(studio::StudioUi& ui, std::string_view scene) {
     ui.place = std::move(place);
 }
 
+// The track's effects after its instrument: built-in effects and plug-ins
+// that are no instrument, in chain order.
+std::vector<model::ObjectId> scene_effects(const model::ProjectRecord& song, model::ObjectId track) {
+    std::vector<model::ObjectId> effects;
+    for (const auto* device : model::devices_on_track(song, track)) {
+        bool instrument = device->kind == model::DeviceKind::synth || device->kind == model::DeviceKind::drums ||
+                          device->kind == model::DeviceKind::sampler ||
+                          (device->plugin && device->plugin->instrument);
+        if (!instrument) effects.push_back(device->id);
+    }
+    return effects;
+}
+
+void add_scene_devices(studio::Studio& studio, model::ObjectId track,
+                       std::initializer_list<model::DeviceKind> kinds) {
+    for (model::DeviceKind kind : kinds) {
+        command::edit::AddDevice add;
+        add.track = track;
+        add.placement = command::Placement::last();
+        add.device_kind = static_cast<std::uint8_t>(kind);
+        studio.apply_edit(add);
+    }
+}
+
+// Only when a synth track was selected: its chain grows by the scene's
+// effects; a refused edit stays in the status list and the scene goes on.
+void prepare_chain_scene(studio::StudioUi& ui, bool effects) {
+    const model::ProjectRecord* song = ui.studio->song();
+    if (!song || ui.place.tracks.size() != 1) return;
+    model::ObjectId track = *ui.place.tracks.begin();
+    if (instrument_kind(*song, track) != InstrumentKind::Synth) return;
+    if (effects) {
+        add_scene_devices(*ui.studio, track,
+                          {model::DeviceKind::equalizer, model::DeviceKind::compressor, model::DeviceKind::ducker,
+                           model::DeviceKind::delay});
+        return;
+    }
+    add_scene_devices(*ui.studio, track, {model::DeviceKind::reverb, model::DeviceKind::reverb});
+    song = ui.studio->song();
+    if (!song) return;
+    auto chain = scene_effects(*song, track);
+    if (!chain.empty()) ui.studio->apply_edit(command::edit::BypassDevice{chain.back(), false});
+}
+
 }  // namespace scenes
 
 void click_at(studio::StudioUi& ui, float x, float y) {
@@ -147,7 +193,9 @@ std::expected<void, std::string> prepare_scene(studio::StudioUi& ui, std::string
     }
     scenes::select_scene_track(ui, scene);
     const float right = ui.window.x + ui.window.width;
-    if (scene == "mixer") {
+    if (scene == "chain" || scene == "effects") {
+        scenes::prepare_chain_scene(ui, scene == "effects");
+    } else if (scene == "mixer") {
         click_editor_tab(ui, 1);
     } else if (scene == "keyboard") {
         click_editor_tab(ui, 2);

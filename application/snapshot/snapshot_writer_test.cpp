@@ -169,15 +169,25 @@ TEST(SnapshotWriter, RefusedThemesScenesAndPathsSayWhy) {
     EXPECT_EQ(refused.error(), "cannot write " + missing.string() + ": No such file or directory");
 }
 
-TEST(SnapshotWriter, EveryPlainSceneRenders) {
+TEST(SnapshotScenes, EditingScenesRender) {
     auto& gpu = snapshot_writer_test::shared_gpu();
     snapshot_writer_test::Outside outside;
-    for (std::string scene :
-         {"studio", "inspector", "synth", "drums", "steps", "audio", "chain", "take", "mixer", "keyboard", "menu",
-          "add-track", "instruments", "palette", "settings", "shortcuts", "export", "open", "divergences",
-          "crash-report", "crash-report-text", "devices", "storage", "divergences-bar", "tooltip", "focus", "start",
-          "start-account", "start-empty", "import", "import-sounds", "import-many", "import-report", "carry",
-          "effects", "readings", "discord-offer", "account-address", "account-checking"}) {
+    for (std::string scene : {"studio", "inspector", "synth", "drums", "steps", "audio", "chain", "take", "mixer",
+                              "keyboard", "menu", "add-track", "instruments", "tooltip", "focus", "carry", "effects",
+                              "readings", "divergences-bar"}) {
+        auto picture = render_snapshot(gpu, snapshot_writer_test::small(scene), outside.services());
+        ASSERT_TRUE(picture) << scene << ": " << picture.error();
+        EXPECT_EQ(picture->rgba.size(), 400u * 300u * 4u) << scene;
+    }
+}
+
+TEST(SnapshotScenes, DialogAndScreenScenesRender) {
+    auto& gpu = snapshot_writer_test::shared_gpu();
+    snapshot_writer_test::Outside outside;
+    for (std::string scene : {"palette", "settings", "shortcuts", "export", "open", "divergences", "crash-report",
+                              "crash-report-text", "devices", "storage", "start", "start-account", "start-empty",
+                              "import", "import-sounds", "import-many", "import-report", "discord-offer",
+                              "account-address", "account-checking"}) {
         auto picture = render_snapshot(gpu, snapshot_writer_test::small(scene), outside.services());
         ASSERT_TRUE(picture) << scene << ": " << picture.error();
         EXPECT_EQ(picture->rgba.size(), 400u * 300u * 4u) << scene;
