@@ -9,6 +9,7 @@
 #include "document/analysis_record.hpp"
 #include "document/whole_file.hpp"
 #include "base/utf8.hpp"
+#include "platform/paths/path.hpp"
 #include "formats/audio/decode.hpp"
 #include "model/names.hpp"
 #include "storage/store.hpp"
@@ -58,13 +59,9 @@ std::expected<StoredRecording, std::string> audio_files_to_tracks(const store::S
     std::string name = "Audio";
     std::optional<std::string> extension;
     if (ordinary) {
-        const std::size_t dot = file_name.rfind('.');
-        if (dot == std::string::npos || dot == 0) {
-            name = file_name;
-        } else {
-            name = file_name.substr(0, dot);
-            if (dot + 1 < file_name.size()) extension = file_name.substr(dot + 1);
-        }
+        const paths::NameParts parts = paths::split_name(file_name);
+        name = std::string(parts.stem);
+        if (parts.extension && !parts.extension->empty()) extension = std::string(*parts.extension);
     }
     return store_recording_as_clip(store, std::move(*read), extension, name);
 }

@@ -46,8 +46,7 @@ std::string export_name(const std::filesystem::path& path, std::string_view song
     if (text.empty() || text.back() == '/') return std::string(song_name);
     const auto name = paths::file_name(text);
     if (!name || *name == "." || *name == "..") return std::string(song_name);
-    const std::size_t dot = name->rfind('.');
-    const std::string_view stem = dot == std::string_view::npos || dot == 0 ? *name : name->substr(0, dot);
+    const std::string_view stem = paths::split_name(*name).stem;
     if (!base::is_valid_utf8(stem)) return std::string(song_name);
     return std::string(stem);
 }

@@ -8,6 +8,7 @@
 
 #include "base/utf8.hpp"
 #include "document/project_file.hpp"
+#include "platform/paths/path.hpp"
 
 namespace morvalet::file_drop {
 
@@ -26,9 +27,9 @@ std::optional<std::string> lower_name(const std::filesystem::path& path) {
 std::optional<std::string> lower_extension(const std::filesystem::path& path) {
     auto name = lower_name(path);
     if (!name) return std::nullopt;
-    const std::size_t dot = name->rfind('.');
-    if (dot == std::string::npos || dot == 0) return std::nullopt;
-    return name->substr(dot + 1);
+    const auto extension = paths::split_name(*name).extension;
+    if (!extension) return std::nullopt;
+    return std::string(*extension);
 }
 
 template <std::size_t N>

@@ -49,12 +49,16 @@ std::optional<std::string_view> file_name(std::string_view path) {
     return parts.back().text;
 }
 
+NameParts split_name(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return NameParts{name, std::nullopt};
+    return NameParts{name.substr(0, dot), name.substr(dot + 1)};
+}
+
 std::optional<std::string_view> extension(std::string_view path) {
     const auto name = file_name(path);
     if (!name) return std::nullopt;
-    const std::size_t dot = name->rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
-    return name->substr(dot + 1);
+    return split_name(*name).extension;
 }
 
 std::optional<std::string> parent(std::string_view path) {

@@ -37,6 +37,14 @@ std::optional<std::string_view> file_name(std::string_view path);
 // name's first byte: "a.b.c" gives "c", "a." gives "", ".profile" none.
 std::optional<std::string_view> extension(std::string_view path);
 
+// A file name taken apart at that same "." : "take.wav" is "take" and "wav",
+// "take." is "take" and "", while "take" and ".profile" are a stem alone.
+struct NameParts {
+    std::string_view stem;
+    std::optional<std::string_view> extension;
+};
+NameParts split_name(std::string_view name);
+
 // The path without its last component: "" for a bare relative name, none for
 // a root or an empty path.
 std::optional<std::string> parent(std::string_view path);

@@ -49,6 +49,22 @@ TEST(Paths, FileNameExtensionAndParent) {
     }
 }
 
+TEST(Paths, NameSplitAtItsLastDot) {
+    struct Case {
+        std::string_view name, stem;
+        std::optional<std::string_view> extension;
+    };
+    const Case cases[] = {
+        {"take.wav", "take", "wav"}, {"a.b.c", "a.b", "c"}, {"take.", "take", ""},
+        {"take", "take", std::nullopt}, {".profile", ".profile", std::nullopt}, {"", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const NameParts parts = split_name(c.name);
+        EXPECT_EQ(parts.stem, c.stem) << c.name;
+        EXPECT_EQ(parts.extension, c.extension) << c.name;
+    }
+}
+
 TEST(Paths, JoinAndSiblings) {
     EXPECT_EQ(join("/home/u", "projects"), "/home/u/projects");
     EXPECT_EQ(join("/home/u/", "projects"), "/home/u/projects");
