@@ -112,7 +112,10 @@ bool StudioUi::update() {
 
     bool dark = false;
     switch (s.settings.appearance) {
-        case 0: dark = s.desktop_appearance && s.desktop_appearance->load() == DesktopAppearance::dark; break;
+        // Following the desktop, only a desktop that says light gets the
+        // light palette: one that says nothing (X11 without a settings
+        // portal) keeps the dark one, the studio's own default.
+        case 0: dark = !(s.desktop_appearance && s.desktop_appearance->load() == DesktopAppearance::light); break;
         case 1: dark = true; break;
         default: dark = false; break;
     }

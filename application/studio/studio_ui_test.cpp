@@ -256,7 +256,7 @@ TEST(StudioUiUpdate, FollowsTheShownTrackTheAppearanceAndTheOffer) {
         bool dark;
     };
     const Appearance appearances[] = {
-        {1, DesktopAppearance::unknown, true},  {0, DesktopAppearance::unknown, false},
+        {1, DesktopAppearance::unknown, true},  {0, DesktopAppearance::unknown, true},
         {0, DesktopAppearance::dark, true},     {0, DesktopAppearance::light, false},
         {2, DesktopAppearance::dark, false},
     };
