@@ -14,6 +14,7 @@
 #include "model/instrument_settings.hpp"
 #include "model/names.hpp"
 #include "playback/audio_output.hpp"
+#include "playback/feeder_message.hpp"
 #include "versioning/line_of_work.hpp"
 
 namespace morvalet::application::command_handlers {
@@ -176,26 +177,31 @@ void project_show_projects(studio::Studio& studio, const Selection&, const Argum
     studio.show_projects_folder();
 }
 
-// The listed projects' commands are issued by the start screen and the
-// open-project dialog with the project's folder; none of their kinds is
-// among the arguments the views give yet, so each says it was given nothing.
-void project_rename_listed(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("project.rename-listed");
+// The listed projects' commands, issued by the start screen and the
+// open-project dialog with the project's folder.
+void project_rename_listed(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* rename = argument_of<CommandArgument::ProjectRename>(studio, "project.rename-listed", argument))
+        studio.rename_listed_project(rename->folder, rename->name);
 }
-void project_export_listed(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("project.export-listed");
+void project_export_listed(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* listed = argument_of<CommandArgument::ProjectFolder>(studio, "project.export-listed", argument))
+        studio.export_listed_project(listed->folder);
 }
-void project_delete_listed(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("project.delete-listed");
+void project_delete_listed(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* listed = argument_of<CommandArgument::ProjectFolder>(studio, "project.delete-listed", argument))
+        studio.delete_listed_project(listed->folder);
 }
-void project_restore_listed(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("project.restore-listed");
+void project_restore_listed(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* listed = argument_of<CommandArgument::ProjectFolder>(studio, "project.restore-listed", argument))
+        studio.restore_listed_project(listed->folder);
 }
-void project_show_listed(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("project.show-listed");
+void project_show_listed(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* listed = argument_of<CommandArgument::ProjectFolder>(studio, "project.show-listed", argument))
+        studio.show_project_on_disk(listed->folder);
 }
-void project_open_folder(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("project.open-folder");
+void project_open_folder(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* listed = argument_of<CommandArgument::ProjectFolder>(studio, "project.open-folder", argument))
+        studio.open_project_folder(listed->folder);
 }
 
 void project_import_audio(studio::Studio& studio, const Selection& selection, const Argument&) {
@@ -214,8 +220,10 @@ void project_export(studio::StudioUi& ui, const Argument&) { open_overlay(ui, Ov
 void project_export_midi(studio::Studio& studio, const Selection&, const Argument&) {
     ask_for_file(studio, FileDialogKind::ExportMidi, {FilePurpose::ExportMidi{}});
 }
-void project_export_start(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("project.export.start");
+void project_export_start(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* export_choices =
+            argument_of<CommandArgument::ExportChoices>(studio, "project.export.start", argument))
+        ask_for_file(studio, FileDialogKind::ExportMix, {FilePurpose::Export{export_choices->choices}});
 }
 void project_note(studio::StudioUi& ui, const Argument&) { open_overlay(ui, OverlayKind::NoteToSelf); }
 
@@ -287,19 +295,23 @@ void track_capture_played(studio::Studio& studio, const Selection& selection, co
     studio.capture_played_notes(selection);
 }
 
-// Devices and samples: their argument kinds are not among those the views
-// give yet.
-void device_add_plugin(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("device.add-plugin");
+// Devices and samples.
+void device_add_plugin(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* plugin = argument_of<CommandArgument::PluginChoice>(studio, "device.add-plugin", argument))
+        studio.add_plugin_device(plugin->track, plugin->format, plugin->id);
 }
-void device_open_window(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("device.open-window");
+void device_open_window(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* device = argument_of<CommandArgument::Device>(studio, "device.open-window", argument))
+        studio.open_plugin_window(device->device);
 }
-void device_restart_plugin(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("device.restart-plugin");
+void device_restart_plugin(studio::Studio& studio, const Selection&, const Argument& argument) {
+    const auto* device = argument_of<CommandArgument::Device>(studio, "device.restart-plugin", argument);
+    // Without a running feeder there is nothing to start again.
+    if (device && studio.output) studio.output->feeder.send(feeder::message::RestartPlugin{device->device});
 }
-void sample_place(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("sample.place");
+void sample_place(studio::Studio& studio, const Selection& selection, const Argument& argument) {
+    if (const auto* sample = argument_of<CommandArgument::SamplePlacement>(studio, "sample.place", argument))
+        studio.place_sample(selection, sample->recording);
 }
 
 // Clips.

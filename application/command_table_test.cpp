@@ -9,6 +9,7 @@
 
 #include "application/command_window_for_tests.hpp"
 #include "application/studio/transport_fixture_for_tests.hpp"
+#include "localization/language.hpp"
 #include "localization/localizer.hpp"
 #include "playback/audio_output.hpp"
 
@@ -60,6 +61,15 @@ TEST(CommandTable, MessageIdsFollowTheRuleAndExistInEnglish) {
         EXPECT_EQ(command_message_id(spec.id), std::string(spec.message_id));
     }
     EXPECT_EQ(command_message_id("made.up"), std::nullopt);
+}
+
+TEST(CommandTable, EveryLanguageNamesEveryCommand) {
+    for (const localization::Language& language : localization::languages()) {
+        const auto localizer = localization::bundles_for_language(language.code);
+        const localization::MessageBundle& own = localizer.bundles.front();
+        for (const CommandSpec& spec : command_table())
+            EXPECT_NE(own.find(spec.message_id), nullptr) << language.code << " " << spec.message_id;
+    }
 }
 
 TEST(CommandTable, OnlyTheListedArgumentCommandsRunOnTheStartScreen) {
@@ -128,6 +138,26 @@ TEST(Commands, AnUnknownIdOrAMissingArgumentIsReportedWithTheShownName) {
 
     t.ui->run_command("transport.seek", CommandArgument{CommandArgument::Position{rational::exact(6, 1)}});
     EXPECT_EQ(t.studio().cursor, rational::exact(6, 1));
+}
+
+TEST(Commands, ArgumentsReachTheOperationOfTheirCommandOnly) {
+    testing::CommandsFixture t{false};
+    auto& calls = t.fixture.window_services.calls;
+    calls.clear();
+    const CommandArgument folder{CommandArgument::ProjectFolder{"/music/Song"}};
+    t.ui->run_command("project.show-listed", folder);
+    EXPECT_EQ(calls, (std::vector<std::string>{"show /music/Song"}));
+    t.ui->run_command("project.show-listed", CommandArgument{CommandArgument::Process{3}});
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(t.status(), (std::vector<std::string>{"Show on disk: nothing was given to act on"}));
+
+    t.ui->run_command("project.new", std::nullopt);
+    t.ui->refresh_overlay();
+    t.ui->run_command("project.export.start", CommandArgument{CommandArgument::ExportChoices{0x01020304}});
+    ASSERT_EQ(t.fixture.window_services.dialogs.size(), 1u);
+    EXPECT_EQ(t.fixture.window_services.dialogs.front().first, studio::FileDialogKind::ExportMix);
+    ASSERT_TRUE(t.studio().file_dialog);
+    EXPECT_EQ(t.studio().file_dialog->purpose, (studio::FilePurpose{studio::FilePurpose::Export{0x01020304}}));
 }
 
 TEST(Commands, AddingATrackAndUndoingItByTheirCommands) {

@@ -22,6 +22,18 @@ std::string argument_text(const CommandArgument& argument) {
         std::string operator()(const CommandArgument::SettingsChange& c) const {
             return fmt::format("settings change {} {} {}", c.kind, c.value, c.scale);
         }
+        std::string operator()(const CommandArgument::ProjectFolder& f) const { return "folder " + f.folder.string(); }
+        std::string operator()(const CommandArgument::ProjectRename& r) const {
+            return fmt::format("folder {} as \"{}\"", r.folder.string(), r.name);
+        }
+        std::string operator()(const CommandArgument::ExportChoices& e) const {
+            return fmt::format("export choices {:08x}", e.choices);
+        }
+        std::string operator()(const CommandArgument::Device& d) const { return "device " + id_text(d.device); }
+        std::string operator()(const CommandArgument::PluginChoice& p) const {
+            return fmt::format("plug-in {} on track {}", p.id, id_text(p.track));
+        }
+        std::string operator()(const CommandArgument::SamplePlacement&) const { return "sample"; }
         std::string operator()(const CommandArgument::NewTrack& n) const {
             struct {
                 std::string operator()(const NewTrackInstrument::Synth& s) const {

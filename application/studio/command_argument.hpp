@@ -2,11 +2,14 @@
 // The argument of an action that runs a command, for the kinds views give.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <variant>
 
 #include "model/instrument_settings.hpp"
 #include "model/object_id.hpp"
+#include "plugins/protocol/protocol.hpp"
+#include "units/content_hash.hpp"
 #include "units/rational.hpp"
 
 namespace morvalet::studio {
@@ -68,6 +71,35 @@ struct SettingsChange {
     float scale = 0;
     friend bool operator==(const SettingsChange&, const SettingsChange&) = default;
 };
+// The folder of a listed project: "project.open-folder", "project.export-listed",
+// "project.delete-listed", "project.restore-listed", "project.show-listed".
+struct ProjectFolder {
+    std::filesystem::path folder;
+    friend bool operator==(const ProjectFolder&, const ProjectFolder&) = default;
+};
+struct ProjectRename {
+    std::filesystem::path folder;  // "project.rename-listed"
+    std::string name;
+    friend bool operator==(const ProjectRename&, const ProjectRename&) = default;
+};
+struct ExportChoices {
+    std::uint32_t choices = 0;  // "project.export.start": the export dialog's four bytes
+    friend bool operator==(const ExportChoices&, const ExportChoices&) = default;
+};
+struct Device {
+    model::ObjectId device;  // "device.open-window", "device.restart-plugin"
+    friend bool operator==(const Device&, const Device&) = default;
+};
+struct PluginChoice {
+    model::ObjectId track;  // "device.add-plugin": the catalogue's plug-in and where it goes
+    protocol::PluginFormat format = protocol::PluginFormat::clap;
+    std::string id;
+    friend bool operator==(const PluginChoice&, const PluginChoice&) = default;
+};
+struct SamplePlacement {
+    units::ContentHash recording;  // "sample.place"
+    friend bool operator==(const SamplePlacement&, const SamplePlacement&) = default;
+};
 }  // namespace command_argument
 
 struct CommandArgument {
@@ -77,7 +109,15 @@ struct CommandArgument {
     using NewTrack = command_argument::NewTrack;
     using Bookmark = command_argument::Bookmark;
     using SettingsChange = command_argument::SettingsChange;
-    std::variant<Position, Track, Process, NewTrack, Bookmark, SettingsChange> value;
+    using ProjectFolder = command_argument::ProjectFolder;
+    using ProjectRename = command_argument::ProjectRename;
+    using ExportChoices = command_argument::ExportChoices;
+    using Device = command_argument::Device;
+    using PluginChoice = command_argument::PluginChoice;
+    using SamplePlacement = command_argument::SamplePlacement;
+    std::variant<Position, Track, Process, NewTrack, Bookmark, SettingsChange, ProjectFolder, ProjectRename,
+                 ExportChoices, Device, PluginChoice, SamplePlacement>
+        value;
     friend bool operator==(const CommandArgument&, const CommandArgument&) = default;
 };
 
