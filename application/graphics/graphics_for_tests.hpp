@@ -10,6 +10,7 @@
 
 #include <vulkan/vulkan_core.h>
 
+#include "application/graphics/graphics_state.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "diagnostics/journal.hpp"
 #include "platform/window/window_shell.hpp"
@@ -50,6 +51,14 @@ struct NotingWindow : window_shell::Window {
         return false;
     }
 };
+
+// A Vulkan instance kept until the program ends, so that the driver is not
+// unloaded before the sanitiser looks for leaks: leaks inside an unloaded
+// driver can no longer be told apart from the program's own.
+inline void keep_vulkan_driver_loaded() {
+    static auto* kept = new std::shared_ptr<GpuInstance>(make_gpu_instance(Backends{true, false}));
+    (void)kept;
+}
 
 // The journal of this test in a folder of its own.
 struct JournalFolder {

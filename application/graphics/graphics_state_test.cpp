@@ -120,6 +120,7 @@ TEST(SurfaceChoice, FormatAndSize) {
 }
 
 TEST(AdapterChoice, OnlySoftwareVulkanRunsWithTheFallbackNamedAndAWarning) {
+    testing::keep_vulkan_driver_loaded();
     testing::JournalFolder journal;
     GpuInstance instance = *make_gpu_instance(Backends{true, false});
     ASSERT_TRUE(instance.vulkan) << instance.vulkan_failure;
@@ -162,6 +163,7 @@ TEST(AdapterChoice, AnEmptyDriverListLeavesNoVulkanInstance) {
 }
 
 TEST(GraphicsOpening, OpensOnAWindowAndPresentsTheFirstFrameWhichShowsIt) {
+    testing::keep_vulkan_driver_loaded();
     using graphics_state_test::poll_past;
     testing::JournalFolder journal;
     ASSERT_TRUE(window_shell::testing::use_private_display()) << "Xvfb cannot be started";
