@@ -1,9 +1,12 @@
 #include "application/shell/palette_dialog.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <utility>
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include "application/studio/action.hpp"
 #include "localization/localizer.hpp"
@@ -18,11 +21,13 @@ constexpr float field_height = 36;
 constexpr float row_height = 28;
 constexpr std::size_t rows_shown = 12;
 
-// ASCII letters only: the query and the names compare as the person typed
-// them otherwise.
+// Lower case in every script the studio is translated to, so a query
+// typed with capitals finds "Übersicht" as well as "Play".
 std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(out);
     return out;
 }
 

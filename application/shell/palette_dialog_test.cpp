@@ -12,7 +12,8 @@ studio::CommandPaletteData three_commands() {
     studio::CommandPaletteData data;
     data.entries = {{"transport.toggle", "Play or stop", "Transport"},
                     {"track.add.synth", "Add a synth track", "Track"},
-                    {"view.browser", "Show or hide the browser", "View"}};
+                    {"view.browser", "Show or hide the browser", "View"},
+                    {"view.overview", "Übersicht", "Ansicht"}};
     data.texts = {"palette-placeholder", "palette-no-match", "palette-count", "palette-count-more", "palette-run"};
     return data;
 }
@@ -20,9 +21,9 @@ studio::CommandPaletteData three_commands() {
 TEST(PaletteDialog, RowsStayWhenTheirNameAndGroupHoldEveryWord) {
     const auto data = three_commands();
     const std::pair<std::string, std::vector<std::size_t>> cases[] = {
-        {"", {0, 1, 2}},        {"   ", {0, 1, 2}},  {"PLAY", {0}},        {"track synth", {1}},
+        {"", {0, 1, 2, 3}},     {"   ", {0, 1, 2, 3}},  {"PLAY", {0}},        {"track synth", {1}},
         {"synth  track", {1}},  {"or", {0, 2}},      {"view show", {2}},   {"stop transport", {0}},
-        {"synthtrack", {}},     {"e t", {2}},        {"r a", {0, 1}},     {"k s", {1}},
+        {"synthtrack", {}},     {"ÜBER", {3}},       {"über view", {}},     {"e t", {2, 3}},     {"r a", {0, 1, 3}},     {"k s", {1}},
     };
     for (const auto& [query, kept] : cases) EXPECT_EQ(palette_matches(data.entries, query), kept) << query;
 }
