@@ -168,6 +168,14 @@ TEST(StudioProgram, ASecondStartHandsItsProjectOverAndEnds) {
     EXPECT_NE(studio_program_test::contents(home / "h" / "journal" / "journal.log").find("Morvalet 0.5.1 ("),
               std::string::npos);
     EXPECT_TRUE(studio_program_test::names_in(home / "h" / "journal" / "running").empty());
+
+    // A measured start claims nothing and so hands nothing over: it runs
+    // (and here, without a window system, fails) on its own.
+    const auto measured = studio_program_test::run_studio_program(
+        {"--home", (home / "h").native(), "--measure", "/songs/Other.morvalet"}, {"HOME=" + home.path().native()});
+    EXPECT_EQ(measured.status, 1);
+    EXPECT_TRUE(measured.err.starts_with("no window system: ")) << measured.err;
+    EXPECT_EQ(studio_program_test::names_in(instance).size(), 2u);  // the claim and the one note
 }
 
 TEST(StudioProgram, WithoutAWindowSystemTheStartFailsAndLetsTheClaimGo) {
