@@ -224,14 +224,18 @@ std::string describe(const KeyBindingsError& error) {
 }
 
 std::expected<studio::KeyBindings, KeyBindingsError> read_key_bindings(const std::filesystem::path& file) {
-    using Error = KeyBindingsError;
-    studio::KeyBindings bindings = default_key_bindings();
     auto bytes = document::read_whole_file(file);
     if (!bytes) {
-        if (bytes.error().kind == document::IoKind::NotFound) return bindings;
-        return std::unexpected(Error{Error::Unreadable{bytes.error().text}});
+        if (bytes.error().kind == document::IoKind::NotFound) return default_key_bindings();
+        return std::unexpected(KeyBindingsError{KeyBindingsError::Unreadable{bytes.error().text}});
     }
-    auto object = document::check_file_format(*bytes, document::known_file_format);
+    return parse_key_bindings(*bytes);
+}
+
+std::expected<studio::KeyBindings, KeyBindingsError> parse_key_bindings(std::string_view bytes) {
+    using Error = KeyBindingsError;
+    studio::KeyBindings bindings = default_key_bindings();
+    auto object = document::check_file_format(bytes, document::known_file_format);
     if (!object) {
         if (std::holds_alternative<document::FileFormatError::Newer>(object.error().value))
             return std::unexpected(Error{Error::Newer{}});

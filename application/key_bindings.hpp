@@ -75,6 +75,8 @@ std::string describe(const KeyBindingsError& error);
 // The bindings the file keeps over the defaults; a missing file gives the
 // defaults. Members that name no command of the table are dropped.
 std::expected<studio::KeyBindings, KeyBindingsError> read_key_bindings(const std::filesystem::path& file);
+// The same for the file's bytes.
+std::expected<studio::KeyBindings, KeyBindingsError> parse_key_bindings(std::string_view bytes);
 // Writes the person's own entries whole (defaults never); refused for a
 // file made by a newer program. The failure's text.
 std::expected<void, std::string> write_key_bindings(const studio::KeyBindings& bindings,
