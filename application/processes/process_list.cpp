@@ -66,7 +66,10 @@ std::vector<ProcessList::Row> ProcessList::rows() {
 bool ProcessList::cancel(std::uint64_t id) {
     const std::lock_guard guard(lock_);
     for (const Row& row : rows_) {
-        if (row.id != id || !row.process->flags().cancellable) continue;
+        if (row.id != id) continue;
+        // A process that has ended can no longer be stopped: asking it is no
+        // success to report.
+        if (!row.process->flags().cancellable || row.process->ended()) return false;
         row.process->request_stop();
         return true;
     }

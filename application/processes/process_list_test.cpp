@@ -30,6 +30,9 @@ TEST(ProcessList, RowsFollowTheFlagsAndEndingOfTheirProcesses) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].id, kept.id);
     EXPECT_EQ(rows[0].process->outcome(), "it failed");
+    // Its row stays, but an ended process is asked nothing.
+    EXPECT_FALSE(list->cancel(kept.id));
+    EXPECT_FALSE(list->cancel(9999));
 
     // An ended process can no longer be asked to stop.
     saving.process->request_stop();
