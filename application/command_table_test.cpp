@@ -229,6 +229,17 @@ TEST(Commands, ClearingFadesTakesOneStepPerClipAndPlayingAsRecordedOne) {
     EXPECT_EQ(t.transactions(), before);
 }
 
+TEST(Commands, ABookmarkIsTriedAgainAndLeftForTheSongByCommands) {
+    testing::CommandsFixture t;
+    t.ui->run_command("history.bookmark", std::nullopt);
+    t.ui->run_command("history.try-again-from", CommandArgument{CommandArgument::Bookmark{0}});
+    ASSERT_TRUE(t.studio().history()->in_use) << "an idea is open";
+    t.studio().redo_available = true;
+    t.ui->run_command("idea.back-to-song", std::nullopt);
+    EXPECT_FALSE(t.studio().history()->in_use);
+    EXPECT_FALSE(t.studio().redo_available);
+}
+
 TEST(Commands, ATempoChangeNeedsAPositionAfterTheStart) {
     testing::CommandsFixture t;
     t.ui->run_command("transport.tempo-change", std::nullopt);
