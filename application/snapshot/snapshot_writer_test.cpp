@@ -141,6 +141,23 @@ TEST(SnapshotWriter, WritesTheStudioAsAnRgbaPngOfTheTextureSize) {
     EXPECT_GT(colours, 30u) << facts;
 }
 
+TEST(SnapshotWriter, AMeasuredSnapshotAddsItsFirstFrameAndIdleLines) {
+    (void)snapshot_writer_test::shared_gpu();
+    base::testing::TemporaryFolder folder;
+    SnapshotOptions options = snapshot_writer_test::small("studio");
+    options.light = true;
+    options.measure = true;
+    options.snapshot = folder / "measured.png";
+    snapshot_writer_test::Outside outside;
+    auto lines = write_snapshots(options, std::chrono::steady_clock::now(), outside.services());
+    ASSERT_TRUE(lines) << lines.error();
+    ASSERT_EQ(lines->size(), 3u);
+    EXPECT_TRUE((*lines)[0].starts_with("wrote ")) << (*lines)[0];
+    EXPECT_TRUE((*lines)[1].starts_with("first frame, offscreen: ")) << (*lines)[1];
+    EXPECT_TRUE((*lines)[2].starts_with("idle, the demo and its instruments loaded: ")) << (*lines)[2];
+    EXPECT_NE((*lines)[2].find(" ms after start, resident memory "), std::string::npos) << (*lines)[2];
+}
+
 TEST(SnapshotWriter, RefusedThemesScenesAndPathsSayWhy) {
     base::testing::TemporaryFolder folder;
     auto& gpu = snapshot_writer_test::shared_gpu();
