@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "application/studio/action.hpp"
+#include "application/studio/command_argument.hpp"
 #include "localization/localizer.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
@@ -23,6 +24,12 @@ void close_dialog(views::Actions& actions) {
 
 void command(views::Actions& actions, std::string_view id) {
     actions.push_back(studio::Action{studio::Action::Command{std::string(id)}});
+}
+
+void open_row(views::Actions& actions, const studio::RecentProjectRow& row) {
+    if (row.missing) return;
+    actions.push_back(studio::Action{studio::Action::CommandWithArgument{
+        "project.open-folder", studio::CommandArgument{studio::CommandArgument::ProjectFolder{row.path}}}});
 }
 
 }  // namespace placeholder_overlays
@@ -79,10 +86,10 @@ void PlainStartScreen::draw(const views::ViewModel& model, render::Painter& pain
     painter.draw_text(placeholder_overlays::words(model, "command-project-open"),
                       {opened.x + 10, opened.y, opened.width - 20, opened.height}, render::TextStyle::Ui,
                       theme.text_primary, size);
-    float y = created.bottom() + 32;
-    for (std::size_t i = 0; i < rows.size() && y + 28 < rect.bottom(); ++i, y += 28) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        const render::Rect line{rect.x + rect.width / 2 - 168, y, 336, 24};
+        const render::Rect line = row_box(rect, i);
+        if (line.bottom() > rect.bottom()) break;
         if (focused == i) painter.fill_rect(line, theme.surface_hover, theme.radius_control);
         painter.draw_text(row.name, {line.x + 8, line.y, 220, line.height}, render::TextStyle::Ui,
                           row.missing ? theme.text_tertiary : theme.text_primary, size);
@@ -91,9 +98,38 @@ void PlainStartScreen::draw(const views::ViewModel& model, render::Painter& pain
     }
 }
 
+render::Rect PlainStartScreen::row_box(render::Rect window, std::size_t index) {
+    return {window.x + window.width / 2 - 168, new_button(window).bottom() + 32 + 28 * static_cast<float>(index), 336,
+            24};
+}
+
+void PlainStartScreen::replace_recent(std::vector<studio::RecentProjectRow> given) {
+    rows = std::move(given);
+    if (focused && *focused >= rows.size()) focused.reset();
+}
+
+bool PlainStartScreen::key(const views::ViewModel&, const views::KeyEvent& event, views::Actions& actions) {
+    if (rows.empty()) return false;
+    switch (event.key) {
+        case views::Key::ArrowDown: focused = focused ? std::min(*focused + 1, rows.size() - 1) : 0; return true;
+        case views::Key::ArrowUp: focused = focused && *focused > 0 ? *focused - 1 : 0; return true;
+        case views::Key::Enter:
+            if (!focused) return false;
+            placeholder_overlays::open_row(actions, rows[*focused]);
+            return true;
+        default: return false;
+    }
+}
+
 void PlainStartScreen::pointer(const views::ViewModel&, const views::PointerEvent& event, render::Rect rect,
                                views::Actions& actions) {
     if (event.kind != views::PointerKind::Release) return;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (render::Rect::contains(row_box(rect, i), event.x, event.y)) {
+            focused = i;
+            placeholder_overlays::open_row(actions, rows[i]);
+            return;
+        }
     if (render::Rect::contains(new_button(rect), event.x, event.y)) placeholder_overlays::command(actions, "project.new");
     if (render::Rect::contains(open_button(rect), event.x, event.y)) placeholder_overlays::command(actions, "project.open");
 }

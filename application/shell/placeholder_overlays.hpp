@@ -25,6 +25,8 @@ public:
     std::string title_id;
 };
 
+// A start screen of the recent projects: a row whose folder is still there
+// opens it; the new and open buttons run their commands.
 class PlainStartScreen final : public studio::StartScreen {
 public:
     PlainStartScreen(std::vector<studio::RecentProjectRow> rows, std::optional<std::size_t> focused)
@@ -32,10 +34,14 @@ public:
     void draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) override;
     void pointer(const views::ViewModel& model, const views::PointerEvent& event, render::Rect rect,
                  views::Actions& actions) override;
-    void replace_recent(std::vector<studio::RecentProjectRow> given) override { rows = std::move(given); }
-    // The two buttons, centred near the top of the window.
+    // Up and down move among the rows, Enter opens the row with the focus.
+    bool key(const views::ViewModel& model, const views::KeyEvent& event, views::Actions& actions) override;
+    void replace_recent(std::vector<studio::RecentProjectRow> given) override;
+    // The two buttons, centred near the top of the window, and the rows
+    // below them.
     static render::Rect new_button(render::Rect window);
     static render::Rect open_button(render::Rect window);
+    static render::Rect row_box(render::Rect window, std::size_t index);
     std::vector<studio::RecentProjectRow> rows;
     std::optional<std::size_t> focused;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "application/shell/fixed_views.hpp"
+#include "application/shell/placeholder_overlays.hpp"
 #include "application/shell/studio_views.hpp"
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
 #include "views/arrangement/view.hpp"
@@ -391,6 +392,42 @@ TEST(ViewsHost, TheOffersAnswersSetTheActivitySwitch) {
     elsewhere.y = 110;
     offer.pointer({}, elsewhere, card, actions);
     EXPECT_TRUE(actions.empty());
+}
+
+}  // namespace views_host_test
+}  // namespace morvalet::shell
+
+namespace morvalet::shell {
+namespace views_host_test {
+
+TEST(ViewsHost, TheStartScreenOpensARecentProjectThatIsStillThere) {
+    PlainStartScreen screen({{"Night", "/p/night", "", "today", false}, {"Gone", "/p/gone", "", "May", true}}, 0);
+    const Rect window{0, 0, 1000, 700};
+    const auto release_on = [&](Rect box) {
+        views::PointerEvent release{views::PointerKind::Release};
+        release.x = box.x + 4;
+        release.y = box.y + 4;
+        views::Actions actions;
+        screen.pointer({}, release, window, actions);
+        return actions;
+    };
+    const auto opened = release_on(PlainStartScreen::row_box(window, 0));
+    ASSERT_EQ(opened.size(), 1u);
+    const auto* run = std::get_if<studio::Action::CommandWithArgument>(&opened[0].value);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->id, "project.open-folder");
+    EXPECT_EQ(run->argument, (studio::CommandArgument{studio::CommandArgument::ProjectFolder{"/p/night"}}));
+    EXPECT_TRUE(release_on(PlainStartScreen::row_box(window, 1)).empty());  // its folder is gone
+    EXPECT_EQ(studio::describe(release_on(PlainStartScreen::new_button(window)).at(0)), "Command project.new");
+
+    views::Actions actions;
+    EXPECT_TRUE(screen.key({}, {views::Key::ArrowDown}, actions));
+    EXPECT_TRUE(screen.key({}, {views::Key::ArrowDown}, actions));  // stays on the last row
+    EXPECT_EQ(screen.focused, 1u);
+    EXPECT_TRUE(screen.key({}, {views::Key::Enter}, actions));
+    EXPECT_TRUE(actions.empty());
+    screen.replace_recent({});
+    EXPECT_FALSE(screen.focused.has_value());
 }
 
 }  // namespace views_host_test
