@@ -82,12 +82,22 @@ bool same_keys(const std::optional<Shortcut>& shortcut, std::string_view code, b
            shortcut->primary == primary;
 }
 
+// A physical key's name: never empty and without "+", which the text form
+// puts between the modifiers and the key.
+json::Result<std::string> read_key_code(json::Reader& reader) {
+    auto code = reader.read_string();
+    if (!code) return code;
+    if (code->empty() || code->find('+') != std::string::npos)
+        return reader.fail("a key code that is empty or holds \"+\"");
+    return code;
+}
+
 // A shortcut as key-bindings.json keeps it: an object with "code" and the
 // three flags, or an array of them in that order, the code first; flags
 // left out are false.
 json::Result<Shortcut> read_stored_shortcut(json::Reader& reader) {
     static const json::RecordFields<Shortcut> fields{"struct Shortcut", {
-        json::required("code", &Shortcut::code, [](json::Reader& r) { return r.read_string(); }),
+        json::required("code", &Shortcut::code, read_key_code),
         json::with_default("primary", &Shortcut::primary, [](json::Reader& r) { return r.read_bool(); }, false),
         json::with_default("shift", &Shortcut::shift, [](json::Reader& r) { return r.read_bool(); }, false),
         json::with_default("alt", &Shortcut::alt, [](json::Reader& r) { return r.read_bool(); }, false),

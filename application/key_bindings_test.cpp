@@ -107,6 +107,11 @@ TEST(KeyBindings, TheFileHoldsOnlyChangesInByteOrder) {
     EXPECT_EQ(command_of(*read, "KeyZ", true), std::nullopt);
     EXPECT_EQ(command_of(*read, "KeyE"), "track.add.audio");
 
+    auto named_like_the_header = bindings;
+    named_like_the_header.user["format"] = {};
+    EXPECT_EQ(write_key_bindings(named_like_the_header, file),
+              std::unexpected(std::string("a studio file's own field is called format")));
+
     // Giving a command its default back drops its member.
     bind_key(bindings, "clip.split", "KeyE");
     ASSERT_TRUE(write_key_bindings(bindings, file));
@@ -135,6 +140,8 @@ TEST(KeyBindings, ADamagedFileIsSetAsideAndTheDefaultsTaken) {
         R"({"clip.split": {"shift": true}})",
         R"({"clip.split": {"code": "KeyJ", "code": "KeyK"}})",
         R"({"made.up": "KeyJ"})",
+        R"({"clip.split": {"code": ""}})",
+        R"({"clip.split": ["Key+J"]})",
         R"([1, 2])",
         R"({"format": 1, "oldest_reader_format": 3})",
     };
