@@ -16,6 +16,9 @@
 #include "application/studio/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
 #include "commands/edit_command.hpp"
+#include "diagnostics/crash_hook.hpp"
+#include "diagnostics/crash_json.hpp"
+#include "diagnostics/crash_store.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "views/interface/events.hpp"
@@ -145,6 +148,28 @@ void prepare_chain_scene(studio::StudioUi& ui, bool effects) {
     if (!chain.empty()) ui.studio->apply_edit(command::edit::BypassDevice{chain.back(), false});
 }
 
+// The example report of a stop in the mixer, with a fixed time.
+diagnostics::StoredReport example_crash_report() {
+    diagnostics::PanicFacts facts;
+    facts.message = "index out of bounds: the length is 3 but the index is 7";
+    facts.location = "views/src/mixer:412:17";
+    facts.thread = "main";
+    for (std::uint64_t offset : {1715004u, 1714704u, 1700034u, 1697024u})
+        facts.stack.push_back({"morvalet", "0123456789abcdef0123456789abcdef01234567", offset});
+    diagnostics::System system;
+    system.os = "linux";
+    system.os_version = "ubuntu 24.04";
+    system.architecture = "x86_64";
+    system.graphics = "Intel(R) Graphics (ADL GT2)";
+    auto report = crash::report_from_panic(
+        facts, {"0.1.0", "a1b2c3d4e5f6", "x86_64-unknown-linux-gnu", "deb", "release"}, system, 1834);
+    report.occurred = "2026-10-10T12:00:00Z";
+    diagnostics::StoredReport stored;
+    stored.report = report;
+    if (auto text = crash::report_text(report)) stored.text = std::move(*text);
+    return stored;
+}
+
 }  // namespace scenes
 
 void click_at(studio::StudioUi& ui, float x, float y) {
@@ -230,6 +255,9 @@ std::expected<void, std::string> prepare_scene(studio::StudioUi& ui, std::string
     } else if (scene == "divergences" || scene == "divergences-bar") {
         if (auto built = build_divergence_scene(*ui.studio); !built) return std::unexpected(built.error());
         if (scene == "divergences") run_command(ui, "view.divergences");
+    } else if (scene == "crash-report" || scene == "crash-report-text") {
+        ui.studio->crash_reports.waiting = {scenes::example_crash_report()};
+        ui.open_overlay({studio::OverlayKind::CrashReports, std::monostate{}});
     } else if (scene == "readings") {
         ui.studio->settings.technical_details = true;
         ui.readings.memory = 184'300'000;
@@ -239,7 +267,8 @@ std::expected<void, std::string> prepare_scene(studio::StudioUi& ui, std::string
         ui.refresh_overlay();
     }
     // The other scenes show the demo as it opened: their example data
-    // (accounts, devices, storage, crash reports, imports) is not made here.
+    // (accounts, devices, storage, recent projects, imports) is not made
+    // here.
     return {};
 }
 

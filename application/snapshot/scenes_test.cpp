@@ -50,4 +50,17 @@ TEST(SnapshotScenes, ChainAddsTwoReverbsAndBypassesTheLastAndReadingsShowTheirNu
     EXPECT_EQ(readings.ui->readings.frames_per_second, 60u);
 }
 
+TEST(SnapshotScenes, CrashReportSceneAsksAboutTheExampleReport) {
+    studio::testing::InterfaceFixture interface;
+    studio::StudioUi& ui = *interface.ui;
+    ASSERT_TRUE(prepare_scene(ui, "crash-report"));
+    ASSERT_EQ(ui.studio->crash_reports.waiting.size(), 1u);
+    const auto& stored = ui.studio->crash_reports.waiting[0];
+    EXPECT_EQ(stored.report.message, "index out of bounds: the length is 3 but the index is 7");
+    EXPECT_EQ(stored.report.occurred, "2026-10-10T12:00:00Z");
+    EXPECT_EQ(stored.report.stack.size(), 4u);
+    EXPECT_NE(stored.text.find("views/src/mixer:412:17"), std::string::npos);
+    EXPECT_NE(ui.dialog, nullptr);
+}
+
 }  // namespace morvalet::snapshot
