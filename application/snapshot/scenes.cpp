@@ -12,6 +12,7 @@
 #include "application/home/project_life.hpp"
 #include "application/snapshot/divergence_scene.hpp"
 #include "application/studio/action.hpp"
+#include "application/studio/start_screen.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
@@ -148,6 +149,20 @@ void prepare_chain_scene(studio::StudioUi& ui, bool effects) {
     if (!chain.empty()) ui.studio->apply_edit(command::edit::BypassDevice{chain.back(), false});
 }
 
+// The start screen's example list: four projects, one of them missing.
+std::vector<studio::RecentProjectRow> example_recent_projects() {
+    struct Row {
+        const char* name;
+        const char* age;
+        bool missing;
+    };
+    std::vector<studio::RecentProjectRow> rows;
+    for (const Row& row : {Row{"Nightline", "2 hours ago", false}, Row{"Harbour lights", "1 day ago", false},
+                           Row{"Lost tape", "12 days ago", true}, Row{"Slow morning", "30 days ago", false}})
+        rows.push_back({row.name, fmt::format("/songs/{}", row.name), "", row.age, row.missing});
+    return rows;
+}
+
 // The example report of a stop in the mixer, with a fixed time.
 diagnostics::StoredReport example_crash_report() {
     diagnostics::PanicFacts facts;
@@ -265,6 +280,15 @@ std::expected<void, std::string> prepare_scene(studio::StudioUi& ui, std::string
     } else if (scene == "start" || scene == "start-empty" || scene == "start-account") {
         application::close_project_command(*ui.studio);
         ui.refresh_overlay();
+        if (scene != "start-empty" && ui.start_screen && ui.studio->view_services) {
+            ui.start_screen = ui.studio->view_services->make_start_screen(scenes::example_recent_projects(), std::nullopt);
+            if (auto* window = ui.studio->window_services) {
+                views::PointerEvent move;
+                move.x = ui.window.width * 0.5f;
+                move.y = 514;
+                window->pointer_event(ui, move);
+            }
+        }
     }
     // The other scenes show the demo as it opened: their example data
     // (accounts, devices, storage, recent projects, imports) is not made
