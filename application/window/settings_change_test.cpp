@@ -4,6 +4,7 @@
 
 #include "application/home/themes.hpp"
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "application/window/studio_window_services.hpp"
 #include "localization/localizer.hpp"
 
 namespace settings_change_test {
@@ -132,4 +133,26 @@ TEST(SettingsChange, FailuresAndMissingArgumentsBecomeStatusMessages) {
 
     morvalet::window::run_settings_change(*state.ui, std::nullopt, "en");
     EXPECT_EQ(state.status().back(), "settings.change: nothing was given to act on");
+}
+
+TEST(SettingsChange, TheCommandRunsThroughTheWindowServicesWithTheInterface) {
+    morvalet::studio::testing::StudioFixture fixture;
+    morvalet::window::StudioWindowServices services;
+    services.system_language = "de";
+    auto environment = fixture.environment();
+    environment.window = &services;
+    auto opened = morvalet::studio::Studio::open({}, environment);
+    ASSERT_TRUE(opened);
+    morvalet::studio::StudioUi ui(std::move(*opened), 1.0f, 1.0f);
+    ui.run_command("settings.change", morvalet::studio::CommandArgument{morvalet::studio::SettingsChange{3, 1, 0}});
+    EXPECT_TRUE(ui.studio->settings.technical_details);
+    ui.run_command("settings.change", morvalet::studio::CommandArgument{morvalet::studio::SettingsChange{12, 3, 0}});
+    EXPECT_EQ(ui.studio->settings.language, "en") << "one step on from the system's language";
+    ui.studio->settings.language = "vi";
+    ui.run_command("settings.change", morvalet::studio::CommandArgument{morvalet::studio::SettingsChange{12, 1, 0}});
+    EXPECT_EQ(ui.studio->settings.language, std::nullopt);
+    const auto german = morvalet::localization::bundles_for_language("de");
+    EXPECT_EQ(ui.studio->format("status-needs-telling", {{"name", std::string("x")}}),
+              morvalet::localization::format_message(german, "status-needs-telling", {{{"name", std::string("x")}}}))
+        << "the services' system language is spoken";
 }
