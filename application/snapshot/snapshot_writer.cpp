@@ -92,7 +92,7 @@ std::expected<SnapshotGpuHandle, std::string> open_snapshot_gpu(const std::strin
 
 std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const SnapshotOptions& options,
                                                     const OutsideServices& outside,
-                                                    const std::function<void(const Picture&)>& after_picture) {
+                                                    const std::function<bool(const Picture&)>& after_picture) {
     using namespace snapshot_writer;
     const std::string language = options.system_language.value_or("en");
     home::HomeStart start_home;
@@ -170,8 +170,8 @@ std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const Snap
     auto pixels = graphics::read_back_texture(device, *target.texture);
     if (!pixels) return std::unexpected(graphics::describe(pixels.error()));
     Picture picture{descriptor.width, descriptor.height, std::move(*pixels)};
-    if (after_picture) after_picture(picture);
-    if (options.measure) {
+    const bool go_on = !after_picture || after_picture(picture);
+    if (options.measure && go_on) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!instruments_idle(*ui.studio) && std::chrono::steady_clock::now() < give_up) {
             ui.update();
@@ -194,10 +194,11 @@ std::expected<std::vector<std::string>, std::string> write_snapshots(const Snaps
         if (options.measure) first_frame_line = graphics::measure_line("first frame, offscreen", start);
         if (auto written = write_png(options.snapshot, made.width, made.height, made.rgba); !written) {
             written_failure = written.error();
-            return;
+            return false;
         }
         lines.push_back(fmt::format("wrote {} ({}\u00d7{})", options.snapshot.string(), made.width, made.height));
         if (first_frame_line) lines.push_back(*first_frame_line);
+        return true;
     });
     if (!picture) return std::unexpected(picture.error());
     if (written_failure) return std::unexpected(*written_failure);

@@ -62,11 +62,12 @@ struct Picture {
     std::vector<std::uint8_t> rgba;
 };
 // The snapshot studio made, put into the scene and drawn twice; with
-// `measure`, waits (60 s at most) for the demo's instruments afterwards and
-// calls `after_picture` between the read-back and the wait.
+// `measure`, waits (60 s at most) for the demo's instruments afterwards.
+// `after_picture` runs between the read-back and the wait; false from it
+// skips the wait.
 std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const SnapshotOptions& options,
                                                     const OutsideServices& outside,
-                                                    const std::function<void(const Picture&)>& after_picture = {});
+                                                    const std::function<bool(const Picture&)>& after_picture = {});
 
 // "wrote <path> (<w>×<h>)", then with `measure` the offscreen first-frame
 // and idle lines; or the one-line text of the failure.
