@@ -9,6 +9,7 @@
 #include <unicode/unistr.h>
 
 #include "application/studio/action.hpp"
+#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"

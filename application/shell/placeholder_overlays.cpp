@@ -4,6 +4,7 @@
 
 #include "application/studio/action.hpp"
 #include "application/studio/command_argument.hpp"
+#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
