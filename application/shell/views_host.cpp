@@ -327,7 +327,8 @@ void open_menu(studio::StudioUi& ui, ViewsHost& host, studio::PopupMenu menu, do
     host.menu.reset();
     ui.menu.reset();
     widgets::menu::open(host.menu, host.tooltip, menu, t);
-    host.menu->width = menu_width;
+    // A menu taller than the window less its margins scrolls.
+    host.menu->room = std::max(ui.window.height - 16, 0.0f);
     const float height = widgets::menu::scroll_to(*host.menu, menu_width);
     menu.placement = studio::frame::place_menu(menu.anchor, menu_width, height, menu.align_right, ui.window);
     host.menu->rect = *menu.placement;

@@ -318,7 +318,15 @@ TEST(ViewsHost, MenusOpenBelowTheirAnchorOrAboveNearTheBottomAndStayInsideTheWin
     open_menu(window.ui, window.host, menu_of({400, 100, 100, 20}, true), 1);
     EXPECT_EQ(window.ui.menu->placement->x, 500 - 264);
 
+    // A menu taller than the window scrolls within it.
+    auto tall = menu_of({100, 100, 40, 20}, false);
+    for (int i = 0; i < 60; ++i) tall.entries.push_back(tall.entries[1]);
+    open_menu(window.ui, window.host, tall, 1);
+    EXPECT_LE(window.ui.menu->placement->height, 1000 - 16);
+    EXPECT_GE(window.ui.menu->placement->y, 8);
+
     window.ui.actions.clear();
+    open_menu(window.ui, window.host, menu_of({400, 100, 100, 20}, true), 1);
     choose_menu_item(window.ui, window.host, 1);
     EXPECT_FALSE(window.ui.menu.has_value());
     ASSERT_EQ(window.ui.actions.size(), 1u);
