@@ -113,7 +113,8 @@ void fill_view_model(const PanelViewState& state, ViewModel& model) {
     model.panels.inspector_open = state.inspector_pane;
     model.audio = panel_view_state::audio_state(state.transport.audio);
     model.midi_inputs = state.transport.midi_inputs;
-    if (!state.history.last_changes.empty()) model.last_edit = state.history.last_changes.front();
+    // The last changes are kept oldest first.
+    if (!state.history.last_changes.empty()) model.last_edit = state.history.last_changes.back();
     model.processes.clear();
     for (const auto& row : state.processes) model.processes.push_back(panel_view_state::process_line(row));
     model.divergence_count = state.divergences.size();

@@ -34,6 +34,7 @@ TEST(PanelViewState, CopiesTheSwitchesReadingsPanesAndStudioFlags) {
     ui.studio->settings.language = "de";
     ui.readings = {123456, 60};
     ui.keyboard_kept = true;
+    ui.studio->last_changes = {"Added a track", "Renamed the project"};
 
     PanelViewState state = gather_view_state(ui);
     EXPECT_TRUE(state.settings.technical_details);
@@ -58,6 +59,7 @@ TEST(PanelViewState, CopiesTheSwitchesReadingsPanesAndStudioFlags) {
     EXPECT_TRUE(model.panels.technical_details);
     EXPECT_TRUE(model.panels.browser_open);
     EXPECT_TRUE(model.panels.musical_typing);
+    EXPECT_EQ(model.last_edit, "Renamed the project");
     EXPECT_EQ(model.processes.size(), state.processes.size());
 
     // A language that is not offered, like none, leaves the system's.
