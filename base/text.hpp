@@ -11,4 +11,10 @@ bool is_white_space(char32_t code_point);
 // bytes are not white space and stop the trim.
 std::string_view trim_white_space(std::string_view text);
 
+// ASCII letters in lower case; every other byte as it is.
+inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Equal byte by byte with ASCII letters compared without regard to case.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 }  // namespace morvalet::base

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
 #include "base/utf8.hpp"
 #include "document/project_name.hpp"
 #include "document/random_id.hpp"
@@ -34,17 +35,9 @@ bool starts_like_object(std::string_view bytes) {
     return at < bytes.size() && bytes[at] == '{';
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool has_project_extension(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return false;
-    const std::string_view extension = name.substr(dot + 1);
-    if (extension.size() != project_extension.size()) return false;
-    for (std::size_t i = 0; i < extension.size(); ++i) {
-        if (ascii_lower(extension[i]) != project_extension[i]) return false;
-    }
-    return true;
+    const auto extension = paths::split_name(name).extension;
+    return extension && base::equal_ignoring_ascii_case(*extension, project_extension);
 }
 
 bool stat_follow(const std::filesystem::path& path, struct stat& st) {
@@ -130,7 +123,7 @@ bool is_not_found(const DocumentError& error) {
 std::string project_file_text(const units::ContentHash& head, std::string_view identity,
                               std::optional<std::uint64_t> replica) {
     std::string lower(identity);
-    for (char& c : lower) c = ascii_lower(c);
+    for (char& c : lower) c = base::ascii_lower(c);
     std::string out;
     json::Writer writer(out, json::Style::pretty);
     writer.begin_object();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "localization/embedded_messages.hpp"
+#include "base/text.hpp"
 
 namespace morvalet::localization {
 namespace {
@@ -27,14 +28,6 @@ const std::array<Language, 16> language_table{{
     {"vi", embedded::messages_vi},
 }};
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -50,7 +43,7 @@ std::optional<Language> language_from_locale(std::string_view locale) {
     std::string_view value = locale.substr(0, locale.find_first_of(".@"));
     value = value.substr(0, value.find_first_of("_-"));
     std::string part;
-    for (char c : value) part += ascii_lower(c);
+    for (char c : value) part += base::ascii_lower(c);
     if (part == "pt")
         part = "pt-BR";
     else if (part == "zh")
@@ -59,7 +52,7 @@ std::optional<Language> language_from_locale(std::string_view locale) {
         part = "id";
     if (part.empty()) return std::nullopt;
     for (const Language& language : language_table)
-        if (equal_ignoring_ascii_case(language.code, part)) return language;
+        if (base::equal_ignoring_ascii_case(language.code, part)) return language;
     return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "network/answer_head.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 
@@ -26,8 +27,7 @@ std::optional<std::pair<std::string, std::string>> read_header_line(std::string_
     std::string_view value = trim(line.substr(colon + 1));
     if (!is_visible_or_tab(value)) return std::nullopt;
     std::string name(line.substr(0, colon));
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : name) c = base::ascii_lower(c);
     return std::pair{std::move(name), std::string(value)};
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "network/answer_head.hpp"
+#include "base/text.hpp"
 
 namespace morvalet::network {
 
@@ -38,8 +39,7 @@ bool is_header_value(std::string_view value) {
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = base::ascii_lower(c);
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/utf8.hpp"
 #include "platform/paths/path.hpp"
+#include "base/text.hpp"
 
 namespace morvalet::host {
 namespace {
@@ -21,22 +22,11 @@ bool regular_file(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // The name's extension is the part after its last "."; a name whose only
 // "." is its first byte has none.
 bool has_extension(std::string_view name, std::string_view extension) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return false;
-    const std::string_view tail = name.substr(dot + 1);
-    return tail.size() == 4 && ascii_equal_ignoring_case(tail, extension);
+    const auto tail = paths::split_name(name).extension;
+    return tail && base::equal_ignoring_ascii_case(*tail, extension);
 }
 
 }  // namespace

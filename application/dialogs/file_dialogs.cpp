@@ -17,6 +17,8 @@
 #include "application/system_appearance/system_appearance.hpp"
 #include "base/thread_name.hpp"
 #include "platform/ring/channel.hpp"
+#include "base/text.hpp"
+#include "platform/paths/path.hpp"
 
 namespace morvalet::dialogs {
 
@@ -224,16 +226,8 @@ std::filesystem::path ensure_extension(const std::filesystem::path& path, std::s
     const std::filesystem::path name = path.filename();
     const std::string& text = name.native();
     if (!name.empty() && text != "." && text != "..") {
-        const std::size_t dot = text.rfind('.');
-        if (dot != std::string::npos && dot != 0) {
-            const std::string_view after = std::string_view(text).substr(dot + 1);
-            bool same = after.size() == extension.size();
-            for (std::size_t i = 0; same && i < after.size(); ++i) {
-                const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-                same = lower(after[i]) == lower(extension[i]);
-            }
-            if (same) return path;
-        }
+        const auto after = paths::split_name(text).extension;
+        if (after && base::equal_ignoring_ascii_case(*after, extension)) return path;
     }
     std::filesystem::path ensured = path;
     ensured += ".";
@@ -244,11 +238,7 @@ std::filesystem::path ensure_extension(const std::filesystem::path& path, std::s
 std::optional<std::filesystem::path> path_of_file_uri(std::string_view uri) {
     constexpr std::string_view scheme = "file://";
     if (uri.size() < scheme.size()) return std::nullopt;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        const char c = uri[i];
-        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != scheme[i]) return std::nullopt;
-    }
+    if (!base::equal_ignoring_ascii_case(uri.substr(0, scheme.size()), scheme)) return std::nullopt;
     std::string_view rest = uri.substr(scheme.size());
     const std::size_t slash = rest.find('/');
     if (slash == std::string_view::npos) return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
 #include "base/utf8.hpp"
 
 namespace morvalet::application {
@@ -24,19 +25,10 @@ constexpr std::string_view usage =
     "  -h, --help                       show this help and exit\n"
     "  -v, --version                    show the version and exit";
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // Whether the text's first colon stands right after `scheme`, in any case.
 bool has_scheme(std::string_view text, std::string_view scheme) {
     const std::size_t colon = text.find(':');
-    return colon == scheme.size() && equal_ignoring_ascii_case(text.substr(0, colon), scheme);
+    return colon == scheme.size() && base::equal_ignoring_ascii_case(text.substr(0, colon), scheme);
 }
 
 int hex_digit(char c) {
@@ -115,7 +107,7 @@ FirstPassAnswer first_pass(std::span<const std::string> arguments) {
 bool is_own_link(std::string_view text) { return studio_command_line::has_scheme(text, "morvalet"); }
 
 FileUrlOutcome file_url_path(std::string_view text) {
-    using studio_command_line::equal_ignoring_ascii_case;
+    using base::equal_ignoring_ascii_case;
     if (!studio_command_line::has_scheme(text, "file")) return NotAnAddress{};
     std::string_view rest = text.substr(5);
     if (!rest.starts_with("//")) return RefusedAddress{fmt::format("{} is not a file's link", base::lossy_utf8(text))};

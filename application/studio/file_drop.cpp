@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.hpp"
 #include "base/utf8.hpp"
 #include "document/project_file.hpp"
 #include "platform/paths/path.hpp"
@@ -19,8 +20,7 @@ std::optional<std::string> lower_name(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     if (name.empty() || name == "." || name == ".." || !base::is_valid_utf8(name)) return std::nullopt;
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(lower.begin(), lower.end(), lower.begin(), base::ascii_lower);
     return lower;
 }
 

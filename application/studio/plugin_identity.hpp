@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.hpp"
 #include "model/records.hpp"
 #include "plugins/protocol/protocol.hpp"
 
@@ -22,9 +23,6 @@ struct FoundPlugin {
 // three groups written little-endian into the plain form and back; none for
 // an id of another length.
 std::optional<std::string> swapped_class_id(std::string_view id);
-
-// Equal letter by letter with ASCII letters compared without regard to case.
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 // The scanned plug-ins' format as the song names it.
 inline model::PluginFormat as_song_format(model::PluginFormat format) { return format; }
@@ -43,13 +41,13 @@ std::optional<FoundPlugin> find_plugin_by_identity(const Plugins& plugins, std::
         const std::optional<std::string> swapped = swapped_class_id(*id);
         for (const auto& plugin : plugins) {
             if (as_song_format(plugin.format) != model::PluginFormat::vst3) continue;
-            if (equal_ignoring_ascii_case(plugin.id, *id) ||
-                (swapped && equal_ignoring_ascii_case(plugin.id, *swapped)))
+            if (base::equal_ignoring_ascii_case(plugin.id, *id) ||
+                (swapped && base::equal_ignoring_ascii_case(plugin.id, *swapped)))
                 return FoundPlugin{model::PluginFormat::vst3, plugin.id};
         }
     }
     for (const auto& plugin : plugins)
-        if (equal_ignoring_ascii_case(plugin.name, name))
+        if (base::equal_ignoring_ascii_case(plugin.name, name))
             return FoundPlugin{as_song_format(plugin.format), plugin.id};
     return std::nullopt;
 }

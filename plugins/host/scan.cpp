@@ -4,28 +4,16 @@
 
 #include <string>
 
+#include "base/text.hpp"
 #include "platform/paths/path.hpp"
 #include "plugins/host/clap_module.hpp"
 #include "plugins/host/vst3_module.hpp"
 
 namespace morvalet::plugin_host {
 
-namespace {
-
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 protocol::PluginFormat scan_format(std::string_view path) {
     const auto extension = paths::extension(path);
-    if (extension && equal_ignoring_ascii_case(*extension, "vst3")) return protocol::PluginFormat::vst3;
+    if (extension && base::equal_ignoring_ascii_case(*extension, "vst3")) return protocol::PluginFormat::vst3;
     return protocol::PluginFormat::clap;
 }
 
