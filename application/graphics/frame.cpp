@@ -12,9 +12,12 @@
 namespace morvalet::graphics {
 
 double effective_interface_scale(double setting) {
-    if (!(setting >= 0.89999986 && setting <= 1.5000001)) return 1.0;
-    double steps = (setting - 0.9) / 0.05;
-    return std::abs(steps - std::round(steps)) <= 0.001 ? setting : 1.0;
+    // The setting is kept as a 32-bit float, so its bounds and steps are
+    // judged in floats: 1.5 stored as a float is still on the last step.
+    const float scale = static_cast<float>(setting);
+    if (!(scale >= 0.89999986f && scale <= 1.5000001f)) return 1.0;
+    const float steps = (scale - 0.9f) / 0.05f;
+    return std::abs(steps - std::round(steps)) <= 0.001f ? setting : 1.0;
 }
 
 double scale_in_force(double window_scale, double interface_scale_setting) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,6 +122,14 @@ TEST(InterfaceScale, CountsOnlyOnItsStepsFromPointNineToOnePointFive) {
     for (auto c : {Case{1.25, 1.25}, Case{0.9, 0.9}, Case{1.5, 1.5}, Case{1.0, 1.0}, Case{1.27, 1.0},
                    Case{1.6, 1.0}, Case{0.85, 1.0}, Case{std::nan(""), 1.0}})
         EXPECT_DOUBLE_EQ(effective_interface_scale(c.setting), c.effective) << c.setting;
+    // As the settings store it, a 32-bit float.
+    const std::pair<float, float> stored[] = {
+        {1.23f, 1.0f},     {1.25f, 1.25f},   {0.9f, 0.9f},         {1.5f, 1.5f},
+        {1.5000001f, 1.5000001f}, {1.55f, 1.0f}, {0.85f, 1.0f}, {1.25004f, 1.25004f},
+        {1.2505f, 1.0f},   {1.252f, 1.0f},   {std::numeric_limits<float>::infinity(), 1.0f},
+    };
+    for (const auto& [setting, shown] : stored)
+        EXPECT_EQ(static_cast<float>(effective_interface_scale(setting)), shown) << setting;
     EXPECT_DOUBLE_EQ(scale_in_force(2.0, 1.25), 2.5);
     EXPECT_DOUBLE_EQ(scale_in_force(2.0, 1.27), 2.0);
     EXPECT_DOUBLE_EQ(scale_in_force(0.0, 1.0), 1.0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "application/graphics/graphics_state.hpp"
 #include "application/shell/views_host.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_services.hpp"
@@ -49,13 +50,6 @@ AudioState audio_state(const AudioStatus& status) {
 
 }  // namespace panel_view_state
 
-float effective_interface_scale(float scale) {
-    if (!(scale >= 0.89999986f && scale <= 1.5000001f)) return 1.0f;
-    const float steps = (scale - 0.9f) / 0.05f;
-    const float nearest = std::round(steps);
-    return std::abs(steps - nearest) < 0.001f ? scale : 1.0f;
-}
-
 PanelViewState gather_view_state(const StudioUi& ui) {
     const Studio& studio = *ui.studio;
     PanelViewState state;
@@ -82,7 +76,7 @@ PanelViewState gather_view_state(const StudioUi& ui) {
     state.settings.show_notices = settings.show_notices;
     state.settings.show_activity_in_discord = settings.show_activity_in_discord;
     state.settings.show_project_in_discord = settings.show_project_in_discord;
-    state.interface_scale = effective_interface_scale(settings.interface_scale);
+    state.interface_scale = static_cast<float>(graphics::effective_interface_scale(settings.interface_scale));
     if (settings.language) state.language = localization::find_language(*settings.language);
 
     // Only panes the window shows count, whatever the tree holds.

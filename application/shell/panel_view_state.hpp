@@ -65,9 +65,6 @@ struct PanelViewState {
     AccountViewData account;
 };
 
-// The settings' interface scale as the views get it: one of the steps 0.9,
-// 0.95 … 1.5 (within 0.001 of a step), any other value 1.0.
-float effective_interface_scale(float scale);
 
 // Gathers the state for one frame or input; changes nothing and cannot fail.
 PanelViewState gather_view_state(const StudioUi& ui);

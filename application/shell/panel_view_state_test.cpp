@@ -11,14 +11,6 @@
 namespace morvalet::studio {
 namespace panel_view_state_test {
 
-TEST(PanelViewState, OnlyTheStepsOfTheInterfaceScaleReachTheViews) {
-    const std::pair<float, float> cases[] = {
-        {1.23f, 1.0f}, {1.25f, 1.25f}, {0.9f, 0.9f}, {1.5f, 1.5f}, {1.55f, 1.0f}, {0.85f, 1.0f}, {1.25004f, 1.25004f}, {1.2505f, 1.0f},
-        {1.252f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
-    };
-    for (const auto& [stored, shown] : cases) EXPECT_EQ(effective_interface_scale(stored), shown) << stored;
-}
-
 TEST(PanelViewState, CopiesTheSwitchesReadingsPanesAndStudioFlags) {
     testing::InterfaceFixture interface;
     StudioUi& ui = *interface.ui;
