@@ -6,7 +6,10 @@
 
 namespace morvalet::application {
 
-StudioServices::StudioServices(home::HomeStart start) : home(std::move(start)) {
+StudioServices::StudioServices(home::HomeStart start) : home(start) {
+    // Setting the language back to the system's own needs to know which
+    // that is.
+    window.system_language = start.system_language.value_or("en");
     // The panels' state comes from the views' folder, which stands above the
     // home's; the key bindings from the command table's.
     home.gather_view_state_with = [](const studio::StudioUi& ui, studio::ViewModel& model) {
