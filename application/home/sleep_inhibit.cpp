@@ -8,32 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace morvalet::sleep_inhibit {
+#include "platform/process/program_lookup.hpp"
 
-std::optional<std::string> find_on_search_path(std::string_view program, std::string_view search_path) {
-    if (program.find('/') != std::string_view::npos) return std::string(program);
-    std::size_t start = 0;
-    while (start <= search_path.size()) {
-        std::size_t end = search_path.find(':', start);
-        if (end == std::string_view::npos) end = search_path.size();
-        std::string folder(search_path.substr(start, end - start));
-        // An empty entry stands for the working folder, which is never
-        // searched here: a program must not come from wherever the studio
-        // happened to be started.
-        if (!folder.empty() && folder.front() == '/') {
-            std::string candidate = folder + "/" + std::string(program);
-            std::error_code error;
-            if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0)
-                return candidate;
-        }
-        start = end + 1;
-    }
-    return std::nullopt;
-}
+namespace morvalet::sleep_inhibit {
 
 std::expected<process::Child, std::string> start_on(std::string_view reason, std::string_view search_path) {
     constexpr std::string_view lead = "the system could not be asked not to sleep: ";
-    const auto program = find_on_search_path("systemd-inhibit", search_path);
+    const auto program = process::find_program("systemd-inhibit", search_path);
     if (!program) return std::unexpected(std::string(lead) + process::os_error_text(ENOENT));
     process::StartOptions options;
     options.program = *program;

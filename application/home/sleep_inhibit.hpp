@@ -12,10 +12,6 @@
 
 namespace morvalet::sleep_inhibit {
 
-// The program's path on PATH; none when no folder of it holds one that can
-// be run.
-std::optional<std::string> find_on_search_path(std::string_view program, std::string_view search_path);
-
 // Starts the child with the reason as its "--why"; or "the system could not
 // be asked not to sleep: {error}".
 std::expected<process::Child, std::string> start(std::string_view reason);

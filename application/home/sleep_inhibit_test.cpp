@@ -59,7 +59,6 @@ TEST(SleepInhibit, WithoutTheProgramTheFailureComesAtOnce) {
     auto child = start_on("reason", folder.path().string());
     ASSERT_FALSE(child.has_value());
     EXPECT_TRUE(child.error().starts_with("the system could not be asked not to sleep: ")) << child.error();
-    EXPECT_EQ(find_on_search_path("systemd-inhibit", ":" + folder.path().string()), std::nullopt);
 }
 
 }  // namespace morvalet::sleep_inhibit

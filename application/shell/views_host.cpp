@@ -290,6 +290,10 @@ void update_hover(studio::StudioUi& ui, ViewsHost& host, const studio::ViewModel
             if (auto* view = view_of(ui, host, *content); view && box) help = view->hover_help(model, *box, x, y);
         }
     }
+    show_hover_help(ui, host, help, t);
+}
+
+void show_hover_help(studio::StudioUi& ui, ViewsHost& host, const views::HoverHelp& help, double t) {
     host.cursor = help.pointer;
     if (help.title)
         host.hover_help = help;

@@ -135,6 +135,9 @@ std::optional<render::Rect> divider_drop_rect(const studio::StudioUi& ui, const 
 // divider hover, the cursor, the hover help and the tooltip's timing.
 void update_hover(studio::StudioUi& ui, ViewsHost& host, const studio::ViewModel& model, float x, float y,
                   bool left_window, double t);
+// Shows this help under the pointer (its cursor, its popup and the tooltip's
+// timing), whichever receiver gave it.
+void show_hover_help(studio::StudioUi& ui, ViewsHost& host, const views::HoverHelp& help, double t);
 
 // Moves the key focus, telling the old target it lost it and the new one
 // it gained it; the top bar's name edit is committed as it loses it.

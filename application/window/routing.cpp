@@ -85,22 +85,12 @@ bool hover_help_takes(studio::StudioUi& ui, shell::ViewsHost& host, const views:
     return false;
 }
 
-void update_tooltip(studio::StudioUi& ui, shell::ViewsHost& host, const views::HoverHelp& help, double t) {
-    host.cursor = help.pointer;
-    if (help.title)
-        host.hover_help = help;
-    else
-        host.hover_help.reset();
-    widgets::tooltip::update_hover(host.tooltip, help, t);
-    ui.tooltip_pending = host.tooltip.current.has_value() && !host.tooltip.shown;
-}
-
 void route_to_dialog(studio::StudioUi& ui, shell::ViewsHost* host, const studio::ViewModel& model,
                      const views::PointerEvent& input, double t) {
     const render::Rect box = ui.dialog->place(ui.window);
     ui.dialog->pointer(model, input, box, ui.actions);
     if (host && input.kind == views::PointerKind::Move)
-        update_tooltip(ui, *host, ui.dialog->hover_help(model, box, input.x, input.y), t);
+        shell::show_hover_help(ui, *host, ui.dialog->hover_help(model, box, input.x, input.y), t);
 }
 
 void route_to_start_screen(studio::StudioUi& ui, shell::ViewsHost* host, const studio::ViewModel& model,
@@ -108,9 +98,9 @@ void route_to_start_screen(studio::StudioUi& ui, shell::ViewsHost* host, const s
     ui.start_screen->pointer(model, input, ui.window, ui.actions);
     if (!host) return;
     if (input.kind == views::PointerKind::Move) {
-        update_tooltip(ui, *host, ui.start_screen->hover_help(model, ui.window, input.x, input.y), t);
+        shell::show_hover_help(ui, *host, ui.start_screen->hover_help(model, ui.window, input.x, input.y), t);
     } else if (input.kind == views::PointerKind::Leave) {
-        update_tooltip(ui, *host, views::HoverHelp{}, t);
+        shell::show_hover_help(ui, *host, views::HoverHelp{}, t);
         host->cursor = views::PointerShape::Arrow;
     }
 }
