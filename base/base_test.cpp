@@ -155,4 +155,23 @@ TEST(Text, EveryWhiteSpaceCodePointIsTrimmed) {
 }
 
 }  // namespace
+TEST(Text, PercentEscapesDecodedOrRefusedOrKept) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::string> refused_form, kept_form;
+    };
+    const Case cases[] = {
+        {"My%20Song", "My Song", "My Song"},
+        {"%2f%2F%ff", "//\xff", "//\xff"},
+        {"a%zz", std::nullopt, "a%zz"},
+        {"a%4", std::nullopt, "a%4"},
+        {"a%", std::nullopt, "a%"},
+        {"%00", std::string(1, '\0'), std::string(1, '\0')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(percent_decoded(c.text), c.refused_form) << c.text;
+        EXPECT_EQ(percent_decoded(c.text, BadEscapes::keep), c.kept_form) << c.text;
+    }
+}
+
 }  // namespace morvalet::base

@@ -45,4 +45,34 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return true;
 }
 
+namespace text_decoding {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace text_decoding
+
+std::optional<std::string> percent_decoded(std::string_view text, BadEscapes bad) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%') {
+            const int high = i + 2 < text.size() ? text_decoding::hex_digit(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? text_decoding::hex_digit(text[i + 2]) : -1;
+            if (high >= 0 && low >= 0) {
+                out.push_back(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+            if (bad == BadEscapes::refuse) return std::nullopt;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 }  // namespace morvalet::base

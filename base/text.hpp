@@ -1,5 +1,7 @@
 #pragma once
 // Text helpers shared by every layer.
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace morvalet::base {
@@ -16,5 +18,10 @@ inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char
 
 // Equal byte by byte with ASCII letters compared without regard to case.
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
+
+// Each "%" and two hexadecimal digits as the byte they name. A "%" without
+// two digits after it makes the text refused, or is kept as it stands.
+enum class BadEscapes { refuse, keep };
+std::optional<std::string> percent_decoded(std::string_view text, BadEscapes bad = BadEscapes::refuse);
 
 }  // namespace morvalet::base

@@ -86,13 +86,6 @@ std::string next_token() {
     return fmt::format("morvalet_{}", ++counter);
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // What the chooser answered: the person's choice, a cancel, or nothing
 // yet (the portal went away or the connection ended count as a cancel).
 struct Response {
@@ -247,23 +240,10 @@ std::optional<std::filesystem::path> path_of_file_uri(std::string_view uri) {
     rest = rest.substr(slash);
     // Query and fragment are no part of a file's path.
     rest = rest.substr(0, rest.find_first_of("?#"));
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%') {
-            if (i + 2 >= rest.size()) return std::nullopt;
-            const int high = file_chooser::hex_value(rest[i + 1]);
-            const int low = file_chooser::hex_value(rest[i + 2]);
-            if (high < 0 || low < 0) return std::nullopt;
-            const char byte = static_cast<char>(high * 16 + low);
-            // A zero byte cannot stand in a path.
-            if (byte == '\0') return std::nullopt;
-            path.push_back(byte);
-            i += 2;
-        } else {
-            path.push_back(rest[i]);
-        }
-    }
-    return std::filesystem::path(std::move(path));
+    auto path = base::percent_decoded(rest);
+    // A zero byte cannot stand in a path.
+    if (!path || path->find('\0') != std::string::npos) return std::nullopt;
+    return std::filesystem::path(std::move(*path));
 }
 
 studio::FileDialogAnswer run_file_dialog(const DialogShape& shape,

@@ -23,8 +23,12 @@ constexpr std::size_t longest_note = 1 << 20;
 constexpr std::size_t longest_link_shown = 256;
 
 std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-    base::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // Not blocking on the open, and only a regular file: anything else left
+    // in the folder under a note's name (a FIFO) must not hold the window.
+    base::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!file) return std::nullopt;
+    struct stat facts {};
+    if (::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode)) return std::nullopt;
     std::string bytes;
     char buffer[4096];
     for (;;) {

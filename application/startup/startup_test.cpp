@@ -168,6 +168,8 @@ TEST(StudioCommandLine, OwnLinksAndFileAddresses) {
     EXPECT_EQ(path_of("FILE://localhost/tmp/x"), "/tmp/x");
     EXPECT_EQ(path_of("file:///a%2fb%2Fc%zz%4"), "/a/b/c%zz%4");
     EXPECT_EQ(path_of("file:///%ff"), "/\xff");
+    EXPECT_EQ(path_of("file:///a/b.morvalet%00x"), "refused: file:///a/b.morvalet%00x is not a file's link")
+        << "a zero byte would name another file";
     EXPECT_EQ(path_of("file://localhost"), "refused: file://localhost names a file on another computer");
     EXPECT_EQ(path_of("file://other/tmp/x"), "refused: file://other/tmp/x names a file on another computer");
     EXPECT_EQ(path_of("file:/tmp/x"), "refused: file:/tmp/x is not a file's link");

@@ -31,30 +31,6 @@ bool has_scheme(std::string_view text, std::string_view scheme) {
     return colon == scheme.size() && base::equal_ignoring_ascii_case(text.substr(0, colon), scheme);
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percent_decoded(std::string_view text) {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hex_digit(text[i + 1]);
-            const int low = hex_digit(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                bytes.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        bytes.push_back(text[i]);
-    }
-    return bytes;
-}
-
 // A 32-bit float as the option's value: an optional sign, digits, point and
 // exponent, or the words inf and nan (which the ranges then refuse).
 std::optional<float> float_value(std::string_view text) {
@@ -117,7 +93,13 @@ FileUrlOutcome file_url_path(std::string_view text) {
     const bool slash_follows = slash != std::string_view::npos;
     const bool here = slash_follows && (host.empty() || equal_ignoring_ascii_case(host, "localhost"));
     if (!here) return RefusedAddress{fmt::format("{} names a file on another computer", base::lossy_utf8(text))};
-    return std::filesystem::path(studio_command_line::percent_decoded(rest.substr(slash)));
+    // Escapes that name no byte stay as they are; one that names a zero byte
+    // would cut the path short where the system reads it, so such a link
+    // names no file.
+    std::string path = *base::percent_decoded(rest.substr(slash), base::BadEscapes::keep);
+    if (path.find('\0') != std::string::npos)
+        return RefusedAddress{fmt::format("{} is not a file's link", base::lossy_utf8(text))};
+    return std::filesystem::path(std::move(path));
 }
 
 bool interface_scale_accepted(float value) {

@@ -308,7 +308,10 @@ void start_window_loop(WindowHandler& handler) {
         application::install_text_clipboard(std::move(system));
     }
     if (handler.window_services)
-        handler.window_services->seconds_since_start = [&handler] { return handler.seconds_since_start(); };
+        // By value: the services outlive the handler in the program's run.
+        handler.window_services->seconds_since_start = [now = handler.now, start = handler.start_instant] {
+            return std::chrono::duration<double>(now() - start).count();
+        };
     if (handler.first_start) window_handler::choose_first_interface_scale(handler, *studio);
 
     auto ui = std::make_unique<studio::StudioUi>(std::move(studio), 1.0f, 1.0f);

@@ -3,38 +3,14 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string>
+
+#include "base/text.hpp"
 
 namespace morvalet::window_shell {
 
 namespace uri_list {
-
-std::optional<int> hex_digit_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
-
-std::optional<std::string> percent_decoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        auto high = hex_digit_value(text[i + 1]);
-        auto low = hex_digit_value(text[i + 2]);
-        if (!high || !low) return std::nullopt;
-        out.push_back(static_cast<char>(*high * 16 + *low));
-        i += 2;
-    }
-    return out;
-}
 
 bool is_this_host(std::string_view host) {
     if (host.empty() || host == "localhost") return true;
@@ -60,10 +36,7 @@ std::vector<std::filesystem::path> file_paths_of_uri_list(std::string_view list)
         if (line.empty() || line.front() == '#') continue;
         constexpr std::string_view scheme = "file://";
         if (line.size() < scheme.size()) continue;
-        bool is_file = true;
-        for (std::size_t i = 0; i < scheme.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(line[i])) != scheme[i]) is_file = false;
-        if (!is_file) continue;
+        if (!base::equal_ignoring_ascii_case(line.substr(0, scheme.size()), scheme)) continue;
         line.remove_prefix(scheme.size());
         std::size_t slash = line.find('/');
         if (slash == std::string_view::npos) continue;
@@ -71,7 +44,7 @@ std::vector<std::filesystem::path> file_paths_of_uri_list(std::string_view list)
         std::string_view encoded = line.substr(slash);
         // A query or fragment is not part of a file's name.
         encoded = encoded.substr(0, encoded.find_first_of("?#"));
-        auto path = uri_list::percent_decoded(encoded);
+        auto path = base::percent_decoded(encoded);
         if (!path || path->find('\0') != std::string::npos) continue;
         paths.emplace_back(std::move(*path));
     }

@@ -122,7 +122,10 @@ std::optional<std::string> X11Selection::convert(xcb_atom_t target, bool& answer
     if (value->type != atoms.incr) return std::move(value->bytes);
 
     // The owner sends the text in pieces: each time we delete the property
-    // it writes the next piece; an empty piece ends the text.
+    // it writes the next piece; an empty piece ends the text. The whole
+    // transfer has a deadline too, so an owner that trickles small pieces
+    // cannot hold the window for longer than that.
+    const auto transfer_ends = std::chrono::steady_clock::now() + whole_transfer_wait;
     std::string text;
     for (;;) {
         X11Event piece = connection_->wait_for(
@@ -132,7 +135,7 @@ std::optional<std::string> X11Selection::convert(xcb_atom_t target, bool& answer
                 return changed.window == window_ && changed.atom == property &&
                        changed.state == XCB_PROPERTY_NEW_VALUE;
             },
-            std::chrono::steady_clock::now() + answer_wait);
+            std::min(std::chrono::steady_clock::now() + answer_wait, transfer_ends));
         if (!piece) {
             // A transfer that stalled is not tried again in another form.
             answered = false;

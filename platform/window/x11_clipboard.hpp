@@ -32,6 +32,8 @@ public:
     static constexpr std::size_t piece_bytes = std::size_t{256} << 10;
     // How long a reader waits for the owner's answer, and for each piece.
     static constexpr std::chrono::milliseconds answer_wait{1000};
+    // A text sent in pieces arrives whole within this, or not at all.
+    static constexpr std::chrono::milliseconds whole_transfer_wait{10000};
     // The largest text read from another client.
     static constexpr std::size_t largest_text = std::size_t{256} << 20;
 
