@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "document/temporary_folder_for_tests.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "document/opened_project.hpp"
 #include "document/project_history.hpp"
@@ -22,12 +22,7 @@ void make_project(const std::filesystem::path& place) {
     ASSERT_TRUE(created) << document::describe_error(created.error());
 }
 
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using document::testing::read_text;
 
 }  // namespace home_lists_test
 
@@ -70,7 +65,7 @@ TEST(Licences, GoToTheSettingsFolderOrWithoutAHomeToTheTemporaryFolder) {
             EXPECT_EQ(*written, studio->home->settings / "licences.txt");
         else
             EXPECT_EQ(written->filename(), "morvalet-licences.txt");
-        EXPECT_TRUE(home_lists_test::file_text(*written).starts_with("Open source licences\n"));
+        EXPECT_TRUE(home_lists_test::read_text(*written).starts_with("Open source licences\n"));
     }
 }
 

@@ -4,24 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "document/temporary_folder_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::settings {
 namespace settings_file_test {
 
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using document::testing::read_text;
 
-void write_text(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using document::testing::write_text;
 
 studio::Settings every_field_set() {
     studio::Settings settings;
@@ -50,7 +43,7 @@ studio::Settings every_field_set() {
 
 TEST(SettingsFile, WrittenByteForByteAsTheGoldenFileAndReadBack) {
     using settings_file_test::every_field_set;
-    using settings_file_test::file_text;
+    using settings_file_test::read_text;
     const std::pair<const char*, studio::Settings> cases[] = {
         {"settings_default.json", studio::Settings{}},
         {"settings_every_field.json", every_field_set()},
@@ -61,8 +54,8 @@ TEST(SettingsFile, WrittenByteForByteAsTheGoldenFileAndReadBack) {
         // The parent folder is made by the write.
         const auto path = folder / "settings" / "settings.json";
         ASSERT_TRUE(write_file(settings, path).has_value());
-        EXPECT_EQ(file_text(path), file_text(std::filesystem::path(MORVALET_TESTDATA) / golden));
-        EXPECT_EQ(settings_text(settings), file_text(path));
+        EXPECT_EQ(read_text(path), read_text(std::filesystem::path(MORVALET_TESTDATA) / golden));
+        EXPECT_EQ(settings_text(settings), read_text(path));
         const auto read = read_file(path);
         ASSERT_TRUE(read.has_value());
         ASSERT_TRUE(read->has_value());
@@ -71,7 +64,7 @@ TEST(SettingsFile, WrittenByteForByteAsTheGoldenFileAndReadBack) {
 }
 
 TEST(SettingsFile, MissingMembersTakeTheirDefaultsAndUnknownOnesAreDropped) {
-    using settings_file_test::file_text;
+    using settings_file_test::read_text;
     using settings_file_test::write_text;
     base::testing::TemporaryFolder folder;
     const auto path = folder / "settings.json";
@@ -88,7 +81,7 @@ TEST(SettingsFile, MissingMembersTakeTheirDefaultsAndUnknownOnesAreDropped) {
     EXPECT_EQ(**read, expected);
 
     ASSERT_TRUE(write_file(**read, path).has_value());
-    EXPECT_EQ(file_text(path).find("colour"), std::string::npos);
+    EXPECT_EQ(read_text(path).find("colour"), std::string::npos);
 }
 
 TEST(SettingsFile, AWrongValueMakesTheWholeFileDamaged) {
@@ -118,7 +111,7 @@ TEST(SettingsFile, AWrongValueMakesTheWholeFileDamaged) {
 }
 
 TEST(SettingsFile, ANewerFileIsNotReadAndNeverReplaced) {
-    using settings_file_test::file_text;
+    using settings_file_test::read_text;
     using settings_file_test::write_text;
     base::testing::TemporaryFolder folder;
     const auto path = folder / "settings.json";
@@ -133,11 +126,11 @@ TEST(SettingsFile, ANewerFileIsNotReadAndNeverReplaced) {
     const auto written = write_file(studio::Settings{}, path);
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(written.error(), "made with a newer Morvalet");
-    EXPECT_EQ(file_text(path), newer);
+    EXPECT_EQ(read_text(path), newer);
 }
 
 TEST(SettingsFile, AFolderThatIsNotUtf8IsRefusedAndADamagedOldFileIsReplaced) {
-    using settings_file_test::file_text;
+    using settings_file_test::read_text;
     using settings_file_test::write_text;
     base::testing::TemporaryFolder folder;
     const auto path = folder / "settings.json";
@@ -147,7 +140,7 @@ TEST(SettingsFile, AFolderThatIsNotUtf8IsRefusedAndADamagedOldFileIsReplaced) {
     const auto refused = write_file(settings, path);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), "path contains invalid UTF-8 characters");
-    EXPECT_EQ(file_text(path), "not json");
+    EXPECT_EQ(read_text(path), "not json");
 
     ASSERT_TRUE(write_file(studio::Settings{}, path).has_value());
     EXPECT_TRUE(read_file(path).has_value());

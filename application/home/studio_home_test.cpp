@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "document/temporary_folder_for_tests.hpp"
 #include "application/home/project_life.hpp"
 #include "application/home/settings_file.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
@@ -31,17 +31,9 @@ namespace morvalet::home {
 namespace studio_home_test {
 
 
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using document::testing::read_text;
 
-void write_text(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using document::testing::write_text;
 
 // A project folder at `place` whose song is named `name`.
 void make_project(const std::filesystem::path& place, const std::string& name) {
@@ -96,7 +88,7 @@ TEST(StudioHome, WithoutAHomeFolderTheStartFails) {
 }
 
 TEST(StudioHome, ADamagedSettingsFileIsSetAsideWithANote) {
-    using studio_home_test::file_text;
+    using studio_home_test::read_text;
     studio_home_test::HomeFixture fixture;
     studio_home_test::write_text(fixture.settings_file(), R"({"format": 1, "count_in_bars": 256})");
     auto studio = fixture.open();
@@ -105,7 +97,7 @@ TEST(StudioHome, ADamagedSettingsFileIsSetAsideWithANote) {
     EXPECT_FALSE(application::first_start(**studio));
     EXPECT_EQ((*studio)->settings, studio::Settings{});
     const std::filesystem::path aside = fixture.folders.settings / "settings.json.damaged";
-    EXPECT_EQ(file_text(aside), R"({"format": 1, "count_in_bars": 256})");
+    EXPECT_EQ(read_text(aside), R"({"format": 1, "count_in_bars": 256})");
     EXPECT_FALSE(std::filesystem::exists(fixture.settings_file()));
     const auto notes = studio::testing::statuses(**studio);
     ASSERT_EQ(notes.size(), 1u);
@@ -114,7 +106,7 @@ TEST(StudioHome, ADamagedSettingsFileIsSetAsideWithANote) {
 }
 
 TEST(StudioHome, ANewerSettingsFileStaysUntouchedThroughEverySave) {
-    using studio_home_test::file_text;
+    using studio_home_test::read_text;
     studio_home_test::HomeFixture fixture;
     const std::string newer = R"({"format": 2, "oldest_reader_format": 2})";
     studio_home_test::write_text(fixture.settings_file(), newer);
@@ -122,7 +114,7 @@ TEST(StudioHome, ANewerSettingsFileStaysUntouchedThroughEverySave) {
     ASSERT_TRUE(studio.has_value()) << studio.error();
     (*studio)->settings.technical_details = true;
     (*studio)->save_settings();
-    EXPECT_EQ(file_text(fixture.settings_file()), newer);
+    EXPECT_EQ(read_text(fixture.settings_file()), newer);
     const auto notes = studio::testing::statuses(**studio);
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0],
@@ -132,7 +124,7 @@ TEST(StudioHome, ANewerSettingsFileStaysUntouchedThroughEverySave) {
 }
 
 TEST(StudioHome, AnInstrumentsFolderFromTheCommandLineIsSavedOnlyWhenItDiffers) {
-    using studio_home_test::file_text;
+    using studio_home_test::read_text;
     studio_home_test::HomeFixture fixture;
     studio::Settings saved;
     saved.instruments_folder = "/srv/instruments";
@@ -149,7 +141,7 @@ TEST(StudioHome, AnInstrumentsFolderFromTheCommandLineIsSavedOnlyWhenItDiffers) 
     auto studio = fixture.open();
     ASSERT_TRUE(studio.has_value()) << studio.error();
     EXPECT_EQ((*studio)->settings.instruments_folder, std::filesystem::path("/srv/other"));
-    EXPECT_NE(file_text(fixture.settings_file()).find("\"instruments_folder\": \"/srv/other\""), std::string::npos);
+    EXPECT_NE(read_text(fixture.settings_file()).find("\"instruments_folder\": \"/srv/other\""), std::string::npos);
 }
 
 TEST(StudioHome, AProjectNamedAtTheStartOpensIsRememberedAndSavedOnLeaving) {
