@@ -101,21 +101,14 @@ struct Opened {
 
 Opened open_clipboard() {
     Opened opened;
-    if (!testing::use_private_display()) {
-        ADD_FAILURE() << "Xvfb cannot be started";
-        return opened;
-    }
-    auto loop = EventLoop::create();
-    if (!loop) {
-        ADD_FAILURE() << describe(loop.error());
-        return opened;
-    }
-    auto clipboard = (*loop)->open_clipboard();
+    auto loop = testing::open_private_loop();
+    if (!loop) return opened;
+    auto clipboard = loop->open_clipboard();
     if (!clipboard) {
         ADD_FAILURE() << describe(clipboard.error());
         return opened;
     }
-    opened.loop = std::move(*loop);
+    opened.loop = std::move(loop);
     opened.clipboard = std::move(*clipboard);
     return opened;
 }

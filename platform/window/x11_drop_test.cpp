@@ -102,16 +102,8 @@ struct Target {
 
 Target open_target() {
     Target target;
-    if (!testing::use_private_display()) {
-        ADD_FAILURE() << "Xvfb cannot be started";
-        return target;
-    }
-    auto loop = EventLoop::create();
-    if (!loop) {
-        ADD_FAILURE() << describe(loop.error());
-        return target;
-    }
-    target.loop = std::move(*loop);
+    target.loop = testing::open_private_loop();
+    if (!target.loop) return target;
     auto window = target.loop->create_window(WindowAttributes{});
     if (!window) {
         ADD_FAILURE() << describe(window.error());

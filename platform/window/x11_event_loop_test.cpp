@@ -33,16 +33,8 @@ struct OpenWindow {
 // A loop on the private server with one window of 400 x 300 at the top left.
 OpenWindow open_window(bool visible, const std::string& title = "Morvalet") {
     OpenWindow opened;
-    if (!testing::use_private_display()) {
-        ADD_FAILURE() << "Xvfb cannot be started";
-        return opened;
-    }
-    auto loop = EventLoop::create();
-    if (!loop) {
-        ADD_FAILURE() << describe(loop.error());
-        return opened;
-    }
-    opened.loop = std::move(*loop);
+    opened.loop = testing::open_private_loop();
+    if (!opened.loop) return opened;
     WindowAttributes attributes;
     attributes.title = title;
     attributes.logical_width = 400;

@@ -16,11 +16,13 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include "base/unique_fd.hpp"
 #include "platform/process/process.hpp"
+#include "platform/window/window_shell.hpp"
 
 namespace morvalet::window_shell::testing {
 
@@ -180,5 +182,20 @@ private:
     xcb_connection_t* connection_ = nullptr;
     xcb_screen_t* screen_ = nullptr;
 };
+
+// A loop on the private server; none, with the test failed, when the server
+// or the loop cannot start.
+inline std::unique_ptr<EventLoop> open_private_loop() {
+    if (!use_private_display()) {
+        ADD_FAILURE() << "Xvfb cannot be started";
+        return nullptr;
+    }
+    auto loop = EventLoop::create();
+    if (!loop) {
+        ADD_FAILURE() << describe(loop.error());
+        return nullptr;
+    }
+    return std::move(*loop);
+}
 
 }  // namespace morvalet::window_shell::testing
