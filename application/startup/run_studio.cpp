@@ -55,13 +55,6 @@ base::Status<std::string> run_studio(StudioRun run) {
     handler.window_services = &services.window;
     handler.hooks = window::system_hooks();
     if (run.claim) handler.instance_folder = run.claim->folder;
-    // The same rule the home start applies: no settings file yet means the
-    // interface scale is chosen from the monitor once.
-    if (run.folders) {
-        std::error_code error;
-        handler.first_start = !std::filesystem::exists(run.folders->settings / "settings.json", error) && !error;
-    }
-
     auto ran = (*loop)->run(handler);
     if (!ran) return base::fail(window_shell::describe(ran.error()));
     if (handler.failure) return base::fail(*handler.failure);

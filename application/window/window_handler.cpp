@@ -9,6 +9,7 @@
 #include "application/window/studio_window_services.hpp"
 #include "application/window/waiting.hpp"
 #include "application/clipboard/copy_and_paste.hpp"
+#include "application/home/studio_home.hpp"
 #include "application/home/themes.hpp"
 #include "application/instance/folder_watch.hpp"
 #include "application/instance/handed_over_notes.hpp"
@@ -312,7 +313,8 @@ void start_window_loop(WindowHandler& handler) {
         handler.window_services->seconds_since_start = [now = handler.now, start = handler.start_instant] {
             return std::chrono::duration<double>(now() - start).count();
         };
-    if (handler.first_start) window_handler::choose_first_interface_scale(handler, *studio);
+    if (handler.first_start || application::first_start(*studio))
+        window_handler::choose_first_interface_scale(handler, *studio);
 
     auto ui = std::make_unique<studio::StudioUi>(std::move(studio), 1.0f, 1.0f);
     ui->window = {0, 0, 1, 1};

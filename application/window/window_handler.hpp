@@ -69,8 +69,9 @@ public:
     std::optional<std::filesystem::path> instance_folder;
     std::shared_ptr<std::atomic<bool>> close_signal = std::make_shared<std::atomic<bool>>(false);
     bool measure = false;
-    // No settings file existed at this start: the interface scale is chosen
-    // from the monitor once the studio is open.
+    // Counts as a first start beside what the home found when it opened the
+    // studio (no settings file yet): the interface scale is then chosen from
+    // the monitor once.
     bool first_start = false;
     // The graphics' opening, started before the loop; none: nothing is drawn.
     std::optional<graphics::GraphicsState> graphics;
