@@ -32,14 +32,16 @@ base::Status<std::string> run_studio(StudioRun run) {
     // gives the loop back still ends the run.
     if (run.measure) graphics::start_measure_watch(measurement.first_frame_flag);
 
-    // The GPU's instance is made while the loop and the window are.
-    auto graphics = graphics::GraphicsState::start_opening(language.value_or("en"));
-
     auto loop = window_shell::EventLoop::create();
     if (!loop) {
         return base::fail("no window system: " + window_shell::describe(loop.error()) +
                           "; use --snapshot to render offscreen");
     }
+
+    // The GPU's instance is made while the window is. Only once there is a
+    // window system: a program that ends at once must not leave the thread
+    // inside the graphics driver as it exits.
+    auto graphics = graphics::GraphicsState::start_opening(language.value_or("en"));
 
     // Made after the loop, so it and the window it keeps are dropped first.
     window::WindowHandler handler;
