@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/loaded_libraries_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
 
@@ -23,6 +24,7 @@ TEST(X11EglSurface, IsMadeFromTheWindowsNativeHandles) {
     EGLint major = 0;
     EGLint minor = 0;
     if (eglInitialize(display, &major, &minor) != EGL_TRUE) GTEST_SKIP() << "this EGL cannot draw on X11";
+    base::testing::keep_loaded_libraries();
     const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
     EGLConfig config = nullptr;

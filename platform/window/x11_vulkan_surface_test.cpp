@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/loaded_libraries_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
 
@@ -34,6 +35,7 @@ TEST(X11VulkanSurface, IsMadeOnAnInstanceWithTheWindowsExtensions) {
     VkResult made = vkCreateInstance(&info, nullptr, &instance);
     if (made == VK_ERROR_EXTENSION_NOT_PRESENT) GTEST_SKIP() << "this Vulkan has no xcb surfaces";
     ASSERT_EQ(made, VK_SUCCESS);
+    base::testing::keep_loaded_libraries();
 
     auto surface = (*window)->create_vulkan_surface(instance);
     ASSERT_TRUE(surface.has_value()) << surface.error();
