@@ -2,9 +2,11 @@
 #   make        installs what is missing, builds the programs, makes a small
 #               song with the project maker and renders it to build/demo/Demo.wav
 #   make test   installs what is missing, builds the check tree, runs every test,
-#               then every fuzz program briefly over its seeds
-#   make fuzz   runs every fuzz program for FUZZ_SECONDS (default 300) each,
-#               growing its corpus under FUZZ_CORPUS
+#               then every fuzz program of the check tree over its seeds and
+#               briefly over random changes of them (base/testing/fuzz_driver.cpp)
+#   make fuzz   builds the fuzz programs with clang's coverage-guided engine
+#               and runs each for FUZZ_SECONDS (default 300), growing its
+#               corpus under FUZZ_CORPUS
 #   make bench  builds every benchmark program in its own release tree
 #               (BENCH_BUILD) and runs them, printing one table: the project's
 #               figure beside an outside program's on the same input, and the
@@ -14,6 +16,11 @@ CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 .PHONY: all deps release check test bench fuzz fuzz-build clean
 RELEASE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
+
+# The check tree's code generation: -Og optimises what does not get in the
+# way of debugging and compiles about a quarter faster than -O1, which the
+# sanitised tests hardly notice; line tables are all a report needs.
+CHECK_FLAGS ?= -Og -g1
 
 FUZZ_SECONDS ?= 300
 FUZZ_CORPUS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvalet/fuzz-corpus
@@ -37,14 +44,14 @@ release: deps
 	@cmake --build build/release -j $(JOBS)
 
 check: deps
-	@cmake -S . -B build/check $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Check -DCMAKE_CXX_FLAGS_CHECK="-O1 -g1" -DMORVALET_SANITIZE=ON \
+	@cmake -S . -B build/check $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Check -DCMAKE_CXX_FLAGS_CHECK="$(CHECK_FLAGS)" -DMORVALET_SANITIZE=ON \
 	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	@cmake --build build/check -j $(JOBS)
 
-test: check fuzz-build
+test: check
 	@cd build/check && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 600
-	@rm -rf build/fuzz/test-corpus
-	@tools/run-fuzzers build/fuzz share:$(FUZZ_TEST_SHARE) build/fuzz/test-corpus $(JOBS)
+	@rm -rf build/check/fuzz-corpus
+	@tools/run-fuzzers build/check share:$(FUZZ_TEST_SHARE) build/check/fuzz-corpus $(JOBS)
 
 fuzz-build: deps
 	@cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Fuzz -DMORVALET_FUZZ=ON -DMORVALET_FUZZ_REACHED_ONLY=ON -DMORVALET_TESTS=OFF \

@@ -72,6 +72,15 @@ function(morvalet_module)
     set_tests_properties(${label} PROPERTIES LABELS ${label})
   endif()
 
+  if(MORVALET_TESTS AND NOT MORVALET_FUZZ AND fuzzers)
+    # Without the fuzzing engine each fuzz target still becomes a program,
+    # over the folder's own library and the driver in base/testing, which
+    # `make test` runs over its seeds and random changes of them.
+    foreach(fuzzer IN LISTS fuzzers)
+      morvalet_fuzz_replay_target(${label} ${target} ${fuzzer} "${M_TEST_LIBS}")
+    endforeach()
+  endif()
+
   if(MORVALET_FUZZ)
     morvalet_fuzz_library(${label} "${sources}" "${M_DEPENDS}" "${M_LIBS}")
     foreach(fuzzer IN LISTS fuzzers)
