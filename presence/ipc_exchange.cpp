@@ -31,6 +31,15 @@ bool set_timeouts(int fd, std::chrono::nanoseconds timeout) {
            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) == 0;
 }
 
+// The socket's folder may be one every user can write to (/tmp): the
+// project's name goes only to a chat client of the same user.
+bool same_user(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == ::geteuid();
+}
+
 std::string handshake_body(std::string_view client_id) {
     std::string out;
     platform::json::Writer json(out);
@@ -92,6 +101,7 @@ std::optional<IpcSocket> connect_one(const std::filesystem::path& path, std::str
         connected = ::connect(socket.fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (connected != 0 && errno == EINTR);
     if (connected != 0) return std::nullopt;
+    if (!same_user(socket.fd.get())) return std::nullopt;
     if (!set_timeouts(socket.fd.get(), handshake_timeout)) return std::nullopt;
     if (!write_frame(socket, Opcode::handshake, handshake_body(client_id))) return std::nullopt;
     if (!handshake_answered(socket)) return std::nullopt;

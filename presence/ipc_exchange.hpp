@@ -16,7 +16,8 @@ struct Activity;
 
 // The first candidate whose handshake the chat client answered with
 // "READY", its time-outs then set to `exchange_timeout`; none when every
-// path failed or there is none.
+// path failed or there is none. A socket served by another user's process
+// is passed over before anything is sent on it.
 std::optional<IpcSocket> connect_socket(const std::vector<std::filesystem::path>& candidates,
                                         std::string_view client_id, std::chrono::nanoseconds handshake_timeout,
                                         std::chrono::nanoseconds exchange_timeout);

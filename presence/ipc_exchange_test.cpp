@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "presence/activity.hpp"
@@ -247,4 +250,46 @@ TEST(IpcExchange, ClosedStalledOrChattyClientsFailTheExchange) {
         ASSERT_FALSE(sent) << script.what;
         EXPECT_EQ(sent.error(), script.failure) << script.what;
     }
+}
+
+TEST(IpcHandshake, AChatClientOfAnotherUserIsPassedOver) {
+    using namespace ipc_exchange_test;
+    if (::geteuid() != 0) GTEST_SKIP() << "serving as another user needs root";
+    morvalet::base::testing::TemporaryFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    const auto other = folder / "other";
+    const std::string ready = morvalet::presence::testing::frame_bytes(1, R"({"evt":"READY"})");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only plain system calls after a fork: a chat client as "nobody"
+        // that would answer any handshake.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, other.c_str(), other.native().size());
+        if (::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listening, 4) != 0)
+            ::_exit(1);
+        for (;;) {
+            const int peer = ::accept(listening, nullptr, nullptr);
+            char header[8];
+            if (peer >= 0 && ::recv(peer, header, sizeof header, MSG_WAITALL) == 8 &&
+                ::send(peer, ready.data(), ready.size(), MSG_NOSIGNAL) < 0)
+                ::_exit(1);
+        }
+    }
+    for (int i = 0; i < 500 && !std::filesystem::exists(other); ++i) std::this_thread::sleep_for(10ms);
+    std::mutex lock;
+    std::vector<SeenFrame> seen;
+    {
+        ChatServer good(folder / "good",
+                        [&](ChatPeer& peer) { morvalet::presence::testing::serve_like_chat_client(peer, lock, seen); });
+        EXPECT_TRUE(std::filesystem::exists(other));
+        EXPECT_TRUE(connect({other, folder / "good"}));
+        EXPECT_EQ(good.connections(), 1);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
