@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 
 #include "base/unique_fd.hpp"
 #include "platform/json/reader.hpp"
+#include "presence/activity.hpp"
 
 namespace morvalet::presence::testing {
 
@@ -198,5 +200,62 @@ private:
     int connections_ = 0;
     std::thread thread_;
 };
+
+// A chat client that notes every frame, for tests to wait on what they
+// expect and compare it.
+class NotingChatClient {
+public:
+    explicit NotingChatClient(std::filesystem::path path)
+        : server_(std::move(path), [this](ChatPeer& peer) { serve_like_chat_client(peer, lock_, seen_); }) {}
+
+    // The frames seen once there are `count`, or after 10 s.
+    std::vector<SeenFrame> frames(std::size_t count) {
+        for (int i = 0; i < 1000; ++i) {
+            {
+                std::lock_guard hold(lock_);
+                if (seen_.size() >= count) return seen_;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::lock_guard hold(lock_);
+        return seen_;
+    }
+    int connections() { return server_.connections(); }
+
+private:
+    std::mutex lock_;
+    std::vector<SeenFrame> seen_;
+    ChatServer server_;
+};
+
+// A frame in a word or two: "handshake", "close", "ping", "pong", or a
+// request as its activity's state ("null" for a clear) and its nonce.
+inline std::string summary(const SeenFrame& frame) {
+    switch (frame.opcode) {
+    case 0: return "handshake";
+    case 2: return "close";
+    case 3: return "ping";
+    case 4: return "pong";
+    default: break;
+    }
+    const auto nonce = string_member(frame.body, "nonce").value_or("?");
+    const auto at = frame.body.find("\"state\":\"");
+    if (at == std::string::npos) return "null " + nonce;
+    const auto from = at + 9;
+    return frame.body.substr(from, frame.body.find('"', from) - from) + " " + nonce;
+}
+
+inline std::vector<std::string> summaries(const std::vector<SeenFrame>& frames) {
+    std::vector<std::string> out;
+    for (const auto& frame : frames) out.push_back(summary(frame));
+    return out;
+}
+
+inline Activity making_music(std::string state) {
+    Activity activity;
+    activity.details = "Making music";
+    activity.state = std::move(state);
+    return activity;
+}
 
 }  // namespace morvalet::presence::testing

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <thread>
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "presence/chat_server_for_tests.hpp"
@@ -11,60 +10,13 @@
 namespace ipc_connection_test {
 
 using namespace std::chrono_literals;
-using morvalet::presence::Activity;
 using morvalet::presence::IpcConnection;
 using morvalet::presence::testing::ChatPeer;
 using morvalet::presence::testing::ChatServer;
+using morvalet::presence::testing::making_music;
+using morvalet::presence::testing::NotingChatClient;
 using morvalet::presence::testing::SeenFrame;
-using morvalet::presence::testing::string_member;
-
-Activity making(std::string state) {
-    Activity activity;
-    activity.details = "Making music";
-    activity.state = std::move(state);
-    return activity;
-}
-
-// A chat client that notes every frame; the test waits for what it expects.
-struct NotingChatClient {
-    explicit NotingChatClient(std::filesystem::path path)
-        : server(std::move(path), [this](ChatPeer& peer) {
-              morvalet::presence::testing::serve_like_chat_client(peer, lock, seen);
-          }) {}
-
-    // The frames seen once there are `count`, or after 10 s.
-    std::vector<SeenFrame> frames(std::size_t count) {
-        for (int i = 0; i < 1000; ++i) {
-            {
-                std::lock_guard hold(lock);
-                if (seen.size() >= count) return seen;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        std::lock_guard hold(lock);
-        return seen;
-    }
-
-    std::mutex lock;
-    std::vector<SeenFrame> seen;
-    ChatServer server;
-};
-
-// The "state" of a request's activity, "null" for a clear, the nonce after.
-std::string request_summary(const SeenFrame& frame) {
-    if (frame.opcode != 1) return "opcode " + std::to_string(frame.opcode);
-    const auto nonce = string_member(frame.body, "nonce").value_or("?");
-    const auto at = frame.body.find("\"state\":\"");
-    if (at == std::string::npos) return "null " + nonce;
-    const auto from = at + 9;
-    return frame.body.substr(from, frame.body.find('"', from) - from) + " " + nonce;
-}
-
-std::vector<std::string> summaries(const std::vector<SeenFrame>& frames) {
-    std::vector<std::string> out;
-    for (const auto& frame : frames) out.push_back(frame.opcode == 0 ? "handshake" : request_summary(frame));
-    return out;
-}
+using morvalet::presence::testing::summaries;
 
 IpcConnection connection_to(std::filesystem::path path) {
     IpcConnection connection;
@@ -81,7 +33,7 @@ TEST(IpcConnection, WithoutAChatClientAttemptsBackOffTo30Seconds) {
     morvalet::base::testing::TemporaryFolder folder;
     auto connection = connection_to(folder / "nobody");
     EXPECT_EQ(connection.tick(0s), std::nullopt) << "nothing wanted: nothing to do";
-    connection.wanted = making("Song");
+    connection.wanted = making_music("Song");
     std::vector<std::chrono::seconds> attempts;
     std::chrono::nanoseconds now{0};
     while (now < 100s) {
@@ -100,12 +52,12 @@ TEST(IpcConnection, ShowsChangesWithinTheLimitsAndClearsBeforeClosing) {
     morvalet::base::testing::TemporaryFolder folder;
     NotingChatClient chat(folder / "chat");
     auto connection = connection_to(folder / "chat");
-    connection.wanted = making("first");
+    connection.wanted = making_music("first");
     EXPECT_EQ(connection.tick(0s), 60s) << "shown: the next ping is due after a quiet minute";
     // Changes within the spacing wait for it; only the latest goes.
-    connection.wanted = making("second");
+    connection.wanted = making_music("second");
     EXPECT_EQ(connection.tick(200ms), 800ms);
-    connection.wanted = making("third");
+    connection.wanted = making_music("third");
     EXPECT_EQ(connection.tick(500ms), 500ms);
     EXPECT_EQ(connection.tick(1s), 60s);
     EXPECT_EQ(connection.tick(30s), 31s) << "nothing changed";
@@ -115,12 +67,12 @@ TEST(IpcConnection, ShowsChangesWithinTheLimitsAndClearsBeforeClosing) {
     EXPECT_EQ(connection.tick(122s), std::nullopt);
     EXPECT_FALSE(connection.socket);
     EXPECT_EQ(summaries(chat.frames(7)),
-              (std::vector<std::string>{"handshake", "first 1", "third 2", "opcode 3", "opcode 3", "null 3", "opcode 2"}));
+              (std::vector<std::string>{"handshake", "first 1", "third 2", "ping", "ping", "null 3", "close"}));
     // The next activity opens a new connection whose first request is "1".
-    connection.wanted = making("fourth");
+    connection.wanted = making_music("fourth");
     EXPECT_EQ(connection.tick(130s), 60s);
     EXPECT_EQ(summaries(chat.frames(9))[8], "fourth 1");
-    EXPECT_EQ(chat.server.connections(), 2);
+    EXPECT_EQ(chat.connections(), 2);
 }
 
 TEST(IpcConnection, AHeldRequestThatIsNoLongerWantedOnlyCloses) {
@@ -129,12 +81,12 @@ TEST(IpcConnection, AHeldRequestThatIsNoLongerWantedOnlyCloses) {
     NotingChatClient chat(folder / "chat");
     auto connection = connection_to(folder / "chat");
     connection.limiter.request_times = {0s, 1s, 2s, 3s};
-    connection.wanted = making("held");
+    connection.wanted = making_music("held");
     EXPECT_EQ(connection.tick(4s), 16s) << "connected, and the window holds the request";
     EXPECT_TRUE(connection.socket);
     connection.wanted.reset();
     EXPECT_EQ(connection.tick(5s), std::nullopt);
-    EXPECT_EQ(summaries(chat.frames(2)), (std::vector<std::string>{"handshake", "opcode 2"}));
+    EXPECT_EQ(summaries(chat.frames(2)), (std::vector<std::string>{"handshake", "close"}));
 }
 
 TEST(IpcConnection, OnlyAnAnsweredRequestBringsTheWaitBack) {
@@ -158,10 +110,10 @@ TEST(IpcConnection, OnlyAnAnsweredRequestBringsTheWaitBack) {
     auto connection = connection_to(folder / "chat");
     connection.exchange_timeout = 200ms;
     connection.reconnect_wait = 16s;
-    connection.wanted = making("first");
+    connection.wanted = making_music("first");
     EXPECT_EQ(connection.tick(0s), 60s);
     EXPECT_EQ(connection.reconnect_wait, 2s);
-    connection.wanted = making("second");
+    connection.wanted = making_music("second");
     EXPECT_EQ(connection.tick(2s), 2s) << "the failed exchange backs off";
     EXPECT_FALSE(connection.socket);
     EXPECT_EQ(connection.reconnect_wait, 4s);

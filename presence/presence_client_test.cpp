@@ -11,17 +11,12 @@
 namespace presence_client_test {
 
 using namespace std::chrono_literals;
-using morvalet::presence::Activity;
 using morvalet::presence::testing::ChatPeer;
 using morvalet::presence::testing::ChatServer;
+using morvalet::presence::testing::making_music;
+using morvalet::presence::testing::NotingChatClient;
 using morvalet::presence::testing::SeenFrame;
-
-Activity making(std::string state) {
-    Activity activity;
-    activity.details = "Making music";
-    activity.state = std::move(state);
-    return activity;
-}
+using morvalet::presence::testing::summaries;
 
 std::unique_ptr<morvalet::presence::PresenceClient> client_of(std::filesystem::path socket) {
     auto client = morvalet::presence::start_with({"123", "https://morvalet.org", "mark"}, {}, {std::move(socket)},
@@ -30,24 +25,6 @@ std::unique_ptr<morvalet::presence::PresenceClient> client_of(std::filesystem::p
                                                  });
     if (!client) std::abort();
     return std::move(*client);
-}
-
-// The states of the requests seen ("null" for a clear), and close frames.
-std::vector<std::string> requests(std::mutex& lock, const std::vector<SeenFrame>& seen) {
-    std::lock_guard hold(lock);
-    std::vector<std::string> out;
-    for (const auto& frame : seen) {
-        if (frame.opcode == 2) out.push_back("close");
-        if (frame.opcode != 1) continue;
-        const auto at = frame.body.find("\"state\":\"");
-        out.push_back(at == std::string::npos ? "null"
-                                              : frame.body.substr(at + 9, frame.body.find('"', at + 9) - at - 9));
-    }
-    return out;
-}
-
-void wait_for_requests(std::mutex& lock, const std::vector<SeenFrame>& seen, std::size_t count) {
-    for (int i = 0; i < 1000 && requests(lock, seen).size() < count; ++i) std::this_thread::sleep_for(10ms);
 }
 
 }  // namespace presence_client_test
@@ -62,37 +39,34 @@ TEST(PresenceClient, EqualActivitiesChangeNothing) {
     };
     morvalet::presence::set_activity(*client, std::nullopt);
     EXPECT_EQ(generation(), 0u) << "none after none";
-    morvalet::presence::set_activity(*client, making("song"));
-    morvalet::presence::set_activity(*client, making("song"));
+    morvalet::presence::set_activity(*client, making_music("song"));
+    morvalet::presence::set_activity(*client, making_music("song"));
     EXPECT_EQ(generation(), 1u);
-    morvalet::presence::set_activity(*client, making("other"));
+    morvalet::presence::set_activity(*client, making_music("other"));
     EXPECT_EQ(generation(), 2u);
 }
 
 TEST(PresenceClient, SendsTheLatestActivityAndClearsWhenDestroyed) {
     using namespace presence_client_test;
     morvalet::base::testing::TemporaryFolder folder;
-    std::mutex lock;
-    std::vector<SeenFrame> seen;
-    ChatServer server(folder / "chat",
-                      [&](ChatPeer& peer) { morvalet::presence::testing::serve_like_chat_client(peer, lock, seen); });
+    NotingChatClient chat(folder / "chat");
     {
         auto client = client_of(folder / "chat");
-        morvalet::presence::set_activity(*client, making("first"));
-        wait_for_requests(lock, seen, 1);
+        morvalet::presence::set_activity(*client, making_music("first"));
+        chat.frames(2);
         // Within the spacing only the latest of these is sent.
         for (const char* state : {"second", "third", "fourth", "fifth"})
-            morvalet::presence::set_activity(*client, making(state));
-        wait_for_requests(lock, seen, 2);
+            morvalet::presence::set_activity(*client, making_music(state));
+        chat.frames(3);
         // One that breaks the limits counts as none: cleared and closed.
-        morvalet::presence::set_activity(*client, making("x"));
-        wait_for_requests(lock, seen, 4);
-        morvalet::presence::set_activity(*client, making("sixth"));
-        wait_for_requests(lock, seen, 5);
+        morvalet::presence::set_activity(*client, making_music("x"));
+        chat.frames(5);
+        morvalet::presence::set_activity(*client, making_music("sixth"));
+        chat.frames(7);
     }
-    EXPECT_EQ(requests(lock, seen),
-              (std::vector<std::string>{"first", "fifth", "null", "close", "sixth", "null", "close"}));
-    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(summaries(chat.frames(9)), (std::vector<std::string>{"handshake", "first 1", "fifth 2", "null 3", "close",
+                                                                    "handshake", "sixth 1", "null 2", "close"}));
+    EXPECT_EQ(chat.connections(), 2);
 }
 
 TEST(PresenceClient, DestroyingDoesNotWaitLongForAnUnansweringChatClient) {
@@ -111,13 +85,19 @@ TEST(PresenceClient, DestroyingDoesNotWaitLongForAnUnansweringChatClient) {
             if (first) peer.write(1, R"({"nonce":"1"})");
         }
     });
+    const auto noted = [&] {
+        std::lock_guard hold(lock);
+        return seen;
+    };
     auto client = client_of(folder / "chat");
-    morvalet::presence::set_activity(*client, making("shown"));
-    wait_for_requests(lock, seen, 1);
+    morvalet::presence::set_activity(*client, making_music("shown"));
+    for (int i = 0; i < 1000 && noted().empty(); ++i) std::this_thread::sleep_for(10ms);
+    // Once the change is on its way, the thread waits for an answer that
+    // never comes.
+    morvalet::presence::set_activity(*client, making_music("changed"));
+    for (int i = 0; i < 1000 && noted().size() < 2; ++i) std::this_thread::sleep_for(10ms);
     const auto before = std::chrono::steady_clock::now();
     client.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 2500ms) << "left the thread to finish by itself";
-    // The thread still sends its clear and its close frame.
-    wait_for_requests(lock, seen, 3);
-    EXPECT_EQ(requests(lock, seen), (std::vector<std::string>{"shown", "null", "close"}));
+    EXPECT_EQ(summaries(noted()), (std::vector<std::string>{"shown 1", "changed 2"}));
 }
