@@ -96,13 +96,15 @@ std::optional<IpcSocket> connect_one(const std::filesystem::path& path, std::str
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, text.data(), text.size());
+    // Set before connecting: a chat client that stopped accepting, its
+    // queue full, would otherwise hold the connect, and the thread, forever.
+    if (!set_timeouts(socket.fd.get(), handshake_timeout)) return std::nullopt;
     int connected;
     do {
         connected = ::connect(socket.fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (connected != 0 && errno == EINTR);
     if (connected != 0) return std::nullopt;
     if (!same_user(socket.fd.get())) return std::nullopt;
-    if (!set_timeouts(socket.fd.get(), handshake_timeout)) return std::nullopt;
     if (!write_frame(socket, Opcode::handshake, handshake_body(client_id))) return std::nullopt;
     if (!handshake_answered(socket)) return std::nullopt;
     if (!set_timeouts(socket.fd.get(), exchange_timeout)) return std::nullopt;

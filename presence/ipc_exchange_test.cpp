@@ -293,3 +293,26 @@ TEST(IpcHandshake, AChatClientOfAnotherUserIsPassedOver) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 }
+
+TEST(IpcHandshake, AChatClientThatStoppedAcceptingIsNotWaitedForForever) {
+    using namespace ipc_exchange_test;
+    morvalet::base::testing::TemporaryFolder folder;
+    const auto path = folder / "full";
+    morvalet::base::UniqueFd listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.native().size());
+    ASSERT_EQ(::bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening.get(), 0), 0);
+    // Fill the queue of connections it never takes.
+    std::vector<morvalet::base::UniqueFd> queued;
+    for (int i = 0; i < 4; ++i) {
+        queued.emplace_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        ::connect(queued.back().get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    std::mutex lock;
+    std::vector<SeenFrame> seen;
+    ChatServer good(folder / "good",
+                    [&](ChatPeer& peer) { morvalet::presence::testing::serve_like_chat_client(peer, lock, seen); });
+    EXPECT_TRUE(morvalet::presence::connect_socket({path, folder / "good"}, "123", 300ms, 300ms));
+}
