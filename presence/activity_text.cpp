@@ -7,7 +7,7 @@
 
 #include "base/text.hpp"
 #include "base/utf8.hpp"
-#include "presence/presence_client.hpp"
+#include "presence/presence_profile.hpp"
 #include "presence/studio_profile.hpp"
 
 namespace morvalet::presence {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "presence/presence_client.hpp"
+#include "presence/presence_profile.hpp"
 #include "presence/studio_profile.hpp"
 
 namespace activity_text_test {

@@ -19,28 +19,9 @@
 #include <vector>
 
 #include "presence/activity.hpp"
+#include "presence/presence_profile.hpp"
 
 namespace morvalet::presence {
-
-// Fixed for the life of a client.
-struct PresenceProfile {
-    std::string client_id;    // the chat service's application number
-    std::string website_url;  // with its scheme; the link of the activity's button
-    std::optional<std::string> large_image;
-};
-
-// The client's timing; the studio always uses these values.
-struct PresenceConfig {
-    std::chrono::nanoseconds reconnect_initial = std::chrono::seconds(2);
-    std::chrono::nanoseconds reconnect_max = std::chrono::seconds(30);
-    std::size_t updates_per_window = 4;
-    std::chrono::nanoseconds update_window = std::chrono::seconds(20);
-    std::chrono::nanoseconds update_spacing = std::chrono::seconds(1);
-    std::chrono::nanoseconds handshake_timeout = std::chrono::seconds(5);
-    std::chrono::nanoseconds exchange_timeout = std::chrono::seconds(3);
-    std::chrono::nanoseconds keepalive_interval = std::chrono::seconds(60);
-    std::chrono::nanoseconds stop_wait = std::chrono::seconds(1);
-};
 
 // The only state the studio's thread and the presence thread share.
 struct SharedActivity {

@@ -1,6 +1,6 @@
 #include "presence/studio_profile.hpp"
 
-#include "presence/presence_client.hpp"
+#include "presence/presence_profile.hpp"
 
 namespace morvalet::presence {
 
