@@ -1,8 +1,8 @@
 #pragma once
 // The services of the parts this build of the studio leaves out (the
-// account, announcements and the chat client's presence) in the least form
-// the studio accepts: no account client, no announcement job, no presence
-// client, nothing to show.
+// account and announcements), and the chat client's presence that the
+// snapshot scenes go without, in the least form the studio accepts: no
+// account client, no announcement job, no presence client, nothing to show.
 #include "application/studio/studio_services.hpp"
 
 namespace morvalet::application {

@@ -20,6 +20,7 @@ StudioServices::StudioServices(home::HomeStart start) : home(start) {
         return home::KeyBindingsRead{std::move(read.bindings), std::move(read.notice)};
     };
     home.build_demo = snapshot::build_demo_song;
+    window.send_presence = send_presence;
 }
 
 studio::StudioEnvironment StudioServices::environment() {

@@ -1,9 +1,11 @@
 #pragma once
 // The real services the studio is opened with, made once for the run: the
-// home's, the views', the window's, and the least forms of the parts this
-// build leaves out. They outlive the studio, which holds pointers to them.
+// home's, the views', the window's, the chat client's presence, and the
+// least forms of the parts this build leaves out. They outlive the studio,
+// which holds pointers to them.
 #include "application/home/studio_home.hpp"
 #include "application/shell/studio_views.hpp"
+#include "application/startup/chat_presence.hpp"
 #include "application/startup/null_services.hpp"
 #include "application/studio/studio.hpp"
 #include "application/window/studio_window_services.hpp"
@@ -24,7 +26,7 @@ public:
     window::StudioWindowServices window;
     NoAccountServices account;
     NoAnnouncementServices announcements;
-    NoPresenceServices presence;
+    ChatPresenceServices presence;
 };
 
 }  // namespace morvalet::application
