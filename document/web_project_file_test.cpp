@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "base/temporary_folder_for_tests.hpp"
+#include <fcntl.h>
+
+#include "base/unique_fd.hpp"
 #include "document/packed_test_support.hpp"
+#include "document/read_project_file.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
 #include "versioning/line_of_work.hpp"
@@ -154,6 +158,33 @@ TEST(WebProjectFile, ReadsAnArchiveTheSystemsTarAndZstdMade) {
     auto made = read_web_project_bundle(std::move(*bundle), *store, 3, 0);
     ASSERT_TRUE(made) << made.error();
     EXPECT_EQ(model::tracks_in_order(versioning::current_project(made->history)).size(), 4u);
+}
+
+TEST(WebProjectFile, TheProjectFileReaderTellsItFromAPackedProject) {
+    base::testing::TemporaryFolder folder;
+    const auto open_with = [&](const std::string& bytes, std::vector<std::string>* remarks) {
+        std::ofstream(folder / "file", std::ios::binary | std::ios::trunc) << bytes;
+        base::UniqueFd fd(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
+        std::filesystem::remove_all(folder / "objects");
+        auto store = store::Store::open(folder / "objects");
+        EXPECT_TRUE(store);
+        return read_project_file(fd.get(), *store, 3, 1'000, remarks);
+    };
+    const std::string project = R"({"name":"Web","tempo":500,"beatsPerBar":4,"loop":{"enabled":false,"start":0,"end":0},
+        "metronome":false,"masterVolumeDecibels":0,"tracks":[]})";
+    std::vector<std::string> remarks;
+    auto read = open_with(zstd_frame(tar_of({{"morvalet.json", good_header}, {"project.json", project}})), &remarks);
+    ASSERT_TRUE(read) << describe(read.error());
+    EXPECT_EQ(versioning::current_project(*read).name, "Web");
+    EXPECT_EQ(remarks, (std::vector<std::string>{"the sample Kick is not in the file", "the sample Gone is not in the file",
+                                                 "the tempo 500 is out of range"}));
+
+    auto empty = open_with(zstd_frame(tar_of({{"morvalet.json", good_header}})), nullptr);
+    EXPECT_EQ(describe(empty.error()), "The project file holds no project.");
+    auto cut = open_with(std::string("\x28\xb5\x2f\xfd\x00\x00\x00\x00", 8), nullptr);
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(describe(cut.error()), "The project file could not be read: it ends inside its compressed data.");
+    EXPECT_EQ(describe(open_with("plain text", nullptr).error()), "This is not a Morvalet project file.");
 }
 
 }  // namespace web_project_file_test
