@@ -1,5 +1,8 @@
 #include "formats/webstudio/web_project.hpp"
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 namespace morvalet::web_studio {
@@ -84,6 +87,14 @@ TEST(WebProject, RefusalsNameTheFirstFault) {
         const std::string got = read ? std::string("read") : read.error();
         EXPECT_EQ(got.substr(0, c.starts.size()), c.starts) << c.text << "\n gave: " << got;
     }
+}
+
+TEST(WebProject, TheFuzzSeedIsAWholeProject) {
+    std::ifstream in(std::string(MORVALET_TESTDATA) + "/web_project_fuzz/project.json", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto read = read_web_project(text);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->tracks.size(), 4u);
 }
 
 }  // namespace web_project_test
