@@ -117,22 +117,26 @@ std::expected<void, document::ImportError> check_nesting(std::string_view text) 
     return {};
 }
 
-std::expected<void, document::ImportError> open_live_set(std::string_view bytes, pugi::xml_document& tree) {
-    auto text = inflate_live_set(bytes);
-    if (!text) return std::unexpected(text.error());
-    if (!base::is_valid_utf8(*text)) return std::unexpected(text_damaged("its text is not UTF-8"));
-    if (!text->empty()) {
-        if (auto nested = check_nesting(*text); !nested) return nested;
+std::expected<void, document::ImportError> open_live_set(std::string_view bytes, std::string& text,
+                                                         pugi::xml_document& tree) {
+    auto inflated = inflate_live_set(bytes);
+    if (!inflated) return std::unexpected(inflated.error());
+    text = std::move(*inflated);
+    if (!base::is_valid_utf8(text)) return std::unexpected(text_damaged("its text is not UTF-8"));
+    if (!text.empty()) {
+        if (auto nested = check_nesting(text); !nested) return nested;
     }
     // Document type declarations are kept as nodes only so that they can be
     // refused; the parser never expands entities beyond the five of XML.
     const unsigned options = pugi::parse_default | pugi::parse_doctype;
-    const pugi::xml_parse_result parsed = tree.load_buffer(text->data(), text->size(), options, pugi::encoding_utf8);
+    // Parsing in place ends names and values with zero bytes but keeps the
+    // line breaks, so a fault's line and column are still counted on it.
+    const pugi::xml_parse_result parsed = tree.load_buffer_inplace(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!parsed) {
         std::string description = parsed.description();
         if (!description.empty()) description[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(description[0])));
         if (parsed.status == pugi::status_no_document_element) return std::unexpected(text_damaged(description));
-        return std::unexpected(text_damaged(fmt::format("{} at {}", description, position_text(*text, parsed.offset))));
+        return std::unexpected(text_damaged(fmt::format("{} at {}", description, position_text(text, parsed.offset))));
     }
     std::size_t nodes = 0;
     bool doctype = false;

@@ -24,7 +24,9 @@ std::expected<std::string, document::ImportError> inflate_live_set(std::string_v
 // Refuses elements nested deeper than max_nesting, and texts with
 // max_nodes elements or more, before a parser sees them.
 std::expected<void, document::ImportError> check_nesting(std::string_view text);
-// Inflates, checks and parses into `tree`.
-std::expected<void, document::ImportError> open_live_set(std::string_view bytes, pugi::xml_document& tree);
+// Inflates into `text`, checks it and parses it in place into `tree`, which
+// points into `text` and so must not outlive it: the text is held once.
+std::expected<void, document::ImportError> open_live_set(std::string_view bytes, std::string& text,
+                                                         pugi::xml_document& tree);
 
 }  // namespace morvalet::live_set

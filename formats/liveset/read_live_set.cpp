@@ -109,8 +109,9 @@ std::expected<void, ImportError> lay_out_session(const std::vector<SessionClipSl
 }
 
 std::expected<document::ImportedSong, ImportError> read_live_set(std::string_view bytes) {
+    std::string text;
     pugi::xml_document tree;
-    if (auto opened = open_live_set(bytes, tree); !opened) return std::unexpected(opened.error());
+    if (auto opened = open_live_set(bytes, text, tree); !opened) return std::unexpected(opened.error());
     auto found = find_frame(tree);
     if (!found) return std::unexpected(found.error());
     const SetFrame& frame = *found;
