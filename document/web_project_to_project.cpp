@@ -1,5 +1,6 @@
 #include "document/web_project_to_project.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
