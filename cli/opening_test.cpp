@@ -125,10 +125,11 @@ TEST_F(Opening, FailuresNameTheArgumentAndLeaveNothingBehind) {
     const std::string missing = (home_.path() / "missing.morvalet").string();
 
     EXPECT_EQ(open_project(with_home(), junk.string()).error(), junk.string() + ": This is not a Morvalet project file.");
-    // The web studio's single file, a zstd frame, is not read by this program.
+    // The web studio's single file is read too; this one is cut short.
     const fs::path web = home_.path() / "web.morvalet";
     std::ofstream(web, std::ios::binary) << std::string("\x28\xb5\x2f\xfd\x00\x00\x00\x00", 8);
-    EXPECT_EQ(open_project(with_home(), web.string()).error(), web.string() + ": This is not a Morvalet project file.");
+    EXPECT_EQ(open_project(with_home(), web.string()).error(),
+              web.string() + ": The project file could not be read: it ends inside its compressed data.");
     EXPECT_EQ(open_project(with_home(), missing).error(), missing + ": No such file or directory");
     // A named pipe with no writer is read as empty instead of waited on.
     const fs::path pipe = home_.path() / "pipe.morvalet";

@@ -165,6 +165,8 @@ std::string describe(const ProjectFileError& error) {
         case ProjectFileError::Kind::Newer:
             return "This project was made with " + describe_newer_version(error.version) +
                    ". Update Morvalet to open it.";
+        case ProjectFileError::Kind::Stated:
+            return error.reason;
     }
     return {};
 }

@@ -23,6 +23,7 @@ struct ProjectFileError {
         Damaged,      // the reason the file is damaged
         Unreadable,   // the reason it could not be read
         Newer,        // made by a newer program, which `version` names when known
+        Stated,       // `reason` is the whole sentence (a web studio project that cannot be built)
     };
     Kind kind = Kind::NotAProject;
     std::string reason;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/packed_store.hpp"
+#include "document/web_project_file.hpp"
 #include "formats/archive/byte_source.hpp"
 #include "versioning/load_history.hpp"
 
@@ -51,17 +52,24 @@ ProjectFileError history_error_to_project_file_error(const versioning::HistoryEr
 }
 
 base::Result<versioning::History, ProjectFileError> read_project_file(int fd, const store::Store& store,
-                                                                      std::uint64_t replica, std::uint64_t) {
+                                                                      std::uint64_t replica, std::uint64_t now_ms,
+                                                                      std::vector<std::string>* remarks) {
     archive::FileSource file(fd);
     std::byte first[4];
     auto got = archive::read_fully(file, first);
     if (!got) return base::fail(ProjectFileError{ProjectFileError::Kind::Unreadable, got.error().text, {}});
     const std::string_view first_bytes(reinterpret_cast<const char*>(first), *got);
-    // Web-studio bundles (a plain zstd frame, 28 B5 2F FD) are not read by
-    // this build; like any other file they are not a project file here.
-    if (!starts_like_packed_file(first_bytes)) return base::fail(ProjectFileError{});
-
     PeekedSource whole(std::span<const std::byte>(first, *got), file);
+    if (first_bytes == std::string_view("\x28\xb5\x2f\xfd", 4)) {
+        auto bundle = read_web_archive(whole);
+        if (!bundle) return base::fail(std::move(bundle.error()));
+        const auto now = static_cast<std::int64_t>(std::min<std::uint64_t>(now_ms, INT64_MAX));
+        auto made = read_web_project_bundle(std::move(*bundle), store, replica, now);
+        if (!made) return base::fail(ProjectFileError{ProjectFileError::Kind::Stated, std::move(made.error()), {}});
+        if (remarks) *remarks = std::move(made->remarks);
+        return std::move(made->history);
+    }
+    if (!starts_like_packed_file(first_bytes)) return base::fail(ProjectFileError{});
     const PackedContents contents = MORVALET_TRY(read_packed_file(whole, store_entries_in(store)));
     auto history = versioning::load_history(store, contents.head, replica);
     if (!history) return base::fail(history_error_to_project_file_error(history.error()));

@@ -3,6 +3,8 @@
 // project file's objects go into the store, then the history at the head its
 // header names is loaded from there.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/result.hpp"
 #include "document/packed_reader.hpp"
@@ -13,13 +15,16 @@
 namespace morvalet::document {
 
 // Reads the file open on `fd` from where it stands (its first byte) into
-// `store` and loads the history for this computer's `replica`. `now_ms`, the
-// wall-clock time in milliseconds, is the time the history is loaded at.
+// `store` and loads the history for this computer's `replica`: a packed
+// project, or a web studio's project file, which is built as a new project
+// with every edit stamped `now_ms` (the wall-clock time in milliseconds) and
+// whose remarks on what did not come across go to `remarks` when given.
 // The file is only read; whatever was stored before a failure stays in
 // `store`, which the caller throws away.
 base::Result<versioning::History, ProjectFileError> read_project_file(int fd, const store::Store& store,
                                                                       std::uint64_t replica,
-                                                                      std::uint64_t now_ms);
+                                                                      std::uint64_t now_ms,
+                                                                      std::vector<std::string>* remarks = nullptr);
 
 // A failure to load the history a project file brought, as that file's
 // failure: a newer history is `Newer`, a store that could not be read is

@@ -1,0 +1,93 @@
+#include "formats/liveset/element_access.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace morvalet::live_set {
+
+Element child_named(Element element, std::string_view tag) {
+    for (Element child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && tag == child.name()) return child;
+    return {};
+}
+
+Element element_at(Element element, Path path) {
+    for (const std::string_view step : path) {
+        if (!element) return {};
+        element = child_named(element, step);
+    }
+    return element;
+}
+
+std::optional<std::string_view> attribute(Element element, std::string_view name) {
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+        if (name == a.name()) return std::string_view(a.value());
+    return std::nullopt;
+}
+
+std::optional<std::string_view> value_at(Element element, Path path) {
+    const Element found = element_at(element, path);
+    if (!found) return std::nullopt;
+    return attribute(found, "Value");
+}
+
+std::optional<double> read_number(std::string_view text) {
+    // from_chars takes no leading plus; one plus before digits is allowed.
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (stop != end) return std::nullopt;
+    // Out of range: the text is a number all the same, too large for a double
+    // (infinite) or too small (zero).
+    if (error == std::errc::result_out_of_range) return value;
+    if (error != std::errc()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> read_finite(std::optional<std::string_view> text) {
+    if (!text) return std::nullopt;
+    const auto number = read_number(*text);
+    if (!number || !std::isfinite(*number)) return std::nullopt;
+    return number;
+}
+
+std::optional<double> number_at(Element element, Path path) { return read_finite(value_at(element, path)); }
+
+Switch read_switch(Element element, Path path) {
+    const auto value = value_at(element, path);
+    if (!value) return Switch::absent;
+    return *value == "true" ? Switch::on : Switch::off;
+}
+
+std::vector<Element> element_children(Element element) {
+    std::vector<Element> children;
+    for (Element child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) children.push_back(child);
+    return children;
+}
+
+namespace {
+bool has_element_child(Element element) {
+    for (Element child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) return true;
+    return false;
+}
+}  // namespace
+
+bool has_children_at(Element element, std::string_view first, std::string_view second) {
+    const Element found = element_at(element, {first, second});
+    return found && has_element_child(found);
+}
+
+void note_track_once(std::vector<std::string>& names, std::string_view name) {
+    for (const std::string& known : names)
+        if (known == name) return;
+    names.emplace_back(name);
+}
+
+}  // namespace morvalet::live_set
