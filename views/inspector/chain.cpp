@@ -197,6 +197,10 @@ void open_presets(const views::ViewModel& model, const model::DeviceRecord& devi
     actions.push_back(menu_action(std::move(entries), anchor, true));
 }
 
+// The catalogue comes from outside: only a web address goes to the desktop,
+// never a local file or program it could name.
+bool web_address(std::string_view text) { return text.starts_with("https://") || text.starts_with("http://"); }
+
 std::vector<ChainRow> chain_rows(const InspectorLayout& layout) {
     std::vector<ChainRow> rows;
     for (const DeviceCard& card : layout.device_cards) rows.push_back({card.device, card.heading.y, card.bottom});
@@ -391,7 +395,7 @@ void pointer_controls(InspectorState& state, const views::ViewModel& model, cons
         for (const studio::InstrumentChoice& entry : readings.instruments)
             if (sampled && entry.number == sampled->instrument) {
                 const std::string& target = entry.license_url.empty() ? entry.license : entry.license_url;
-                if (!target.empty()) actions.push_back(Action{Action::OpenPath{target}});
+                if (web_address(target)) actions.push_back(Action{Action::OpenPath{target}});
             }
     }
 

@@ -5,6 +5,8 @@
 #include "views/inspector/inspector_fixture_for_tests.hpp"
 #include "views/inspector/layout.hpp"
 #include "views/testing/script.hpp"
+#include "application/studio/instrument_choices.hpp"
+#include "render/testing/image.hpp"
 
 namespace morvalet::inspector {
 namespace view_test {
@@ -221,6 +223,49 @@ TEST_F(Inspector, DrawingTheMasterAndAnInstrumentTrackDoesNotFail) {
         EXPECT_TRUE(view.state.info_shown);
         EXPECT_GT(view.state.content_height, 0) << track.sequence;
     }
+}
+
+TEST_F(Inspector, AReadyInstrumentsLinkOpensOnlyAWebAddress) {
+    fixture.song.devices.erase(keys_synth);
+    fixture.song.devices.emplace(keys_synth, device::new_with_settings(keys_synth, keys, order_key(0x80),
+                                                                       {model::InstrumentSettings::Sampled{5}}));
+    studio::InstrumentChoice piano{"Piano", "keys", "A grand piano", "Recorded in a hall", "Licence",
+                                   "https://example.org/licence", {}, 5};
+    piano.state.code = studio::InstrumentState::Code::ready;
+    data.instruments = {piano};
+    select(keys);
+    draw();
+    ASSERT_TRUE(view.state.link_shown);
+    const Rect link = view.state.link;
+    EXPECT_THAT(run({press(mid_x(link), mid_y(link)), release(mid_x(link), mid_y(link))}),
+                ActionsAre(std::vector<std::string>{"OpenPath https://example.org/licence"}));
+
+    data.instruments[0].license_url = "file:///usr/bin/xterm";
+    draw();
+    EXPECT_TRUE(run({press(mid_x(link), mid_y(link)), release(mid_x(link), mid_y(link))}).empty());
+}
+
+TEST_F(Inspector, ADownloadingInstrumentShowsItsProgress) {
+    fixture.song.devices.erase(keys_synth);
+    fixture.song.devices.emplace(keys_synth, device::new_with_settings(keys_synth, keys, order_key(0x80),
+                                                                       {model::InstrumentSettings::Sampled{5}}));
+    studio::InstrumentChoice piano{"Piano", "keys", "Grand", "", "", "", {}, 5};
+    piano.state = {studio::InstrumentState::Code::installing, 0.426f, 0};
+    data.instruments = {piano};
+    select(keys);
+    TestFrame frame(300, 900);
+    view.draw(model(), frame.painter, pane);
+    const auto image = frame.rasterize();
+    const InspectorLayout out = now();
+    // The bar stands below the one line of description.
+    const auto y = static_cast<std::uint32_t>(out.info_top + 14 + 8 + 2);
+    const render::Theme& theme = fixture.base.theme;
+    auto is = [&](float x, render::Color c) {
+        const auto p = image.at(static_cast<std::uint32_t>(x), y);
+        return std::abs(p[0] - c.r * 255) < 5 && std::abs(p[1] - c.g * 255) < 5 && std::abs(p[2] - c.b * 255) < 5;
+    };
+    EXPECT_TRUE(is(out.info_left + out.info_width * 0.40f, theme.text_secondary));
+    EXPECT_TRUE(is(out.info_left + out.info_width * 0.45f, theme.surface_window));
 }
 
 }  // namespace view_test
