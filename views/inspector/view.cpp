@@ -76,21 +76,25 @@ float wrapped(Painter& painter, std::string_view text, Color color, float x, flo
                                       theme.text_caption);
 }
 
-std::string drum_keys_line(const views::ViewModel& model) {
+}  // namespace view_drawing
+
+std::string drum_keys_text(const model::ProjectRecord& song, const localization::Localizer& localizer) {
     constexpr std::array<std::pair<std::int32_t, std::string_view>, 5> keys{{{36, "drums-key-kick"},
                                                                              {38, "drums-key-snare"},
                                                                              {39, "drums-key-clap"},
                                                                              {42, "drums-key-closed-hat"},
                                                                              {46, "drums-key-open-hat"}}};
-    const key::NoteNames& names = key::note_names(model.project->key);
+    const key::NoteNames& names = key::note_names(song.key);
     std::string line;
     for (const auto& [note, message] : keys) {
         if (!line.empty()) line += " \u00b7 ";
-        line += fmt::format("{} {}{}", localization::format_message(*model.localizer, message), names[note % 12],
+        line += fmt::format("{} {}{}", localization::format_message(localizer, message), names[note % 12],
                             note / 12 - 1);
     }
     return line;
 }
+
+namespace view_drawing {
 
 std::string knob_hint(const views::ViewModel& model) {
     return localization::format_message(*model.localizer, "control-gesture-hint", {{"key", std::string_view("Ctrl")}});
@@ -144,7 +148,7 @@ float draw_information(InspectorState& state, const views::ViewModel& model, con
     const std::optional<model::InstrumentSettings> settings = device::instrument_settings(*instrument);
     if (!settings) return y;
     if (std::holds_alternative<model::InstrumentSettings::Drums>(settings->value)) {
-        y += wrapped(painter, drum_keys_line(model), theme.text_tertiary, x, y, width, 16, theme);
+        y += wrapped(painter, drum_keys_text(*model.project, *model.localizer), theme.text_tertiary, x, y, width, 16, theme);
         y += 10;
         return y + wrapped(painter, knob_hint(model), theme.text_tertiary, x, y, width, 16, theme);
     }

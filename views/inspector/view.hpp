@@ -74,6 +74,10 @@ void draw_device_controls(const InspectorState& state, const views::ViewModel& m
 views::HoverHelp inspector_hover_help(const InspectorState& state, const views::ViewModel& model,
                                       const InspectorReadings& readings, Rect rect, float x, float y);
 
+// The drum kit's main keys with their note names as the song's key spells
+// them: "Kick C2 · Snare D2 · …".
+std::string drum_keys_text(const model::ProjectRecord& song, const localization::Localizer& localizer);
+
 // A device heading's description: what the kind does, how to move it and,
 // when measured, its share of each audio block.
 std::string device_heading_help(const model::DeviceRecord& device, const views::ViewModel& model,

@@ -268,5 +268,14 @@ TEST_F(Inspector, ADownloadingInstrumentShowsItsProgress) {
     EXPECT_TRUE(is(out.info_left + out.info_width * 0.45f, theme.surface_window));
 }
 
+TEST(DrumKeys, NameTheFiveMainKeysAsTheSongsKeySpellsThem) {
+    ViewModelFixture fixture;
+    EXPECT_EQ(drum_keys_text(fixture.song, fixture.localizer),
+              "Kick C2 \u00b7 Snare D2 \u00b7 Clap D\u266f2 \u00b7 Closed hat F\u266f2 \u00b7 Open hat A\u266f2");
+    fixture.song.key = units::KeyRecord{5, units::KeyMode::major};  // F major is written with flats
+    EXPECT_EQ(drum_keys_text(fixture.song, fixture.localizer),
+              "Kick C2 \u00b7 Snare D2 \u00b7 Clap E\u266d2 \u00b7 Closed hat G\u266d2 \u00b7 Open hat B\u266d2");
+}
+
 }  // namespace view_test
 }  // namespace morvalet::inspector
