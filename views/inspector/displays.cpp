@@ -132,26 +132,9 @@ void draw_drop_down(const InspectorState& state, const views::ViewModel& model, 
     if (description)
         painter.draw_text(localization::format_message(localizer, description->label_id), row.rect, TextStyle::Ui,
                           theme.text_tertiary, theme.text_caption);
-    const model::ParameterValue* stored = device::parameter(device, row.parameter);
-    std::string value = localization::format_message(localizer, "device-source-none");
-    Color color = theme.text_primary;
-    if (description && std::holds_alternative<catalogue::TrackSourceRange>(description->range)) {
-        const std::optional<ObjectId>* source = stored ? stored->as_track() : nullptr;
-        if (source && *source) {
-            if (const model::TrackRecord* track = model::find_track(*model.project, **source)) {
-                value = track->name;
-            } else {
-                value = localization::format_message(localizer, "device-source-removed");
-                color = theme.warning;
-            }
-        }
-    } else if (const auto* choice = description ? std::get_if<catalogue::ChoiceRange>(&description->range) : nullptr;
-               choice && choice->options && stored) {
-        value.clear();
-        if (const std::string* chosen = stored->as_choice())
-            for (const catalogue::ChoiceOption& option : *choice->options)
-                if (option.key == *chosen) value = localization::format_message(localizer, option.label_id);
-    }
+    const RowValue shown = drop_down_value(*model.project, localizer, device, row.parameter);
+    const std::string& value = shown.text;
+    const Color color = shown.warning ? theme.warning : theme.text_primary;
     const float text_width = render::text::measure(painter, value, TextStyle::Ui, theme.text_caption).width;
     const float box_width = std::min(text_width, std::max(row.rect.width - 80, 0.0f)) + 28;
     const Rect box{row.rect.right() - box_width, row.rect.y, box_width, row.rect.height};
@@ -180,6 +163,30 @@ void draw_toggle(const InspectorState& state, const views::ViewModel& model, Pai
 }
 
 }  // namespace displays_parts
+
+RowValue drop_down_value(const model::ProjectRecord& song, const localization::Localizer& localizer,
+                         const model::DeviceRecord& device, const ParameterName& parameter) {
+    namespace catalogue = devices::catalogue;
+    const catalogue::ParameterDescription* description = device::parameter_description(device, parameter);
+    const model::ParameterValue* stored = device::parameter(device, parameter);
+    RowValue value{localization::format_message(localizer, "device-source-none"), false};
+    if (description && std::holds_alternative<catalogue::TrackSourceRange>(description->range)) {
+        const std::optional<ObjectId>* source = stored ? stored->as_track() : nullptr;
+        if (source && *source) {
+            if (const model::TrackRecord* track = model::find_track(song, **source))
+                value.text = track->name;
+            else
+                value = {localization::format_message(localizer, "device-source-removed"), true};
+        }
+    } else if (const auto* choice = description ? std::get_if<catalogue::ChoiceRange>(&description->range) : nullptr;
+               choice && choice->options && stored) {
+        value.text.clear();
+        if (const std::string* chosen = stored->as_choice())
+            for (const catalogue::ChoiceOption& option : *choice->options)
+                if (option.key == *chosen) value.text = localization::format_message(localizer, option.label_id);
+    }
+    return value;
+}
 
 float frequency_position(double hertz) {
     const double t = std::log(std::max(hertz, 20.0) / 20.0) / std::log(1000.0);

@@ -4,12 +4,16 @@
 // the drawing and the dragging share.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "views/inspector/state.hpp"
 #include "views/interface/view.hpp"
 
+namespace morvalet::localization {
+struct Localizer;
+}
 namespace morvalet::render {
 struct Painter;
 struct Theme;
@@ -35,6 +39,16 @@ std::optional<BandPoint> eq_band_point(const model::DeviceRecord& device, std::s
 std::vector<std::pair<ParameterName, double>> eq_band_values_at(Rect display, double range,
                                                                 const model::DeviceRecord& device, std::size_t band,
                                                                 float x, float y);
+
+// What a drop-down row reads: the chosen option's words, the track a source
+// listens to ("A removed track" in the warning colour once it is gone), or
+// "Nothing".
+struct RowValue {
+    std::string text;
+    bool warning = false;
+};
+RowValue drop_down_value(const model::ProjectRecord& song, const localization::Localizer& localizer,
+                         const model::DeviceRecord& device, const ParameterName& parameter);
 
 void draw_reduction_meter(render::Painter& painter, const render::Theme& theme, Rect rect, std::optional<float> reading);
 

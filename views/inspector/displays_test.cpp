@@ -106,6 +106,29 @@ TEST_F(Displays, TheReductionMeterFillsWithTheReading) {
     EXPECT_TRUE(looks_like(none.rasterize().at(10, 8), theme.surface_window));
 }
 
+TEST_F(Displays, DropDownRowsReadTheChosenOptionOrSource) {
+    model::DeviceRecord delay = device::new_builtin(id(62), vocal, order_key(0x70), model::DeviceKind::delay);
+    const ParameterName time = name("time");
+    const ParameterName source = name("source");
+    auto read = [&](const model::DeviceRecord& d, const ParameterName& p) {
+        const RowValue value = drop_down_value(fixture.song, fixture.localizer, d, p);
+        return std::pair{value.text, value.warning};
+    };
+    delay.parameters.insert_or_assign(time, model::ParameterValue::choice("1-4"));
+    EXPECT_EQ(read(delay, time), (std::pair<std::string, bool>{"1/4", false}));
+    delay.parameters.insert_or_assign(time, model::ParameterValue::choice("1-5"));
+    EXPECT_EQ(read(delay, time), (std::pair<std::string, bool>{"", false}));
+    delay.parameters.erase(time);
+    EXPECT_EQ(read(delay, time), (std::pair<std::string, bool>{"Nothing", false}));
+
+    model::DeviceRecord& listening = device(compressor);
+    EXPECT_EQ(read(listening, source), (std::pair<std::string, bool>{"Nothing", false}));
+    listening.parameters.insert_or_assign(source, model::ParameterValue::track(views::testing::drums));
+    EXPECT_EQ(read(listening, source), (std::pair<std::string, bool>{"Drums", false}));
+    listening.parameters.insert_or_assign(source, model::ParameterValue::track(id(404)));
+    EXPECT_EQ(read(listening, source), (std::pair<std::string, bool>{"A removed track", true}));
+}
+
 TEST_F(Displays, ASourceNamingADeletedTrackReadsInTheWarningColour) {
     device(compressor).parameters.insert_or_assign(name("source"), model::ParameterValue::track(id(404)));
     TestFrame frame(300, 900);

@@ -35,11 +35,6 @@ using render::Painter;
 using render::TextStyle;
 using render::Theme;
 
-Color with_alpha(Color color, float factor) {
-    color.a *= factor;
-    return color;
-}
-
 std::string_view kind_message(const model::ProjectRecord& song, const model::TrackRecord& track) {
     if (!track.parent) return "inspector-kind-master";
     if (model::track_instrument(song, track.id)) return "inspector-kind-instrument";
@@ -231,8 +226,7 @@ void draw_instrument_row(InspectorState& state, const views::ViewModel& model, P
     painter.fill_rect({row.x, row.y + 36, row.width, 1}, theme.border_subtle, 0);
 }
 
-void draw_palette(const InspectorState& state, const Theme& theme, Painter& painter, const InspectorLayout& layout,
-                  const model::TrackRecord& track) {
+void draw_palette(const Theme& theme, Painter& painter, const InspectorLayout& layout, const model::TrackRecord& track) {
     if (!layout.palette_swatches) return;
     const float px = 1 / painter.scale;
     painter.fill_rect(layout.palette, theme.border_strong, theme.radius_overlay);
@@ -247,7 +241,6 @@ void draw_palette(const InspectorState& state, const Theme& theme, Painter& pain
         }
         painter.fill_rect(r, theme.tracks[swatch.colour % theme.tracks.size()], theme.radius_control);
     }
-    (void)state;
 }
 
 }  // namespace view_drawing
@@ -327,7 +320,7 @@ void InspectorView::draw(const views::ViewModel& model, render::Painter& painter
         draw_chain(state, model, data, painter, layout);
     }
     // Over everything, the header included.
-    view_drawing::draw_palette(state, theme, painter, layout, *track);
+    view_drawing::draw_palette(theme, painter, layout, *track);
 }
 
 }  // namespace morvalet::inspector
