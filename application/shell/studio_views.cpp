@@ -14,6 +14,7 @@
 #include "model/records.hpp"
 #include "render/measure.hpp"
 #include "render/theme.hpp"
+#include "views/inspector/picker.hpp"
 
 namespace morvalet::shell {
 
@@ -22,8 +23,6 @@ namespace studio_views_parts {
 bool has_instrument(const model::ProjectRecord& song, model::ObjectId track) {
     return model::track_instrument(song, track) != nullptr;
 }
-
-bool same_number(double a, double b) { return std::abs(a - b) < 1e-9; }
 
 // Each dialog's title, by the alternative of its contents.
 constexpr std::string_view dialog_titles[] = {
@@ -84,15 +83,7 @@ render::Theme StudioViews::apply_tokens(const studio::ThemeState& theme, bool da
 }
 
 std::optional<std::string> StudioViews::matching_synth_preset(const model::InstrumentSettings::Synth& settings) const {
-    using studio_views_parts::same_number;
-    for (const model::SynthPreset& preset : model::synth_presets())
-        if (preset.waveform == settings.waveform && same_number(preset.cutoff, settings.cutoff) &&
-            same_number(preset.resonance, settings.resonance) &&
-            same_number(preset.filter_envelope_octaves, settings.filter_envelope_octaves) &&
-            same_number(preset.attack, settings.attack) && same_number(preset.decay, settings.decay) &&
-            same_number(preset.sustain, settings.sustain) && same_number(preset.release, settings.release) &&
-            preset.detune == settings.detune)
-            return std::string(preset.title);
+    if (const model::SynthPreset* preset = inspector::matching_synth_preset(settings)) return std::string(preset->title);
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include "localization/localizer.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/editor_panel/panel.hpp"
+#include "views/inspector/view.hpp"
 #include "views/mixer/view.hpp"
 #include "views/note_editor/view.hpp"
 #include "views/status_bar.hpp"
@@ -96,9 +97,10 @@ std::unique_ptr<views::View> make_view(std::string_view name) {
     if (name == "editor") return std::make_unique<editor_panel::EditorPanel>(std::make_unique<note_editor::NoteEditorView>());
     if (name == "piano-roll") return std::make_unique<note_editor::NoteEditorView>();
     if (name == "mixer") return std::make_unique<mixer::MixerView>();
+    if (name == "inspector") return std::make_unique<inspector::InspectorView>();
     if (name == "devices") return std::make_unique<PlaceholderView>("view-devices");
     if (name == "launcher") return std::make_unique<PlaceholderView>("view-launcher");
-    // The browser and the inspector have no view of their own yet.
+    // The browser has no view of its own yet.
     return std::make_unique<PlaceholderView>("view-not-built");
 }
 

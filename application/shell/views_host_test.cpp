@@ -13,6 +13,7 @@
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/editor_panel/panel.hpp"
+#include "views/inspector/view.hpp"
 
 namespace morvalet::shell {
 namespace views_host_test {
@@ -142,6 +143,7 @@ TEST(ViewsHost, PanesNameTheirViewsAndUnknownNamesShowNotBuilt) {
         ASSERT_NE(placeholder, nullptr) << name;
         EXPECT_EQ(placeholder->message_id, message);
     }
+    EXPECT_NE(dynamic_cast<inspector::InspectorView*>(make_view("inspector").get()), nullptr);
     // A pane of an unknown view gets one made, and keeps it once hidden.
     Window window(1600, 1000);
     std::get<layout::PaneNode::Split>(window.ui.panes.root.content).children[1].content =

@@ -1,0 +1,31 @@
+#pragma once
+// The text under each knob and the edit that sets the song to a knob's
+// value, and how the value widget's reports become actions. Pure functions
+// of their arguments.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/edit_command.hpp"
+#include "views/inspector/state.hpp"
+
+namespace morvalet::studio {
+struct Action;
+class KnobTextCache;
+}  // namespace morvalet::studio
+
+namespace morvalet::inspector {
+
+// A plug-in knob's text comes from the plug-in once it has answered; until
+// then the value is written with two decimals and the text is asked for.
+std::string value_text(const ControlTarget& target, studio::KnobTextCache* texts, double value);
+
+// None when the value is outside what the edit accepts.
+std::optional<command::EditCommand> edit_for_value(const ControlTarget& target, ObjectId track, double value);
+
+// Pushes the actions of one report: gesture steps for a drag, one edit for a
+// value set at once. True when it pushed anything.
+bool apply_value_outcome(widgets::ValueEvent outcome, const ControlTarget& target, ObjectId track, double value,
+                         std::vector<studio::Action>& actions);
+
+}  // namespace morvalet::inspector
