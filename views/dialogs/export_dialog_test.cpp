@@ -53,7 +53,11 @@ TEST_F(ExportDialogTest, SpanTextsReadBarsBeatsTicksAndTheLength) {
     };
     EXPECT_EQ(span(units::Rational(), units::Rational::whole(9)), "001.1.000 to 003.2.000 · 4.5 s");
     EXPECT_EQ(span(units::Rational::from_reduced(1, 2), units::Rational::whole(370)), "001.1.480 to 093.3.000 · 3 min 4.75 s");
+    EXPECT_EQ(span(units::Rational(), units::Rational::from_reduced(2997, 25)), "001.1.000 to 030.4.844 · 59.9 s");
+    EXPECT_EQ(span(units::Rational(), units::Rational::whole(370)), "001.1.000 to 093.3.000 · 3 min 5 s");
+    EXPECT_EQ(span(units::Rational(), units::Rational()), "001.1.000 to 001.1.000 · 0.0 s");
     song.time_signature = {6, units::NoteValue::eighth};
+    EXPECT_EQ(span(units::Rational(), units::Rational::from_reduced(1, 4)), "001.1.000 to 001.1.480 · 0.1 s");
     EXPECT_EQ(span(units::Rational(), units::Rational::whole(3)), "001.1.000 to 002.1.000 · 1.5 s");
 }
 
