@@ -7,6 +7,8 @@
 #include "application/shell/palette_dialog.hpp"
 #include "application/shell/placeholder_overlays.hpp"
 #include "application/studio/overlay_dialogs.hpp"
+#include "application/studio/studio.hpp"
+#include "application/studio/studio_services.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "model/device.hpp"
 #include "model/instrument_settings.hpp"
@@ -15,6 +17,15 @@
 #include "render/measure.hpp"
 #include "render/theme.hpp"
 #include "views/inspector/picker.hpp"
+#include "views/dialogs/crash_report_dialog.hpp"
+#include "views/dialogs/devices_dialog.hpp"
+#include "views/dialogs/divergences_dialog.hpp"
+#include "views/dialogs/export_dialog.hpp"
+#include "views/dialogs/import_dialog.hpp"
+#include "views/dialogs/note_dialog.hpp"
+#include "views/dialogs/open_project_dialog.hpp"
+#include "views/dialogs/shortcuts_dialog.hpp"
+#include "views/dialogs/tempo_dialog.hpp"
 
 namespace morvalet::shell {
 
@@ -133,6 +144,48 @@ studio::InterfacePlace StudioViews::select_everything(const studio::InterfacePla
 std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogContents& contents) const {
     if (const auto* palette = std::get_if<studio::CommandPaletteData>(&contents.value))
         return std::make_unique<PaletteDialog>(*palette);
+    if (const auto* note = std::get_if<studio::NoteDialogData>(&contents.value))
+        return std::make_unique<dialogs::NoteDialog>(note->note);
+    if (const auto* tempo = std::get_if<studio::TempoDialogData>(&contents.value))
+        return std::make_unique<dialogs::TempoDialog>(tempo->target, tempo->tempo);
+    if (const auto* crash = std::get_if<studio::CrashReportDialogData>(&contents.value))
+        return std::make_unique<dialogs::CrashReportDialog>(
+            dialogs::crash_report_state(crash->question.plugin_only, crash->question.text));
+    if (const auto* devices = std::get_if<studio::DevicesDialogData>(&contents.value))
+        return std::make_unique<dialogs::DevicesDialog>(devices->entries);
+    // The dialogs whose lists change while they are open read the studio
+    // the frame lends them each time.
+    if (std::holds_alternative<studio::OpenProjectDialogData>(contents.value))
+        return std::make_unique<dialogs::OpenProjectDialog>([](const views::ViewModel& model) -> dialogs::ProjectRows {
+            return model.studio ? model.studio->projects_view_data() : std::nullopt;
+        });
+    if (std::holds_alternative<studio::ImportReportData>(contents.value))
+        return std::make_unique<dialogs::ImportDialog>(
+            [](const views::ViewModel& model) -> std::optional<studio::ImportDialogData> {
+                return model.studio ? model.studio->import_view_data() : std::nullopt;
+            });
+    if (const auto* shortcuts = std::get_if<studio::ShortcutsDialogData>(&contents.value))
+        return std::make_unique<dialogs::ShortcutsDialog>(shortcuts->commands);
+    if (const auto* exporting = std::get_if<studio::ExportDialogData>(&contents.value))
+        return std::make_unique<dialogs::ExportDialog>(
+            [](const views::ViewModel& model) {
+                std::vector<studio::ProcessLine> lines;
+                if (!model.studio) return lines;
+                for (const studio::ProcessLine& line : model.processes)
+                    if (std::ranges::any_of(model.studio->exports,
+                                            [&](const studio::ExportEntry& entry) { return entry.process_id == line.id; }))
+                        lines.push_back(line);
+                return lines;
+            },
+            exporting->last_export);
+    if (const auto* divergences = std::get_if<studio::DivergencesDialogData>(&contents.value))
+        return std::make_unique<dialogs::DivergencesDialog>(
+            [](const views::ViewModel& model) -> std::vector<studio::DivergenceRow> {
+                const studio::Studio* studio = model.studio;
+                if (!studio || !studio->account_services) return {};
+                return studio->account_services->describe_divergences(*studio, studio->localizer);
+            },
+            divergences->rows.size());
     const std::size_t kind = contents.value.index();
     const std::string_view title =
         kind < std::size(studio_views_parts::dialog_titles) ? studio_views_parts::dialog_titles[kind] : "view-not-built";

@@ -12,6 +12,17 @@
 #include "render/painter.hpp"
 #include "render/testing/offscreen.hpp"
 #include "render/theme.hpp"
+#include "application/shell/placeholder_overlays.hpp"
+#include "application/studio/overlay_dialogs.hpp"
+#include "views/dialogs/crash_report_dialog.hpp"
+#include "views/dialogs/devices_dialog.hpp"
+#include "views/dialogs/divergences_dialog.hpp"
+#include "views/dialogs/export_dialog.hpp"
+#include "views/dialogs/import_dialog.hpp"
+#include "views/dialogs/note_dialog.hpp"
+#include "views/dialogs/open_project_dialog.hpp"
+#include "views/dialogs/shortcuts_dialog.hpp"
+#include "views/dialogs/tempo_dialog.hpp"
 
 namespace morvalet::shell {
 namespace studio_views_test {
@@ -114,6 +125,39 @@ TEST(StudioViews, TheChosenThemeIsResolvedForEachSide) {
     chosen.document = *render::theme::parse_document(render::theme::builtin_themes()[1].text);
     EXPECT_NE(views.apply_tokens(chosen, true), render::theme::builtin(render::ThemeSide::Dark));
     EXPECT_NE(views.apply_tokens(chosen, true), views.apply_tokens(chosen, false));
+}
+
+TEST(StudioViews, EachDialogIsMadeFromItsContents) {
+    StudioViews views;
+    const auto made = [&](studio::DialogContents contents) { return views.make_dialog(contents); };
+    EXPECT_TRUE(dynamic_cast<dialogs::NoteDialog*>(made({studio::NoteDialogData{"x"}}).get()));
+    EXPECT_TRUE(dynamic_cast<dialogs::TempoDialog*>(made({studio::TempoDialogData{}}).get()));
+    EXPECT_TRUE(dynamic_cast<dialogs::DevicesDialog*>(made({studio::DevicesDialogData{}}).get()));
+    EXPECT_TRUE(dynamic_cast<dialogs::OpenProjectDialog*>(made({studio::OpenProjectDialogData{}}).get()));
+    EXPECT_TRUE(dynamic_cast<dialogs::ImportDialog*>(made({studio::ImportReportData{}}).get()));
+    auto exporting = made({studio::ExportDialogData{7}});
+    ASSERT_TRUE(dynamic_cast<dialogs::ExportDialog*>(exporting.get()));
+    EXPECT_EQ(dynamic_cast<dialogs::ExportDialog*>(exporting.get())->seen_export, 7u);
+
+    studio::CrashReportDialogData crash;
+    crash.question = {"first\nsecond\n", true};
+    auto crash_dialog = made({crash});
+    auto* report = dynamic_cast<dialogs::CrashReportDialog*>(crash_dialog.get());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->lines, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(report->plugin);
+
+    studio::DivergencesDialogData divergences;
+    divergences.rows.resize(3);
+    auto divergences_dialog = made({divergences});
+    auto* listed = dynamic_cast<dialogs::DivergencesDialog*>(divergences_dialog.get());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->rows_at_open, 3u);
+    // Without a studio lent to the frame the lists read as empty.
+    EXPECT_TRUE(listed->rows(studio::ViewModel{}).empty());
+
+    EXPECT_TRUE(dynamic_cast<dialogs::ShortcutsDialog*>(made({studio::ShortcutsDialogData{}}).get()));
+    EXPECT_TRUE(dynamic_cast<PlainDialog*>(made({studio::SettingsDialogData{}}).get()));
 }
 
 }  // namespace studio_views_test

@@ -34,6 +34,7 @@ std::string argument_text(const CommandArgument& argument) {
             return fmt::format("plug-in {} on track {}", p.id, id_text(p.track));
         }
         std::string operator()(const CommandArgument::SamplePlacement&) const { return "sample"; }
+        std::string operator()(const CommandArgument::Divergence& d) const { return fmt::format("divergence {}", d.id); }
         std::string operator()(const CommandArgument::NewTrack& n) const {
             struct {
                 std::string operator()(const NewTrackInstrument::Synth& s) const {

@@ -100,6 +100,10 @@ struct SamplePlacement {
     units::ContentHash recording;  // "sample.place"
     friend bool operator==(const SamplePlacement&, const SamplePlacement&) = default;
 };
+struct Divergence {
+    std::uint64_t id = 0;  // "divergence.keep", "divergence.bring-back"
+    friend bool operator==(const Divergence&, const Divergence&) = default;
+};
 }  // namespace command_argument
 
 struct CommandArgument {
@@ -115,8 +119,9 @@ struct CommandArgument {
     using Device = command_argument::Device;
     using PluginChoice = command_argument::PluginChoice;
     using SamplePlacement = command_argument::SamplePlacement;
+    using Divergence = command_argument::Divergence;
     std::variant<Position, Track, Process, NewTrack, Bookmark, SettingsChange, ProjectFolder, ProjectRename,
-                 ExportChoices, Device, PluginChoice, SamplePlacement>
+                 ExportChoices, Device, PluginChoice, SamplePlacement, Divergence>
         value;
     friend bool operator==(const CommandArgument&, const CommandArgument&) = default;
 };

@@ -1,0 +1,147 @@
+#include "views/dialogs/import_dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include "views/dialogs/dialog_frame.hpp"
+#include "views/testing/script.hpp"
+#include "views/testing/view_model.hpp"
+
+namespace morvalet::dialogs {
+namespace import_dialog_test {
+
+using studio::ImportStage;
+using views::testing::ActionsAre;
+using views::testing::key;
+using views::testing::play;
+using views::testing::press;
+using views::testing::release;
+using views::testing::wheel;
+using Texts = std::vector<std::string>;
+
+constexpr render::Rect content{0, 0, 1000, 900};
+
+studio::ImportDialogData prepared(std::size_t parts, std::size_t lines) {
+    studio::ImportDialogData data;
+    data.title = "Import song.mid";
+    data.summary = "3 tracks, 120 notes";
+    data.parts_heading = "Choose what plays each part";
+    for (std::size_t i = 0; i < parts; ++i)
+        data.rows.push_back({"Part " + std::to_string(i), "40 notes", "Synth Drums", {document::SoundChoice::DrumKit{}}});
+    data.left_behind_heading = "What stays behind";
+    for (std::size_t i = 0; i < lines; ++i) data.lines.push_back("The lyrics stay behind.");
+    return data;
+}
+
+struct ImportDialogTest : ::testing::Test {
+    views::testing::ViewModelFixture fixture;
+    std::optional<studio::ImportDialogData> data = prepared(2, 1);
+    ImportDialog dialog{[this](const views::ViewModel&) { return data; }};
+
+    render::Rect drawn() {
+        // Twice: the first frame measures, the placement follows from the next.
+        for (int i = 0; i < 2; ++i) {
+            views::testing::TestFrame frame(1000, 900);
+            dialog.draw(fixture.model(), frame.painter, dialog.place(content));
+        }
+        return dialog.place(content);
+    }
+    std::vector<studio::Action> click(render::Rect rect, render::Rect box) {
+        const float x = box.x + box.width / 2, y = box.y + box.height / 2;
+        return play(dialog, fixture.model(), rect, {press(x, y), release(x, y)});
+    }
+};
+
+TEST_F(ImportDialogTest, BodyLayoutFollowsPartsAndSentences) {
+    dialog.layout_body(0, 0, 400);
+    EXPECT_EQ(dialog.body.content, 38);
+    EXPECT_EQ(dialog.preferred_body_height, 120);
+    dialog.layout_body(2, 1, 400);
+    EXPECT_EQ(dialog.body.content, 22 + 22 + 44 * 2 + 60 + 8);
+    dialog.layout_body(12, 10, 547);
+    EXPECT_EQ(dialog.preferred_body_height, 460);
+    EXPECT_EQ(dialog.body.visible, 460);
+}
+
+TEST_F(ImportDialogTest, ChoosingStartsOrCancels) {
+    const render::Rect rect = drawn();
+    EXPECT_THAT(click(rect, dialog.primary_box(rect)), ActionsAre(Texts{"ImportChoice import", "Overlay closed"}));
+    EXPECT_THAT(click(rect, dialog.cancel_box(rect)), ActionsAre(Texts{"ImportChoice close", "Overlay closed"}));
+    EXPECT_THAT(click(rect, close_corner(rect)), ActionsAre(Texts{"ImportChoice close", "Overlay closed"}));
+    EXPECT_THAT(play(dialog, fixture.model(), rect, {key(views::Key::Enter)}),
+                ActionsAre(Texts{"ImportChoice import", "Overlay closed"}));
+    EXPECT_THAT(play(dialog, fixture.model(), rect, {key(views::Key::Escape)}),
+                ActionsAre(Texts{"ImportChoice close", "Overlay closed"}));
+    // A press outside does not drop the prepared import.
+    EXPECT_TRUE(play(dialog, fixture.model(), rect, {press(2, 2), release(2, 2)}).empty());
+}
+
+TEST_F(ImportDialogTest, WhileImportingAndInTheReportOnlyClosing) {
+    data->stage = ImportStage::importing;
+    render::Rect rect = drawn();
+    EXPECT_TRUE(click(rect, dialog.primary_box(rect)).empty());
+    EXPECT_TRUE(play(dialog, fixture.model(), rect, {key(views::Key::Enter)}).empty());
+    EXPECT_THAT(play(dialog, fixture.model(), rect, {key(views::Key::Escape)}), ActionsAre(Texts{"Overlay closed"}));
+    EXPECT_THAT(click(rect, close_corner(rect)), ActionsAre(Texts{"Overlay closed"}));
+    data->stage = ImportStage::report;
+    rect = drawn();
+    EXPECT_THAT(click(rect, dialog.primary_box(rect)), ActionsAre(Texts{"Overlay closed"}));
+    EXPECT_EQ(dialog.cancel_width, 0);
+    // The report has no choose buttons.
+    EXPECT_TRUE(click(rect, dialog.choose_box(rect, 0)).empty());
+}
+
+TEST_F(ImportDialogTest, AChooseButtonOpensTheSoundMenuForItsPart) {
+    fixture.base.instruments = {{7, "Grand Piano", "keys", std::nullopt}};
+    const render::Rect rect = drawn();
+    std::vector<studio::Action> actions = click(rect, dialog.choose_box(rect, 1));
+    ASSERT_EQ(actions.size(), 1u);
+    const auto& menu = std::get<studio::Action::Menu>(actions[0].value).menu;
+    EXPECT_EQ(menu.anchor, dialog.choose_box(rect, 1));
+    const auto piano = std::ranges::find(menu.entries, std::string("Grand Piano"), &studio::MenuEntry::label);
+    ASSERT_NE(piano, menu.entries.end());
+    const auto& choose = std::get<studio::Action::ImportChoice>(piano->action->value).action;
+    const auto& picked = std::get<studio::ImportChoose>(choose.value);
+    EXPECT_EQ(picked.row, 1u);
+    EXPECT_EQ(picked.sound, (document::SoundChoice{document::SoundChoice::Sampled{7}}));
+    // The part's current sound, the drum kit, is marked.
+    const auto kit = std::ranges::find(menu.entries, std::string("Synth Drums"), &studio::MenuEntry::label);
+    ASSERT_NE(kit, menu.entries.end());
+    EXPECT_TRUE(kit->checked);
+    EXPECT_FALSE(piano->checked);
+}
+
+TEST_F(ImportDialogTest, ABodyTallerThanTheDialogScrollsAndHidesItsRowsButtons) {
+    data = prepared(12, 8);
+    const render::Rect rect = drawn();
+    EXPECT_EQ(rect.height, 460 + 87);
+    const render::Rect area = ImportDialog::body_area(rect);
+    ASSERT_GT(dialog.body.content, dialog.body.visible);
+    play(dialog, fixture.model(), rect, {wheel(area.x + 50, area.y + 50, 0, 100)});
+    EXPECT_EQ(dialog.body.offset, 100);
+    // Part 0's button now lies above the body: a click there reaches nothing.
+    const render::Rect hidden = dialog.choose_box(rect, 0);
+    ASSERT_LT(hidden.bottom(), area.y);
+    EXPECT_TRUE(click(rect, hidden).empty());
+}
+
+TEST_F(ImportDialogTest, WithoutAnImportOnlyClosingWorks) {
+    data.reset();
+    const render::Rect rect = dialog.place(content);
+    views::testing::TestFrame frame(1000, 900);
+    dialog.draw(fixture.model(), frame.painter, rect);
+    EXPECT_TRUE(frame.instances.empty());
+    EXPECT_THAT(play(dialog, fixture.model(), rect, {key(views::Key::Enter)}), ActionsAre(Texts{"Overlay closed"}));
+    EXPECT_THAT(play(dialog, fixture.model(), rect, {key(views::Key::Escape)}), ActionsAre(Texts{"Overlay closed"}));
+}
+
+TEST_F(ImportDialogTest, ImportButtonExplainsItself) {
+    const render::Rect rect = drawn();
+    const render::Rect box = dialog.primary_box(rect);
+    const views::HoverHelp help = dialog.hover_help(fixture.model(), rect, box.x + 2, box.y + 2);
+    EXPECT_EQ(help.title, "Import");
+    EXPECT_EQ(help.manual_anchor, "importing-projects#what-comes-across");
+    EXPECT_EQ(help.pointer, views::PointerShape::Hand);
+}
+
+}  // namespace import_dialog_test
+}  // namespace morvalet::dialogs
