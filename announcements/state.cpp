@@ -87,8 +87,12 @@ std::string error_text(int code) { return base::system_error_text(code); }
 State read_state(const std::filesystem::path& path) {
     if (path.empty()) return {};
     const auto text = read_whole_file(path);
-    if (!text || !base::is_valid_utf8(*text)) return {};
-    const std::string_view document = *text;
+    if (!text) return {};
+    return read_state_text(*text);
+}
+
+State read_state_text(std::string_view document) {
+    if (!base::is_valid_utf8(document)) return {};
     const auto read_kept_notices = [document](json::Reader& reader) {
         return read_notice_file_record(reader, document);
     };

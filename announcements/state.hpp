@@ -36,6 +36,9 @@ struct State {
 // or more gives the default state. An empty path gives it too.
 State read_state(const std::filesystem::path& path);
 
+// The same for the file's text.
+State read_state_text(std::string_view text);
+
 // Writes "announcements.json.part" beside the target and renames it over
 // the target (neither synced); the system's text of the first failure.
 // Writes from different threads happen one at a time.

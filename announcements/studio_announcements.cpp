@@ -10,6 +10,7 @@
 #include "announcements/text_rules.hpp"
 #include "announcements/version.hpp"
 #include "application/processes/process_list.hpp"
+#include "application/studio/announcement_step.hpp"
 #include "base/thread_name.hpp"
 #include "localization/localizer.hpp"
 
@@ -48,18 +49,20 @@ std::optional<Announcement> choose(StudioAnnouncements& a, bool check_for_update
     if (!a.installation) return std::nullopt;
     const Installation& installation = *a.installation;
 
-    // Candidates: the new notices that apply, then those already on show.
+    // Candidates: the new notices that apply, then those of the kept file
+    // already on show in this run.
     std::vector<Notice> candidates;
     if (show_notices) {
-        candidates = notices_to_show(a.state, installation, a.now(), a.maker.site_domain);
-        if (a.state.notice_file) {
-            for (auto& notice : read_notices(*a.state.notice_file, a.maker.site_domain).accepted) {
-                const auto named = [&](const std::vector<std::string>& ids) {
-                    return std::find(ids.begin(), ids.end(), notice.id) != ids.end();
-                };
-                if (named(a.shown_this_run) && named(a.state.shown)) candidates.push_back(std::move(notice));
-            }
-        }
+        EntrySteps<Notice> steps;
+        for (auto& notice : notices_to_show(a.state, installation, a.now(), a.maker.site_domain))
+            steps.updates.push_back(std::move(notice));
+        if (a.state.notice_file)
+            for (auto& notice : read_notices(*a.state.notice_file, a.maker.site_domain).accepted)
+                steps.notices.push_back(std::move(notice));
+        steps.flag = show_notices;
+        steps.first_ids = a.shown_this_run;
+        steps.second_ids = a.state.shown;
+        while (auto next = next_entry(steps)) candidates.push_back(std::move(*next));
     }
     for (const auto& notice : candidates)
         if (notice.severity == Severity::urgent) return announcement::Notice{notice};
