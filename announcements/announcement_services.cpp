@@ -8,13 +8,6 @@
 
 namespace morvalet::announcements {
 
-namespace {
-
-// The program's own version; MORVALET_VERSION is set for the shell only.
-constexpr std::string_view program_version = "0.5.1";
-
-}  // namespace
-
 StudioAnnouncementServices::StudioAnnouncementServices(std::filesystem::path state_path, MakerSettings maker)
     : state_path_(std::move(state_path)), maker_(std::move(maker)) {}
 
@@ -32,7 +25,7 @@ std::unique_ptr<studio::AnnouncementJob> StudioAnnouncementServices::start_annou
     record->state = read_state(state_path_);
     const auto facts = running_facts();
     record->appimage_path = find_running_appimage(facts);
-    record->installation = this_installation(program_version, facts, record->appimage_path.has_value());
+    record->installation = this_installation(MORVALET_VERSION, facts, record->appimage_path.has_value());
     record->maker = maker_;
     record->processes = processes;
     if (key.bytes.size() == composite_key_bytes) {
