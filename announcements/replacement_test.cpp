@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "announcements/file_server_for_tests.hpp"
 #include "announcements/installation.hpp"
@@ -130,6 +132,29 @@ TEST(Replacement, StopsWhenCancelledAndNamesPathsThatAreNoFiles) {
     ASSERT_TRUE(missing);
     EXPECT_EQ(std::get<replace_failure::NotKept>(*missing).text,
               (r.installed / "gone").string() + ": No such file or directory");
+}
+
+TEST(Replacement, ACancelDuringTheDownloadLeavesTheAppImageAsItWas) {
+    Replacing r;
+    const std::string image(100, 'A');
+    r.publish("new.AppImage", image);
+    const File file = r.download("new.AppImage", 100, sha256_hex(image));
+    std::optional<ReplaceFailure> outcome;
+    std::thread job([&] {
+        outcome = appimage::replace_running_appimage(r.appimage, file, r.process, domain, [&](std::string_view) {
+            return r.server.base() + "/slow/new.AppImage";
+        });
+    });
+    // Cancelled once part of the file arrived.
+    for (int i = 0; i < 500 && !(r.process.progress() && *r.process.progress() > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(r.process.progress().value_or(0), 0.0f);
+    EXPECT_LT(r.process.progress().value_or(1), 1.0f);
+    r.process.request_stop();
+    job.join();
+    EXPECT_EQ(outcome, ReplaceFailure{replace_failure::Cancelled{}});
+    EXPECT_EQ(read_all(r.appimage), "old version");
+    EXPECT_FALSE(std::filesystem::exists(appimage::arriving_path(r.appimage)));
 }
 
 TEST(Replacement, OffersOnlyAnAppImageForThisInstallation) {
