@@ -1,19 +1,39 @@
 #include "application/startup/studio_services_assembly.hpp"
 
+#include "announcements/studio_announcements.hpp"
 #include "application/key_bindings.hpp"
 #include "application/shell/panel_view_state.hpp"
 #include "application/snapshot/demo_song.hpp"
 
 namespace morvalet::application {
 
-StudioServices::StudioServices(home::HomeStart start) : home(start) {
+namespace {
+
+// announcements.json lies beside settings.json; a studio without a home
+// folder keeps its announcement state in memory only.
+std::filesystem::path announcement_state_path(const home::HomeStart& start) {
+    if (start.snapshot || !start.folders) return {};
+    return start.folders->settings / "announcements.json";
+}
+
+}  // namespace
+
+StudioServices::StudioServices(home::HomeStart start)
+    : home(start), announcements(announcement_state_path(start), ::morvalet::announcements::built_in_maker_settings()) {
     // Setting the language back to the system's own needs to know which
     // that is.
     window.system_language = start.system_language.value_or("en");
     // The panels' state comes from the views' folder, which stands above the
     // home's; the key bindings from the command table's.
-    home.gather_view_state_with = [](const studio::StudioUi& ui, studio::ViewModel& model) {
+    // The announcement's line is put into words from the announcement on
+    // show, in the interface language.
+    home.gather_view_state_with = [maker = ::morvalet::announcements::built_in_maker_settings()](const studio::StudioUi& ui,
+                                                                                     studio::ViewModel& model) {
         studio::gather_view_state(ui, model);
+        model.announcement.reset();
+        if (ui.studio && ui.studio->announcement_shown)
+            model.announcement =
+                ::morvalet::announcements::announcement_message(*ui.studio->announcement_shown, ui.studio->localizer, maker);
     };
     home.read_key_bindings = [](const std::filesystem::path& file) {
         StartKeyBindings read = load_key_bindings(file);

@@ -1,8 +1,9 @@
 #pragma once
 // The real services the studio is opened with, made once for the run: the
-// home's, the views', the window's, the chat client's presence, and the
-// least forms of the parts this build leaves out. They outlive the studio,
-// which holds pointers to them.
+// home's, the views', the window's, the announcements', the chat client's
+// presence, and the least forms of the parts this build leaves out. They
+// outlive the studio, which holds pointers to them.
+#include "announcements/announcement_services.hpp"
 #include "application/home/studio_home.hpp"
 #include "application/shell/studio_views.hpp"
 #include "application/startup/chat_presence.hpp"
@@ -25,7 +26,7 @@ public:
     shell::StudioViews views;
     window::StudioWindowServices window;
     NoAccountServices account;
-    NoAnnouncementServices announcements;
+    ::morvalet::announcements::StudioAnnouncementServices announcements;
     ChatPresenceServices presence;
 };
 
