@@ -34,6 +34,9 @@ std::string argument_text(const CommandArgument& argument) {
             return fmt::format("plug-in {} on track {}", p.id, id_text(p.track));
         }
         std::string operator()(const CommandArgument::SamplePlacement&) const { return "sample"; }
+        std::string operator()(const CommandArgument::Email& e) const { return "email \"" + e.address + "\""; }
+        std::string operator()(const CommandArgument::Code& c) const { return "code \"" + c.code + "\""; }
+        std::string operator()(const CommandArgument::CloudProject& c) const { return "cloud project " + c.id; }
         std::string operator()(const CommandArgument::NewTrack& n) const {
             struct {
                 std::string operator()(const NewTrackInstrument::Synth& s) const {
