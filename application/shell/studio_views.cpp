@@ -14,6 +14,8 @@
 #include "model/records.hpp"
 #include "render/measure.hpp"
 #include "render/theme.hpp"
+#include "views/dialogs/settings_dialog.hpp"
+#include "views/dialogs/start_screen.hpp"
 
 namespace morvalet::shell {
 
@@ -142,6 +144,8 @@ studio::InterfacePlace StudioViews::select_everything(const studio::InterfacePla
 std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogContents& contents) const {
     if (const auto* palette = std::get_if<studio::CommandPaletteData>(&contents.value))
         return std::make_unique<PaletteDialog>(*palette);
+    if (const auto* settings = std::get_if<studio::SettingsDialogData>(&contents.value))
+        return dialogs::make_settings_dialog(*settings);
     const std::size_t kind = contents.value.index();
     const std::string_view title =
         kind < std::size(studio_views_parts::dialog_titles) ? studio_views_parts::dialog_titles[kind] : "view-not-built";
@@ -150,7 +154,7 @@ std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogCont
 
 std::unique_ptr<studio::StartScreen> StudioViews::make_start_screen(std::vector<studio::RecentProjectRow> rows,
                                                                     std::optional<std::size_t> focused) const {
-    return std::make_unique<PlainStartScreen>(std::move(rows), focused);
+    return std::make_unique<dialogs::StartScreenView>(std::move(rows), focused);
 }
 
 std::vector<layout::PlacedPane> StudioViews::laid_out_panes(const studio::StudioUi& ui) const {
