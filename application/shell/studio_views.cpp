@@ -26,6 +26,8 @@
 #include "views/dialogs/open_project_dialog.hpp"
 #include "views/dialogs/shortcuts_dialog.hpp"
 #include "views/dialogs/tempo_dialog.hpp"
+#include "views/dialogs/settings_dialog.hpp"
+#include "views/dialogs/start_screen.hpp"
 
 namespace morvalet::shell {
 
@@ -186,6 +188,8 @@ std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogCont
                 return studio->account_services->describe_divergences(*studio, studio->localizer);
             },
             divergences->rows.size());
+    if (const auto* settings = std::get_if<studio::SettingsDialogData>(&contents.value))
+        return dialogs::make_settings_dialog(*settings);
     const std::size_t kind = contents.value.index();
     const std::string_view title =
         kind < std::size(studio_views_parts::dialog_titles) ? studio_views_parts::dialog_titles[kind] : "view-not-built";
@@ -194,7 +198,7 @@ std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogCont
 
 std::unique_ptr<studio::StartScreen> StudioViews::make_start_screen(std::vector<studio::RecentProjectRow> rows,
                                                                     std::optional<std::size_t> focused) const {
-    return std::make_unique<PlainStartScreen>(std::move(rows), focused);
+    return std::make_unique<dialogs::StartScreenView>(std::move(rows), focused);
 }
 
 std::vector<layout::PlacedPane> StudioViews::laid_out_panes(const studio::StudioUi& ui) const {

@@ -23,6 +23,8 @@
 #include "views/dialogs/open_project_dialog.hpp"
 #include "views/dialogs/shortcuts_dialog.hpp"
 #include "views/dialogs/tempo_dialog.hpp"
+#include "views/dialogs/settings_dialog.hpp"
+#include "views/dialogs/start_screen.hpp"
 
 namespace morvalet::shell {
 namespace studio_views_test {
@@ -157,7 +159,38 @@ TEST(StudioViews, EachDialogIsMadeFromItsContents) {
     EXPECT_TRUE(listed->rows(studio::ViewModel{}).empty());
 
     EXPECT_TRUE(dynamic_cast<dialogs::ShortcutsDialog*>(made({studio::ShortcutsDialogData{}}).get()));
-    EXPECT_TRUE(dynamic_cast<PlainDialog*>(made({studio::SettingsDialogData{}}).get()));
+    EXPECT_TRUE(dynamic_cast<dialogs::SettingsDialog*>(made({studio::SettingsDialogData{}}).get()));
+}
+
+TEST(StudioViews, TheSettingsDialogAndTheStartScreenReadTheStudio) {
+    studio::testing::InterfaceFixture interface;
+    studio::Studio& studio = *interface.ui->studio;
+    studio.settings.technical_details = true;
+    studio.settings.appearance = 2;  // light, the segments' second
+    studio.settings.crash_reports = "never";
+    studio.settings.input_device = studio::InputDevice{"hw:1", "USB Microphone"};
+    StudioViews views;
+    studio::SettingsDialogData data;
+    data.connect = true;
+    const auto dialog = views.make_dialog(studio::DialogContents{data});
+    const auto* settings = dynamic_cast<const dialogs::SettingsDialog*>(dialog.get());
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->category, studio::SettingsCategory::account);
+
+    studio::ViewModel model;
+    model.studio = &studio;
+    const dialogs::SettingsValues values = settings->read_values(model);
+    EXPECT_TRUE(values.technical_details);
+    EXPECT_EQ(values.appearance, 1);
+    EXPECT_EQ(values.crash_reports, 2);
+    EXPECT_EQ(values.input_name, "USB Microphone");
+    EXPECT_EQ(values.version_line.rfind("Morvalet ", 0), 0u);
+
+    const auto screen = views.make_start_screen({{"Night", "/p/night", "", "today", false}}, 0);
+    const auto* start = dynamic_cast<const dialogs::StartScreenView*>(screen.get());
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->focus, (dialogs::StartEntry{dialogs::StartEntry::Kind::Recent, 0}));
+    EXPECT_EQ(start->read_data(model).account_state, 0);
 }
 
 }  // namespace studio_views_test

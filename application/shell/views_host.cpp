@@ -11,6 +11,7 @@
 #include "layout/shown.hpp"
 #include "localization/localizer.hpp"
 #include "views/arrangement/view.hpp"
+#include "views/dialogs/presence_offer.hpp"
 #include "views/editor_panel/panel.hpp"
 #include "views/inspector/view.hpp"
 #include "views/mixer/view.hpp"
@@ -72,7 +73,7 @@ std::string name_of(const Content& content) {
 ViewsHost::ViewsHost()
     : top_bar(std::make_unique<TopBarView>()),
       status_bar(std::make_unique<views::StatusBarView>()),
-      offer(std::make_unique<OfferView>()) {}
+      offer(std::make_unique<dialogs::PresenceOffer>()) {}
 ViewsHost::~ViewsHost() = default;
 
 render::Rect top_bar_box(render::Rect window) { return studio::frame::transport_band(window); }

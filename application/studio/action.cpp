@@ -35,6 +35,9 @@ std::string argument_text(const CommandArgument& argument) {
         }
         std::string operator()(const CommandArgument::SamplePlacement&) const { return "sample"; }
         std::string operator()(const CommandArgument::Divergence& d) const { return fmt::format("divergence {}", d.id); }
+        std::string operator()(const CommandArgument::Email& e) const { return "email \"" + e.address + "\""; }
+        std::string operator()(const CommandArgument::Code& c) const { return "code \"" + c.code + "\""; }
+        std::string operator()(const CommandArgument::CloudProject& c) const { return "cloud project " + c.id; }
         std::string operator()(const CommandArgument::NewTrack& n) const {
             struct {
                 std::string operator()(const NewTrackInstrument::Synth& s) const {

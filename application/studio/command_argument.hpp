@@ -104,6 +104,19 @@ struct Divergence {
     std::uint64_t id = 0;  // "divergence.keep", "divergence.bring-back"
     friend bool operator==(const Divergence&, const Divergence&) = default;
 };
+// The sign-in texts as typed; the account commands check them.
+struct Email {
+    std::string address;  // "account.send-code"
+    friend bool operator==(const Email&, const Email&) = default;
+};
+struct Code {
+    std::string code;  // "account.enter-code"
+    friend bool operator==(const Code&, const Code&) = default;
+};
+struct CloudProject {
+    std::string id;  // "project.bring-from-account": the account's id of the project
+    friend bool operator==(const CloudProject&, const CloudProject&) = default;
+};
 }  // namespace command_argument
 
 struct CommandArgument {
@@ -120,8 +133,11 @@ struct CommandArgument {
     using PluginChoice = command_argument::PluginChoice;
     using SamplePlacement = command_argument::SamplePlacement;
     using Divergence = command_argument::Divergence;
+    using Email = command_argument::Email;
+    using Code = command_argument::Code;
+    using CloudProject = command_argument::CloudProject;
     std::variant<Position, Track, Process, NewTrack, Bookmark, SettingsChange, ProjectFolder, ProjectRename,
-                 ExportChoices, Device, PluginChoice, SamplePlacement, Divergence>
+                 ExportChoices, Device, PluginChoice, SamplePlacement, Divergence, Email, Code, CloudProject>
         value;
     friend bool operator==(const CommandArgument&, const CommandArgument&) = default;
 };
