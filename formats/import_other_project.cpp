@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "formats/flstudio/project_to_song.hpp"
+#include "formats/flstudio/read_project.hpp"
 #include "formats/midi/file_to_song.hpp"
 #include "formats/midi/read_file.hpp"
 
@@ -35,6 +37,12 @@ Imported import_midi_file(std::span<const std::uint8_t> bytes) {
     return midi_file::file_to_song(*file);
 }
 
+Imported import_fl_project(std::span<const std::uint8_t> bytes) {
+    auto project = flp::read_project(bytes);
+    if (!project) return base::fail(std::move(project.error()));
+    return flp::project_to_song(*project);
+}
+
 }  // namespace
 
 Imported import_other_project(std::span<const std::uint8_t> bytes) {
@@ -45,6 +53,7 @@ Imported import_other_project(std::span<const std::uint8_t> bytes) {
     }
     if (begins_with(bytes, "MThd")) return import_midi_file(bytes);
     if (gzip) return read_gzip_project(bytes);
+    if (begins_with(bytes, "FLhd")) return import_fl_project(bytes);
     return base::fail(ImportError{ImportError::NotRecognised{}});
 }
 

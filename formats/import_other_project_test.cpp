@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "formats/flstudio/flp_bytes_for_tests.hpp"
+
 namespace morvalet::formats {
 namespace import_other_project_test {
 
@@ -32,7 +34,7 @@ TEST(ImportOtherProject, PicksTheReaderByTheFirstBytesAlone) {
         std::string outcome;
     };
     const std::string not_recognised = "not a format this studio reads";
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"empty", {}, not_recognised},
         {"one byte", {0x1F}, not_recognised},
         {"gzip mark alone", {0x1F, 0x8B}, not_recognised},  // the Live Set branch refuses it
@@ -47,6 +49,15 @@ TEST(ImportOtherProject, PicksTheReaderByTheFirstBytesAlone) {
          bytes_of(std::string_view("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\0", 22)),
          "the file holds nothing to bring over"},
     };
+    flp::testing::EventWriter fl;
+    fl.text(199, "20.8")
+        .word(64, 0)
+        .text(192, "Lead")
+        .word(65, 1)
+        .data(224, flp::testing::note_record(0, 0, 96, 60, 100));
+    cases.push_back({"fl project", flp::testing::project_bytes(fl.events), "song of 1"});
+    cases.push_back({"fl header alone", bytes_of("FLhd\x06\0\0"),
+                     "the file is damaged: its events run past its end"});
     for (const Case& c : cases) {
         EXPECT_EQ(outcome(c.bytes), c.outcome) << c.what;
         EXPECT_EQ(outcome(c.bytes), c.outcome) << c.what << ", read again";
