@@ -29,7 +29,7 @@ studio::StudioEnvironment StudioServices::environment() {
     environment.views = &views;
     environment.account = &account;
     environment.announcements = &announcements;
-    environment.import = nullptr;  // every imported part is proposed no sound
+    environment.import = &import;
     environment.presence = &presence;
     return environment;
 }

@@ -4,6 +4,7 @@
 // build leaves out. They outlive the studio, which holds pointers to them.
 #include "application/home/studio_home.hpp"
 #include "application/shell/studio_views.hpp"
+#include "application/startup/import_services.hpp"
 #include "application/startup/null_services.hpp"
 #include "application/studio/studio.hpp"
 #include "application/window/studio_window_services.hpp"
@@ -25,6 +26,7 @@ public:
     NoAccountServices account;
     NoAnnouncementServices announcements;
     NoPresenceServices presence;
+    ImportedPartServices import;
 };
 
 }  // namespace morvalet::application
