@@ -7,12 +7,11 @@ namespace morvalet::application {
 
 class ImportedPartServices final : public studio::ImportServices {
 public:
-    document::SoundChoice instrument_for_program_name(const document::ImportedPart& part,
-                                                      const studio::ImportChoiceLookups& lookups) override;
-    std::expected<document::StoredRecording, std::string> store_recording_as_clip(store::Store& store,
-                                                                                  std::span<const std::uint8_t> bytes,
-                                                                                  std::string_view extension,
-                                                                                  std::string_view name) override;
+    document::SoundChoice instrument_for_program_name(
+        const document::ImportedPart& part, const studio::ImportChoiceLookups& lookups) override;
+    std::expected<document::StoredRecording, std::string> store_recording_as_clip(
+        store::Store& store, std::span<const std::uint8_t> bytes, std::string_view extension,
+        std::string_view name) override;
 };
 
 }  // namespace morvalet::application
