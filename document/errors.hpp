@@ -52,6 +52,10 @@ struct ImportError {
     };
     struct TooMuch {};
     struct Nothing {};
+    // The names the readers use for the same kinds.
+    using NotRecognised = UnknownFormat;
+    using TooLarge = TooMuch;
+    using Empty = Nothing;
     std::variant<UnknownFormat, Damaged, TooMuch, Nothing> value;
 };
 

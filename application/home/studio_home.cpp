@@ -28,8 +28,11 @@
 #include "document/project_file.hpp"
 #include "document/random_id.hpp"
 #include "document/project_history.hpp"
+#include "document/read_file_for_import.hpp"
+#include "document/store_imported_song.hpp"
 #include "document/recent_projects.hpp"
 #include "document/whole_file.hpp"
+#include "formats/import_other_project.hpp"
 #include "localization/language.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
@@ -436,19 +439,34 @@ std::expected<std::filesystem::path, std::string> StudioHome::write_licences_fil
     return application::write_licences_file(studio);
 }
 
-studio::FileJobResult StudioHome::read_import(const std::filesystem::path&, const studio::ImportFailureTexts& texts,
+studio::FileJobResult StudioHome::read_import(const std::filesystem::path& path, const studio::ImportFailureTexts& texts,
                                               processes::Process&) {
-    // This build reads no other program's projects: every file is one it
-    // does not recognise.
-    return studio::FileJobResult::failure(application::import_failure_text(
-        texts, {studio::ImportFailure::Kind::refused, document::ImportError{document::ImportError::UnknownFormat{}}, {}}));
+    auto read = document::read_file_for_import(
+        path, [](std::span<const std::uint8_t> bytes) { return formats::import_other_project(bytes); });
+    if (!read) {
+        if (read.error().refusal)
+            return studio::FileJobResult::failure(application::import_failure_text(
+                texts, {studio::ImportFailure::Kind::refused, std::move(*read.error().refusal), {}}));
+        return studio::FileJobResult::failure(application::import_failure_text(
+            texts, {studio::ImportFailure::Kind::unreadable, {}, std::move(read.error().unreadable)}));
+    }
+    return {studio::job_result::ImportRead{std::move(*read)}};
 }
 
-studio::FileJobResult StudioHome::write_import(const document::ReadImport&, const std::vector<document::SoundChoice>&,
-                                               const std::filesystem::path&, const studio::ImportFailureTexts& texts,
-                                               processes::Process&) {
-    return studio::FileJobResult::failure(application::import_failure_text(
-        texts, {studio::ImportFailure::Kind::not_written, {}, "this build makes no projects from other programs"}));
+studio::FileJobResult StudioHome::write_import(const document::ReadImport& read,
+                                               const std::vector<document::SoundChoice>& choices,
+                                               const std::filesystem::path& projects,
+                                               const studio::ImportFailureTexts& texts, processes::Process&) {
+    auto made = document::import_into_new_project(read, choices, projects, studio_home::wall_now_ms_of_system());
+    if (!made)
+        return studio::FileJobResult::failure(
+            application::import_failure_text(texts, {studio::ImportFailure::Kind::not_written, {}, made.error()}));
+    studio::job_result::ImportFinished finished;
+    finished.opened = std::make_shared<document::OpenedProject>(std::move(made->opened));
+    finished.folder = std::move(made->folder);
+    finished.remarks = std::move(made->remarks);
+    finished.tracks = std::move(made->track_ids);
+    return {std::move(finished)};
 }
 
 }  // namespace morvalet::home

@@ -25,6 +25,7 @@
 #include "document/project_history.hpp"
 #include "document/random_id.hpp"
 #include "document/recent_projects.hpp"
+#include "formats/midi/write_song.hpp"
 #include "versioning/line_of_work.hpp"
 
 namespace morvalet::home {
@@ -467,6 +468,49 @@ TEST(StudioHome, ClosingFromTheInterfaceBringsUpTheStartScreen) {
     EXPECT_NE(ui.start_screen, nullptr);
     EXPECT_TRUE(ui.places_history.entries.empty());
     EXPECT_FALSE(ui.studio->project_open);
+}
+
+}  // namespace morvalet::home
+
+namespace morvalet::home {
+
+TEST(StudioHome, ImportsAMidiFileIntoANewProjectThroughItsTwoJobs) {
+    studio_home_test::HomeFixture fixture;
+    StudioHome home(fixture.start);
+    std::filesystem::create_directories(fixture.root);
+    const auto midi = midi_file::write_song({{"Piano", {{0, 960, 60, 100}, {960, 960, 64, 90}}}}, {}, 3, 100, 4);
+    ASSERT_TRUE(midi.has_value());
+    const std::filesystem::path tune = fixture.root / "Tune.mid";
+    studio_home_test::write_text(tune, std::string(midi->begin(), midi->end()));
+    studio::ImportFailureTexts texts;
+    for (std::size_t i = 0; i < texts.texts.size(); ++i) texts.texts[i].before = "failure " + std::to_string(i);
+    processes::Process process({"process-importing", {}}, {true, true, false, true});
+
+    const studio::FileJobResult read = home.read_import(tune, texts, process);
+    const auto* imported = std::get_if<studio::job_result::ImportRead>(&read.value);
+    ASSERT_NE(imported, nullptr);
+    ASSERT_EQ(imported->read.song.tracks.size(), 1u);
+    EXPECT_DOUBLE_EQ(imported->read.song.tempo, 100.0);
+
+    const std::vector<document::SoundChoice> choices{document::SoundChoice{document::SoundChoice::DrumKit{}}};
+    const studio::FileJobResult written = home.write_import(imported->read, choices, fixture.folders.projects, texts, process);
+    const auto* made = std::get_if<studio::job_result::ImportFinished>(&written.value);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->opened->history->project_name(), "Tune");
+    EXPECT_EQ(made->folder.parent_path(), fixture.folders.projects);
+    EXPECT_TRUE(std::filesystem::exists(made->folder));
+    ASSERT_EQ(made->tracks.size(), 1u);
+    EXPECT_TRUE(made->opened->history->current_song().tracks.contains(*made->tracks[0]));
+
+    // Neither a text file nor a missing one becomes a project.
+    const std::filesystem::path text = fixture.root / "notes.txt";
+    studio_home_test::write_text(text, "not a song");
+    const studio::FileJobResult refused = home.read_import(text, texts, process);
+    ASSERT_TRUE(std::holds_alternative<studio::job_result::Failed>(refused.value));
+    EXPECT_EQ(std::get<studio::job_result::Failed>(refused.value).text, "failure 0");
+    const studio::FileJobResult missing = home.read_import(fixture.root / "gone.mid", texts, process);
+    ASSERT_TRUE(std::holds_alternative<studio::job_result::Failed>(missing.value));
+    EXPECT_EQ(std::get<studio::job_result::Failed>(missing.value).text, "failure 4");
 }
 
 }  // namespace morvalet::home

@@ -3,7 +3,8 @@
 #include "announcements/studio_announcements.hpp"
 #include "application/key_bindings.hpp"
 #include "application/shell/panel_view_state.hpp"
-#include "application/snapshot/demo_song.hpp"
+#include "document/demo_song.hpp"
+#include "document/project_history.hpp"
 
 namespace morvalet::application {
 
@@ -39,7 +40,12 @@ StudioServices::StudioServices(home::HomeStart start)
         StartKeyBindings read = load_key_bindings(file);
         return home::KeyBindingsRead{std::move(read.bindings), std::move(read.notice)};
     };
-    home.build_demo = snapshot::build_demo_song;
+    home.build_demo = [](std::uint64_t replica, std::uint64_t now_ms)
+        -> std::expected<std::unique_ptr<document::ProjectHistory>, std::string> {
+        auto built = document::build_demo_project(replica, now_ms);
+        if (!built) return std::unexpected(std::move(built.error()));
+        return std::make_unique<document::VersionedHistory>(std::move(*built));
+    };
     window.send_presence = send_presence;
 }
 
@@ -50,7 +56,7 @@ studio::StudioEnvironment StudioServices::environment() {
     environment.views = &views;
     environment.account = &account;
     environment.announcements = &announcements;
-    environment.import = nullptr;  // every imported part is proposed no sound
+    environment.import = &import;
     environment.presence = &presence;
     return environment;
 }

@@ -7,6 +7,7 @@
 #include "application/home/studio_home.hpp"
 #include "application/shell/studio_views.hpp"
 #include "application/startup/chat_presence.hpp"
+#include "application/startup/import_services.hpp"
 #include "application/startup/null_services.hpp"
 #include "application/studio/studio.hpp"
 #include "application/window/studio_window_services.hpp"
@@ -28,6 +29,7 @@ public:
     NoAccountServices account;
     ::morvalet::announcements::StudioAnnouncementServices announcements;
     ChatPresenceServices presence;
+    ImportedPartServices import;
 };
 
 }  // namespace morvalet::application
