@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "document/errors.hpp"
 #include "document/json_object.hpp"
 #include "platform/json/reader.hpp"
 #include "storage/store_error.hpp"
@@ -205,6 +206,13 @@ CloudError error_from_store(const store::StoreError& error) {
     if (std::holds_alternative<store::StoreError::NewerLayout>(error.kind))
         return CloudError::of(CloudError::Kind::NewerFormat, store::describe_error(error));
     return CloudError::of(CloudError::Kind::ProjectUnusable, store::describe_error(error));
+}
+
+CloudError error_from_project_failure(const document::DocumentError& failure) {
+    if (const auto* newer = std::get_if<document::DocumentError::Newer>(&failure.value))
+        return CloudError::of(CloudError::Kind::NewerFormat,
+                              newer->version ? fmt::format("a newer Morvalet ({})", *newer->version) : "a newer Morvalet");
+    return CloudError::of(CloudError::Kind::ProjectUnusable, document::describe_error(failure));
 }
 
 }  // namespace morvalet::cloud

@@ -11,6 +11,7 @@
 
 namespace morvalet::document {
 class JsonObject;
+struct DocumentError;
 }  // namespace morvalet::document
 namespace morvalet::store {
 struct StoreError;
@@ -79,5 +80,8 @@ CloudError error_from_answer(std::uint16_t status, const std::string& code,
 // refuses means the service's data is damaged.
 CloudError error_from_received_data(const store::StoreError& error);
 CloudError error_from_store(const store::StoreError& error);
+// A project made with a newer program is of a newer format; any other
+// failure to open or create one makes it unusable.
+CloudError error_from_project_failure(const document::DocumentError& failure);
 
 }  // namespace morvalet::cloud

@@ -6,7 +6,9 @@
 #include <random>
 
 #include "base/temporary_folder_for_tests.hpp"
+#include "cloud/bring_project.hpp"
 #include "cloud/cloud_link.hpp"
+#include "document/project_history.hpp"
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/history_exchange.hpp"
 #include "commands/edit_command.hpp"
@@ -187,6 +189,33 @@ TEST_F(Synchronisation, EndsWithAnotherSongWhenTheCreatorsDiffer) {
     ASSERT_TRUE(outcome.failure);
     EXPECT_EQ(describe_error(*outcome.failure), "the cloud's project is another song");
     EXPECT_EQ(other.merges, 0);
+}
+
+TEST_F(Synchronisation, BringsAProjectOfTheAccountIntoAFolderOfItsOwn) {
+    Computer first(folder.path() / "first", 2);
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::RenameProject{"Brought"}, wall_clock()));
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{87}, wall_clock()));
+    ASSERT_FALSE(run(first).failure);
+    const std::filesystem::path projects = folder.path() / "projects";
+    std::filesystem::create_directories(projects);
+    const RemoteProject remote{std::string(identity), "Brought", std::nullopt, 0, 0};
+    auto brought = bring_project_from_account(service.client("token"), projects, remote, 5, process);
+    ASSERT_TRUE(brought.has_value()) << describe_error(brought.error());
+    const auto& history = dynamic_cast<document::VersionedHistory&>(*brought->project.history).history();
+    EXPECT_TRUE(versioning::current_project(history) == first.song());
+    EXPECT_EQ(history.replica, 5U);
+    EXPECT_FALSE(std::filesystem::exists(projects / (std::string(identity) + ".partial")));
+    auto link = read_cloud_link(brought->folder, identity);
+    ASSERT_TRUE(link.has_value());
+    EXPECT_TRUE(link->created && link->announced && link->keeping);
+    EXPECT_EQ(link->cursor, 1U);
+
+    auto again = bring_project_from_account(service.client("token"), projects, remote, 5, process);
+    ASSERT_FALSE(again.has_value());
+    EXPECT_EQ(describe_error(again.error()),
+              "the project could not be used: this computer already has a project with that identity");
+    auto odd = bring_project_from_account(service.client("token"), projects, {"abc", "n", {}, 0, 0}, 5, process);
+    EXPECT_EQ(describe_error(odd.error()), "the cloud's answer is not what was expected: \"abc\" is not a project identity");
 }
 
 TEST_F(Synchronisation, StartsAJobThatAnswersOnce) {
