@@ -1,12 +1,13 @@
 #pragma once
 // The real services the studio is opened with, made once for the run: the
-// home's, the views', the window's, and the least forms of the parts this
-// build leaves out. They outlive the studio, which holds pointers to them.
+// home's, the views', the window's, the account's, and the least forms of
+// the parts this build leaves out. They outlive the studio, which holds pointers to them.
 #include "application/home/studio_home.hpp"
 #include "application/shell/studio_views.hpp"
 #include "application/startup/null_services.hpp"
 #include "application/studio/studio.hpp"
 #include "application/window/studio_window_services.hpp"
+#include "cloud/studio/account_services.hpp"
 
 namespace morvalet::application {
 
@@ -22,7 +23,7 @@ public:
     home::StudioHome home;
     shell::StudioViews views;
     window::StudioWindowServices window;
-    NoAccountServices account;
+    cloud::CloudAccountServices account;
     NoAnnouncementServices announcements;
     NoPresenceServices presence;
 };

@@ -1,0 +1,102 @@
+#include "cloud/studio/account_services.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace morvalet::cloud {
+namespace account_services_test {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+TEST(SyncSchedule, StartsARunByTheFirstRuleThatApplies) {
+    const studio::Instant now = Clock::now();
+    struct Case {
+        SyncSchedule schedule;
+        bool due;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, true, "never ran"},
+        {{.last_run_ended = now - 29s}, false, "ran 29 seconds ago"},
+        {{.last_run_ended = now - 30s}, true, "ran 30 seconds ago"},
+        {{.changed_at = now - 4500ms, .last_run_ended = now - 1s}, false, "changed 4.5 seconds ago"},
+        {{.changed_at = now - 5s, .last_run_ended = now - 1s}, true, "changed 5 seconds ago"},
+        {{.requested = true, .not_before = now + 10s}, false, "asked while waiting"},
+        {{.requested = true, .requested_by_person = true, .not_before = now + 10s}, true, "the person asked"},
+        {{.not_before = now + 10s, .changed_at = now - 50s}, false, "waiting after a failure"},
+        {{.requested = true, .last_run_ended = now}, true, "asked"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sync_run_due(c.schedule, now), c.due) << c.why;
+}
+
+TEST(SyncConclusion, TurnsFailuresIntoPausesAndWaits) {
+    SyncOutcome outcome;
+    outcome.received = 2;
+    outcome.edits_sent = 3;
+    const SyncConclusion done = conclude_sync_run(outcome, true);
+    ASSERT_TRUE(done.report);
+    EXPECT_EQ(done.report->outcome, studio::SyncRunOutcome::completed);
+    EXPECT_EQ(done.report->received, 2U);
+    EXPECT_EQ(done.report->sent, 3U);
+    EXPECT_TRUE(done.report->asked_with_sync_now);
+
+    outcome.failure = CloudError::of(CloudError::Kind::Unreachable, "refused");
+    EXPECT_EQ(conclude_sync_run(outcome, false).wait, 60s);
+    outcome.failure = CloudError::of(CloudError::Kind::LeftAlone);
+    outcome.failure->count = 90;
+    EXPECT_EQ(conclude_sync_run(outcome, false).wait, 90s);
+    outcome.failure = CloudError::of(CloudError::Kind::NotSignedIn);
+    EXPECT_EQ(conclude_sync_run(outcome, false).report->outcome, studio::SyncRunOutcome::device_removed);
+    outcome.failure = CloudError::of(CloudError::Kind::NoSuchProject);
+    const SyncConclusion gone = conclude_sync_run(outcome, false);
+    EXPECT_TRUE(gone.stop_keeping);
+    EXPECT_TRUE(gone.pause && std::holds_alternative<studio::sync_pause::Gone>(*gone.pause));
+    EXPECT_EQ(gone.wait, 600s);
+    outcome.failure = CloudError::of(CloudError::Kind::Stopped);
+    EXPECT_FALSE(conclude_sync_run(outcome, false).report);
+}
+
+TEST(StudioSyncHost, AsksTheStudiosThreadAndWaitsForItsAnswers) {
+    auto [sender, receiver] = ring::make_channel<SyncRequest>();
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    StudioSyncHost host("/projects/p", "id", 4, sender, stop);
+    EXPECT_EQ(host.creator(), 4U);
+    std::thread studio([&receiver] {
+        for (int answered = 0; answered < 3;) {
+            auto request = receiver.receive();
+            if (!request) return;
+            ++answered;
+            std::visit(
+                [](auto& asked) {
+                    using Asked = std::decay_t<decltype(asked)>;
+                    if constexpr (std::is_same_v<Asked, SyncRequest::ProjectName>) {
+                        asked.reply.send(std::string("Song"));
+                    } else if constexpr (std::is_same_v<Asked, SyncRequest::Unsent>) {
+                        asked.reply.send(UnsentHistory{});
+                    } else {
+                        MergeOutcome outcome;
+                        outcome.cursor = asked.pulled.cursor;
+                        asked.reply.send(outcome);
+                    }
+                },
+                request->asked);
+        }
+    });
+    EXPECT_EQ(host.project_name(), "Song");
+    EXPECT_TRUE(host.unsent_history({}).transactions.empty());
+    PulledHistory pulled;
+    pulled.cursor = 8;
+    auto merged = host.take_pulled_history(std::move(pulled));
+    ASSERT_TRUE(merged.has_value());
+    EXPECT_EQ(merged->cursor, 8U);
+    studio.join();
+    // No answer comes once the project's synchronisation is told to stop.
+    stop->store(true);
+    EXPECT_EQ(host.project_name(), "Untitled");
+    EXPECT_EQ(host.take_pulled_history({}).error().kind, CloudError::Kind::Stopped);
+}
+
+}  // namespace account_services_test
+}  // namespace morvalet::cloud
