@@ -11,6 +11,7 @@
 #include "base/thread_name.hpp"
 #include "cloud/account_requests.hpp"
 #include "cloud/history_exchange.hpp"
+#include "cloud/studio/divergence_rows.hpp"
 #include "cloud/token_store.hpp"
 #include "diagnostics/journal.hpp"
 #include "platform/paths/application.hpp"
@@ -343,9 +344,13 @@ std::optional<studio::SyncReport> CloudAccountServices::start_sync_when_due(
     return std::nullopt;
 }
 
-std::vector<studio::DivergenceRow> CloudAccountServices::describe_divergences(const studio::Studio&,
-                                                                              const localization::Localizer&) {
-    return {};
+std::vector<studio::DivergenceRow> CloudAccountServices::describe_divergences(const studio::Studio& studio,
+                                                                              const localization::Localizer& localizer) {
+    // Only read here; the studio hands its history out through its one
+    // accessor, which is not const.
+    const versioning::History* history = const_cast<studio::Studio&>(studio).history();
+    if (!history) return {};
+    return divergence_rows(*history, localizer);
 }
 
 }  // namespace morvalet::cloud
