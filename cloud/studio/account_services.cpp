@@ -119,6 +119,40 @@ SyncConclusion conclude_sync_run(const SyncOutcome& outcome, bool asked_by_perso
     return conclusion;
 }
 
+namespace {
+
+studio::AccountSummary studio_summary(const AccountSummary& summary) {
+    studio::AccountSummary shown{summary.email, studio::account_plan::None{}, summary.bytes_used, summary.bytes_allowed};
+    if (const auto* active = std::get_if<account_state::Active>(&summary.state))
+        shown.plan = studio::account_plan::Active{active->until, active->payment_failed, active->renewal_cancelled};
+    else if (const auto* read_only = std::get_if<account_state::ReadOnly>(&summary.state))
+        shown.plan = studio::account_plan::ReadOnly{read_only->until};
+    return shown;
+}
+
+// Runs `body` on a detached thread named after the label, which sends its
+// one result; a thread that cannot start sends the failure at once.
+template <class T, class Body>
+ring::Receiver<CloudResult<T>> start_account_job(const std::shared_ptr<processes::ProcessList>& processes,
+                                                 std::string label, Body body) {
+    auto started = processes::ProcessList::start(processes, {label, {}}, {});
+    auto [sender, receiver] = ring::make_channel<CloudResult<T>>();
+    try {
+        std::thread([sender, body = std::move(body), label, process = started.process]() mutable {
+            base::name_this_thread(label);
+            sender.send(body(*process));
+            process->finish(std::nullopt);
+        }).detach();
+    } catch (const std::system_error& failure) {
+        const std::string text = "no thread to run it on: " + std::string(failure.what());
+        sender.send(std::unexpected(CloudError::of(CloudError::Kind::ProjectUnusable, text)));
+        started.process->finish(text);
+    }
+    return std::move(receiver);
+}
+
+}  // namespace
+
 CloudAccountServices::CloudAccountServices()
     : tokens_(std::make_shared<TokenStore>(std::string(paths::application_identifier))) {}
 
@@ -159,6 +193,26 @@ void CloudAccountServices::start_opening_keeper(studio::AccountClient& account,
 std::vector<studio::AccountEvent> CloudAccountServices::handle_account_results(
     studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>&) {
     std::vector<studio::AccountEvent> events;
+    if (asking_) {
+        auto asked = asking_->try_receive();
+        if (asked || asked.error() == ring::ReceiveError::closed) {
+            asking_.reset();
+            if (asked && *asked) {
+                account.sign_in.summary = studio_summary(**asked);
+                events.push_back(studio::AccountEvent::changed);
+            } else if (asked && asked->error().kind == CloudError::Kind::NotSignedIn && account.sign_in.token) {
+                // The service no longer knows this computer: the token is
+                // forgotten here; the keyring entry is left for the next start
+                // to find unusable.
+                account.sign_in.token.reset();
+                account.sign_in.summary.reset();
+                account.sign_in.phase = studio::SignInPhase::not_connected;
+                account.sign_in.trouble = studio::account_trouble::Removed{};
+                events.push_back(studio::AccountEvent::disconnected);
+                events.push_back(studio::AccountEvent::changed);
+            }
+        }
+    }
     if (!keeper_) return events;
     auto answer = keeper_->try_receive();
     if (!answer && answer.error() == ring::ReceiveError::nothing_waiting) return events;
@@ -178,7 +232,8 @@ std::vector<studio::AccountEvent> CloudAccountServices::handle_account_results(
         sign_in.token_in_keyring = true;
         sign_in.phase = studio::SignInPhase::connected;
         sign_in.trouble.reset();
-        events = {studio::AccountEvent::connected, studio::AccountEvent::changed};
+        events.push_back(studio::AccountEvent::connected);
+        events.push_back(studio::AccountEvent::changed);
     }
     return events;
 }
@@ -195,6 +250,44 @@ void CloudAccountServices::apply_account_event(studio::Studio& studio, studio::A
         if (event == studio::AccountEvent::disconnected) schedule_ = {};
         break;
     }
+}
+
+void CloudAccountServices::start_asking_account(studio::AccountClient& account,
+                                                const std::shared_ptr<processes::ProcessList>& processes,
+                                                bool forced) {
+    if (!account.sign_in.token || asking_) return;
+    const studio::Instant now = std::chrono::steady_clock::now();
+    if (!forced && last_asked_ && now - *last_asked_ < std::chrono::seconds(600)) return;
+    last_asked_ = now;
+    const AccountService service{account.account_address, account.transport, account.pause};
+    asking_ = start_account_job<AccountSummary>(
+        processes, "process-asking-account",
+        [service, token = account.sign_in.token](processes::Process& process) {
+            return read_account(service, token, process);
+        });
+}
+
+void CloudAccountServices::ask_account_if_due(studio::AccountProjectsSlot&, const studio::CloudClient& client,
+                                              const std::shared_ptr<processes::ProcessList>& processes) {
+    const studio::Instant now = std::chrono::steady_clock::now();
+    if (listing_ || (last_listed_ && now - *last_listed_ < std::chrono::seconds(60))) return;
+    last_listed_ = now;
+    const CloudClient cloud_client{client.address, client.token, client.transport, client.pause, false};
+    listing_ = start_account_job<std::vector<RemoteProject>>(
+        processes, "process-asking-account",
+        [cloud_client](processes::Process& process) { return list_projects(cloud_client, process); });
+}
+
+bool CloudAccountServices::receive_job_results(studio::AccountProjectsSlot& slot) {
+    if (!listing_) return false;
+    auto received = listing_->try_receive();
+    if (!received && received.error() == ring::ReceiveError::nothing_waiting) return false;
+    listing_.reset();
+    if (!received || !*received) return false;
+    std::vector<studio::RemoteProject> projects;
+    for (const RemoteProject& project : **received) projects.push_back({project.id, project.name, project.bytes});
+    slot.projects = std::move(projects);
+    return true;
 }
 
 std::vector<studio::AccountEvent> CloudAccountServices::start_forgetting_token(

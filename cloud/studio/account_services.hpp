@@ -10,6 +10,7 @@
 #include <string>
 
 #include "application/studio/studio_services.hpp"
+#include "cloud/account_requests.hpp"
 #include "cloud/studio/studio_sync_host.hpp"
 #include "cloud/synchronisation.hpp"
 
@@ -59,7 +60,8 @@ public:
     std::vector<studio::AccountEvent> handle_account_results(
         studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) override;
     void apply_account_event(studio::Studio& studio, studio::AccountEvent event) override;
-    void start_asking_account(studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&, bool) override {}
+    void start_asking_account(studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes,
+                              bool forced) override;
     std::vector<studio::AccountEvent> start_forgetting_token(
         studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) override;
     bool take_sync_results(std::optional<studio::SyncState>& sync, studio::Studio& studio,
@@ -68,9 +70,9 @@ public:
                                                           const std::optional<studio::CloudClient>& client,
                                                           const std::shared_ptr<processes::ProcessList>& processes,
                                                           std::string_view project_name) override;
-    void ask_account_if_due(studio::AccountProjectsSlot&, const studio::CloudClient&,
-                            const std::shared_ptr<processes::ProcessList>&) override {}
-    bool receive_job_results(studio::AccountProjectsSlot&) override { return false; }
+    void ask_account_if_due(studio::AccountProjectsSlot& slot, const studio::CloudClient& client,
+                            const std::shared_ptr<processes::ProcessList>& processes) override;
+    bool receive_job_results(studio::AccountProjectsSlot& slot) override;
     std::optional<studio::DownloadOutcome> receive_job_result(studio::AccountProjectsSlot&) override {
         return std::nullopt;
     }
@@ -88,6 +90,10 @@ private:
     };
 
     std::shared_ptr<TokenStore> tokens_;
+    std::optional<ring::Receiver<CloudResult<AccountSummary>>> asking_;
+    std::optional<studio::Instant> last_asked_;
+    std::optional<ring::Receiver<CloudResult<std::vector<RemoteProject>>>> listing_;
+    std::optional<studio::Instant> last_listed_;
     std::optional<ring::Receiver<KeeperAnswer>> keeper_;
     std::optional<OpenProject> project_;
     SyncSchedule schedule_;

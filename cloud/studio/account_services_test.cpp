@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "cloud/fake_service_for_tests.hpp"
+
 namespace morvalet::cloud {
 namespace account_services_test {
 
@@ -96,6 +98,56 @@ TEST(StudioSyncHost, AsksTheStudiosThreadAndWaitsForItsAnswers) {
     stop->store(true);
     EXPECT_EQ(host.project_name(), "Untitled");
     EXPECT_EQ(host.take_pulled_history({}).error().kind, CloudError::Kind::Stopped);
+}
+
+// Polls `done` for up to ten seconds.
+template <class Done>
+bool eventually(Done done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+TEST(CloudAccountServices, AskForTheAccountsPlanAndProjectsOnJobs) {
+    testing::FakeService service;
+    service.script(R"([{"status":200,"body":"{\"email\":\"me@example.org\",\"state\":\"read-only\",\"readOnlyUntil\":\"2027\"}"},
+                       {"status":200,"body":"{\"projects\":[{\"id\":\"p\",\"name\":\"Song\",\"bytes\":3}]}"},
+                       {"status":401}])");
+    CloudAccountServices services;
+    auto account = services.new_account();
+    account->account_address = service.address();
+    account->sync_address = service.address();
+    account->sign_in.token = "token";
+    account->sign_in.phase = studio::SignInPhase::connected;
+    auto processes = std::make_shared<processes::ProcessList>();
+    services.start_asking_account(*account, processes, true);
+    ASSERT_TRUE(eventually([&] {
+        services.handle_account_results(*account, processes);
+        return account->sign_in.summary.has_value();
+    }));
+    EXPECT_EQ(account->sign_in.summary->email, "me@example.org");
+    EXPECT_TRUE(std::holds_alternative<studio::account_plan::ReadOnly>(account->sign_in.summary->plan));
+
+    studio::AccountProjectsSlot slot;
+    const studio::CloudClient client{service.address(), std::string("token"), account->transport, account->pause};
+    services.ask_account_if_due(slot, client, processes);
+    ASSERT_TRUE(eventually([&] { return services.receive_job_results(slot); }));
+    ASSERT_TRUE(slot.projects);
+    EXPECT_EQ(slot.projects->at(0).name, "Song");
+    EXPECT_EQ(slot.projects->at(0).bytes, 3U);
+
+    // A summary answered with 401: this computer is no longer known.
+    services.start_asking_account(*account, processes, true);
+    std::vector<studio::AccountEvent> events;
+    ASSERT_TRUE(eventually([&] {
+        events = services.handle_account_results(*account, processes);
+        return !events.empty();
+    }));
+    EXPECT_EQ(events.front(), studio::AccountEvent::disconnected);
+    EXPECT_FALSE(account->sign_in.token);
+    EXPECT_EQ(service.seen()[0].header("Authorization"), "Bearer token");
 }
 
 }  // namespace account_services_test
