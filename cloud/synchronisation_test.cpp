@@ -170,6 +170,29 @@ TEST_F(Synchronisation, PushesAPendingBatchAgainUnderItsIdentifier) {
     EXPECT_FALSE(read_cloud_link(folder.path() / "p", identity)->pending);
 }
 
+TEST_F(Synchronisation, PacksEditsIntoBatchesOfBoundedSize) {
+    Computer computer(folder.path() / "p", 2);
+    // Two edits of about 470,000 bytes each (a long name given, then taken
+    // back) cannot share a batch.
+    ASSERT_TRUE(versioning::perform_command(computer.history, edit::RenameProject{std::string(470'000, 'a')}, wall_clock()));
+    ASSERT_TRUE(versioning::perform_command(computer.history, edit::RenameProject{"Short"}, wall_clock()));
+    ASSERT_TRUE(versioning::perform_command(computer.history, edit::SetTempo{100}, wall_clock()));
+    const SyncOutcome outcome = run(computer);
+    ASSERT_FALSE(outcome.failure) << describe_error(*outcome.failure);
+    EXPECT_EQ(outcome.edits_sent, 3U);
+    std::size_t posts = 0;
+    for (const auto& request : service.seen())
+        if (request.method == "POST" && request.path.ends_with("/batches")) ++posts;
+    EXPECT_EQ(posts, 2U);
+
+    Computer large(folder.path() / "large", 3);
+    ASSERT_TRUE(versioning::perform_command(large.history, edit::RenameProject{std::string(930'000, 'c')}, wall_clock()));
+    const SyncOutcome refused = run(large);
+    ASSERT_TRUE(refused.failure);
+    EXPECT_EQ(describe_error(*refused.failure),
+              "a limit of the cloud was reached: one edit is larger than a batch of the journal can be");
+}
+
 TEST_F(Synchronisation, RefusesASecondRunOfTheSameFolder) {
     Computer computer(folder.path() / "p", 2);
     auto claim = claim_synchronisation(folder.path() / "p");
