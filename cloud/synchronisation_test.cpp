@@ -193,6 +193,23 @@ TEST_F(Synchronisation, PacksEditsIntoBatchesOfBoundedSize) {
               "a limit of the cloud was reached: one edit is larger than a batch of the journal can be");
 }
 
+TEST_F(Synchronisation, KeepsTheCursorWhileAnEditLiesAheadOfTheClock) {
+    Computer ahead(folder.path() / "ahead", 2);
+    const std::uint64_t two_hours = 7'200'000;
+    ASSERT_TRUE(versioning::perform_command(ahead.history, edit::SetTempo{77}, wall_clock() + two_hours));
+    ASSERT_FALSE(run(ahead).failure);
+    Computer here(folder.path() / "here", 3);
+    const SyncOutcome outcome = run(here);
+    ASSERT_FALSE(outcome.failure) << describe_error(*outcome.failure);
+    EXPECT_EQ(outcome.held_back, 1U);
+    EXPECT_EQ(here.merges, 1);
+    EXPECT_FALSE(here.song() == ahead.song());
+    EXPECT_EQ(read_cloud_link(folder.path() / "here", identity)->cursor, 0U);
+    // The next run pulls the same batches again.
+    ASSERT_FALSE(run(here).failure);
+    EXPECT_EQ(here.merges, 2);
+}
+
 TEST_F(Synchronisation, RefusesASecondRunOfTheSameFolder) {
     Computer computer(folder.path() / "p", 2);
     auto claim = claim_synchronisation(folder.path() / "p");
