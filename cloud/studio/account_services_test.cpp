@@ -4,7 +4,11 @@
 
 #include <thread>
 
+#include "application/system_appearance/private_bus_for_tests.hpp"
+#include "cloud/fake_keyring_for_tests.hpp"
 #include "cloud/fake_service_for_tests.hpp"
+#include "cloud/token_store.hpp"
+#include "platform/paths/application.hpp"
 
 namespace morvalet::cloud {
 namespace account_services_test {
@@ -148,6 +152,43 @@ TEST(CloudAccountServices, AskForTheAccountsPlanAndProjectsOnJobs) {
     EXPECT_EQ(events.front(), studio::AccountEvent::disconnected);
     EXPECT_FALSE(account->sign_in.token);
     EXPECT_EQ(service.seen()[0].header("Authorization"), "Bearer token");
+}
+
+TEST(CloudAccountServices, ConnectWithTheTokenInTheKeyringAndForgetIt) {
+    system_appearance::testing::PrivateBus bus;
+    testing::FakeKeyring keyring(bus.address());
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+    TokenStore store(std::string(paths::application_identifier), bus.address());
+    ASSERT_TRUE(store.write_token("kept-token"));
+
+    testing::FakeService service;
+    service.script(R"([{"status":200,"body":"{}"}])");
+    CloudAccountServices services;
+    auto account = services.new_account();
+    account->account_address = service.address();
+    auto processes = std::make_shared<processes::ProcessList>();
+    services.start_opening_keeper(*account, processes);
+    EXPECT_EQ(account->sign_in.phase, studio::SignInPhase::opening_keeper);
+    std::vector<studio::AccountEvent> events;
+    ASSERT_TRUE(eventually([&] {
+        events = services.handle_account_results(*account, processes);
+        return !events.empty();
+    }));
+    EXPECT_EQ(events.front(), studio::AccountEvent::connected);
+    EXPECT_EQ(account->sign_in.token, "kept-token");
+    EXPECT_EQ(account->sign_in.phase, studio::SignInPhase::connected);
+
+    events = services.start_forgetting_token(*account, processes);
+    EXPECT_EQ(events.front(), studio::AccountEvent::disconnected);
+    EXPECT_FALSE(account->sign_in.token);
+    ASSERT_TRUE(eventually([&] {
+        auto read = store.read_token();
+        return read && !read->has_value();
+    }));
+    ASSERT_TRUE(eventually([&] { return !service.seen().empty(); }));
+    EXPECT_EQ(service.seen()[0].method, "DELETE");
+    EXPECT_EQ(service.seen()[0].header("Authorization"), "Bearer kept-token");
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace account_services_test
