@@ -317,6 +317,7 @@ std::vector<studio::AccountEvent> CloudAccountServices::start_forgetting_token(
 
 bool CloudAccountServices::take_sync_results(std::optional<studio::SyncState>& sync, studio::Studio& studio,
                                              bool gesture_running) {
+    if (studio.clocks.monotonic) monotonic_ = studio.clocks.monotonic;
     versioning::History* history = studio.history();
     if (!history || !studio.project.open) {
         project_.reset();
@@ -354,7 +355,15 @@ bool CloudAccountServices::take_sync_results(std::optional<studio::SyncState>& s
         }
         auto outcome = merge_pulled_history(std::move(request.pulled), *history,
                                             studio.clocks.wall_milliseconds());
-        if (outcome && outcome->report.added > 0) merged = true;
+        if (outcome) {
+            merged = true;
+            // The run notes the pulled cursor once it has the answer, so what
+            // was merged must be on disk first: else a crash would lose
+            // edits that no later run pulls again.
+            studio.project.open->mark_unsaved();
+            if (!studio.save_first())
+                outcome = std::unexpected(CloudError::of(Kind::ProjectUnusable, "the project was not saved in time"));
+        }
         request.reply.send(std::move(outcome));
     };
     if (held_merge_ && !gesture_running) {
@@ -388,7 +397,7 @@ std::optional<studio::SyncReport> CloudAccountServices::start_sync_when_due(
     std::optional<studio::SyncState>& sync, const std::optional<studio::CloudClient>& client,
     const std::shared_ptr<processes::ProcessList>& processes, std::string_view project_name) {
     if (!sync || !project_) return std::nullopt;
-    const studio::Instant now = std::chrono::steady_clock::now();
+    const studio::Instant now = monotonic_();
     if (run_) {
         std::optional<SyncOutcome> outcome;
         if (run_->process->asked_to_stop()) {

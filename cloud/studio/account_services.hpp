@@ -5,6 +5,7 @@
 // due, whose questions are answered on the studio's thread.
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,8 @@ private:
     };
 
     std::shared_ptr<TokenStore> tokens_;
+    // The studio's monotonic clock, taken from the studio on each pass.
+    std::function<studio::Instant()> monotonic_ = [] { return std::chrono::steady_clock::now(); };
     std::optional<ring::Receiver<CloudResult<AccountSummary>>> asking_;
     std::optional<studio::Instant> last_asked_;
     std::optional<ring::Receiver<CloudResult<std::vector<RemoteProject>>>> listing_;
