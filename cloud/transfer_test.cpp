@@ -104,6 +104,41 @@ TEST_F(Transfer, RefusesWhatTheServiceSendsWrong) {
                                                   std::string(64, 'e') + ", which was not offered");
 }
 
+// The real client, asking the job to stop once a chunk upload was answered.
+class StopAfterAChunk final : public network::Transport {
+public:
+    StopAfterAChunk(std::shared_ptr<network::Transport> inner, processes::Process& process)
+        : inner_(std::move(inner)), process_(process) {}
+    network::Result<network::HttpAnswer> send(const network::Exchange& exchange) override {
+        auto answer = inner_->send(exchange);
+        if (exchange.method == network::Method::Put && exchange.address.find("/chunks/") != std::string::npos)
+            process_.request_stop();
+        return answer;
+    }
+
+private:
+    std::shared_ptr<network::Transport> inner_;
+    processes::Process& process_;
+};
+
+TEST_F(Transfer, StopsStartingChunksWhenAskedAndRegistersNothing) {
+    store::Store here = open("here");
+    std::vector<std::uint8_t> bytes(6 << 20);
+    std::mt19937 random(11);
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    const auto file = *here.write_bytes(bytes);
+    const std::size_t chunks = here.read_chunk_list(file)->chunks.size();
+    ASSERT_GT(chunks, most_transfer_workers);
+    CloudClient stopping = client;
+    stopping.transport = std::make_shared<StopAfterAChunk>(client.transport, process);
+    auto uploaded = upload_missing_chunks({stopping, "p", here, counts, process}, file);
+    ASSERT_FALSE(uploaded.has_value());
+    EXPECT_EQ(uploaded.error().kind, Kind::Stopped);
+    EXPECT_LE(counts.chunks_sent.load(), most_transfer_workers);
+    EXPECT_EQ(counts.files_sent.load(), 0U);
+    for (const auto& request : service.seen()) EXPECT_EQ(request.path.find("/files/"), std::string::npos);
+}
+
 TEST(Payloads, AreCheckedBeforeTheyAreTakenIn) {
     struct Case {
         std::string payload;
