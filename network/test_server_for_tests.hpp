@@ -1,5 +1,6 @@
 #pragma once
-// For tests: the Python test server of testdata/server.py as a child process
+// For tests: the Python test server of testdata/server.py (or another
+// script of the source tree that prints its port first) as a child process
 // on 127.0.0.1, stopped when the object goes.
 #include <unistd.h>
 
@@ -13,8 +14,10 @@ namespace morvalet::network::testing {
 
 class TestServer {
 public:
-    explicit TestServer(std::vector<std::string> extra = {}) {
-        std::vector<std::string> arguments{std::string(MORVALET_SOURCE_DIR) + "/network/testdata/server.py"};
+    explicit TestServer(std::vector<std::string> extra = {}) : TestServer("network/testdata/server.py", std::move(extra)) {}
+    // `script` relative to the source tree.
+    TestServer(const std::string& script, std::vector<std::string> extra) {
+        std::vector<std::string> arguments{std::string(MORVALET_SOURCE_DIR) + "/" + script};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         auto child = process::Child::start({.program = "/usr/bin/python3",
                                             .arguments = std::move(arguments),

@@ -1,8 +1,8 @@
 #pragma once
 // The real services the studio is opened with, made once for the run: the
-// home's, the views', the window's, the announcements', the chat client's
-// presence, and the least forms of the parts this build leaves out. They
-// outlive the studio, which holds pointers to them.
+// home's, the views', the window's, the account's, the announcements', the
+// chat client's presence, and the least forms of the parts this build
+// leaves out. They outlive the studio, which holds pointers to them.
 #include "announcements/announcement_services.hpp"
 #include "application/home/studio_home.hpp"
 #include "application/shell/studio_views.hpp"
@@ -11,6 +11,7 @@
 #include "application/startup/null_services.hpp"
 #include "application/studio/studio.hpp"
 #include "application/window/studio_window_services.hpp"
+#include "cloud/studio/account_services.hpp"
 
 namespace morvalet::application {
 
@@ -26,7 +27,7 @@ public:
     home::StudioHome home;
     shell::StudioViews views;
     window::StudioWindowServices window;
-    NoAccountServices account;
+    cloud::CloudAccountServices account;
     ::morvalet::announcements::StudioAnnouncementServices announcements;
     ChatPresenceServices presence;
     ImportedPartServices import;

@@ -1,0 +1,57 @@
+#pragma once
+// Every request to the account and synchronisation service: the address,
+// the protocol header, the bearer token and the content type are added here,
+// refused connections and busy answers are waited for and tried again, and
+// every refusal becomes a CloudError.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cloud/cloud_error.hpp"
+#include "network/client.hpp"
+
+namespace morvalet::processes {
+class Process;
+}
+
+namespace morvalet::cloud {
+
+// The largest answer read whole when it is a JSON record.
+inline constexpr std::uint64_t json_answer_limit = 67'108'864;
+
+// Waits between attempts unless the request's process is asked to stop.
+// Shared by every thread that sends requests.
+class Pause {
+public:
+    virtual ~Pause() = default;
+    virtual void wait(std::chrono::milliseconds duration, const processes::Process& process) = 0;
+};
+
+// Sleeps on the monotonic clock in steps of at most 100 ms, so a stop
+// request is noticed within that time.
+class StudioPause final : public Pause {
+public:
+    void wait(std::chrono::milliseconds duration, const processes::Process& process) override;
+};
+
+// One client per request or job; cheap to build, the transport and the
+// pause are shared.
+struct CloudClient {
+    std::string address;  // the service's base address; trailing "/" allowed
+    std::optional<std::string> token;
+    std::shared_ptr<network::Transport> transport;
+    std::shared_ptr<Pause> pause;
+    bool no_busy_retries = false;  // answers 429 and 5xx are not waited for
+};
+
+// The answer of a status from 200 to 299, or the failure. `content_type` is
+// sent only with a body (an empty body included).
+CloudResult<network::HttpAnswer> send_cloud_request(const CloudClient& client, network::Method method,
+                                                    std::string_view path, const std::optional<std::string>& body,
+                                                    std::string_view content_type, std::uint64_t answer_limit,
+                                                    const processes::Process& process);
+
+}  // namespace morvalet::cloud

@@ -1,0 +1,36 @@
+#pragma once
+// Reading the batches of a project's journal that came after a cursor,
+// page by page, with every payload checked.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cloud/cloud_request.hpp"
+#include "cloud/sync_records.hpp"
+
+namespace morvalet::cloud {
+
+// The payload formats this program writes and reads.
+inline constexpr std::uint32_t payload_format = 1;
+inline constexpr std::uint32_t payload_history_format = 2;
+
+// Every batch after `cursor`. With an expected creator every batch must
+// carry it; without one, the first batch's creator is the one to check.
+CloudResult<PulledBatches> pull_batches(const CloudClient& client, std::string_view project, std::uint64_t cursor,
+                                        std::optional<std::uint64_t> expected_creator,
+                                        const processes::Process& process);
+
+struct PayloadReading {
+    std::uint32_t format = 0;
+    std::uint32_t history = 0;
+    std::uint64_t creator = 0;
+    std::vector<session::Transaction> transactions;
+    std::vector<versioning::VersionEvent> versions;
+};
+
+// One payload read as a batch of the journal, or the failure as the pull
+// reports it.
+CloudResult<PayloadReading> read_payload(std::string_view payload);
+
+}  // namespace morvalet::cloud

@@ -1,0 +1,110 @@
+#pragma once
+// The studio's account and synchronisation services over the cloud client:
+// the device token read from and removed from the system keyring on jobs of
+// their own, and synchronisation runs of the open project, started when
+// due, whose questions are answered on the studio's thread.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "application/studio/studio_services.hpp"
+#include "cloud/account_requests.hpp"
+#include "cloud/studio/studio_sync_host.hpp"
+#include "cloud/synchronisation.hpp"
+
+namespace morvalet::cloud {
+
+class TokenStore;
+
+// Where the two services are: the build's settings, replaced by the
+// environment's MORVALET_ACCOUNT_SERVICE and MORVALET_SYNC_SERVICE when set.
+struct ServiceAddresses {
+    std::string account;
+    std::string sync;
+};
+ServiceAddresses service_addresses();
+
+// When a run of a kept project is due, in whole seconds since the moments
+// given: asked by the person; not before the waiting time of the last run;
+// asked; 5 seconds after the project was last seen unsaved; 30 seconds
+// after the last run ended.
+struct SyncSchedule {
+    bool requested = false;
+    bool requested_by_person = false;
+    std::optional<studio::Instant> not_before;
+    std::optional<studio::Instant> changed_at;
+    std::optional<studio::Instant> last_run_ended;
+};
+bool sync_run_due(const SyncSchedule& schedule, studio::Instant now);
+
+// The run's outcome as the studio reports it, and the pause and waiting
+// time it calls for.
+struct SyncConclusion {
+    std::optional<studio::SyncReport> report;
+    std::optional<studio::SyncPause> pause;
+    std::optional<std::chrono::seconds> wait;
+    bool stop_keeping = false;
+};
+SyncConclusion conclude_sync_run(const SyncOutcome& outcome, bool asked_by_person);
+
+class CloudAccountServices final : public studio::AccountServices {
+public:
+    CloudAccountServices();
+    ~CloudAccountServices() override;
+
+    std::unique_ptr<studio::AccountClient> new_account() override;
+    void start_opening_keeper(studio::AccountClient& account,
+                              const std::shared_ptr<processes::ProcessList>& processes) override;
+    std::vector<studio::AccountEvent> handle_account_results(
+        studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) override;
+    void apply_account_event(studio::Studio& studio, studio::AccountEvent event) override;
+    void start_asking_account(studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes,
+                              bool forced) override;
+    std::vector<studio::AccountEvent> start_forgetting_token(
+        studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) override;
+    bool take_sync_results(std::optional<studio::SyncState>& sync, studio::Studio& studio,
+                           bool gesture_running) override;
+    std::optional<studio::SyncReport> start_sync_when_due(std::optional<studio::SyncState>& sync,
+                                                          const std::optional<studio::CloudClient>& client,
+                                                          const std::shared_ptr<processes::ProcessList>& processes,
+                                                          std::string_view project_name) override;
+    void ask_account_if_due(studio::AccountProjectsSlot& slot, const studio::CloudClient& client,
+                            const std::shared_ptr<processes::ProcessList>& processes) override;
+    bool receive_job_results(studio::AccountProjectsSlot& slot) override;
+    std::optional<studio::DownloadOutcome> receive_job_result(studio::AccountProjectsSlot&) override {
+        return std::nullopt;
+    }
+    std::vector<studio::DivergenceRow> describe_divergences(const studio::Studio&,
+                                                            const localization::Localizer&) override;
+
+private:
+    struct OpenProject {
+        std::filesystem::path folder;
+        std::string identity;
+        std::uint64_t creator = 0;
+    };
+    struct KeeperAnswer {
+        std::expected<std::optional<std::string>, std::string> token;
+    };
+
+    std::shared_ptr<TokenStore> tokens_;
+    // The studio's monotonic clock, taken from the studio on each pass.
+    std::function<studio::Instant()> monotonic_ = [] { return std::chrono::steady_clock::now(); };
+    std::optional<ring::Receiver<CloudResult<AccountSummary>>> asking_;
+    std::optional<studio::Instant> last_asked_;
+    std::optional<ring::Receiver<CloudResult<std::vector<RemoteProject>>>> listing_;
+    std::optional<studio::Instant> last_listed_;
+    std::optional<ring::Receiver<KeeperAnswer>> keeper_;
+    std::optional<OpenProject> project_;
+    SyncSchedule schedule_;
+    std::optional<SyncJob> run_;
+    std::optional<ring::Receiver<SyncRequest>> requests_;
+    std::optional<ring::Sender<SyncRequest>> request_sender_;
+    std::optional<SyncRequest::Merge> held_merge_;  // while a gesture runs
+    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace morvalet::cloud

@@ -1,0 +1,195 @@
+#include "cloud/studio/account_services.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "application/system_appearance/private_bus_for_tests.hpp"
+#include "cloud/fake_keyring_for_tests.hpp"
+#include "cloud/fake_service_for_tests.hpp"
+#include "cloud/token_store.hpp"
+#include "platform/paths/application.hpp"
+
+namespace morvalet::cloud {
+namespace account_services_test {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+TEST(SyncSchedule, StartsARunByTheFirstRuleThatApplies) {
+    const studio::Instant now = Clock::now();
+    struct Case {
+        SyncSchedule schedule;
+        bool due;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, true, "never ran"},
+        {{.last_run_ended = now - 29s}, false, "ran 29 seconds ago"},
+        {{.last_run_ended = now - 30s}, true, "ran 30 seconds ago"},
+        {{.changed_at = now - 4500ms, .last_run_ended = now - 1s}, false, "changed 4.5 seconds ago"},
+        {{.changed_at = now - 5s, .last_run_ended = now - 1s}, true, "changed 5 seconds ago"},
+        {{.requested = true, .not_before = now + 10s}, false, "asked while waiting"},
+        {{.requested = true, .requested_by_person = true, .not_before = now + 10s}, true, "the person asked"},
+        {{.not_before = now + 10s, .changed_at = now - 50s}, false, "waiting after a failure"},
+        {{.requested = true, .last_run_ended = now}, true, "asked"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sync_run_due(c.schedule, now), c.due) << c.why;
+}
+
+TEST(SyncConclusion, TurnsFailuresIntoPausesAndWaits) {
+    SyncOutcome outcome;
+    outcome.received = 2;
+    outcome.edits_sent = 3;
+    const SyncConclusion done = conclude_sync_run(outcome, true);
+    ASSERT_TRUE(done.report);
+    EXPECT_EQ(done.report->outcome, studio::SyncRunOutcome::completed);
+    EXPECT_EQ(done.report->received, 2U);
+    EXPECT_EQ(done.report->sent, 3U);
+    EXPECT_TRUE(done.report->asked_with_sync_now);
+
+    outcome.failure = CloudError::of(CloudError::Kind::Unreachable, "refused");
+    EXPECT_EQ(conclude_sync_run(outcome, false).wait, 60s);
+    outcome.failure = CloudError::of(CloudError::Kind::LeftAlone);
+    outcome.failure->count = 90;
+    EXPECT_EQ(conclude_sync_run(outcome, false).wait, 90s);
+    outcome.failure = CloudError::of(CloudError::Kind::NotSignedIn);
+    EXPECT_EQ(conclude_sync_run(outcome, false).report->outcome, studio::SyncRunOutcome::device_removed);
+    outcome.failure = CloudError::of(CloudError::Kind::NoSuchProject);
+    const SyncConclusion gone = conclude_sync_run(outcome, false);
+    EXPECT_TRUE(gone.stop_keeping);
+    EXPECT_TRUE(gone.pause && std::holds_alternative<studio::sync_pause::Gone>(*gone.pause));
+    EXPECT_EQ(gone.wait, 600s);
+    outcome.failure = CloudError::of(CloudError::Kind::Stopped);
+    EXPECT_FALSE(conclude_sync_run(outcome, false).report);
+}
+
+TEST(StudioSyncHost, AsksTheStudiosThreadAndWaitsForItsAnswers) {
+    auto [sender, receiver] = ring::make_channel<SyncRequest>();
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    StudioSyncHost host("/projects/p", "id", 4, sender, stop);
+    EXPECT_EQ(host.creator(), 4U);
+    std::thread studio([&receiver] {
+        for (int answered = 0; answered < 3;) {
+            auto request = receiver.receive();
+            if (!request) return;
+            ++answered;
+            std::visit(
+                [](auto& asked) {
+                    using Asked = std::decay_t<decltype(asked)>;
+                    if constexpr (std::is_same_v<Asked, SyncRequest::ProjectName>) {
+                        asked.reply.send(std::string("Song"));
+                    } else if constexpr (std::is_same_v<Asked, SyncRequest::Unsent>) {
+                        asked.reply.send(UnsentHistory{});
+                    } else {
+                        MergeOutcome outcome;
+                        outcome.cursor = asked.pulled.cursor;
+                        asked.reply.send(outcome);
+                    }
+                },
+                request->asked);
+        }
+    });
+    EXPECT_EQ(host.project_name(), "Song");
+    EXPECT_TRUE(host.unsent_history({}).transactions.empty());
+    PulledHistory pulled;
+    pulled.cursor = 8;
+    auto merged = host.take_pulled_history(std::move(pulled));
+    ASSERT_TRUE(merged.has_value());
+    EXPECT_EQ(merged->cursor, 8U);
+    studio.join();
+    // No answer comes once the project's synchronisation is told to stop.
+    stop->store(true);
+    EXPECT_EQ(host.project_name(), "Untitled");
+    EXPECT_EQ(host.take_pulled_history({}).error().kind, CloudError::Kind::Stopped);
+}
+
+// Polls `done` for up to ten seconds.
+template <class Done>
+bool eventually(Done done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+TEST(CloudAccountServices, AskForTheAccountsPlanAndProjectsOnJobs) {
+    testing::FakeService service;
+    service.script(R"([{"status":200,"body":"{\"email\":\"me@example.org\",\"state\":\"read-only\",\"readOnlyUntil\":\"2027\"}"},
+                       {"status":200,"body":"{\"projects\":[{\"id\":\"p\",\"name\":\"Song\",\"bytes\":3}]}"},
+                       {"status":401}])");
+    CloudAccountServices services;
+    auto account = services.new_account();
+    account->account_address = service.address();
+    account->sync_address = service.address();
+    account->sign_in.token = "token";
+    account->sign_in.phase = studio::SignInPhase::connected;
+    auto processes = std::make_shared<processes::ProcessList>();
+    services.start_asking_account(*account, processes, true);
+    ASSERT_TRUE(eventually([&] {
+        services.handle_account_results(*account, processes);
+        return account->sign_in.summary.has_value();
+    }));
+    EXPECT_EQ(account->sign_in.summary->email, "me@example.org");
+    EXPECT_TRUE(std::holds_alternative<studio::account_plan::ReadOnly>(account->sign_in.summary->plan));
+
+    studio::AccountProjectsSlot slot;
+    const studio::CloudClient client{service.address(), std::string("token"), account->transport, account->pause};
+    services.ask_account_if_due(slot, client, processes);
+    ASSERT_TRUE(eventually([&] { return services.receive_job_results(slot); }));
+    ASSERT_TRUE(slot.projects);
+    EXPECT_EQ(slot.projects->at(0).name, "Song");
+    EXPECT_EQ(slot.projects->at(0).bytes, 3U);
+
+    // A summary answered with 401: this computer is no longer known.
+    services.start_asking_account(*account, processes, true);
+    std::vector<studio::AccountEvent> events;
+    ASSERT_TRUE(eventually([&] {
+        events = services.handle_account_results(*account, processes);
+        return !events.empty();
+    }));
+    EXPECT_EQ(events.front(), studio::AccountEvent::disconnected);
+    EXPECT_FALSE(account->sign_in.token);
+    EXPECT_EQ(service.seen()[0].header("Authorization"), "Bearer token");
+}
+
+TEST(CloudAccountServices, ConnectWithTheTokenInTheKeyringAndForgetIt) {
+    system_appearance::testing::PrivateBus bus;
+    testing::FakeKeyring keyring(bus.address());
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+    TokenStore store(std::string(paths::application_identifier), bus.address());
+    ASSERT_TRUE(store.write_token("kept-token"));
+
+    testing::FakeService service;
+    service.script(R"([{"status":200,"body":"{}"}])");
+    CloudAccountServices services;
+    auto account = services.new_account();
+    account->account_address = service.address();
+    auto processes = std::make_shared<processes::ProcessList>();
+    services.start_opening_keeper(*account, processes);
+    EXPECT_EQ(account->sign_in.phase, studio::SignInPhase::opening_keeper);
+    std::vector<studio::AccountEvent> events;
+    ASSERT_TRUE(eventually([&] {
+        events = services.handle_account_results(*account, processes);
+        return !events.empty();
+    }));
+    EXPECT_EQ(events.front(), studio::AccountEvent::connected);
+    EXPECT_EQ(account->sign_in.token, "kept-token");
+    EXPECT_EQ(account->sign_in.phase, studio::SignInPhase::connected);
+
+    events = services.start_forgetting_token(*account, processes);
+    EXPECT_EQ(events.front(), studio::AccountEvent::disconnected);
+    EXPECT_FALSE(account->sign_in.token);
+    ASSERT_TRUE(eventually([&] {
+        auto read = store.read_token();
+        return read && !read->has_value();
+    }));
+    ASSERT_TRUE(eventually([&] { return !service.seen().empty(); }));
+    EXPECT_EQ(service.seen()[0].method, "DELETE");
+    EXPECT_EQ(service.seen()[0].header("Authorization"), "Bearer kept-token");
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+}  // namespace account_services_test
+}  // namespace morvalet::cloud

@@ -1,0 +1,49 @@
+#include "cloud/token_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include "application/system_appearance/private_bus_for_tests.hpp"
+#include "cloud/fake_keyring_for_tests.hpp"
+
+namespace morvalet::cloud {
+namespace token_store_test {
+
+using system_appearance::testing::PrivateBus;
+using testing::Attributes;
+using testing::FakeKeyring;
+
+// The token read, or the failure's text in brackets.
+std::string token_of(TokenStore& store) {
+    auto read = store.read_token();
+    if (!read) return "[" + read.error() + "]";
+    return read->value_or("(none)");
+}
+
+TEST(TokenStore, KeepsAndForgetsTheTokenInTheKeyring) {
+    PrivateBus bus;
+    FakeKeyring keyring(bus.address());
+    TokenStore store("morvalet", bus.address());
+    EXPECT_EQ(token_of(store), "(none)");
+    ASSERT_TRUE(store.write_token("device-token-1"));
+    EXPECT_EQ(keyring.attributes(), (Attributes{{"service", "morvalet"}, {"username", "account device token"}}));
+    EXPECT_EQ(token_of(store), "device-token-1");
+    ASSERT_TRUE(store.remove_token());
+    EXPECT_EQ(token_of(store), "(none)");
+    EXPECT_TRUE(store.remove_token());
+    // Another program's entry is not this one.
+    TokenStore other("another", bus.address());
+    ASSERT_TRUE(other.write_token("theirs"));
+    EXPECT_EQ(token_of(store), "(none)");
+}
+
+TEST(TokenStore, GivesTheBusesTextWhenThereIsNoKeyring) {
+    PrivateBus bus;
+    TokenStore store("morvalet", bus.address());
+    auto read = store.read_token();
+    ASSERT_FALSE(read.has_value());
+    EXPECT_FALSE(read.error().empty());
+    EXPECT_FALSE(store.write_token("t").has_value());
+}
+
+}  // namespace token_store_test
+}  // namespace morvalet::cloud
