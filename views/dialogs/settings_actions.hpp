@@ -28,7 +28,6 @@ enum class SettingChangeKind : std::uint8_t {
     clear_kept_data = 16,
 };
 
-void close_dialog(views::Actions& actions);
 void push_change(views::Actions& actions, SettingChangeKind kind, std::uint8_t value);
 // A step travels as a signed byte: +1, −1, or 0 for back to the start.
 void push_step(views::Actions& actions, SettingChangeKind kind, int step);
