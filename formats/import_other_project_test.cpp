@@ -37,7 +37,7 @@ TEST(ImportOtherProject, PicksTheReaderByTheFirstBytesAlone) {
     std::vector<Case> cases{
         {"empty", {}, not_recognised},
         {"one byte", {0x1F}, not_recognised},
-        {"gzip mark alone", {0x1F, 0x8B}, not_recognised},  // the Live Set branch refuses it
+        {"gzip mark alone", {0x1F, 0x8B}, "the file is damaged: its compressed data is cut short"},  // the Live Set reader refuses it
         {"text", bytes_of("hello, world\n"), not_recognised},
         {"wave", bytes_of("RIFF\x24\0\0\0WAVEfmt "), not_recognised},
         {"midi", midi, "song of 1"},
