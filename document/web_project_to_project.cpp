@@ -200,14 +200,7 @@ void set_song_values(BuildingHistory& building, const WebProject& web) {
     } else {
         building.remarks.push_back(fmt::format("the tempo {} is out of range", plain_number(web.tempo)));
     }
-    std::optional<units::NoteValue> unit;
-    switch (web.beat_unit) {
-        case 2: unit = units::NoteValue::half; break;
-        case 4: unit = units::NoteValue::quarter; break;
-        case 8: unit = units::NoteValue::eighth; break;
-        case 16: unit = units::NoteValue::sixteenth; break;
-        default: break;
-    }
+    const std::optional<units::NoteValue> unit = units::note_value_from_divisor(web.beat_unit);
     if (unit && web.beats_per_bar >= 1 && web.beats_per_bar <= 16) {
         perform_import_edit(building, edit::SetTimeSignature{{static_cast<std::uint8_t>(web.beats_per_bar), *unit}});
     } else {

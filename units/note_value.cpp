@@ -7,6 +7,12 @@ std::optional<NoteValue> note_value_from_ordinal(std::uint8_t ordinal) {
     return static_cast<NoteValue>(ordinal);
 }
 
+std::optional<NoteValue> note_value_from_divisor(std::uint64_t divisor) {
+    for (const NoteValue value : {NoteValue::half, NoteValue::quarter, NoteValue::eighth, NoteValue::sixteenth})
+        if (note_value_divisor(value) == divisor) return value;
+    return std::nullopt;
+}
+
 }  // namespace morvalet::units
 
 namespace morvalet::rational {

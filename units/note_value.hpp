@@ -20,6 +20,9 @@ constexpr std::uint64_t note_value_divisor(NoteValue value) {
 
 std::optional<NoteValue> note_value_from_ordinal(std::uint8_t ordinal);
 
+// The note value whose divisor is `divisor` (2, 4, 8 or 16); none for others.
+std::optional<NoteValue> note_value_from_divisor(std::uint64_t divisor);
+
 }  // namespace morvalet::units
 
 namespace morvalet::rational {

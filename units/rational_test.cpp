@@ -141,6 +141,13 @@ TEST(Rational, NoteValuesLengths) {
     EXPECT_EQ(note_values_length(NoteValue::sixteenth, 255), r(255, 4));
 }
 
+TEST(Rational, NoteValuesFromDivisors) {
+    using units::NoteValue;
+    EXPECT_EQ(units::note_value_from_divisor(2), NoteValue::half);
+    EXPECT_EQ(units::note_value_from_divisor(16), NoteValue::sixteenth);
+    for (const std::uint64_t other : {0, 1, 3, 32, 1 << 20}) EXPECT_EQ(units::note_value_from_divisor(other), std::nullopt);
+}
+
 // The checked sum agrees with exact 128-bit arithmetic on small random values.
 TEST(Rational, CheckedAddMatchesWideArithmetic) {
     std::mt19937_64 random(7);

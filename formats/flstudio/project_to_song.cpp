@@ -176,23 +176,7 @@ void read_signature(const FlpProject& project, document::ImportedSong& song) {
         song.remarks.push_back(
             {.kind = ImportRemarkKind::signature_changes, .count = project.signature_markers});
     if (project.numerator == 0 || project.denominator == 0) return;
-    std::optional<units::NoteValue> unit;
-    switch (project.denominator) {
-        case 2:
-            unit = units::NoteValue::half;
-            break;
-        case 4:
-            unit = units::NoteValue::quarter;
-            break;
-        case 8:
-            unit = units::NoteValue::eighth;
-            break;
-        case 16:
-            unit = units::NoteValue::sixteenth;
-            break;
-        default:
-            break;
-    }
+    const std::optional<units::NoteValue> unit = units::note_value_from_divisor(project.denominator);
     if (unit && project.numerator <= 16) {
         song.signature = {static_cast<std::uint8_t>(project.numerator), *unit};
         return;

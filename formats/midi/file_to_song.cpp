@@ -95,23 +95,7 @@ void read_signature(const MidiFile& file, document::ImportedSong& song) {
     if (changes > 0)
         song.remarks.push_back({.kind = ImportRemarkKind::signature_changes, .count = changes});
     const MidiSignatureEvent& first = events.front();
-    std::optional<units::NoteValue> unit;
-    switch (first.denominator) {
-        case 2:
-            unit = units::NoteValue::half;
-            break;
-        case 4:
-            unit = units::NoteValue::quarter;
-            break;
-        case 8:
-            unit = units::NoteValue::eighth;
-            break;
-        case 16:
-            unit = units::NoteValue::sixteenth;
-            break;
-        default:
-            break;
-    }
+    const std::optional<units::NoteValue> unit = units::note_value_from_divisor(first.denominator);
     if (unit && first.numerator >= 1 && first.numerator <= 16) {
         song.signature = {first.numerator, *unit};
         return;
