@@ -185,9 +185,16 @@ TEST(CloudAccountServices, ConnectWithTheTokenInTheKeyringAndForgetIt) {
         auto read = store.read_token();
         return read && !read->has_value();
     }));
-    ASSERT_TRUE(eventually([&] { return !service.seen().empty(); }));
-    EXPECT_EQ(service.seen()[0].method, "DELETE");
-    EXPECT_EQ(service.seen()[0].header("Authorization"), "Bearer kept-token");
+    // The summary was asked for at once on connecting; the service is told
+    // to forget this device with the kept token.
+    const auto deleted = [&]() -> std::optional<testing::SeenRequest> {
+        for (const testing::SeenRequest& request : service.seen())
+            if (request.method == "DELETE") return request;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(eventually([&] { return deleted().has_value(); }));
+    EXPECT_EQ(deleted()->path, "/api/devices/self");
+    EXPECT_EQ(deleted()->header("Authorization"), "Bearer kept-token");
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
