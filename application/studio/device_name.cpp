@@ -48,10 +48,10 @@ std::string device_name_from(const DeviceNameSources& sources) {
         const std::string_view trimmed = base::trim_white_space(text);
         std::size_t at = 0;
         std::size_t characters = 0;
-        while (characters < most_name_characters) {
+        while (at < trimmed.size() && characters < most_name_characters) {
+            // The text is well formed, so every step gives a code point.
             const std::optional<char32_t> code_point = base::next_code_point(trimmed, at);
-            if (!code_point) break;
-            if (is_control(*code_point)) continue;
+            if (!code_point || is_control(*code_point)) continue;
             base::append_utf8(kept, *code_point);
             ++characters;
         }
