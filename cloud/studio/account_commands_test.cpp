@@ -189,6 +189,29 @@ TEST_F(AccountCommands, SendingACodeGoesInTheChosenLanguage) {
     EXPECT_EQ(studio->account->sign_in.phase, studio::SignInPhase::code_sent);
 }
 
+TEST_F(AccountCommands, ConnectingWithoutAKeyringLastsForTheSessionOnly) {
+    service.script(R"([{"path":"/api/sign-in/studio/code","status":200,"body":"{}"},
+                       {"path":"/api/sign-in/studio/verify","status":200,"body":"{\"token\":\"tok\",\"deviceId\":\"d\"}"}])");
+    run(handlers::account_send_code, CommandArgument{CommandArgument::Email{"me@example.org"}});
+    ASSERT_TRUE(passes_until([&] { return studio->account->sign_in.phase == studio::SignInPhase::code_sent; }));
+    run(handlers::account_enter_code, CommandArgument{CommandArgument::Code{"123 456"}});
+    ASSERT_TRUE(passes_until([&] { return studio->account->sign_in.phase == studio::SignInPhase::connected; }));
+    EXPECT_EQ(studio->account->sign_in.token, "tok");
+    EXPECT_FALSE(studio->account->sign_in.token_in_keyring);
+    EXPECT_EQ(last_status(), "This computer is connected to your account.");
+    // The next start does not look in the keyring for it.
+    ASSERT_FALSE(fixture.home_services.saved_settings.empty());
+    EXPECT_FALSE(fixture.home_services.saved_settings.back().account_connected);
+
+    run(handlers::account_disconnect);
+    EXPECT_FALSE(studio->account->sign_in.token);
+    EXPECT_EQ(last_status(), "This computer is disconnected from your account. Your projects are as they were.");
+    studio->status.clear();
+    // Without a token there is nothing to say.
+    run(handlers::account_disconnect);
+    EXPECT_TRUE(studio->status.empty());
+}
+
 versioning::History history_of(std::uint64_t replica) {
     model::IdAllocator allocator{1, 1};
     auto made = versioning::assemble_history(
