@@ -339,14 +339,11 @@ std::vector<studio::AccountEvent> CloudAccountServices::handle_account_results(
                     events.push_back(AccountEvent::changed);
                 }
             } else if (asked && asked->error().kind == CloudError::Kind::NotSignedIn && sign_in.token) {
-                // The service no longer knows this computer: the token is
-                // forgotten here; the keyring entry is left for the next start
-                // to find unusable.
-                sign_in.token.reset();
-                sign_in.summary.reset();
-                sign_in.phase = SignInPhase::not_connected;
+                // The service no longer knows this computer: there is nobody
+                // to tell, and the keyring entry goes too, so the next start
+                // does not connect with a token that is no use.
+                for (AccountEvent event : forget(account, processes, std::nullopt)) events.push_back(event);
                 sign_in.trouble = studio::account_trouble::Removed{};
-                events.push_back(AccountEvent::disconnected);
                 events.push_back(AccountEvent::changed);
             } else {
                 // Asked again soon, not on every pass: a service that cannot
@@ -423,18 +420,22 @@ bool CloudAccountServices::receive_job_results(studio::AccountProjectsSlot& slot
 
 std::vector<studio::AccountEvent> CloudAccountServices::start_forgetting_token(
     studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) {
+    return forget(account, processes, account.sign_in.token);
+}
+
+std::vector<studio::AccountEvent> CloudAccountServices::forget(studio::AccountClient& account,
+                                                               const std::shared_ptr<processes::ProcessList>& processes,
+                                                               std::optional<std::string> token_to_tell) {
     auto started = processes::ProcessList::start(processes, {"process-forgetting-token", {}}, {});
     const AccountService service{account.account_address, account.transport, account.pause};
-    const std::optional<std::string> token = account.sign_in.token;
     try {
-        std::thread([service, token, tokens = tokens_, process = started.process] {
+        std::thread([service, token = std::move(token_to_tell), tokens = tokens_, process = started.process] {
             base::name_this_thread("process-forgetting-token");
             // The service forgetting this device may fail; the token leaves
             // the keyring all the same.
             if (token) (void)forget_device(service, token, *process);
             if (auto removed = tokens->remove_token(); !removed)
-                journal::write_line(journal::Level::Warning, "account",
-                                    "the token could not be removed from the system keyring: " + removed.error());
+                journal::write_line(journal::Level::Warning, "account", "the token was not removed: " + removed.error());
             process->finish(std::nullopt);
         }).detach();
     } catch (const std::system_error& failure) {

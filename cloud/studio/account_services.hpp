@@ -121,6 +121,12 @@ private:
         std::string name;
     };
 
+    // Signs this computer out and starts "process-forgetting-token", which
+    // tells the service about `token_to_tell` when there is one and removes
+    // the keyring entry; the events of the change.
+    std::vector<studio::AccountEvent> forget(studio::AccountClient& account,
+                                             const std::shared_ptr<processes::ProcessList>& processes,
+                                             std::optional<std::string> token_to_tell);
     // Writes a keep-in-sync choice still to be written into the open
     // project's link; it waits while a run holds the folder.
     void write_keep_choice();
