@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -120,6 +121,63 @@ TEST_F(AccountCommands, ADownloadAnswered401DisconnectsThisComputerAndKeepsNothi
     const std::filesystem::path projects = studio->projects_folder();
     EXPECT_FALSE(std::filesystem::exists(projects / (std::string(listed_id) + ".partial")));
     EXPECT_FALSE(std::filesystem::exists(projects / std::string(listed_id)));
+}
+
+// A project kept in sync by another studio is in the account.
+std::string kept_by_another_studio(const testing::FakeService& service) {
+    studio::testing::StudioFixture fixture;
+    fixture.home_services.make = [&] {
+        studio::HomePrepared made = fixture.prepared();
+        model::IdAllocator allocator{1, 1};
+        auto history = versioning::assemble_history(
+            versioning::StoredPart{*model::new_project(allocator), 1, std::nullopt, {}}, 4, {}, {}, {}, {});
+        EXPECT_TRUE(history && versioning::perform_command(*history, command::edit::SetTempo{101},
+                                                           studio::testing::fixture_now_ms));
+        made.project.open = document::OpenProject::create(
+            std::make_unique<document::VersionedHistory>(std::move(*history)), fixture.folder / "kept", made.processes);
+        return made;
+    };
+    CloudAccountServices services;
+    studio::StudioEnvironment environment = fixture.environment();
+    environment.account = &services;
+    auto opened = studio::Studio::open({}, environment);
+    EXPECT_TRUE(opened.has_value());
+    if (!opened) return {};
+    studio::Studio& other = **opened;
+    const std::string identity = other.project.open->identity();
+    CloudLink link = fresh_link(other.project.open->folder(), identity);
+    link.keeping = true;
+    EXPECT_TRUE(write_cloud_link(link));
+    other.account->sync_address = service.address();
+    other.account->sign_in.token = "token";
+    for (int pass = 0; pass < 1000; ++pass) {
+        other.follow_account();
+        if (other.sync && !other.sync->job && !service.seen().empty()) break;
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(other.sync && !other.sync->job);
+    return identity;
+}
+
+TEST_F(AccountCommands, BringsAProjectOfTheAccountIntoTheProjectsFolderAndOpensIt) {
+    const std::string identity = kept_by_another_studio(service);
+    ASSERT_FALSE(identity.empty());
+    connect();
+    studio->account_projects.projects = std::vector<studio::RemoteProject>{{identity, "Song", 0}};
+    run(handlers::project_bring_from_account, project(identity));
+    ASSERT_TRUE(passes_until([&] { return !studio->account_projects.download; }));
+    EXPECT_EQ(last_status(), "Downloaded Song.");
+    const std::filesystem::path folder = studio->projects_folder() / identity;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    auto link = read_cloud_link(folder, identity);
+    ASSERT_TRUE(link.has_value());
+    EXPECT_TRUE(link->keeping);
+    // The downloaded project is opening from its folder.
+    EXPECT_TRUE(std::any_of(studio->jobs.entries.begin(), studio->jobs.entries.end(),
+                            [](const studio::FileJob& job) { return job.label.message == "process-opening"; }));
+    // The download's row has gone from the process list.
+    for (const auto& row : studio->processes->rows())
+        EXPECT_NE(row.process->label().message, "process-downloading-project");
 }
 
 TEST_F(AccountCommands, ALeaveThatFailsKeepsTheProjectOpenAndStartsNoDownload) {
