@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "application/account_commands.hpp"
 #include "application/home/project_life.hpp"
 #include "application/studio/clip_requests.hpp"
+#include "application/studio/divergence_settling.hpp"
 #include "application/studio/overlay_request.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_ui.hpp"
@@ -230,11 +232,16 @@ void project_note(studio::StudioUi& ui, const Argument&) { open_overlay(ui, Over
 // Account.
 
 void account_connect(studio::StudioUi& ui, const Argument&) { open_overlay(ui, OverlayKind::AccountSettings); }
-void account_send_code(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("account.send-code");
+void account_send_code(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* email = argument_of<CommandArgument::Email>(studio, "account.send-code", argument))
+        application::send_sign_in_code(studio, email->address);
 }
-void account_enter_code(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("account.enter-code");
+void account_enter_code(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* code = argument_of<CommandArgument::Code>(studio, "account.enter-code", argument))
+        application::enter_sign_in_code(studio, code->code);
+}
+void account_stop_signing_in(studio::Studio& studio, const Selection&, const Argument&) {
+    application::stop_signing_in(studio);
 }
 void account_change_address(studio::Studio& studio, const Selection&, const Argument&) {
     if (!studio.account) return;
@@ -248,11 +255,25 @@ void account_change_address(studio::Studio& studio, const Selection&, const Argu
 }
 void account_disconnect(studio::Studio& studio, const Selection&, const Argument&) {
     if (!studio.account || !studio.account_services) return;
-    for (const studio::AccountEvent event : studio.account_services->start_forgetting_token(*studio.account, studio.processes))
-        studio.account_services->apply_account_event(studio, event);
+    const bool was_connected = studio.account->sign_in.token.has_value();
+    const std::vector<studio::AccountEvent> events =
+        studio.account_services->start_forgetting_token(*studio.account, studio.processes);
+    studio.settings.account_connected = false;
+    studio.save_settings();
+    studio.account_projects = {};
+    for (const studio::AccountEvent event : events) studio.account_services->apply_account_event(studio, event);
+    if (was_connected) studio.push_status(studio.format("status-account-disconnected"));
 }
-void project_bring_from_account(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("project.bring-from-account");
+void project_bring_from_account(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* project =
+            argument_of<CommandArgument::CloudProject>(studio, "project.bring-from-account", argument))
+        application::bring_from_account(studio, project->id);
+}
+void project_keep_in_sync(studio::Studio& studio, const Selection&, const Argument&) {
+    if (studio.account_services) studio.account_services->toggle_keep_in_sync(studio);
+}
+void project_sync_now(studio::Studio& studio, const Selection&, const Argument&) {
+    if (studio.account_services) studio.account_services->sync_now(studio);
 }
 
 // Tracks.
@@ -414,11 +435,13 @@ void process_cancel(studio::Studio& studio, const Selection&, const Argument& ar
     if (const auto* process = argument_of<CommandArgument::Process>(studio, "process.cancel", argument))
         studio.processes->cancel(process->id);
 }
-void divergence_keep(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("divergence.keep");
+void divergence_keep(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* divergence = argument_of<CommandArgument::Divergence>(studio, "divergence.keep", argument))
+        studio::settle_divergence(studio, divergence->id, false);
 }
-void divergence_bring_back(studio::Studio& studio, const Selection&, const Argument&) {
-    studio.report_nothing_given("divergence.bring-back");
+void divergence_bring_back(studio::Studio& studio, const Selection&, const Argument& argument) {
+    if (const auto* divergence = argument_of<CommandArgument::Divergence>(studio, "divergence.bring-back", argument))
+        studio::settle_divergence(studio, divergence->id, true);
 }
 void settings_change(studio::StudioUi& ui, const Argument&) { ui.studio->report_nothing_given("settings.change"); }
 

@@ -83,6 +83,12 @@ void account_disconnect(studio::Studio& studio, const studio::Selection& selecti
     const std::optional<studio::CommandArgument>& argument);
 void project_bring_from_account(studio::Studio& studio, const studio::Selection& selection,
     const std::optional<studio::CommandArgument>& argument);
+void account_stop_signing_in(studio::Studio& studio, const studio::Selection& selection,
+    const std::optional<studio::CommandArgument>& argument);
+void project_keep_in_sync(studio::Studio& studio, const studio::Selection& selection,
+    const std::optional<studio::CommandArgument>& argument);
+void project_sync_now(studio::Studio& studio, const studio::Selection& selection,
+    const std::optional<studio::CommandArgument>& argument);
 void track_add_synth(studio::Studio& studio, const studio::Selection& selection,
     const std::optional<studio::CommandArgument>& argument);
 void track_add_drums(studio::Studio& studio, const studio::Selection& selection,

@@ -21,31 +21,22 @@ namespace morvalet::cloud {
 
 using Kind = CloudError::Kind;
 
-CloudResult<BroughtProject> bring_project_from_account(const CloudClient& client,
-                                                       const std::filesystem::path& projects_folder,
-                                                       const RemoteProject& project, std::uint64_t replica,
-                                                       processes::Process& process) {
-    const auto identity = document::parse_identity(project.id);
-    if (!identity) {
-        std::string quoted;
-        platform::json::append_string(quoted, project.id);
-        return std::unexpected(CloudError::of(Kind::UnexpectedAnswer, quoted + " is not a project identity"));
-    }
-    const std::filesystem::path folder = projects_folder / *identity;
-    std::error_code failure;
-    if (std::filesystem::exists(folder, failure) || failure)
-        return std::unexpected(
-            CloudError::of(Kind::ProjectUnusable, "this computer already has a project with that identity"));
-    const std::filesystem::path partial = document::partial_path(folder);
+namespace {
+
+// Assembles the project in `partial` and moves it to `folder`.
+CloudResult<BroughtProject> bring_into(const CloudClient& client, const std::filesystem::path& partial,
+                                       const std::filesystem::path& folder, const std::string& identity,
+                                       const RemoteProject& project, std::uint64_t replica,
+                                       processes::Process& process) {
     auto store = store::Store::open(partial / "objects");
     if (!store) return std::unexpected(error_from_store(store.error()));
 
-    auto pulled = pull_batches(client, *identity, 0, std::nullopt, process);
+    auto pulled = pull_batches(client, identity, 0, std::nullopt, process);
     if (!pulled) return std::unexpected(std::move(pulled).error());
     if (pulled->batches == 0)
         return std::unexpected(CloudError::of(Kind::UnexpectedAnswer, "the project has no journal in the cloud yet"));
     TransferCounts counts;
-    if (auto brought = transfer_objects(client, *identity, *store, pulled->files, counts, process); !brought)
+    if (auto brought = transfer_objects(client, identity, *store, pulled->files, counts, process); !brought)
         return std::unexpected(brought.error());
     for (const units::ContentHash& file : pulled->files)
         if (!store->has_file(file))
@@ -69,16 +60,41 @@ CloudResult<BroughtProject> bring_project_from_account(const CloudClient& client
             CloudError::of(Kind::Damaged, "the cloud's journal for this project has edits whose earlier ones are missing"));
     (void)versioning::merge_version_events(*history, std::move(pulled->versions), now);
 
-    const CloudLink link = link_for_brought_project(partial, *identity, project.name, pulled->covers,
+    const CloudLink link = link_for_brought_project(partial, identity, project.name, pulled->covers,
                                                     pulled->version_stamps, pulled->cursor);
     if (auto written = write_cloud_link(link); !written) return std::unexpected(written.error());
     auto opened = document::create_project(std::make_unique<document::VersionedHistory>(std::move(*history)),
-                                           *identity, replica, partial);
+                                           identity, replica, partial);
     if (!opened) return std::unexpected(error_from_project_failure(opened.error()));
     if (auto moved = document::move_project_folder(*opened, partial, folder); !moved)
         return std::unexpected(error_from_project_failure(moved.error()));
-    return BroughtProject{std::move(*opened), folder, *identity, counts.files_received.load(),
+    return BroughtProject{std::move(*opened), folder, identity, counts.files_received.load(),
                           counts.bytes_received.load()};
+}
+
+}  // namespace
+
+CloudResult<BroughtProject> bring_project_from_account(const CloudClient& client,
+                                                       const std::filesystem::path& projects_folder,
+                                                       const RemoteProject& project, std::uint64_t replica,
+                                                       processes::Process& process) {
+    const auto identity = document::parse_identity(project.id);
+    if (!identity) {
+        std::string quoted;
+        platform::json::append_string(quoted, project.id);
+        return std::unexpected(CloudError::of(Kind::UnexpectedAnswer, quoted + " is not a project identity"));
+    }
+    const std::filesystem::path folder = projects_folder / *identity;
+    std::error_code failure;
+    if (std::filesystem::exists(folder, failure) || failure)
+        return std::unexpected(
+            CloudError::of(Kind::ProjectUnusable, "this computer already has a project with that identity"));
+    const std::filesystem::path partial = document::partial_path(folder);
+    auto brought = bring_into(client, partial, folder, *identity, project, replica, process);
+    // Nothing of a download that failed is kept: a later try starts afresh
+    // rather than over what this one left half made.
+    if (!brought) std::filesystem::remove_all(partial, failure);
+    return brought;
 }
 
 }  // namespace morvalet::cloud

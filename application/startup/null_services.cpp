@@ -18,6 +18,26 @@ std::vector<studio::AccountEvent> NoAccountServices::start_forgetting_token(
     studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) {
     return {};
 }
+std::vector<studio::AccountEvent> NoAccountServices::start_sending_code(studio::AccountClient&, std::string_view,
+                                                                       std::string_view,
+                                                                       const std::shared_ptr<processes::ProcessList>&) {
+    return {};
+}
+std::vector<studio::AccountEvent> NoAccountServices::start_connecting(studio::AccountClient&, std::string_view,
+                                                                     std::string_view,
+                                                                     const std::shared_ptr<processes::ProcessList>&) {
+    return {};
+}
+std::vector<studio::AccountEvent> NoAccountServices::stop_signing_in(studio::AccountClient&) { return {}; }
+// Without an account nothing is ever listed, so no download is asked for;
+// answering "started" keeps the studio from saying another one runs.
+bool NoAccountServices::start_project_download(studio::AccountProjectsSlot&, const studio::CloudClient&,
+                                               const studio::RemoteProject&, const std::filesystem::path&,
+                                               std::uint64_t, const std::shared_ptr<processes::ProcessList>&) {
+    return true;
+}
+void NoAccountServices::toggle_keep_in_sync(studio::Studio&) {}
+void NoAccountServices::sync_now(studio::Studio&) {}
 bool NoAccountServices::take_sync_results(std::optional<studio::SyncState>&, studio::Studio&, bool) { return false; }
 std::optional<studio::SyncReport> NoAccountServices::start_sync_when_due(
     std::optional<studio::SyncState>&, const std::optional<studio::CloudClient>&,

@@ -17,6 +17,16 @@ public:
     void start_asking_account(studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&, bool) override;
     std::vector<studio::AccountEvent> start_forgetting_token(
         studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) override;
+    std::vector<studio::AccountEvent> start_sending_code(studio::AccountClient&, std::string_view, std::string_view,
+                                                         const std::shared_ptr<processes::ProcessList>&) override;
+    std::vector<studio::AccountEvent> start_connecting(studio::AccountClient&, std::string_view, std::string_view,
+                                                       const std::shared_ptr<processes::ProcessList>&) override;
+    std::vector<studio::AccountEvent> stop_signing_in(studio::AccountClient&) override;
+    bool start_project_download(studio::AccountProjectsSlot&, const studio::CloudClient&,
+                                const studio::RemoteProject&, const std::filesystem::path&, std::uint64_t,
+                                const std::shared_ptr<processes::ProcessList>&) override;
+    void toggle_keep_in_sync(studio::Studio&) override;
+    void sync_now(studio::Studio&) override;
     bool take_sync_results(std::optional<studio::SyncState>&, studio::Studio&, bool) override;
     std::optional<studio::SyncReport> start_sync_when_due(std::optional<studio::SyncState>&,
                                                           const std::optional<studio::CloudClient>&,

@@ -19,7 +19,11 @@ void forget_this_computer(Studio& studio) {
     std::vector<AccountEvent> events;
     if (studio.account_services && studio.account)
         events = studio.account_services->start_forgetting_token(*studio.account, studio.processes);
-    if (studio.account) studio.account->sign_in = SignInState{};
+    // The account section says why this computer is no longer connected.
+    if (studio.account) {
+        studio.account->sign_in = SignInState{};
+        studio.account->sign_in.trouble = account_trouble::Removed{};
+    }
     events.push_back(AccountEvent::changed);
     studio.settings.account_connected = false;
     // A failed save says so itself; the computer is forgotten all the same.

@@ -17,7 +17,8 @@ class AccountClient;
 // device token; none otherwise.
 std::optional<CloudClient> signed_in_client(const AccountClient& account);
 
-// The service forgets this device, the sign-in state is signed out, and
+// The service forgets this device, the sign-in state is signed out with
+// the trouble that says this computer was removed, and
 // `account_connected` is saved as false; the account events are applied
 // last, so they see the computer disconnected.
 void forget_this_computer(Studio& studio);

@@ -65,11 +65,15 @@ struct Active {
     std::optional<std::string> until;  // the service's date text
     bool payment_failed = false;
     bool renewal_cancelled = false;
+    friend bool operator==(const Active&, const Active&) = default;
 };
 struct ReadOnly {
     std::optional<std::string> until;
+    friend bool operator==(const ReadOnly&, const ReadOnly&) = default;
 };
-struct None {};
+struct None {
+    friend bool operator==(const None&, const None&) = default;
+};
 }  // namespace account_plan
 
 using AccountPlan = std::variant<account_plan::Active, account_plan::ReadOnly, account_plan::None>;
@@ -79,6 +83,7 @@ struct AccountSummary {
     AccountPlan plan;
     std::uint64_t bytes_used = 0;
     std::uint64_t bytes_allowed = 0;
+    friend bool operator==(const AccountSummary&, const AccountSummary&) = default;
 };
 
 // A default-made sign-in state is the signed-out one.

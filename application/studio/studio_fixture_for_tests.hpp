@@ -552,6 +552,32 @@ struct FakeAccount : AccountServices {
         log->add("start_forgetting_token" + std::string(account.sign_in.token ? " with a token" : ""));
         return forgetting_events;
     }
+    // The sign-in steps and the download are logged with their arguments;
+    // each gives `sign_in_events`, a download starts unless `download_runs`.
+    std::vector<AccountEvent> sign_in_events;
+    bool download_runs = false;
+    std::vector<AccountEvent> start_sending_code(AccountClient&, std::string_view address, std::string_view language,
+                                                 const std::shared_ptr<processes::ProcessList>&) override {
+        log->add("start_sending_code " + std::string(address) + " " + std::string(language));
+        return sign_in_events;
+    }
+    std::vector<AccountEvent> start_connecting(AccountClient&, std::string_view code, std::string_view device_name,
+                                               const std::shared_ptr<processes::ProcessList>&) override {
+        log->add("start_connecting " + std::string(code) + " " + std::string(device_name));
+        return sign_in_events;
+    }
+    std::vector<AccountEvent> stop_signing_in(AccountClient&) override {
+        log->add("stop_signing_in");
+        return sign_in_events;
+    }
+    bool start_project_download(AccountProjectsSlot&, const CloudClient& client, const RemoteProject& project,
+                                const std::filesystem::path& destination, std::uint64_t,
+                                const std::shared_ptr<processes::ProcessList>&) override {
+        log->add("start_project_download " + project.id + " " + client_text(client) + " " + destination.string());
+        return !download_runs;
+    }
+    void toggle_keep_in_sync(Studio&) override { log->add("toggle_keep_in_sync"); }
+    void sync_now(Studio&) override { log->add("sync_now"); }
     bool take_sync_results(std::optional<SyncState>&, Studio&, bool gesture_running) override {
         log->add(gesture_running ? "take_sync_results during a gesture" : "take_sync_results");
         return next_of(merges).value_or(false);

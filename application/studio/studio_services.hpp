@@ -392,6 +392,29 @@ public:
     // the token leaves the keyring. The events it produced.
     virtual std::vector<AccountEvent> start_forgetting_token(
         AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) = 0;
+    // The sign-in steps, each giving the events to apply in order. Sending a
+    // code checks the typed address and starts "process-sending-code" unless
+    // a code just went to that same address; connecting checks the typed
+    // code and starts "process-connecting" with this computer's name;
+    // stopping abandons whichever of the two runs.
+    virtual std::vector<AccountEvent> start_sending_code(AccountClient& account, std::string_view typed_address,
+                                                         std::string_view language,
+                                                         const std::shared_ptr<processes::ProcessList>& processes) = 0;
+    virtual std::vector<AccountEvent> start_connecting(AccountClient& account, std::string_view typed_code,
+                                                       std::string_view device_name,
+                                                       const std::shared_ptr<processes::ProcessList>& processes) = 0;
+    virtual std::vector<AccountEvent> stop_signing_in(AccountClient& account) = 0;
+    // Starts downloading the listed project into `destination`
+    // ("process-downloading-project"); false, starting nothing, while a
+    // download runs.
+    virtual bool start_project_download(AccountProjectsSlot& slot, const CloudClient& client,
+                                        const RemoteProject& project, const std::filesystem::path& destination,
+                                        std::uint64_t replica,
+                                        const std::shared_ptr<processes::ProcessList>& processes) = 0;
+    // "project.keep-in-sync" and "project.sync-now" on the open project,
+    // each with its status message.
+    virtual void toggle_keep_in_sync(Studio& studio) = 0;
+    virtual void sync_now(Studio& studio) = 0;
     // Answers the running synchronisation's requests; true when it merged
     // received changes into the song. Nothing is merged while a gesture runs.
     virtual bool take_sync_results(std::optional<SyncState>& sync, Studio& studio, bool gesture_running) = 0;

@@ -10,6 +10,7 @@
 #include "application/studio/studio.hpp"
 #include "base/thread_name.hpp"
 #include "cloud/account_requests.hpp"
+#include "cloud/bring_project.hpp"
 #include "cloud/history_exchange.hpp"
 #include "cloud/studio/divergence_rows.hpp"
 #include "cloud/token_store.hpp"
@@ -119,6 +120,22 @@ SyncConclusion conclude_sync_run(const SyncOutcome& outcome, bool asked_by_perso
     return conclusion;
 }
 
+studio::AccountTrouble trouble_from_error(const CloudError& error, std::string_view step) {
+    namespace trouble = studio::account_trouble;
+    switch (error.kind) {
+    case Kind::Unreachable:
+    case Kind::NotAnswering: return trouble::Offline{};
+    case Kind::TooOld: return trouble::TooOld{};
+    case Kind::WrongCode: return trouble::WrongCode{error.attempts_left};
+    case Kind::LeftAlone: return trouble::TooManyRequests{};
+    case Kind::Refused: return trouble::Refused{error.text};
+    default:
+        journal::write_line(journal::Level::Warning, "account",
+                            fmt::format("{} failed: {}", step, describe_error(error)));
+        return trouble::Refused{};
+    }
+}
+
 namespace {
 
 studio::AccountSummary studio_summary(const AccountSummary& summary) {
@@ -130,16 +147,22 @@ studio::AccountSummary studio_summary(const AccountSummary& summary) {
     return shown;
 }
 
+template <class T>
+struct StartedJob {
+    ring::Receiver<CloudResult<T>> answer;
+    std::shared_ptr<processes::Process> process;
+};
+
 // Runs `body` on a detached thread named after the label, which sends its
 // one result; a thread that cannot start sends the failure at once.
 template <class T, class Body>
-ring::Receiver<CloudResult<T>> start_account_job(const std::shared_ptr<processes::ProcessList>& processes,
-                                                 std::string label, Body body) {
-    auto started = processes::ProcessList::start(processes, {label, {}}, {});
+StartedJob<T> start_job(const std::shared_ptr<processes::ProcessList>& processes, processes::ProcessLabel label,
+                        processes::ProcessFlags flags, Body body) {
+    auto started = processes::ProcessList::start(processes, label, flags);
     auto [sender, receiver] = ring::make_channel<CloudResult<T>>();
     try {
-        std::thread([sender, body = std::move(body), label, process = started.process]() mutable {
-            base::name_this_thread(label);
+        std::thread([sender, body = std::move(body), name = label.message, process = started.process]() mutable {
+            base::name_this_thread(name);
             sender.send(body(*process));
             process->finish(std::nullopt);
         }).detach();
@@ -148,13 +171,32 @@ ring::Receiver<CloudResult<T>> start_account_job(const std::shared_ptr<processes
         sender.send(std::unexpected(CloudError::of(CloudError::Kind::ProjectUnusable, text)));
         started.process->finish(text);
     }
-    return std::move(receiver);
+    return {std::move(receiver), std::move(started.process)};
 }
+
+template <class T, class Body>
+ring::Receiver<CloudResult<T>> start_account_job(const std::shared_ptr<processes::ProcessList>& processes,
+                                                 std::string label, Body body) {
+    return start_job<T>(processes, {std::move(label), {}}, {}, std::move(body)).answer;
+}
+
+// The account summary is asked for this often, and this soon again after
+// an ask that failed.
+constexpr std::chrono::seconds asking_interval{600};
+constexpr std::chrono::seconds asking_retry{60};
+
+// The sign-in jobs are not listed; the person stops them from the account
+// section, and their requests watch the process to stop waiting.
+constexpr processes::ProcessFlags sign_in_job_flags{false, true, false, false};
 
 }  // namespace
 
 CloudAccountServices::CloudAccountServices()
     : tokens_(std::make_shared<TokenStore>(std::string(paths::application_identifier))) {}
+
+CloudAccountServices::CloudAccountServices(std::function<studio::Instant()> monotonic) : CloudAccountServices() {
+    monotonic_ = std::move(monotonic);
+}
 
 CloudAccountServices::~CloudAccountServices() {
     // A run still going finds no studio to answer it and ends.
@@ -191,49 +233,124 @@ void CloudAccountServices::start_opening_keeper(studio::AccountClient& account,
 }
 
 std::vector<studio::AccountEvent> CloudAccountServices::handle_account_results(
-    studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>&) {
-    std::vector<studio::AccountEvent> events;
+    studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) {
+    using studio::AccountEvent;
+    using studio::SignInPhase;
+    std::vector<AccountEvent> events;
+    studio::SignInState& sign_in = account.sign_in;
+
+    if (keeper_) {
+        auto answer = keeper_->try_receive();
+        if (answer || answer.error() == ring::ReceiveError::closed) {
+            keeper_.reset();
+            // An answer that comes after the phase moved on is dropped.
+            if (sign_in.phase == SignInPhase::opening_keeper) {
+                sign_in.phase = SignInPhase::not_connected;
+                if (answer && answer->token && *answer->token) {
+                    sign_in.token = std::move(**answer->token);
+                    sign_in.token_in_keyring = true;
+                    sign_in.phase = SignInPhase::connected;
+                    sign_in.trouble.reset();
+                    start_asking_account(account, processes, true);
+                    events.push_back(AccountEvent::connected);
+                } else if (answer && !answer->token) {
+                    // The reason is the keyring's own words; the token itself
+                    // never reaches the journal.
+                    journal::write_line(journal::Level::Warning, "account",
+                                        "the token could not be read: " + answer->token.error());
+                    sign_in.trouble = studio::account_trouble::Keeper{answer->token.error()};
+                }
+                events.push_back(AccountEvent::changed);
+            }
+        }
+    }
+
+    if (sending_) {
+        auto answer = sending_->answer.try_receive();
+        if (answer || answer.error() == ring::ReceiveError::closed) {
+            const bool stopped = !answer || sending_->process->asked_to_stop() ||
+                                 (!*answer && answer->error().kind == Kind::Stopped);
+            sending_.reset();
+            if (sign_in.phase == SignInPhase::sending_code) {
+                if (!stopped && *answer) {
+                    sign_in.code_sent_to = std::move(sign_in.sending_to);
+                    sign_in.phase = SignInPhase::code_sent;
+                    sign_in.trouble.reset();
+                    code_sent_at_ = monotonic_();
+                } else {
+                    sign_in.phase = phase_before_sending_;
+                    if (!stopped) sign_in.trouble = trouble_from_error(answer->error(), "sending a code");
+                }
+                sign_in.sending_to.reset();
+                events.push_back(AccountEvent::changed);
+            }
+        }
+    }
+
+    if (connecting_) {
+        auto answer = connecting_->answer.try_receive();
+        if (answer || answer.error() == ring::ReceiveError::closed) {
+            const bool stopped = !answer || connecting_->process->asked_to_stop() ||
+                                 (!*answer && answer->error().kind == Kind::Stopped);
+            connecting_.reset();
+            if (sign_in.phase == SignInPhase::checking_code) {
+                if (!stopped && *answer) {
+                    // Written here, on the studio's thread, so the token is in
+                    // the keyring before anything reports this computer as
+                    // connected.
+                    auto written = tokens_->write_token((*answer)->token);
+                    sign_in.token_in_keyring = written.has_value();
+                    if (!written)
+                        journal::write_line(journal::Level::Warning, "account",
+                                            "the system has no safe place for the token: it is kept for this "
+                                            "session only");
+                    sign_in.token = std::move((*answer)->token);
+                    sign_in.code_sent_to.reset();
+                    sign_in.phase = SignInPhase::connected;
+                    sign_in.trouble.reset();
+                    start_asking_account(account, processes, true);
+                    events.push_back(AccountEvent::connected);
+                } else if (stopped) {
+                    sign_in.phase = SignInPhase::code_sent;
+                } else {
+                    const CloudError& error = answer->error();
+                    sign_in.phase = SignInPhase::code_sent;
+                    // Another computer has to go first: the address is asked
+                    // for again once one was removed.
+                    if (error.kind == Kind::Refused && error.text == "too_many_devices") {
+                        sign_in.code_sent_to.reset();
+                        sign_in.phase = SignInPhase::not_connected;
+                    }
+                    sign_in.trouble = trouble_from_error(error, "checking a code");
+                }
+                events.push_back(AccountEvent::changed);
+            }
+        }
+    }
+
     if (asking_) {
         auto asked = asking_->try_receive();
         if (asked || asked.error() == ring::ReceiveError::closed) {
             asking_.reset();
             if (asked && *asked) {
-                account.sign_in.summary = studio_summary(**asked);
-                events.push_back(studio::AccountEvent::changed);
-            } else if (asked && asked->error().kind == CloudError::Kind::NotSignedIn && account.sign_in.token) {
-                // The service no longer knows this computer: the token is
-                // forgotten here; the keyring entry is left for the next start
-                // to find unusable.
-                account.sign_in.token.reset();
-                account.sign_in.summary.reset();
-                account.sign_in.phase = studio::SignInPhase::not_connected;
-                account.sign_in.trouble = studio::account_trouble::Removed{};
-                events.push_back(studio::AccountEvent::disconnected);
-                events.push_back(studio::AccountEvent::changed);
+                const studio::AccountSummary summary = studio_summary(**asked);
+                if (!sign_in.summary || *sign_in.summary != summary) {
+                    sign_in.summary = summary;
+                    events.push_back(AccountEvent::changed);
+                }
+            } else if (asked && asked->error().kind == CloudError::Kind::NotSignedIn && sign_in.token) {
+                // The service no longer knows this computer: there is nobody
+                // to tell, and the keyring entry goes too, so the next start
+                // does not connect with a token that is no use.
+                for (AccountEvent event : forget(account, processes, std::nullopt)) events.push_back(event);
+                sign_in.trouble = studio::account_trouble::Removed{};
+                events.push_back(AccountEvent::changed);
+            } else {
+                // Asked again soon, not on every pass: a service that cannot
+                // be reached would otherwise get a request each frame.
+                last_asked_ = monotonic_() - (asking_interval - asking_retry);
             }
         }
-    }
-    if (!keeper_) return events;
-    auto answer = keeper_->try_receive();
-    if (!answer && answer.error() == ring::ReceiveError::nothing_waiting) return events;
-    keeper_.reset();
-    studio::SignInState& sign_in = account.sign_in;
-    sign_in.phase = studio::SignInPhase::not_connected;
-    if (!answer) {
-        sign_in.trouble = studio::account_trouble::Keeper{"it stopped unexpectedly"};
-    } else if (!answer->token) {
-        // The reason is the keyring's own words; the token itself never
-        // reaches the journal.
-        journal::write_line(journal::Level::Warning, "account",
-                            "the system keyring could not be opened: " + answer->token.error());
-        sign_in.trouble = studio::account_trouble::Keeper{answer->token.error()};
-    } else if (*answer->token) {
-        sign_in.token = std::move(**answer->token);
-        sign_in.token_in_keyring = true;
-        sign_in.phase = studio::SignInPhase::connected;
-        sign_in.trouble.reset();
-        events.push_back(studio::AccountEvent::connected);
-        events.push_back(studio::AccountEvent::changed);
     }
     return events;
 }
@@ -241,13 +358,24 @@ std::vector<studio::AccountEvent> CloudAccountServices::handle_account_results(
 void CloudAccountServices::apply_account_event(studio::Studio& studio, studio::AccountEvent event) {
     switch (event) {
     case studio::AccountEvent::connected:
+        // A token kept for this session only must not make the next start
+        // look for it in the keyring.
+        studio.settings.account_connected = studio.account && studio.account->sign_in.token_in_keyring;
+        studio.save_settings();
         studio.push_status(studio.format("status-account-connected"));
         schedule_.requested = true;
         schedule_.not_before.reset();
         break;
     case studio::AccountEvent::disconnected:
+        schedule_ = {};
+        // What was listed belongs to the account left; a listing or download
+        // still running ends unread.
+        studio.account_projects = {};
+        listing_.reset();
+        last_listed_.reset();
+        download_.reset();
+        break;
     case studio::AccountEvent::changed:
-        if (event == studio::AccountEvent::disconnected) schedule_ = {};
         break;
     }
 }
@@ -256,8 +384,8 @@ void CloudAccountServices::start_asking_account(studio::AccountClient& account,
                                                 const std::shared_ptr<processes::ProcessList>& processes,
                                                 bool forced) {
     if (!account.sign_in.token || asking_) return;
-    const studio::Instant now = std::chrono::steady_clock::now();
-    if (!forced && last_asked_ && now - *last_asked_ < std::chrono::seconds(600)) return;
+    const studio::Instant now = monotonic_();
+    if (!forced && last_asked_ && now - *last_asked_ < asking_interval) return;
     last_asked_ = now;
     const AccountService service{account.account_address, account.transport, account.pause};
     asking_ = start_account_job<AccountSummary>(
@@ -292,18 +420,22 @@ bool CloudAccountServices::receive_job_results(studio::AccountProjectsSlot& slot
 
 std::vector<studio::AccountEvent> CloudAccountServices::start_forgetting_token(
     studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) {
+    return forget(account, processes, account.sign_in.token);
+}
+
+std::vector<studio::AccountEvent> CloudAccountServices::forget(studio::AccountClient& account,
+                                                               const std::shared_ptr<processes::ProcessList>& processes,
+                                                               std::optional<std::string> token_to_tell) {
     auto started = processes::ProcessList::start(processes, {"process-forgetting-token", {}}, {});
     const AccountService service{account.account_address, account.transport, account.pause};
-    const std::optional<std::string> token = account.sign_in.token;
     try {
-        std::thread([service, token, tokens = tokens_, process = started.process] {
+        std::thread([service, token = std::move(token_to_tell), tokens = tokens_, process = started.process] {
             base::name_this_thread("process-forgetting-token");
             // The service forgetting this device may fail; the token leaves
             // the keyring all the same.
             if (token) (void)forget_device(service, token, *process);
             if (auto removed = tokens->remove_token(); !removed)
-                journal::write_line(journal::Level::Warning, "account",
-                                    "the token could not be removed from the system keyring: " + removed.error());
+                journal::write_line(journal::Level::Warning, "account", "the token was not removed: " + removed.error());
             process->finish(std::nullopt);
         }).detach();
     } catch (const std::system_error& failure) {
@@ -311,8 +443,193 @@ std::vector<studio::AccountEvent> CloudAccountServices::start_forgetting_token(
     }
     const bool was_connected = account.sign_in.token.has_value();
     account.sign_in = studio::SignInState{};
+    // The jobs of the sign-in left behind run to their end unread.
+    keeper_.reset();
+    sending_.reset();
+    connecting_.reset();
+    asking_.reset();
+    last_asked_.reset();
+    code_sent_at_.reset();
     if (!was_connected) return {studio::AccountEvent::changed};
     return {studio::AccountEvent::disconnected, studio::AccountEvent::changed};
+}
+
+std::vector<studio::AccountEvent> CloudAccountServices::start_sending_code(
+    studio::AccountClient& account, std::string_view typed_address, std::string_view language,
+    const std::shared_ptr<processes::ProcessList>& processes) {
+    using studio::SignInPhase;
+    studio::SignInState& sign_in = account.sign_in;
+    if (sign_in.phase != SignInPhase::not_connected && sign_in.phase != SignInPhase::code_sent) return {};
+    std::optional<std::string> address = read_email_address(typed_address);
+    if (!address) {
+        sign_in.trouble = studio::account_trouble::Refused{"invalid_email"};
+        return {studio::AccountEvent::changed};
+    }
+    // The same address again right after its code was sent: the e-mail is
+    // most likely on its way, and the service would count it against the
+    // person.
+    const studio::Instant now = monotonic_();
+    if (sign_in.phase == SignInPhase::code_sent && sign_in.code_sent_to == address && code_sent_at_ &&
+        whole_seconds(*code_sent_at_, now) <= 29) {
+        sign_in.trouble = studio::account_trouble::JustSent{};
+        return {studio::AccountEvent::changed};
+    }
+    phase_before_sending_ = sign_in.phase;
+    sign_in.phase = SignInPhase::sending_code;
+    sign_in.trouble.reset();
+    sign_in.sending_to = *address;
+    const AccountService service{account.account_address, account.transport, account.pause};
+    auto started = start_job<std::monostate>(
+        processes, {"process-sending-code", {}}, sign_in_job_flags,
+        [service, address = std::move(*address), language = std::string(language)](
+            processes::Process& process) -> CloudResult<std::monostate> {
+            if (auto sent = send_sign_in_code(service, address, language, process); !sent)
+                return std::unexpected(std::move(sent).error());
+            return std::monostate{};
+        });
+    sending_ = SignInJob<CloudResult<std::monostate>>{std::move(started.answer), std::move(started.process)};
+    return {studio::AccountEvent::changed};
+}
+
+std::vector<studio::AccountEvent> CloudAccountServices::start_connecting(
+    studio::AccountClient& account, std::string_view typed_code, std::string_view device_name,
+    const std::shared_ptr<processes::ProcessList>& processes) {
+    using studio::SignInPhase;
+    studio::SignInState& sign_in = account.sign_in;
+    if (!sign_in.code_sent_to || sign_in.phase != SignInPhase::code_sent) return {};
+    std::optional<std::string> code = normalise_sign_in_code(typed_code);
+    if (!code) {
+        sign_in.trouble = studio::account_trouble::Refused{"invalid_code"};
+        return {studio::AccountEvent::changed};
+    }
+    sign_in.phase = SignInPhase::checking_code;
+    sign_in.trouble.reset();
+    const AccountService service{account.account_address, account.transport, account.pause};
+    auto started = start_job<SignInAnswer>(
+        processes, {"process-connecting", {}}, sign_in_job_flags,
+        [service, email = *sign_in.code_sent_to, code = std::move(*code),
+         name = std::string(device_name)](processes::Process& process) {
+            return verify_sign_in_code(service, email, code, name, process);
+        });
+    connecting_ = SignInJob<CloudResult<SignInAnswer>>{std::move(started.answer), std::move(started.process)};
+    return {studio::AccountEvent::changed};
+}
+
+std::vector<studio::AccountEvent> CloudAccountServices::stop_signing_in(studio::AccountClient& account) {
+    using studio::SignInPhase;
+    studio::SignInState& sign_in = account.sign_in;
+    // The job's answer is never read: a token that arrives after the stop
+    // is not kept.
+    if (sign_in.phase == SignInPhase::checking_code) {
+        if (connecting_) connecting_->process->request_stop();
+        connecting_.reset();
+        sign_in.phase = SignInPhase::code_sent;
+        return {studio::AccountEvent::changed};
+    }
+    if (sign_in.phase == SignInPhase::sending_code) {
+        if (sending_) sending_->process->request_stop();
+        sending_.reset();
+        sign_in.phase = phase_before_sending_;
+        sign_in.sending_to.reset();
+        return {studio::AccountEvent::changed};
+    }
+    return {};
+}
+
+bool CloudAccountServices::start_project_download(studio::AccountProjectsSlot& slot, const studio::CloudClient& client,
+                                                  const studio::RemoteProject& project,
+                                                  const std::filesystem::path& destination, std::uint64_t replica,
+                                                  const std::shared_ptr<processes::ProcessList>& processes) {
+    if (download_) return false;
+    const CloudClient cloud_client{client.address, client.token, client.transport, client.pause, false};
+    const RemoteProject listed{project.id, project.name, std::nullopt, project.bytes, 0};
+    auto started = start_job<std::filesystem::path>(
+        processes, {"process-downloading-project", {{"name", project.name}}}, {true, true, false, false},
+        [cloud_client, listed, destination, replica](processes::Process& process) -> CloudResult<std::filesystem::path> {
+            auto brought = bring_project_from_account(cloud_client, destination, listed, replica, process);
+            if (!brought) return std::unexpected(std::move(brought).error());
+            // The project is let go here, with its lock, so the studio can
+            // open it from its folder.
+            return brought->folder;
+        });
+    slot.download = studio::AccountDownload{project.id, started.process};
+    download_ = Download{std::move(started.answer), project.name};
+    return true;
+}
+
+std::optional<studio::DownloadOutcome> CloudAccountServices::receive_job_result(studio::AccountProjectsSlot& slot) {
+    if (!download_) return std::nullopt;
+    auto received = download_->answer.try_receive();
+    if (!received && received.error() == ring::ReceiveError::nothing_waiting) return std::nullopt;
+    const std::string name = std::move(download_->name);
+    download_.reset();
+    slot.download.reset();
+    if (!received)
+        return studio::download_outcome::Failed{studio::CloudErrorKind::unexpected_answer,
+                                                std::string("it stopped unexpectedly"), name};
+    if (*received) return studio::download_outcome::Downloaded{std::move(**received), name};
+    const CloudError& error = received->error();
+    // The two numberings are the same by contract.
+    const auto kind = static_cast<studio::CloudErrorKind>(static_cast<std::uint8_t>(error.kind));
+    std::optional<std::string> detail;
+    if (!error.text.empty()) detail = error.text;
+    return studio::download_outcome::Failed{kind, std::move(detail), name};
+}
+
+void CloudAccountServices::write_keep_choice() {
+    if (!keep_choice_to_write_ || !project_) return;
+    auto written = set_keeping(project_->folder, project_->identity, *keep_choice_to_write_);
+    // A run holds the folder: tried again on a later pass.
+    if (!written && written.error().kind == Kind::AlreadySynchronising) return;
+    if (!written)
+        journal::write_line(journal::Level::Warning, "synchronisation",
+                            "the choice to keep this project in sync was not written: " + describe_error(written.error()));
+    keep_choice_to_write_.reset();
+}
+
+void CloudAccountServices::toggle_keep_in_sync(studio::Studio& studio) {
+    std::optional<studio::SyncState>& sync = studio.sync;
+    if (!sync || !project_ || !studio.project_open) {
+        studio.push_status(studio.format("status-sync-needs-a-saved-project"));
+        return;
+    }
+    sync->pause.reset();
+    schedule_.not_before.reset();
+    if (sync->keeping) {
+        sync->keeping = false;
+        sync->changed_at.reset();
+        sync->requested_by_person = false;
+        schedule_.changed_at.reset();
+        schedule_.requested = schedule_.requested_by_person = false;
+        if (run_) run_->process->request_stop();
+        keep_choice_to_write_ = false;
+        write_keep_choice();
+        studio.push_status(studio.format("status-sync-off"));
+        return;
+    }
+    sync->keeping = true;
+    sync->requested_by_person = true;
+    schedule_.requested = schedule_.requested_by_person = true;
+    keep_choice_to_write_ = true;
+    write_keep_choice();
+    const bool connected = studio.account && studio.account->sign_in.token;
+    studio.push_status(studio.format(connected ? "status-sync-on" : "status-sync-chosen-not-connected"));
+}
+
+void CloudAccountServices::sync_now(studio::Studio& studio) {
+    std::optional<studio::SyncState>& sync = studio.sync;
+    if (!sync || !project_ || !studio.project_open || !sync->keeping) {
+        studio.push_status(studio.format("status-sync-not-kept"));
+        return;
+    }
+    if (!studio.account || !studio.account->sign_in.token) {
+        studio.push_status(studio.format("status-sync-chosen-not-connected"));
+        return;
+    }
+    // Past any waiting time, on the next pass.
+    sync->requested_by_person = true;
+    schedule_.requested = true;
+    schedule_.not_before.reset();
 }
 
 bool CloudAccountServices::take_sync_results(std::optional<studio::SyncState>& sync, studio::Studio& studio,
@@ -423,10 +740,12 @@ std::optional<studio::SyncReport> CloudAccountServices::start_sync_when_due(
         if (conclusion.pause) sync->pause = conclusion.pause;
         if (conclusion.stop_keeping) {
             sync->keeping = false;
-            (void)set_keeping(project_->folder, project_->identity, false);
+            keep_choice_to_write_ = false;
         }
+        write_keep_choice();
         return conclusion.report;
     }
+    write_keep_choice();
     if (!client || !sync->keeping) return std::nullopt;
     schedule_.requested_by_person = sync->requested_by_person;
     if (schedule_.requested_by_person) schedule_.requested = true;

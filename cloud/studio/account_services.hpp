@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "application/studio/studio_services.hpp"
 #include "cloud/account_requests.hpp"
@@ -50,9 +51,17 @@ struct SyncConclusion {
 };
 SyncConclusion conclude_sync_run(const SyncOutcome& outcome, bool asked_by_person);
 
+// What the account section shows for a sign-in step that failed; `step`
+// names the step ("sending a code", "checking a code") in the journal line
+// of a failure the person cannot act on.
+studio::AccountTrouble trouble_from_error(const CloudError& error, std::string_view step);
+
 class CloudAccountServices final : public studio::AccountServices {
 public:
     CloudAccountServices();
+    // With the monotonic clock the sign-in's timing reads until a studio
+    // pass hands over its own.
+    explicit CloudAccountServices(std::function<studio::Instant()> monotonic);
     ~CloudAccountServices() override;
 
     std::unique_ptr<studio::AccountClient> new_account() override;
@@ -63,6 +72,19 @@ public:
     void apply_account_event(studio::Studio& studio, studio::AccountEvent event) override;
     void start_asking_account(studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes,
                               bool forced) override;
+    std::vector<studio::AccountEvent> start_sending_code(studio::AccountClient& account, std::string_view typed_address,
+                                                         std::string_view language,
+                                                         const std::shared_ptr<processes::ProcessList>& processes) override;
+    std::vector<studio::AccountEvent> start_connecting(studio::AccountClient& account, std::string_view typed_code,
+                                                       std::string_view device_name,
+                                                       const std::shared_ptr<processes::ProcessList>& processes) override;
+    std::vector<studio::AccountEvent> stop_signing_in(studio::AccountClient& account) override;
+    bool start_project_download(studio::AccountProjectsSlot& slot, const studio::CloudClient& client,
+                                const studio::RemoteProject& project, const std::filesystem::path& destination,
+                                std::uint64_t replica,
+                                const std::shared_ptr<processes::ProcessList>& processes) override;
+    void toggle_keep_in_sync(studio::Studio& studio) override;
+    void sync_now(studio::Studio& studio) override;
     std::vector<studio::AccountEvent> start_forgetting_token(
         studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) override;
     bool take_sync_results(std::optional<studio::SyncState>& sync, studio::Studio& studio,
@@ -74,9 +96,7 @@ public:
     void ask_account_if_due(studio::AccountProjectsSlot& slot, const studio::CloudClient& client,
                             const std::shared_ptr<processes::ProcessList>& processes) override;
     bool receive_job_results(studio::AccountProjectsSlot& slot) override;
-    std::optional<studio::DownloadOutcome> receive_job_result(studio::AccountProjectsSlot&) override {
-        return std::nullopt;
-    }
+    std::optional<studio::DownloadOutcome> receive_job_result(studio::AccountProjectsSlot& slot) override;
     std::vector<studio::DivergenceRow> describe_divergences(const studio::Studio&,
                                                             const localization::Localizer&) override;
 
@@ -89,6 +109,27 @@ private:
     struct KeeperAnswer {
         std::expected<std::optional<std::string>, std::string> token;
     };
+    // A running sign-in job: its one answer and the process whose stop
+    // request its request watches.
+    template <class Answer>
+    struct SignInJob {
+        ring::Receiver<Answer> answer;
+        std::shared_ptr<processes::Process> process;
+    };
+    struct Download {
+        ring::Receiver<CloudResult<std::filesystem::path>> answer;
+        std::string name;
+    };
+
+    // Signs this computer out and starts "process-forgetting-token", which
+    // tells the service about `token_to_tell` when there is one and removes
+    // the keyring entry; the events of the change.
+    std::vector<studio::AccountEvent> forget(studio::AccountClient& account,
+                                             const std::shared_ptr<processes::ProcessList>& processes,
+                                             std::optional<std::string> token_to_tell);
+    // Writes a keep-in-sync choice still to be written into the open
+    // project's link; it waits while a run holds the folder.
+    void write_keep_choice();
 
     std::shared_ptr<TokenStore> tokens_;
     // The studio's monotonic clock, taken from the studio on each pass.
@@ -98,6 +139,12 @@ private:
     std::optional<ring::Receiver<CloudResult<std::vector<RemoteProject>>>> listing_;
     std::optional<studio::Instant> last_listed_;
     std::optional<ring::Receiver<KeeperAnswer>> keeper_;
+    std::optional<SignInJob<CloudResult<std::monostate>>> sending_;
+    std::optional<SignInJob<CloudResult<SignInAnswer>>> connecting_;
+    std::optional<studio::Instant> code_sent_at_;  // when the service confirmed the last code
+    studio::SignInPhase phase_before_sending_ = studio::SignInPhase::not_connected;
+    std::optional<Download> download_;
+    std::optional<bool> keep_choice_to_write_;
     std::optional<OpenProject> project_;
     SyncSchedule schedule_;
     std::optional<SyncJob> run_;

@@ -142,7 +142,9 @@ TEST(CloudAccountServices, AskForTheAccountsPlanAndProjectsOnJobs) {
     EXPECT_EQ(slot.projects->at(0).name, "Song");
     EXPECT_EQ(slot.projects->at(0).bytes, 3U);
 
-    // A summary answered with 401: this computer is no longer known.
+    // A summary answered with 401: this computer is no longer known, so it
+    // is forgotten without telling the service.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/morvalet-test-bus", 1);
     services.start_asking_account(*account, processes, true);
     std::vector<studio::AccountEvent> events;
     ASSERT_TRUE(eventually([&] {
@@ -150,8 +152,15 @@ TEST(CloudAccountServices, AskForTheAccountsPlanAndProjectsOnJobs) {
         return !events.empty();
     }));
     EXPECT_EQ(events.front(), studio::AccountEvent::disconnected);
+    EXPECT_EQ(events.back(), studio::AccountEvent::changed);
     EXPECT_FALSE(account->sign_in.token);
-    EXPECT_EQ(service.seen()[0].header("Authorization"), "Bearer token");
+    ASSERT_TRUE(account->sign_in.trouble);
+    EXPECT_TRUE(std::holds_alternative<studio::account_trouble::Removed>(*account->sign_in.trouble));
+    std::this_thread::sleep_for(100ms);
+    const auto seen = service.seen();
+    EXPECT_EQ(seen[0].header("Authorization"), "Bearer token");
+    EXPECT_EQ(seen.size(), 3U) << "nobody is told to forget a token the service does not know";
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST(CloudAccountServices, ConnectWithTheTokenInTheKeyringAndForgetIt) {
@@ -185,9 +194,16 @@ TEST(CloudAccountServices, ConnectWithTheTokenInTheKeyringAndForgetIt) {
         auto read = store.read_token();
         return read && !read->has_value();
     }));
-    ASSERT_TRUE(eventually([&] { return !service.seen().empty(); }));
-    EXPECT_EQ(service.seen()[0].method, "DELETE");
-    EXPECT_EQ(service.seen()[0].header("Authorization"), "Bearer kept-token");
+    // The summary was asked for at once on connecting; the service is told
+    // to forget this device with the kept token.
+    const auto deleted = [&]() -> std::optional<testing::SeenRequest> {
+        for (const testing::SeenRequest& request : service.seen())
+            if (request.method == "DELETE") return request;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(eventually([&] { return deleted().has_value(); }));
+    EXPECT_EQ(deleted()->path, "/api/devices/self");
+    EXPECT_EQ(deleted()->header("Authorization"), "Bearer kept-token");
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 

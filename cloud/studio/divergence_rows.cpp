@@ -13,6 +13,7 @@
 namespace morvalet::cloud {
 
 std::string capitalize_first(std::string_view text) {
+    if (text.empty()) return {};
     std::size_t end = 0;
     const auto first = base::next_code_point(text, end);
     if (!first) return std::string(text);

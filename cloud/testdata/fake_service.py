@@ -5,7 +5,8 @@
 # Control paths (not part of the service):
 #   POST /_script   body: a JSON list of answers {status, body, headers}
 #                   given, in order, to the next requests instead of the
-#                   service's own answers
+#                   service's own answers; an answer with a "path" is kept
+#                   for the next request whose path begins with it
 #   GET  /_seen     the requests received so far: method, path, headers, body
 #
 # Without a script it keeps projects in memory as the service does: their
@@ -110,7 +111,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             seen.append({"method": self.command, "path": self.path,
                          "headers": [[k, v] for k, v in self.headers.items()],
                          "body": body.decode("latin-1")})
-            scripted = script.pop(0) if script else None
+            scripted = None
+            for index, entry in enumerate(script):
+                if "path" not in entry or self.path.startswith(entry["path"]):
+                    scripted = script.pop(index)
+                    break
             if scripted is not None and scripted.get("pass"):
                 scripted = None
         if scripted is not None:

@@ -1173,14 +1173,14 @@ divergence-kept-here = Kept: { $value }, set on this computer
 divergence-kept-elsewhere = Kept: { $value }, set on another computer
 divergence-other-here = Not kept: { $value }, set on this computer
 divergence-other-elsewhere = Not kept: { $value }, set on another computer
-divergence-deletion-kept-here = Kept: deleted on this computer
-divergence-deletion-kept-elsewhere = Kept: deleted on another computer
-divergence-deletion-other-here = Not kept: deleted on this computer
-divergence-deletion-other-elsewhere = Not kept: deleted on another computer
+divergence-deletion-kept-here = Kept, with the change made on this computer
+divergence-deletion-kept-elsewhere = Kept, with the change made on another computer
+divergence-deletion-other-here = Not kept: it was deleted on this computer
+divergence-deletion-other-elsewhere = Not kept: it was deleted on another computer
 divergence-instrument-subject = Instrument of { $track }
 divergence-idea-subject = Idea “{ $name }”
-divergence-idea-kept = Kept as an idea
-divergence-idea-let-go = Let go
+divergence-idea-kept = Kept into the song on one computer
+divergence-idea-let-go = Let go on one computer
 divergence-idea-other =
     { $count ->
         [one] Not in the song: edits made to it on { $count } other computer after that
@@ -1567,11 +1567,11 @@ settings-account-free-description = Connecting is free. Keeping projects in sync
 status-account-connected = This computer is connected to your account.
 status-account-disconnected = This computer is disconnected from your account. Your projects are as they were.
 status-account-removed = This computer was removed from your account, so it is disconnected. Connect it again in Settings to carry on.
-status-sync-needs-a-saved-project = Save the project before keeping it in sync.
-status-sync-chosen-not-connected = Connect to your account first, then keep the project in sync.
-status-sync-on = This project is kept in sync.
-status-sync-off = This project is no longer kept in sync.
-status-sync-not-kept = The sync setting could not be saved.
+status-sync-needs-a-saved-project = Save this project first, then turn on Keep in sync.
+status-sync-chosen-not-connected = This computer is not connected to your account. Connect it in Settings and this project will sync.
+status-sync-on = This project is kept in sync with your account.
+status-sync-off = This project is no longer kept in sync. Its copy in your account stays until you delete it on your account page.
+status-sync-not-kept = This project is not kept in sync. Turn on Keep in sync to sync it.
 status-sync-done =
     Synced { $name }. Changes received: { $received ->
         [0] none
@@ -1586,7 +1586,7 @@ status-sync-up-to-date = { $name } is up to date.
 status-sync-offline = Morvalet cannot reach your account. Keep working: this project syncs when you are back online.
 status-download-done = Downloaded { $name }.
 status-download-failed = { $name } was not downloaded: { $reason }
-status-download-one-at-a-time = One download at a time: wait for the other to finish.
+status-download-one-at-a-time = Another project is downloading. Wait for it to finish.
 download-reason-offline = Morvalet cannot reach your account. Try again when you are online.
 download-reason-removed = This computer was removed from your account. Connect it again in Settings.
 download-reason-no-plan = Your account has no plan. Choose one on your account page.
