@@ -12,6 +12,7 @@
 #include "application/shell/studio_views.hpp"
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
 #include "views/arrangement/view.hpp"
+#include "views/browser/view.hpp"
 #include "views/editor_panel/panel.hpp"
 #include "views/inspector/view.hpp"
 
@@ -144,6 +145,13 @@ TEST(ViewsHost, PanesNameTheirViewsAndUnknownNamesShowNotBuilt) {
         EXPECT_EQ(placeholder->message_id, message);
     }
     EXPECT_NE(dynamic_cast<inspector::InspectorView*>(make_view("inspector").get()), nullptr);
+    // The browser pane of the default layout has its own view.
+    EXPECT_NE(dynamic_cast<browser::BrowserView*>(make_view("browser").get()), nullptr);
+    {
+        Window browsing(1600, 1000);
+        ASSERT_TRUE(browsing.ui.views.contains("browser"));
+        EXPECT_NE(dynamic_cast<browser::BrowserView*>(browsing.ui.views.at("browser").get()), nullptr);
+    }
     // A pane of an unknown view gets one made, and keeps it once hidden.
     Window window(1600, 1000);
     std::get<layout::PaneNode::Split>(window.ui.panes.root.content).children[1].content =
