@@ -164,6 +164,21 @@ TEST(ViewsHost, PanesNameTheirViewsAndUnknownNamesShowNotBuilt) {
     EXPECT_TRUE(window.ui.views.contains("editor"));  // made before, never removed
 }
 
+TEST(ViewsHost, TheBrowserShowsTheStudiosAnalysisWithATempoOnlyWhenTrusted) {
+    Window window(1600, 1000);
+    model::ContentHash heard;
+    heard.bytes.fill(7);
+    window.ui.studio->analyses[heard] = studio::DecodedEntry{{}, 120.0, true, "F major"};
+    EXPECT_EQ(browser::analysis_of_studio(window.ui.view_context(0), heard), (browser::SampleAnalysis{120.0, "F major"}));
+    window.ui.studio->analyses[heard].tempo_trusted = false;
+    EXPECT_EQ(browser::analysis_of_studio(window.ui.view_context(0), heard),
+              (browser::SampleAnalysis{std::nullopt, "F major"}));
+    EXPECT_FALSE(browser::analysis_of_studio(window.ui.view_context(0), model::ContentHash{}));
+    studio::ViewModel without_studio = window.ui.view_context(0);
+    without_studio.studio = nullptr;
+    EXPECT_FALSE(browser::analysis_of_studio(without_studio, heard));
+}
+
 TEST(ViewsHost, DraggingTheBrowsersDividerMovesItStopsItAt120AndFarBeyondClosesIt) {
     Window window(1600, 1000);
     const layout::PaneLayout before = window.ui.panes;

@@ -7,7 +7,6 @@
 #include "localization/localizer.hpp"
 #include "views/browser/rows.hpp"
 #include "views/browser/view.hpp"
-#include "views/testing/song.hpp"
 
 namespace morvalet::browser {
 namespace layout_test {
@@ -119,20 +118,6 @@ TEST(BrowserRows, AnEmptyListSaysWhy) {
     EXPECT_EQ(empty_list_text(state, localizer), "No sample matches \u201c kick \u201d.");
     state.tab = BrowserTab::Project;
     EXPECT_EQ(empty_list_text(state, localizer), "No tracks yet.");
-}
-
-TEST(BrowserRows, TheShownCountFollowsTabAndSearch) {
-    const model::ProjectRecord song = views::testing::small_song();
-    BrowserState state;
-    EXPECT_EQ(shown_row_count(state, song), 1u);
-    state.search.text = "take";
-    EXPECT_EQ(shown_row_count(state, song), 1u);
-    state.search.text = "chords";
-    EXPECT_EQ(shown_row_count(state, song), 0u);
-    state.tab = BrowserTab::Project;
-    EXPECT_EQ(shown_row_count(state, song), 1u);
-    state.search.text = "";
-    EXPECT_EQ(shown_row_count(state, song), 8u);
 }
 
 }  // namespace layout_test

@@ -59,11 +59,6 @@ std::vector<views::SampleRow> matching_samples(const model::ProjectRecord& proje
     return rows;
 }
 
-std::size_t shown_row_count(const views::BrowserState& state, const model::ProjectRecord& project) {
-    if (state.tab == views::BrowserTab::Project) return project_rows(state.search.text, project).size();
-    return matching_samples(project, state.search.text).size();
-}
-
 std::string empty_list_text(const views::BrowserState& state, const localization::Localizer& localizer) {
     if (state.tab == views::BrowserTab::Project) return localization::format_message(localizer, "browser-empty-project");
     if (model::trim_name(state.search.text))

@@ -45,9 +45,6 @@ std::string sample_detail(const views::SampleRow& row, const std::optional<Sampl
 // The Samples tab's rows whose name matches the search, in order.
 std::vector<views::SampleRow> matching_samples(const model::ProjectRecord& project, std::string_view query);
 
-// The number of rows the shown tab lists for the search.
-std::size_t shown_row_count(const views::BrowserState& state, const model::ProjectRecord& project);
-
 // What an empty list says instead.
 std::string empty_list_text(const views::BrowserState& state, const localization::Localizer& localizer);
 
