@@ -94,10 +94,7 @@ void BrowserView::pointer(const views::ViewModel& model, const views::PointerEve
     const BrowserLayout layout = browser_layout(state, rect);
     const bool press = event.kind == views::PointerKind::Press;
 
-    if (press && inside(rect, event.x, event.y)) {
-        state.search_focused = inside(layout.header, event.x, event.y);
-        state.search.focused = state.search_focused;
-    }
+    if (press && inside(rect, event.x, event.y)) state.search_focused = inside(layout.header, event.x, event.y);
     // The header is the field's: the icon beside the text places the caret too.
     if (state.search_focused || state.search.selecting)
         widgets::text_field::caret_at_x(state.search, event, layout.header, state.search_stops,
