@@ -169,7 +169,8 @@ TEST(ViewsHost, TheBrowserShowsTheStudiosAnalysisWithATempoOnlyWhenTrusted) {
     model::ContentHash heard;
     heard.bytes.fill(7);
     window.ui.studio->analyses[heard] = studio::DecodedEntry{{}, 120.0, true, "F major"};
-    EXPECT_EQ(browser::analysis_of_studio(window.ui.view_context(0), heard), (browser::SampleAnalysis{120.0, "F major"}));
+    EXPECT_EQ(browser::analysis_of_studio(window.ui.view_context(0), heard),
+              (browser::SampleAnalysis{120.0, "F major"}));
     window.ui.studio->analyses[heard].tempo_trusted = false;
     EXPECT_EQ(browser::analysis_of_studio(window.ui.view_context(0), heard),
               (browser::SampleAnalysis{std::nullopt, "F major"}));

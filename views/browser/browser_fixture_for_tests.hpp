@@ -21,7 +21,9 @@ struct BrowserFixture {
     BrowserView view;
     Rect pane{0, 0, 208, 600};
 
-    BrowserFixture() { view.analysis = [](const views::ViewModel&, const model::ContentHash&) { return std::nullopt; }; }
+    BrowserFixture() {
+        view.analysis = [](const views::ViewModel&, const model::ContentHash&) { return std::nullopt; };
+    }
 
     studio::ViewModel model() const { return fixture.model(); }
     std::vector<studio::Action> run(std::initializer_list<views::testing::Step> steps) {

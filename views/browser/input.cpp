@@ -41,8 +41,10 @@ void project_pointer(views::BrowserState& state, const views::ViewModel& model, 
     switch (event.kind) {
     case PointerKind::Move: state.hover = under; break;
     case PointerKind::Press:
-        if (under)
-            actions.push_back(Action{Action::GoToPlace{selection_of_row(model.selection, rows[*under], event.clicks >= 2)}});
+        if (under) {
+            const bool open_clip = event.clicks >= 2;
+            actions.push_back(Action{Action::GoToPlace{selection_of_row(model.selection, rows[*under], open_clip)}});
+        }
         break;
     case PointerKind::Leave: state.hover.reset(); break;
     default: break;

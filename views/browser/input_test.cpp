@@ -128,7 +128,8 @@ TEST_F(Browser, ACancelledDragForgetsThePress) {
 }
 
 TEST_F(Browser, TheLoadButtonAndTheLinkActOnAReleaseInsideAfterAPressInside) {
-    EXPECT_THAT(run({move(100, 80), press(100, 80), release(100, 80)}), ActionsAre(Texts{"Command project.import-audio"}));
+    EXPECT_THAT(run({move(100, 80), press(100, 80), release(100, 80)}),
+                ActionsAre(Texts{"Command project.import-audio"}));
     EXPECT_TRUE(view.state.import_button.hovered);
     EXPECT_FALSE(view.state.import_button.pressed);
     EXPECT_TRUE(run({press(100, 80), release(100, 300)}).empty());
@@ -136,7 +137,8 @@ TEST_F(Browser, TheLoadButtonAndTheLinkActOnAReleaseInsideAfterAPressInside) {
     EXPECT_TRUE(run({press(100, 300), release(100, 80)}).empty());
 
     view.library_page = "https://samples.example/library";
-    EXPECT_THAT(run({press(100, 108), release(100, 108)}), ActionsAre(Texts{"OpenPath https://samples.example/library"}));
+    EXPECT_THAT(run({press(100, 108), release(100, 108)}),
+                ActionsAre(Texts{"OpenPath https://samples.example/library"}));
     run({move(100, 108)});
     EXPECT_TRUE(view.state.library_link.hovered);
     run({leave(100, 108)});

@@ -105,7 +105,8 @@ TEST(BrowserRows, TheDetailShowsOnlyWhereTheNameKeepsMoreThanSixtyPixels) {
         {{40, 9, 208, 24}, 10, 89.5f, true}, {{0, 0, 150, 24}, 10, 31.5f, true},
         {{0, 0, 150, 24}, 10, 32, false},    {{0, 0, 60, 24}, 0, 0, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(detail_fits(c.row, c.count, c.detail), c.fits) << c.row.width << " " << c.detail;
+    for (const Case& c : cases)
+        EXPECT_EQ(detail_fits(c.row, c.count, c.detail), c.fits) << c.row.width << " " << c.detail;
 }
 
 TEST(BrowserRows, AnEmptyListSaysWhy) {

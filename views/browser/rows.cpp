@@ -60,7 +60,8 @@ std::vector<views::SampleRow> matching_samples(const model::ProjectRecord& proje
 }
 
 std::string empty_list_text(const views::BrowserState& state, const localization::Localizer& localizer) {
-    if (state.tab == views::BrowserTab::Project) return localization::format_message(localizer, "browser-empty-project");
+    if (state.tab == views::BrowserTab::Project)
+        return localization::format_message(localizer, "browser-empty-project");
     if (model::trim_name(state.search.text))
         return localization::format_message(localizer, "browser-no-match", {{"query", state.search.text}});
     return localization::format_message(localizer, "browser-no-recordings");
