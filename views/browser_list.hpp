@@ -1,6 +1,7 @@
 #pragma once
 // The browser's two lists: the song's tracks with their clips, and the
 // recordings the song plays; the search match and the scroll limit of both.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "model/content_hash.hpp"
 #include "model/object_id.hpp"
+#include "render/measure.hpp"
+#include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"
 
 namespace morvalet::model {
@@ -39,11 +42,27 @@ struct SampleRow {
 
 enum class BrowserTab : std::uint8_t { Samples = 0, Project = 1 };
 
-// What the browser's helpers read of its state; the browser view keeps more.
+// A sample row under the last primary press, where the press went down.
+struct PressedSample {
+    SampleRow row;
+    float x = 0;
+    float y = 0;
+};
+
+// The browser pane's own state, kept as long as the pane. The helpers below
+// read the first three fields; the browser view keeps the rest.
 struct BrowserState {
     BrowserTab tab = BrowserTab::Samples;
     widgets::TextField search;
     float offset = 0;  // the list's scroll, logical px
+    std::optional<std::size_t> hover;            // a row of the shown tab's filtered list
+    std::optional<PressedSample> pressed_sample;
+    bool dragging = false;                       // the press has begun its one sample drag
+    bool search_focused = false;
+    std::vector<render::CaretStop> search_stops;  // of the search text as last drawn
+    std::array<float, 2> tab_widths{0, 0};        // label width + 28, measured when drawing
+    widgets::ButtonState import_button;
+    widgets::ButtonState library_link;
 };
 
 }  // namespace morvalet::views

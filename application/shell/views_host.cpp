@@ -11,6 +11,7 @@
 #include "layout/shown.hpp"
 #include "localization/localizer.hpp"
 #include "views/arrangement/view.hpp"
+#include "views/browser/view.hpp"
 #include "views/dialogs/presence_offer.hpp"
 #include "views/editor_panel/panel.hpp"
 #include "views/inspector/view.hpp"
@@ -99,9 +100,9 @@ std::unique_ptr<views::View> make_view(std::string_view name) {
     if (name == "piano-roll") return std::make_unique<note_editor::NoteEditorView>();
     if (name == "mixer") return std::make_unique<mixer::MixerView>();
     if (name == "inspector") return std::make_unique<inspector::InspectorView>();
+    if (name == "browser") return std::make_unique<browser::BrowserView>();
     if (name == "devices") return std::make_unique<PlaceholderView>("view-devices");
     if (name == "launcher") return std::make_unique<PlaceholderView>("view-launcher");
-    // The browser has no view of its own yet.
     return std::make_unique<PlaceholderView>("view-not-built");
 }
 

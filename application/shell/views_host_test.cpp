@@ -12,6 +12,7 @@
 #include "application/shell/studio_views.hpp"
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
 #include "views/arrangement/view.hpp"
+#include "views/browser/view.hpp"
 #include "views/editor_panel/panel.hpp"
 #include "views/inspector/view.hpp"
 
@@ -144,6 +145,13 @@ TEST(ViewsHost, PanesNameTheirViewsAndUnknownNamesShowNotBuilt) {
         EXPECT_EQ(placeholder->message_id, message);
     }
     EXPECT_NE(dynamic_cast<inspector::InspectorView*>(make_view("inspector").get()), nullptr);
+    // The browser pane of the default layout has its own view.
+    EXPECT_NE(dynamic_cast<browser::BrowserView*>(make_view("browser").get()), nullptr);
+    {
+        Window browsing(1600, 1000);
+        ASSERT_TRUE(browsing.ui.views.contains("browser"));
+        EXPECT_NE(dynamic_cast<browser::BrowserView*>(browsing.ui.views.at("browser").get()), nullptr);
+    }
     // A pane of an unknown view gets one made, and keeps it once hidden.
     Window window(1600, 1000);
     std::get<layout::PaneNode::Split>(window.ui.panes.root.content).children[1].content =
@@ -154,6 +162,22 @@ TEST(ViewsHost, PanesNameTheirViewsAndUnknownNamesShowNotBuilt) {
     set_panel_open(window.ui, window.host, "sequencer", false);
     EXPECT_EQ(window.ui.views.at("sequencer").get(), made);
     EXPECT_TRUE(window.ui.views.contains("editor"));  // made before, never removed
+}
+
+TEST(ViewsHost, TheBrowserShowsTheStudiosAnalysisWithATempoOnlyWhenTrusted) {
+    Window window(1600, 1000);
+    model::ContentHash heard;
+    heard.bytes.fill(7);
+    window.ui.studio->analyses[heard] = studio::DecodedEntry{{}, 120.0, true, "F major"};
+    EXPECT_EQ(browser::analysis_of_studio(window.ui.view_context(0), heard),
+              (browser::SampleAnalysis{120.0, "F major"}));
+    window.ui.studio->analyses[heard].tempo_trusted = false;
+    EXPECT_EQ(browser::analysis_of_studio(window.ui.view_context(0), heard),
+              (browser::SampleAnalysis{std::nullopt, "F major"}));
+    EXPECT_FALSE(browser::analysis_of_studio(window.ui.view_context(0), model::ContentHash{}));
+    studio::ViewModel without_studio = window.ui.view_context(0);
+    without_studio.studio = nullptr;
+    EXPECT_FALSE(browser::analysis_of_studio(without_studio, heard));
 }
 
 TEST(ViewsHost, DraggingTheBrowsersDividerMovesItStopsItAt120AndFarBeyondClosesIt) {

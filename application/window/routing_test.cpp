@@ -7,6 +7,7 @@
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
+#include "views/browser_list.hpp"
 
 namespace routing_test {
 
@@ -148,4 +149,80 @@ TEST(Routing, EscapePutsADraggedDividerBackAndAReleaseKeepsIt) {
         EXPECT_FALSE(routed.views.host.divider_drag);
         EXPECT_TRUE(routed.timeline->pointers.empty()) << "the layout took the press";
     }
+}
+
+namespace routing_test {
+
+// The routed interface with the real arrangement back; `heard` is the first
+// recording the browser lists.
+struct BrowsingInterface : RoutedInterface {
+    morvalet::units::ContentHash heard;
+
+    BrowsingInterface() {
+        ui->views["timeline"] = shell::make_view("timeline");
+        timeline = nullptr;  // the recording view is gone
+        const auto samples = morvalet::browser::song_samples(*ui->studio->song());
+        if (samples.empty()) std::abort();
+        heard = samples.front().hash;
+    }
+    std::size_t clips_playing() const {
+        std::size_t count = 0;
+        const auto& song = *ui->studio->song();
+        for (const auto& [id, clip] : song.clips) {
+            const auto content = song.contents.find(clip.content);
+            if (content != song.contents.end() && content->second.audio() &&
+                content->second.audio()->recording == heard)
+                ++count;
+        }
+        return count;
+    }
+    morvalet::render::Rect browser_box() const {
+        for (const auto& pane : shell::arrange(*ui).panes)
+            if (pane.view == "browser") return pane.rect;
+        std::abort();
+    }
+    void press(float x, float y, std::uint8_t clicks) {
+        views::PointerEvent input;
+        input.kind = views::PointerKind::Press;
+        input.clicks = clicks;
+        input.x = x;
+        input.y = y;
+        pointer_event(*ui, input, 1.0);
+    }
+};
+
+}  // namespace routing_test
+
+TEST(Routing, ASampleDraggedFromTheBrowserLandsWhereTheArrangementOffers) {
+    using namespace routing_test;
+    BrowsingInterface routed;
+    const std::size_t before = routed.clips_playing();
+    const auto browser = routed.browser_box();
+    // The first sample row of the Samples tab, under the search, the tabs,
+    // the load button and the library link.
+    const float row_y = browser.y + 36 + 89 + 12;
+    routed.press(browser.x + 100, row_y, 1);
+    routed.pointer(views::PointerKind::Move, browser.x + 100, row_y + 2);
+    EXPECT_FALSE(routed.ui->sample_preview) << "no drag within 4 px";
+    const auto box = routed.timeline_box();
+    routed.pointer(views::PointerKind::Move, middle_x(box), middle_y(box));
+    ASSERT_TRUE(routed.ui->sample_preview) << "the browser began the drag";
+    EXPECT_EQ(routed.ui->sample_preview->recording, routed.heard);
+    routed.pointer(views::PointerKind::Release, middle_x(box), middle_y(box));
+    EXPECT_FALSE(routed.ui->sample_preview);
+    EXPECT_EQ(routed.clips_playing(), before + 1);
+
+    // A drag let go over the browser itself places nothing.
+    routed.press(browser.x + 100, row_y, 1);
+    routed.pointer(views::PointerKind::Move, browser.x + 100, row_y + 40);
+    ASSERT_TRUE(routed.ui->sample_preview);
+    routed.pointer(views::PointerKind::Release, browser.x + 100, row_y + 40);
+    EXPECT_EQ(routed.clips_playing(), before + 1);
+
+    // A double click places it at the playback cursor.
+    routed.press(browser.x + 100, row_y, 1);
+    routed.pointer(views::PointerKind::Release, browser.x + 100, row_y);
+    routed.press(browser.x + 100, row_y, 2);
+    routed.pointer(views::PointerKind::Release, browser.x + 100, row_y);
+    EXPECT_EQ(routed.clips_playing(), before + 2);
 }
