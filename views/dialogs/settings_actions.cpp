@@ -18,8 +18,6 @@ void push_toggle(views::Actions& actions, SettingChangeKind kind, bool now) {
 
 }  // namespace settings_actions
 
-void close_dialog(views::Actions& actions) { actions.push_back(studio::Action{studio::Action::Overlay{std::nullopt}}); }
-
 void push_change(views::Actions& actions, SettingChangeKind kind, std::uint8_t value) {
     settings_actions::push_argument(actions, "settings.change",
                                     studio::CommandArgument{studio::SettingsChange{static_cast<std::uint8_t>(kind), value, 0}});

@@ -28,6 +28,7 @@ enum class SettingChangeKind : std::uint8_t {
     clear_kept_data = 16,
 };
 
+// Defined beside the dialog frame, which every dialog shares.
 void close_dialog(views::Actions& actions);
 void push_change(views::Actions& actions, SettingChangeKind kind, std::uint8_t value);
 // A step travels as a signed byte: +1, −1, or 0 for back to the start.
