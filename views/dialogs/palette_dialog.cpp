@@ -243,8 +243,9 @@ void PaletteDialog::pointer(const views::ViewModel&, const views::PointerEvent& 
             wheel_remainder = sum - row_height * whole;
             const std::size_t matches = matching_rows().size();
             const std::size_t last_first = matches > rows_shown ? matches - rows_shown : 0;
+            // Limited while still a double: a huge turn must not overflow the index.
             const double wanted = static_cast<double>(first_visible) + static_cast<double>(whole);
-            first_visible = wanted <= 0 ? 0 : std::min(last_first, static_cast<std::size_t>(wanted));
+            first_visible = static_cast<std::size_t>(std::clamp(wanted, 0.0, static_cast<double>(last_first)));
             return;
         }
         case views::PointerKind::Leave: return;

@@ -169,6 +169,8 @@ TEST_F(PaletteTest, TheWheelScrollsWholeRowsWithinTheMatchesAndLeavesTheSelectio
     }
     run({views::testing::wheel(x, y, 0, std::nanf(""))});
     EXPECT_FLOAT_EQ(dialog.wheel_remainder, -14);
+    run({views::testing::wheel(x, y, 0, 3e38f)});  // far past any index
+    EXPECT_EQ(dialog.first_visible, 5u);
     EXPECT_EQ(dialog.selected, 3u);
 }
 
