@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "application/home/themes.hpp"
-#include "application/shell/palette_dialog.hpp"
 #include "application/shell/placeholder_overlays.hpp"
 #include "application/studio/overlay_dialogs.hpp"
 #include "application/studio/studio.hpp"
@@ -24,6 +23,7 @@
 #include "views/dialogs/import_dialog.hpp"
 #include "views/dialogs/note_dialog.hpp"
 #include "views/dialogs/open_project_dialog.hpp"
+#include "views/dialogs/palette_dialog.hpp"
 #include "views/dialogs/shortcuts_dialog.hpp"
 #include "views/dialogs/tempo_dialog.hpp"
 #include "views/dialogs/settings_dialog.hpp"
@@ -145,7 +145,9 @@ studio::InterfacePlace StudioViews::select_everything(const studio::InterfacePla
 
 std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogContents& contents) const {
     if (const auto* palette = std::get_if<studio::CommandPaletteData>(&contents.value))
-        return std::make_unique<PaletteDialog>(*palette);
+        return std::make_unique<dialogs::PaletteDialog>(dialogs::palette_rows(palette->entries), palette->texts);
+    if (const auto* knobs = std::get_if<studio::KnobFinderData>(&contents.value))
+        return std::make_unique<dialogs::PaletteDialog>(knobs->rows, knobs->texts);
     if (const auto* note = std::get_if<studio::NoteDialogData>(&contents.value))
         return std::make_unique<dialogs::NoteDialog>(note->note);
     if (const auto* tempo = std::get_if<studio::TempoDialogData>(&contents.value))

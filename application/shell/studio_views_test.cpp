@@ -21,6 +21,7 @@
 #include "views/dialogs/import_dialog.hpp"
 #include "views/dialogs/note_dialog.hpp"
 #include "views/dialogs/open_project_dialog.hpp"
+#include "views/dialogs/palette_dialog.hpp"
 #include "views/dialogs/shortcuts_dialog.hpp"
 #include "views/dialogs/tempo_dialog.hpp"
 #include "views/dialogs/settings_dialog.hpp"
@@ -159,6 +160,27 @@ TEST(StudioViews, EachDialogIsMadeFromItsContents) {
     EXPECT_TRUE(listed->rows(studio::ViewModel{}).empty());
 
     EXPECT_TRUE(dynamic_cast<dialogs::ShortcutsDialog*>(made({studio::ShortcutsDialogData{}}).get()));
+
+    // The palette and the knob finder are one dialog over their own rows and texts.
+    studio::CommandPaletteData palette{{{"transport.toggle", "Play or stop", "Transport"}},
+                                       {"palette-placeholder", "palette-no-match", "palette-count", "palette-count-more",
+                                        "palette-run"}};
+    auto palette_dialog = made({palette});
+    const auto* commands = dynamic_cast<dialogs::PaletteDialog*>(palette_dialog.get());
+    ASSERT_TRUE(commands);
+    ASSERT_EQ(commands->rows.size(), 1u);
+    EXPECT_EQ(commands->rows[0].command_id, "transport.toggle");
+    EXPECT_FALSE(commands->rows[0].action);
+    EXPECT_EQ(commands->texts, palette.texts);
+    studio::KnobFinderData knobs;
+    knobs.rows.push_back({"Cutoff", "Shown", studio::Action{studio::Action::Command{"x"}}, "device.knob", true});
+    knobs.texts.placeholder = "plugin-knobs-placeholder";
+    auto knob_dialog = made({knobs});
+    const auto* finder = dynamic_cast<dialogs::PaletteDialog*>(knob_dialog.get());
+    ASSERT_TRUE(finder);
+    ASSERT_EQ(finder->rows.size(), 1u);
+    EXPECT_TRUE(finder->rows[0].shown);
+    EXPECT_EQ(finder->texts.placeholder, "plugin-knobs-placeholder");
     EXPECT_TRUE(dynamic_cast<dialogs::SettingsDialog*>(made({studio::SettingsDialogData{}}).get()));
 }
 

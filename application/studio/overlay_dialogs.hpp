@@ -10,7 +10,7 @@
 
 #include "application/studio/crash_reports.hpp"
 #include "application/studio/kept_data.hpp"
-#include "application/studio/plugin_choices.hpp"
+#include "application/studio/palette_row.hpp"
 #include "application/studio/project_import.hpp"
 #include "model/object_id.hpp"
 #include "units/rational.hpp"
@@ -27,7 +27,7 @@ struct PaletteEntry {
 };
 
 // The message ids of a palette's own texts: the field's placeholder, the
-// line shown when nothing matches, the two counts and the run button.
+// line shown when nothing matches, the two counts and the hint beside Enter.
 struct PaletteTexts {
     std::string placeholder;
     std::string no_match;
@@ -92,7 +92,7 @@ struct NoteDialogData {
 // The palette over one plug-in device's knobs.
 struct KnobFinderData {
     model::ObjectId device{};
-    std::vector<KnobChoice> choices;
+    std::vector<PaletteRow> rows;
     PaletteTexts texts;
 };
 

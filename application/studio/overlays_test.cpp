@@ -96,7 +96,7 @@ TEST(OpenOverlay, EachKindIsBuiltFromItsDataOverTheMenu) {
          [](Interface& s) {
              const auto& data = shown_as<KnobFinderData>(s);
              EXPECT_EQ(data.device, (model::ObjectId{1, 77}));
-             EXPECT_TRUE(data.choices.empty());
+             EXPECT_TRUE(data.rows.empty());
              EXPECT_EQ(data.texts.placeholder, "plugin-knobs-placeholder");
              EXPECT_EQ(data.texts.run, "plugin-knobs-run");
          }},

@@ -1,11 +1,12 @@
 #pragma once
 // The plug-ins found on this computer as the views and the import offer
-// them, and the lines of a plug-in device's knob finder.
+// them, and how many knobs a device's face holds.
+#include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "application/studio/action.hpp"
 #include "plugins/catalogue.hpp"
 
 namespace morvalet::studio {
@@ -17,14 +18,6 @@ struct PluginChoice {
     protocol::PluginFormat format = protocol::PluginFormat::clap;
     bool instrument = false;  // it plays notes rather than treating sound
     friend bool operator==(const PluginChoice&, const PluginChoice&) = default;
-};
-
-struct KnobChoice {
-    std::string label;   // the knob's name
-    std::string detail;  // "plugin-knobs-on-face" or "plugin-knobs-off-face", in words
-    Action action;       // the face with this knob shown or hidden
-    std::string id;      // "device.knob"
-    bool shown = false;
 };
 
 // Every plug-in of the entries whose scan found any, sorted stably by the

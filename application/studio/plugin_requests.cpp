@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "application/studio/palette_row.hpp"
 #include "application/studio/plugin_choices.hpp"
 #include "application/studio/studio.hpp"
 #include "model/project.hpp"
@@ -102,8 +103,8 @@ bool Studio::add_import_plugin() {
     return false;
 }
 
-std::vector<KnobChoice> Studio::plugin_knob_choices(model::ObjectId device) const {
-    std::vector<KnobChoice> choices;
+std::vector<PaletteRow> Studio::plugin_knob_choices(model::ObjectId device) const {
+    std::vector<PaletteRow> choices;
     const model::ProjectRecord* shown = song();
     if (!shown) return choices;
     const auto found = shown->devices.find(device);
@@ -121,7 +122,7 @@ std::vector<KnobChoice> Studio::plugin_knob_choices(model::ObjectId device) cons
             if (chosen.size() >= most_face_knobs - 1) chosen.resize(most_face_knobs - 1);
             chosen.push_back(knob.id);
         }
-        choices.push_back(KnobChoice{knob.name, shown_now ? on_face : off_face,
+        choices.push_back(PaletteRow{knob.name, shown_now ? on_face : off_face,
                                      Action{Action::Edit{command::edit::ChooseKnobsShown{device, std::move(chosen)}}},
                                      "device.knob", shown_now});
     }

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "application/studio/palette_row.hpp"
 #include "application/studio/plugin_choices.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
@@ -199,8 +200,8 @@ struct KnobStudio {
             EXPECT_EQ(studio->song()->devices.at(device).face.size(), 3u);
         }
     }
-    std::vector<std::uint32_t> face_after(const KnobChoice& choice) const {
-        return std::get<command::edit::ChooseKnobsShown>(std::get<Action::Edit>(choice.action.value).edit).knobs;
+    std::vector<std::uint32_t> face_after(const PaletteRow& choice) const {
+        return std::get<command::edit::ChooseKnobsShown>(std::get<Action::Edit>(choice.action->value).edit).knobs;
     }
 };
 
@@ -217,10 +218,11 @@ TEST(PluginKnobChoices, TheFaceShowsAtMost24Knobs) {
     for (std::size_t i = 0; i < 30; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(choices[i].shown, i < 24);
-        EXPECT_EQ(choices[i].detail, i < 24 ? "Shown" : "Not shown");
-        EXPECT_EQ(choices[i].id, "device.knob");
+        EXPECT_EQ(choices[i].group, i < 24 ? "Shown" : "Not shown");
+        EXPECT_EQ(choices[i].command_id, "device.knob");
+        ASSERT_TRUE(choices[i].action);
         EXPECT_EQ(choices[i].label, "Knob " + std::to_string(i + 1));
-        EXPECT_EQ(std::get<command::edit::ChooseKnobsShown>(std::get<Action::Edit>(choices[i].action.value).edit).device,
+        EXPECT_EQ(std::get<command::edit::ChooseKnobsShown>(std::get<Action::Edit>(choices[i].action->value).edit).device,
                   s.device);
     }
     // Hiding the first shows the rest of the default face; the 25th takes

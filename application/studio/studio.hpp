@@ -132,7 +132,7 @@ struct DeviceEntry;
 struct AccountViewData;
 struct InstrumentChoice;
 struct PluginChoice;
-struct KnobChoice;
+struct PaletteRow;
 struct ProcessRow;
 struct ProjectRow;
 
@@ -290,8 +290,8 @@ public:
     void add_plugin_device(model::ObjectId track, protocol::PluginFormat format, const std::string& id);
     // Asks the feeder to show the plug-in device's own window.
     void open_plugin_window(model::ObjectId device);
-    // The knob finder's lines for a plug-in device; empty for any other.
-    std::vector<KnobChoice> plugin_knob_choices(model::ObjectId device) const;
+    // The knob finder's rows for a plug-in device; empty for any other.
+    std::vector<PaletteRow> plugin_knob_choices(model::ObjectId device) const;
     // The status bar's rows: the processes, then the standing conditions.
     std::vector<ProcessRow> list_processes() const;
     // A process label in words, instrument numbers given their names.

@@ -315,7 +315,7 @@ palette-count =
     }
 palette-count-more = commands, scroll for more
 palette-move = move
-palette-run = Run
+palette-run = run
 command-group-transport = Transport
 command-group-history = Project
 command-group-project = Project
@@ -1244,7 +1244,7 @@ plugin-knobs-count =
        *[other] knobs
     }
 plugin-knobs-count-more = knobs, scroll for more
-plugin-knobs-run = Show
+plugin-knobs-run = show
 plugin-knobs-on-face = Shown
 plugin-knobs-off-face = Not shown
 plugin-restart = Restart

@@ -40,13 +40,18 @@ float heading_size(const render::Theme& theme) { return theme.text_heading > 0 ?
 
 float physical_pixel(const render::Painter& painter) { return painter.scale > 0 ? 1 / painter.scale : 1; }
 
-void draw_dialog_frame(render::Painter& painter, const render::Theme& theme, render::Rect rect, std::string_view title,
-                       bool close_hovered, bool close_pressed, bool with_footer) {
+void draw_dialog_surface(render::Painter& painter, const render::Theme& theme, render::Rect rect) {
     const float px = physical_pixel(painter);
     widgets::draw_shadow({24, 64, 0.6f}, painter, theme, rect, theme.radius_overlay);
     painter.fill_rect(rect, theme.border_strong, theme.radius_overlay);
     painter.fill_rect({rect.x + px, rect.y + px, rect.width - 2 * px, rect.height - 2 * px}, theme.surface_raised,
                       std::max(0.0f, theme.radius_overlay - px));
+}
+
+void draw_dialog_frame(render::Painter& painter, const render::Theme& theme, render::Rect rect, std::string_view title,
+                       bool close_hovered, bool close_pressed, bool with_footer) {
+    const float px = physical_pixel(painter);
+    draw_dialog_surface(painter, theme, rect);
     painter.draw_text(title, {rect.x + 13, rect.y + 1, rect.width - 49, 39}, render::TextStyle::Display,
                       theme.text_primary, heading_size(theme));
     const render::Rect corner = close_corner(rect);

@@ -31,6 +31,10 @@ render::Rect place_dialog(render::Rect content, float width, float height);
 // The frame's close button at the top right.
 render::Rect close_corner(render::Rect dialog);
 
+// The frame's surface alone: the overlay shadow, the border and the raised
+// fill inside it, for a dialog that draws its own header.
+void draw_dialog_surface(render::Painter& painter, const render::Theme& theme, render::Rect rect);
+
 void draw_dialog_frame(render::Painter& painter, const render::Theme& theme, render::Rect rect, std::string_view title,
                        bool close_hovered, bool close_pressed, bool with_footer);
 

@@ -6,9 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "application/studio/action.hpp"
 #include "application/studio/view_model.hpp"
 #include "render/icons.hpp"
@@ -16,6 +13,7 @@
 #include "render/theme.hpp"
 #include "views/dialogs/dialog_frame.hpp"
 #include "views/dialogs/dialog_scroll.hpp"
+#include "views/dialogs/query_words.hpp"
 
 namespace morvalet::dialogs {
 
@@ -27,28 +25,6 @@ using Item = ShortcutListItem;
 constexpr float heading_height = 28;
 constexpr float row_height = 32;
 constexpr float notice_height = 22;
-
-std::string lower(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(out);
-    return out;
-}
-
-std::vector<std::string> words_of(std::string_view query) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : lower(query)) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-            if (!word.empty()) words.push_back(std::exchange(word, {}));
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) words.push_back(std::move(word));
-    return words;
-}
 
 std::vector<std::string> shortcut_keys(const views::ViewModel& model, std::string_view command) {
     if (model.key_bindings) {
@@ -127,16 +103,14 @@ ShortcutsDialog::ShortcutsDialog(std::vector<studio::PaletteEntry> rows_) : rows
 render::Rect ShortcutsDialog::place(render::Rect content) { return place_dialog(content, 576, 620); }
 
 std::vector<std::size_t> ShortcutsDialog::visible_rows(const views::ViewModel& model) const {
-    const auto words = shortcuts_dialog::words_of(search.text);
+    const auto words = query_words(search.text);
     std::vector<std::size_t> visible;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!words.empty()) {
             std::string text = rows[i].label + " " + rows[i].group + " ";
             const auto keys = shortcuts_dialog::shortcut_keys(model, rows[i].command_id);
             for (std::size_t k = 0; k < keys.size(); ++k) text += (k > 0 ? " " : "") + keys[k];
-            const std::string searched = shortcuts_dialog::lower(text);
-            if (!std::ranges::all_of(words, [&](const std::string& w) { return searched.find(w) != std::string::npos; }))
-                continue;
+            if (!holds_every_word(lower_case(text), words)) continue;
         }
         visible.push_back(i);
     }
