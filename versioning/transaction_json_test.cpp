@@ -239,7 +239,7 @@ TEST(TransactionJson, ASessionsTransactionsReplayFromTheirJsonToTheSameSong) {
     model::ProjectRecord replayed = start;
     for (const Transaction& transaction : session.transactions) {
         const std::string text = written_transaction(transaction);
-        auto read = json::read_document(text, read_transaction);
+        auto read = json::read_document(text, [](json::Reader& reader) { return read_transaction(reader); });
         ASSERT_TRUE(read) << json::describe(read.error()) << "\n" << text;
         EXPECT_EQ(read->id, transaction.id);
         EXPECT_EQ(read->kind, transaction.kind);
