@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -141,6 +142,13 @@ std::expected<Image, std::string> read_png(const std::filesystem::path& path) {
         previous = row;
     }
     return image;
+}
+
+bool looks_like(Rgba pixel, const Color& color) {
+    const float c[] = {color.r, color.g, color.b};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(static_cast<float>(pixel[i]) - c[i] * 255) > 4) return false;
+    return true;
 }
 
 int largest_difference(const Image& a, const Image& b) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "render/geometry.hpp"
+
 namespace morvalet::render::testing {
 
 using Rgba = std::array<std::uint8_t, 4>;
@@ -26,6 +28,10 @@ struct Image {
     }
     std::uint8_t* data_at(std::uint32_t x, std::uint32_t y) { return &pixels[(std::size_t{y} * width + x) * 4]; }
 };
+
+// Within 4 of 255 on each of red, green and blue: a drawn colour after the
+// rasteriser's rounding.
+bool looks_like(Rgba pixel, const Color& color);
 
 std::expected<void, std::string> write_png(const std::filesystem::path& path, const Image& image);
 std::expected<Image, std::string> read_png(const std::filesystem::path& path);

@@ -13,12 +13,7 @@ using namespace views::testing;
 using render::Color;
 using render::testing::Image;
 
-bool looks_like(render::testing::Rgba pixel, Color color) {
-    const float c[] = {color.r, color.g, color.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(static_cast<float>(pixel[i]) - c[i] * 255) > 4) return false;
-    return true;
-}
+using render::testing::looks_like;
 
 struct BrowserPicture : ::testing::Test, BrowserFixture {
     const render::Theme& theme = fixture.base.theme;

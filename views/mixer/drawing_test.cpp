@@ -16,12 +16,7 @@ using namespace views::testing;
 using render::Color;
 using render::testing::Image;
 
-bool looks_like(render::testing::Rgba pixel, Color color) {
-    const float c[] = {color.r, color.g, color.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(static_cast<float>(pixel[i]) - c[i] * 255) > 4) return false;
-    return true;
-}
+using render::testing::looks_like;
 
 // The small song in 800 × 300 (see the input tests): the Keys meters lie at
 // x 47.5 and 51.5, 120 px high from y 152.

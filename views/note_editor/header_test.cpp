@@ -20,12 +20,7 @@ using render::Color;
 using render::testing::Image;
 using render::testing::Rgba;
 
-bool looks_like(Rgba pixel, Color color) {
-    const float c[] = {color.r, color.g, color.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(static_cast<float>(pixel[i]) - c[i] * 255) > 4) return false;
-    return true;
-}
+using render::testing::looks_like;
 
 TEST(NoteEditorHeader, ControlsKeepTheirPlacesFromTheRightEdge) {
     struct Case {

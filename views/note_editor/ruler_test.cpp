@@ -16,12 +16,7 @@ using namespace views::testing;
 using render::Color;
 using render::testing::Rgba;
 
-bool looks_like(Rgba pixel, Color color) {
-    const float c[] = {color.r, color.g, color.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(static_cast<float>(pixel[i]) - c[i] * 255) > 4) return false;
-    return true;
-}
+using render::testing::looks_like;
 
 TEST(NoteEditorRuler, LabelsEveryBarThatSpansThirtyTwoPixels) {
     struct Case {

@@ -19,12 +19,6 @@ inline render::Color at_alpha(render::Color color, float a) {
     return color;
 }
 
-// Within 4 of 255 on each of red, green and blue.
-inline bool looks_like(render::testing::Rgba pixel, render::Color color) {
-    const float c[] = {color.r, color.g, color.b};
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(static_cast<float>(pixel[i]) - c[i] * 255) > 4) return false;
-    return true;
-}
+using render::testing::looks_like;
 
 }  // namespace morvalet::note_editor::test_pixels
