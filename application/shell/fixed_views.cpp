@@ -195,46 +195,4 @@ void TopBarView::hover_changed(bool hovered, views::Actions& actions) {
     if (!hovered) transport::commit_project_name(bar, actions);
 }
 
-render::Rect OfferView::accept_box(render::Rect card) { return {card.right() - 16 - 72, card.bottom() - 40, 72, 26}; }
-render::Rect OfferView::decline_box(render::Rect card) {
-    return {card.right() - 16 - 72 - 8 - 96, card.bottom() - 40, 96, 26};
-}
-
-void OfferView::draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) {
-    const render::Theme& theme = model.theme;
-    const float size = theme.text_body > 0 ? theme.text_body : 13;
-    painter.fill_rect(rect, theme.surface_raised, theme.radius_overlay);
-    painter.draw_text(fixed_views::text_of(model, "offer-discord-title"), {rect.x + 16, rect.y + 10, rect.width - 32, 20},
-                      render::TextStyle::Ui, theme.text_primary, size);
-    const std::string sentence = fixed_views::text_of(model, "offer-discord-sentence");
-    float line_y = rect.y + 32;
-    const float caption = theme.text_caption > 0 ? theme.text_caption : 11;
-    for (const auto& line : render::text::wrap_lines(painter, sentence, render::TextStyle::Ui, caption, rect.width - 32)) {
-        painter.draw_text(line, {rect.x + 16, line_y, rect.width - 32, 16}, render::TextStyle::Ui, theme.text_secondary,
-                          caption);
-        line_y += 16;
-    }
-    const render::Rect accept = accept_box(rect);
-    const render::Rect decline = decline_box(rect);
-    painter.fill_rect(accept, theme.accent, theme.radius_control);
-    painter.fill_rect(decline, theme.surface_hover, theme.radius_control);
-    painter.draw_text(fixed_views::text_of(model, "offer-discord-accept"), {accept.x + 8, accept.y, accept.width - 16, accept.height},
-                      render::TextStyle::Ui, theme.surface_window, size);
-    painter.draw_text(fixed_views::text_of(model, "offer-discord-decline"),
-                      {decline.x + 8, decline.y, decline.width - 16, decline.height}, render::TextStyle::Ui,
-                      theme.text_primary, size);
-}
-
-void OfferView::pointer(const views::ViewModel&, const views::PointerEvent& event, render::Rect rect,
-                        views::Actions& actions) {
-    if (event.kind != views::PointerKind::Release) return;
-    std::optional<std::uint8_t> shown;
-    if (render::Rect::contains(accept_box(rect), event.x, event.y)) shown = 1;
-    if (render::Rect::contains(decline_box(rect), event.x, event.y)) shown = 0;
-    if (!shown) return;
-    // Kind 8: whether the activity shows, which also answers the offer.
-    actions.push_back(studio::Action{studio::Action::CommandWithArgument{
-        "settings.change", studio::CommandArgument{studio::SettingsChange{8, *shown, 0}}}});
-}
-
 }  // namespace morvalet::shell

@@ -1,6 +1,6 @@
 #pragma once
 // The views of the window's fixed bands and of panes whose view is not
-// there: the top bar with the transport, the offer card, and a placeholder
+// there: the top bar with the transport and a placeholder
 // that names what the pane would show.
 #include <string>
 #include <string_view>
@@ -10,10 +10,6 @@
 #include "application/studio/studio_ui.hpp"
 #include "views/transport.hpp"
 #include "widgets/clipboard.hpp"
-
-namespace morvalet::studio {
-struct OfferCard;
-}
 
 namespace morvalet::shell {
 
@@ -59,19 +55,6 @@ public:
 
 private:
     TopBarView& top_bar_;
-};
-
-// The offer card: its title, its sentence and its two answers.
-class OfferView final : public views::View {
-public:
-    void draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) override;
-    // The answers set whether the chat client shows the activity; either
-    // answers the offer.
-    void pointer(const views::ViewModel& model, const views::PointerEvent& event, render::Rect rect,
-                 views::Actions& actions) override;
-    // The answers' boxes inside the card.
-    static render::Rect accept_box(render::Rect card);
-    static render::Rect decline_box(render::Rect card);
 };
 
 }  // namespace morvalet::shell
