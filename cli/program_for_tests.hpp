@@ -41,7 +41,10 @@ inline Ran run(const std::string& program, const std::vector<std::string>& argum
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    for (const auto& e : environment)
+        // The test's runtime folder is private to the test's user: a
+        // stranger keeps its holds under its TMPDIR instead.
+        if (!as_stranger || !e.starts_with("XDG_RUNTIME_DIR=")) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
     int out[2], err[2];
@@ -120,10 +123,12 @@ inline Ran run_on_terminal(const std::string& program, const std::vector<std::st
     return ran;
 }
 
-// The sanitizer settings the test run was given, handed on to children.
+// The sanitizer settings the test run was given, handed on to children,
+// with the test program's runtime folder: a child's holds then go with the
+// program's temporary folder instead of staying in /tmp.
 inline std::vector<std::string> sanitizer_environment() {
     std::vector<std::string> kept;
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "XDG_RUNTIME_DIR"})
         if (const char* value = std::getenv(name)) kept.push_back(std::string(name) + "=" + value);
     return kept;
 }

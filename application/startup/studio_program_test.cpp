@@ -34,10 +34,12 @@ struct Ran {
     int status = -1;
 };
 
-// The sanitizer settings of the test run, handed on to the child.
+// The sanitizer settings of the test run, handed on to the child, with the
+// test program's runtime folder, so the child's holds go with its
+// temporary folder.
 std::vector<std::string> sanitizer_settings() {
     std::vector<std::string> kept;
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "XDG_RUNTIME_DIR"})
         if (const char* value = std::getenv(name)) kept.push_back(std::string(name) + "=" + value);
     return kept;
 }
