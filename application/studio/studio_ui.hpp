@@ -136,6 +136,9 @@ public:
     std::unique_ptr<views::Dialog> dialog;
     std::unique_ptr<StartScreen> start_screen;
     std::vector<std::uint8_t> window_requests;
+    // The window's maximised state, copied in by the window after each
+    // resize and each window request.
+    bool window_maximized = false;
     std::vector<Action> actions;
 
     std::optional<OfferCard> offer;

@@ -143,6 +143,7 @@ struct ViewModel {
     const localization::Localizer* localizer = nullptr;
     ViewSettings settings;
     double clock = 0;  // seconds, steadily increasing
+    bool window_maximized = false;  // as the window last said
     Panels panels;
     AudioState audio;
     MidiInputs midi_inputs;

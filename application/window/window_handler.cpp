@@ -283,6 +283,7 @@ void pointer_moved(WindowHandler& handler, const views::PointerEvent& input) {
             }
             changed = true;
         }
+        ui.window_maximized = handler.window->is_maximized();
     }
     if (handler.scale_in_force() != scale_before) scale_factor_changed(handler);
     if (changed) window_handler::redraw(handler);
@@ -353,6 +354,8 @@ void handle_window_event(WindowHandler& handler, window_shell::WindowEvent event
             using Event = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<Event, Resized>) {
                 if (handler.graphics) handler.graphics->resized(e.size.width, e.size.height);
+                if (handler.studio_ui && handler.window)
+                    handler.studio_ui->window_maximized = handler.window->is_maximized();
                 scale_factor_changed(handler);
                 window_handler::redraw(handler);
             } else if constexpr (std::is_same_v<Event, ScaleFactorChanged>) {

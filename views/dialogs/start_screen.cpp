@@ -88,6 +88,8 @@ StartScreenView::StartScreenView(std::vector<studio::RecentProjectRow> rows, std
 StartScreenData StartScreenView::begin(const views::ViewModel& model) {
     StartScreenData data = read_data(model);
     sync(data);
+    // The maximise button offers to restore while the window is maximised.
+    window_buttons.maximized = model.window_maximized;
     return data;
 }
 
