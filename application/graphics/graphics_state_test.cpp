@@ -124,7 +124,7 @@ TEST(AdapterChoice, OnlySoftwareVulkanRunsWithTheFallbackNamedAndAWarning) {
     testing::JournalFolder journal;
     GpuInstance instance = *make_gpu_instance(Backends{true, false});
     ASSERT_TRUE(instance.vulkan) << instance.vulkan_failure;
-    auto opened = open_device(instance, VK_NULL_HANDLE, "en");
+    auto opened = open_device(instance, nullptr, "en");
     ASSERT_TRUE(opened) << opened.error();
     EXPECT_TRUE(opened->software);
     EXPECT_TRUE(opened->description.ends_with("(Vulkan, Cpu, the software fallback)")) << opened->description;
@@ -139,14 +139,14 @@ TEST(AdapterChoice, NoAdapterGivesTheTranslatedTextWithBothReasons) {
     instance.vulkan_failure = "no Vulkan driver is installed";
     const std::string reason = "no graphics adapter: Vulkan: no Vulkan driver is installed";
     const std::string reasons = reason + "; " + reason;
-    auto english = open_device(instance, VK_NULL_HANDLE, "");
+    auto english = open_device(instance, nullptr, "");
     ASSERT_FALSE(english);
     EXPECT_EQ(english.error(),
               "Morvalet could not find a graphics adapter to draw with. The graphics driver may be missing or too "
               "old: install the latest one for your computer's graphics, then start Morvalet again. (" +
                   reasons + ")");
     EXPECT_TRUE(journal.holds(" E graphics: " + reasons + "\n")) << journal.text();
-    auto german = open_device(instance, VK_NULL_HANDLE, "de");
+    auto german = open_device(instance, nullptr, "de");
     ASSERT_FALSE(german);
     EXPECT_TRUE(german.error().starts_with("Morvalet hat keinen Grafikadapter")) << german.error();
 }
@@ -216,10 +216,12 @@ TEST(GraphicsOpening, FailuresAreKeptAsTheStartUpFailure) {
         GraphicsState state = GraphicsState::start_opening();
         auto outcome = graphics_state_test::poll_past(state, window, {});
         EXPECT_EQ(outcome.kind, PollOutcome::Kind::Failed);
-        EXPECT_EQ(outcome.failure, "no surface: Vulkan is not among the backends allowed");
+        EXPECT_EQ(outcome.failure,
+                  "no surface: Vulkan is not among the backends allowed; the window has no display for OpenGL ES");
         EXPECT_EQ(state.failure(), outcome.failure);
         EXPECT_FALSE(state.opening_under_way());
     }
+    graphics_state_test::ScopedEnvironment backends("MORVALET_GRAPHICS_BACKENDS", "vulkan");
     GraphicsState state = GraphicsState::start_opening();
     auto refused = graphics_state_test::poll_past(state, window, {});  // the window's own maker refuses
     EXPECT_EQ(refused.kind, PollOutcome::Kind::Failed);
