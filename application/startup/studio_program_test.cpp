@@ -232,6 +232,46 @@ TEST(StudioProgram, AMeasuredRunShowsItsWindowAndEndsByItself) {
     EXPECT_FALSE(std::filesystem::exists(home / "h" / "local" / "instance" / "claim"));
 }
 
+TEST(StudioProgram, WithoutVulkanAMeasuredRunDrawsOverOpenGlEs) {
+    const std::string& display = window_shell::testing::PrivateXServer::display();
+    ASSERT_FALSE(display.empty()) << "Xvfb cannot be started";
+    base::testing::TemporaryFolder home;
+    const auto ran = studio_program_test::run_studio_program(
+        {"--home", (home / "h").native(), "--measure"},
+        {"HOME=" + home.path().native(), "DISPLAY=" + display, "VK_ICD_FILENAMES=/nonexistent.json",
+         studio_program_test::driver_leaks_unnamed});
+    if (ran.status == 1 && ran.err.find("no frame was shown within 10 s") != std::string::npos)
+        GTEST_SKIP() << "this machine drew no frame within the measured run's 10 s";
+    ASSERT_EQ(ran.status, 0) << ran.err << ran.out;
+    EXPECT_TRUE(ran.out.starts_with("first frame: ")) << ran.out;
+    EXPECT_NE(ran.out.find("\nframes: "), std::string::npos) << ran.out;
+    const std::string journal = studio_program_test::contents(home / "h" / "journal" / "journal.log");
+    EXPECT_NE(journal.find(" I graphics: llvmpipe"), std::string::npos) << journal;
+    EXPECT_NE(journal.find(" (Gl, Cpu, the software fallback)\n"), std::string::npos) << journal;
+}
+
+TEST(StudioProgram, WithNoBackendToDrawWithTheStartFailsWithBothReasons) {
+    const std::string& display = window_shell::testing::PrivateXServer::display();
+    ASSERT_FALSE(display.empty()) << "Xvfb cannot be started";
+    base::testing::TemporaryFolder home;
+    // No Vulkan driver, and no EGL vendor library either.
+    const auto ran = studio_program_test::run_studio_program(
+        {"--home", (home / "h").native(), "--measure"},
+        {"HOME=" + home.path().native(), "DISPLAY=" + display, "VK_ICD_FILENAMES=/nonexistent.json",
+         "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", studio_program_test::driver_leaks_unnamed});
+    EXPECT_EQ(ran.status, 1);
+    const std::string reason =
+        "no graphics adapter: Vulkan: no Vulkan driver is installed, OpenGL ES: EGL offers no display";
+    // (Other lines, such as the sound library's, may come before it.)
+    EXPECT_NE(ran.err.find("Morvalet could not find a graphics adapter to draw with. The graphics driver may be "
+                           "missing or too old: install the latest one for your computer's graphics, then start "
+                           "Morvalet again. (" +
+                           reason + "; " + reason + ")\n"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.out, "");
+}
+
 TEST(StudioProgram, AWakeUpAfterTheLoopEndedIsDropped) {
     ASSERT_TRUE(window_shell::testing::use_private_display()) << "Xvfb cannot be started";
     auto loop = window_shell::EventLoop::create();
