@@ -49,7 +49,8 @@ private:
 }  // namespace gles_surface
 
 std::expected<std::unique_ptr<Surface>, std::string> make_gles_surface(std::shared_ptr<Device> device) {
-    if (!device || !gles_renderer_name(*device)) return std::unexpected(std::string("the device does not draw with OpenGL ES"));
+    if (!device || !gles_renderer_name(*device))
+        return std::unexpected(std::string("the device does not draw with OpenGL ES"));
     return std::unique_ptr<Surface>(std::make_unique<gles_surface::WindowFramebuffer>(std::move(device)));
 }
 

@@ -89,7 +89,8 @@ std::expected<WindowSurface, std::string> window_surface(const GpuInstance& inst
         else
             refusals.push_back("the window has no display for OpenGL ES");
     }
-    if (surface.vulkan == VK_NULL_HANDLE && !surface.gl) return std::unexpected(fmt::format("{}", fmt::join(refusals, "; ")));
+    if (surface.vulkan == VK_NULL_HANDLE && !surface.gl)
+        return std::unexpected(fmt::format("{}", fmt::join(refusals, "; ")));
     return surface;
 }
 

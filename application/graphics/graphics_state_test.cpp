@@ -153,7 +153,8 @@ bool open_graphics(GraphicsState& state, window_shell::Window& window, const cha
 
 // What the X server shows of the window, as RGBA (the window's visual is
 // 24-bit true colour, read as 32-bit BGRX words).
-render::testing::Image window_pixels(const window_shell::testing::TestClient& client, const window_shell::Window& window) {
+render::testing::Image window_pixels(const window_shell::testing::TestClient& client,
+                                     const window_shell::Window& window) {
     auto id = static_cast<xcb_window_t>(window.native_window());
     auto size = window.inner_size();
     render::testing::Image image(size.width, size.height);
@@ -187,7 +188,8 @@ render::testing::Image shown_frame(const window_shell::testing::TestClient& clie
     for (int tries = 0; tries < 250; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         render::testing::Image now = window_pixels(client, window);
-        bool drawn = std::any_of(now.pixels.begin(), now.pixels.end(), [](std::uint8_t c) { return c != 0 && c != 255; });
+        bool drawn =
+            std::any_of(now.pixels.begin(), now.pixels.end(), [](std::uint8_t c) { return c != 0 && c != 255; });
         if (drawn && now.pixels == last.pixels) return now;
         last = std::move(now);
     }

@@ -644,7 +644,8 @@ GpuResult<std::shared_ptr<Device>> open_gles_window_device(void* x11_display, st
                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(context->display, wanted, nullptr, 0, &count) || count < 1)
-        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, "EGL offers no OpenGL ES 3 configuration for a window"});
+        return std::unexpected(
+            GpuError{GpuError::Kind::NoAdapter, "EGL offers no OpenGL ES 3 configuration for a window"});
     std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
     eglChooseConfig(context->display, wanted, configs.data(), count, &count);
     configs.resize(static_cast<std::size_t>(std::max(count, 0)));
