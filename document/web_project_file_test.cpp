@@ -83,10 +83,14 @@ TEST(WebProjectFile, TheHeaderComesFirstAndNamesAKnownForm) {
     };
     for (const Case& c : cases) EXPECT_EQ(outcome(read(c.members)), c.outcome) << c.members.back().name;
 
-    auto bundle = read({header("1"), {"a.wav", "first"}, {"a.wav", "second"}});
+    const TarMember naming{"morvalet.json",
+                           R"({"format":"morvalet-project","version":1,"samples":[{"id":"a","name":"A","file":"a.wav"}]})"};
+    auto bundle = read({naming, {"a.wav", "first"}, {"notes.txt", "not read"}, {"a.wav", "second"}});
     ASSERT_TRUE(bundle);
-    EXPECT_TRUE(bundle->header.samples.empty());
+    EXPECT_EQ(bundle->header.samples.size(), 1u);
     EXPECT_EQ(bundle->members.at("a.wav"), (std::vector<std::uint8_t>{'s', 'e', 'c', 'o', 'n', 'd'}));
+    // What the project does not read is passed over, not held.
+    EXPECT_FALSE(bundle->members.contains("notes.txt"));
 }
 
 TEST(WebProjectFile, RefusesMoreThanAProjectCanHoldBeforeReadingIt) {
@@ -101,12 +105,13 @@ TEST(WebProjectFile, RefusesMoreThanAProjectCanHoldBeforeReadingIt) {
     const std::string over = declared(most_web_member_bytes - 2);
     archive::MemorySource source(over);
     EXPECT_EQ(outcome(read_web_archive(source)), "The project file is damaged: it holds more than a web studio's project can.");
-    // Exactly at the limit the member is read, and the archive found cut short.
+    // Exactly at the limit the member is passed over, and the archive found
+    // cut short.
     const std::string at = declared(most_web_member_bytes - 3);
     archive::MemorySource at_source(at);
     const auto read_at = read_web_archive(at_source);
     ASSERT_FALSE(read_at);
-    EXPECT_EQ(read_at.error().kind, ProjectFileError::Kind::Damaged);
+    EXPECT_EQ(read_at.error().kind, ProjectFileError::Kind::Unreadable);
     EXPECT_NE(describe(read_at.error()), "The project file is damaged: it holds more than a web studio's project can.");
 }
 
@@ -183,7 +188,7 @@ TEST(WebProjectFile, TheProjectFileReaderTellsItFromAPackedProject) {
     EXPECT_EQ(describe(empty.error()), "The project file holds no project.");
     auto cut = open_with(std::string("\x28\xb5\x2f\xfd\x00\x00\x00\x00", 8), nullptr);
     ASSERT_FALSE(cut);
-    EXPECT_EQ(describe(cut.error()), "The project file could not be read: it ends inside its compressed data.");
+    EXPECT_EQ(describe(cut.error()), "The project file could not be read: the file is damaged: it ends inside its compressed data.");
     EXPECT_EQ(describe(open_with("plain text", nullptr).error()), "This is not a Morvalet project file.");
 }
 
