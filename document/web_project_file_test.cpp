@@ -11,6 +11,7 @@
 #include "base/unique_fd.hpp"
 #include "document/packed_test_support.hpp"
 #include "document/read_project_file.hpp"
+#include "document/unpack_project.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
 #include "versioning/line_of_work.hpp"
@@ -113,6 +114,31 @@ TEST(WebProjectFile, RefusesMoreThanAProjectCanHoldBeforeReadingIt) {
     ASSERT_FALSE(read_at);
     EXPECT_EQ(read_at.error().kind, ProjectFileError::Kind::Unreadable);
     EXPECT_NE(describe(read_at.error()), "The project file is damaged: it holds more than a web studio's project can.");
+}
+
+TEST(WebProjectFile, UnpackingKeepsTheRemarksAndStoresOnlyWhatDecodes) {
+    base::testing::TemporaryFolder folder;
+    const std::string header = R"({"format":"morvalet-project","version":1,"samples":[
+        {"id":"s1","name":"Kick","file":"samples/kick.wav"},{"id":"s2","name":"Gone","file":"samples/gone.wav"},
+        {"id":"s3","name":"Noise","file":"samples/noise.wav"},{"id":"s4","name":"Twice","file":"samples/kick.wav"}]})";
+    const std::string project = R"({"name":"Beat","tempo":90,"beatsPerBar":4,"loop":{"enabled":false,"start":0,"end":0},
+        "metronome":false,"masterVolumeDecibels":0,"tracks":[]})";
+    const std::string noise = "not a recording at all";
+    const std::string file = zstd_frame(tar_of({{"morvalet.json", header},
+                                                {"project.json", project},
+                                                {"samples/kick.wav", wav_bytes()},
+                                                {"samples/noise.wav", noise},
+                                                {"unused.bin", std::string(100000, '\0')}}));
+    std::ofstream(folder / "Beat.morvalet", std::ios::binary) << file;
+
+    auto unpacked = unpack_project_file(folder / "Beat.morvalet", folder / "projects", 5'000);
+    ASSERT_TRUE(unpacked) << unpacked.error();
+    ASSERT_EQ(unpacked->remarks.size(), 2u);
+    EXPECT_EQ(unpacked->remarks[0], "the sample Gone is not in the file");
+    EXPECT_TRUE(unpacked->remarks[1].starts_with("the sample Noise cannot be read: ")) << unpacked->remarks[1];
+    auto store = store::Store::open(unpacked->folder / "objects");
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(std::filesystem::exists(store->chunk_list_path(testing::hash_of(noise))));
 }
 
 TEST(WebProjectFile, StoresTheSamplesAndBuildsTheProject) {
