@@ -261,7 +261,14 @@ void pointer_moved(WindowHandler& handler, const views::PointerEvent& input) {
     if (!handler.studio_ui) return;
     studio::StudioUi& ui = *handler.studio_ui;
     const double scale_before = handler.scale_in_force();
-    pointer_event(ui, input, handler.seconds_since_start());
+    const PointerMarks before = pointer_marks(ui);
+    const bool queued = pointer_event(ui, input, handler.seconds_since_start());
+    // Presses, releases, wheel turns and leaving always reach the
+    // interface; a move draws only while it drags (also inside a dialog,
+    // which keeps its drags to itself) or when it changed what shows, so a
+    // pointer gliding over nothing costs no frame.
+    bool changed = input.kind != views::PointerKind::Move || queued || handler.pointer_held || before.dragging ||
+                   pointer_marks(ui) != before;
     if (handler.window) {
         handler.window->set_cursor(handler.resize_edge ? resize_cursor(*handler.resize_edge)
                                                        : cursor_for(interface_cursor(ui)));
@@ -273,9 +280,11 @@ void pointer_moved(WindowHandler& handler, const views::PointerEvent& input) {
                 case 3: handler.close_requested = true; break;
                 default: break;
             }
+            changed = true;
         }
     }
     if (handler.scale_in_force() != scale_before) scale_factor_changed(handler);
+    if (changed) window_handler::redraw(handler);
 }
 
 void start_window_loop(WindowHandler& handler) {
