@@ -173,6 +173,7 @@ void draw_palette_button(const views::TransportBar& bar, const studio::ViewModel
 
 void transport_draw(views::TransportBar& bar, const studio::ViewModel& model, render::Painter& painter,
                     render::Rect rect) {
+    views::follow_window_frame(bar.window_buttons, model);
     const render::Theme& theme = model.theme;
     refresh_tempo(bar, model);
     sample_load(bar.load, model.transport.audio_open, model.transport.load, model.clock);
@@ -255,8 +256,10 @@ void transport_draw(views::TransportBar& bar, const studio::ViewModel& model, re
     views::window_buttons_draw(bar.window_buttons, model, painter, rect);
 }
 
-views::HoverHelp transport_hover_help(const views::TransportBar& bar, const studio::ViewModel& model,
+views::HoverHelp transport_hover_help(const views::TransportBar& shown, const studio::ViewModel& model,
                                       render::Rect rect, float x, float y) {
+    views::TransportBar bar = shown;
+    views::follow_window_frame(bar.window_buttons, model);
     if (auto help = views::window_buttons_hover_help(bar.window_buttons, model, rect, x, y)) return *help;
     const views::TransportLayout placed = layout(bar, model, model.panels, rect);
     using views::PointerShape;

@@ -320,5 +320,37 @@ TEST_F(TransportBarTest, HoverHelpHasNoRawIds) {
     }
 }
 
+TEST_F(TransportBarTest, TheWindowsFrameDecidesTheButtonsAndTheDragHandle) {
+    struct Case {
+        std::uint32_t mode;
+        std::uint8_t clicks;
+        Texts on_position;
+    };
+    const Case cases[] = {
+        {0, 1, {}},  // the window system's frame: the bar is no handle
+        {1, 1, {"Window 0"}},
+        {2, 1, {"Window 0"}},
+        {2, 2, {"Window 2"}},
+    };
+    for (const Case& c : cases) {
+        fixture.base.window_frame = {c.mode, 30, false};
+        bar = {};
+        const studio::ViewModel model = fixture.model();
+        const TransportLayout l = placed();  // laid out before the bar saw the frame
+        Actions actions;
+        transport::transport_pointer(bar, model, testing::press(mid_x(l.position), mid_y(l.position), c.clicks), rect,
+                                     actions);
+        EXPECT_THAT(actions, ActionsAre(c.on_position)) << c.mode;
+        const TransportLayout followed = placed();
+        EXPECT_EQ(followed.project_menu.x, c.mode == 1 ? 36 : 6) << c.mode;
+        EXPECT_EQ(followed.commands.right(), c.mode == 2 ? 1400 - 132 - 8 : 1400 - 8) << c.mode;
+    }
+    // In mode Own the close button closes; a press on the tempo does not drag the window.
+    fixture.base.window_frame = {2, 0, true};
+    bar = {};
+    EXPECT_THAT(click(window_button_rect(rect, 2)), ActionsAre(Texts{"Window 3"}));
+    EXPECT_TRUE(click(placed().tempo).empty());
+}
+
 }  // namespace transport_bar_test
 }  // namespace morvalet::views

@@ -131,6 +131,7 @@ bool buttons(views::TransportBar& bar, const studio::ViewModel& model, const vie
 bool transport_pointer(views::TransportBar& bar, const studio::ViewModel& model, const views::PointerEvent& event,
                        render::Rect rect, views::Actions& actions) {
     const std::size_t actions_before = actions.size();
+    views::follow_window_frame(bar.window_buttons, model);
     refresh_tempo(bar, model);
     const views::TransportLayout placed = layout(bar, model, model.panels, rect);
 

@@ -49,6 +49,17 @@ struct Panels {
     bool inspector_open = true;
 };
 
+// Who draws the window's frame, as the window handler last saw it: the
+// bars that span the window draw the window buttons in mode 2 (the studio's
+// own frame), keep `left_inset` clear in mode 1 (a client-side title bar)
+// and leave the frame to the window system in mode 0.
+struct WindowFrame {
+    std::uint32_t buttons_mode = 0;
+    float left_inset = 0;  // logical px
+    bool maximized = false;
+    friend bool operator==(const WindowFrame&, const WindowFrame&) = default;
+};
+
 // What the transport bar reads besides the song and the playhead.
 struct TransportReadings {
     std::optional<std::string> undo_label;  // localised name of the edit undo would take back
@@ -158,6 +169,7 @@ struct ViewModel {
     Panels panels;
     AudioState audio;
     TransportReadings transport;
+    WindowFrame window_frame;
     MidiInputs midi_inputs;
     std::optional<std::string> last_edit;
     std::vector<ProcessLine> processes;
