@@ -136,9 +136,6 @@ public:
     std::unique_ptr<views::Dialog> dialog;
     std::unique_ptr<StartScreen> start_screen;
     std::vector<std::uint8_t> window_requests;
-    // The window's maximised state, copied in by the window after each
-    // resize and each window request.
-    bool window_maximized = false;
     std::vector<Action> actions;
 
     std::optional<OfferCard> offer;
@@ -148,6 +145,11 @@ public:
     float interface_scale = 1.0f;
     Readings readings;
     render::Rect window;  // the window's rectangle, logical px
+    WindowFrame window_frame;  // kept up to date by the window handler
+    // The key caps of the studio's bindings the views show, made by the
+    // view state's gathering on first use (the bindings' own module lies
+    // above this one) and lent to every view model after.
+    mutable std::unique_ptr<const ShortcutLabels> shortcut_labels;
 
 private:
     void perform(Action& action);

@@ -258,6 +258,19 @@ void scale_factor_changed(WindowHandler& handler) {
     if (ui.studio->window_services) ui.studio->window_services->build_views(ui);
 }
 
+// The bars that span the window draw the window buttons only when nobody
+// else draws a frame; a client-side title bar keeps its inset.
+void follow_window_frame(WindowHandler& handler) {
+    if (!handler.window || !handler.studio_ui) return;
+    const window_shell::WindowFrame frame = handler.window->frame();
+    studio::WindowFrame shown;
+    using Kind = window_shell::WindowFrame::Kind;
+    shown.buttons_mode = frame.kind == Kind::None ? 2u : frame.kind == Kind::ClientTitleBar ? 1u : 0u;
+    shown.left_inset = static_cast<float>(frame.left_inset);
+    shown.maximized = handler.window->is_maximized();
+    handler.studio_ui->window_frame = shown;
+}
+
 void pointer_moved(WindowHandler& handler, const views::PointerEvent& input) {
     if (!handler.studio_ui) return;
     studio::StudioUi& ui = *handler.studio_ui;
@@ -283,7 +296,7 @@ void pointer_moved(WindowHandler& handler, const views::PointerEvent& input) {
             }
             changed = true;
         }
-        ui.window_maximized = handler.window->is_maximized();
+        follow_window_frame(handler);
     }
     if (handler.scale_in_force() != scale_before) scale_factor_changed(handler);
     if (changed) window_handler::redraw(handler);
@@ -342,6 +355,7 @@ void start_window_loop(WindowHandler& handler) {
     s.set_wake_up([waker] { application::notify_window_loop(waker); });
 
     handler.studio_ui = std::move(ui);
+    follow_window_frame(handler);
     scale_factor_changed(handler);
     poll_graphics(handler);
 }
@@ -354,8 +368,7 @@ void handle_window_event(WindowHandler& handler, window_shell::WindowEvent event
             using Event = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<Event, Resized>) {
                 if (handler.graphics) handler.graphics->resized(e.size.width, e.size.height);
-                if (handler.studio_ui && handler.window)
-                    handler.studio_ui->window_maximized = handler.window->is_maximized();
+                follow_window_frame(handler);
                 scale_factor_changed(handler);
                 window_handler::redraw(handler);
             } else if constexpr (std::is_same_v<Event, ScaleFactorChanged>) {

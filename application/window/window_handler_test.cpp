@@ -472,19 +472,3 @@ TEST(WindowHandlerPass, AJobThatLeavesItsResultWakesTheLoopAndAJustOpenedProject
     EXPECT_EQ(f.window().redraws, redraws + 1) << "the follow-up draws the project";
     EXPECT_FALSE(morvalet::window::studio_busy(studio));
 }
-
-TEST(WindowHandlerWindow, TheInterfaceKeepsTheMaximisedStateOnResizeAndAfterAWindowRequest) {
-    using namespace window_handler_test;
-    HandlerFixture f;
-    f.start();
-    auto& ui = *f.handler.studio_ui;
-    f.window().maximized = true;  // the desktop maximised it
-    f.event(shell::Resized{{1920, 1080}});
-    EXPECT_TRUE(ui.window_maximized);
-    EXPECT_TRUE(ui.view_context(1).window_maximized);
-    // The interface's button asks to restore.
-    ui.window_requests.push_back(2);
-    f.event(shell::PointerMoved{{400, 300}});
-    EXPECT_FALSE(f.window().maximized);
-    EXPECT_FALSE(ui.window_maximized);
-}

@@ -88,8 +88,7 @@ StartScreenView::StartScreenView(std::vector<studio::RecentProjectRow> rows, std
 StartScreenData StartScreenView::begin(const views::ViewModel& model) {
     StartScreenData data = read_data(model);
     sync(data);
-    // The maximise button offers to restore while the window is maximised.
-    window_buttons.maximized = model.window_maximized;
+    views::follow_window_frame(window_buttons, model);
     return data;
 }
 
