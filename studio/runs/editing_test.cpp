@@ -46,8 +46,7 @@ TEST(Editing, AClipDraggedAlongTheArrangementMovesAndOneUndoBringsItBack) {
     // Off the clip, so its hover shows as it did before.
     studio->move(empty_lane);
     studio->key("ctrl+z");
-    const auto back = studio->wait_until(
-        [&](const auto& now) { return morvalet::scripted::changed_pixels(*before, now, arrangement) < 200; });
+    const auto back = studio->wait_for_return(*before, arrangement, 200);
     EXPECT_TRUE(back) << "one undo did not bring the clip back; " << studio->keep("clip-undo", &*before);
     EXPECT_EQ(studio->stop(), 0) << studio->errors();
 }
@@ -64,8 +63,7 @@ TEST(Editing, EscapeDuringATempoDragLeavesTheTempoAsItWas) {
     studio->key("Escape");
     studio->release({tempo.x, tempo.y + 60});
     studio->move(browser);
-    const auto kept = studio->wait_until(
-        [&](const auto& now) { return morvalet::scripted::changed_pixels(*before, now, tempo_box) == 0; });
+    const auto kept = studio->wait_for_return(*before, tempo_box);
     EXPECT_TRUE(kept) << "the tempo did not go back; " << studio->keep("tempo-escape", &*before);
     // Nothing of the drag is left to undo: the undo takes back the
     // project's own last edit.
@@ -107,8 +105,7 @@ TEST(Editing, ATrackNameTypedAndLeftByAClickElsewhereOrTabRenamesTheTrack) {
             << studio->keep(std::string("rename-left-") + route.route, &*before);
         // The rename is one edit: one undo gives the old name back.
         studio->key("ctrl+z");
-        const auto back = studio->wait_until(
-            [&](const auto& now) { return morvalet::scripted::changed_pixels(*before, now, headers) < 20; });
+        const auto back = studio->wait_for_return(*before, headers, 20);
         EXPECT_TRUE(back) << "the undo did not give the name back; " << studio->keep(std::string("rename-undo-") + route.route, &*before);
     }
     EXPECT_EQ(studio->stop(), 0) << studio->errors();
