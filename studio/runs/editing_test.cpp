@@ -23,23 +23,34 @@ constexpr Point browser{90, 300};
 // The third track's row, which the project's last edit added.
 constexpr Box third_track{180, 175, 900, 60};
 
-std::unique_ptr<ScriptedStudio> started() {
+// A started studio and its first settled picture; none, with the test
+// failed, when either is missing.
+struct Started {
+    std::unique_ptr<ScriptedStudio> studio;
+    morvalet::scripted::Image shown;
+};
+std::optional<Started> started() {
     auto studio = ScriptedStudio::start();
     if (!studio) {
         ADD_FAILURE() << studio.error();
-        return nullptr;
+        return std::nullopt;
     }
-    return std::move(*studio);
+    auto shown = (*studio)->wait_for_quiet();
+    if (!shown) {
+        ADD_FAILURE() << "the first frames did not settle";
+        return std::nullopt;
+    }
+    return Started{std::move(*studio), std::move(*shown)};
 }
 
 }  // namespace editing_test
 
 TEST(Editing, AClipDraggedAlongTheArrangementMovesAndOneUndoBringsItBack) {
     using namespace editing_test;
-    auto studio = started();
-    ASSERT_TRUE(studio);
-    const auto before = studio->wait_for_quiet();
-    ASSERT_TRUE(before);
+    auto run = started();
+    ASSERT_TRUE(run);
+    auto& studio = run->studio;
+    const auto before = std::optional(run->shown);
     studio->drag(chords_clip, {chords_clip.x + 176, chords_clip.y}, 16);
     const auto moved = studio->wait_for_change(*before, arrangement, 2000);
     ASSERT_TRUE(moved) << "the clip did not move; " << studio->keep("clip-move", &*before);
@@ -53,10 +64,10 @@ TEST(Editing, AClipDraggedAlongTheArrangementMovesAndOneUndoBringsItBack) {
 
 TEST(Editing, EscapeDuringATempoDragLeavesTheTempoAsItWas) {
     using namespace editing_test;
-    auto studio = started();
-    ASSERT_TRUE(studio);
-    const auto before = studio->wait_for_quiet();
-    ASSERT_TRUE(before);
+    auto run = started();
+    ASSERT_TRUE(run);
+    auto& studio = run->studio;
+    const auto before = std::optional(run->shown);
     studio->drag(tempo, {tempo.x, tempo.y + 60}, 12, false);
     const auto dragged = studio->wait_for_change(*before, tempo_box);
     ASSERT_TRUE(dragged) << "the drag did not change the tempo; " << studio->keep("tempo-drag", &*before);
@@ -78,11 +89,11 @@ TEST(Editing, EscapeDuringATempoDragLeavesTheTempoAsItWas) {
 
 TEST(Editing, ATrackNameTypedAndLeftByAClickElsewhereOrTabRenamesTheTrack) {
     using namespace editing_test;
-    auto studio = started();
-    ASSERT_TRUE(studio);
+    auto run = started();
+    ASSERT_TRUE(run);
+    auto& studio = run->studio;
     // The track selected first, so that only its name differs later.
-    const auto shown = studio->wait_for_quiet();
-    ASSERT_TRUE(shown);
+    const auto shown = std::optional(run->shown);
     studio->click(drums_name);
     studio->move(empty_lane);
     ASSERT_TRUE(studio->wait_for_change(*shown, headers)) << studio->keep("rename-select", &*shown);
