@@ -149,6 +149,11 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     played.loop_enabled = false;
     auto state = routing::build_engine_state(plan::compile(played, resources), render_rate,
                                              render_block);
+    // Everything the master puts out is this many frames late (plug-ins'
+    // blocks, look-ahead): the engine is run that much longer and its first
+    // frames are dropped, so frame 0 of the file is the range's start and the
+    // end is not cut short.
+    const auto latency = static_cast<std::uint64_t>(std::max<std::int64_t>(state->routing.total_latency, 0));
     (void)engine::apply_message(*engine, engine::message::InstallState{std::move(state)});
 
     units::Rational from, to;
@@ -182,7 +187,9 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
 
     (void)engine::apply_message(*engine, engine::message::Play{from.parts()});
 
+    // `rendered` counts frames of the file; the engine runs `latency` ahead.
     std::uint64_t rendered = 0;
+    std::uint64_t dropped = 0;
     std::uint64_t audible_end = 0;
     std::uint64_t next_progress = progress_interval;
     while (rendered < total) {
@@ -190,16 +197,21 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
             (void)engine::apply_message(*engine, engine::message::Stop{});
             return std::unexpected(exporting::ExportError::cancelled());
         }
-        const std::uint64_t n = std::min(render_block, total - rendered);
+        const std::uint64_t n = std::min(render_block, total + (latency - dropped) - rendered);
         std::span<float> left(scratch_left.data(), n), right(scratch_right.data(), n);
         if (auto done = engine::process_block(*engine, left, right); !done)
             return std::unexpected(exporting::ExportError::render(engine::describe(done.error())));
-        std::copy(left.begin(), left.end(), out.left.begin() + static_cast<std::ptrdiff_t>(rendered));
-        std::copy(right.begin(), right.end(),
+        const std::uint64_t skip = std::min(n, latency - dropped);
+        dropped += skip;
+        const std::uint64_t kept = n - skip;
+        std::copy(left.begin() + static_cast<std::ptrdiff_t>(skip), left.end(),
+                  out.left.begin() + static_cast<std::ptrdiff_t>(rendered));
+        std::copy(right.begin() + static_cast<std::ptrdiff_t>(skip), right.end(),
                   out.right.begin() + static_cast<std::ptrdiff_t>(rendered));
-        for (std::uint64_t i = 0; i < n; ++i)
-            if (frame_level(left[i], right[i]) > audible_level) audible_end = rendered + i + 1;
-        rendered += n;
+        for (std::uint64_t i = 0; i < kept; ++i)
+            if (frame_level(left[skip + i], right[skip + i]) > audible_level) audible_end = rendered + i + 1;
+        rendered += kept;
+        if (kept == 0) continue;
         if (rendered >= next_progress) {
             while (next_progress <= rendered) next_progress += progress_interval;
             const double fraction = std::min(

@@ -2,7 +2,9 @@
 // Turning one song into two channels of audio without an audio device: an
 // engine of its own at 48000 Hz in blocks of 1024 frames, fed a plan compiled
 // from the song, run as fast as the machine allows, with the sound left to
-// ring out after the song's end. Runs on the export thread only.
+// ring out after the song's end. The song's output latency is taken out, so
+// frame 0 of the result is the start of the range. Runs on the export
+// thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
