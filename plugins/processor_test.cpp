@@ -52,9 +52,10 @@ public:
         info->sidechain = sidechain;
         info->latency = 16;
         info->parameters = {{9, "Gain", "", -60.0, 6.0, 0.0, false, true, false},
-                            {2, "Tone", "", 0.0, 1.0, 0.5, false, true, false}};
-        info->values = {0.0, 0.5};
-        info->lookup = {{2, 1}, {9, 0}};
+                            {2, "Tone", "", 0.0, 1.0, 0.5, false, true, false},
+                            {4, "Meter", "", 0.0, 1.0, 0.0, false, false, true}};
+        info->values = {0.0, 0.5, 0.0};
+        info->lookup = {{2, 1}, {4, 2}, {9, 0}};
         loaded = info;
         words::store(w(), words::state, words::serving);
         processor = std::make_unique<PluginProcessor>(shared, loaded, patience);
@@ -210,6 +211,7 @@ TEST(PluginProcessor, SetsParameters) {
         {2, KernelValue::of_number(INFINITY), false, false},
         {2, KernelValue::of_choice(0), false, false},
         {2, KernelValue::of_number(1.0), true, true},
+        {4, KernelValue::of_number(0.5), false, false},  // hidden: the plug-in's own
     };
     for (const Case& c : cases) {
         EXPECT_EQ(f.processor->set_parameter(c.id, c.value), c.taken) << c.id << " " << c.value.number;
