@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
+
+#include <fmt/format.h>
 
 #include "document/io_error.hpp"
 #include "engine/block.hpp"
@@ -17,6 +20,7 @@
 #include "playback/plan/compile.hpp"
 #include "playback/plan/keys.hpp"
 #include "plugins/processor.hpp"
+#include "plugins/protocol/region_words.hpp"
 
 namespace morvalet::offline {
 
@@ -77,6 +81,42 @@ std::optional<model::ObjectId> loudest_track(engine::Engine& engine,
     if (!loudest) return std::nullopt;
     for (const auto& [id, track] : song.tracks)
         if (plan::track_key(id) == loudest->track) return id;
+    return std::nullopt;
+}
+
+std::string file_time(std::uint64_t frame) {
+    const std::uint64_t seconds = frame / render_rate;
+    return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
+}
+
+// A plug-in whose host ended, or that let a block go by unprocessed, would
+// leave its input unprocessed in the file from there on: the render fails
+// instead, naming it and the time of the file where it stopped. A late host
+// is stopped at once, so no later block waits for it.
+std::optional<exporting::ExportError> plugin_failure(const std::vector<StartedPlugin>& plugins,
+                                                     const model::ProjectRecord& song, std::uint64_t at_frame) {
+    namespace words = bridge::region_words;
+    for (const StartedPlugin& plugin : plugins) {
+        const std::uint64_t* region = plugin.bridge->shared()->region.words();
+        const bool late = words::load(region, words::late_blocks) > 0;
+        if (!late && words::load(region, words::state) == words::serving) continue;
+        plugin.bridge->stop_host();
+        // The reply reader stops the region before it learns how the host
+        // ended; the end text follows within moments.
+        std::optional<std::string> end = plugin.bridge->status();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!late && !end && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            end = plugin.bridge->status();
+        }
+        const std::string reason = late ? std::string("The plugin did not answer in time.")
+                                        : end.value_or("The plugin stopped.");
+        const auto device = song.devices.find(plugin.device);
+        const std::string name =
+            device != song.devices.end() && device->second.plugin ? device->second.plugin->name : std::string();
+        return exporting::ExportError::render(
+            fmt::format("the plugin \u201c{}\u201d stopped at {}: {}", name, file_time(at_frame), reason));
+    }
     return std::nullopt;
 }
 
@@ -201,6 +241,7 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
         std::span<float> left(scratch_left.data(), n), right(scratch_right.data(), n);
         if (auto done = engine::process_block(*engine, left, right); !done)
             return std::unexpected(exporting::ExportError::render(engine::describe(done.error())));
+        if (auto failed = plugin_failure(resources.plugins, song, rendered)) return std::unexpected(std::move(*failed));
         const std::uint64_t skip = std::min(n, latency - dropped);
         dropped += skip;
         const std::uint64_t kept = n - skip;
