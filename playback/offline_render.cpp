@@ -97,20 +97,22 @@ std::optional<exporting::ExportError> plugin_failure(const std::vector<StartedPl
                                                      const model::ProjectRecord& song, std::uint64_t at_frame) {
     namespace words = bridge::region_words;
     for (const StartedPlugin& plugin : plugins) {
-        const std::uint64_t* region = plugin.bridge->shared()->region.words();
+        std::uint64_t* region = plugin.bridge->shared()->region.words();
         const bool late = words::load(region, words::late_blocks) > 0;
-        if (!late && words::load(region, words::state) == words::serving) continue;
-        plugin.bridge->stop_host();
-        // The reply reader stops the region before it learns how the host
-        // ended; the end text follows within moments.
+        const bool ended = words::load(region, words::state) != words::serving;
+        if (!late && !ended) continue;
+        // A host that ended makes the block it owed late too: how it ended is
+        // the reason then. The reply reader stops the region before it learns
+        // that, and the end text follows within moments.
         std::optional<std::string> end = plugin.bridge->status();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (!late && !end && std::chrono::steady_clock::now() < until) {
+        while (ended && !end && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             end = plugin.bridge->status();
         }
-        const std::string reason = late ? std::string("The plugin did not answer in time.")
-                                        : end.value_or("The plugin stopped.");
+        if (!ended) plugin.bridge->stop_host();
+        const std::string reason =
+            end ? *end : ended ? std::string("The plugin stopped.") : std::string("The plugin did not answer in time.");
         const auto device = song.devices.find(plugin.device);
         const std::string name =
             device != song.devices.end() && device->second.plugin ? device->second.plugin->name : std::string();

@@ -91,7 +91,8 @@ struct Rendered {
 // `progress_start` and `progress_span` are fractions of the whole export.
 // Fails as Cancelled when asked to stop, Incomplete when a plug-in cannot be
 // started, Write ("TooLong") when the song is longer than its file can be,
-// and Render when the engine or the memory for the song fails.
+// and Render when the engine or the memory for the song fails, or when a
+// plug-in's host ends or lets a block go by while the song plays.
 base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs,
                                                       const model::ProjectRecord& song,
                                                       double progress_start, double progress_span);
