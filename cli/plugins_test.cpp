@@ -264,6 +264,36 @@ TEST_F(Plugins, ASongWhosePluginIsNotInstalledWritesNoFile) {
     EXPECT_TRUE(fs::exists(home() / "cache" / "plugins.json"));
 }
 
+// A plug-in file the loader refuses (a library it needs is missing) makes
+// the render say why; once the library is put beside it, the unchanged
+// file is scanned again and plays. The folder, given relative to where the
+// program runs, is kept as an absolute path.
+TEST_F(Plugins, AFileThatFailedToLoadSaysWhyAndLoadsOnceMended) {
+    const fs::path folder = work_.path() / "mended";
+    fs::create_directories(folder);
+    fs::copy_file(MORVALET_TEST_CLAP_NEEDS_LIBRARY, folder / "test-gain-needs-library.clap");
+    const std::string relative = fs::relative(folder, fs::current_path()).string();
+    ASSERT_FALSE(relative.starts_with("/")) << relative;
+    const std::vector<std::string> arguments{"render", fixture("Clap").string(), output("Song.wav").string(),
+                                             "--plugins", relative};
+
+    const auto refused = cli(arguments);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.starts_with("not rendered: Incomplete(\"the plugin \u201cTest Gain\u201d cannot be "
+                                        "played into the file: test-gain-needs-library.clap could not be used: "
+                                        "The file could not be loaded: "))
+        << refused.err;
+    EXPECT_NE(refused.err.find("libmorvalet-test-dependency.so"), std::string::npos) << refused.err;
+    const std::string catalogue = read_text(home() / "cache" / "plugins.json");
+    EXPECT_NE(catalogue.find('"' + (folder / "test-gain-needs-library.clap").string() + '"'), std::string::npos)
+        << catalogue;
+
+    fs::copy_file(MORVALET_TEST_CLAP_DEPENDENCY, folder / fs::path(MORVALET_TEST_CLAP_DEPENDENCY).filename());
+    const auto mended = cli(arguments);
+    EXPECT_EQ(mended.status, 0) << mended.err;
+    EXPECT_TRUE(fs::exists(output("Song.wav")));
+}
+
 TEST_F(Plugins, TheBenchmarkAddsTheGainToEachTrackOfItsSongs) {
     // The made songs in small sizes, run here with the host named.
     ::setenv("MORVALET_PLUGIN_HOST", MORVALET_PLUGIN_HOST_PROGRAM, 1);

@@ -66,10 +66,24 @@ ScanOutcome first_answer(std::string_view text) {
 
 }  // namespace
 
+bool outcome_about_the_host(const ScanOutcome& outcome) {
+    const auto* failed = std::get_if<ScanOutcome::Failed>(&outcome.value);
+    return failed && (failed->reason == host_not_started || failed->reason == host_not_reached ||
+                      failed->reason == host_not_watched);
+}
+
+bool worth_scanning_again(const ScanOutcome& outcome) {
+    const auto* failed = std::get_if<ScanOutcome::Failed>(&outcome.value);
+    if (!failed) return false;
+    const std::string_view reason = failed->reason;
+    return outcome_about_the_host(outcome) || reason.starts_with(protocol::clap_load_failure) ||
+           reason.starts_with(protocol::vst3_load_failure) || reason.starts_with(crashed_while_read);
+}
+
 ScanOutcome scan_file(const std::string& host_program, const std::string& plugin_path,
                       std::chrono::nanoseconds limit) {
     auto started = process::Child::start({host_program, {"scan", plugin_path}, process::Input::null_device, true, true});
-    if (!started) return ScanOutcome::failed("The plugin host could not be started.");
+    if (!started) return ScanOutcome::failed(std::string(host_not_started));
     process::Child child = std::move(*started);
 
     auto lines = std::make_shared<bridge::OutputLines>();
@@ -79,7 +93,7 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
     base::UniqueFd output_stream = child.take_output();
     if (!output_stream) {
         (void)child.kill();
-        return ScanOutcome::failed("The plugin host could not be reached.");
+        return ScanOutcome::failed(std::string(host_not_reached));
     }
     auto output = std::make_shared<CollectedOutput>();
     try {
@@ -88,7 +102,7 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
         // Without a reader the answer cannot be had; the host still has to go.
         (void)child.kill();
         (void)child.wait();
-        return ScanOutcome::failed("The plugin host could not be reached.");
+        return ScanOutcome::failed(std::string(host_not_reached));
     }
 
     const auto start = Clock::now();
@@ -96,7 +110,7 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
     process::ExitStatus end;
     for (;;) {
         auto ended = child.try_wait();
-        if (!ended) return ScanOutcome::failed("The plugin host could not be watched.");
+        if (!ended) return ScanOutcome::failed(std::string(host_not_watched));
         if (ended->has_value()) {
             end = **ended;
             break;
@@ -126,8 +140,8 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
         const std::string reason =
             signalled ? std::string("the system stopped its process") : fmt::format("its process ended with code {}", end.value);
         record_host_end(scan_description(plugin_path), reason, *lines);
-        return ScanOutcome::failed(signalled ? std::string("The plugin crashed while being read.")
-                                             : fmt::format("The plugin crashed while being read (its process ended with code {}).",
+        return ScanOutcome::failed(signalled ? fmt::format("{}.", crashed_while_read)
+                                             : fmt::format("{} (its process ended with code {}).", crashed_while_read,
                                                            end.value));
     }
     return first_answer(text);

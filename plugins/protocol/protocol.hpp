@@ -74,6 +74,12 @@ struct ScanOutcome {
     friend bool operator==(const ScanOutcome&, const ScanOutcome&) = default;
 };
 
+// How the scan answer begins when the host's dynamic loader refused the
+// file (a library it needs is missing, a symbol unresolved): a CLAP file,
+// a VST3 bundle's library.
+inline constexpr std::string_view clap_load_failure = "The file could not be loaded: ";
+inline constexpr std::string_view vst3_load_failure = "The plugin file could not be loaded: ";
+
 struct Request {
     struct Load {
         PluginFormat format = PluginFormat::clap;

@@ -5,7 +5,8 @@
 // (MORVALET_TEST_EFFECTS): a delay that reports its 480 frames of latency,
 // an envelope follower, a gain that crashes and one that hangs at the block
 // MORVALET_TEST_FAULT_BLOCK names (counted from 0, default 40), and a gain
-// with a read-only meter.
+// with a read-only meter. MORVALET_TEST_NEEDS_LIBRARY makes the module
+// that needs a library of its own.
 //
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the entry appends a line
 // there for every init and deinit, so a test sees them paired.
@@ -18,6 +19,10 @@
 
 #include "plugins/host/clap_interface.h"
 #include "plugins/host/test_plugins/envelope.hpp"
+
+#ifdef MORVALET_TEST_NEEDS_LIBRARY
+extern "C" int morvalet_test_dependency();
+#endif
 
 namespace {
 
@@ -464,6 +469,9 @@ const clap_plugin_factory_t factory = {plugin_count, plugin_descriptor, create_p
 
 bool entry_init(const char* path) {
     note("init", path);
+#ifdef MORVALET_TEST_NEEDS_LIBRARY
+    if (morvalet_test_dependency() != 1) return false;
+#endif
 #ifdef MORVALET_TEST_INIT_REFUSED
     return false;
 #else
