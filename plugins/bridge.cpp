@@ -291,6 +291,10 @@ BridgeResult<std::shared_ptr<Bridge>> Bridge::start(const BridgeLaunch& launch) 
 
 BridgeResult<protocol::Reply> Bridge::exchange(const protocol::Request& request, std::chrono::nanoseconds limit) {
     auto line = protocol::write_request(request);
+    // Not sent, so nothing is owed: the ask fails at once and is not counted
+    // as one whose answer may still come.
+    if (!line && line.error().kind == protocol::ProtocolError::Kind::not_finite)
+        return base::fail(error("The plugin was asked about a number that is not finite."));
     if (!line || !input_ || !write_to_host(input_.get(), *line)) return base::fail(error(std::string(not_running)));
     const auto deadline = Clock::now() + limit;
     for (;;) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include <fmt/format.h>
@@ -159,6 +160,22 @@ TEST(Bridge, AReplyThatCameTooLateAnswersNoLaterAsk) {
     const auto loaded = bridge->load_state(std::vector<std::uint8_t>{1}, 10s);
     ASSERT_FALSE(loaded);
     EXPECT_EQ(describe(loaded.error()), "The state was refused.");
+}
+
+// A request holding a number that is not finite is not sent: the ask fails
+// at once, and the next one gets its own answer, not a stray one.
+TEST(Bridge, AnAskWithANumberThatIsNotFiniteFailsAtOnceAndTheNextIsAnswered) {
+    auto bridge = started("normal");
+    ASSERT_TRUE(bridge);
+    const auto start = Clock::now();
+    const auto refused = bridge->knob_texts(9, {0.5, std::numeric_limits<double>::quiet_NaN()}, 10s);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(describe(refused.error()), "The plugin was asked about a number that is not finite.");
+    EXPECT_LT(Clock::now() - start, 5s) << "not waited for";
+    const auto texts = bridge->knob_texts(9, {0.5}, 10s);
+    ASSERT_TRUE(texts) << describe(texts.error());
+    EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"0.5"}));
+    EXPECT_EQ(*bridge->save_state(10s), (std::vector<std::uint8_t>{10, 27, 255}));
 }
 
 TEST(Bridge, ACrashEndsEveryAskAndLeavesOneReport) {

@@ -21,7 +21,7 @@ namespace morvalet::protocol {
 
 // Why a line could not be read or a message not be written.
 struct ProtocolError {
-    enum class Kind { not_a_message, path_not_text, damaged_state };
+    enum class Kind { not_a_message, path_not_text, damaged_state, not_finite };
     Kind kind = Kind::not_a_message;
     std::string detail;  // what the reader found, for the journal
 };
