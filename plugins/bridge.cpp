@@ -98,6 +98,9 @@ void take_reply_line(SharedState& shared, ReplyChannel& channel, std::string lin
         event = PluginEvent{4, 0, 0.0};
     if (event) {
         std::lock_guard guard(shared.queue_lock);
+        // Nobody may be taking them (a render from the command line): the
+        // oldest give way.
+        if (shared.events.size() == SharedState::kept_events) shared.events.pop_front();
         shared.events.push_back(*event);
         return;
     }
@@ -106,7 +109,9 @@ void take_reply_line(SharedState& shared, ReplyChannel& channel, std::string lin
 
 void read_replies(base::UniqueFd stream, std::shared_ptr<SharedState> shared, std::shared_ptr<ReplyChannel> channel) {
     base::name_this_thread("plugin replies");
-    LineSplitter splitter;
+    LineSplitter splitter(longest_reply_line, [](std::string_view kept, std::uint64_t length) {
+        journal_cut_line("plugin", kept, length);
+    });
     auto take = [&](std::string line) {
         if (!base::is_valid_utf8(line)) return false;
         take_reply_line(*shared, *channel, std::move(line));
@@ -383,10 +388,12 @@ void Bridge::stop_host() {
 }
 
 std::vector<PluginEvent> Bridge::take_events() {
-    std::vector<PluginEvent> taken;
-    std::lock_guard guard(shared_->queue_lock);
-    taken.swap(shared_->events);
-    return taken;
+    std::deque<PluginEvent> taken;
+    {
+        std::lock_guard guard(shared_->queue_lock);
+        taken.swap(shared_->events);
+    }
+    return {taken.begin(), taken.end()};
 }
 
 void drop_bridge(Bridge& bridge) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <memory>
@@ -22,12 +23,18 @@ namespace {
 using protocol::ScanOutcome;
 using Clock = std::chrono::steady_clock;
 
+// The most of a scanning host's standard output that is kept: its answer is
+// one short line, and whatever a plug-in prints beyond this is read and
+// thrown away, so a noisy plug-in cannot grow the program's memory.
+constexpr std::size_t kept_scan_output = 1 << 20;
+
 // The host's standard output as read so far, shared with its reader, which
 // may outlive the scan (a grandchild can hold the pipe open).
 struct CollectedOutput {
     std::mutex lock;
     std::condition_variable changed;
     std::string bytes;
+    std::size_t kept = 0;  // bytes ever kept, the ones taken included
     bool done = false;
 };
 
@@ -38,7 +45,10 @@ void collect_output(base::UniqueFd stream, std::shared_ptr<CollectedOutput> outp
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;  // the end, or an error: what was read counts
         std::lock_guard guard(output->lock);
-        output->bytes.append(buffer, static_cast<std::size_t>(got));
+        const std::size_t room = kept_scan_output - output->kept;
+        const std::size_t taken = std::min(room, static_cast<std::size_t>(got));
+        output->bytes.append(buffer, taken);
+        output->kept += taken;
     }
     std::lock_guard guard(output->lock);
     output->done = true;
@@ -131,7 +141,7 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
     {
         std::unique_lock guard(output->lock);
         output->changed.wait_until(guard, deadline, [&] { return output->done; });
-        text = output->bytes;
+        text = std::move(output->bytes);
     }
     if (!base::is_valid_utf8(text)) text.clear();
 
