@@ -400,6 +400,10 @@ void drop_bridge(Bridge& bridge) {
     if (bridge.dropped_) return;
     bridge.dropped_ = true;
     bridge.shut_down();
+    // The host has ended: the file goes now, not when the detached reply
+    // reader lets go of the region, which a program ending at once never
+    // waits for.
+    bridge.shared_->region.remove_file();
     std::lock_guard guard(bridge.requester_lock_);
     bridge.input_.close();
     if (bridge.replies_) bridge.replies_->close_receiving();

@@ -178,6 +178,21 @@ TEST(Bridge, AnAskWithANumberThatIsNotFiniteFailsAtOnceAndTheNextIsAnswered) {
     EXPECT_EQ(*bridge->save_state(10s), (std::vector<std::uint8_t>{10, 27, 255}));
 }
 
+// The region file is gone by the time the last drop returns, though the
+// reply reader, or a processor still installed, holds the region a while
+// longer: a program that ends right after leaves nothing behind.
+TEST(Bridge, DroppingTheLastHoldRemovesTheRegionFileBeforeItReturns) {
+    auto bridge = started("normal");
+    ASSERT_TRUE(bridge);
+    const std::string path = bridge->shared()->region.path();
+    const std::shared_ptr<SharedState> still_held = bridge->shared();
+    ASSERT_TRUE(fs::exists(path));
+    bridge.reset();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(region_words::load(still_held->region.words(), region_words::state), region_words::stopped)
+        << "the mapping stays valid for its holders";
+}
+
 TEST(Bridge, ACrashEndsEveryAskAndLeavesOneReport) {
     const std::size_t reports = plugins_testing::crash_report_count();
     auto bridge = started("crash-soon");

@@ -406,7 +406,8 @@ TEST(PluginBlueprint, IsOneTypeWithTheSameBridgeAndPatience) {
     ASSERT_NE(processor, nullptr);
     EXPECT_EQ(processor->latency(), 128 + 16);
     EXPECT_EQ(processor->reported_time(), std::chrono::nanoseconds(0)) << "the host time as it stood at build";
-    // The processor keeps the shared state, and so the region, after the bridge goes.
+    // The processor keeps the shared state, and so the region's mapping,
+    // after the bridge goes; the file goes with the bridge.
     const std::string path = (*plugin)->shared()->region.path();
     const std::weak_ptr<bridge::SharedState> shared = (*plugin)->shared();
     blueprint.reset();
@@ -417,9 +418,10 @@ TEST(PluginBlueprint, IsOneTypeWithTheSameBridgeAndPatience) {
     while (shared.use_count() > 1 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(shared.use_count(), 1) << "only the processor holds it";
-    EXPECT_TRUE(std::filesystem::exists(path));
-    kernel.reset();
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(processor->latency(), 128 + 16) << "its region still mapped";
+    kernel.reset();
+    EXPECT_TRUE(shared.expired());
 }
 
 }  // namespace
