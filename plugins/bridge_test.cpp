@@ -142,6 +142,15 @@ TEST(Bridge, UnaskedRepliesGoToTheQueueAndLogLinesToTheJournal) {
               (std::vector<PluginEvent>{{1, 9, 0.25}, {0, 9, 0.0}, {3, 0, 0.0}, {4, 0, 0.0}}));
     EXPECT_TRUE(bridge->take_events().empty());
 
+    // Reports nobody takes keep only the newest 4096.
+    auto busy = started("many-moves");
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(*busy->knob_texts(9, {1.0}, 10s), std::vector<std::optional<std::string>>{"1"});
+    const auto kept = busy->take_events();
+    ASSERT_EQ(kept.size(), SharedState::kept_events);
+    EXPECT_EQ(kept.front(), (PluginEvent{1, 9, 5000.0 - 4096}));
+    EXPECT_EQ(kept.back(), (PluginEvent{1, 9, 4999.0}));
+
     auto chatty = started("log-line");
     ASSERT_TRUE(chatty);
     const std::size_t before = plugins_testing::journal_count(" I plugin: a plain log line from the plugin\n");
