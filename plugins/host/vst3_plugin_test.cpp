@@ -15,6 +15,7 @@
 
 #include "base/allocation_counter_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "plugins/host/host_for_tests.hpp"
 #include "plugins/host/load_plugin.hpp"
 #include "plugins/bridge.hpp"
 #include "plugins/protocol/region_words.hpp"
@@ -340,13 +341,8 @@ TEST(Vst3Audio, AnEffectWithNoTailIsRunThroughSilenceAsItsClapBuildIs) {
     constexpr std::uint64_t block = 256;
     auto vst3 = start("E0E10000000000000000000000000007", block);
     ASSERT_TRUE(vst3.has_value()) << bridge::describe(vst3.error());
-    bridge::BridgeLaunch launch;
-    launch.host_program = MORVALET_PLUGIN_HOST_PROGRAM;
-    launch.plugin_path = std::string(MORVALET_TEST_CLAP_FOLDER) + "/test-effects.clap";
-    launch.plugin_id = "org.morvalet.test.envelope";
-    launch.block = block;
-    launch.rate = 48000;
-    auto clap = bridge::Bridge::start(launch);
+    auto clap = bridge::Bridge::start(
+        plugin_host_testing::clap_launch("test-effects.clap", "org.morvalet.test.envelope", block));
     ASSERT_TRUE(clap.has_value()) << bridge::describe(clap.error());
     bridge::Region& first = (*vst3)->shared()->region;
     bridge::Region& second = (*clap)->shared()->region;
