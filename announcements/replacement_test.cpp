@@ -77,6 +77,22 @@ TEST(Replacement, PutsTheCheckedDownloadInPlaceWithTheOwnerExecuteBit) {
     EXPECT_EQ(r.process.progress(), 1.0f);
 }
 
+TEST(Replacement, KeepsThePermissionBitsButNeverTheSetIdOrStickyBits) {
+    const std::pair<mode_t, mode_t> cases[] = {
+        {0644, 0744}, {0755, 0755}, {0600, 0700}, {04755, 0755}, {02755, 0755}, {06711, 0711}, {01777, 0777},
+    };
+    for (const auto& [old_mode, new_mode] : cases) {
+        Replacing r;
+        const std::string image(10, 'A');
+        r.publish("new.AppImage", image);
+        ASSERT_EQ(::chmod(r.appimage.c_str(), old_mode), 0);
+        EXPECT_EQ(r.replace(r.download("new.AppImage", 10, sha256_hex(image))), std::nullopt);
+        struct stat status {};
+        ASSERT_EQ(::stat(r.appimage.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, new_mode) << std::oct << old_mode;
+    }
+}
+
 TEST(Replacement, LeavesTheAppImageAsItWasWhenTheDownloadIsWrong) {
     Replacing r;
     const std::string image(100, 'A');
