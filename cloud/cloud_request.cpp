@@ -3,10 +3,15 @@
 #include <thread>
 
 #include "application/processes/process_list.hpp"
+#include "base/text.hpp"
 #include "document/json_object.hpp"
 #include "platform/json/reader.hpp"
 
 namespace morvalet::cloud {
+
+std::string project_path(std::string_view project_id) {
+    return "/projects/" + base::percent_encoded_segment(project_id);
+}
 
 void StudioPause::wait(std::chrono::milliseconds duration, const processes::Process& process) {
     using Clock = std::chrono::steady_clock;

@@ -47,6 +47,11 @@ struct CloudClient {
     bool no_busy_retries = false;  // answers 429 and 5xx are not waited for
 };
 
+// "/projects/" and the service's id of a project as one path segment,
+// whatever bytes the id holds: the service names its projects, and a name
+// such as "a/../b" must not reach another path.
+std::string project_path(std::string_view project_id);
+
 // The answer of a status from 200 to 299, or the failure. `content_type` is
 // sent only with a body (an empty body included).
 CloudResult<network::HttpAnswer> send_cloud_request(const CloudClient& client, network::Method method,

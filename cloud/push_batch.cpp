@@ -19,7 +19,7 @@ CloudStatus push_batch(const UploadContext& context, CloudLink& link, const Pend
                        std::uint64_t& edits_sent) {
     for (const units::ContentHash& file : pending.prepared.files)
         if (auto uploaded = upload_missing_chunks(context, file); !uploaded) return uploaded;
-    const std::string path = "/projects/" + context.project + "/batches";
+    const std::string path = project_path(context.project) + "/batches";
     for (int repeated = 0;; ++repeated) {
         auto answer = send_cloud_request(context.client, network::Method::Post, path,
                                          write_wire_batch(pending.batch, pending.prepared.files, pending.prepared.payload),
