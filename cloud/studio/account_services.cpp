@@ -428,13 +428,18 @@ std::vector<studio::AccountEvent> CloudAccountServices::forget(studio::AccountCl
                                                                std::optional<std::string> token_to_tell) {
     auto started = processes::ProcessList::start(processes, {"process-forgetting-token", {}}, {});
     const AccountService service{account.account_address, account.transport, account.pause};
+    // Only the entry that still holds the token forgotten here goes: a
+    // sign-in made while this job waits for the service writes a new token,
+    // which must stay. With no token held, whatever entry there is goes.
+    std::optional<std::string> forgotten = account.sign_in.token;
     try {
-        std::thread([service, token = std::move(token_to_tell), tokens = tokens_, process = started.process] {
+        std::thread([service, token = std::move(token_to_tell), forgotten = std::move(forgotten), tokens = tokens_,
+                     process = started.process] {
             base::name_this_thread("process-forgetting-token");
             // The service forgetting this device may fail; the token leaves
             // the keyring all the same.
             if (token) (void)forget_device(service, token, *process);
-            if (auto removed = tokens->remove_token(); !removed)
+            if (auto removed = tokens->remove_token(forgotten); !removed)
                 journal::write_line(journal::Level::Warning, "account", "the token was not removed: " + removed.error());
             process->finish(std::nullopt);
         }).detach();
