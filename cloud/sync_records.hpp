@@ -30,6 +30,8 @@ struct PulledBatches {
     std::uint64_t cursor = 0;
     commands::Covers covers;
     std::vector<commands::Timestamp> version_stamps;  // ordered, each once
+    // The pull stopped at its bound while the service had further pages.
+    bool more = false;
 };
 
 struct PulledHistory {
