@@ -80,6 +80,9 @@ public:
 // How a run went.
 struct SyncOutcome {
     std::optional<CloudError> failure;
+    // A failure that is none of the service's, in words of its own: the
+    // run's thread could not start, or it ended without its message.
+    std::optional<std::string> failed_with;
     std::uint64_t edits_sent = 0;
     std::uint64_t files_sent = 0;
     std::uint64_t files_received = 0;

@@ -95,7 +95,7 @@ TEST_F(AccountCommands, BringingAProjectNeedsAConnectionAndAListedId) {
     EXPECT_TRUE(studio->project_open);
 }
 
-TEST_F(AccountCommands, ADownloadAnswered401DisconnectsThisComputerAndKeepsNothing) {
+TEST_F(AccountCommands, ADownloadAnswered401DisconnectsThisComputerAndMakesNoProject) {
     service.script(R"([{"path":"/projects/0123456789abcdef0123456789abcdef/batches","status":401}])");
     connect();
     studio->account_projects.projects = std::vector<studio::RemoteProject>{{std::string(listed_id), "Song", 3}};
@@ -118,8 +118,9 @@ TEST_F(AccountCommands, ADownloadAnswered401DisconnectsThisComputerAndKeepsNothi
     ASSERT_FALSE(fixture.home_services.saved_settings.empty());
     EXPECT_FALSE(fixture.home_services.saved_settings.back().account_connected);
     EXPECT_FALSE(studio->account_projects.download);
+    // Only the partial folder, kept for a later try, is there.
     const std::filesystem::path projects = studio->projects_folder();
-    EXPECT_FALSE(std::filesystem::exists(projects / (std::string(listed_id) + ".partial")));
+    EXPECT_TRUE(std::filesystem::exists(projects / (std::string(listed_id) + ".partial")));
     EXPECT_FALSE(std::filesystem::exists(projects / std::string(listed_id)));
 }
 
