@@ -62,6 +62,15 @@ TEST(SyncConclusion, TurnsFailuresIntoPausesAndWaits) {
     EXPECT_EQ(gone.wait, 600s);
     outcome.failure = CloudError::of(CloudError::Kind::Stopped);
     EXPECT_FALSE(conclude_sync_run(outcome, false).report);
+
+    // A run without a thread is tried again in a minute, not paused.
+    SyncOutcome unstarted;
+    unstarted.failed_with = "no thread to run it on: Resource temporarily unavailable";
+    const SyncConclusion again = conclude_sync_run(unstarted, true);
+    EXPECT_EQ(again.wait, 60s);
+    EXPECT_FALSE(again.pause);
+    ASSERT_TRUE(again.report);
+    EXPECT_EQ(again.report->outcome, studio::SyncRunOutcome::offline);
 }
 
 TEST(StudioSyncHost, AsksTheStudiosThreadAndWaitsForItsAnswers) {
