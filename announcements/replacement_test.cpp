@@ -1,7 +1,9 @@
 #include "announcements/replacement.hpp"
 
 #include <openssl/sha.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -117,15 +119,34 @@ TEST(Replacement, LeavesTheAppImageAsItWasWhenTheDownloadIsWrong) {
     EXPECT_EQ(r.server.requests(), asked);
 }
 
+// Whether `check` holds when run without the superuser's rights: as the
+// superuser (which the tests are on CI), in a child that has become the
+// user "nobody", who may not write where the superuser may.
+template <class Check>
+bool holds_without_privileges(Check check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(Replacement, RefusesAFolderItMayNotWriteBeforeDownloading) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes anywhere";
     Replacing r;
     const std::string image(100, 'A');
     r.publish("new.AppImage", image);
     std::filesystem::permissions(r.installed.path(), std::filesystem::perms(0555));
-    EXPECT_EQ(r.replace(r.download("new.AppImage", 100, sha256_hex(image))),
-              ReplaceFailure{replace_failure::Folder{r.installed.path()}});
+    EXPECT_TRUE(holds_without_privileges([&] {
+        return r.replace(r.download("new.AppImage", 100, sha256_hex(image))) ==
+               ReplaceFailure{replace_failure::Folder{r.installed.path()}};
+    }));
     EXPECT_EQ(r.server.requests(), 0);
+    EXPECT_EQ(read_all(r.appimage), "old version");
+    std::filesystem::permissions(r.installed.path(), std::filesystem::perms(0755));
 }
 
 TEST(Replacement, StopsWhenCancelledAndNamesPathsThatAreNoFiles) {
