@@ -393,6 +393,95 @@ TEST_F(Synchronisation, ABringThatWasStoppedTakesUpFromWhatItHasStored) {
     EXPECT_TRUE(final_store->has_file(first_file) && final_store->has_file(second_file));
 }
 
+TEST_F(Synchronisation, RefusesEditsOfASecondLineOfTheSameAuthorAndSendsNothing) {
+    // The same replica on two folders, as after restoring a backup and
+    // working on both copies.
+    Computer first(folder.path() / "first", 2);
+    Computer copy(folder.path() / "copy", 2);
+    const std::uint64_t now = wall_clock();
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{100}, now));
+    ASSERT_FALSE(run(first).failure);
+    ASSERT_FALSE(run(copy).failure);
+    // Both go on from the same edit, each without the other's.
+    ASSERT_TRUE(versioning::perform_command(copy.history, edit::SetTempo{80}, now + 10));
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{120}, now + 20));
+    ASSERT_FALSE(run(first).failure);
+    const std::size_t posts = count_requests(service.seen(), "POST", "/projects/");
+    const SyncOutcome outcome = run(copy);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->kind, Kind::SecondLine);
+    EXPECT_EQ(describe_error(*outcome.failure),
+              "1 edits come from a second line of the same author and were not taken in");
+    EXPECT_EQ(count_requests(service.seen(), "POST", "/projects/"), posts);
+}
+
+// The service holds two files of the project, uploaded from a store of
+// its own, and offers one page whose one batch names them and holds no
+// edit.
+struct FilesOnlyPage {
+    std::string project = "/projects/" + std::string(identity);
+    std::optional<store::Store> source;
+    units::ContentHash first{};
+    units::ContentHash second{};
+    units::ContentHash second_chunk{};
+
+    FilesOnlyPage(const FakeService& service, const std::filesystem::path& folder, processes::Process& process) {
+        network::Exchange make{service.address() + project, {}, R"({"name":"Untitled"})", network::no_limit,
+                               network::Method::Put};
+        EXPECT_TRUE(service.network()->send(make).has_value());
+        source = *store::Store::open(folder / "source");
+        first = *source->write_bytes(std::vector<std::uint8_t>(1000, 1));
+        second = *source->write_bytes(std::vector<std::uint8_t>(1000, 2));
+        second_chunk = source->read_chunk_list(second)->chunks.at(0).hash;
+        TransferCounts counts;
+        const CloudClient client = service.client("token");
+        const UploadContext upload{client, std::string(identity), *source, counts, process};
+        EXPECT_TRUE(upload_missing_chunks(upload, first));
+        EXPECT_TRUE(upload_missing_chunks(upload, second));
+        const std::string payload = R"({"format":1,"history":2,"creator":1,"transactions":[],"versions":[]})";
+        std::string page = R"({"batches":[{"files":[")" + units::content_hash_to_hex(first) + R"(",")" +
+                           units::content_hash_to_hex(second) + R"("],"payload":)";
+        platform::json::append_string(page, payload);
+        page += R"(}],"cursor":5})";
+        std::string script = R"([{"path":")" + project + R"(/batches?after=0","body":)";
+        platform::json::append_string(script, page);
+        script += "}]";
+        service.script(script);
+    }
+};
+
+TEST_F(Synchronisation, NotesTheCursorOfBatchesThatHoldOnlyFiles) {
+    Computer computer(folder.path() / "p", 2);
+    CloudLink link = fresh_link(folder.path() / "p", identity);
+    mark_created(link, "Untitled");
+    ASSERT_TRUE(write_cloud_link(link));
+    const FilesOnlyPage page(service, folder.path(), process);
+    const SyncOutcome outcome = run(computer);
+    ASSERT_FALSE(outcome.failure) << describe_error(*outcome.failure);
+    EXPECT_EQ(computer.merges, 0);
+    EXPECT_EQ(outcome.files_received, 2U);
+    EXPECT_EQ(read_cloud_link(folder.path() / "p", identity)->cursor, 5U);
+    auto store = store::Store::open(folder.path() / "p" / "objects");
+    EXPECT_TRUE(store->has_file(page.first) && store->has_file(page.second));
+}
+
+TEST_F(Synchronisation, StopsBeforeTheMergeWhenStoppedDuringTheDownload) {
+    Computer computer(folder.path() / "p", 2);
+    CloudLink link = fresh_link(folder.path() / "p", identity);
+    mark_created(link, "Untitled");
+    ASSERT_TRUE(write_cloud_link(link));
+    const FilesOnlyPage page(service, folder.path(), process);
+    service.script(R"([{"path":")" + page.project + "/chunks/" + units::content_hash_to_hex(page.second_chunk) +
+                   R"(","status":503,"body":"{}"}])");
+    service.pause->on_wait = [&] { process.request_stop(); };
+    const SyncOutcome outcome = run(computer);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->kind, Kind::Stopped);
+    EXPECT_EQ(computer.merges, 0);
+    EXPECT_EQ(read_cloud_link(folder.path() / "p", identity)->cursor, 0U);
+    EXPECT_EQ(count_requests(service.seen(), "POST", page.project + "/batches"), 0U);
+}
+
 TEST_F(Synchronisation, StartsAJobThatAnswersOnce) {
     auto host = std::make_shared<Computer>(folder.path() / "p", 2);
     auto list = std::make_shared<processes::ProcessList>();
