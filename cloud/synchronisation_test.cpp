@@ -333,6 +333,20 @@ TEST_F(Synchronisation, LosesNoEditToAServiceThatMisbehaves) {
     EXPECT_NE(std::find(waits.begin(), waits.end(), std::chrono::milliseconds(7000)), waits.end());
 }
 
+TEST_F(Synchronisation, BringsAJournalLongerThanOnePullInSeveral) {
+    const std::string project = "/projects/" + std::string(identity);
+    const std::uint64_t pages = PullBound{}.pages + 6;
+    service.script(R"([{"path":")" + project + R"(/batches?after=","repeat":true,"pages":)" + std::to_string(pages) +
+                   R"(,"endless":")" + empty_payload_of(song_creator) + R"("}])");
+    const std::filesystem::path projects = folder.path() / "projects";
+    std::filesystem::create_directories(projects);
+    const RemoteProject remote{std::string(identity), "Long", std::nullopt, 0, 0};
+    auto brought = bring_project_from_account(service.client("token"), projects, remote, 5, process);
+    ASSERT_TRUE(brought.has_value()) << describe_error(brought.error());
+    EXPECT_EQ(count_requests(service.seen(), "GET", project + "/batches?after="), pages);
+    EXPECT_EQ(read_cloud_link(brought->folder, identity)->cursor, pages);
+}
+
 TEST_F(Synchronisation, ABringThatWasStoppedTakesUpFromWhatItHasStored) {
     const std::string project = "/projects/" + std::string(identity);
     network::Exchange make{service.address() + project, {}, R"({"name":"Brought"})", network::no_limit,

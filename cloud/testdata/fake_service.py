@@ -12,7 +12,8 @@
 #                     "repeat": true   the answer stays for every later match
 #                     "endless": P     a page of batches after any cursor:
 #                                      one batch of payload P, the cursor one
-#                                      on, and more to come
+#                                      on, and more to come until the cursor
+#                                      reaches "pages", when given
 #                     "cut": true      the head promises more body than is
 #                                      sent, then the connection closes
 #                     "drop": true     the service does what was asked, then
@@ -136,7 +137,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         if scripted is not None and "endless" in scripted:
             after = int(urllib.parse.parse_qs(url.query)["after"][0])
-            page = {"batches": [{"payload": scripted["endless"]}], "cursor": after + 1, "more": True}
+            page = {"batches": [{"payload": scripted["endless"]}], "cursor": after + 1,
+                    "more": after + 1 < scripted.get("pages", after + 2)}
             return self.answer(200, json.dumps(page))
         if scripted is not None and scripted.get("cut"):
             reply = scripted.get("body", "").encode()
