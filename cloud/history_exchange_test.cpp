@@ -4,8 +4,7 @@
 
 #include "cloud/cloud_link.hpp"
 #include "commands/edit_command.hpp"
-#include "model/project.hpp"
-#include "versioning/assemble_history.hpp"
+#include "cloud/song_history_for_tests.hpp"
 #include "versioning/history.hpp"
 #include "versioning/line_of_work.hpp"
 
@@ -18,14 +17,7 @@ using commands::Timestamp;
 constexpr std::uint64_t now = 1'800'000'000'000;
 constexpr std::uint64_t two_hours = 7'200'000;
 
-// The one song every computer here starts from, made by replica 1.
-versioning::History song_on(std::uint64_t replica) {
-    model::IdAllocator allocator{1, 1};
-    auto history = versioning::assemble_history(
-        versioning::StoredPart{*model::new_project(allocator), 1, std::nullopt, {}}, replica, {}, {}, {}, {});
-    EXPECT_TRUE(history.has_value());
-    return std::move(*history);
-}
+using testing::song_history;
 
 PulledHistory pulled_from(const std::vector<session::Transaction>& transactions,
                           const std::vector<versioning::VersionEvent>& versions, std::uint64_t creator = 1) {
@@ -38,12 +30,12 @@ PulledHistory pulled_from(const std::vector<session::Transaction>& transactions,
 const model::ProjectRecord& song(const versioning::History& history) { return versioning::current_project(history); }
 
 TEST(MergingPulledHistory, TakesInWhatItCanAndListsWhatItHoldsBack) {
-    versioning::History there = song_on(2);
+    versioning::History there = song_history(2);
     ASSERT_TRUE(versioning::perform_command(there, edit::SetTempo{133}, now));
     const UnsentHistory sent = collect_document_transactions(there, {});
     ASSERT_EQ(sent.transactions.size(), 1U);
 
-    versioning::History here = song_on(3);
+    versioning::History here = song_history(3);
     // Another song's history is not touched.
     auto other = merge_pulled_history(pulled_from(sent.transactions, {}, 8), here, now);
     ASSERT_FALSE(other.has_value());
@@ -65,7 +57,7 @@ TEST(MergingPulledHistory, TakesInWhatItCanAndListsWhatItHoldsBack) {
     EXPECT_TRUE(again->report.refused.empty());
 
     // An edit and a version event two hours ahead of this clock wait.
-    versioning::History ahead = song_on(4);
+    versioning::History ahead = song_history(4);
     ASSERT_TRUE(versioning::perform_command(ahead, edit::SetTempo{77}, now + two_hours));
     const versioning::VersionEvent later{{{now + two_hours, 0, 4}}, {now + two_hours, 1, 4},
                                          versioning::version_change::Named{"Later", {}}};
@@ -79,7 +71,7 @@ TEST(MergingPulledHistory, TakesInWhatItCanAndListsWhatItHoldsBack) {
 }
 
 TEST(CollectingUnsentHistory, SendsAVersionOnceTheMainLineHoldsWhatItNames) {
-    versioning::History there = song_on(2);
+    versioning::History there = song_history(2);
     ASSERT_TRUE(versioning::perform_command(there, edit::SetTempo{133}, now));
     const UnsentHistory edits_there = collect_document_transactions(there, {});
     ASSERT_EQ(edits_there.transactions.size(), 1U);
@@ -92,7 +84,7 @@ TEST(CollectingUnsentHistory, SendsAVersionOnceTheMainLineHoldsWhatItNames) {
     const versioning::VersionId version{{now + 10, 0, 2}};
     const versioning::VersionEvent named{version, {now + 10, 0, 2}, versioning::version_change::Named{"Take", with_edit}};
     const versioning::VersionEvent renamed{version, {now + 20, 0, 2}, versioning::version_change::Renamed{"Take 2"}};
-    versioning::History here = song_on(3);
+    versioning::History here = song_history(3);
     ASSERT_TRUE(merge_pulled_history(pulled_from({}, {named, renamed}), here, now).has_value());
     ASSERT_TRUE(versioning::perform_command(here, edit::RenameProject{"Here"}, now - 5));
     UnsentHistory unsent = collect_document_transactions(here, {});

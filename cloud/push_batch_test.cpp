@@ -6,9 +6,8 @@
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/history_exchange.hpp"
 #include "commands/edit_command.hpp"
-#include "model/project.hpp"
+#include "cloud/song_history_for_tests.hpp"
 #include "storage/store.hpp"
-#include "versioning/assemble_history.hpp"
 #include "versioning/event_json.hpp"
 #include "versioning/history.hpp"
 #include "versioning/line_of_work.hpp"
@@ -115,11 +114,9 @@ TEST(Packing, NamesTheFilesOfDeviceStatesOnceEach) {
 
 // One edit whose text in a payload is exactly `length` bytes.
 session::Transaction rename_with(const std::string& name) {
-    model::IdAllocator allocator{1, 1};
-    auto history = versioning::assemble_history(
-        versioning::StoredPart{*model::new_project(allocator), 1, std::nullopt, {}}, 2, {}, {}, {}, {});
-    EXPECT_TRUE(history && versioning::perform_command(*history, command::edit::RenameProject{name}, 1'800'000'000'000));
-    return collect_document_transactions(*history, Known{}).transactions.at(0);
+    versioning::History history = testing::song_history(2);
+    EXPECT_TRUE(versioning::perform_command(history, command::edit::RenameProject{name}, 1'800'000'000'000));
+    return collect_document_transactions(history, Known{}).transactions.at(0);
 }
 std::size_t text_length(const session::Transaction& transaction) {
     std::string text;

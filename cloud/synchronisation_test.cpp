@@ -439,7 +439,11 @@ struct FilesOnlyPage {
     units::ContentHash second{};
     units::ContentHash second_chunk{};
 
+    // The project of the computer at folder/"p" is already announced.
     FilesOnlyPage(const FakeService& service, const std::filesystem::path& folder, processes::Process& process) {
+        CloudLink link = fresh_link(folder / "p", identity);
+        mark_created(link, "Untitled");
+        EXPECT_TRUE(write_cloud_link(link));
         network::Exchange make{service.address() + project, {}, R"({"name":"Untitled"})", network::no_limit,
                                network::Method::Put};
         EXPECT_TRUE(service.network()->send(make).has_value());
@@ -466,9 +470,6 @@ struct FilesOnlyPage {
 
 TEST_F(Synchronisation, NotesTheCursorOfBatchesThatHoldOnlyFiles) {
     Computer computer(folder.path() / "p", 2);
-    CloudLink link = fresh_link(folder.path() / "p", identity);
-    mark_created(link, "Untitled");
-    ASSERT_TRUE(write_cloud_link(link));
     const FilesOnlyPage page(service, folder.path(), process);
     const SyncOutcome outcome = run(computer);
     ASSERT_FALSE(outcome.failure) << describe_error(*outcome.failure);
@@ -481,9 +482,6 @@ TEST_F(Synchronisation, NotesTheCursorOfBatchesThatHoldOnlyFiles) {
 
 TEST_F(Synchronisation, StopsBeforeTheMergeWhenStoppedDuringTheDownload) {
     Computer computer(folder.path() / "p", 2);
-    CloudLink link = fresh_link(folder.path() / "p", identity);
-    mark_created(link, "Untitled");
-    ASSERT_TRUE(write_cloud_link(link));
     const FilesOnlyPage page(service, folder.path(), process);
     service.script(R"([{"path":")" + page.project + "/chunks/" + units::content_hash_to_hex(page.second_chunk) +
                    R"(","status":503,"body":"{}"}])");

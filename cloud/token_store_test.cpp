@@ -40,10 +40,16 @@ TEST(TokenStore, KeepsAndForgetsTheTokenInTheKeyring) {
     EXPECT_EQ(token_of(store), "(none)");
 }
 
-TEST(TokenStore, AForgetRemovesOnlyTheEntryThatStillHoldsTheForgottenToken) {
+// A store on a private bus whose keyring holds nothing yet.
+class Keyring : public ::testing::Test {
+protected:
     PrivateBus bus;
-    FakeKeyring keyring(bus.address());
-    TokenStore store("morvalet", bus.address());
+    FakeKeyring keyring{bus.address()};
+    // Fresh: the first operation opens the bus.
+    TokenStore store{"morvalet", bus.address()};
+};
+
+TEST_F(Keyring, AForgetRemovesOnlyTheEntryThatStillHoldsTheForgottenToken) {
     ASSERT_TRUE(store.write_token("old"));
     // A sign-in wrote its new token before the forgetting of the old one
     // reached the keyring.
@@ -54,11 +60,7 @@ TEST(TokenStore, AForgetRemovesOnlyTheEntryThatStillHoldsTheForgottenToken) {
     EXPECT_EQ(token_of(store), "(none)");
 }
 
-TEST(TokenStore, ServesSeveralThreadsAtOnce) {
-    PrivateBus bus;
-    FakeKeyring keyring(bus.address());
-    // Fresh, so the threads also race to open the bus.
-    TokenStore store("morvalet", bus.address());
+TEST_F(Keyring, ServesSeveralThreadsAtOnceTheFirstOfThemOpeningTheBus) {
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)

@@ -5,6 +5,7 @@
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/studio/account_services.hpp"
 #include "cloud/history_exchange.hpp"
+#include "cloud/song_history_for_tests.hpp"
 #include "cloud/synchronisation.hpp"
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
@@ -17,12 +18,9 @@ namespace studio_sync_test {
 using namespace std::chrono_literals;
 
 versioning::History edited_song() {
-    model::IdAllocator allocator{1, 1};
-    auto history = versioning::assemble_history(
-        versioning::StoredPart{*model::new_project(allocator), 1, std::nullopt, {}}, 4, {}, {}, {}, {});
-    EXPECT_TRUE(history.has_value());
-    EXPECT_TRUE(versioning::perform_command(*history, command::edit::SetTempo{101}, studio::testing::fixture_now_ms));
-    return std::move(*history);
+    versioning::History history = testing::song_history(4);
+    EXPECT_TRUE(versioning::perform_command(history, command::edit::SetTempo{101}, studio::testing::fixture_now_ms));
+    return history;
 }
 
 TEST(StudioSynchronisation, SendsAKeptProjectsEditsWhenTheStudioAsksOnItsPasses) {
@@ -78,11 +76,7 @@ public:
     Remote(std::filesystem::path folder, std::string identity) : folder_(std::move(folder)), identity_(std::move(identity)) {
         std::filesystem::create_directories(folder_);
         EXPECT_TRUE(store::Store::open(folder_ / "objects").has_value());
-        model::IdAllocator allocator{1, 1};
-        auto assembled = versioning::assemble_history(
-            versioning::StoredPart{*model::new_project(allocator), 1, std::nullopt, {}}, 9, {}, {}, {}, {});
-        EXPECT_TRUE(assembled.has_value());
-        history = std::move(*assembled);
+        history = testing::song_history(9);
     }
     std::filesystem::path project_folder() override { return folder_; }
     std::string project_identity() override { return identity_; }
