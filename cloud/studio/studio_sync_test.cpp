@@ -7,6 +7,7 @@
 #include "cloud/history_exchange.hpp"
 #include "cloud/song_history_for_tests.hpp"
 #include "cloud/synchronisation.hpp"
+#include "document/project_lock.hpp"
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/history.hpp"
@@ -201,6 +202,23 @@ TEST(StudioSynchronisation, TellsTheRunAProjectNotSavedWithinAMinute) {
     const auto* disk = std::get_if<studio::sync_pause::Disk>(&*kept.studio->sync->pause);
     ASSERT_TRUE(disk);
     EXPECT_EQ(disk->reason, "the project was not saved in time");
+}
+
+TEST(StudioSynchronisation, TellsTheRunWhyTheProjectsLockCouldNotBeTaken) {
+    KeptProject kept(true);
+    // Someone else holds the project: its first save cannot take the lock.
+    auto held = document::acquire_project_lock(kept.studio->project.open->folder());
+    ASSERT_TRUE(held.has_value());
+    Remote remote(kept.fixture.folder.path() / "remote", kept.identity);
+    ASSERT_TRUE(versioning::perform_command(remote.history, command::edit::RenameProject{"From afar"},
+                                            studio::testing::fixture_now_ms + 1000));
+    ASSERT_FALSE(remote.synchronise(kept.service).failure);
+    ASSERT_TRUE(kept.passes_until([&] { return kept.studio->song()->name == "From afar" && !kept.running(); }));
+    ASSERT_TRUE(kept.studio->sync->pause);
+    const auto* disk = std::get_if<studio::sync_pause::Disk>(&*kept.studio->sync->pause);
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->reason, kept.studio->project.open->last_failure());
+    EXPECT_EQ(read_cloud_link(kept.studio->project.open->folder(), kept.identity)->cursor, 0U);
 }
 
 TEST(StudioSynchronisation, ARenewedPlanLiftsThePauseItsEndMade) {
