@@ -294,7 +294,11 @@ TEST(CloudAccountServices, ADownloadCancelledFromTheProcessListGivesNoOutcome) {
     transport->release();
     ASSERT_TRUE(eventually([&] { return rows[0].process->ended(); }));
     EXPECT_FALSE(services.receive_job_result(slot).has_value());
-    EXPECT_TRUE(std::filesystem::is_empty(projects_folder.path())) << "nothing of it is kept";
+    // No project is made; only its partial folder stays, for a later bring
+    // to take up from.
+    EXPECT_FALSE(std::filesystem::exists(projects_folder.path() / project.id)) << "no project is made";
+    for (const auto& entry : std::filesystem::directory_iterator(projects_folder.path()))
+        EXPECT_EQ(entry.path().filename(), project.id + ".partial");
 }
 
 TEST(CloudAccountServices, ConnectWithTheTokenInTheKeyringAndForgetIt) {
