@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "storage/byte_source.hpp"
 #include "storage/chunk_list.hpp"
 #include "storage/clock.hpp"
@@ -104,6 +105,10 @@ private:
     Store(std::filesystem::path root, std::shared_ptr<const Clock> clock,
           std::shared_ptr<StoreShared> shared)
         : root_(std::move(root)), clock_(std::move(clock)), shared_(std::move(shared)) {}
+
+    Result<files::PartialFile> write_partial(const std::filesystem::path& path,
+                                             std::span<const std::uint8_t> bytes) const;
+    Result<bool> refresh_if_in_place(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
 
     template <class OnSourceFailure>
     Result<units::ContentHash> cut_and_write(ByteSource& source,
