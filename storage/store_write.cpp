@@ -83,7 +83,7 @@ Result<files::PartialFile> Store::write_partial(const fs::path& path, std::span<
 Status Store::write_through_temporary(const fs::path& path,
                                       std::span<const std::uint8_t> bytes) const {
     auto file = MORVALET_TRY(write_partial(path, bytes));
-    if (auto committed = file.commit(); !committed)
+    if (auto committed = durable_ ? file.commit() : file.commit_unsynced(); !committed)
         return base::fail(partial_file_failure(path, file.partial(), committed.error()));
     return {};
 }
@@ -107,8 +107,13 @@ Result<bool> Store::refresh_if_in_place(const fs::path& path, std::span<const st
 Status Store::write_object(const fs::path& path, std::span<const std::uint8_t> bytes) const {
     if (MORVALET_TRY(refresh_if_in_place(path, bytes))) return {};
     const fs::path folder = path.parent_path();
-    if (auto made = detail::create_folders(folder); !made)
+    if (!durable_) {
+        std::error_code failed;
+        fs::create_directories(folder, failed);
+        if (failed) return base::fail(io_error(folder, failed.value()));
+    } else if (auto made = detail::create_folders(folder); !made) {
         return base::fail(StoreError{StoreError::Io{folder, made.error()}});
+    }
     return write_through_temporary(path, bytes);
 }
 
@@ -128,8 +133,9 @@ class ChunkWrites {
 public:
     static constexpr unsigned in_flight = 32;
 
-    ChunkWrites() {
-        ring_made_ = io_uring_queue_init(2 * in_flight, &ring_, 0) == 0;
+    // A store that is not durable syncs nothing (Store::open_scratch).
+    explicit ChunkWrites(bool durable) : durable_(durable) {
+        ring_made_ = durable && io_uring_queue_init(2 * in_flight, &ring_, 0) == 0;
     }
     ~ChunkWrites() {
         if (ring_made_) io_uring_queue_exit(&ring_);
@@ -151,6 +157,11 @@ public:
     }
 
     Status add(files::PartialFile file, fs::path path) {
+        if (!durable_) {
+            if (auto committed = file.commit_unsynced(); !committed)
+                return base::fail(partial_file_failure(path, file.partial(), committed.error()));
+            return {};
+        }
         Pending pending{std::move(file), std::move(path), next_++};
         if (ring_made_) {
             io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
@@ -173,6 +184,7 @@ public:
     // Every chunk in place and every folder they went into synced.
     Status finish() {
         while (!pending_.empty()) MORVALET_CHECK(commit_oldest());
+        if (!durable_) return {};
         std::vector<std::pair<fs::path, UniqueFd>> opened;
         for (const fs::path& folder : folders_) {
             UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -245,6 +257,7 @@ private:
         return {};
     }
 
+    bool durable_;
     io_uring ring_{};
     bool ring_made_ = false;
     unsigned submitted_ = 0;
@@ -271,7 +284,7 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
     bool source_ended = false;
     ChunkList list;
     blake3::Hasher whole_file;
-    ChunkWrites writes;
+    ChunkWrites writes(durable_);
 
     for (;;) {
         while (!source_ended && filled - begin < store_max_chunk_size) {

@@ -174,6 +174,11 @@ Status PartialFile::commit_leaving_folder() {
         abandon();
         return base::fail(os_error(FileError::Step::sync, code));
     }
+    return commit_unsynced();
+}
+
+Status PartialFile::commit_unsynced() {
+    if (fd_ < 0) return base::fail(os_error(FileError::Step::sync, EBADF));
     // A failed close may have lost written data; the descriptor is gone
     // either way.
     const int closed = ::close(std::exchange(fd_, -1));

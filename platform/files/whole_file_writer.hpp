@@ -63,6 +63,9 @@ public:
     // As commit, leaving the folder's sync to the caller: for writers that
     // rename many files into few folders and sync each folder once after.
     Status commit_leaving_folder();
+    // Closes and renames over the target, syncing nothing: only for files
+    // that need not outlast a power cut, such as a scratch folder's.
+    Status commit_unsynced();
 
     // Asks the kernel to start writing what was written so far to the disk,
     // without waiting, so that a later commit finds little left to sync.
