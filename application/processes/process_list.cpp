@@ -1,6 +1,7 @@
 #include "application/processes/process_list.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace morvalet::processes {
 
@@ -32,13 +33,14 @@ std::optional<std::string> Process::outcome() const {
 }
 
 void Process::set_progress(float progress) {
-    const std::lock_guard guard(lock_);
-    progress_ = std::clamp(progress, 0.0f, 1.0f);
+    // NaN passes through the clamp and stands for "unknown" again.
+    progress_.store(std::clamp(progress, 0.0f, 1.0f));
 }
 
 std::optional<float> Process::progress() const {
-    const std::lock_guard guard(lock_);
-    return progress_;
+    const float progress = progress_.load();
+    if (std::isnan(progress)) return std::nullopt;
+    return progress;
 }
 
 ProcessList::Started ProcessList::start(const std::shared_ptr<ProcessList>& list,
@@ -46,34 +48,34 @@ ProcessList::Started ProcessList::start(const std::shared_ptr<ProcessList>& list
     auto process = std::make_shared<Process>(std::move(label), flags);
     const std::lock_guard guard(list->lock_);
     const std::uint64_t id = list->next_id_++;
-    list->rows_.push_back({id, process});
+    if (flags.listed) list->rows_.push_back({id, process});
     return {id, std::move(process)};
+}
+
+bool ProcessList::keeps(const Row& row) {
+    const Process& process = *row.process;
+    const ProcessFlags& flags = process.flags();
+    // The person asked it to stop: the row goes now, whenever its worker
+    // gets round to ending.
+    if (process.asked_to_stop() && !flags.kept_after_success) return false;
+    if (!process.ended()) return true;
+    return process.outcome() ? flags.kept_after_failure : flags.kept_after_success;
 }
 
 std::vector<ProcessList::Row> ProcessList::rows() {
     const std::lock_guard guard(lock_);
-    std::erase_if(rows_, [](const Row& row) {
-        const Process& p = *row.process;
-        if (!p.ended()) return false;
-        return p.outcome() ? !p.flags().kept_after_failure : !p.flags().kept_after_success;
-    });
-    std::vector<Row> shown;
-    for (const Row& row : rows_)
-        if (row.process->flags().listed) shown.push_back(row);
-    return shown;
+    std::erase_if(rows_, [](const Row& row) { return !keeps(row); });
+    return rows_;
 }
 
-bool ProcessList::cancel(std::uint64_t id) {
+bool ProcessList::request_cancel(std::uint64_t id) {
     const std::lock_guard guard(lock_);
-    for (const Row& row : rows_) {
-        if (row.id != id) continue;
-        // A process that has ended can no longer be stopped: asking it is no
-        // success to report.
-        if (!row.process->flags().cancellable || row.process->ended()) return false;
-        row.process->request_stop();
-        return true;
-    }
-    return false;
+    const auto row = std::ranges::find(rows_, id, &Row::id);
+    // A process that has ended can no longer be stopped: asking it is no
+    // success to report.
+    if (row == rows_.end() || !row->process->flags().cancellable || row->process->ended()) return false;
+    row->process->request_stop();
+    return true;
 }
 
 void ProcessList::remove_ended(std::uint64_t id) {

@@ -37,6 +37,7 @@ ViewModel StudioUi::view_context(double frame_time) const {
     model.theme = studio->resolved_theme;
     model.localizer = &studio->localizer;
     model.clock = frame_time;
+    model.window_frame = window_frame;
     model.playback.position = rational::to_beats(studio->cursor);
     model.playback.armed_track = studio->armed_track;
     model.key_bindings = &studio->key_bindings;
@@ -110,15 +111,7 @@ bool StudioUi::update() {
     s.watch_spectrum(true);
     const bool midi_changed = s.poll_midi_input(note_track);
 
-    bool dark = false;
-    switch (s.settings.appearance) {
-        // Following the desktop, only a desktop that says light gets the
-        // light palette: one that says nothing (X11 without a settings
-        // portal) keeps the dark one, the studio's own default.
-        case 0: dark = !(s.desktop_appearance && s.desktop_appearance->load() == DesktopAppearance::light); break;
-        case 1: dark = true; break;
-        default: dark = false; break;
-    }
+    const bool dark = appearance_is_dark(s.settings.appearance, s.desktop_appearance);
     const bool palette_changed = dark != s.dark;
     if (palette_changed) {
         s.dark = dark;

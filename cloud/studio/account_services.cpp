@@ -397,23 +397,36 @@ void CloudAccountServices::start_asking_account(studio::AccountClient& account,
 
 void CloudAccountServices::ask_account_if_due(studio::AccountProjectsSlot&, const studio::CloudClient& client,
                                               const std::shared_ptr<processes::ProcessList>& processes) {
-    const studio::Instant now = std::chrono::steady_clock::now();
-    if (listing_ || (last_listed_ && now - *last_listed_ < std::chrono::seconds(60))) return;
+    const studio::Instant now = monotonic_();
+    if (listing_ || (last_listed_ && whole_seconds(*last_listed_, now) < 60)) return;
     last_listed_ = now;
     const CloudClient cloud_client{client.address, client.token, client.transport, client.pause, false};
-    listing_ = start_account_job<std::vector<RemoteProject>>(
-        processes, "process-asking-account",
+    // Not listed: the list is asked for in the background, unseen.
+    auto started = start_job<std::vector<RemoteProject>>(
+        processes, {"process-asking-account", {}}, {false, true, false, false},
         [cloud_client](processes::Process& process) { return list_projects(cloud_client, process); });
+    listing_ = Listing{std::move(started.answer), std::move(started.process)};
 }
 
 bool CloudAccountServices::receive_job_results(studio::AccountProjectsSlot& slot) {
     if (!listing_) return false;
-    auto received = listing_->try_receive();
+    if (listing_->process->asked_to_stop()) {
+        listing_.reset();
+        last_listed_.reset();
+        return false;
+    }
+    auto received = listing_->answer.try_receive();
     if (!received && received.error() == ring::ReceiveError::nothing_waiting) return false;
     listing_.reset();
+    // A failed ask is not shown. The next one still waits its 60 seconds
+    // from this one's start: an account service that cannot be reached is
+    // not asked on every pass.
     if (!received || !*received) return false;
     std::vector<studio::RemoteProject> projects;
-    for (const RemoteProject& project : **received) projects.push_back({project.id, project.name, project.bytes});
+    for (const RemoteProject& project : **received)
+        projects.push_back({project.id, project.name, project.bytes, project.created_at, project.cursor});
+    // The same list again changes nothing on the screen.
+    if (slot.projects == projects) return false;
     slot.projects = std::move(projects);
     return true;
 }
@@ -542,7 +555,7 @@ bool CloudAccountServices::start_project_download(studio::AccountProjectsSlot& s
                                                   const std::shared_ptr<processes::ProcessList>& processes) {
     if (download_) return false;
     const CloudClient cloud_client{client.address, client.token, client.transport, client.pause, false};
-    const RemoteProject listed{project.id, project.name, std::nullopt, project.bytes, 0};
+    const RemoteProject listed{project.id, project.name, project.created_at, project.bytes, project.cursor};
     auto started = start_job<std::filesystem::path>(
         processes, {"process-downloading-project", {{"name", project.name}}}, {true, true, false, false},
         [cloud_client, listed, destination, replica](processes::Process& process) -> CloudResult<std::filesystem::path> {
@@ -553,12 +566,19 @@ bool CloudAccountServices::start_project_download(studio::AccountProjectsSlot& s
             return brought->folder;
         });
     slot.download = studio::AccountDownload{project.id, started.process};
-    download_ = Download{std::move(started.answer), project.name};
+    download_ = Download{std::move(started.answer), project.name, started.process};
     return true;
 }
 
 std::optional<studio::DownloadOutcome> CloudAccountServices::receive_job_result(studio::AccountProjectsSlot& slot) {
     if (!download_) return std::nullopt;
+    // Cancelled from the status bar: whatever the thread still sends is
+    // not looked at, so nothing is reported and nothing is opened.
+    if (download_->process->asked_to_stop()) {
+        download_.reset();
+        slot.download.reset();
+        return std::nullopt;
+    }
     auto received = download_->answer.try_receive();
     if (!received && received.error() == ring::ReceiveError::nothing_waiting) return std::nullopt;
     const std::string name = std::move(download_->name);

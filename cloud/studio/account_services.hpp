@@ -97,6 +97,8 @@ public:
                             const std::shared_ptr<processes::ProcessList>& processes) override;
     bool receive_job_results(studio::AccountProjectsSlot& slot) override;
     std::optional<studio::DownloadOutcome> receive_job_result(studio::AccountProjectsSlot& slot) override;
+    // An ask for the account's projects runs and its answer is not taken yet.
+    bool asking_for_projects() const { return listing_.has_value(); }
     std::vector<studio::DivergenceRow> describe_divergences(const studio::Studio&,
                                                             const localization::Localizer&) override;
 
@@ -119,6 +121,7 @@ private:
     struct Download {
         ring::Receiver<CloudResult<std::filesystem::path>> answer;
         std::string name;
+        std::shared_ptr<processes::Process> process;
     };
 
     // Signs this computer out and starts "process-forgetting-token", which
@@ -136,7 +139,11 @@ private:
     std::function<studio::Instant()> monotonic_ = [] { return std::chrono::steady_clock::now(); };
     std::optional<ring::Receiver<CloudResult<AccountSummary>>> asking_;
     std::optional<studio::Instant> last_asked_;
-    std::optional<ring::Receiver<CloudResult<std::vector<RemoteProject>>>> listing_;
+    struct Listing {
+        ring::Receiver<CloudResult<std::vector<RemoteProject>>> answer;
+        std::shared_ptr<processes::Process> process;
+    };
+    std::optional<Listing> listing_;
     std::optional<studio::Instant> last_listed_;
     std::optional<ring::Receiver<KeeperAnswer>> keeper_;
     std::optional<SignInJob<CloudResult<std::monostate>>> sending_;
