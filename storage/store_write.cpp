@@ -120,23 +120,21 @@ Status Store::write_object(const fs::path& path, std::span<const std::uint8_t> b
 namespace {
 
 // The chunks of one file on their way into the store. Each is written to its
-// partial file and its sync handed to the kernel at once, through a
-// submission ring, so that the syncs of many chunks run together (the file
-// system commits them as one) while cutting and hashing go on. A chunk is
-// renamed into place only once its sync is done, when `in_flight` later
-// chunks are on their way or at the end: a chunk under its own name is always
-// on the disk, as with any object. The folders the chunks went into, and
-// the one the new fan-out folders went into, are synced together once,
-// before the chunk list is written. Where the kernel has no such rings each
-// chunk is synced as it is renamed.
+// partial file and its sync handed to the kernel at once (from a file's
+// second chunk on), through a submission ring, so that the syncs of many
+// chunks run together (the file system commits them as one) while cutting
+// and hashing go on. A chunk is renamed into place only once its sync is
+// done, when `in_flight` later chunks are on their way or at the end: a chunk
+// under its own name is always on the disk, as with any object. The folders
+// the chunks went into, and the one the new fan-out folders went into, are
+// synced together once, before the chunk list is written. Where the kernel
+// has no such rings each chunk is synced as it is renamed.
 class ChunkWrites {
 public:
     static constexpr unsigned in_flight = 32;
 
     // A store that is not durable syncs nothing (Store::open_scratch).
-    explicit ChunkWrites(bool durable) : durable_(durable) {
-        ring_made_ = durable && io_uring_queue_init(2 * in_flight, &ring_, 0) == 0;
-    }
+    explicit ChunkWrites(bool durable) : durable_(durable) {}
     ~ChunkWrites() {
         if (ring_made_) io_uring_queue_exit(&ring_);
     }
@@ -162,21 +160,24 @@ public:
                 return base::fail(partial_file_failure(path, file.partial(), committed.error()));
             return {};
         }
-        Pending pending{std::move(file), std::move(path), next_++};
-        if (ring_made_) {
-            io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
-            if (sqe != nullptr) {
-                io_uring_prep_fsync(sqe, pending.file.fd(), 0);
-                io_uring_sqe_set_data64(sqe, pending.number);
-                if (io_uring_submit(&ring_) == 1) ++submitted_;
-                else pending.synced = true;  // the rename's own sync does it
-            } else {
-                pending.synced = true;
-            }
-        } else {
-            pending.synced = true;
+        pending_.push_back({std::move(file), std::move(path), next_++});
+        // A file of one chunk gains nothing from a ring: it is made with the
+        // second chunk, which then hands over the first one's sync too. A
+        // sync the ring does not take is done by the rename's commit.
+        if (!ring_tried_ && pending_.size() >= 2) {
+            ring_tried_ = true;
+            ring_made_ = io_uring_queue_init(2 * in_flight, &ring_, 0) == 0;
         }
-        pending_.push_back(std::move(pending));
+        if (ring_made_)
+            for (Pending& p : pending_) {
+                if (p.offered) continue;
+                p.offered = true;
+                io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
+                if (sqe == nullptr) continue;
+                io_uring_prep_fsync(sqe, p.file.fd(), 0);
+                io_uring_sqe_set_data64(sqe, p.number);
+                if (io_uring_submit(&ring_) == 1) p.waiting = true;
+            }
         if (pending_.size() > in_flight) return commit_oldest();
         return {};
     }
@@ -191,25 +192,29 @@ public:
             if (!fd) return base::fail(io_error(folder, errno));
             opened.emplace_back(folder, std::move(fd));
         }
-        for (std::size_t start = 0; start < opened.size(); start += in_flight) {
+        for (std::size_t start = 0; start < opened.size();) {
             const std::size_t end = std::min(opened.size(), start + in_flight);
+            std::size_t handed = 0;  // from start on, those the ring took
             if (ring_made_) {
-                for (std::size_t i = start; i < end; ++i) {
+                std::size_t prepared = start;
+                for (; prepared < end; ++prepared) {
                     io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
-                    io_uring_prep_fsync(sqe, opened[i].second.get(), 0);
-                    io_uring_sqe_set_data64(sqe, folder_mark | i);
+                    if (sqe == nullptr) break;
+                    io_uring_prep_fsync(sqe, opened[prepared].second.get(), 0);
+                    io_uring_sqe_set_data64(sqe, folder_mark | prepared);
                 }
-                if (io_uring_submit(&ring_) == static_cast<int>(end - start)) {
-                    submitted_ += static_cast<unsigned>(end - start);
-                    for (std::size_t done = start; done < end; ++done) {
-                        const auto [mark, result] = MORVALET_TRY(next_completion());
-                        if (result < 0) return base::fail(io_error(opened[mark & ~folder_mark].first, -result));
-                    }
-                    continue;
+                const int submitted = prepared > start ? io_uring_submit(&ring_) : 0;
+                handed = submitted > 0 ? static_cast<std::size_t>(submitted) : 0;
+                for (std::size_t done = 0; done < handed;) {
+                    const auto [mark, result] = MORVALET_TRY(next_completion());
+                    if ((mark & folder_mark) == 0) continue;  // a chunk's, taken late
+                    if (result < 0) return base::fail(io_error(opened[mark & ~folder_mark].first, -result));
+                    ++done;
                 }
             }
-            for (std::size_t i = start; i < end; ++i)
+            for (std::size_t i = start + handed; i < end; ++i)
                 if (::fsync(opened[i].second.get()) != 0) return base::fail(io_error(opened[i].first, errno));
+            start = end;
         }
         return {};
     }
@@ -221,7 +226,8 @@ private:
         files::PartialFile file;
         fs::path path;
         std::uint64_t number;
-        bool synced = false;
+        bool offered = false;  // handed to the ring, or tried
+        bool waiting = false;  // its sync is in the ring and not yet done
         int result = 0;
     };
 
@@ -234,23 +240,22 @@ private:
         if (waited < 0) return base::fail(io_error(fs::path(), -waited));
         const std::pair<std::uint64_t, int> done{io_uring_cqe_get_data64(cqe), cqe->res};
         io_uring_cqe_seen(&ring_, cqe);
-        --submitted_;
         return done;
     }
 
     Status commit_oldest() {
-        while (!pending_.front().synced) {
+        while (pending_.front().waiting) {
             const auto [number, result] = MORVALET_TRY(next_completion());
             for (Pending& p : pending_)
                 if (p.number == number) {
-                    p.synced = true;
+                    p.waiting = false;
                     p.result = result;
                 }
         }
         Pending oldest = std::move(pending_.front());
         pending_.pop_front();
         if (oldest.result < 0) return base::fail(io_error(oldest.file.partial(), -oldest.result));
-        // Its data is on the disk: this sync finds nothing left to write.
+        // Where the ring synced it, this sync finds nothing left to write.
         if (auto committed = oldest.file.commit_leaving_folder(); !committed)
             return base::fail(partial_file_failure(oldest.path, oldest.file.partial(), committed.error()));
         folders_.insert(oldest.path.parent_path());
@@ -259,8 +264,7 @@ private:
 
     bool durable_;
     io_uring ring_{};
-    bool ring_made_ = false;
-    unsigned submitted_ = 0;
+    bool ring_tried_ = false, ring_made_ = false;
     std::uint64_t next_ = 0;
     std::deque<Pending> pending_;
     std::set<fs::path> folders_;
