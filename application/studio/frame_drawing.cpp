@@ -1,5 +1,7 @@
 #include "application/studio/frame_drawing.hpp"
 
+#include "render/painter.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -154,8 +156,21 @@ void StudioUi::draw_frame(FramePainter& painter, double frame_time) {
 
     if (dialog) {
         painter.fill_rect(window, frame_drawing::with_alpha(theme.surface_window, 0.5f), 0);
-        const render::Rect placed = dialog->place(window);
-        dialog->draw(model, painter.views_painter(), placed);
+        render::Painter& views = painter.views_painter();
+        render::Rect placed = dialog->place(window);
+        if (settled_dialog != dialog.get() || settled_dialog_box != placed) {
+            // A dialog measures its wrapped texts as it draws them, and its
+            // size follows from them: a first pass whose quads are dropped
+            // settles the size, so no frame shows a size that is about to
+            // change under the pointer.
+            const auto kept = static_cast<std::ptrdiff_t>(views.instances.size());
+            dialog->draw(model, views, placed);
+            views.instances.erase(views.instances.begin() + kept, views.instances.end());
+            placed = dialog->place(window);
+        }
+        settled_dialog = dialog.get();
+        settled_dialog_box = placed;
+        dialog->draw(model, views, placed);
     }
 
     if (menu && services) {
