@@ -14,6 +14,7 @@
 #include "views/note_editor/layout.hpp"
 #include "views/note_editor/step_view.hpp"
 #include "views/note_editor/view.hpp"
+#include "views/testing/glyphs.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
 
@@ -21,44 +22,6 @@ namespace morvalet::note_editor {
 namespace text_fit_test {
 
 using namespace views::testing;
-
-bool same_color(const render::Instance& instance, render::Color color) {
-    return std::abs(instance.color[0] - color.r) < 0.002f && std::abs(instance.color[1] - color.g) < 0.002f &&
-           std::abs(instance.color[2] - color.b) < 0.002f;
-}
-
-struct Span {
-    float left = 0;
-    float right = 0;
-    bool any = false;
-};
-
-// The horizontal extent of the glyphs of `color` whose centres lie in
-// `band` (scale 1: physical px are logical px).
-Span glyphs_in(const std::vector<render::Instance>& instances, render::Color color, Rect band) {
-    Span span;
-    for (const render::Instance& instance : instances) {
-        if (static_cast<render::InstanceKind>(instance.kind) != render::InstanceKind::Glyph) continue;
-        if (!same_color(instance, color)) continue;
-        const float x = instance.center[0], y = instance.center[1];
-        if (x < band.x || x >= band.right() || y < band.y || y >= band.bottom()) continue;
-        const float left = x - instance.size[0] / 2, right = x + instance.size[0] / 2;
-        span.left = span.any ? std::min(span.left, left) : left;
-        span.right = span.any ? std::max(span.right, right) : right;
-        span.any = true;
-    }
-    return span;
-}
-
-// A glyph's bitmap may reach a pixel past its advance.
-constexpr float slack = 1.5f;
-
-void expect_inside(const Span& span, float left, float right, const std::string& what) {
-    EXPECT_TRUE(span.any) << what << " drew nothing";
-    if (!span.any) return;
-    EXPECT_GE(span.left, left - slack) << what;
-    EXPECT_LE(span.right, right + slack) << what;
-}
 
 TEST(NoteEditorTexts, StayInsideTheirBoxesInEveryLanguage) {
     for (const localization::Language& language : localization::languages()) {
@@ -87,19 +50,19 @@ TEST(NoteEditorTexts, StayInsideTheirBoxesInEveryLanguage) {
                 // Every tertiary glyph from the label to the end of its box is
                 // the label's.
                 const Rect band{l.label.x, l.label.y, l.box.right() - l.label.x, l.label.height};
-                expect_inside(glyphs_in(frame.instances, theme.text_tertiary, band), l.label.x + 4, l.label.right(),
+                expect_glyphs_inside(glyphs_in(frame.instances, theme.text_tertiary, band), l.label.x + 4, l.label.right(),
                               code + " " + l.name + " label");
             }
             for (const auto& [box, name] : {std::pair{rects.key, "key"}, std::pair{rects.swing, "swing"},
                                             std::pair{rects.grid, "grid"}, std::pair{rects.strength, "strength"}}) {
                 // The value ends before the chevron's stroke.
-                expect_inside(glyphs_in(frame.instances, theme.text_primary, box), box.x + 5, box.right() - 15,
+                expect_glyphs_inside(glyphs_in(frame.instances, theme.text_primary, box), box.x + 5, box.right() - 15,
                               code + " " + name + " value");
             }
             const PianoRollLayout layout = PianoRollLayout::of(view_rect, view.piano_keys);
             const Rect lane{layout.lane_label.x, layout.velocity_lane.y, layout.notes.x - layout.lane_label.x,
                             layout.velocity_lane.height};
-            expect_inside(glyphs_in(frame.instances, theme.text_tertiary, lane), layout.lane_label.x,
+            expect_glyphs_inside(glyphs_in(frame.instances, theme.text_tertiary, lane), layout.lane_label.x,
                           layout.notes.x - 5, code + " velocity label");
         }
 
@@ -114,7 +77,7 @@ TEST(NoteEditorTexts, StayInsideTheirBoxesInEveryLanguage) {
             ASSERT_TRUE(steps) << code;
             const Rect& names = steps->names_column;
             const Rect wide{names.x, names.y, view_rect.width, names.height};
-            expect_inside(glyphs_in(frame.instances, theme.text_secondary, wide), names.x + 8, names.right() - 4,
+            expect_glyphs_inside(glyphs_in(frame.instances, theme.text_secondary, wide), names.x + 8, names.right() - 4,
                           code + " drum rows");
         }
     }
