@@ -192,12 +192,14 @@ TEST(SnapshotWriter, RefusedThemesScenesAndPathsSayWhy) {
 }
 
 // Every named scene is drawn at the default logical size; a scene whose
-// picture equals another's does not show what it is named for. The scenes
-// that only select a track may look like another, as may "keyboard", whose
-// note keyboard is drawn by the editor pane's own view.
+// picture equals another's does not show what it is named for. Only the
+// plain demo and the scenes that do no more than select a track may look
+// alike, and "keyboard", whose note keyboard the editor pane's own view
+// draws.
 TEST(SnapshotScenes, EveryNamedSceneDrawsAPictureOfItsOwn) {
     auto& gpu = snapshot_writer_test::shared_gpu();
-    const std::set<std::string> may_look_alike = {"inspector", "synth", "drums", "steps", "audio", "keyboard"};
+    const std::set<std::string> may_look_alike = {"studio", "inspector", "synth", "drums",
+                                                  "steps",  "audio",     "keyboard"};
     const std::vector<std::string> scenes = {
         "studio", "inspector", "synth", "drums", "steps", "audio", "chain", "take", "mixer", "keyboard", "menu",
         "add-track", "instruments", "palette", "settings", "shortcuts", "export", "open", "divergences",
@@ -218,7 +220,7 @@ TEST(SnapshotScenes, EveryNamedSceneDrawsAPictureOfItsOwn) {
         ASSERT_TRUE(picture) << scene << ": " << picture.error();
         ASSERT_EQ(picture->rgba.size(), 800u * 500u * 4u) << scene;
         auto [kept, first] = drawn.try_emplace(std::move(picture->rgba), scene);
-        if (!first && !may_look_alike.contains(scene) && !may_look_alike.contains(kept->second))
+        if (!first && !(may_look_alike.contains(scene) && may_look_alike.contains(kept->second)))
             ADD_FAILURE() << "\"" << scene << "\" draws the very picture of \"" << kept->second << "\"";
     }
 }
