@@ -28,10 +28,9 @@ namespace x11_input_method_test {
 
 using namespace std::chrono_literals;
 
-// X11 key codes of the server's evdev keymap: the kernel's code plus 8.
-constexpr std::uint8_t key_a = 30 + 8;
-constexpr std::uint8_t key_b = 48 + 8;
-constexpr std::uint8_t key_enter = 28 + 8;
+using testing::key_a;
+using testing::key_b;
+using testing::key_enter;
 
 const std::string composed = "\xE3\x81\x82";                // あ
 const std::string committed = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本
@@ -51,6 +50,7 @@ public:
     ScriptedInputMethod& operator=(const ScriptedInputMethod&) = delete;
 
     bool ready() const { return ready_; }
+    const std::string& name() const { return name_; }
     // The last spot the client set on its input context, packed as x << 16 | y.
     std::optional<std::pair<int, int>> spot() const {
         const std::int64_t packed = spot_;
@@ -246,16 +246,28 @@ auto has_text(const std::string& wanted) {
     };
 }
 
+// A window served by `method`, with the method's pre-edit of "a" open on it.
+void start_composing(FocusedWindow& opened, const ScriptedInputMethod& method) {
+    if (!method.ready()) {
+        ADD_FAILURE() << "the scripted input method did not start";
+        return;
+    }
+    open_focused_window(opened, "@im=" + method.name());
+    if (!opened.window) return;
+    tap(opened.client, key_a);
+    if (!opened.recorder.run_until(*opened.loop, has_text("preedit:" + composed))) {
+        ADD_FAILURE() << "no pre-edit";
+        opened.window.reset();
+    }
+}
+
 TEST(X11InputMethod, DeliversThePreeditThenTheCommitAndPassesOtherKeysOn) {
     ScriptedInputMethod method("morvalet-test-compose");
-    ASSERT_TRUE(method.ready());
     FocusedWindow opened;
-    open_focused_window(opened, "@im=morvalet-test-compose");
+    start_composing(opened, method);
     ASSERT_TRUE(opened.window);
     const testing::TestClient& client = opened.client;
 
-    tap(client, key_a);
-    ASSERT_TRUE(opened.recorder.run_until(*opened.loop, has_text("preedit:" + composed)));
     tap(client, key_enter);
     ASSERT_TRUE(opened.recorder.run_until(*opened.loop, has_text("commit:" + committed)));
     ASSERT_TRUE(opened.recorder.run_until(*opened.loop, has_text("preedit:")));
@@ -277,14 +289,11 @@ TEST(X11InputMethod, DeliversThePreeditThenTheCommitAndPassesOtherKeysOn) {
 
 TEST(X11InputMethod, CountsTypedTextAsACommitWhileAPreeditIsOpen) {
     ScriptedInputMethod method("morvalet-test-typed");
-    ASSERT_TRUE(method.ready());
     FocusedWindow opened;
-    open_focused_window(opened, "@im=morvalet-test-typed");
+    start_composing(opened, method);
     ASSERT_TRUE(opened.window);
     const testing::TestClient& client = opened.client;
 
-    tap(client, key_a);
-    ASSERT_TRUE(opened.recorder.run_until(*opened.loop, has_text("preedit:" + composed)));
     tap(client, key_b);
     ASSERT_TRUE(opened.recorder.run_until(*opened.loop, has_text("commit:b")));
     EXPECT_EQ(texts_of(opened.recorder.events), (std::vector<std::string>{"preedit:" + composed, "commit:b"}));
@@ -296,11 +305,11 @@ TEST(X11InputMethod, CountsTypedTextAsACommitWhileAPreeditIsOpen) {
 
 TEST(X11InputMethod, PutsTheCandidateSpotBelowTheCaret) {
     ScriptedInputMethod method("morvalet-test-spot");
-    ASSERT_TRUE(method.ready());
     FocusedWindow opened;
-    open_focused_window(opened, "@im=morvalet-test-spot");
+    start_composing(opened, method);
     ASSERT_TRUE(opened.window);
 
+    // While composing, the caret stands after the composition.
     opened.window->set_ime_cursor_area(30, 40, 1, 18);
     EXPECT_EQ(method.spot(), (std::pair<int, int>{30, 58}));
     // The caret moved along the text: the spot follows it.
