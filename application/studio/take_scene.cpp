@@ -95,8 +95,10 @@ std::expected<void, std::string> Studio::prepare_take_scene() {
 
     // The picture shows the take's analysis once the playback side has
     // decoded it; without it the scene is drawn all the same.
-    const Instant deadline = clocks.monotonic() + take_scene::analysis_patience;
-    while (analyses.empty() && clocks.monotonic() < deadline) {
+    // Counted in passes rather than read off the clock, so that a studio on
+    // a clock that stands still (as in tests) still stops waiting.
+    const auto passes = take_scene::analysis_patience / take_scene::pass_interval;
+    for (decltype(+passes) pass = 0; analyses.empty() && pass < passes; ++pass) {
         handle_job_results();
         clocks.sleep(take_scene::pass_interval);
     }
