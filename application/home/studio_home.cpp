@@ -355,7 +355,8 @@ void StudioHome::after_edit(studio::Studio& studio) {
 
     if (studio.output && studio.project.open) {
         studio.output->feeder.send(feeder::message::StoreFolder{studio.project.open->folder() / "objects"});
-        studio.output->feeder.send(feeder::message::Song{std::make_unique<model::ProjectRecord>(*song)});
+        studio.output->feeder.send(
+            feeder::message::Song{std::make_unique<model::ProjectRecord>(*song), studio.output->song_number});
     }
 
     studio.last_changes.clear();
