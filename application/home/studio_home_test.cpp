@@ -555,6 +555,26 @@ struct PlayedToFile {
     PlayedToFile() {
         fixture.audio_devices = [] { return hardware::system_audio_devices(); };
     }
+    // Opens a studio on `project` and plays at once; false after a failure.
+    bool open_and_play(const std::filesystem::path& project) {
+        fixture.start.project = project;
+        auto opened = fixture.open();
+        if (!opened) {
+            ADD_FAILURE() << opened.error();
+            return false;
+        }
+        studio = std::move(*opened);
+        studio->handle_transport_request({studio::TransportRequest::Play{}});
+        if (studio->output->output) return true;
+        ADD_FAILURE() << studio->output->open_error.value_or("no output");
+        return false;
+    }
+    // Whether the device received only silence from frame `from` up to `to`.
+    bool silent_between(std::size_t from, std::size_t to) const {
+        for (std::size_t f = from; f < to; ++f)
+            if (played[2 * f] != 0.0f || played[2 * f + 1] != 0.0f) return false;
+        return true;
+    }
     // Waits until the device holds the first second of `reference`, sample
     // for sample, at or after frame `from`; the null device under it takes
     // audio as fast as it comes, so only the sound tells where playing is.
@@ -580,6 +600,7 @@ struct PlayedToFile {
         return played.size() / 2;
     }
     std::vector<float> played;  // by the last wait
+    std::unique_ptr<studio::Studio> studio;
 };
 
 }  // namespace studio_home_test
@@ -597,17 +618,11 @@ TEST(StudioHome, TheFirstPlayAfterOpeningSoundsLikeTheOfflineRenderFromItsFirstF
     for (int run = 0; run < 5; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         PlayedToFile device;
-        device.fixture.start.project = folder;
-        auto opened = device.fixture.open();
-        ASSERT_TRUE(opened.has_value()) << opened.error();
-        studio::Studio& studio = **opened;
-        // Play at once, while the feeder still decodes the recording.
-        studio.handle_transport_request({studio::TransportRequest::Play{}});
-        ASSERT_TRUE(studio.output->output) << studio.output->open_error.value_or("");
+        // Played at once, while the feeder still decodes the recording.
+        ASSERT_TRUE(device.open_and_play(folder));
         const auto start = device.reference_played(0, reference);
         ASSERT_TRUE(start) << "the output holds the song from the clip's first frame";
-        for (std::size_t f = 0; f < *start; ++f)
-            ASSERT_EQ(device.played[2 * f], 0.0f) << "nothing but silence comes before it, frame " << f;
+        EXPECT_TRUE(device.silent_between(0, *start)) << "nothing but silence comes before it";
     }
 }
 
@@ -618,12 +633,8 @@ TEST(StudioHome, APlayRightAfterAProjectSwitchStartsTheNewSongFromItsFirstFrame)
     document::testing::make_project(first, {tone_wav(440)}, 0);
     document::testing::make_project(second, {tone_wav(660)}, 0);
     PlayedToFile device;
-    device.fixture.start.project = first;
-    auto opened = device.fixture.open();
-    ASSERT_TRUE(opened.has_value()) << opened.error();
-    studio::Studio& studio = **opened;
-    studio.handle_transport_request({studio::TransportRequest::Play{}});
-    ASSERT_TRUE(studio.output->output) << studio.output->open_error.value_or("");
+    ASSERT_TRUE(device.open_and_play(first));
+    studio::Studio& studio = *device.studio;
     const offline::Rendered first_song = offline_render(*studio.song(), first / "objects");
     ASSERT_TRUE(device.reference_played(0, first_song));
     studio.handle_transport_request({studio::TransportRequest::Stop{}});
@@ -636,8 +647,7 @@ TEST(StudioHome, APlayRightAfterAProjectSwitchStartsTheNewSongFromItsFirstFrame)
     const offline::Rendered reference = offline_render(*studio.song(), second / "objects");
     const auto found = device.reference_played(before_switch, reference);
     ASSERT_TRUE(found) << "the second song plays from its clip's first frame";
-    for (std::size_t f = before_switch; f < *found; ++f)
-        ASSERT_EQ(device.played[2 * f], 0.0f) << "nothing but silence comes before it, frame " << f;
+    EXPECT_TRUE(device.silent_between(before_switch, *found)) << "nothing but silence comes before it";
 }
 }  // namespace morvalet::home
 
