@@ -218,9 +218,12 @@ Outcome benchmark_project(const Options& options, const std::string& project) {
         ~Release() { drop_project(project); }
     } release{*opened};
 
+    // A song without sampled instruments needs no library, nor a home folder.
+    std::optional<instruments::Library> library;
     if (!plan::instrument_numbers(opened->song).empty()) {
-        auto library = instrument_source(options);
-        if (!library) return Outcome::failure(std::move(library.error()));
+        auto opened_library = open_library(options);
+        if (!opened_library) return Outcome::failure(std::move(opened_library.error()));
+        library = std::move(*opened_library);
     }
     std::optional<PluginSetup> setup;
     if (song_has_plugins(opened->song)) {
@@ -228,11 +231,13 @@ Outcome benchmark_project(const Options& options, const std::string& project) {
         if (!plugins) return Outcome::failure(std::move(plugins.error()));
         setup = std::move(*plugins);
     }
-    auto prepared = render::prepare_song(opened->song, opened->store_folder);
+    auto prepared = render::prepare_song(opened->song, opened->store_folder, library ? &*library : nullptr);
     if (!prepared) return Outcome::failure("not played: " + prepared.error());
 
     benchmark::PlayableSong song{opened->song, std::move(setup), {}, {}};
     for (auto& [hash, audio] : prepared->recordings) song.recordings.push_back({plan::recording_source(hash), audio});
+    // Instrument sample ids have the top bit set, recording keys never.
+    for (auto& [id, audio] : prepared->samples) song.recordings.push_back({id, audio});
     for (auto& [number, instrument] : prepared->instruments) song.instruments.push_back({number, instrument});
 
     std::string report = benchmark::column_header();

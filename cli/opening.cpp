@@ -43,6 +43,8 @@ base::Result<OpenedProject, std::string> open_folder(const Options& options, con
     OpenedProject opened;
     opened.song = read->history->current_song();
     opened.store_folder = folder / "objects";
+    if (auto file = document::find_project_file(folder)) opened.own_files.push_back(std::move(*file));
+    opened.own_files.push_back(paths::join(folder.native(), "lock"));
     return opened;
 }
 
@@ -73,6 +75,7 @@ base::Result<OpenedProject, std::string> open_single_file(const std::string& arg
     opened.song = versioning::current_project(*history);
     opened.store_folder = scratch.path();
     opened.scratch_folder.emplace(std::move(scratch));
+    opened.own_files.emplace_back(argument);
     return opened;
 }
 
@@ -144,6 +147,37 @@ base::Result<OpenedProject, std::string> open_project(const Options& options, co
         if (auto folder = document::classify_location(argument)) return open_folder(options, *folder);
     }
     return open_single_file(argument);
+}
+
+namespace {
+
+// Two paths name one thing: one file by its device and inode (a hard link or
+// another mount of it too), or, for what does not exist yet, one place once
+// links and ".." are resolved.
+bool same_place(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    const fs::path resolved_a = fs::weakly_canonical(a, error);
+    if (error) return false;
+    const fs::path resolved_b = fs::weakly_canonical(b, error);
+    return !error && resolved_a == resolved_b;
+}
+
+}  // namespace
+
+bool is_part_of_project(const OpenedProject& project, const fs::path& path) {
+    if (paths::holds_nul(path.native())) return false;
+    for (const fs::path& file : project.own_files)
+        if (same_place(path, file)) return true;
+    // The path itself or any folder above it may be the store.
+    std::error_code error;
+    fs::path place = fs::weakly_canonical(fs::absolute(path, error), error);
+    if (error) return false;
+    for (;;) {
+        if (same_place(place, project.store_folder)) return true;
+        if (!place.has_relative_path()) return false;
+        place = place.parent_path();
+    }
 }
 
 void drop_project(OpenedProject& project) {

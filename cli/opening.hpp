@@ -38,6 +38,9 @@ struct OpenedProject {
     std::filesystem::path store_folder;  // where its recordings and plug-in states are
     std::vector<std::string> notes;      // what reading a single-file project reported
     std::optional<ScratchFolder> scratch_folder;  // a single-file project's
+    // The files that hold the project beside its store: a folder's project
+    // file and lock file, or the single file itself.
+    std::vector<std::filesystem::path> own_files;
 };
 
 // With --home H, its six folders below H (nothing is made or checked);
@@ -48,6 +51,10 @@ base::Result<document::HomeFolders, std::string> home_folders(const Options& opt
 base::Status<std::string> refuse_shortcut(const Options& options, const std::string& argument);
 
 base::Result<OpenedProject, std::string> open_project(const Options& options, const std::string& argument);
+
+// Whether writing a file at `path` would replace one of the project's own
+// files or put a file inside its store, through links and ".." as well.
+bool is_part_of_project(const OpenedProject& project, const std::filesystem::path& path);
 
 // Removes the scratch folder of a single-file project.
 void drop_project(OpenedProject& project);

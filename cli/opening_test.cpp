@@ -129,7 +129,7 @@ TEST_F(Opening, FailuresNameTheArgumentAndLeaveNothingBehind) {
     const fs::path web = home_.path() / "web.morvalet";
     std::ofstream(web, std::ios::binary) << std::string("\x28\xb5\x2f\xfd\x00\x00\x00\x00", 8);
     EXPECT_EQ(open_project(with_home(), web.string()).error(),
-              web.string() + ": The project file could not be read: it ends inside its compressed data.");
+              web.string() + ": The project file could not be read: the file is damaged: it ends inside its compressed data.");
     EXPECT_EQ(open_project(with_home(), missing).error(), missing + ": No such file or directory");
     // A named pipe with no writer is read as empty instead of waited on.
     const fs::path pipe = home_.path() / "pipe.morvalet";

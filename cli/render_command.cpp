@@ -15,6 +15,7 @@
 #include "cli/opening.hpp"
 #include "cli/plugins.hpp"
 #include "playback/plan/instrument_numbers.hpp"
+#include "storage/store_error.hpp"
 
 namespace morvalet::cli {
 namespace {
@@ -71,6 +72,10 @@ std::string report_lines(const std::string& output, const render::Report& report
 Outcome render(const Options& options, const std::string& project, const std::string& output) {
     auto opened = open_project(options, project);
     if (!opened) return Outcome::failure(std::move(opened.error()));
+    // The export replaces its output whole: over the project file or inside
+    // the store it would destroy the very project it reads.
+    if (is_part_of_project(*opened, output))
+        return Outcome::failure(fmt::format("not rendered: {} is part of the project", store::path_text(output)));
 
     // A song without sampled instruments needs no library, nor a home folder.
     std::optional<instruments::Library> library;

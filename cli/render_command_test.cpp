@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
@@ -201,6 +202,59 @@ TEST_F(Render, AMissingChunkOfARecordingIsToldInTheStoresOwnTerms) {
                            units::content_hash_to_hex(recording) + "), corruption: ChunkMissing(ContentHash(" +
                            units::content_hash_to_hex(chunk) + ")) }\n");
     EXPECT_FALSE(fs::exists(output()));
+}
+
+TEST_F(Render, NeverWritesOverThePartsOfTheProjectItReads) {
+    const fs::path copy = work_.path() / "Copy", packed = work_.path() / "Copy.morvalet";
+    fs::copy(fixture("Demo"), copy, fs::copy_options::recursive);
+    fs::copy_file(fixture("Demo.morvalet"), packed);
+    fs::create_directory_symlink(copy, work_.path() / "Linked");
+    fs::path project_file;
+    for (const auto& entry : fs::directory_iterator(copy))
+        if (entry.path().extension() == ".morvalet") project_file = entry.path();
+    ASSERT_FALSE(project_file.empty());
+    const std::string file_name = project_file.filename().string();
+    fs::create_hard_link(packed, work_.path() / "Hard.morvalet");
+
+    struct Case {
+        fs::path project, output;
+    };
+    const Case refused[] = {
+        {copy, project_file},
+        {project_file, fs::path(copy) / "." / file_name},
+        {copy, work_.path() / "Linked" / file_name},
+        {copy, copy / "objects" / "Song.wav"},
+        {copy, copy / "objects" / "chunks" / "new" / ".." / "Song.wav"},
+        {copy, work_.path() / "Linked" / "objects" / "Song.wav"},
+        {copy, copy / "lock"},
+        {packed, packed},
+        {packed, work_.path() / "Hard.morvalet"},
+    };
+    for (const Case& c : refused) {
+        auto arguments = home();
+        arguments.insert(arguments.end(), {"render", c.project.string(), c.output.string()});
+        const auto ran = cli(arguments);
+        EXPECT_EQ(ran.status, 1) << c.output;
+        EXPECT_EQ(ran.err, "not rendered: " + c.output.string() + " is part of the project\n");
+        EXPECT_EQ(ran.out, "");
+    }
+    EXPECT_FALSE(fs::exists(copy / "objects" / "Song.wav"));
+    EXPECT_FALSE(scratch_left());
+    for (const fs::path& project : {copy, packed}) {
+        auto arguments = home();
+        arguments.insert(arguments.end(), {"info", project.string()});
+        const auto info = cli(arguments);
+        EXPECT_EQ(info.status, 0) << info.err;
+    }
+
+    // Anything else in the project's folder is the person's own to replace.
+    const fs::path beside = copy / "Mix.wav";
+    { std::ofstream(beside) << "an older mix"; }
+    auto arguments = home();
+    arguments.insert(arguments.end(), {"render", copy.string(), beside.string()});
+    const auto ran = cli(arguments);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_TRUE(probe(beside).starts_with("pcm_s24le,48000,2,")) << probe(beside);
 }
 
 TEST_F(Render, OnATerminalProgressIsOneLineClearedBeforeTheReport) {

@@ -42,5 +42,27 @@ TEST(RenderSampled, TheSongsInstrumentIsInstalledLoadedAndRendered) {
     EXPECT_TRUE(probed.starts_with("pcm_s24le,48000,2")) << probed;
 }
 
+// The benchmark plays what render renders: the same song's sampler shows in
+// its breakdown.
+TEST(BenchmarkSampled, TheSongsInstrumentIsLoadedAndPlayed) {
+    TemporaryFolder temporary;
+    testing::make_project(temporary / "Sampled", {"--sampled", "42"});
+    const fs::path source = temporary / "source";
+    write_file(source / "catalog.json",
+               catalogue_text({{42, "piano", make_bundle("piano", source / "piano.tar.zst", 4)}}));
+    const Answer played = answer(std::vector<std::string>{"benchmark", (temporary / "Sampled").string(), "--seconds", "0.02", "--block", "128",
+                                  "--home", (temporary / "home").string(), "--instruments-source", source.string()});
+    ASSERT_EQ(played.status, 0) << played.err;
+    const auto breakdown = played.out.find("\nWhere a block's time went, at 128 frames");
+    ASSERT_NE(breakdown, std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("\n    sampler ", breakdown), std::string::npos) << played.out;
+
+    const Answer lacking = answer(std::vector<std::string>{"benchmark", (temporary / "Sampled").string(), "--seconds", "0.02", "--home",
+                                   (temporary / "home").string(), "--instruments", (temporary / "empty").string()});
+    EXPECT_EQ(lacking.status, 1);
+    EXPECT_EQ(lacking.out, "");
+    EXPECT_EQ(lacking.err, "not played: the instrument 42: it is not in the instrument library\n");
+}
+
 }  // namespace
 }  // namespace morvalet::cli

@@ -89,6 +89,9 @@ bool is_rhythmic(std::span<const float> onset_strength) {
 
 Record analyse_recording(std::span<const std::vector<float>> channels, std::uint32_t sample_rate) {
     Record record;
+    // Without a rate no frame has a time: nothing is measured, and every
+    // step below would divide by it.
+    if (sample_rate == 0) return record;
     const std::size_t frames = shortest_channel(channels);
     record.seconds = static_cast<double>(frames) / static_cast<double>(sample_rate);
     const std::vector<float> mono = mono_mix(channels, analysed_frames(frames, sample_rate));

@@ -15,7 +15,8 @@ namespace morvalet::analysis {
 inline constexpr double analysed_seconds = 120.0;
 
 // `channels` of 32-bit samples at `sample_rate` frames per second. Channels
-// may differ in length: the shortest one counts.
+// may differ in length: the shortest one counts. A rate of 0 gives the
+// record of nothing found (0 seconds, no tempo, no key, not rhythmic).
 Record analyse_recording(std::span<const std::vector<float>> channels, std::uint32_t sample_rate);
 
 // The steps, for callers and tests that need one on its own.

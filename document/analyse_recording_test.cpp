@@ -140,6 +140,9 @@ TEST(AnalyseRecording, CountsTheShortestChannelAndAnalysesTwoMinutesAtMost) {
     const std::vector<std::vector<float>> short_channels = {tail, {}};
     EXPECT_EQ(analyse_recording(short_channels, low_rate), Record{});
     EXPECT_EQ(analyse_recording({}, rate), Record{});
+    // A rate of 0 times nothing, rather than dividing by it.
+    const std::vector<std::vector<float>> clicks = {click_track(120.0, 8.0)};
+    EXPECT_EQ(analyse_recording(clicks, 0), Record{});
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 // across. Every record owns its texts and lists, so a copy shares nothing.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "base/unique_fd.hpp"
 #include "document/errors.hpp"  // ImportError, the readers' one error
 #include "document/import_remark.hpp"
 #include "model/records.hpp"
@@ -180,7 +182,12 @@ struct FoundRecording {
     bool found = false;
     std::filesystem::path path;
     std::uint32_t sample_rate = 0;
-    friend bool operator==(const FoundRecording&, const FoundRecording&) = default;
+    // The file as it was probed, held open until the recording is stored, so
+    // that what is stored is what was checked even if the path changes.
+    std::shared_ptr<const base::UniqueFd> file;
+    friend bool operator==(const FoundRecording& a, const FoundRecording& b) {
+        return a.found == b.found && a.path == b.path && a.sample_rate == b.sample_rate;
+    }
 };
 using RecordingCheck = FoundRecording;
 

@@ -131,14 +131,16 @@ TEST_F(PackedFileTest, DamageAnywhereIsReportedByItsClass) {
         {"letters", flipped(9), Kind::NotAProject, ""},
         {"header length too short for the letters", with_length(5), Kind::NotAProject, ""},
         {"chunk name length", flipped(24), Kind::Damaged, ""},
-        {"frame magic", flipped(frame_start), Kind::Damaged, ""},
+        // Faults of the compressed stream: unreadable where a member's header
+        // is read, damaged inside a member's bytes.
+        {"frame magic", flipped(frame_start), Kind::Unreadable, ""},
         {"compressed block", flipped(frame_start + 200), Kind::Damaged, ""},
         {"object bytes deep in the frame", flipped(good.size() / 2), Kind::Damaged, ""},
-        {"checksum", flipped(good.size() - 1), Kind::Damaged, ""},
+        {"checksum", flipped(good.size() - 1), Kind::Unreadable, ""},
         {"cut in the frame", good.substr(0, good.size() - 9), Kind::Damaged,
-         "it ends inside its compressed data"},
-        {"no frame", good.substr(0, frame_start), Kind::Damaged,
-         "it ends inside its compressed data"},
+         "the file is damaged: it ends inside its compressed data"},
+        {"no frame", good.substr(0, frame_start), Kind::Unreadable,
+         "the file is damaged: it ends inside its compressed data"},
     };
     for (const auto& c : cases) {
         MemoryStore unpacked;
@@ -237,7 +239,11 @@ TEST(PackedFileReader, ChecksEveryEntryOfTheArchive) {
             continue;
         }
         ASSERT_FALSE(read) << c.what;
-        EXPECT_EQ(read.error().kind, ProjectFileError::Kind::Damaged) << c.what;
+        // Names the archive cannot give out are unreadable; objects that are
+        // not what their names say, damaged.
+        const bool object_fault = c.reason.starts_with("a misnamed") || c.reason.starts_with("an object");
+        EXPECT_EQ(read.error().kind, object_fault ? ProjectFileError::Kind::Damaged : ProjectFileError::Kind::Unreadable)
+            << c.what;
         EXPECT_EQ(read.error().reason, c.reason) << c.what;
     }
 }
@@ -309,7 +315,7 @@ TEST(PackedFileReader, TellsAFailingStoreFromADamagedFile) {
     auto read = read_packed_file(file, full_disk);
     ASSERT_FALSE(read);
     EXPECT_EQ(describe(read.error()),
-              "The project file could not be read: No space left on device (os error 28).");
+              "The store refused the project: No space left on device (os error 28)");
 
     // The same store fed a cut archive fails on the archive's damage.
     auto cut = bytes.substr(0, bytes.size() / 2);

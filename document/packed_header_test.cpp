@@ -143,7 +143,7 @@ TEST(PackedHeader, HoldsSixteenMebibytesAndNotOneByteMore) {
     archive::MemorySource file(*at_cap);
     auto whole = read_packed_file(file, store.store_entry());
     ASSERT_FALSE(whole);
-    EXPECT_EQ(whole.error().reason, "it ends inside its compressed data");
+    EXPECT_EQ(whole.error().reason, "the file is damaged: it ends inside its compressed data");
 
     big.application.push_back('a');
     auto over = write_packed_header(head, big);

@@ -17,11 +17,20 @@ ProjectFileError damaged_packed(std::string reason) {
     return {ProjectFileError::Kind::Damaged, std::move(reason), {}};
 }
 
+// A fault of the archive stream itself (its decoder, a member's header):
+// the file could not be read.
 ProjectFileError from_archive(const archive::ArchiveError& error) {
-    auto kind = error.kind == archive::ArchiveError::Kind::Unreadable
-                    ? ProjectFileError::Kind::Unreadable
-                    : ProjectFileError::Kind::Damaged;
-    return {kind, error.text, {}};
+    return {ProjectFileError::Kind::Unreadable, archive::describe(error), {}};
+}
+
+// A read that failed inside the header or inside a member's bytes: the
+// file is damaged there.
+ProjectFileError damaged_by(const archive::ArchiveError& error) {
+    return {ProjectFileError::Kind::Damaged, archive::describe(error), {}};
+}
+
+ProjectFileError unreadable_packed(std::string reason) {
+    return {ProjectFileError::Kind::Unreadable, std::move(reason), {}};
 }
 
 std::uint32_t get_u32(const std::byte* bytes) {
@@ -119,12 +128,12 @@ base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& co
         if (++entries > limits.entries || content > limits.content_bytes) return base::fail(too_large());
 
         if (!base::is_valid_utf8(entry.name))
-            return base::fail(damaged_packed("a file name that is not text"));
+            return base::fail(unreadable_packed("a file name that is not text"));
         if (entry.is_folder()) continue;
         if (!entry.is_regular_file())
-            return base::fail(damaged_packed(shown_name(entry.name) + " is not a plain file"));
+            return base::fail(unreadable_packed(shown_name(entry.name) + " is not a plain file"));
         if (!archive::is_safe_member_path(entry.name))
-            return base::fail(damaged_packed(shown_name(entry.name) + " leaves the archive"));
+            return base::fail(unreadable_packed(shown_name(entry.name) + " leaves the archive"));
         std::string_view name = entry.name;
         if (!name.starts_with("objects/")) continue;
         auto expected = units::content_hash_from_hex(name.substr(8));
@@ -132,10 +141,10 @@ base::Result<std::size_t, ProjectFileError> read_archive(archive::ByteSource& co
 
         EntryContent content(reader.content());
         auto hash = store_entry(content);
-        if (content.failure()) return base::fail(from_archive(*content.failure()));
+        if (content.failure()) return base::fail(damaged_by(*content.failure()));
         if (!hash)
             return base::fail(
-                ProjectFileError{ProjectFileError::Kind::Unreadable, hash.error(), {}});
+                ProjectFileError{ProjectFileError::Kind::Stated, "The store refused the project: " + hash.error(), {}});
         if (*hash != *expected) return base::fail(damaged_packed("an object does not match its name"));
         ++stored;
     }
@@ -181,7 +190,7 @@ base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSou
                                                                 const PackedLimits& limits) {
     std::byte frame_head[8];
     auto got = archive::read_fully(file, frame_head);
-    if (!got) return base::fail(from_archive(got.error()));
+    if (!got) return base::fail(not_a_project());
     if (*got < 8 || get_u32(frame_head) != packed_frame_magic) return base::fail(not_a_project());
 
     std::size_t length = get_u32(frame_head + 4);
@@ -189,7 +198,7 @@ base::Result<PackedContents, ProjectFileError> read_packed_file(archive::ByteSou
         return base::fail(damaged_packed("its header is larger than any header is"));
     std::string header_bytes(length, '\0');
     got = archive::read_fully(file, std::as_writable_bytes(std::span(header_bytes)));
-    if (!got) return base::fail(from_archive(got.error()));
+    if (!got) return base::fail(damaged_by(got.error()));
     if (*got < length) return base::fail(damaged_packed("it ends inside its header"));
 
     std::string_view header_view = header_bytes;

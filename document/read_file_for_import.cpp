@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <memory>
 #include <string_view>
 
 #include "base/unique_fd.hpp"
+#include "base/utf8.hpp"
 #include "document/io_error.hpp"
 #include "document/whole_file.hpp"
 #include "formats/audio/decode.hpp"
@@ -35,7 +37,10 @@ std::uint64_t clips_playing(const ImportedSong& song, std::size_t recording) {
 }
 
 std::optional<fs::path> first_existing(const ImportedRecording& recording, const fs::path& folder) {
-    for (const std::string& candidate : recording.candidates) {
+    for (const std::string& named : recording.candidates) {
+        // Another program's spelling: read as text, bytes that are not
+        // UTF-8 taken as U+FFFD.
+        const std::string candidate = base::lossy_utf8(named);
         if (candidate.empty() || is_remote(candidate)) continue;
         const fs::path path(candidate);
         std::vector<fs::path> tries;
@@ -84,17 +89,24 @@ std::vector<FoundRecording> find_recordings(ImportedSong& song, const fs::path& 
             continue;
         }
         base::UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+        // The probe closes what it is given; the file itself stays open for
+        // the storing step through a second descriptor.
+        auto kept = std::make_shared<base::UniqueFd>(fd ? ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0) : -1);
         std::uint32_t sample_rate = 0;
-        if (fd && !ec)
-            if (const auto probed = decode::probe_audio(std::move(fd), extension_of(*path)))
-                sample_rate = probed->sample_rate;
+        bool too_long = false;
+        if (fd && *kept && !ec) {
+            const auto probed = decode::probe_audio(std::move(fd), extension_of(*path));
+            if (probed) sample_rate = probed->sample_rate;
+            else too_long = probed.error().kind == decode::DecodeError::Kind::TooLong;
+        }
         if (sample_rate == 0) {
-            song.remarks.push_back(
-                {.kind = ImportRemarkKind::recording_not_audio, .name = recording.name});
+            song.remarks.push_back({.kind = too_long ? ImportRemarkKind::recording_too_large
+                                                     : ImportRemarkKind::recording_not_audio,
+                                    .name = recording.name});
             found.push_back(result);
             continue;
         }
-        found.push_back({true, *path, sample_rate});
+        found.push_back({true, *path, sample_rate, std::move(kept)});
     }
     return found;
 }

@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "base/temporary_folder_for_tests.hpp"
+#include "base/unique_fd.hpp"
 
 namespace morvalet::document {
 namespace read_file_for_import_test {
@@ -79,6 +83,67 @@ TEST(ReadFileForImport, LooksForRecordingsBesideTheFileAndRemarksOnTheRest) {
     EXPECT_EQ(read->song.remarks[0].name, "notes");
     EXPECT_EQ(read->song.remarks[1].kind, ImportRemarkKind::recording_missing);
     EXPECT_EQ(read->song.remarks[1].count, 2u);
+}
+
+// Reads the whole of an open file from its start.
+std::string contents_of(int fd) {
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(out.size()))) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+}
+
+TEST(ReadFileForImport, CandidatePathsAsAnotherProgramSpellsThem) {
+    base::testing::TemporaryFolder temp;
+    const fs::path deep = temp / "a" / "b" / "c" / "d";
+    fs::create_directories(deep);
+    write_wave(temp / "a" / "three-up.wav", 44100);              // above d, c and b: too far
+    write_wave(temp / "a" / "b" / "two-up.wav", 44100);          // the grandparent of the base folder
+    write_wave(temp / "a" / "b" / "c" / "C:\\Samples\\kick.wav", 22050);  // a Windows path, not absolute here
+    write_wave(deep / "\\\\server\\share.wav", 44100);           // a share: never opened
+    write_wave(deep / "\xEF\xBF\xBD.wav", 32000);                  // U+FFFD, as a non-UTF-8 name reads
+    const fs::path imported = deep / "song.als";
+    std::ofstream(imported) << "bytes";
+
+    ImportedSong song;
+    song.recordings = {
+        {"three", {"three-up.wav"}},
+        {"two", {"two-up.wav"}},
+        {"windows", {"C:\\Samples\\kick.wav"}},
+        {"share", {"\\\\server\\share.wav"}},
+        {"latin", {"\xE9.wav"}},
+    };
+    const auto read = read_file_for_import(
+        imported, [&](std::span<const std::uint8_t>) { return base::Result<ImportedSong, ImportError>(song); });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_THAT(read->found,
+                ElementsAre(FoundRecording{}, FoundRecording{true, deep.parent_path().parent_path() / "two-up.wav", 44100},
+                            FoundRecording{true, deep.parent_path() / "C:\\Samples\\kick.wav", 22050}, FoundRecording{},
+                            FoundRecording{true, deep / "\xEF\xBF\xBD.wav", 32000}));
+    std::vector<std::pair<ImportRemarkKind, std::string>> remarks;
+    for (const ImportRemark& remark : read->song.remarks) remarks.emplace_back(remark.kind, remark.name);
+    EXPECT_THAT(remarks, ElementsAre(std::pair{ImportRemarkKind::recording_missing, std::string("three")},
+                                     std::pair{ImportRemarkKind::recording_missing, std::string("share")}));
+}
+
+TEST(ReadFileForImport, AProbedRecordingStaysOpenWhateverTakesItsPlace) {
+    base::testing::TemporaryFolder temp;
+    write_wave(temp / "kick.wav", 44100);
+    const std::string probed = contents_of(base::UniqueFd(::open((temp / "kick.wav").c_str(), O_RDONLY)).get());
+    std::ofstream(temp / "song.flp") << "bytes";
+    ImportedSong song;
+    song.recordings = {{"kick", {"kick.wav"}}};
+    const auto read = read_file_for_import(
+        temp / "song.flp", [&](std::span<const std::uint8_t>) { return base::Result<ImportedSong, ImportError>(song); });
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->found.size(), 1u);
+    ASSERT_TRUE(read->found[0].file && *read->found[0].file);
+
+    // Another file moved over the path between the two steps.
+    std::ofstream(temp / "other") << "not what was probed";
+    fs::rename(temp / "other", temp / "kick.wav");
+    EXPECT_EQ(contents_of(read->found[0].file->get()), probed);
 }
 
 TEST(ReadFileForImport, RefusesWhatCannotBeReadOrIsTooLarge) {

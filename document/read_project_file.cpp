@@ -57,7 +57,8 @@ base::Result<versioning::History, ProjectFileError> read_project_file(int fd, co
     archive::FileSource file(fd);
     std::byte first[4];
     auto got = archive::read_fully(file, first);
-    if (!got) return base::fail(ProjectFileError{ProjectFileError::Kind::Unreadable, got.error().text, {}});
+    // A first read that fails tells nothing of what the file is.
+    if (!got) return base::fail(ProjectFileError{});
     const std::string_view first_bytes(reinterpret_cast<const char*>(first), *got);
     PeekedSource whole(std::span<const std::byte>(first, *got), file);
     if (first_bytes == std::string_view("\x28\xb5\x2f\xfd", 4)) {

@@ -1,6 +1,7 @@
 #include "document/store_imported_song.hpp"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -67,9 +68,19 @@ std::optional<float> fader_level(float volume) {
 }
 
 std::optional<StoredFile> store_recording(const Building& building, const FoundRecording& found) {
-    base::UniqueFd fd(::open(found.path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) return std::nullopt;
-    store::FileDescriptorSource source(fd.get());
+    // The file the reading step probed, from its start; by its path only
+    // when it was not held open.
+    base::UniqueFd opened;
+    int fd = -1;
+    if (found.file && *found.file) {
+        fd = found.file->get();
+        if (::lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
+    } else {
+        opened = base::UniqueFd(::open(found.path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!opened) return std::nullopt;
+        fd = opened.get();
+    }
+    store::FileDescriptorSource source(fd);
     auto hash = building.store.write_file(source);
     if (!hash) return std::nullopt;
     return StoredFile{*hash, static_cast<double>(found.sample_rate)};

@@ -26,7 +26,8 @@ base::Result<UnpackedProject, std::string> unpack_project_file(const std::filesy
     if (!store) return base::fail(store::describe(store.error()));
 
     const std::uint64_t replica = new_random_id();
-    auto history = read_project_file(file.get(), *store, replica, now_ms);
+    std::vector<std::string> remarks;
+    auto history = read_project_file(file.get(), *store, replica, now_ms, &remarks);
     if (!history) return base::fail(describe(history.error()));
     file.reset();
 
@@ -35,7 +36,7 @@ base::Result<UnpackedProject, std::string> unpack_project_file(const std::filesy
     if (!opened) return base::fail(describe(opened.error()));
     MORVALET_CHECK(folder.move_into_place(*opened));
     folder.keep();
-    return UnpackedProject{std::move(*opened), folder.place()};
+    return UnpackedProject{std::move(*opened), folder.place(), std::move(remarks)};
 }
 
 }  // namespace morvalet::document

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/result.hpp"
 #include "document/opened_project.hpp"
@@ -14,6 +15,9 @@ namespace morvalet::document {
 struct UnpackedProject {
     OpenedProject opened;  // locked at `folder`
     std::filesystem::path folder;
+    // What a web studio's file lost on the way in, in the order raised;
+    // always empty for a packed project.
+    std::vector<std::string> remarks;
 };
 
 // Unpacks `packed_file` into a new folder, named by a new identity, inside

@@ -87,7 +87,7 @@ base::Result<WebBundle, ProjectFileError> read_web_archive(archive::ByteSource& 
     std::uint64_t declared = 0;
     for (;;) {
         auto next = tar.next();
-        if (!next) return base::fail(web_error(Kind::Unreadable, next.error().text));
+        if (!next) return base::fail(web_error(Kind::Unreadable, archive::describe(next.error())));
         if (!*next) break;
         const archive::TarEntry& entry = **next;
         if (!base::is_valid_utf8(entry.name)) return base::fail(web_error(Kind::Unreadable, "a file name that is not text"));
@@ -111,8 +111,21 @@ base::Result<WebBundle, ProjectFileError> read_web_archive(archive::ByteSource& 
         declared = entry.size > UINT64_MAX - declared ? UINT64_MAX : declared + entry.size;
         if (declared > most_web_member_bytes)
             return base::fail(web_error(Kind::Damaged, "it holds more than a web studio's project can"));
+        const bool is_document = entry.name == "project.json";
+        const bool is_sample = std::ranges::any_of(header->samples,
+                                                   [&](const WebSample& sample) { return sample.file == entry.name; });
+        // Anything else is passed over unread: memory goes only to what the
+        // project keeps.
+        if (!is_document && !is_sample) continue;
+        if (entry.size > most_web_held_member_bytes) {
+            if (is_document) return base::fail(web_error(Kind::Damaged, "it holds more than a web studio's project can"));
+            bundle.members.erase(entry.name);
+            bundle.too_large.insert(entry.name);
+            continue;
+        }
         auto bytes = read_member(tar.content(), entry.size);
-        if (!bytes) return base::fail(web_error(Kind::Damaged, bytes.error().text));
+        if (!bytes) return base::fail(web_error(Kind::Damaged, archive::describe(bytes.error())));
+        bundle.too_large.erase(entry.name);
         bundle.members.insert_or_assign(entry.name, std::move(*bytes));
     }
     if (!header) return base::fail(web_error(Kind::NotAProject));
@@ -125,21 +138,28 @@ base::Result<WebImport, std::string> read_web_project_bundle(WebBundle bundle, c
     std::map<std::string, WebRecording> recordings;
     std::vector<std::string> remarks;
     for (const WebSample& sample : bundle.header.samples) {
+        if (bundle.too_large.contains(sample.file)) {
+            remarks.push_back(fmt::format("the sample {} is too large to bring in", sample.name));
+            continue;
+        }
         auto member = bundle.members.find(sample.file);
         if (member == bundle.members.end()) {
             remarks.push_back(fmt::format("the sample {} is not in the file", sample.name));
             continue;
         }
-        std::vector<std::uint8_t> bytes = std::move(member->second);
-        bundle.members.erase(member);
-        auto stored = store.write_bytes(bytes);
-        if (!stored) return base::fail("The store refused the project: " + store::describe(stored.error()));
-        auto decoded = decode::decode_audio(std::move(bytes), "wav");
+        // Two samples may name one file: each takes its own look at it.
+        const std::vector<std::uint8_t>& bytes = member->second;
+        // Decoded first: a file that is no recording never reaches the store.
+        auto decoded = decode::decode_audio(bytes, "wav");
         if (!decoded) {
             remarks.push_back(fmt::format("the sample {} cannot be read: {}", sample.name, decode::describe(decoded.error())));
             continue;
         }
-        recordings.insert_or_assign(sample.id, WebRecording{*stored, decoded->sample_rate});
+        const std::uint32_t sample_rate = decoded->sample_rate;
+        decoded = {};
+        auto stored = store.write_bytes(bytes);
+        if (!stored) return base::fail("The store refused the project: " + store::describe(stored.error()));
+        recordings.insert_or_assign(sample.id, WebRecording{*stored, sample_rate});
     }
     const auto document = bundle.members.find("project.json");
     if (document == bundle.members.end()) return base::fail(std::string("The project file holds no project."));

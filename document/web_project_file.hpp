@@ -6,6 +6,7 @@
 // project document as edits of a new project.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +38,18 @@ struct WebHeader {
 
 struct WebBundle {
     WebHeader header;
-    std::map<std::string, std::vector<std::uint8_t>> members;  // by name; a later one replaces an earlier
+    // Only the members the project reads ("project.json" and the samples'
+    // files) are held; by name, a later one replaces an earlier.
+    std::map<std::string, std::vector<std::uint8_t>> members;
+    // Samples' files declared larger than one is held, passed over unread.
+    std::set<std::string> too_large;
 };
 
 inline constexpr std::uint64_t most_web_header_bytes = 1 << 20;
-inline constexpr std::uint64_t most_web_member_bytes = std::uint64_t{4} << 30;  // all kept members together
+inline constexpr std::uint64_t most_web_member_bytes = std::uint64_t{4} << 30;  // all members together
+// One held member at most: a few compressed bytes can declare gigabytes of
+// zeros, and a sample's decoded samples take twice its bytes again.
+inline constexpr std::uint64_t most_web_held_member_bytes = std::uint64_t{256} << 20;
 
 // The header document; a refusal is the JSON reader's text.
 base::Result<WebHeader, std::string> read_web_header(std::string_view text);

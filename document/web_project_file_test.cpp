@@ -11,6 +11,7 @@
 #include "base/unique_fd.hpp"
 #include "document/packed_test_support.hpp"
 #include "document/read_project_file.hpp"
+#include "document/unpack_project.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
 #include "versioning/line_of_work.hpp"
@@ -83,10 +84,14 @@ TEST(WebProjectFile, TheHeaderComesFirstAndNamesAKnownForm) {
     };
     for (const Case& c : cases) EXPECT_EQ(outcome(read(c.members)), c.outcome) << c.members.back().name;
 
-    auto bundle = read({header("1"), {"a.wav", "first"}, {"a.wav", "second"}});
+    const TarMember naming{"morvalet.json",
+                           R"({"format":"morvalet-project","version":1,"samples":[{"id":"a","name":"A","file":"a.wav"}]})"};
+    auto bundle = read({naming, {"a.wav", "first"}, {"notes.txt", "not read"}, {"a.wav", "second"}});
     ASSERT_TRUE(bundle);
-    EXPECT_TRUE(bundle->header.samples.empty());
+    EXPECT_EQ(bundle->header.samples.size(), 1u);
     EXPECT_EQ(bundle->members.at("a.wav"), (std::vector<std::uint8_t>{'s', 'e', 'c', 'o', 'n', 'd'}));
+    // What the project does not read is passed over, not held.
+    EXPECT_FALSE(bundle->members.contains("notes.txt"));
 }
 
 TEST(WebProjectFile, RefusesMoreThanAProjectCanHoldBeforeReadingIt) {
@@ -101,13 +106,39 @@ TEST(WebProjectFile, RefusesMoreThanAProjectCanHoldBeforeReadingIt) {
     const std::string over = declared(most_web_member_bytes - 2);
     archive::MemorySource source(over);
     EXPECT_EQ(outcome(read_web_archive(source)), "The project file is damaged: it holds more than a web studio's project can.");
-    // Exactly at the limit the member is read, and the archive found cut short.
+    // Exactly at the limit the member is passed over, and the archive found
+    // cut short.
     const std::string at = declared(most_web_member_bytes - 3);
     archive::MemorySource at_source(at);
     const auto read_at = read_web_archive(at_source);
     ASSERT_FALSE(read_at);
-    EXPECT_EQ(read_at.error().kind, ProjectFileError::Kind::Damaged);
+    EXPECT_EQ(read_at.error().kind, ProjectFileError::Kind::Unreadable);
     EXPECT_NE(describe(read_at.error()), "The project file is damaged: it holds more than a web studio's project can.");
+}
+
+TEST(WebProjectFile, UnpackingKeepsTheRemarksAndStoresOnlyWhatDecodes) {
+    base::testing::TemporaryFolder folder;
+    const std::string header = R"({"format":"morvalet-project","version":1,"samples":[
+        {"id":"s1","name":"Kick","file":"samples/kick.wav"},{"id":"s2","name":"Gone","file":"samples/gone.wav"},
+        {"id":"s3","name":"Noise","file":"samples/noise.wav"},{"id":"s4","name":"Twice","file":"samples/kick.wav"}]})";
+    const std::string project = R"({"name":"Beat","tempo":90,"beatsPerBar":4,"loop":{"enabled":false,"start":0,"end":0},
+        "metronome":false,"masterVolumeDecibels":0,"tracks":[]})";
+    const std::string noise = "not a recording at all";
+    const std::string file = zstd_frame(tar_of({{"morvalet.json", header},
+                                                {"project.json", project},
+                                                {"samples/kick.wav", wav_bytes()},
+                                                {"samples/noise.wav", noise},
+                                                {"unused.bin", std::string(100000, '\0')}}));
+    std::ofstream(folder / "Beat.morvalet", std::ios::binary) << file;
+
+    auto unpacked = unpack_project_file(folder / "Beat.morvalet", folder / "projects", 5'000);
+    ASSERT_TRUE(unpacked) << unpacked.error();
+    ASSERT_EQ(unpacked->remarks.size(), 2u);
+    EXPECT_EQ(unpacked->remarks[0], "the sample Gone is not in the file");
+    EXPECT_TRUE(unpacked->remarks[1].starts_with("the sample Noise cannot be read: ")) << unpacked->remarks[1];
+    auto store = store::Store::open(unpacked->folder / "objects");
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(std::filesystem::exists(store->chunk_list_path(testing::hash_of(noise))));
 }
 
 TEST(WebProjectFile, StoresTheSamplesAndBuildsTheProject) {
@@ -183,7 +214,7 @@ TEST(WebProjectFile, TheProjectFileReaderTellsItFromAPackedProject) {
     EXPECT_EQ(describe(empty.error()), "The project file holds no project.");
     auto cut = open_with(std::string("\x28\xb5\x2f\xfd\x00\x00\x00\x00", 8), nullptr);
     ASSERT_FALSE(cut);
-    EXPECT_EQ(describe(cut.error()), "The project file could not be read: it ends inside its compressed data.");
+    EXPECT_EQ(describe(cut.error()), "The project file could not be read: the file is damaged: it ends inside its compressed data.");
     EXPECT_EQ(describe(open_with("plain text", nullptr).error()), "This is not a Morvalet project file.");
 }
 

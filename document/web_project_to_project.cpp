@@ -146,7 +146,7 @@ void add_audio_clip(BuildingHistory& building, model::ObjectId track, const web_
         return;
     }
     const double frames = std::round(static_cast<double>(recording->second.sample_rate) * clip.offset_seconds);
-    if (!std::isfinite(frames) || frames < 0.0 || frames > 1e18) {
+    if (!std::isfinite(frames) || frames < 0.0 || frames > 1e15) {
         building.remarks.push_back(
             fmt::format("the clip {} starts at an impossible place in its recording, so it was left out", clip.name));
         return;

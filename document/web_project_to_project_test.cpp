@@ -159,11 +159,14 @@ TEST(WebProjectToProject, UnknownSampledInstrumentsAddTheTrackWithoutOne) {
 }
 
 TEST(WebProjectToProject, AudioClipsPlayTheStoredSamples) {
-    const std::map<std::string, WebRecording> recordings = {{"s1", {units::ContentHash{{7}}, 48000}}};
+    const std::map<std::string, WebRecording> recordings = {{"s1", {units::ContentHash{{7}}, 48000}},
+                                                            {"s2", {units::ContentHash{{8}}, 1000}}};
     const std::string clips = R"({"name":"missing","start":-1,"length":960,"sampleId":"nope","offsetSeconds":0,"gainDecibels":0},
         {"name":"take","start":960,"length":1920,"sampleId":"s1","offsetSeconds":-0.0,"gainDecibels":-6},
         {"name":"early","start":0,"length":960,"sampleId":"s1","offsetSeconds":-0.001,"gainDecibels":0},
-        {"name":" ","start":0,"length":960,"sampleId":"s1","offsetSeconds":0.5,"gainDecibels":1e300})";
+        {"name":" ","start":0,"length":960,"sampleId":"s1","offsetSeconds":0.5,"gainDecibels":1e300},
+        {"name":"farthest","start":3840,"length":960,"sampleId":"s2","offsetSeconds":1e12,"gainDecibels":0},
+        {"name":"beyond","start":3840,"length":960,"sampleId":"s2","offsetSeconds":1000000000000.001,"gainDecibels":0})";
     const std::string track = R"({"kind":"audio","name":"Vox","color":"pink","volumeDecibels":0,"pan":-0.5,"muted":false,
         "soloed":true,"clips":[)" + clips + "]}";
     const WebImport made = convert({.tracks = track}, recordings);
@@ -171,6 +174,7 @@ TEST(WebProjectToProject, AudioClipsPlayTheStoredSamples) {
         "missing: its recording is not in the file, so it was left out",
         "the clip early starts at an impossible place in its recording, so it was left out",
         "the clip   has a level that is not a number, so it was left out",
+        "the clip beyond starts at an impossible place in its recording, so it was left out",
     };
     EXPECT_EQ(made.remarks, remarks);
     const model::TrackRecord& vox = last_track(made);
@@ -178,11 +182,13 @@ TEST(WebProjectToProject, AudioClipsPlayTheStoredSamples) {
     EXPECT_EQ(vox.mixer.pan, -0.5f);
     EXPECT_TRUE(vox.mixer.soloed);
     const auto placed = model::clips_on_track(project(made), vox.id);
-    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[0]->start, rational::exact(1, 1));
     const model::AudioReferenceRecord& audio = *project(made).contents.at(placed[0]->content).audio();
     EXPECT_EQ(audio.offset, 0);
     EXPECT_EQ(audio.gain, -6.0f);
+    // A start 10^15 frames into its recording is the farthest kept.
+    EXPECT_EQ(project(made).contents.at(placed[1]->content).audio()->offset, 1'000'000'000'000'000);
 }
 
 }  // namespace web_project_to_project_test

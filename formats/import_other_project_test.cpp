@@ -48,6 +48,9 @@ TEST(ImportOtherProject, PicksTheReaderByTheFirstBytesAlone) {
         {"midi without notes",
          bytes_of(std::string_view("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\0", 22)),
          "the file holds nothing to bring over"},
+        {"midi whose only note has a velocity with its top bit set",
+         bytes_of(std::string_view("MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\x08\0\x90\x3C\xFF\x10\x80\x3C\0", 30)),
+         "the file is damaged: its events are damaged"},
     };
     flp::testing::EventWriter fl;
     fl.text(199, "20.8")

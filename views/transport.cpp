@@ -3,12 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "commands/edit_command.hpp"
+#include "model/tempo_map.hpp"
 #include "localization/localizer.hpp"
 #include "model/names.hpp"
 #include "model/records.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
+
+namespace morvalet::views {
+
+bool TransportLayout::over_own_control(float x, float y) const {
+    for (const render::Rect& r : {project_menu, return_to_start, play, record, loop, metronome, count_in, tempo,
+                                  tap_tempo, time_signature, undo, redo, project_name, commands})
+        if (render::Rect::contains(r, x, y)) return true;
+    return false;
+}
+
+}  // namespace morvalet::views
 
 namespace morvalet::transport {
 namespace {
@@ -16,7 +30,6 @@ namespace {
 constexpr float height = 24;
 constexpr float button = 24;
 constexpr float button_step = 28;
-constexpr float window_button_width = 44;
 
 render::Rect after(render::Rect left, float gap, float width, float top) {
     return {left.right() + gap, top, width, height};
@@ -24,17 +37,61 @@ render::Rect after(render::Rect left, float gap, float width, float top) {
 
 }  // namespace
 
+void refresh_tempo(views::TransportBar& bar, const studio::ViewModel& model) {
+    if (bar.tempo.drag != widgets::DragState::Idle || bar.tempo.edit || !model.project) return;
+    const double position = std::isfinite(model.playback.position) ? std::clamp(model.playback.position, 0.0, 1e12) : 0.0;
+    // The playhead in whole ticks, so a change placed exactly on a beat is
+    // in force there.
+    const units::Rational at = rational::exact(std::llround(position * 960), 960);
+    bar.tempo.value = tempo_map::tempo_at(model.project->tempo_map, at);
+    bar.tempo_change.reset();
+    for (const model::TempoChange& change : tempo_map::changes_in_order(model.project->tempo_map))
+        if (change.at <= at) bar.tempo_change = change.id;
+}
+
+std::string position_text(double beats, int beats_per_bar, int beat_unit) {
+    const int per_bar = std::max(1, beats_per_bar);
+    const double quarter_per_beat = 4.0 / (beat_unit > 0 ? beat_unit : 4);
+    const double u = std::isfinite(beats) ? std::max(0.0, beats / quarter_per_beat) : 0.0;
+    const double whole = std::floor(u);
+    const auto beat_count = static_cast<long long>(std::min(whole, 9.0e15));
+    const long long bar = beat_count / per_bar + 1;
+    const long long beat = beat_count % per_bar + 1;
+    const int tick = std::min(static_cast<int>(std::floor((u - whole) * 960)), 959);
+    return fmt::format("{:03}.{}.{:03}", bar, beat, tick);
+}
+
+std::string memory_text(std::uint64_t bytes) {
+    const double megabytes = static_cast<double>(bytes) / 1'000'000.0;
+    if (megabytes < 999.5) return fmt::format("{:.0f} MB", megabytes);
+    return fmt::format("{:.1f} GB", megabytes / 1000.0);
+}
+
+void sample_load(views::LoadMeter& meter, bool audio_open, float block_load, double now) {
+    if (!audio_open) return;
+    if (!std::isfinite(block_load) || block_load < 0) return;
+    meter.sum += block_load;
+    meter.peak = std::max(meter.peak, block_load);
+    meter.count += 1;
+    if (meter.latched && now - meter.latched_at < 0.25) return;
+    meter.average = meter.sum / static_cast<float>(meter.count);
+    meter.shown_peak = meter.peak;
+    meter.latched_at = now;
+    meter.latched = true;
+    meter.sum = meter.peak = 0;
+    meter.count = 0;
+}
+
 views::TransportLayout layout(const views::TransportBar& bar, const studio::ViewModel& model,
                               const studio::Panels& panels, render::Rect rect) {
-    using Side = views::WindowButtonPlace::Side;
     namespace width = views::transport_width;
     const auto& widths = bar.widths;
     views::TransportLayout out;
     float top = rect.y + (rect.height - 1 - height) / 2;
     float left = rect.x + 6;
-    if (bar.window_buttons.side == Side::Left) left += bar.window_buttons.width;
+    if (bar.window_buttons.mode == views::WindowButtonsMode::Inset) left += bar.window_buttons.left_inset;
     float right = rect.x + rect.width - 8;
-    if (bar.window_buttons.side == Side::Right) right -= 3 * window_button_width;
+    if (bar.window_buttons.mode == views::WindowButtonsMode::Own) right -= views::window_button_span;
 
     out.project_menu = {left, top, 42, height};
     out.divider_1 = left + 50;
@@ -61,6 +118,7 @@ views::TransportLayout layout(const views::TransportBar& bar, const studio::View
             readouts[i] = {right, top, readout, height};
             right -= 4;
         }
+        right -= 4;
         out.readouts = readouts;
     }
 
@@ -95,7 +153,7 @@ void draw_icon_button(render::Painter& painter, const render::Theme& theme, rend
     if (button.focused) widgets::draw_focus_ring(painter, theme, rect);
 }
 
-void commit_project_name(views::TransportBar& bar, std::vector<studio::Action>& actions) {
+void commit_rename(views::TransportBar& bar, std::vector<studio::Action>& actions) {
     if (!bar.rename) return;
     std::string text = std::move(bar.rename->text);
     bar.rename.reset();
@@ -104,7 +162,7 @@ void commit_project_name(views::TransportBar& bar, std::vector<studio::Action>& 
     actions.push_back(studio::Action{studio::Action::Edit{command::edit::RenameProject{std::move(*name)}}});
 }
 
-void push_tempo_result(widgets::ValueEvent event, std::optional<model::ObjectId> target,
+void apply_tempo_outcome(widgets::ValueEvent event, std::optional<model::ObjectId> target,
                        const model::ProjectRecord& project, std::vector<studio::Action>& actions, double tempo) {
     using studio::Action;
     using studio::GestureStep;

@@ -55,12 +55,12 @@ TEST(TransportTempo, ValidTemposOnlyWhileTheGestureStillFrames) {
     };
     for (const Case& c : cases) {
         Actions actions;
-        transport::push_tempo_result(c.event, c.target, song, actions, c.tempo);
+        transport::apply_tempo_outcome(c.event, c.target, song, actions, c.tempo);
         EXPECT_THAT(actions, ActionsAre(c.actions)) << static_cast<int>(c.event) << " " << c.tempo;
     }
 
     Actions actions;
-    transport::push_tempo_result(E::Set, change, song, actions, 96.5);
+    transport::apply_tempo_outcome(E::Set, change, song, actions, 96.5);
     ASSERT_EQ(actions.size(), 1u);
     const auto& edit = std::get<command::edit::SetTempoChange>(std::get<studio::Action::Edit>(actions[0].value).edit);
     EXPECT_EQ(edit.tempo_change, change);
@@ -70,16 +70,16 @@ TEST(TransportTempo, ValidTemposOnlyWhileTheGestureStillFrames) {
 TEST(TransportName, CommitSendsTheTrimmedNameOnly) {
     TransportBar bar;
     Actions actions;
-    transport::commit_project_name(bar, actions);  // no field open
+    transport::commit_rename(bar, actions);  // no field open
     EXPECT_TRUE(actions.empty());
 
     bar.rename = widgets::TextField{" \t  "};
-    transport::commit_project_name(bar, actions);
+    transport::commit_rename(bar, actions);
     EXPECT_TRUE(actions.empty());
     EXPECT_FALSE(bar.rename);
 
     bar.rename = widgets::TextField{"  Night drive  "};
-    transport::commit_project_name(bar, actions);
+    transport::commit_rename(bar, actions);
     ASSERT_EQ(actions.size(), 1u);
     const auto& rename = std::get<command::edit::RenameProject>(std::get<studio::Action::Edit>(actions[0].value).edit);
     EXPECT_EQ(rename.name, "Night drive");
@@ -137,7 +137,8 @@ TEST_F(TransportLayoutTest, LeftGroupFromTheEdge) {
     EXPECT_FALSE(l.readouts);
 
     widgets::value::begin_typing(bar.tempo);  // the typed-value field opens
-    bar.window_buttons = {WindowButtonPlace::Side::Left, 120};
+    bar.window_buttons.mode = WindowButtonsMode::Inset;
+    bar.window_buttons.left_inset = 120;
     l = layout();
     EXPECT_EQ(l.project_menu.x, 126);
     EXPECT_EQ(l.tempo.width, 64);
@@ -150,7 +151,7 @@ TEST_F(TransportLayoutTest, RightGroupCommandsReadoutsAndName) {
     EXPECT_EQ(l.project_name, (render::Rect{l.commands.x - 8 - 96, 18, 96, 24}));
 
     fixture.shortcuts.keys["view.palette"] = {"Ctrl", "K"};
-    bar.window_buttons = {WindowButtonPlace::Side::Right, 0};
+    bar.window_buttons.mode = WindowButtonsMode::Own;
     l = layout();
     EXPECT_EQ(l.commands.right(), 1200 - 140);
     EXPECT_EQ(l.commands.width, 60 + 46 + 40.5f);
@@ -162,7 +163,7 @@ TEST_F(TransportLayoutTest, RightGroupCommandsReadoutsAndName) {
     EXPECT_EQ(r[2], (render::Rect{1060 - 58, 18, 58, 24}));  // frames, rightmost
     EXPECT_EQ(r[1], (render::Rect{r[2].x - 4 - 48, 18, 48, 24}));
     EXPECT_EQ(r[0], (render::Rect{r[1].x - 4 - 38, 18, 38, 24}));
-    EXPECT_EQ(l.commands.right(), r[0].x - 4);
+    EXPECT_EQ(l.commands.right(), r[0].x - 8);
 
     // While renaming, the wider of the name and the field counts, plus 1.
     panels.technical_details = false;

@@ -23,6 +23,14 @@ void push(Actions& actions, WindowRequest request) {
 
 }  // namespace window_buttons
 
+void follow_window_frame(WindowButtons& buttons, const ViewModel& model) {
+    const std::uint32_t mode = model.window_frame.buttons_mode;
+    buttons.mode = mode <= static_cast<std::uint32_t>(WindowButtonsMode::Own) ? static_cast<WindowButtonsMode>(mode)
+                                                                             : WindowButtonsMode::None;
+    buttons.left_inset = model.window_frame.left_inset;
+    buttons.maximized = model.window_frame.maximized;
+}
+
 render::Rect window_button_rect(render::Rect bar, int index) {
     return {bar.right() - 44 * static_cast<float>(3 - index), bar.y, 44, bar.height - 1};
 }

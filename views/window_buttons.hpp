@@ -36,6 +36,10 @@ struct WindowButtons {
 
 inline constexpr float window_button_span = 132;  // what callers leave free at the right in mode Own
 
+// The mode, inset and maximized state of the window the bar is drawn in;
+// the buttons' own hover and press marks stay.
+void follow_window_frame(WindowButtons& buttons, const ViewModel& model);
+
 // Button 0 minimize, 1 maximize, 2 close: 44 wide from the bar's right
 // edge leftwards, one pixel short of the bar's height.
 render::Rect window_button_rect(render::Rect bar, int index);

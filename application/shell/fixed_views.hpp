@@ -8,7 +8,7 @@
 #include "render/geometry.hpp"
 #include "views/interface/view.hpp"
 #include "application/studio/studio_ui.hpp"
-#include "views/transport.hpp"
+#include "views/transport_bar.hpp"
 #include "widgets/clipboard.hpp"
 
 namespace morvalet::shell {
@@ -30,8 +30,9 @@ public:
     void draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) override;
     void pointer(const views::ViewModel& model, const views::PointerEvent& event, render::Rect rect,
                  views::Actions& actions) override;
-    // While the name is typed every key goes to its field.
+    // While the name or a tempo is typed every key but Tab goes to its field.
     bool key(const views::ViewModel& model, const views::KeyEvent& event, views::Actions& actions) override;
+    bool ime(const views::ViewModel& model, const views::TextInput& input, views::Actions& actions) override;
     views::HoverHelp hover_help(const views::ViewModel& model, render::Rect rect, float x, float y) override;
     // A value drag of the tempo ends and its value goes back.
     void drag_ended(const views::ViewModel& model, views::Actions& actions) override;
@@ -40,7 +41,6 @@ public:
     void hover_changed(bool hovered, views::Actions& actions) override;
 
     views::TransportBar bar;
-    std::optional<render::Rect> pressed;  // the button pressed and not yet released
     widgets::KeptCopyClipboard clipboard;
 };
 
@@ -50,7 +50,7 @@ public:
 class TopBarNameField final : public studio::InterfaceTextField {
 public:
     explicit TopBarNameField(TopBarView& top_bar) : top_bar_(top_bar) {}
-    bool editing() const override { return top_bar_.bar.rename.has_value(); }
+    bool editing() const override { return top_bar_.bar.rename.has_value() || top_bar_.bar.tempo.edit.has_value(); }
     void text_input(const views::TextInput& input) override;
 
 private:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "application/graphics/graphics_state.hpp"
+#include "application/key_bindings.hpp"
 #include "application/shell/views_host.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_services.hpp"
@@ -107,6 +108,15 @@ void fill_view_model(const PanelViewState& state, ViewModel& model) {
     model.panels.inspector_open = state.inspector_pane;
     model.audio = panel_view_state::audio_state(state.transport.audio);
     model.midi_inputs = state.transport.midi_inputs;
+    model.transport.undo_label = state.history.undo_text;
+    model.transport.redo_available = state.history.redo_available;
+    model.transport.count_in_bars = state.settings.count_in_bars;
+    const auto* open = std::get_if<AudioStatus::Open>(&state.transport.audio.value);
+    model.transport.audio_open = open != nullptr;
+    model.transport.load = open ? open->load : 0.0f;
+    model.transport.memory = state.transport.memory;
+    model.transport.frames = state.transport.frames;
+    model.transport.keep_in_sync = state.account.sync && state.account.sync->keep_in_sync;
     // The last changes are kept oldest first.
     if (!state.history.last_changes.empty()) model.last_edit = state.history.last_changes.back();
     model.processes.clear();
@@ -128,6 +138,10 @@ void fill_view_model(const PanelViewState& state, ViewModel& model) {
     }
 }
 
-void gather_view_state(const StudioUi& ui, ViewModel& model) { fill_view_model(gather_view_state(ui), model); }
+void gather_view_state(const StudioUi& ui, ViewModel& model) {
+    fill_view_model(gather_view_state(ui), model);
+    if (!ui.shortcut_labels) ui.shortcut_labels = std::make_unique<application::BindingLabels>(ui.studio->key_bindings);
+    model.shortcut_labels = ui.shortcut_labels.get();
+}
 
 }  // namespace morvalet::studio

@@ -375,7 +375,9 @@ void end_pointer_drag(studio::StudioUi& ui, shell::ViewsHost& host, const studio
         if (captured.kind == shell::Content::Kind::View || captured.kind == shell::Content::Kind::TopBar)
             if (auto* view = shell::view_of(ui, host, captured)) view->drag_ended(model, ui.actions);
     }
-    if (gesture_open) ui.actions.push_back(studio::Action{studio::Action::Gesture{{studio::GestureStep::End{}}}});
+    // An abandoned drag takes its live change back: the value is what it was
+    // before the press, and nothing is left to undo.
+    if (gesture_open) ui.actions.push_back(studio::Action{studio::Action::Gesture{{studio::GestureStep::Cancel{}}}});
 }
 
 }  // namespace morvalet::window

@@ -156,7 +156,8 @@ namespace morvalet::window {
 
 // Cancels the pointer drag: the dragged item is dropped, a divider drag
 // puts the layout back as it was at its start, a captured view is told its
-// capture ended; with a gesture open an action ending it is queued.
+// capture ended; with a gesture open an action cancelling it is queued,
+// which puts the song back as it was before the press.
 void end_pointer_drag(studio::StudioUi& ui, shell::ViewsHost& host, const studio::ViewModel& model,
                       bool gesture_open);
 

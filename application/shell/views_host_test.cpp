@@ -206,7 +206,7 @@ TEST(ViewsHost, DraggingTheBrowsersDividerMovesItStopsItAt120AndFarBeyondClosesI
     EXPECT_EQ(window.ui.panes, before);
 }
 
-TEST(ViewsHost, ADividerDragThatIsCancelledPutsTheLayoutBackAndEndsTheGesture) {
+TEST(ViewsHost, ADividerDragThatIsCancelledPutsTheLayoutBackAndCancelsTheGesture) {
     Window window(1600, 1000);
     const layout::PaneLayout before = window.ui.panes;
     // The editor's divider runs across the window.
@@ -223,7 +223,7 @@ TEST(ViewsHost, ADividerDragThatIsCancelledPutsTheLayoutBackAndEndsTheGesture) {
     EXPECT_EQ(window.ui.panes, before);
     EXPECT_FALSE(window.host.divider_drag.has_value());
     ASSERT_EQ(window.ui.actions.size(), 1u);
-    EXPECT_EQ(studio::describe(window.ui.actions[0]).rfind("Gesture", 0), 0u) << studio::describe(window.ui.actions[0]);
+    EXPECT_EQ(studio::describe(window.ui.actions[0]), "Gesture Cancel");
 }
 
 TEST(ViewsHost, CancellingACaptureTellsTheCapturedViewAndDropsTheDraggedItem) {

@@ -37,6 +37,7 @@ ViewModel StudioUi::view_context(double frame_time) const {
     model.theme = studio->resolved_theme;
     model.localizer = &studio->localizer;
     model.clock = frame_time;
+    model.window_frame = window_frame;
     model.playback.position = rational::to_beats(studio->cursor);
     model.playback.armed_track = studio->armed_track;
     model.key_bindings = &studio->key_bindings;

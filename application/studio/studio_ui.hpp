@@ -145,6 +145,11 @@ public:
     float interface_scale = 1.0f;
     Readings readings;
     render::Rect window;  // the window's rectangle, logical px
+    WindowFrame window_frame;  // kept up to date by the window handler
+    // The key caps of the studio's bindings the views show, made by the
+    // view state's gathering on first use (the bindings' own module lies
+    // above this one) and lent to every view model after.
+    mutable std::unique_ptr<const ShortcutLabels> shortcut_labels;
 
 private:
     void perform(Action& action);

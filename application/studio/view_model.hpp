@@ -49,6 +49,29 @@ struct Panels {
     bool inspector_open = true;
 };
 
+// Who draws the window's frame, as the window handler last saw it: the
+// bars that span the window draw the window buttons in mode 2 (the studio's
+// own frame), keep `left_inset` clear in mode 1 (a client-side title bar)
+// and leave the frame to the window system in mode 0.
+struct WindowFrame {
+    std::uint32_t buttons_mode = 0;
+    float left_inset = 0;  // logical px
+    bool maximized = false;
+    friend bool operator==(const WindowFrame&, const WindowFrame&) = default;
+};
+
+// What the transport bar reads besides the song and the playhead.
+struct TransportReadings {
+    std::optional<std::string> undo_label;  // localised name of the edit undo would take back
+    bool redo_available = false;
+    std::uint8_t count_in_bars = 0;  // 0: no count-in
+    bool audio_open = false;
+    float load = 0;                       // share of the last audio block's time budget
+    std::optional<std::uint64_t> memory;  // bytes the studio holds
+    std::optional<std::uint32_t> frames;  // drawn in the last second
+    bool keep_in_sync = false;
+};
+
 struct AudioState {
     struct Off {};
     struct Running {
@@ -145,6 +168,8 @@ struct ViewModel {
     double clock = 0;  // seconds, steadily increasing
     Panels panels;
     AudioState audio;
+    TransportReadings transport;
+    WindowFrame window_frame;
     MidiInputs midi_inputs;
     std::optional<std::string> last_edit;
     std::vector<ProcessLine> processes;

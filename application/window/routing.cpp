@@ -153,14 +153,36 @@ void route_dragged_item(studio::StudioUi& ui, shell::ViewsHost& host, const stud
     ui.actions.push_back(studio::Action{studio::Action::PlaceSample{std::move(place)}});
 }
 
+// Performs what the receivers queued; true when they queued anything.
+bool perform_actions(studio::StudioUi& ui) {
+    const bool queued = !ui.actions.empty();
+    ui.handle_view_actions();
+    return queued;
+}
+
 }  // namespace routing
+
+PointerMarks pointer_marks(const studio::StudioUi& ui) {
+    const auto* host = routing::host_of(ui);
+    PointerMarks marks;
+    marks.dragging = routing::drag_under_way(ui, host) || ui.sample_preview.has_value();
+    marks.menu_open = ui.menu.has_value();
+    if (!host) return marks;
+    marks.cursor = host->cursor;
+    marks.divider_hovered = host->divider_hovered;
+    marks.hover_help = host->hover_help;
+    marks.tooltip = host->tooltip.current;
+    marks.tooltip_shown = host->tooltip.shown;
+    if (host->menu) marks.menu_highlight = host->menu->highlight;
+    return marks;
+}
 
 views::PointerShape interface_cursor(const studio::StudioUi& ui) {
     const auto* host = routing::host_of(ui);
     return host ? host->cursor : views::PointerShape::Arrow;
 }
 
-void pointer_event(studio::StudioUi& ui, const views::PointerEvent& input, double t) {
+bool pointer_event(studio::StudioUi& ui, const views::PointerEvent& input, double t) {
     using routing::drag_under_way;
     shell::ViewsHost* host = routing::host_of(ui);
     const studio::ViewModel model = ui.view_context(t);
@@ -180,28 +202,21 @@ void pointer_event(studio::StudioUi& ui, const views::PointerEvent& input, doubl
         } else if (routing::is_press(input)) {
             ui.menu.reset();
         }
-        ui.handle_view_actions();
-        return;
+        return routing::perform_actions(ui);
     }
 
-    if (host && routing::hover_help_takes(ui, *host, input, t)) {
-        ui.handle_view_actions();
-        return;
-    }
+    if (host && routing::hover_help_takes(ui, *host, input, t))
+        return routing::perform_actions(ui);
     if (ui.dialog) {
         routing::route_to_dialog(ui, host, model, input, t);
-        ui.handle_view_actions();
-        return;
+        return routing::perform_actions(ui);
     }
     if (ui.start_screen) {
         routing::route_to_start_screen(ui, host, model, input, t);
-        ui.handle_view_actions();
-        return;
+        return routing::perform_actions(ui);
     }
-    if (!host) {
-        ui.handle_view_actions();
-        return;
-    }
+    if (!host)
+        return routing::perform_actions(ui);
 
     if (ui.pointer_drag) {
         ui.pointer_drag->x = input.x;
@@ -217,7 +232,7 @@ void pointer_event(studio::StudioUi& ui, const views::PointerEvent& input, doubl
         if (host->divider_drag) shell::finish_divider_drag(*host);
         ui.pointer_drag.reset();
     }
-    ui.handle_view_actions();
+    return routing::perform_actions(ui);
 }
 
 void key_event(studio::StudioUi& ui, const KeyRecord& record, double t) {

@@ -257,11 +257,31 @@ void scale_factor_changed(WindowHandler& handler) {
     if (ui.studio->window_services) ui.studio->window_services->build_views(ui);
 }
 
+// The bars that span the window draw the window buttons only when nobody
+// else draws a frame; a client-side title bar keeps its inset.
+void follow_window_frame(WindowHandler& handler) {
+    if (!handler.window || !handler.studio_ui) return;
+    const window_shell::WindowFrame frame = handler.window->frame();
+    studio::WindowFrame shown;
+    using Kind = window_shell::WindowFrame::Kind;
+    shown.buttons_mode = frame.kind == Kind::None ? 2u : frame.kind == Kind::ClientTitleBar ? 1u : 0u;
+    shown.left_inset = static_cast<float>(frame.left_inset);
+    shown.maximized = handler.window->is_maximized();
+    handler.studio_ui->window_frame = shown;
+}
+
 void pointer_moved(WindowHandler& handler, const views::PointerEvent& input) {
     if (!handler.studio_ui) return;
     studio::StudioUi& ui = *handler.studio_ui;
     const double scale_before = handler.scale_in_force();
-    pointer_event(ui, input, handler.seconds_since_start());
+    const PointerMarks before = pointer_marks(ui);
+    const bool queued = pointer_event(ui, input, handler.seconds_since_start());
+    // Presses, releases, wheel turns and leaving always reach the
+    // interface; a move draws only while it drags (also inside a dialog,
+    // which keeps its drags to itself) or when it changed what shows, so a
+    // pointer gliding over nothing costs no frame.
+    bool changed = input.kind != views::PointerKind::Move || queued || handler.pointer_held || before.dragging ||
+                   pointer_marks(ui) != before;
     if (handler.window) {
         handler.window->set_cursor(handler.resize_edge ? resize_cursor(*handler.resize_edge)
                                                        : cursor_for(interface_cursor(ui)));
@@ -273,9 +293,12 @@ void pointer_moved(WindowHandler& handler, const views::PointerEvent& input) {
                 case 3: handler.close_requested = true; break;
                 default: break;
             }
+            changed = true;
         }
+        follow_window_frame(handler);
     }
     if (handler.scale_in_force() != scale_before) scale_factor_changed(handler);
+    if (changed) window_handler::redraw(handler);
 }
 
 void start_window_loop(WindowHandler& handler) {
@@ -329,6 +352,7 @@ void start_window_loop(WindowHandler& handler) {
     application::apply_theme(s, false);
 
     handler.studio_ui = std::move(ui);
+    follow_window_frame(handler);
     scale_factor_changed(handler);
     poll_graphics(handler);
 }
@@ -341,6 +365,7 @@ void handle_window_event(WindowHandler& handler, window_shell::WindowEvent event
             using Event = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<Event, Resized>) {
                 if (handler.graphics) handler.graphics->resized(e.size.width, e.size.height);
+                follow_window_frame(handler);
                 scale_factor_changed(handler);
                 window_handler::redraw(handler);
             } else if constexpr (std::is_same_v<Event, ScaleFactorChanged>) {

@@ -415,3 +415,32 @@ TEST(WindowHandlerPointer, LosingFocusEndsADragWhoseReleaseNeverCame) {
     EXPECT_EQ(count_of(f.studio.window_services.calls, "drag"), 1u);
     EXPECT_FALSE(f.handler.pointer_held);
 }
+
+TEST(WindowHandlerPointer, EveryInputThatReachesTheInterfaceDrawsAndAnIdleMoveDoesNot) {
+    using namespace window_handler_test;
+    HandlerFixture f;
+    f.start();
+    settle(f);
+    auto& dialog = open_dialog(f);
+    f.event(shell::PointerMoved{{400, 300}});
+    int before = f.window().redraws;
+    f.event(shell::PointerMoved{{410, 300}});
+    EXPECT_EQ(f.window().redraws, before) << "nothing under the pointer changed";
+    ASSERT_EQ(dialog.pointers.size(), 2u) << "the moves still reached the dialog";
+
+    const morvalet::window_shell::WindowEvent inputs[] = {
+        shell::MouseInput{shell::MouseButton::Left, true},  shell::MouseInput{shell::MouseButton::Left, false},
+        shell::MouseInput{shell::MouseButton::Right, true}, shell::MouseWheel{true, 0, 1},
+        shell::PointerLeft{}};
+    for (const auto& input : inputs) {
+        before = f.window().redraws;
+        f.event(input);
+        EXPECT_EQ(f.window().redraws, before + 1) << "input " << input.index();
+    }
+    // A move that queues an action draws too.
+    dialog.on_press.clear();
+    f.event(shell::MouseInput{shell::MouseButton::Left, true});
+    before = f.window().redraws;
+    f.event(shell::PointerMoved{{420, 300}});
+    EXPECT_EQ(f.window().redraws, before + 1) << "a move while the button is held drags";
+}

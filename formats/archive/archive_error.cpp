@@ -13,4 +13,8 @@ std::string os_error_text(int code) {
     return fmt::format("{} (os error {})", text, code);
 }
 
+std::string describe(const ArchiveError& error) {
+    return (error.kind == ArchiveError::Kind::Damaged ? "the file is damaged: " : "the file was refused: ") + error.text;
+}
+
 }  // namespace morvalet::archive

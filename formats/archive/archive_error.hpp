@@ -25,6 +25,8 @@ inline ArchiveError damaged(std::string text) {
 // The system's message for an errno value followed by " (os error N)".
 std::string os_error_text(int code);
 
-inline const std::string& describe(const ArchiveError& error) { return error.text; }
+// "the file is damaged: {}" or, when the system could not give the bytes,
+// "the file was refused: {}", with the error's own text.
+std::string describe(const ArchiveError& error);
 
 }  // namespace morvalet::archive

@@ -1,7 +1,10 @@
 #include "formats/liveset/element_access.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace morvalet::live_set {
 
@@ -31,6 +34,35 @@ std::optional<std::string_view> value_at(Element element, Path path) {
     return attribute(found, "Value");
 }
 
+namespace {
+
+// Whether decimal text (digits, an optional point and exponent, no sign)
+// that from_chars read as a number stands for a magnitude of 1 or more: the
+// power of ten of its first non-zero digit, plus its exponent, is not
+// negative.
+bool magnitude_at_least_one(std::string_view text) {
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    std::int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+        // Held far beyond any digit count a file could hold.
+        constexpr std::int64_t held = std::int64_t{1} << 40;
+        for (const char c : digits) exponent = std::min(held, exponent * 10 + (c - '0'));
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;
+    const auto order = first < point ? static_cast<std::int64_t>(point - first - 1)
+                                     : -static_cast<std::int64_t>(first - point);
+    return order + exponent >= 0;
+}
+
+}  // namespace
+
 std::optional<double> read_number(std::string_view text) {
     // from_chars takes no leading plus; one plus before digits is allowed.
     if (!text.empty() && text.front() == '+') {
@@ -43,8 +75,13 @@ std::optional<double> read_number(std::string_view text) {
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (stop != end) return std::nullopt;
     // Out of range: the text is a number all the same, too large for a double
-    // (infinite) or too small (zero).
-    if (error == std::errc::result_out_of_range) return value;
+    // (infinite, by its sign) or too small (zero). from_chars leaves the value
+    // untouched then, which would read "1e999" as 0.
+    if (error == std::errc::result_out_of_range) {
+        const bool negative = text.front() == '-';
+        if (!magnitude_at_least_one(negative ? text.substr(1) : text)) return 0.0;
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
     if (error != std::errc()) return std::nullopt;
     return value;
 }

@@ -135,6 +135,13 @@ TEST(LiveSetDocument, TempoRampsBecomeStepsOfOneBeat) {
     const Case cases[] = {
         {tempo_mixer("90", ""), 90, {}, {}},
         {tempo_mixer("500", ""), 120, {}, {ImportRemarkKind::tempo_not_kept}},
+        // Too large for a double: infinite, so not a tempo at all (never 0).
+        {tempo_mixer("1e999", ""), 120, {}, {}},
+        // Breakpoints whose time or value is not finite are skipped.
+        {tempo_mixer("100", "<FloatEvent Time=\"1e999\" Value=\"120\"/><FloatEvent Time=\"2\" Value=\"1e999\"/>"),
+         100,
+         {},
+         {}},
         {tempo_mixer("100", "<FloatEvent Time=\"0\" Value=\"100\"/><FloatEvent Time=\"4\" Value=\"120\"/>"),
          100,
          {{rational::exact(1, 1), 105}, {rational::exact(2, 1), 110}, {rational::exact(3, 1), 115}, {rational::exact(4, 1), 120}},

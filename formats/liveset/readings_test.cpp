@@ -1,6 +1,8 @@
 #include "formats/liveset/readings.hpp"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,21 @@ TEST(LiveSetNumbers, ReadDecimalFormsAndRefuseOtherText) {
     EXPECT_EQ(read_number("-1e3"), -1000.0);
     EXPECT_TRUE(std::isinf(*read_number("inf")));
     EXPECT_TRUE(std::isnan(*read_number("nan")));
+    // Beyond a double's range: infinite by the sign when too large, zero
+    // when too small; a finite reading refuses the first.
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string nines(400, '9');
+    for (const Case& c : {Case{"1e999", inf}, Case{"-1e999", -inf}, Case{"+1e999", inf}, Case{"0.001e312", inf},
+                          Case{nines.c_str(), inf}, Case{"1e-999", 0.0}, Case{"-1e-999", 0.0},
+                          Case{"1000e-330", 0.0}, Case{"0.0000001e-320", 0.0}, Case{"1e99999999999999999999", inf},
+                          Case{"1e-99999999999999999999", 0.0}})
+        EXPECT_EQ(read_number(c.text), c.value) << c.text;
+    EXPECT_EQ(read_finite("1e999"), std::nullopt);
+    EXPECT_EQ(read_finite("1e-999"), 0.0);
     for (const char* text : {"", "abc", "1.5x", " 1", "+-1", "++1", "+"}) EXPECT_EQ(read_number(text), std::nullopt) << text;
     EXPECT_EQ(read_finite(std::string_view("inf")), std::nullopt);
 }

@@ -256,8 +256,14 @@ base::Result<document::ImportedSong, document::ImportError> file_to_song(const M
     read_tempo(file, song);
     read_signature(file, song);
 
+    // A file cut short before anything could be kept is damaged, not empty:
+    // the notes it meant to hold are behind the damage.
+    const auto nothing_kept = [&] {
+        if (file.cut_short) return base::fail(ImportError{ImportError::Damaged{"its events are damaged"}});
+        return base::fail(ImportError{ImportError::Empty{}});
+    };
     const std::vector<Part> parts = find_parts(file);
-    if (parts.empty()) return base::fail(ImportError{ImportError::Empty{}});
+    if (parts.empty()) return nothing_kept();
     if (parts.size() > most_parts) return base::fail(ImportError{ImportError::TooLarge{}});
     const Rational bar =
         rational::note_values_length(song.signature.beat_unit, song.signature.beats_per_bar);
@@ -269,7 +275,7 @@ base::Result<document::ImportedSong, document::ImportError> file_to_song(const M
         song.tracks.push_back(std::move(*track));
         kept.push_back(&part);
     }
-    if (song.tracks.empty()) return base::fail(ImportError{ImportError::Empty{}});
+    if (song.tracks.empty()) return nothing_kept();
 
     for (const MidiMarker& marker : file.markers)
         if (const auto position = beats_of(marker.tick, file.division))

@@ -175,6 +175,12 @@ TEST(MidiFileToSong, FailsWhenNothingComesAcrossOrTooMuchWould) {
     // Notes so late that their beats overflow leave every part out.
     const std::uint64_t late = std::numeric_limits<std::uint64_t>::max() - 10;
     EXPECT_TRUE(is_empty(file_to_song(file_with({track_with({{late, 1, 0, 60, 100}})}))));
+    // Cut short before any note: damaged, not empty.
+    MidiFile damaged = file_with({MidiTrack{}});
+    damaged.cut_short = true;
+    const auto cut = file_to_song(damaged);
+    ASSERT_FALSE(cut.has_value());
+    EXPECT_EQ(document::describe(cut.error()), "the file is damaged: its events are damaged");
 
     std::vector<MidiTrack> tracks(most_parts, track_with({{0, 480, 0, 60, 100}}));
     EXPECT_TRUE(file_to_song(file_with(tracks)).has_value());

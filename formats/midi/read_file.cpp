@@ -80,6 +80,10 @@ private:
 
     // False when the track ends as damaged.
     bool read_events(MidiTrack& track) {
+        // The last channel status. Meta and system-exclusive events leave it
+        // as it was, as players and other readers do: sequencers write
+        // running status straight after a meta event. A track still begins
+        // without one.
         std::optional<std::uint8_t> running;
         while (at_ < chunk_.size()) {
             const auto delta = vlq();
@@ -98,7 +102,6 @@ private:
                 return false;
             }
             if (status == 0xF0 || status == 0xF7) {
-                running.reset();
                 const auto length = vlq();
                 if (!length || *length > chunk_.size() - at_) return false;
                 if (status == 0xF0 && (*length == 0 || chunk_[at_] != 0x7E) &&
@@ -108,7 +111,6 @@ private:
                 continue;
             }
             if (status == 0xFF) {
-                running.reset();
                 if (at_ >= chunk_.size()) return false;
                 const std::uint8_t type = chunk_[at_++];
                 const auto length = vlq();

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "formats/midi/smf_judge_for_tests.hpp"
 #include "formats/midi/write_song.hpp"
 
 namespace morvalet::midi_file {
@@ -141,7 +142,7 @@ TEST(ReadMidiFile, KeepsTheMetaEventsControllersAndCounts) {
 
 TEST(ReadMidiFile, ADamagedTrackKeepsWhatWasReadAndTheNextChunkIsStillRead) {
     const MidiFile read = read_ok(file_of({
-        {0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0, 0x00, 0xFF, 0x01, 0x00, 0x00, 0x3C, 0x40},
+        {0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0, 0x00, 0xF4, 0x00, 0x90, 61, 100},
         {0x00, 0x90, 62, 100, 0x20, 0x80, 62, 0},
     }));
     ASSERT_EQ(read.tracks.size(), 2u);
@@ -162,6 +163,7 @@ TEST(ReadMidiFile, ADamagedTrackKeepsWhatWasReadAndTheNextChunkIsStillRead) {
         {"long delta", file_of({{0x00, 0x90, 60, 100, 0x81, 0x81, 0x81, 0x81, 0x01, 0x80, 60, 0}})},
         {"system common", file_of({{0x00, 0x90, 60, 100, 0x10, 0xF2, 0, 0}})},
         {"missing data byte", file_of({{0x00, 0x90, 60, 100, 0x10, 0x80, 60}})},
+        {"velocity with its top bit set", file_of({{0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0, 0x00, 0x90, 62, 0xFF}})},
     };
     for (const Damage& d : damages) {
         const MidiFile damaged = read_ok(d.bytes);
@@ -169,6 +171,54 @@ TEST(ReadMidiFile, ADamagedTrackKeepsWhatWasReadAndTheNextChunkIsStillRead) {
         ASSERT_FALSE(damaged.tracks.empty()) << d.what;
         EXPECT_EQ(damaged.tracks[0].notes.size(), 1u) << d.what;
     }
+}
+
+// The notes as the tolerant outside reader prints them.
+std::vector<std::string> note_lines(const MidiFile& file) {
+    std::vector<std::string> lines;
+    for (std::size_t t = 0; t < file.tracks.size(); ++t)
+        for (const MidiFileNote& n : file.tracks[t].notes)
+            lines.push_back(std::to_string(t) + " " + std::to_string(n.start) + " " + std::to_string(n.length) + " " +
+                            std::to_string(n.channel) + " " + std::to_string(n.key) + " " +
+                            std::to_string(n.velocity));
+    return lines;
+}
+
+TEST(ReadMidiFile, RunningStatusCarriesOverMetaAndSystemExclusiveEvents) {
+    // As a common sequencer writes them: running status straight after an
+    // empty text event, a marker, a system-exclusive message and an escape.
+    const Bytes file = file_of({
+        {0x00, 0xFF, 0x03, 0x04, 'L', 'e', 'a', 'd',  // a name first: no status yet
+         0x00, 0x90, 60, 100,                         // note-on with its status
+         0x10, 0xFF, 0x01, 0x00,                      // an empty text event
+         0x00, 62, 90,                                // note-on by running status
+         0x10, 0xFF, 0x06, 0x01, 'A',                 // a marker
+         0x00, 60, 0,                                 // note-off (velocity 0) by running status
+         0x10, 0xF0, 0x03, 0x43, 0x10, 0xF7,          // system exclusive
+         0x00, 62, 0,                                 // and again
+         0x00, 0xF7, 0x01, 0xF8,                      // an escape
+         0x10, 64, 80, 0x10, 64, 0},
+        {0x00, 0xC0, 5, 0x00, 0xFF, 0x01, 0x00, 0x00, 7,  // a programme change carries over too
+         0x00, 0x91, 48, 70, 0x60, 48, 0},
+    });
+    const MidiFile read = read_ok(file);
+    EXPECT_FALSE(read.cut_short);
+    ASSERT_EQ(read.tracks.size(), 2u);
+    EXPECT_THAT(read.tracks[0].notes, ElementsAre(MidiFileNote{0, 32, 0, 60, 100}, MidiFileNote{16, 32, 0, 62, 90},
+                                                  MidiFileNote{64, 16, 0, 64, 80}));
+    ASSERT_EQ(read.tracks[1].programs.size(), 2u);
+    EXPECT_EQ(read.tracks[1].programs[1].program, 7);
+    EXPECT_EQ(read.system_exclusive_messages, 1u);
+    EXPECT_EQ(read.markers.size(), 1u);
+
+    const auto judged = testing::judge_notes(file);
+    ASSERT_EQ(judged.status, 0);
+    EXPECT_EQ(note_lines(read), judged.lines);
+
+    // A track still may not begin with running status.
+    const MidiFile first = read_ok(file_of({{0x00, 60, 100, 0x10, 0x90, 60, 100}}));
+    EXPECT_TRUE(first.cut_short);
+    EXPECT_TRUE(first.tracks[0].notes.empty());
 }
 
 TEST(ReadMidiFile, FollowsFormatTwoSequencesAndFramesTiming) {

@@ -1,6 +1,7 @@
 #pragma once
-// For tests: writes MIDI bytes to a temporary file and has the strict
-// python3 reader in formats/midi/testdata print them, one line per event.
+// For tests: writes MIDI bytes to a temporary file and has a python3 reader
+// in formats/midi/testdata print them: the strict one, one line per event,
+// or the tolerant one, one line per note as players read them.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -16,7 +17,7 @@ struct Judgement {
     std::vector<std::string> lines;
 };
 
-inline Judgement judge_smf(const std::vector<std::uint8_t>& bytes) {
+inline Judgement run_judge(const char* script, const std::vector<std::uint8_t>& bytes) {
     base::testing::TemporaryFolder folder;
     const auto path = folder / "song.mid";
     {
@@ -25,7 +26,7 @@ inline Judgement judge_smf(const std::vector<std::uint8_t>& bytes) {
                   static_cast<std::streamsize>(bytes.size()));
     }
     const std::string command = std::string("python3 ") + MORVALET_SOURCE_DIR +
-                                "/formats/midi/testdata/read_smf.py '" + path.native() + "'";
+                                "/formats/midi/testdata/" + script + " '" + path.native() + "'";
     Judgement judgement;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return judgement;
@@ -41,5 +42,10 @@ inline Judgement judge_smf(const std::vector<std::uint8_t>& bytes) {
     judgement.status = ::pclose(pipe);
     return judgement;
 }
+
+inline Judgement judge_smf(const std::vector<std::uint8_t>& bytes) { return run_judge("read_smf.py", bytes); }
+
+// "TRACK START LENGTH CHANNEL KEY VELOCITY" per note.
+inline Judgement judge_notes(const std::vector<std::uint8_t>& bytes) { return run_judge("notes_smf.py", bytes); }
 
 }  // namespace morvalet::midi_file::testing

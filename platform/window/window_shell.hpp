@@ -98,9 +98,22 @@ using WindowEvent = std::variant<Resized, ScaleFactorChanged, CloseRequested, Fi
                                  KeyboardInput, ImePreedit, ImeCommit, PointerMoved, PointerLeft, MouseInput,
                                  MouseWheel, ThemeChanged, RedrawRequested>;
 
+// Who draws the window's frame and its buttons: the window system (server
+// decorations, as an X11 window manager does), a client-side title bar that
+// keeps `left_inset` logical pixels at its left for its own buttons, or
+// nobody, so the studio's bars draw the buttons themselves.
+struct WindowFrame {
+    enum class Kind : std::uint8_t { System = 0, ClientTitleBar = 1, None = 2 };
+    Kind kind = Kind::System;
+    double left_inset = 0;
+    friend bool operator==(const WindowFrame&, const WindowFrame&) = default;
+};
+
 class Window {
 public:
     virtual ~Window() = default;
+    // X11 windows are decorated by the window manager.
+    virtual WindowFrame frame() const { return {}; }
     virtual PhysicalSize inner_size() const = 0;
     virtual double scale_factor() const = 0;
     virtual std::optional<Monitor> current_monitor() const = 0;

@@ -12,9 +12,25 @@ namespace morvalet::benchmark {
 
 namespace {
 
+// Labels and device names come from songs and plug-ins: a line feed or an
+// escape byte in one would break the report's columns or reach the
+// terminal, so control characters (and bytes that are not UTF-8) become
+// U+FFFD, one column each.
+std::string shown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = base::next_code_point(text, at).value_or(base::replacement_character);
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) c = base::replacement_character;
+        base::append_utf8(out, c);
+    }
+    return out;
+}
+
 std::string left(std::string_view text, std::size_t width) {
-    const std::size_t n = base::code_point_count(text);
-    return std::string(text) + std::string(n < width ? width - n : 0, ' ');
+    std::string out = shown(text);
+    const std::size_t n = base::code_point_count(out);
+    return out + std::string(n < width ? width - n : 0, ' ');
 }
 
 std::string right(std::string_view text, std::size_t width) {
@@ -55,7 +71,7 @@ std::string write_breakdown(std::span<const RunRecord> records) {
         fmt::format("\nWhere a block's time went, at {} frames (each kind of device together):\n", block);
     for (const RunRecord& record : records) {
         if (record.block != block) continue;
-        out += "  " + record.label + "\n";
+        out += "  " + shown(record.label) + "\n";
         for (const DeviceKindTime& kind : record.device_kinds)
             out += "    " + left(kind.name, 36) + " " + right(fmt::format("×{}", kind.count), 4) + " " +
                    right(share_of(kind.time, record.deadline), 8) + "\n";

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "base/temporary_folder_for_tests.hpp"
+#include "base/utf8.hpp"
 #include "playback/benchmark/report.hpp"
 
 namespace morvalet::benchmark {
@@ -128,6 +129,23 @@ TEST(Report, BreakdownPrefers128AndPadsByCharacters) {
               "    Échos…                                 ×1     1.0%\n");
     const std::vector<RunRecord> project = {fixed_record("the project", 256), fixed_record("the project", 64)};
     EXPECT_NE(write_breakdown(project).find("at 256 frames"), std::string::npos);
+}
+
+TEST(Report, ControlCharactersOfNamesNeverBreakARow) {
+    // A plug-in's name and a label as a song or a plug-in may give them.
+    RunRecord record = fixed_record("Echo\nDelay", 128);
+    record.device_kinds = {{"Bad\x1b[2J\nname\x7f\xff", std::chrono::microseconds(300), 1}};
+    const std::string rows = run_row(record) + write_breakdown(std::vector<RunRecord>{record});
+    EXPECT_EQ(rows.find('\x1b'), std::string::npos);
+    EXPECT_EQ(rows.find('\x7f'), std::string::npos);
+    EXPECT_TRUE(base::is_valid_utf8(rows));
+    // Each replaced character is one column of the padding.
+    const std::string label = "Echo\uFFFDDelay", name = "Bad\uFFFD[2J\uFFFDname\uFFFD\uFFFD";
+    EXPECT_EQ(rows, "  " + label + std::string(40 - 10, ' ') +
+                        "    128     25.0%     50.0%    125.0%      3     50%       0%\n"
+                        "\nWhere a block's time went, at 128 frames (each kind of device together):\n"
+                        "  " + label + "\n"
+                        "    " + name + std::string(36 - 14, ' ') + "   ×1    15.0%\n");
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ StartScreenView::StartScreenView(std::vector<studio::RecentProjectRow> rows, std
 StartScreenData StartScreenView::begin(const views::ViewModel& model) {
     StartScreenData data = read_data(model);
     sync(data);
+    views::follow_window_frame(window_buttons, model);
     return data;
 }
 

@@ -1,0 +1,32 @@
+// The studio program's start, a key and its end, as the other runs rely on
+// them.
+#include <gtest/gtest.h>
+
+#include "studio/testing/scripted_studio.hpp"
+
+namespace start_test {
+
+using morvalet::scripted::Box;
+
+// The track headers and lanes below the project's first two tracks, where
+// the third, "Reverb", shows.
+constexpr Box third_track{180, 175, 900, 60};
+
+}  // namespace start_test
+
+TEST(StudioStart, TheProjectShowsAndTheUndoKeyTakesBackItsLastEditOnScreen) {
+    using namespace start_test;
+    auto studio = morvalet::scripted::ScriptedStudio::start();
+    ASSERT_TRUE(studio) << studio.error();
+    EXPECT_EQ((*studio)->width(), 1600);
+    EXPECT_EQ((*studio)->height(), 1000);
+    const auto shown = (*studio)->wait_for_quiet();
+    ASSERT_TRUE(shown) << "the first frames did not settle";
+    EXPECT_NE((*studio)->journal().find("first frame drawn"), std::string::npos) << (*studio)->journal();
+
+    // The project maker's last edit adds the shared reverb's track.
+    (*studio)->key("ctrl+z");
+    const auto undone = (*studio)->wait_for_change(*shown, third_track, 1000);
+    EXPECT_TRUE(undone) << (*studio)->keep("undo", &*shown);
+    EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
+}

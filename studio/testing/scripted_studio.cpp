@@ -1,0 +1,508 @@
+#include "studio/testing/scripted_studio.hpp"
+
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include "platform/process/process.hpp"
+
+namespace morvalet::scripted {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the waits look again.
+constexpr auto look_again = 30ms;
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// X key symbols of the named keys the runs press; a single character names
+// its own symbol (the Latin-1 symbols are the characters' codes).
+std::optional<std::uint32_t> keysym_of(std::string_view name) {
+    static const std::map<std::string_view, std::uint32_t> named{
+        {"BackSpace", 0xff08}, {"Tab", 0xff09},     {"Return", 0xff0d},    {"Escape", 0xff1b}, {"Home", 0xff50},
+        {"Left", 0xff51},      {"Up", 0xff52},      {"Right", 0xff53},     {"Down", 0xff54},   {"Prior", 0xff55},
+        {"Next", 0xff56},      {"End", 0xff57},     {"Insert", 0xff63},    {"Delete", 0xffff}, {"space", 0x20},
+        {"Shift_L", 0xffe1},   {"Control_L", 0xffe3}, {"Alt_L", 0xffe9},   {"F1", 0xffbe},     {"F2", 0xffbf},
+        {"F3", 0xffc0},        {"F4", 0xffc1},      {"F5", 0xffc2},        {"F6", 0xffc3},     {"F7", 0xffc4},
+        {"F8", 0xffc5},        {"F9", 0xffc6},      {"F10", 0xffc7},       {"F11", 0xffc8},    {"F12", 0xffc9},
+    };
+    if (auto found = named.find(name); found != named.end()) return found->second;
+    if (name.size() == 1 && name[0] >= 0x20 && name[0] < 0x7f) return static_cast<unsigned char>(name[0]);
+    return std::nullopt;
+}
+
+}  // namespace
+
+long changed_pixels(const Image& a, const Image& b, std::optional<Box> box) {
+    if (a.width != b.width || a.height != b.height) return static_cast<long>(std::max(a.width, b.width)) *
+                                                            std::max(a.height, b.height);
+    const Box whole{0, 0, static_cast<int>(a.width), static_cast<int>(a.height)};
+    const Box area = box.value_or(whole);
+    const int left = std::clamp(area.x, 0, whole.width);
+    const int top = std::clamp(area.y, 0, whole.height);
+    const int right = std::clamp(area.x + area.width, left, whole.width);
+    const int bottom = std::clamp(area.y + area.height, top, whole.height);
+    long changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * a.width + static_cast<std::size_t>(x)) * 4;
+            if (std::memcmp(&a.pixels[at], &b.pixels[at], 3) != 0) ++changed;
+        }
+    return changed;
+}
+
+struct ScriptedStudio::Run {
+    std::filesystem::path folder;
+    std::filesystem::path home;
+    std::filesystem::path project;
+    process::Child server;
+    base::UniqueFd server_output;
+    base::UniqueFd server_error;
+    std::string display;
+    xcb_connection_t* x = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    int origin_x = 0;  // the window's place on the screen
+    int origin_y = 0;
+    int width = 0;
+    int height = 0;
+    // Per key symbol: the key code that gives it and whether Shift is needed.
+    std::map<std::uint32_t, std::pair<std::uint8_t, bool>> keys;
+    process::Child studio;
+    bool stopped = true;
+
+    ~Run() {
+        if (x != nullptr) xcb_disconnect(x);
+        if (server.pid() > 0 && !server.ended()) {
+            (void)server.kill();
+            (void)server.wait();
+        }
+        if (!folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+
+    void sync() const { std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)); }
+
+    void fake(std::uint8_t type, std::uint8_t detail) const {
+        xcb_test_fake_input(x, type, detail, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        sync();
+    }
+
+    void fake_key(std::uint32_t keysym, bool press) const {
+        const auto found = keys.find(keysym);
+        if (found == keys.end()) {
+            ADD_FAILURE() << "no key gives the symbol 0x" << std::hex << keysym;
+            return;
+        }
+        fake(press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, found->second.first);
+    }
+
+    std::expected<void, std::string> start_server() {
+        auto child = process::Child::start({"/usr/bin/Xvfb",
+                                            {"-displayfd", "1", "-nolisten", "tcp", "-terminate", "-screen", "0",
+                                             "1920x1200x24"},
+                                            process::Input::null_device,
+                                            true,
+                                            true});
+        if (!child) return std::unexpected("Xvfb does not start: " + process::describe(child.error()));
+        server = std::move(*child);
+        server_output = server.take_output();
+        server_error = server.take_error();
+        std::string number;
+        const auto give_up = Clock::now() + 20s;
+        while (number.find('\n') == std::string::npos && Clock::now() < give_up) {
+            pollfd entry{server_output.get(), POLLIN, 0};
+            if (::poll(&entry, 1, 100) <= 0) continue;
+            char buffer[64];
+            const ssize_t n = ::read(server_output.get(), buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, static_cast<std::size_t>(n));
+        }
+        const auto end = number.find('\n');
+        if (end == std::string::npos || end == 0) return std::unexpected("Xvfb named no display");
+        display = ":" + number.substr(0, end);
+        x = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(x) != 0) return std::unexpected("no connection to Xvfb on " + display);
+        const xcb_setup_t* setup = xcb_get_setup(x);
+        root = xcb_setup_roots_iterator(setup).data->root;
+        read_keyboard(setup);
+        return {};
+    }
+
+    void read_keyboard(const xcb_setup_t* setup) {
+        const std::uint8_t first = setup->min_keycode;
+        const std::uint8_t count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+        auto* reply = xcb_get_keyboard_mapping_reply(x, xcb_get_keyboard_mapping(x, first, count), nullptr);
+        if (reply == nullptr) return;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply);
+        const int per_code = reply->keysyms_per_keycode;
+        for (int code = 0; code < count; ++code)
+            for (int column = 0; column < std::min(per_code, 2); ++column) {
+                const std::uint32_t symbol = symbols[code * per_code + column];
+                if (symbol != 0 && !keys.contains(symbol))
+                    keys[symbol] = {static_cast<std::uint8_t>(first + code), column == 1};
+            }
+        std::free(reply);
+    }
+
+    std::expected<void, std::string> make_project(const std::vector<std::string>& arguments) {
+        std::vector<std::string> all{project.native()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        auto maker = process::Child::start({MORVALET_PROJECT_MAKER, all, process::Input::null_device, false, true});
+        if (!maker) return std::unexpected("the project maker does not start: " + process::describe(maker.error()));
+        auto error = maker->take_error();
+        std::string said;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(error.get(), buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
+        const auto ended = maker->wait();
+        if (!ended || !ended->success()) return std::unexpected("the project maker failed: " + said);
+        return {};
+    }
+
+    std::expected<void, std::string> start_studio(const StartOptions& options) {
+        const auto runtime = folder / "runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        // The leak check stays off: the software Vulkan driver is unloaded
+        // before it runs, and what it keeps can then no longer be told from
+        // the program's own.
+        std::string asan = "detect_leaks=0";
+        if (const char* given = std::getenv("ASAN_OPTIONS"); given != nullptr && *given != '\0')
+            asan = std::string(given) + ":" + asan;
+        // The shell only sends the two outputs to files, so that nothing
+        // waits on a full pipe; env -i gives the run exactly its settings.
+        std::vector<std::string> arguments{"-c", "out=$1; err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\"", "sh",
+                                           (folder / "studio.out").native(), (folder / "studio.err").native(),
+                                           "/usr/bin/env", "-i"};
+        for (const char* name : {"UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) arguments.push_back(std::string(name) + "=" + value);
+        for (std::string setting :
+             {"HOME=" + folder.native(), "DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime.native(),
+              std::string("VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json"), "ASAN_OPTIONS=" + asan})
+            arguments.push_back(std::move(setting));
+        arguments.insert(arguments.end(), options.environment.begin(), options.environment.end());
+        arguments.push_back(MORVALET_STUDIO_PROGRAM);
+        arguments.push_back("--home");
+        arguments.push_back(home.native());
+        arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+        if (options.project) arguments.push_back(project.native());
+        auto child = process::Child::start({"/bin/sh", arguments, process::Input::null_device, false, false});
+        if (!child) return std::unexpected("the studio does not start: " + process::describe(child.error()));
+        studio = std::move(*child);
+        stopped = false;
+        return {};
+    }
+
+    // The studio's top-level window once it is mapped: the one whose
+    // instance name is "morvalet".
+    std::optional<xcb_window_t> shown_window() const {
+        auto* tree = xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr);
+        if (tree == nullptr) return std::nullopt;
+        std::optional<xcb_window_t> found;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+            auto* attributes =
+                xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr);
+            const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (!viewable) continue;
+            auto* property = xcb_get_property_reply(
+                x, xcb_get_property(x, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+            if (property != nullptr) {
+                const char* value = static_cast<const char*>(xcb_get_property_value(property));
+                const std::string_view name(value, static_cast<std::size_t>(xcb_get_property_value_length(property)));
+                if (name.starts_with(std::string_view("morvalet\0", 9))) found = children[i];
+            }
+            std::free(property);
+        }
+        std::free(tree);
+        return found;
+    }
+
+    bool studio_ended() {
+        const auto status = studio.try_wait();
+        return !status || status->has_value();
+    }
+
+    std::expected<void, std::string> wait_for_window(std::chrono::milliseconds limit) {
+        const auto give_up = Clock::now() + limit;
+        for (;;) {
+            if (auto found = shown_window()) {
+                window = *found;
+                break;
+            }
+            if (studio_ended()) {
+                stopped = true;
+                return std::unexpected("the studio ended before it showed its window: " +
+                                       contents(folder / "studio.err"));
+            }
+            if (Clock::now() > give_up) return std::unexpected("the studio showed no window within the limit");
+            std::this_thread::sleep_for(look_again);
+        }
+        auto* geometry = xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
+        if (geometry == nullptr) return std::unexpected("the studio's window went away");
+        width = geometry->width;
+        height = geometry->height;
+        std::free(geometry);
+        auto* place =
+            xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, root, 0, 0), nullptr);
+        if (place != nullptr) {
+            origin_x = place->dst_x;
+            origin_y = place->dst_y;
+        }
+        std::free(place);
+        // No window manager runs: the keyboard goes where the run says.
+        xcb_set_input_focus(x, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        sync();
+        return {};
+    }
+};
+
+ScriptedStudio::ScriptedStudio(std::unique_ptr<Run> run) : run_(std::move(run)) {}
+
+ScriptedStudio::~ScriptedStudio() {
+    if (!run_->stopped) (void)stop();
+}
+
+std::expected<std::unique_ptr<ScriptedStudio>, std::string> ScriptedStudio::start(StartOptions options) {
+    auto run = std::make_unique<Run>();
+    std::string pattern = (std::filesystem::temp_directory_path() / "morvalet-run-XXXXXX").native();
+    if (::mkdtemp(pattern.data()) == nullptr) return std::unexpected("no run folder: " + process::os_error_text(errno));
+    run->folder = pattern;
+    run->home = run->folder / "home";
+    run->project = run->folder / "Project";
+    if (auto made = run->start_server(); !made) return std::unexpected(made.error());
+    if (options.project)
+        if (auto made = run->make_project(options.project_maker_arguments); !made) return std::unexpected(made.error());
+    if (auto started = run->start_studio(options); !started) return std::unexpected(started.error());
+    std::unique_ptr<ScriptedStudio> studio(new ScriptedStudio(std::move(run)));
+    if (auto shown = studio->run_->wait_for_window(options.first_frame_limit); !shown)
+        return std::unexpected(shown.error());
+    return studio;
+}
+
+void ScriptedStudio::move(Point to) {
+    xcb_test_fake_input(run_->x, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, run_->root,
+                        static_cast<std::int16_t>(run_->origin_x + to.x), static_cast<std::int16_t>(run_->origin_y + to.y),
+                        0);
+    run_->sync();
+}
+
+void ScriptedStudio::press(Point at, int button) {
+    move(at);
+    run_->fake(XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button));
+}
+
+void ScriptedStudio::release(Point at, int button) {
+    move(at);
+    run_->fake(XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button));
+}
+
+void ScriptedStudio::click(Point at, int button) {
+    press(at, button);
+    release(at, button);
+}
+
+void ScriptedStudio::double_click(Point at) {
+    click(at);
+    click(at);
+}
+
+void ScriptedStudio::drag(Point from, Point to, int steps, bool release_at_end) {
+    press(from);
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i)
+        move({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    if (release_at_end) release(to);
+}
+
+void ScriptedStudio::wheel(Point at, int turns, bool horizontal) {
+    move(at);
+    // X's buttons 4 and 5 turn up and down, 6 and 7 left and right.
+    const std::uint8_t button = horizontal ? (turns > 0 ? 7 : 6) : (turns > 0 ? 5 : 4);
+    for (int i = 0; i < std::abs(turns); ++i) {
+        run_->fake(XCB_BUTTON_PRESS, button);
+        run_->fake(XCB_BUTTON_RELEASE, button);
+    }
+}
+
+void ScriptedStudio::key(std::string_view combination) {
+    std::vector<std::uint32_t> held;
+    std::string_view rest = combination;
+    for (std::size_t plus; (plus = rest.find('+')) != std::string_view::npos && plus > 0;) {
+        const std::string_view modifier = rest.substr(0, plus);
+        if (modifier == "ctrl")
+            held.push_back(0xffe3);
+        else if (modifier == "shift")
+            held.push_back(0xffe1);
+        else if (modifier == "alt")
+            held.push_back(0xffe9);
+        else
+            ADD_FAILURE() << "no modifier " << modifier << " in " << combination;
+        rest.remove_prefix(plus + 1);
+    }
+    const auto symbol = keysym_of(rest);
+    if (!symbol) {
+        ADD_FAILURE() << "no key named " << rest;
+        return;
+    }
+    for (auto modifier : held) run_->fake_key(modifier, true);
+    run_->fake_key(*symbol, true);
+    run_->fake_key(*symbol, false);
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) run_->fake_key(*modifier, false);
+}
+
+void ScriptedStudio::type(std::string_view text) {
+    for (const char c : text) {
+        const auto found = run_->keys.find(static_cast<unsigned char>(c));
+        if (found == run_->keys.end()) {
+            ADD_FAILURE() << "no key types " << c;
+            continue;
+        }
+        if (found->second.second) run_->fake_key(0xffe1, true);
+        run_->fake(XCB_KEY_PRESS, found->second.first);
+        run_->fake(XCB_KEY_RELEASE, found->second.first);
+        if (found->second.second) run_->fake_key(0xffe1, false);
+    }
+}
+
+Image ScriptedStudio::capture() const {
+    Image image(static_cast<std::uint32_t>(run_->width), static_cast<std::uint32_t>(run_->height));
+    auto* reply = xcb_get_image_reply(
+        run_->x,
+        xcb_get_image(run_->x, XCB_IMAGE_FORMAT_Z_PIXMAP, run_->window, 0, 0, static_cast<std::uint16_t>(run_->width),
+                      static_cast<std::uint16_t>(run_->height), ~0u),
+        nullptr);
+    if (reply == nullptr) return image;
+    // A 24-bit screen keeps a pixel in 32 bits, blue first.
+    const std::uint8_t* data = xcb_get_image_data(reply);
+    const std::size_t length = static_cast<std::size_t>(xcb_get_image_data_length(reply));
+    const std::size_t count = std::min(length / 4, image.pixels.size() / 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        image.pixels[i * 4 + 0] = data[i * 4 + 2];
+        image.pixels[i * 4 + 1] = data[i * 4 + 1];
+        image.pixels[i * 4 + 2] = data[i * 4 + 0];
+        image.pixels[i * 4 + 3] = 255;
+    }
+    std::free(reply);
+    return image;
+}
+
+std::optional<Image> ScriptedStudio::wait_for_quiet(std::chrono::milliseconds quiet,
+                                                    std::chrono::milliseconds limit) const {
+    const auto give_up = Clock::now() + limit;
+    Image last = capture();
+    auto since = Clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(look_again);
+        Image now = capture();
+        if (now.pixels != last.pixels) {
+            last = std::move(now);
+            since = Clock::now();
+        } else if (Clock::now() - since >= quiet) {
+            return last;
+        }
+        if (Clock::now() > give_up) return std::nullopt;
+    }
+}
+
+std::optional<Image> ScriptedStudio::wait_until(const std::function<bool(const Image&)>& done,
+                                                std::chrono::milliseconds limit) const {
+    const auto give_up = Clock::now() + limit;
+    for (;;) {
+        Image now = capture();
+        if (done(now)) return now;
+        if (Clock::now() > give_up) return std::nullopt;
+        std::this_thread::sleep_for(look_again);
+    }
+}
+
+std::optional<Image> ScriptedStudio::wait_for_change(const Image& before, std::optional<Box> box, long at_least,
+                                                     std::chrono::milliseconds limit) const {
+    const auto changed = wait_until([&](const Image& now) { return changed_pixels(before, now, box) > at_least; },
+                                    limit);
+    if (!changed) return std::nullopt;
+    return wait_for_quiet().value_or(*changed);
+}
+
+std::string ScriptedStudio::journal() const { return contents(run_->home / "journal" / "journal.log"); }
+
+std::string ScriptedStudio::errors() const { return contents(run_->folder / "studio.err"); }
+
+bool ScriptedStudio::wait_for_journal(std::string_view text, std::chrono::milliseconds limit) const {
+    const auto give_up = Clock::now() + limit;
+    while (journal().find(text) == std::string::npos) {
+        if (Clock::now() > give_up) return false;
+        std::this_thread::sleep_for(look_again);
+    }
+    return true;
+}
+
+int ScriptedStudio::stop(std::chrono::milliseconds limit) {
+    if (run_->stopped) {
+        const auto& ended = run_->studio.ended();
+        if (!ended) return -1;
+        return ended->kind == process::ExitStatus::Kind::exited ? ended->value : 128 + ended->value;
+    }
+    run_->stopped = true;
+    if (!run_->studio_ended()) {
+        ::kill(run_->studio.pid(), SIGTERM);
+        run_->studio.pause_for_end(limit);
+    }
+    auto status = run_->studio.try_wait();
+    if (!status || !status->has_value()) {
+        (void)run_->studio.kill();
+        (void)run_->studio.wait();
+        return -1;
+    }
+    const auto& ended = **status;
+    return ended.kind == process::ExitStatus::Kind::exited ? ended.value : 128 + ended.value;
+}
+
+std::string ScriptedStudio::keep(std::string_view name, const Image* other) const {
+    const char* chosen = std::getenv("MORVALET_SCRIPTED_PICTURES");
+    const std::filesystem::path folder =
+        chosen != nullptr && *chosen != '\0' ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const auto now = folder / (std::string(name) + "-now.png");
+    std::string line = "pictures: " + now.native();
+    if (auto written = render::testing::write_png(now, capture()); !written) line += " (" + written.error() + ")";
+    if (other != nullptr) {
+        const auto beside = folder / (std::string(name) + "-before.png");
+        (void)render::testing::write_png(beside, *other);
+        line += ", " + beside.native();
+    }
+    return line;
+}
+
+int ScriptedStudio::width() const { return run_->width; }
+int ScriptedStudio::height() const { return run_->height; }
+const std::filesystem::path& ScriptedStudio::home() const { return run_->home; }
+const std::filesystem::path& ScriptedStudio::project() const { return run_->project; }
+
+}  // namespace morvalet::scripted

@@ -1,0 +1,146 @@
+#pragma once
+// For tests: the real studio program driven as a person drives it. Each
+// ScriptedStudio starts its own Xvfb, makes a fresh home, runtime folder and
+// a project with the project maker, starts `morvalet` on it with software
+// Vulkan, and gives input through XTest at window coordinates; the result is
+// judged by reading the window's pixels back.
+//
+//     auto studio = scripted::ScriptedStudio::start();
+//     ASSERT_TRUE(studio) << studio.error();
+//     auto before = studio->wait_for_quiet();             // settled frame
+//     studio->click(60, 672);                             // window pixels
+//     EXPECT_TRUE(studio->wait_for_change(before, region)) << studio->keep(before, "mixer");
+//     studio->key("ctrl+z");  studio->type("Bass");  studio->drag({x0, y0}, {x1, y1});
+//     EXPECT_EQ(studio->stop(), 0) << studio->errors();
+//
+// Every wait looks again every few tens of milliseconds and ends as soon as
+// its condition holds; the limits are generous for a loaded machine running
+// the sanitised program in software, and only a failure waits them out.
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/testing/image.hpp"
+
+namespace morvalet::scripted {
+
+using render::testing::Image;
+using render::testing::Rgba;
+using namespace std::chrono_literals;
+
+// A box in window pixels.
+struct Box {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+struct StartOptions {
+    // Arguments of the project maker after the folder ("--audio", "--bars"
+    // and so on); the studio opens the project made. With `project` off it
+    // starts on its start screen.
+    std::vector<std::string> project_maker_arguments;
+    bool project = true;
+    // More arguments of the studio program, and more environment settings
+    // ("NAME=value") of its run.
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    // How long the first frame may take.
+    std::chrono::milliseconds first_frame_limit = 60s;
+};
+
+// How many pixels differ between two pictures of one size, within `box`
+// when given (the whole picture otherwise).
+long changed_pixels(const Image& a, const Image& b, std::optional<Box> box = std::nullopt);
+
+class ScriptedStudio {
+public:
+    // Starts Xvfb and the studio and waits until the studio's window shows
+    // its first frame. An error text says what did not start.
+    static std::expected<std::unique_ptr<ScriptedStudio>, std::string> start(StartOptions options = {});
+
+    // Stops the studio (as stop does) and the X server and removes the run's
+    // folder.
+    ~ScriptedStudio();
+    ScriptedStudio(const ScriptedStudio&) = delete;
+    ScriptedStudio& operator=(const ScriptedStudio&) = delete;
+
+    // Input at window coordinates. Each call returns once the X server has
+    // handled it; the studio sees it in order with the rest.
+    void move(Point to);
+    void press(Point at, int button = 1);
+    void release(Point at, int button = 1);
+    void click(Point at, int button = 1);
+    void double_click(Point at);
+    // Press at `from`, move there in `steps` even steps, release at `to`
+    // (unless `release` is off: then the button stays down for a later key
+    // or release).
+    void drag(Point from, Point to, int steps = 8, bool release = true);
+    // Wheel turns at a point: positive turns scroll towards later content
+    // (down, or right with `horizontal`).
+    void wheel(Point at, int turns, bool horizontal = false);
+    // Keys by their X key names, with modifiers: "Escape", "Return", "Tab",
+    // "BackSpace", "Left", "F2", "a", "ctrl+z", "ctrl+shift+z".
+    void key(std::string_view combination);
+    // ASCII text typed key by key, with Shift where the layout needs it.
+    void type(std::string_view text);
+
+    // The window's pixels now.
+    Image capture() const;
+    // Waits until the picture has not changed for `quiet` and returns it;
+    // none when it kept changing for `limit`.
+    std::optional<Image> wait_for_quiet(std::chrono::milliseconds quiet = 400ms,
+                                        std::chrono::milliseconds limit = 20s) const;
+    // Waits until `done` holds for the window's picture; returns that
+    // picture, none when `limit` passed first.
+    std::optional<Image> wait_until(const std::function<bool(const Image&)>& done,
+                                    std::chrono::milliseconds limit = 15s) const;
+    // Waits until more than `at_least` pixels differ from `before`, within
+    // `box` when given, then for the picture to settle; none on time-out.
+    std::optional<Image> wait_for_change(const Image& before, std::optional<Box> box = std::nullopt,
+                                         long at_least = 0, std::chrono::milliseconds limit = 15s) const;
+
+    // The studio's journal as written so far, and what it wrote on its
+    // standard error.
+    std::string journal() const;
+    std::string errors() const;
+    // Waits until the journal holds `text`.
+    bool wait_for_journal(std::string_view text, std::chrono::milliseconds limit = 15s) const;
+
+    // Asks the studio to end as the desktop does (SIGTERM) and waits for it:
+    // its exit status, 128 + the signal when a signal ended it, or -1 when it
+    // had to be killed after `limit`.
+    int stop(std::chrono::milliseconds limit = 60s);
+
+    // Writes the current picture (and `other` beside it when given) to the
+    // folder named by MORVALET_SCRIPTED_PICTURES, or the temporary folder,
+    // and returns a line naming the files, for a failed check's message.
+    std::string keep(std::string_view name, const Image* other = nullptr) const;
+
+    // The window's size, the run's home folder and project folder.
+    int width() const;
+    int height() const;
+    const std::filesystem::path& home() const;
+    const std::filesystem::path& project() const;
+
+    struct Run;
+
+private:
+    explicit ScriptedStudio(std::unique_ptr<Run> run);
+    std::unique_ptr<Run> run_;
+};
+
+}  // namespace morvalet::scripted
