@@ -475,7 +475,7 @@ studio::FileJobResult StudioHome::write_import(const document::ReadImport& read,
 namespace morvalet::application {
 
 bool first_start(const studio::Studio& studio) {
-    const auto* home = dynamic_cast<const home::StudioHome*>(studio.home_services);
+    const auto* home = dynamic_cast<const home::StudioHome*>(studio.home_services.get());
     return home && home->first_start();
 }
 

@@ -69,7 +69,8 @@ struct HomeFixture {
     std::expected<std::unique_ptr<studio::Studio>, std::string> open() {
         home.emplace(start);
         auto environment = base.environment();
-        environment.home = &*home;
+        // Not owned: the fixture outlives the studio and waits for its jobs.
+        environment.home = std::shared_ptr<studio::HomeServices>(std::shared_ptr<void>(), &*home);
         if (audio_devices) environment.audio_devices = audio_devices;
         return studio::Studio::open({}, environment);
     }
