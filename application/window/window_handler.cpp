@@ -223,6 +223,15 @@ void request_close(WindowHandler& handler) {
         window_handler::redraw(handler);
 }
 
+void leave_without_window(WindowHandler& handler) {
+    if (!handler.studio_ui) return;
+    studio::Studio& studio = *handler.studio_ui->studio;
+    // No one is left to close again: a refusal (awaited work, a failed save,
+    // told to the journal with its reason) is followed at once by the second
+    // close, which cancels and announces the work, or leaves unsaved.
+    if (!studio.request_close()) (void)studio.request_close();
+}
+
 void poll_graphics(WindowHandler& handler) {
     if (!handler.graphics || !handler.window) return;
     const graphics::PollOutcome outcome = handler.graphics->poll(*handler.window);

@@ -128,4 +128,10 @@ void render_frame(WindowHandler& handler);
 // ends when the studio allows it, else the window is drawn again.
 void request_close(WindowHandler& handler);
 
+// After the loop ended on an error (the display went away): the project is
+// left as a close leaves it, its jobs cancelled and announced and the
+// project saved, waiting for the save with its limit; what a close would
+// refuse for is settled as the second close settles it. Nothing is drawn.
+void leave_without_window(WindowHandler& handler);
+
 }  // namespace morvalet::window
