@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include <GLES3/gl3.h>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <vulkan/vulkan.h>
@@ -61,8 +60,12 @@ struct Attempt {
     std::optional<std::string> reason;  // with its "no graphics adapter: " or "could not open …" start
 };
 
-Attempt try_vulkan(const GpuInstance& instance, VkSurfaceKHR surface, bool software) {
+Attempt try_vulkan(const GpuInstance& instance, const WindowSurface* window, bool software) {
     if (!instance.vulkan) return {std::nullopt, fmt::format("Vulkan: {}", instance.vulkan_failure)};
+    // A window that has no Vulkan surface cannot be drawn to with Vulkan.
+    if (window && window->vulkan == VK_NULL_HANDLE)
+        return {std::nullopt, fmt::format("Vulkan: {}", window->vulkan_refusal)};
+    VkSurfaceKHR surface = window ? window->vulkan : VK_NULL_HANDLE;
     auto adapters = drawing_adapters(instance.vulkan->handle(), surface, software);
     if (adapters.empty())
         return {std::nullopt, software ? std::string("Vulkan: no software adapter can draw")
@@ -75,6 +78,7 @@ Attempt try_vulkan(const GpuInstance& instance, VkSurfaceKHR surface, bool softw
     OpenedDevice opened;
     opened.device = std::move(*device);
     opened.software = properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
+    opened.backend = Backend::Vulkan;
     opened.description = fmt::format("{} (Vulkan, {}", properties.deviceName, device_type_name(properties.deviceType));
     return {std::move(opened), std::nullopt};
 }
@@ -85,21 +89,26 @@ bool software_renderer(std::string_view renderer) {
     return false;
 }
 
-Attempt try_gles(bool software, std::optional<OpenedDevice>& kept_software) {
+// OpenGL ES has no list of adapters: the one context EGL gives is hardware
+// or software. One found software in the first attempt is kept for the
+// second rather than opened twice.
+Attempt try_gles(const WindowSurface* window, bool software, std::optional<OpenedDevice>& kept_software) {
     if (software && kept_software) {
         Attempt attempt{std::move(kept_software), std::nullopt};
         kept_software.reset();
         return attempt;
     }
-    auto device = open_gles_device();
+    if (window && !window->gl) return {std::nullopt, std::string("OpenGL ES: the window has no display for it")};
+    auto device = window ? open_gles_window_device(window->gl->display, window->gl->window) : open_gles_device();
     if (!device) return {std::nullopt, fmt::format("OpenGL ES: {}", device.error().detail)};
-    // The context is current on this thread right after opening.
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string name = renderer ? renderer : "OpenGL ES";
+    // The opening thread lets go of the context: the device is used on
+    // whichever thread takes it next.
     release_gles_context(**device);
+    std::string name = gles_renderer_name(**device).value_or("OpenGL ES");
     OpenedDevice opened;
     opened.device = std::move(*device);
     opened.software = software_renderer(name);
+    opened.backend = Backend::Gl;
     opened.description = fmt::format("{} (Gl, {}", name, opened.software ? "Cpu" : "Other");
     if (opened.software != software) {
         if (opened.software) kept_software = std::move(opened);
@@ -111,7 +120,7 @@ Attempt try_gles(bool software, std::optional<OpenedDevice>& kept_software) {
 
 }  // namespace adapter_choice
 
-std::expected<OpenedDevice, std::string> open_device(const GpuInstance& instance, VkSurfaceKHR surface,
+std::expected<OpenedDevice, std::string> open_device(const GpuInstance& instance, const WindowSurface* window,
                                                      std::string_view language) {
     using adapter_choice::Attempt;
     std::vector<std::string> reasons;
@@ -121,16 +130,15 @@ std::expected<OpenedDevice, std::string> open_device(const GpuInstance& instance
         std::optional<OpenedDevice> opened;
         std::optional<std::string> refused;
         if (instance.backends.vulkan) {
-            Attempt vulkan = adapter_choice::try_vulkan(instance, surface, software);
+            Attempt vulkan = adapter_choice::try_vulkan(instance, window, software);
             if (vulkan.opened) opened = std::move(vulkan.opened);
             else if (vulkan.reason && vulkan.reason->starts_with("!")) refused = vulkan.reason->substr(1);
             else if (vulkan.reason) missing.push_back(*vulkan.reason);
         } else {
             missing.push_back("Vulkan: not among the backends allowed");
         }
-        // OpenGL ES draws offscreen only here: a window's surface is Vulkan's.
-        if (!opened && instance.backends.gl && surface == VK_NULL_HANDLE) {
-            Attempt gles = adapter_choice::try_gles(software, kept_software);
+        if (!opened && instance.backends.gl) {
+            Attempt gles = adapter_choice::try_gles(window, software, kept_software);
             if (gles.opened) opened = std::move(gles.opened);
             else if (gles.reason) missing.push_back(*gles.reason);
         }

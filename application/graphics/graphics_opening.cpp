@@ -2,6 +2,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <vulkan/vulkan.h>
 
 #include "application/graphics/graphics_state.hpp"
@@ -11,6 +12,7 @@
 #include "base/thread_name.hpp"
 #include "diagnostics/journal.hpp"
 #include "platform/window/window_shell.hpp"
+#include "render/gpu/gles_device.hpp"
 #include "render/gpu/renderer.hpp"
 #include "render/gpu/vulkan_device.hpp"
 
@@ -65,6 +67,33 @@ std::unique_ptr<GraphicsState::Opening> instance_opening() {
     return opening;
 }
 
+// The window's surfaces for the backends allowed, made on the main thread
+// (the window's handles are used there only); a refusal only when no
+// backend has one.
+std::expected<WindowSurface, std::string> window_surface(const GpuInstance& instance, window_shell::Window& window,
+                                                         const SurfaceMaker& make_surface) {
+    WindowSurface surface;
+    std::vector<std::string> refusals;
+    if (instance.vulkan) {
+        auto made = make_surface ? make_surface(instance.vulkan->handle())
+                                 : window.create_vulkan_surface(instance.vulkan->handle());
+        if (made) surface.vulkan = *made;
+        else surface.vulkan_refusal = made.error();
+    } else {
+        surface.vulkan_refusal = instance.vulkan_failure;
+    }
+    if (surface.vulkan == VK_NULL_HANDLE) refusals.push_back(surface.vulkan_refusal);
+    if (instance.backends.gl) {
+        if (window.native_display() != nullptr)
+            surface.gl = NativeWindow{window.native_display(), window.native_window()};
+        else
+            refusals.push_back("the window has no display for OpenGL ES");
+    }
+    if (surface.vulkan == VK_NULL_HANDLE && !surface.gl)
+        return std::unexpected(fmt::format("{}", fmt::join(refusals, "; ")));
+    return surface;
+}
+
 }  // namespace graphics_opening
 
 Graphics::Graphics() = default;
@@ -84,20 +113,23 @@ std::optional<TextureFormat> choose_surface_format(const std::vector<TextureForm
     return offered.front();
 }
 
-std::expected<Graphics, std::string> open_on_surface(std::shared_ptr<GpuInstance> instance, VkSurfaceKHR surface,
+std::expected<Graphics, std::string> open_on_surface(std::shared_ptr<GpuInstance> instance, WindowSurface surface,
                                                      std::string_view language) {
     auto started = Clock::now();
-    auto opened = open_device(*instance, surface, language);
-    if (!opened) {
-        if (instance->vulkan && surface != VK_NULL_HANDLE)
-            vkDestroySurfaceKHR(instance->vulkan->handle(), surface, nullptr);
-        return std::unexpected(opened.error());
+    auto opened = open_device(*instance, &surface, language);
+    // The window's Vulkan surface goes with a device that does not draw
+    // through it.
+    if ((!opened || opened->backend != Backend::Vulkan) && instance->vulkan && surface.vulkan != VK_NULL_HANDLE) {
+        vkDestroySurfaceKHR(instance->vulkan->handle(), surface.vulkan, nullptr);
+        surface.vulkan = VK_NULL_HANDLE;
     }
+    if (!opened) return std::unexpected(opened.error());
     write_timing_mark("device opened", Clock::now() - started);
     Graphics graphics;
     graphics.instance = instance;
     graphics.watch = watch_device(*opened->device);
-    auto made = make_vulkan_surface(*instance, opened->device, surface);
+    auto made = opened->backend == Backend::Vulkan ? make_vulkan_surface(*instance, opened->device, surface.vulkan)
+                                                   : make_gles_surface(opened->device);
     if (!made) return std::unexpected(made.error());
     graphics.surface = std::move(*made);
     auto format = choose_surface_format(graphics.surface->formats());
@@ -107,6 +139,9 @@ std::expected<Graphics, std::string> open_on_surface(std::shared_ptr<GpuInstance
     auto renderer = render::Renderer::create(opened->device, *format);
     if (!renderer) return std::unexpected(describe(renderer.error()));
     write_timing_mark("drawing pipeline made", Clock::now() - pipeline_started);
+    // The main thread draws from here on: this thread lets go of an OpenGL
+    // ES context, which can be current on one thread only.
+    release_gles_context(*opened->device);
     graphics.renderer = std::move(*renderer);
     graphics.adapter = std::move(*opened);
     return graphics;
@@ -148,15 +183,13 @@ PollOutcome GraphicsState::poll(window_shell::Window& window, const SurfaceMaker
         if (state == OneAnswer<InstanceAnswer>::State::Gone) return fail("it stopped unexpectedly");
         if (!*answer) return fail(answer->error());
         std::shared_ptr<GpuInstance> instance = std::move(**answer);
-        if (!instance->vulkan) return fail(fmt::format("no surface: {}", instance->vulkan_failure));
-        auto surface = make_surface ? make_surface(instance->vulkan->handle())
-                                    : window.create_vulkan_surface(instance->vulkan->handle());
+        auto surface = graphics_opening::window_surface(*instance, window, make_surface);
         if (!surface) return fail(fmt::format("no surface: {}", surface.error()));
         opening_->instance.reset();
         opening_->device = std::make_shared<OneAnswer<DeviceAnswer>>();
         opening_->step = OpeningStep::OpeningDevice;
         graphics_opening::start_job(opening_->device,
-                                    [instance, surface = *surface, language = language_] {
+                                    [instance, surface = std::move(*surface), language = language_] {
                                         return open_on_surface(instance, surface, language);
                                     });
         return {};

@@ -58,6 +58,8 @@ struct GpuInstance {
 // Makes the instance as the GPU layer's settings and the environment say.
 std::shared_ptr<GpuInstance> make_gpu_instance(Backends backends = backends_from_environment());
 
+enum class Backend : std::uint8_t { Vulkan, Gl };
+
 // An opened adapter's device (which holds its queue) and how it was
 // described in the journal: name, then backend and device type in
 // parentheses, e.g. "llvmpipe (LLVM 15.0.6, 256 bits) (Vulkan, Cpu, the
@@ -66,13 +68,32 @@ struct OpenedDevice {
     std::shared_ptr<Device> device;
     std::string description;
     bool software = false;
+    Backend backend = Backend::Vulkan;
 };
 
-// Two attempts: a hardware adapter, then the software fallback; with a
-// surface only adapters that present to it count. The failure is the
-// message "graphics-none" in `language` ("en" when empty) with every
-// reason joined by "; ".
-std::expected<OpenedDevice, std::string> open_device(const GpuInstance& instance, VkSurfaceKHR surface,
+// The handles EGL makes a window surface from: the window's Xlib display
+// and its id.
+struct NativeWindow {
+    void* display = nullptr;
+    std::uintptr_t window = 0;
+};
+
+// What a window offers each backend to draw on: its Vulkan surface (or why
+// there is none), and the handles EGL draws through when OpenGL ES may be
+// tried. The device job owns the Vulkan surface and destroys it when the
+// device chosen does not draw with Vulkan.
+struct WindowSurface {
+    VkSurfaceKHR vulkan = VK_NULL_HANDLE;
+    std::string vulkan_refusal;  // why `vulkan` is missing
+    std::optional<NativeWindow> gl;
+};
+
+// Two attempts: a hardware adapter, then the software fallback, each trying
+// Vulkan before OpenGL ES; with a window only adapters that present to it
+// count (`window` null: offscreen). The failure is the message
+// "graphics-none" in `language` ("en" when empty) with every reason joined
+// by "; ".
+std::expected<OpenedDevice, std::string> open_device(const GpuInstance& instance, const WindowSurface* window,
                                                      std::string_view language);
 
 // Watches what the GPU layer reports of a device: a lost device raises the
@@ -132,6 +153,10 @@ public:
 std::expected<std::unique_ptr<Surface>, std::string> make_vulkan_surface(const GpuInstance& instance,
                                                                          std::shared_ptr<Device> device,
                                                                          VkSurfaceKHR surface);
+// The window surface of an OpenGL ES device opened on a window: it draws
+// into the window's own framebuffer, presents by swapping buffers, and
+// waits for the display through the swap interval.
+std::expected<std::unique_ptr<Surface>, std::string> make_gles_surface(std::shared_ptr<Device> device);
 
 // The opened graphics of the window.
 struct Graphics {
@@ -155,7 +180,7 @@ using SurfaceMaker = std::function<std::expected<VkSurfaceKHR, std::string>(VkIn
 
 // The device job's work, on its thread: the device, its watch, the surface
 // format and the renderer; the failure texts of the opening otherwise.
-std::expected<Graphics, std::string> open_on_surface(std::shared_ptr<GpuInstance> instance, VkSurfaceKHR surface,
+std::expected<Graphics, std::string> open_on_surface(std::shared_ptr<GpuInstance> instance, WindowSurface surface,
                                                      std::string_view language);
 
 enum class OpeningStep : std::uint8_t { WaitingForInstance, OpeningDevice, Idle };

@@ -12,9 +12,13 @@
 #include "application/graphics/graphics_state.hpp"
 #include "application/graphics/start_measurement.hpp"
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "base/loaded_libraries_for_tests.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
 #include "render/gpu/recording_device.hpp"
+#include "render/icons.hpp"
+#include "render/painter.hpp"
 #include "render/gpu/renderer.hpp"
+#include "render/testing/image.hpp"
 
 namespace morvalet::graphics {
 namespace graphics_state_test {
@@ -101,6 +105,98 @@ struct ScopedEnvironment {
     }
 };
 
+// A start screen that paints a fixed scene of everything the renderer
+// draws: square and rounded rectangles, clipped ones, glyphs of both faces
+// and an icon.
+struct PaintedStartScreen : studio::StartScreen {
+    void draw(const views::ViewModel&, render::Painter& p, render::Rect rect) override {
+        p.fill_rect(rect, {0.08f, 0.08f, 0.1f, 1}, 0);
+        for (int i = 0; i < 12; ++i) {
+            float x = 8 + static_cast<float>(i % 6) * 50, y = 8 + static_cast<float>(i / 6) * 40;
+            render::Rect saved = p.clip;
+            if (i % 3 == 0) p.clip = render::Rect::intersection({x + 5, y, 20.5f, 30}, saved);
+            p.fill_rect({x, y, 42, 30}, {0.2f + 0.05f * static_cast<float>(i), 0.4f, 0.7f, 0.6f}, i % 2 ? 8.0f : 0.0f);
+            p.clip = saved;
+        }
+        p.draw_text("Tracks 1 2 3 ~ ReadyAV", {10, 96, 300, 24}, render::TextStyle::Ui, {0.95f, 0.95f, 0.95f, 1}, 15);
+        p.draw_text("00:01:02.345", {10, 126, 300, 20}, render::TextStyle::Mono, {0.3f, 0.8f, 0.4f, 1}, 13);
+        p.draw_icon(render::icons::check, {10, 156, 32, 32}, {1, 0.8f, 0.2f, 1});
+    }
+    void pointer(const views::ViewModel&, const views::PointerEvent&, render::Rect, views::Actions&) override {}
+    void replace_recent(std::vector<studio::RecentProjectRow>) override {}
+};
+
+// A window of the tests' X server, hidden until its first frame.
+std::shared_ptr<window_shell::Window> hidden_window(window_shell::EventLoop& loop) {
+    window_shell::WindowAttributes attributes;
+    attributes.logical_width = 320;
+    attributes.logical_height = 200;
+    attributes.visible = false;
+    auto made = loop.create_window(attributes);
+    EXPECT_TRUE(made) << window_shell::describe(made.error());
+    return made ? std::move(*made) : nullptr;
+}
+
+// Opens the window's graphics over the backends MORVALET_GRAPHICS_BACKENDS
+// names, polling as the window handler does; none, with the test failed,
+// when the opening fails.
+bool open_graphics(GraphicsState& state, window_shell::Window& window, const char* backends) {
+    ScopedEnvironment chosen("MORVALET_GRAPHICS_BACKENDS", backends);
+    state = GraphicsState::start_opening("en");
+    state.window_made(Clock::now());
+    auto first = poll_past(state, window, {});
+    EXPECT_EQ(first.kind, PollOutcome::Kind::Nothing) << first.failure;
+    auto second = poll_past(state, window, {});
+    EXPECT_EQ(second.kind, PollOutcome::Kind::Installed) << second.failure;
+    return state.graphics() != nullptr;
+}
+
+// What the X server shows of the window, as RGBA (the window's visual is
+// 24-bit true colour, read as 32-bit BGRX words).
+render::testing::Image window_pixels(const window_shell::testing::TestClient& client,
+                                     const window_shell::Window& window) {
+    auto id = static_cast<xcb_window_t>(window.native_window());
+    auto size = window.inner_size();
+    render::testing::Image image(size.width, size.height);
+    auto* reply = xcb_get_image_reply(client.xcb(),
+                                      xcb_get_image(client.xcb(), XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0,
+                                                    static_cast<std::uint16_t>(size.width),
+                                                    static_cast<std::uint16_t>(size.height), ~0u),
+                                      nullptr);
+    if (reply == nullptr) return {};
+    const std::uint8_t* bgrx = xcb_get_image_data(reply);
+    if (static_cast<std::size_t>(xcb_get_image_data_length(reply)) >= image.pixels.size())
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+            image.pixels[i] = bgrx[i + 2];
+            image.pixels[i + 1] = bgrx[i + 1];
+            image.pixels[i + 2] = bgrx[i];
+            image.pixels[i + 3] = 255;
+        }
+    std::free(reply);
+    return image;
+}
+
+// The window's pixels once a frame shows on the server. The first frame
+// is drawn before the window is mapped, and the server keeps nothing of an
+// unmapped window, so a frame is drawn again once it shows; presenting
+// hands the frame over, the server puts it on the window soon after.
+render::testing::Image shown_frame(const window_shell::testing::TestClient& client, GraphicsState& state,
+                                   studio::StudioUi& ui, window_shell::Window& window) {
+    EXPECT_TRUE(client.wait_until_viewable(static_cast<xcb_window_t>(window.native_window())));
+    EXPECT_EQ(render_frame(state, ui, window, 0.5, Clock::now()), FrameOutcome::Presented);
+    render::testing::Image last = window_pixels(client, window);
+    for (int tries = 0; tries < 250; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        render::testing::Image now = window_pixels(client, window);
+        bool drawn =
+            std::any_of(now.pixels.begin(), now.pixels.end(), [](std::uint8_t c) { return c != 0 && c != 255; });
+        if (drawn && now.pixels == last.pixels) return now;
+        last = std::move(now);
+    }
+    ADD_FAILURE() << "no frame showed on the window";
+    return last;
+}
+
 }  // namespace graphics_state_test
 
 TEST(SurfaceChoice, FormatAndSize) {
@@ -124,7 +220,7 @@ TEST(AdapterChoice, OnlySoftwareVulkanRunsWithTheFallbackNamedAndAWarning) {
     testing::JournalFolder journal;
     GpuInstance instance = *make_gpu_instance(Backends{true, false});
     ASSERT_TRUE(instance.vulkan) << instance.vulkan_failure;
-    auto opened = open_device(instance, VK_NULL_HANDLE, "en");
+    auto opened = open_device(instance, nullptr, "en");
     ASSERT_TRUE(opened) << opened.error();
     EXPECT_TRUE(opened->software);
     EXPECT_TRUE(opened->description.ends_with("(Vulkan, Cpu, the software fallback)")) << opened->description;
@@ -139,14 +235,14 @@ TEST(AdapterChoice, NoAdapterGivesTheTranslatedTextWithBothReasons) {
     instance.vulkan_failure = "no Vulkan driver is installed";
     const std::string reason = "no graphics adapter: Vulkan: no Vulkan driver is installed";
     const std::string reasons = reason + "; " + reason;
-    auto english = open_device(instance, VK_NULL_HANDLE, "");
+    auto english = open_device(instance, nullptr, "");
     ASSERT_FALSE(english);
     EXPECT_EQ(english.error(),
               "Morvalet could not find a graphics adapter to draw with. The graphics driver may be missing or too "
               "old: install the latest one for your computer's graphics, then start Morvalet again. (" +
                   reasons + ")");
     EXPECT_TRUE(journal.holds(" E graphics: " + reasons + "\n")) << journal.text();
-    auto german = open_device(instance, VK_NULL_HANDLE, "de");
+    auto german = open_device(instance, nullptr, "de");
     ASSERT_FALSE(german);
     EXPECT_TRUE(german.error().starts_with("Morvalet hat keinen Grafikadapter")) << german.error();
 }
@@ -209,6 +305,82 @@ TEST(GraphicsOpening, OpensOnAWindowAndPresentsTheFirstFrameWhichShowsIt) {
     EXPECT_FALSE(journal.holds(" E graphics: ")) << journal.text();
 }
 
+TEST(GraphicsOpening, OpenGlEsDrawsTheStudiosFirstFrameAsVulkanDoes) {
+    using namespace graphics_state_test;
+    testing::keep_vulkan_driver_loaded();
+    testing::JournalFolder journal;
+    auto loop = window_shell::testing::open_private_loop();
+    ASSERT_TRUE(loop);
+    window_shell::testing::TestClient client;
+    ASSERT_TRUE(client.ok());
+    studio::testing::InterfaceFixture interface;
+    interface.ui->window = {0, 0, 320, 200};
+    interface.ui->start_screen = std::make_unique<PaintedStartScreen>();
+    auto start = Clock::now();
+
+    auto vulkan_window = hidden_window(*loop);
+    ASSERT_TRUE(vulkan_window);
+    GraphicsState vulkan;
+    ASSERT_TRUE(open_graphics(vulkan, *vulkan_window, "vulkan"));
+    EXPECT_EQ(vulkan.graphics()->adapter.backend, Backend::Vulkan);
+    ASSERT_EQ(render_frame(vulkan, *interface.ui, *vulkan_window, 0.5, start), FrameOutcome::Presented);
+    auto vulkan_frame = shown_frame(client, vulkan, *interface.ui, *vulkan_window);
+
+    auto gl_window = hidden_window(*loop);
+    ASSERT_TRUE(gl_window);
+    GraphicsState gl;
+    ASSERT_TRUE(open_graphics(gl, *gl_window, "gl"));
+    base::testing::keep_loaded_libraries();
+    const OpenedDevice& adapter = gl.graphics()->adapter;
+    EXPECT_EQ(adapter.backend, Backend::Gl);
+    EXPECT_EQ(gl.graphics()->format, TextureFormat::Rgba8Unorm);
+    EXPECT_TRUE(adapter.description.ends_with("(Gl, Cpu, the software fallback)")) << adapter.description;
+    EXPECT_TRUE(journal.holds(" I graphics: " + adapter.description + "\n")) << journal.text();
+    EXPECT_FALSE(gl.window_shown());
+    ASSERT_EQ(render_frame(gl, *interface.ui, *gl_window, 0.5, start), FrameOutcome::Presented);
+    EXPECT_TRUE(gl.window_shown());
+    auto gl_frame = shown_frame(client, gl, *interface.ui, *gl_window);
+
+    ASSERT_EQ(gl_frame.width, vulkan_frame.width);
+    EXPECT_LE(render::testing::largest_difference(gl_frame, vulkan_frame), 2);
+    // The frame is the studio's, not an evenly filled window.
+    EXPECT_TRUE(std::any_of(gl_frame.pixels.begin(), gl_frame.pixels.end(),
+                            [&](std::uint8_t c) { return c != gl_frame.pixels[0]; }));
+    // A resize draws at the new size.
+    gl.resized(200, 100);
+    EXPECT_EQ(render_frame(gl, *interface.ui, *gl_window, 0.6, start), FrameOutcome::Presented);
+    EXPECT_FALSE(journal.holds(" E graphics: ")) << journal.text();
+}
+
+TEST(FrameRecovery, ALostOpenGlEsDeviceIsOpenedAgainAndDrawingGoesOn) {
+    using namespace graphics_state_test;
+    testing::JournalFolder journal;
+    auto loop = window_shell::testing::open_private_loop();
+    ASSERT_TRUE(loop);
+    auto window = hidden_window(*loop);
+    ASSERT_TRUE(window);
+    studio::testing::InterfaceFixture interface;
+    GraphicsState state;
+    ASSERT_TRUE(open_graphics(state, *window, "gl"));
+    base::testing::keep_loaded_libraries();
+    ASSERT_EQ(render_frame(state, *interface.ui, *window, 0, Clock::now()), FrameOutcome::Presented);
+
+    state.graphics()->watch->report({GpuError::Kind::DeviceLost, "the GPU was reset"});
+    EXPECT_EQ(render_frame(state, *interface.ui, *window, 0, Clock::now()), FrameOutcome::Rebuilding);
+    EXPECT_TRUE(journal.holds(" W graphics: making the graphics again\n"));
+    EXPECT_TRUE(state.window_shown());
+    {
+        ScopedEnvironment chosen("MORVALET_GRAPHICS_BACKENDS", "gl");
+        ASSERT_EQ(poll_past(state, *window, {}).kind, PollOutcome::Kind::Nothing);
+        auto installed = poll_past(state, *window, {});
+        ASSERT_EQ(installed.kind, PollOutcome::Kind::Installed) << installed.failure;
+    }
+    ASSERT_NE(state.graphics(), nullptr);
+    EXPECT_EQ(state.graphics()->adapter.backend, Backend::Gl);
+    EXPECT_EQ(journal.count(" I graphics: " + state.graphics()->adapter.description + "\n"), 2u);
+    EXPECT_EQ(render_frame(state, *interface.ui, *window, 0.1, Clock::now()), FrameOutcome::Presented);
+}
+
 TEST(GraphicsOpening, FailuresAreKeptAsTheStartUpFailure) {
     testing::NotingWindow window;
     {
@@ -216,10 +388,12 @@ TEST(GraphicsOpening, FailuresAreKeptAsTheStartUpFailure) {
         GraphicsState state = GraphicsState::start_opening();
         auto outcome = graphics_state_test::poll_past(state, window, {});
         EXPECT_EQ(outcome.kind, PollOutcome::Kind::Failed);
-        EXPECT_EQ(outcome.failure, "no surface: Vulkan is not among the backends allowed");
+        EXPECT_EQ(outcome.failure,
+                  "no surface: Vulkan is not among the backends allowed; the window has no display for OpenGL ES");
         EXPECT_EQ(state.failure(), outcome.failure);
         EXPECT_FALSE(state.opening_under_way());
     }
+    graphics_state_test::ScopedEnvironment backends("MORVALET_GRAPHICS_BACKENDS", "vulkan");
     GraphicsState state = GraphicsState::start_opening();
     auto refused = graphics_state_test::poll_past(state, window, {});  // the window's own maker refuses
     EXPECT_EQ(refused.kind, PollOutcome::Kind::Failed);

@@ -82,7 +82,7 @@ void SnapshotGpuDeleter::operator()(SnapshotGpu* gpu) const { delete gpu; }
 
 std::expected<SnapshotGpuHandle, std::string> open_snapshot_gpu(const std::string& language) {
     auto instance = graphics::make_gpu_instance();
-    auto opened = graphics::open_device(*instance, VK_NULL_HANDLE, language);
+    auto opened = graphics::open_device(*instance, nullptr, language);
     if (!opened) return std::unexpected(opened.error());
     auto renderer = render::Renderer::create(opened->device, graphics::TextureFormat::Rgba8Unorm);
     if (!renderer) return std::unexpected(graphics::describe(renderer.error()));

@@ -116,6 +116,16 @@ constexpr const char* software_vulkan = "VK_ICD_FILENAMES=/usr/share/vulkan/icd.
 // module's name; these runs are judged by what they print and write.
 constexpr const char* driver_leaks_unnamed = "ASAN_OPTIONS=detect_leaks=0";
 
+// A measured start (--measure) in `home` on the tests' X server, with the
+// graphics drivers `drivers` name.
+Ran measured_run(const morvalet::base::testing::TemporaryFolder& home, std::vector<std::string> drivers) {
+    std::vector<std::string> environment{"HOME=" + home.path().native(),
+                                         "DISPLAY=" + morvalet::window_shell::testing::PrivateXServer::display(),
+                                         driver_leaks_unnamed};
+    environment.insert(environment.end(), drivers.begin(), drivers.end());
+    return run_studio_program({"--home", (home / "h").native(), "--measure"}, environment);
+}
+
 std::string contents(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -213,23 +223,51 @@ TEST(StudioProgram, ASnapshotIsAPictureOfTheAskedSize) {
     EXPECT_FALSE(std::filesystem::exists(home / ".local"));
 }
 
-TEST(StudioProgram, AMeasuredRunShowsItsWindowAndEndsByItself) {
-    const std::string& display = window_shell::testing::PrivateXServer::display();
-    ASSERT_FALSE(display.empty()) << "Xvfb cannot be started";
+TEST(StudioProgram, AMeasuredRunShowsItsWindowAndEndsByItselfOnEitherBackend) {
+    ASSERT_FALSE(window_shell::testing::PrivateXServer::display().empty()) << "Xvfb cannot be started";
+    struct Case {
+        const char* drivers;
+        const char* device;  // how the journal names the device
+    };
+    // Without a Vulkan driver the window draws over OpenGL ES.
+    for (const Case& c : {Case{studio_program_test::software_vulkan, " (Vulkan, Cpu, the software fallback)\n"},
+                          Case{"VK_ICD_FILENAMES=/nonexistent.json", " (Gl, Cpu, the software fallback)\n"}}) {
+        SCOPED_TRACE(c.drivers);
+        base::testing::TemporaryFolder home;
+        const auto ran = studio_program_test::measured_run(home, {c.drivers});
+        // The run gives up by its own rule when no frame shows within 10 s,
+        // which a heavily loaded machine drawing in software can miss.
+        if (ran.status == 1 && ran.err.find("no frame was shown within 10 s") != std::string::npos)
+            GTEST_SKIP() << "this machine drew no frame within the measured run's 10 s";
+        ASSERT_EQ(ran.status, 0) << ran.err << ran.out;
+        EXPECT_TRUE(ran.out.starts_with("first frame: ")) << ran.out;
+        EXPECT_NE(ran.out.find("\nidle with the demo, 3 s after the first frame: "), std::string::npos) << ran.out;
+        EXPECT_NE(ran.out.find("\nframes: "), std::string::npos) << ran.out;
+        const std::string journal = studio_program_test::contents(home / "h" / "journal" / "journal.log");
+        EXPECT_NE(journal.find(" I graphics: llvmpipe"), std::string::npos) << journal;
+        EXPECT_NE(journal.find(c.device), std::string::npos) << journal;
+        // Measuring claims no instance.
+        EXPECT_FALSE(std::filesystem::exists(home / "h" / "local" / "instance" / "claim"));
+    }
+}
+
+TEST(StudioProgram, WithNoBackendToDrawWithTheStartFailsWithBothReasons) {
+    ASSERT_FALSE(window_shell::testing::PrivateXServer::display().empty()) << "Xvfb cannot be started";
     base::testing::TemporaryFolder home;
-    const auto ran = studio_program_test::run_studio_program(
-        {"--home", (home / "h").native(), "--measure"},
-        {"HOME=" + home.path().native(), "DISPLAY=" + display, studio_program_test::software_vulkan,
-         studio_program_test::driver_leaks_unnamed});
-    // The run gives up by its own rule when no frame shows within 10 s,
-    // which a heavily loaded machine drawing in software can miss.
-    if (ran.status == 1 && ran.err.find("no frame was shown within 10 s") != std::string::npos)
-        GTEST_SKIP() << "this machine drew no frame within the measured run's 10 s";
-    ASSERT_EQ(ran.status, 0) << ran.err << ran.out;
-    EXPECT_TRUE(ran.out.starts_with("first frame: ")) << ran.out;
-    EXPECT_NE(ran.out.find("\nidle with the demo, 3 s after the first frame: "), std::string::npos) << ran.out;
-    // Measuring claims no instance.
-    EXPECT_FALSE(std::filesystem::exists(home / "h" / "local" / "instance" / "claim"));
+    // No Vulkan driver, and no EGL vendor library either.
+    const auto ran = studio_program_test::measured_run(
+        home, {"VK_ICD_FILENAMES=/nonexistent.json", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"});
+    EXPECT_EQ(ran.status, 1);
+    const std::string reason =
+        "no graphics adapter: Vulkan: no Vulkan driver is installed, OpenGL ES: EGL offers no display";
+    // (Other lines, such as the sound library's, may come before it.)
+    EXPECT_NE(ran.err.find("Morvalet could not find a graphics adapter to draw with. The graphics driver may be "
+                           "missing or too old: install the latest one for your computer's graphics, then start "
+                           "Morvalet again. (" +
+                           reason + "; " + reason + ")\n"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ran.out, "");
 }
 
 TEST(StudioProgram, AWakeUpAfterTheLoopEndedIsDropped) {

@@ -42,11 +42,16 @@ class GlesContext {
 public:
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
-    EGLSurface surface = EGL_NO_SURFACE;  // a 1 × 1 pbuffer where surfaceless contexts are not offered
+    // A 1 × 1 pbuffer where surfaceless contexts are not offered, or the
+    // window's surface.
+    EGLSurface surface = EGL_NO_SURFACE;
     PFNGLOBJECTLABELKHRPROC object_label = nullptr;  // with KHR_debug
     PFNGLGETOBJECTLABELKHRPROC get_object_label = nullptr;
     PFNGLPUSHDEBUGGROUPKHRPROC push_debug_group = nullptr;
     PFNGLPOPDEBUGGROUPKHRPROC pop_debug_group = nullptr;
+    PFNGLGETGRAPHICSRESETSTATUSEXTPROC reset_status = nullptr;  // with a robust context
+    bool robust = false;  // a GPU reset loses the context and says so
+    bool window = false;  // `surface` is a window's, presented by swapping
 
     GlesContext() = default;
     GlesContext(const GlesContext&) = delete;
@@ -80,6 +85,8 @@ GpuResult<void> gl_check(const char* what) {
     if (first == GL_NO_ERROR) return {};
     while (glGetError() != GL_NO_ERROR) {
     }
+    if (first == GL_CONTEXT_LOST_KHR)
+        return std::unexpected(GpuError{GpuError::Kind::DeviceLost, fmt::format("{}: the GL context was lost", what)});
     if (first == GL_OUT_OF_MEMORY)
         return std::unexpected(GpuError{GpuError::Kind::OutOfMemory, fmt::format("{} ran out of memory", what)});
     return std::unexpected(failed(fmt::format("{} failed (GL error 0x{:x})", what, first)));
@@ -225,6 +232,7 @@ public:
     explicit GlesDevice(Context c) : context(std::move(c)) {}
 
     Context context;
+    std::string renderer_name;  // what the driver calls itself (GL_RENDERER)
 
     GpuResult<std::shared_ptr<ShaderModule>> create_shader_module(const ShaderModuleDescriptor& d) override {
         if (d.es_vertex_source.empty() || d.es_fragment_source.empty())
@@ -535,6 +543,70 @@ public:
 
 }  // namespace
 
+namespace {
+
+// The debug-label and reset-status entry points, where the driver offers them.
+void load_extensions(GlesContext& context) {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (has_extension(extensions, "GL_KHR_debug")) {
+        context.object_label = reinterpret_cast<PFNGLOBJECTLABELKHRPROC>(eglGetProcAddress("glObjectLabelKHR"));
+        context.get_object_label =
+            reinterpret_cast<PFNGLGETOBJECTLABELKHRPROC>(eglGetProcAddress("glGetObjectLabelKHR"));
+        if (!context.get_object_label) context.object_label = nullptr;
+        context.push_debug_group =
+            reinterpret_cast<PFNGLPUSHDEBUGGROUPKHRPROC>(eglGetProcAddress("glPushDebugGroupKHR"));
+        context.pop_debug_group = reinterpret_cast<PFNGLPOPDEBUGGROUPKHRPROC>(eglGetProcAddress("glPopDebugGroupKHR"));
+        if (!context.push_debug_group || !context.pop_debug_group) context.push_debug_group = nullptr;
+    }
+    if (context.robust && has_extension(extensions, "GL_EXT_robustness"))
+        context.reset_status =
+            reinterpret_cast<PFNGLGETGRAPHICSRESETSTATUSEXTPROC>(eglGetProcAddress("glGetGraphicsResetStatusEXT"));
+}
+
+// An OpenGL ES 3.0 context on the initialised display. Where EGL offers it,
+// the context reports a GPU reset instead of going on with lost contents, so
+// that a reset shows as a lost device.
+bool make_context(GlesContext& context, EGLConfig config) {
+    if (has_extension(eglQueryString(context.display, EGL_EXTENSIONS), "EGL_EXT_create_context_robustness")) {
+        const EGLint robust[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                 EGL_CONTEXT_OPENGL_RESET_NOTIFICATION_STRATEGY_EXT, EGL_LOSE_CONTEXT_ON_RESET_EXT,
+                                 EGL_NONE};
+        context.context = eglCreateContext(context.display, config, EGL_NO_CONTEXT, robust);
+        context.robust = context.context != EGL_NO_CONTEXT;
+    }
+    if (context.context == EGL_NO_CONTEXT) {
+        const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        context.context = eglCreateContext(context.display, config, EGL_NO_CONTEXT, version);
+    }
+    return context.context != EGL_NO_CONTEXT;
+}
+
+GpuResult<void> initialise(GlesContext& context) {
+    if (context.display == EGL_NO_DISPLAY)
+        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, "EGL offers no display"});
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(context.display, &major, &minor)) {
+        auto error = GpuError{GpuError::Kind::NoAdapter, egl_error_text("initialising EGL")};
+        context.display = EGL_NO_DISPLAY;
+        return std::unexpected(error);
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, egl_error_text("choosing OpenGL ES")});
+    return {};
+}
+
+GpuResult<std::shared_ptr<Device>> finish_opening(std::shared_ptr<GlesContext> context) {
+    if (!context->make_current())
+        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, egl_error_text("making the GL context current")});
+    load_extensions(*context);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    auto device = std::make_shared<GlesDevice>(context);
+    device->renderer_name = renderer ? renderer : "OpenGL ES";
+    return std::shared_ptr<Device>(device);
+}
+
+}  // namespace
+
 GpuResult<std::shared_ptr<Device>> open_gles_device() {
     auto context = std::make_shared<GlesContext>();
     // An offscreen context needs no window system: Mesa's surfaceless
@@ -545,15 +617,7 @@ GpuResult<std::shared_ptr<Device>> open_gles_device() {
         if (get_display) context->display = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     }
     if (context->display == EGL_NO_DISPLAY) context->display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (context->display == EGL_NO_DISPLAY)
-        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, "EGL offers no display"});
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(context->display, &major, &minor)) {
-        context->display = EGL_NO_DISPLAY;
-        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, egl_error_text("initialising EGL")});
-    }
-    if (!eglBindAPI(EGL_OPENGL_ES_API))
-        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, egl_error_text("choosing OpenGL ES")});
+    MORVALET_CHECK(initialise(*context));
 
     const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
@@ -561,9 +625,7 @@ GpuResult<std::shared_ptr<Device>> open_gles_device() {
     EGLint configs = 0;
     if (!eglChooseConfig(context->display, wanted, &config, 1, &configs) || configs < 1)
         return std::unexpected(GpuError{GpuError::Kind::NoAdapter, "EGL offers no OpenGL ES 3 configuration"});
-    const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    context->context = eglCreateContext(context->display, config, EGL_NO_CONTEXT, version);
-    if (context->context == EGL_NO_CONTEXT)
+    if (!make_context(*context, config))
         return std::unexpected(GpuError{GpuError::Kind::NoAdapter, egl_error_text("making an OpenGL ES 3.0 context")});
     if (!has_extension(eglQueryString(context->display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
         const EGLint one_pixel[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
@@ -571,19 +633,104 @@ GpuResult<std::shared_ptr<Device>> open_gles_device() {
         if (context->surface == EGL_NO_SURFACE)
             return std::unexpected(GpuError{GpuError::Kind::NoAdapter, egl_error_text("making a pbuffer")});
     }
-    if (!context->make_current())
-        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, egl_error_text("making the GL context current")});
-    if (has_extension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_KHR_debug")) {
-        context->object_label = reinterpret_cast<PFNGLOBJECTLABELKHRPROC>(eglGetProcAddress("glObjectLabelKHR"));
-        context->get_object_label =
-            reinterpret_cast<PFNGLGETOBJECTLABELKHRPROC>(eglGetProcAddress("glGetObjectLabelKHR"));
-        if (!context->get_object_label) context->object_label = nullptr;
-        context->push_debug_group =
-            reinterpret_cast<PFNGLPUSHDEBUGGROUPKHRPROC>(eglGetProcAddress("glPushDebugGroupKHR"));
-        context->pop_debug_group = reinterpret_cast<PFNGLPOPDEBUGGROUPKHRPROC>(eglGetProcAddress("glPopDebugGroupKHR"));
-        if (!context->push_debug_group || !context->pop_debug_group) context->push_debug_group = nullptr;
+    return finish_opening(std::move(context));
+}
+
+GpuResult<std::shared_ptr<Device>> open_gles_window_device(void* x11_display, std::uintptr_t x11_window) {
+    auto context = std::make_shared<GlesContext>();
+    context->display = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, x11_display, nullptr);
+    MORVALET_CHECK(initialise(*context));
+    const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_WINDOW_BIT,
+                             EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(context->display, wanted, nullptr, 0, &count) || count < 1)
+        return std::unexpected(
+            GpuError{GpuError::Kind::NoAdapter, "EGL offers no OpenGL ES 3 configuration for a window"});
+    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
+    eglChooseConfig(context->display, wanted, configs.data(), count, &count);
+    configs.resize(static_cast<std::size_t>(std::max(count, 0)));
+    // Only a configuration of the window's own visual makes a surface for it;
+    // EGL lists those with more bits (alpha among them) first, so the ones
+    // without alpha, the usual visual of a window, are tried before them.
+    std::stable_sort(configs.begin(), configs.end(), [&](EGLConfig a, EGLConfig b) {
+        EGLint alpha_a = 0, alpha_b = 0;
+        eglGetConfigAttrib(context->display, a, EGL_ALPHA_SIZE, &alpha_a);
+        eglGetConfigAttrib(context->display, b, EGL_ALPHA_SIZE, &alpha_b);
+        return (alpha_a == 0) > (alpha_b == 0);
+    });
+    // The X11 platform takes a pointer to the window's id.
+    auto window = static_cast<unsigned long>(x11_window);
+    EGLConfig chosen = nullptr;
+    for (EGLConfig config : configs) {
+        context->surface = eglCreatePlatformWindowSurface(context->display, config, &window, nullptr);
+        if (context->surface != EGL_NO_SURFACE) {
+            chosen = config;
+            break;
+        }
     }
-    return std::shared_ptr<Device>(std::make_shared<GlesDevice>(std::move(context)));
+    if (context->surface == EGL_NO_SURFACE)
+        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, egl_error_text("making the window's EGL surface")});
+    context->window = true;
+    if (!make_context(*context, chosen))
+        return std::unexpected(GpuError{GpuError::Kind::NoAdapter, egl_error_text("making an OpenGL ES 3.0 context")});
+    return finish_opening(std::move(context));
+}
+
+namespace {
+
+GlesDevice* window_device(Device& device) {
+    auto* gles = dynamic_cast<GlesDevice*>(&device);
+    return gles != nullptr && gles->context->window ? gles : nullptr;
+}
+
+GpuError not_a_window() { return failed("the device does not draw into a window"); }
+
+}  // namespace
+
+GpuResult<std::shared_ptr<Texture>> gles_window_texture(Device& device, std::uint32_t width, std::uint32_t height) {
+    auto* gles = window_device(device);
+    if (gles == nullptr) return std::unexpected(not_a_window());
+    TextureDescriptor descriptor;
+    descriptor.label = "surface";
+    descriptor.width = std::max(width, 1u);
+    descriptor.height = std::max(height, 1u);
+    descriptor.format = TextureFormat::Rgba8Unorm;
+    descriptor.usage = usage::render_attachment;
+    // Framebuffer 0 is the window's own, drawn into through the context's
+    // window surface; no texture name stands behind it.
+    return std::shared_ptr<Texture>(std::make_shared<GlesTexture>(descriptor, gles->context));
+}
+
+GpuResult<void> gles_set_swap_interval(Device& device, int frames) {
+    auto* gles = window_device(device);
+    if (gles == nullptr) return std::unexpected(not_a_window());
+    MORVALET_GL_CURRENT(gles->context);
+    if (!eglSwapInterval(gles->context->display, frames))
+        return std::unexpected(failed(egl_error_text("setting the swap interval")));
+    return {};
+}
+
+GpuResult<void> gles_present(Device& device) {
+    auto* gles = window_device(device);
+    if (gles == nullptr) return std::unexpected(not_a_window());
+    const GlesContext& context = *gles->context;
+    MORVALET_GL_CURRENT(gles->context);
+    if (context.reset_status && context.reset_status() != GL_NO_ERROR)
+        return std::unexpected(GpuError{GpuError::Kind::DeviceLost, "the GPU was reset"});
+    if (eglSwapBuffers(context.display, context.surface)) return {};
+    EGLint error = eglGetError();
+    // A lost context, or a window surface EGL no longer draws to: either way
+    // only a new device draws again.
+    if (error == EGL_CONTEXT_LOST || error == EGL_BAD_SURFACE || error == EGL_BAD_NATIVE_WINDOW)
+        return std::unexpected(
+            GpuError{GpuError::Kind::DeviceLost, fmt::format("presenting the frame failed (EGL error 0x{:x})", error)});
+    return std::unexpected(failed(fmt::format("presenting the frame failed (EGL error 0x{:x})", error)));
+}
+
+std::optional<std::string> gles_renderer_name(const Device& device) {
+    const auto* gles = dynamic_cast<const GlesDevice*>(&device);
+    if (gles == nullptr) return std::nullopt;
+    return gles->renderer_name;
 }
 
 void release_gles_context(Device& device) {

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <fmt/format.h>
-
+#include "render/gpu/busy_scene_for_benchmarks.hpp"
 #include "render/gpu/gles_device.hpp"
 #include "render/gpu/renderer.hpp"
 
@@ -47,25 +46,6 @@ Setup& setup(Backend backend) {
     return gles;
 }
 
-void busy_frame(Painter& p) {
-    std::uint32_t seed = 12345;
-    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-    for (int i = 0; i < 20'000; ++i) {
-        float w = 8 + static_cast<float>(next() % 193), h = 8 + static_cast<float>(next() % 193);
-        float x = static_cast<float>(next() % 1900), y = static_cast<float>(next() % 1060);
-        Rect saved = p.clip;
-        if (i % 3 == 0) p.clip = Rect::intersection({x + 4, y + 2, w / 2, h}, saved);
-        p.fill_rect({x, y, w, h}, {0.2f, 0.4f, 0.6f, 0.5f}, i % 4 == 0 ? 6.0f : 0.0f);
-        p.clip = saved;
-    }
-    // 500 labels of ten glyphs.
-    for (int i = 0; i < 500; ++i) {
-        std::string label = fmt::format("Track {:04}", i);
-        p.draw_text(label, {static_cast<float>(i % 10) * 190, static_cast<float>(i / 10) * 21, 180, 20}, TextStyle::Ui,
-                    {0.95f, 0.95f, 0.95f, 1}, 13);
-    }
-}
-
 void run(benchmark::State& state, Backend backend, const std::function<void(Painter&)>& draw) {
     Setup& s = setup(backend);
     if (!s.renderer->draw_frame(*s.target, 1920, 1080, 1, draw)) state.SkipWithError("the frame failed");
@@ -81,7 +61,7 @@ void run(benchmark::State& state, Backend backend, const std::function<void(Pain
         static_cast<double>(s.renderer->uploaded_bytes - before) / static_cast<double>(state.iterations());
 }
 
-void BM_BusyFrame(benchmark::State& state, Backend backend) { run(state, backend, busy_frame); }
+void BM_BusyFrame(benchmark::State& state, Backend backend) { run(state, backend, benchmarks::busy_frame); }
 void BM_ClearOnlyFrame(benchmark::State& state, Backend backend) { run(state, backend, {}); }
 void BM_FullScreenQuad(benchmark::State& state, Backend backend) {
     run(state, backend, [](Painter& p) { p.fill_rect({0, 0, 1920, 1080}, {0.1f, 0.1f, 0.1f, 1}, 0); });

@@ -30,3 +30,22 @@ TEST(StudioStart, TheProjectShowsAndTheUndoKeyTakesBackItsLastEditOnScreen) {
     EXPECT_TRUE(undone) << (*studio)->keep("undo", &*shown);
     EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
 }
+
+// On a machine without a Vulkan driver the window draws over OpenGL ES, and
+// a key works on it as on Vulkan.
+TEST(StudioStart, WithoutVulkanTheWindowDrawsOverOpenGlEsAndTheUndoKeyShowsItsEffect) {
+    using namespace start_test;
+    morvalet::scripted::StartOptions options;
+    options.environment = {"VK_ICD_FILENAMES=/nonexistent.json"};
+    auto studio = morvalet::scripted::ScriptedStudio::start(options);
+    ASSERT_TRUE(studio) << studio.error();
+    const auto shown = (*studio)->wait_for_quiet();
+    ASSERT_TRUE(shown) << "the first frames did not settle";
+    const std::string journal = (*studio)->journal();
+    EXPECT_NE(journal.find(" (Gl, Cpu, the software fallback)\n"), std::string::npos) << journal;
+
+    (*studio)->key("ctrl+z");
+    const auto undone = (*studio)->wait_for_change(*shown, third_track, 1000);
+    EXPECT_TRUE(undone) << (*studio)->keep("undo over OpenGL ES", &*shown);
+    EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
+}
