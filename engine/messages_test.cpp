@@ -259,13 +259,15 @@ TEST(InstallState, APlayWaitsForAStateOfItsSongAndStartsAtItsFirstFrame) {
         Engine fresh(48000, 64);
         Engine& engine = c.earlier.empty() ? fresh : waiting.engine;
         if (c.earlier.empty()) {
-            (void)apply_message(engine, message::PutAudio{reference.engine.shared_audio.find_shared(1), 1});
+            const SharedAudio audio = reference.engine.shared_audio.find_shared(1);
+            (void)apply_message(engine, message::PutAudio{audio, 1});
         } else {
             (void)apply_message(engine, message::Stop{});
         }
         std::vector<float> left(64), right(64);
         (void)apply_message(engine, message::Play{beats(0), c.asked});
-        for (std::uint64_t song : c.earlier) (void)apply_message(engine, message::InstallState{state_of_song(song)});
+        for (std::uint64_t song : c.earlier)
+            (void)apply_message(engine, message::InstallState{state_of_song(song)});
         for (int block = 0; block < 3; ++block) {
             ASSERT_TRUE(process_block(engine, left, right).has_value());
             EXPECT_EQ(left, std::vector<float>(64)) << c.name;

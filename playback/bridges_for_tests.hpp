@@ -14,8 +14,8 @@ namespace morvalet::playback_testing {
 
 // `quit_wait`: how long shutting the bridge down waits for its host to end
 // after quit before it kills it.
-inline std::shared_ptr<bridge::Bridge> started_bridge(const std::string& behaviour,
-                                                      std::chrono::nanoseconds quit_wait = std::chrono::milliseconds(500)) {
+inline std::shared_ptr<bridge::Bridge> started_bridge(
+    const std::string& behaviour, std::chrono::nanoseconds quit_wait = std::chrono::milliseconds(500)) {
     using namespace std::chrono_literals;
     // A write to a host that went away fails instead of ending the tests.
     ::signal(SIGPIPE, SIG_IGN);

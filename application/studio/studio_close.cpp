@@ -35,10 +35,12 @@ std::vector<std::shared_ptr<processes::Process>> awaited_work(const Studio& stud
 void cancel_awaited_work(Studio& studio, const std::vector<std::shared_ptr<processes::Process>>& running) {
     for (const auto& process : running) {
         process->request_stop();
-        studio.push_status(studio.format("job-cancelled-on-leaving", {{"name", studio.process_lines(process->label())}}));
+        const std::string name = studio.process_lines(process->label());
+        studio.push_status(studio.format("job-cancelled-on-leaving", {{"name", name}}));
     }
     // What the cancelled jobs still send is not wanted.
-    std::erase_if(studio.jobs.entries, [](const FileJob& job) { return job.process && job.process->asked_to_stop(); });
+    std::erase_if(studio.jobs.entries,
+                  [](const FileJob& job) { return job.process && job.process->asked_to_stop(); });
     const auto all_ended = [&] {
         return std::all_of(running.begin(), running.end(), [](const auto& process) { return process->ended(); });
     };
