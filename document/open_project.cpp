@@ -54,7 +54,12 @@ std::shared_ptr<processes::Process> OpenProject::saving_process() const {
 
 bool OpenProject::save(bool forced) {
     if (!save_folder_ || !unsaved_since_ || running_) return false;
-    if (!forced && duration_cast<seconds>(now() - *unsaved_since_) < seconds(2)) return false;
+    if (!forced) {
+        const Instant at = now();
+        const bool quiet = duration_cast<seconds>(at - *unsaved_since_) >= seconds(2);
+        const bool overdue = first_unsaved_ && duration_cast<seconds>(at - *first_unsaved_) >= seconds(10);
+        if (!quiet && !overdue) return false;
+    }
     if (!lock_) {
         auto lock = acquire_project_lock(*save_folder_);
         if (!lock) {
@@ -65,6 +70,7 @@ bool OpenProject::save(bool forced) {
         last_renewal_ = now();
     }
     unsaved_since_.reset();
+    first_unsaved_.reset();
 
     SavedStatePtr saved = std::move(saved_state_);
     auto prepared = history_->prepare_save(saved.get());
@@ -163,7 +169,7 @@ void OpenProject::collect_saving_outcome(SavingOutcome outcome) {
                     last_failure_.reset();
                 } else {
                     last_failure_ = kind.result.error();
-                    if (!unsaved_since_) unsaved_since_ = now();
+                    if (!unsaved_since_) note_unsaved(now());
                 }
             } else {
                 if constexpr (std::is_same_v<Kind, SavingOutcome::Lost>)
@@ -171,7 +177,7 @@ void OpenProject::collect_saving_outcome(SavingOutcome outcome) {
                 else
                     last_failure_ = saving_was_stopped_text;
                 saved_state_.reset();
-                if (!unsaved_since_) unsaved_since_ = now();
+                if (!unsaved_since_) note_unsaved(now());
             }
         },
         outcome.kind);

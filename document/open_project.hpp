@@ -44,8 +44,10 @@ public:
     OpenProject& operator=(OpenProject&&) noexcept = default;
     ~OpenProject() = default;
 
-    // Starts a save when one is due (2 whole quiet seconds after the newest
-    // edit) or forced; gives whether it started.
+    // Starts a save when one is due or forced; gives whether it started. A
+    // save is due 2 whole quiet seconds after the newest edit, or once the
+    // oldest unsaved edit is 10 whole seconds old, so that steady editing is
+    // saved too; a running save still defers the next.
     bool save(bool forced);
     // Renews the lock every 30 seconds and collects a finished save without
     // waiting; gives whether an outcome was collected.
@@ -55,7 +57,7 @@ public:
     void collect_saving_outcome(SavingOutcome outcome);
 
     // Called after every edit recorded in the history.
-    void mark_unsaved() { unsaved_since_ = now(); }
+    void mark_unsaved() { note_unsaved(now()); }
 
     ProjectHistory& history() { return *history_; }
     const std::string& identity() const { return identity_; }
@@ -84,6 +86,10 @@ private:
     OpenProject(std::unique_ptr<ProjectHistory> history, std::filesystem::path folder,
                 std::shared_ptr<processes::ProcessList> processes);
     Instant now() const { return clock_ ? clock_() : std::chrono::steady_clock::now(); }
+    void note_unsaved(Instant at) {
+        unsaved_since_ = at;
+        if (!first_unsaved_) first_unsaved_ = at;
+    }
 
     std::unique_ptr<ProjectHistory> history_;
     std::optional<std::uint64_t> replica_;
@@ -96,6 +102,7 @@ private:
     std::optional<ProjectLock> lock_;
     Instant last_renewal_;
     std::optional<Instant> unsaved_since_;
+    std::optional<Instant> first_unsaved_;
     std::shared_ptr<processes::ProcessList> processes_;
     std::shared_ptr<SaveOrder> save_order_ = std::make_shared<SaveOrder>();
     MonotonicClock clock_;

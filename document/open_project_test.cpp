@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <future>
 #include <random>
 
@@ -148,6 +149,46 @@ TEST_F(OpenProjectTest, SavesWaitForTwoQuietSecondsAndNeverRunTwice) {
     EXPECT_TRUE(project.save(false));
     EXPECT_EQ(project.wait_for_saving(), std::nullopt);
     EXPECT_TRUE(fs::exists(find_project_file(project.folder()).value()));
+}
+
+TEST_F(OpenProjectTest, SteadyEditingIsSavedOnceItsOldestEditIsTenSecondsOld) {
+    const auto start = std::chrono::steady_clock::now();
+    auto clock_now = start;
+    OpenProject project = OpenProject::new_from_parts(stand_in("Song"), temp_ / "projects", processes_);
+    project.set_monotonic_clock([&] { return clock_now; });
+    // An edit every 1.5 s for 30 s, with the studio's loop passing every
+    // 100 ms; a save that starts takes every edit made so far.
+    std::vector<std::chrono::steady_clock::duration> unsaved_edits, waits, save_starts;
+    for (auto at = 0ms; at <= 30s; at += 100ms) {
+        clock_now = start + at;
+        if (at % 1500ms == 0ms) {
+            project.mark_unsaved();
+            unsaved_edits.push_back(at);
+        }
+        project.tick();
+        if (!project.save(false)) continue;
+        save_starts.push_back(at);
+        for (auto edit : unsaved_edits) waits.push_back(at - edit);
+        unsaved_edits.clear();
+        EXPECT_EQ(project.wait_for_saving(), std::nullopt);
+    }
+    // No two quiet seconds ever come: each save starts when the oldest edit
+    // it takes is 10 s old.
+    EXPECT_EQ(save_starts, (std::vector<std::chrono::steady_clock::duration>{10s, 20500ms}));
+    EXPECT_LE(*std::max_element(waits.begin(), waits.end()), 10s);
+    EXPECT_TRUE(fs::exists(find_project_file(project.folder()).value()));
+    EXPECT_EQ(project.save_and_wait(), std::nullopt);
+
+    // A burst followed by quiet still gives one save, 2 s after its end.
+    clock_now += 20s;
+    project.mark_unsaved();
+    clock_now += 1s;
+    project.mark_unsaved();
+    clock_now += 1999ms;
+    EXPECT_FALSE(project.save(false));
+    clock_now += 1ms;
+    EXPECT_TRUE(project.save(false));
+    EXPECT_EQ(project.wait_for_saving(), std::nullopt);
 }
 
 TEST_F(OpenProjectTest, AProjectLockedElsewhereKeepsItsEditsUnsaved) {

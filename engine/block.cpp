@@ -119,7 +119,7 @@ base::Status<BlockError> process_block(Engine& engine, std::span<float> left,
     engine.captured_frames = std::min<std::uint64_t>(
         {engine.captured_frames, engine.capture_left.size(), engine.capture_right.size()});
 
-    if (!engine.playing || engine.automation.empty()) {
+    if (!transport_running(engine) || engine.automation.empty()) {
         render_sub_block(engine, left, right);
     } else {
         std::uint64_t c = 0;

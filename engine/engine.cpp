@@ -40,6 +40,10 @@ Engine::Engine(std::uint32_t rate, std::uint64_t block)
     click.decay = std::exp(-1.0 / (0.012 * rate));
 }
 
+bool transport_running(const Engine& engine) {
+    return engine.playing && engine.installed_song && *engine.installed_song >= engine.awaited_song;
+}
+
 double beats_per_frame_at_anchor(const Engine& engine) {
     return segment_at_beats(engine.timeline.segments, engine.anchor).beats_per_frame;
 }

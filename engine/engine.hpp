@@ -118,6 +118,9 @@ struct EngineState {
     std::uint64_t largest_block = 0;
     std::uint32_t sample_rate = 0;
     float master_gain = 1.0f;
+    // The song this state plays whole (its recordings decoded), by the
+    // number the studio gives each song it opens; 0 for any song.
+    std::uint64_t song = 0;
 };
 
 // A stretch of a render with one tempo and no loop wrap inside.
@@ -203,6 +206,12 @@ public:
     std::int64_t frames_since_anchor = 0;
     bool playing = false;
     StopFade stop_fade;
+    // The song of the installed state (none before the first one) and the
+    // song the last play asked for. Until a state of that song is in, a play
+    // keeps its position and the clock stands: a note or a recording at the
+    // start is never passed over before its track arrives.
+    std::optional<std::uint64_t> installed_song;
+    std::uint64_t awaited_song = 0;
 
     SharedAudioTable shared_audio;
     // The note serial counter, the seed and the rate as the kernels see them.
@@ -225,6 +234,10 @@ public:
     // Times every device call for the load meters.
     DeviceClock device_clock = monotonic_now;
 };
+
+// Playing with the state the play asked for installed: the song position
+// moves on.
+bool transport_running(const Engine& engine);
 
 // The beats per frame of the segment that holds the anchor.
 double beats_per_frame_at_anchor(const Engine& engine);

@@ -133,6 +133,7 @@ inline void install_tracks(Engine& engine, std::vector<EngineTrack> tracks,
     engine.track_map.clear();
     for (std::size_t j = 0; j < tracks.size(); ++j) engine.track_map[tracks[j].id] = j;
     engine.tracks = std::move(tracks);
+    engine.installed_song = 0;
 }
 
 inline void start_playing(Engine& engine, double position) {

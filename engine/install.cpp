@@ -133,6 +133,7 @@ Disposal install_state(Engine& engine, std::unique_ptr<EngineState> state) {
     std::swap(engine.snapshot.meters, state->meter_requests);
     std::swap(engine.snapshot.loads, state->load_requests);
 
+    engine.installed_song = state->song;
     engine.automation_resync = true;
     if (std::isfinite(state->master_gain)) engine.master_gain.set_target(state->master_gain);
     seek_tracks(engine);

@@ -163,6 +163,7 @@ struct Apply {
         return replace_contents(engine, std::move(m));
     }
     Disposal operator()(message::Play& m) {
+        engine.awaited_song = m.song;
         engine.count_in_active = false;
         end_song_notes(engine);
         start_playing(engine, clamped_at_zero(beats_of(m.position)));
@@ -172,6 +173,7 @@ struct Apply {
         const double record_start = clamped_at_zero(beats_of(m.record_start));
         const double length = beats_of(m.count_in);
         const double count_in = length > 0.0 ? length : 0.0;
+        engine.awaited_song = m.song;
         engine.count_in_active = count_in > 0.0;
         engine.count_in_end = record_start;
         end_song_notes(engine);
@@ -180,7 +182,8 @@ struct Apply {
     }
     Disposal operator()(message::Stop&) {
         engine.count_in_active = false;
-        if (engine.playing) {
+        // A play still waiting for its song made no sound to fade out.
+        if (transport_running(engine)) {
             engine.stop_fade = {engine.stop_fade_length, engine.anchor, engine.frames_since_anchor,
                                 true};
         }

@@ -53,12 +53,16 @@ struct MixUpdate {
 struct ReplaceContents {
     std::unique_ptr<ContentsList> contents;
 };
+// `song`: the number of the song to play (see EngineState::song); the
+// clock starts once a state of that song is installed.
 struct Play {
     units::RationalParts position;
+    std::uint64_t song = 0;
 };
 struct PlayAndRecord {
     units::RationalParts record_start;
     units::RationalParts count_in;
+    std::uint64_t song = 0;
 };
 struct Stop {};
 struct Locate {

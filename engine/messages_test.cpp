@@ -237,6 +237,55 @@ struct Listener {
     }
 };
 
+std::unique_ptr<EngineState> state_of_song(std::uint64_t song) {
+    auto state = make_state();
+    state->song = song;
+    return state;
+}
+
+TEST(InstallState, APlayWaitsForAStateOfItsSongAndStartsAtItsFirstFrame) {
+    struct Case {
+        const char* name;
+        std::uint64_t asked;                 // the song the play names
+        std::vector<std::uint64_t> earlier;  // states installed before that song's
+    };
+    const Case cases[] = {
+        {"the first state of a new engine", 0, {}},
+        {"a state of another song first", 2, {1}},
+    };
+    for (const Case& c : cases) {
+        Listener reference;
+        Listener waiting;
+        Engine fresh(48000, 64);
+        Engine& engine = c.earlier.empty() ? fresh : waiting.engine;
+        if (c.earlier.empty()) {
+            const SharedAudio audio = reference.engine.shared_audio.find_shared(1);
+            (void)apply_message(engine, message::PutAudio{audio, 1});
+        } else {
+            (void)apply_message(engine, message::Stop{});
+        }
+        std::vector<float> left(64), right(64);
+        (void)apply_message(engine, message::Play{beats(0), c.asked});
+        for (std::uint64_t song : c.earlier)
+            (void)apply_message(engine, message::InstallState{state_of_song(song)});
+        for (int block = 0; block < 3; ++block) {
+            ASSERT_TRUE(process_block(engine, left, right).has_value());
+            EXPECT_EQ(left, std::vector<float>(64)) << c.name;
+            EXPECT_EQ(current_position(engine), 0.0) << c.name;
+        }
+        EXPECT_TRUE(engine.playing) << c.name << ": the snapshot shows the play asked for";
+        (void)apply_message(engine, message::Stop{});
+        EXPECT_FALSE(engine.stop_fade.running) << c.name << ": nothing was heard to fade out";
+        (void)apply_message(engine, message::Play{beats(0), c.asked});
+
+        (void)apply_message(engine, message::InstallState{state_of_song(c.asked)});
+        for (int block = 0; block < 3; ++block) {
+            ASSERT_TRUE(process_block(engine, left, right).has_value());
+            EXPECT_EQ(left, reference.render()) << c.name << ", block " << block;
+        }
+    }
+}
+
 TEST(InstallState, AStateOfAnotherRateComesBackUntouched) {
     Listener listener;
     auto state = make_state(44100);

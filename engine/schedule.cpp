@@ -217,7 +217,7 @@ void schedule_note_end(EngineTrack& track, const SpanWindow& span, std::uint64_t
 }
 
 void schedule_spans(Engine& engine, std::uint64_t n) {
-    if (engine.playing) {
+    if (transport_running(engine)) {
         schedule_playing(engine, n);
     } else if (engine.stop_fade.running) {
         schedule_stop_fade(engine, n);

@@ -297,25 +297,30 @@ TEST(Playback, PlaysASongFromTheFeederIntoTheDevice) {
     const auto track = song.track();
     song.device(track, model::DeviceKind::synth);
     song.notes(track, {{{}, 6900, r(0), r(4)}}, r(0), r(4));
-    playback.feeder.send(feeder::message::Song{std::make_unique<model::ProjectRecord>(song.record)});
+    playback.feeder.send(feeder::message::Song{std::make_unique<model::ProjectRecord>(song.record), 1});
+    // Play at once: the engine holds the play until the feeder's first
+    // state is in, so the note at beat 0 is not already behind the playhead.
+    send_message(playback, engine::message::Play{{0, 1}, 1});
     auto& stream = *devices->open_output_stream();
-    // Play once the feeder's state is in the engine, so that the note at the
-    // start is not already behind the playhead.
-    for (int i = 0; i < 400 && playback.output->snapshot.track_peak_count == 0; ++i) {
-        stream.render_chunk(1024);
-        poll_output(playback);
-        std::this_thread::sleep_for(5ms);
+    std::int64_t rendered = 0;
+    std::optional<std::int64_t> first_sound;
+    for (int i = 0; i < 400 && !first_sound; ++i) {
+        const auto chunk = stream.render_chunk(256);
+        for (std::size_t f = 0; f < chunk[0].size() && !first_sound; ++f)
+            if (chunk[0][f] != 0.0f) first_sound = rendered + static_cast<std::int64_t>(f);
+        rendered += static_cast<std::int64_t>(chunk[0].size());
+        if (!first_sound) std::this_thread::sleep_for(2ms);
     }
-    ASSERT_EQ(playback.output->snapshot.track_peak_count, 1u);
-    send_message(playback, engine::message::Play{{0, 1}});
-
-    float loudest = 0.0f;
-    for (int i = 0; i < 20; ++i)
-        for (float sample : stream.render_chunk(512)[0]) loudest = std::max(loudest, std::abs(sample));
-    EXPECT_GE(loudest, 0.01f) << "the synth's note reaches the device";
+    ASSERT_TRUE(first_sound) << "the synth's note reaches the device";
+    for (int i = 0; i < 20; ++i) stream.render_chunk(512);
     poll_output(playback);
-    EXPECT_TRUE(playback.output->snapshot.playing);
-    EXPECT_GT(playback.output->snapshot.track_peaks[0].left, 0.0f);
+    const MeterSnapshot& snapshot = playback.output->snapshot;
+    EXPECT_TRUE(snapshot.playing);
+    EXPECT_GT(snapshot.track_peaks[0].left, 0.0f);
+    // The song's clock started where the sound did: beat 0 was heard.
+    const double beats_per_frame = song.record.tempo_map.tempo / 60.0 / 48000.0;
+    EXPECT_NEAR(snapshot.position, static_cast<double>(snapshot.frames - *first_sound) * beats_per_frame,
+                32 * beats_per_frame);
 }
 
 using hardware::testing::AlsaConfiguration;

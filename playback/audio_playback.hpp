@@ -59,6 +59,10 @@ struct Playback {
     // The last meter source the studio sent; cleared when an output opens so
     // that the new audio thread is told again.
     std::optional<engine::MeterSelection> last_live_setting;
+    // The number of the song the studio has open, sent with the song and
+    // with every play: a new one for each project opened, so that a play
+    // waits in the engine for that song's state, never plays the one before.
+    std::uint64_t song_number = 1;
     std::optional<std::string> open_error;  // of the last failed opening
     std::shared_ptr<hardware::AudioDevices> devices;  // null: no audio at all
     std::optional<AudioInput> input;

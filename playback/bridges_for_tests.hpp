@@ -12,7 +12,10 @@
 
 namespace morvalet::playback_testing {
 
-inline std::shared_ptr<bridge::Bridge> started_bridge(const std::string& behaviour) {
+// `quit_wait`: how long shutting the bridge down waits for its host to end
+// after quit before it kills it.
+inline std::shared_ptr<bridge::Bridge> started_bridge(
+    const std::string& behaviour, std::chrono::nanoseconds quit_wait = std::chrono::milliseconds(500)) {
     using namespace std::chrono_literals;
     // A write to a host that went away fails instead of ending the tests.
     ::signal(SIGPIPE, SIG_IGN);
@@ -23,6 +26,7 @@ inline std::shared_ptr<bridge::Bridge> started_bridge(const std::string& behavio
     launch.load_limit = 10s;
     launch.block = 256;
     launch.rate = 48000;
+    launch.quit_wait = quit_wait;
     auto bridge = bridge::Bridge::start(launch);
     EXPECT_TRUE(bridge) << (bridge ? "" : describe(bridge.error()));
     return bridge ? std::move(*bridge) : nullptr;

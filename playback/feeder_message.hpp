@@ -58,6 +58,9 @@ struct ExportOptions {
 namespace message {
 struct Song {
     std::unique_ptr<model::ProjectRecord> song;  // never null
+    // Numbers the songs the studio opens, so that a play waits for the state
+    // of its own song (see engine::EngineState::song); edits keep it.
+    std::uint64_t number = 0;
 };
 struct Instrument {
     std::unique_ptr<devices::SampledInstrument> instrument;  // never null

@@ -40,6 +40,7 @@ void close_output(FeederState& state) {
     state.return_ring = {};
     state.outbox.clear();
     state.installed_plan.reset();
+    state.engine_song = 0;
 }
 
 void open_output(FeederState& state, message::OutputOpened opened) {
@@ -64,6 +65,7 @@ void handle_message(FeederState& state, FeederMessage message) {
             if constexpr (std::is_same_v<Kind, message::Song>) {
                 if (!received.song) return;
                 state.song = std::move(*received.song);
+                state.song_number = received.number;
                 state.rebuild_needed = true;
             } else if constexpr (std::is_same_v<Kind, message::Instrument>) {
                 handle_instrument(state, std::move(received));

@@ -230,6 +230,7 @@ void install_whole_state(FeederState& state, plan::PlaybackPlan plan, plan::Play
     }
     std::unique_ptr<engine::EngineState> built =
         routing::build_engine_state(std::move(plan), state.output_rate, state.output_block);
+    built->song = state.engine_song;
     EngineSummary summary;
     for (const auto& [track, latency] : built->track_latencies)
         if (latency > 0) summary.track_latencies.emplace_back(track, latency);
@@ -282,6 +283,15 @@ void rebuild(FeederState& state) {
     if (state.feeder_ring) keep_plugins(state, song);
     warn_once(state, unplayable_clips(song), state.warned_not_played,
               "the clip {} is not played: its level or its place in the recording is not a number");
+    // Once nothing is left to decode, the engine is given this song whole,
+    // under its number; a play waiting for it starts on that state.
+    // Recordings still decoding keep it waiting, so that the first play of a
+    // song hears them from its first frame; fittings and plug-ins take far
+    // longer and join the playing song when ready.
+    if (state.feeder_ring && state.engine_song != state.song_number && state.decoders_running == 0) {
+        state.installed_plan.reset();
+        state.engine_song = state.song_number;
+    }
     send_plan(state, song);
 }
 

@@ -189,6 +189,74 @@ TEST(FeederRebuild, AWholeStatePurgesOlderStatesAndKeepsOtherMessagesInPlace) {
     EXPECT_EQ(kinds(state.outbox), (std::vector<std::size_t>{3, 0}));
 }
 
+TEST(FeederRebuild, GivesASongWholeUnderItsNumberOnceItsRecordingsAreDecoded) {
+    OpenFeeder feeder;
+    auto& state = feeder.state;
+    state.store_folder = "/songs/a/objects";
+    state.outbox.clear();
+    const auto installed_song = [&]() -> std::optional<std::uint64_t> {
+        std::optional<std::uint64_t> song;
+        for (const auto& message : state.outbox)
+            if (const auto* install = std::get_if<engine::message::InstallState>(&message))
+                song = install->state->song;
+        return song;
+    };
+    const auto clips_installed = [&] {
+        std::size_t clips = 0;
+        for (const auto& message : state.outbox)
+            if (const auto* install = std::get_if<engine::message::InstallState>(&message))
+                for (const auto& track : install->state->tracks) clips += track.clips.size();
+        return clips;
+    };
+    auto decoded = std::make_shared<devices::SampleData>();
+    decoded->float_channels = {std::vector<float>(4800, 0.5f)};
+    decoded->frames = 4800;
+    decoded->rate = 48000;
+
+    Song song;
+    const auto track = song.track();
+    song.clip(track, model::ContentRecord{audio_of(hash_of(1))}, r(0), r(4));
+    handle_message(state, message::Song{std::make_unique<model::ProjectRecord>(song.record), 2});
+    rebuild(state);
+    EXPECT_EQ(state.decoders_running, 1u);
+    EXPECT_EQ(installed_song(), 0u) << "a state without the recording does not count as the song";
+    state.outbox.clear();
+
+    handle_message(state, message::RecordingDecoded{decoded, hash_of(1), false});
+    rebuild(state);
+    EXPECT_EQ(installed_song(), 2u);
+    EXPECT_EQ(clips_installed(), 1u);
+    state.outbox.clear();
+
+    song.at(track).mixer.volume = -6;
+    handle_message(state, message::Song{std::make_unique<model::ProjectRecord>(song.record), 2});
+    rebuild(state);
+    EXPECT_EQ(kinds(state.outbox), std::vector<std::size_t>{1}) << "an edit keeps the song's number";
+    state.outbox.clear();
+
+    // The same song opened again is a new one: it is given whole.
+    handle_message(state, message::Song{std::make_unique<model::ProjectRecord>(song.record), 3});
+    rebuild(state);
+    EXPECT_EQ(installed_song(), 3u);
+    state.outbox.clear();
+
+    // A recording that cannot be decoded leaves the song whole without it.
+    song.clip(track, model::ContentRecord{audio_of(hash_of(2))}, r(4), r(4));
+    handle_message(state, message::Song{std::make_unique<model::ProjectRecord>(song.record), 4});
+    rebuild(state);
+    EXPECT_NE(installed_song(), 4u);
+    state.outbox.clear();
+    state.rebuild_needed = false;
+    handle_message(state, message::RecordingFailed{"unreadable", hash_of(2)});
+    EXPECT_TRUE(state.rebuild_needed);
+    rebuild(state);
+    EXPECT_EQ(installed_song(), 4u);
+    EXPECT_EQ(clips_installed(), 1u);
+
+    feeder.open_output();
+    EXPECT_EQ(state.engine_song, 0u) << "a new output's engine holds no song yet";
+}
+
 TEST(FeederRebuild, WithoutAnOutputTheNextOutputGetsAWholeState) {
     Feeder feeder;
     auto& state = feeder.state;

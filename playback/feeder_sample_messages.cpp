@@ -43,6 +43,8 @@ void handle_recording_decoded(FeederState& state, message::RecordingDecoded rece
 void handle_recording_failed(FeederState& state, message::RecordingFailed received) {
     decoder_ended(state);
     state.tables.recordings[received.recording] = RecordingEntry{false, 0, true};
+    // A song waiting for its recordings may now be whole without this one.
+    if (state.engine_song != state.song_number) state.rebuild_needed = true;
     state.mailboxes.notices->append(fmt::format("a recording could not be played: {}", received.failure));
 }
 

@@ -188,6 +188,11 @@ struct FeederState {
     FeederSender self_sender;  // present for the whole life of the thread
 
     std::optional<model::ProjectRecord> song;
+    // The studio's number of that song, and of the last song the engine of
+    // the open output was given whole, with every recording it uses decoded
+    // (0 before any): a play of a song starts only once its number is in.
+    std::uint64_t song_number = 0;
+    std::uint64_t engine_song = 0;
     std::optional<std::filesystem::path> store_folder;
 
     // Every sample the engine may use, held here as well as there.

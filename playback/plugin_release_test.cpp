@@ -1,11 +1,17 @@
 #include "playback/plugin_release.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -50,17 +56,50 @@ std::size_t region_files() {
     return count;
 }
 
+// The processes this process started that run the fake host program.
+std::set<pid_t> fake_hosts() {
+    std::set<pid_t> hosts;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // The parent is the second field after the parenthesised name.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        if (!(fields >> state >> parent) || parent != ::getpid() || state == 'Z') continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        const std::string words((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        if (words.find("fake-run-host") != std::string::npos) hosts.insert(std::stoi(name));
+    }
+    return hosts;
+}
+
 TEST(ReleasePlugin, ShutsAHostDownOnItsOwnThreadWithoutWaiting) {
-    auto bridge = started_bridge("ignore-quit");
+    const std::set<pid_t> before = fake_hosts();
+    // The host ignores quit, and shutting it down waits 20 s before it
+    // kills it: the test ends that wait itself by killing the host.
+    auto bridge = started_bridge("ignore-quit", 20s);
     ASSERT_TRUE(bridge);
-    const auto start = Clock::now();
+    std::vector<pid_t> started;
+    std::ranges::set_difference(fake_hosts(), before, std::back_inserter(started));
+    ASSERT_EQ(started.size(), 1u);
+
+    const std::size_t regions = region_files();
     release_plugin(std::move(bridge));
-    // The host ignores quit, so shutting it down waits half a second before
-    // it is killed: none of that wait falls on the caller.
-    EXPECT_LT(Clock::now() - start, 250ms);
-    EXPECT_TRUE(within(250ms, release_thread_running));
-    EXPECT_TRUE(within(3000ms, [] { return !release_thread_running(); }));
-    EXPECT_TRUE(within(2000ms, [] { return region_files() == 0; }));
+    // Back at once: the host still runs and its region is still there, so
+    // the shutdown is not the caller's.
+    EXPECT_EQ(::kill(started[0], 0), 0);
+    EXPECT_EQ(region_files(), regions);
+    EXPECT_TRUE(within(10s, release_thread_running)) << "the shutdown waits on a thread of its own";
+
+    ASSERT_EQ(::kill(started[0], SIGKILL), 0);
+    EXPECT_TRUE(within(10s, [] { return !release_thread_running(); }));
+    EXPECT_TRUE(within(10s, [&] { return region_files() == regions - 1; }));
 }
 
 TEST(ReleasePlugin, LeavesAHostRunningWhileAnotherHolderKeepsIt) {

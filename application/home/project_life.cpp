@@ -55,7 +55,7 @@ bool close_project_command(studio::StudioUi& ui) {
 }
 
 void open_demo(studio::Studio& studio) {
-    if (auto* home = dynamic_cast<home::StudioHome*>(studio.home_services)) {
+    if (auto* home = dynamic_cast<home::StudioHome*>(studio.home_services.get())) {
         home->open_demo(studio);
         return;
     }

@@ -355,7 +355,8 @@ void StudioHome::after_edit(studio::Studio& studio) {
 
     if (studio.output && studio.project.open) {
         studio.output->feeder.send(feeder::message::StoreFolder{studio.project.open->folder() / "objects"});
-        studio.output->feeder.send(feeder::message::Song{std::make_unique<model::ProjectRecord>(*song)});
+        studio.output->feeder.send(
+            feeder::message::Song{std::make_unique<model::ProjectRecord>(*song), studio.output->song_number});
     }
 
     studio.last_changes.clear();
@@ -474,7 +475,7 @@ studio::FileJobResult StudioHome::write_import(const document::ReadImport& read,
 namespace morvalet::application {
 
 bool first_start(const studio::Studio& studio) {
-    const auto* home = dynamic_cast<const home::StudioHome*>(studio.home_services);
+    const auto* home = dynamic_cast<const home::StudioHome*>(studio.home_services.get());
     return home && home->first_start();
 }
 

@@ -8,11 +8,20 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "document/temporary_folder_for_tests.hpp"
+#include "application/studio/project_switch.hpp"
+#include "document/project_fixture_for_tests.hpp"
+#include "hardware/alsa_configuration_for_tests.hpp"
+#include "hardware/audio_device_table.hpp"
+#include "playback/offline_render.hpp"
+#include "playback/plan/keys.hpp"
+#include "playback/render/render_project.hpp"
 #include "application/home/project_life.hpp"
 #include "application/home/settings_file.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
@@ -50,6 +59,8 @@ void make_project(const std::filesystem::path& place, const std::string& name) {
 // six folders of `folder/home`.
 struct HomeFixture {
     studio::testing::StudioFixture base;
+    // The studio's audio devices; the fixture's fake ones when not set.
+    std::function<std::shared_ptr<hardware::AudioDevices>()> audio_devices;
     std::filesystem::path root = base.folder / "home";
     document::HomeFolders folders{root / "projects", root / "deleted-projects", root / "settings",
                                   root / "local",    root / "cache",            root / "journal"};
@@ -59,7 +70,9 @@ struct HomeFixture {
     std::expected<std::unique_ptr<studio::Studio>, std::string> open() {
         home.emplace(start);
         auto environment = base.environment();
-        environment.home = &*home;
+        // Not owned: the fixture outlives the studio and waits for its jobs.
+        environment.home = std::shared_ptr<studio::HomeServices>(std::shared_ptr<void>(), &*home);
+        if (audio_devices) environment.audio_devices = audio_devices;
         return studio::Studio::open({}, environment);
     }
     std::filesystem::path settings_file() const { return folders.settings / "settings.json"; }
@@ -501,6 +514,173 @@ TEST(StudioHome, ClosingFromTheInterfaceBringsUpTheStartScreen) {
     EXPECT_FALSE(ui.studio->project_open);
 }
 
+
+namespace studio_home_test {
+
+// 1.5 s of a stereo 16-bit WAV at 48000 Hz: a tone of `pitch` Hz that does
+// not start at zero, the right channel at half the left's level.
+std::vector<std::uint8_t> tone_wav(double pitch) {
+    constexpr std::uint32_t rate = 48000, frames = 72000;
+    std::vector<std::uint8_t> out;
+    const auto u16 = [&](std::uint32_t v) { out.push_back(v & 0xFF), out.push_back((v >> 8) & 0xFF); };
+    const auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    const auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
+    tag("RIFF"), u32(36 + frames * 4), tag("WAVE"), tag("fmt "), u32(16), u16(1), u16(2), u32(rate), u32(rate * 4),
+        u16(4), u16(16), tag("data"), u32(frames * 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double phase = 0.5 + 2 * 3.14159265358979 * pitch * i / rate;
+        const auto left = static_cast<std::int16_t>(12000 * std::sin(phase));
+        u16(static_cast<std::uint16_t>(left)), u16(static_cast<std::uint16_t>(left / 2));
+    }
+    return out;
+}
+
+// What the ALSA file device was given: interleaved left and right floats.
+std::vector<float> played_samples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// The song rendered offline, as the command line renders it.
+offline::Rendered offline_render(const model::ProjectRecord& song, const std::filesystem::path& store_folder) {
+    auto prepared = render::prepare_song(song, store_folder);
+    EXPECT_TRUE(prepared) << (prepared ? "" : prepared.error());
+    offline::RenderInputs inputs;
+    if (prepared)
+        for (const auto& [hash, audio] : prepared->recordings)
+            inputs.recordings.push_back({plan::recording_source(hash), audio});
+    auto rendered = offline::render(inputs, song, 0.0, 1.0);
+    if (!rendered) std::abort();
+    return std::move(*rendered);
+}
+
+constexpr std::size_t one_second = 48000;
+
+// The frame, at or after `from`, where the output holds the first second of
+// `reference` sample for sample.
+std::optional<std::size_t> reference_start(const std::vector<float>& played, std::size_t from,
+                                           const offline::Rendered& reference) {
+    const std::size_t frames = played.size() / 2;
+    for (std::size_t f = from; f + one_second <= frames; ++f) {
+        if (played[2 * f] != reference.left[0]) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < one_second && same; ++i)
+            same = played[2 * (f + i)] == reference.left[i] && played[2 * (f + i) + 1] == reference.right[i];
+        if (same) return f;
+    }
+    return std::nullopt;
+}
+
+// Plays through the studio's real output onto an ALSA file device.
+struct PlayedToFile {
+    HomeFixture fixture;
+    base::testing::TemporaryFolder device_folder;
+    std::filesystem::path file = device_folder / "played.raw";
+    hardware::testing::AlsaConfiguration alsa{"pcm.!default { type file slave { pcm { type null } } file \"" +
+                                              file.string() + "\" format raw }\n"};
+
+    PlayedToFile() {
+        fixture.audio_devices = [] { return hardware::system_audio_devices(); };
+    }
+    // Opens a studio on `project` and plays at once; false after a failure.
+    bool open_and_play(const std::filesystem::path& project) {
+        fixture.start.project = project;
+        auto opened = fixture.open();
+        if (!opened) {
+            ADD_FAILURE() << opened.error();
+            return false;
+        }
+        studio = std::move(*opened);
+        studio->handle_transport_request({studio::TransportRequest::Play{}});
+        if (studio->output->output) return true;
+        ADD_FAILURE() << studio->output->open_error.value_or("no output");
+        return false;
+    }
+    // Whether the device received only silence from frame `from` up to `to`.
+    bool silent_between(std::size_t from, std::size_t to) const {
+        for (std::size_t f = from; f < to; ++f)
+            if (played[2 * f] != 0.0f || played[2 * f + 1] != 0.0f) return false;
+        return true;
+    }
+    // Waits until the device holds the first second of `reference`, sample
+    // for sample, at or after frame `from`; the null device under it takes
+    // audio as fast as it comes, so only the sound tells where playing is.
+    std::optional<std::size_t> reference_played(std::size_t from, const offline::Rendered& reference) {
+        for (int i = 0; i < 1000; ++i) {
+            played = played_samples(file);
+            if (auto start = reference_start(played, from, reference)) return start;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+    // Waits until the device's last half second is silence; gives the
+    // frames it has received.
+    std::size_t silent_end() {
+        for (int i = 0; i < 1000; ++i) {
+            played = played_samples(file);
+            const std::size_t frames = played.size() / 2;
+            if (frames >= one_second / 2 &&
+                std::all_of(played.end() - one_second, played.end(), [](float sample) { return sample == 0.0f; }))
+                return frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return played.size() / 2;
+    }
+    std::vector<float> played;  // by the last wait
+    std::unique_ptr<studio::Studio> studio;
+};
+
+}  // namespace studio_home_test
+
+TEST(StudioHome, TheFirstPlayAfterOpeningSoundsLikeTheOfflineRenderFromItsFirstFrame) {
+    using namespace studio_home_test;
+    base::testing::TemporaryFolder projects;
+    const std::filesystem::path folder = projects / "song";
+    document::testing::make_project(folder, {tone_wav(440)}, 0);
+    auto stored = document::read_project(folder, 9, document::load_project_history);
+    ASSERT_TRUE(stored) << document::describe_error(stored.error());
+    const offline::Rendered reference = offline_render(stored->history->current_song(), folder / "objects");
+    // The clip starts at the song's first frame, with its short fade in.
+    ASSERT_NE(reference.left[1], 0.0f);
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        PlayedToFile device;
+        // Played at once, while the feeder still decodes the recording.
+        ASSERT_TRUE(device.open_and_play(folder));
+        const auto start = device.reference_played(0, reference);
+        ASSERT_TRUE(start) << "the output holds the song from the clip's first frame";
+        EXPECT_TRUE(device.silent_between(0, *start)) << "nothing but silence comes before it";
+    }
+}
+
+TEST(StudioHome, APlayRightAfterAProjectSwitchStartsTheNewSongFromItsFirstFrame) {
+    using namespace studio_home_test;
+    base::testing::TemporaryFolder projects;
+    const std::filesystem::path first = projects / "first", second = projects / "second";
+    document::testing::make_project(first, {tone_wav(440)}, 0);
+    document::testing::make_project(second, {tone_wav(660)}, 0);
+    PlayedToFile device;
+    ASSERT_TRUE(device.open_and_play(first));
+    studio::Studio& studio = *device.studio;
+    const offline::Rendered first_song = offline_render(*studio.song(), first / "objects");
+    ASSERT_TRUE(device.reference_played(0, first_song));
+    studio.handle_transport_request({studio::TransportRequest::Stop{}});
+    const std::size_t before_switch = device.silent_end();
+
+    auto next = document::open_project(second, 9, projects / "known-projects.json", document::load_project_history);
+    ASSERT_TRUE(next) << document::describe_error(next.error());
+    ASSERT_TRUE(studio::switch_to_opened_project(studio, std::move(*next), second));
+    studio.handle_transport_request({studio::TransportRequest::Play{}});
+    const offline::Rendered reference = offline_render(*studio.song(), second / "objects");
+    const auto found = device.reference_played(before_switch, reference);
+    ASSERT_TRUE(found) << "the second song plays from its clip's first frame";
+    EXPECT_TRUE(device.silent_between(before_switch, *found)) << "nothing but silence comes before it";
+}
 }  // namespace morvalet::home
 
 namespace morvalet::home {

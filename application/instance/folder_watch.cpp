@@ -29,14 +29,15 @@ void sleep_through_signals(std::chrono::nanoseconds length) {
 
 }  // namespace folder_watch
 
-bool folder_holds_note(const std::filesystem::path& folder) {
+bool folder_holds_note(const std::filesystem::path& folder, const link::UndeletableNotes& undeletable) {
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) return false;
     bool found = false;
     while (const dirent* entry = ::readdir(listing)) {
         // A name's ending is ASCII: replacing ill-formed bytes before it
         // cannot change whether it ends in ".note".
-        if (std::string_view(entry->d_name).ends_with(".note")) {
+        const std::string_view name(entry->d_name);
+        if (name.ends_with(".note") && !undeletable.contains(name)) {
             found = true;
             break;
         }
@@ -45,18 +46,20 @@ bool folder_holds_note(const std::filesystem::path& folder) {
     return found;
 }
 
-void watch_folder(const std::filesystem::path& folder, window_shell::Waker proxy) {
+void watch_folder(const std::filesystem::path& folder, window_shell::Waker proxy,
+                  std::shared_ptr<const link::UndeletableNotes> undeletable) {
     for (;;) {
         folder_watch::sleep_through_signals(watch_interval);
-        if (folder_holds_note(folder)) application::notify_window_loop(proxy);
+        if (folder_holds_note(folder, *undeletable)) application::notify_window_loop(proxy);
     }
 }
 
-base::Status<InstanceError> start_watching(std::filesystem::path folder, window_shell::Waker proxy) {
+base::Status<InstanceError> start_watching(std::filesystem::path folder, window_shell::Waker proxy,
+                                           std::shared_ptr<const link::UndeletableNotes> undeletable) {
     try {
-        std::thread([folder = std::move(folder), proxy = std::move(proxy)] {
+        std::thread([folder = std::move(folder), proxy = std::move(proxy), undeletable = std::move(undeletable)] {
             base::name_this_thread("morvalet-instance");
-            watch_folder(folder, proxy);
+            watch_folder(folder, proxy, undeletable);
         }).detach();
     } catch (const std::system_error& error) {
         return base::fail(InstanceError{InstanceError::Kind::os, error.code().value(), {}});

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/system_error_text.hpp"
 #include "base/utf8.hpp"
 #include "base/unique_fd.hpp"
+#include "diagnostics/journal.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
 
@@ -51,6 +53,16 @@ platform::json::Result<std::filesystem::path> read_path(platform::json::Reader& 
 
 }  // namespace handed_over_notes
 
+bool UndeletableNotes::contains(std::string_view name) const {
+    std::lock_guard guard(lock_);
+    return names_.find(name) != names_.end();
+}
+
+bool UndeletableNotes::remember(std::string name) {
+    std::lock_guard guard(lock_);
+    return names_.insert(std::move(name)).second;
+}
+
 std::optional<Note> parse_note(std::string_view bytes) {
     using namespace platform::json;
     static const RecordFields<Note> fields{"struct Note",
@@ -64,19 +76,29 @@ std::optional<Note> parse_note(std::string_view bytes) {
     return std::move(*note);
 }
 
-std::vector<Note> read_note_file(std::span<const std::filesystem::path> paths) {
+std::vector<Note> read_note_file(std::span<const std::filesystem::path> paths, UndeletableNotes& undeletable) {
     std::vector<Note> notes;
     for (const auto& path : paths) {
+        const std::string name = path.filename().native();
+        if (undeletable.contains(name)) continue;
         const auto bytes = handed_over_notes::read_small_file(path);
-        // Deleted whatever it held, so that no note is ever taken twice.
-        ::unlink(path.c_str());
+        // Deleted whatever it held, so that no note is ever taken twice; one
+        // that stays is remembered instead, and taken this once.
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            const std::string reason = base::system_error_text(errno);
+            if (undeletable.remember(name))
+                journal::write_line(journal::Level::Warning, "instance",
+                                    "the hand-over note " + base::lossy_utf8(path.native()) +
+                                        " cannot be deleted (" + reason + "); it is passed over from now on");
+        }
         if (!bytes) continue;
         if (auto note = parse_note(*bytes)) notes.push_back(std::move(*note));
     }
     return notes;
 }
 
-std::vector<Note> read_handed_over_notes(const std::filesystem::path& instance_folder) {
+std::vector<Note> read_handed_over_notes(const std::filesystem::path& instance_folder,
+                                         UndeletableNotes& undeletable) {
     std::vector<std::filesystem::path> paths;
     DIR* listing = ::opendir(instance_folder.c_str());
     if (listing == nullptr) return {};
@@ -87,7 +109,7 @@ std::vector<Note> read_handed_over_notes(const std::filesystem::path& instance_f
     ::closedir(listing);
     std::sort(paths.begin(), paths.end(),
               [](const auto& a, const auto& b) { return a.filename().native() < b.filename().native(); });
-    return read_note_file(paths);
+    return read_note_file(paths, undeletable);
 }
 
 std::string describe_handed_over_link(std::string_view link) {

@@ -22,6 +22,7 @@
 #include "application/instance/folder_watch.hpp"
 #include "application/instance/handed_over_notes.hpp"
 #include "application/instance/places.hpp"
+#include "diagnostics/journal.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace instance_test {
@@ -158,14 +159,14 @@ TEST(InstanceHandOver, NoteNamesSortInWritingOrder) {
 TEST(InstanceWatch, ANoteWakesTheLoopAndKeepsWakingItUntilTaken) {
     base::testing::TemporaryFolder folder;
     auto counter = std::make_shared<instance_test::WakeCounter>();
-    ASSERT_TRUE(start_watching(folder.path(), instance_test::waker_of(counter)));
+    ASSERT_TRUE(start_watching(folder.path(), instance_test::waker_of(counter), std::make_shared<link::UndeletableNotes>()));
 
     instance_test::write(folder / "1-2.partial", "{}");
     EXPECT_FALSE(counter->wait_for_more_than(0, std::chrono::milliseconds(700)));
-    EXPECT_FALSE(folder_holds_note(folder.path()));
+    EXPECT_FALSE(folder_holds_note(folder.path(), link::UndeletableNotes{}));
 
     instance_test::write(folder / "1-2.note", "{}");
-    EXPECT_TRUE(folder_holds_note(folder.path()));
+    EXPECT_TRUE(folder_holds_note(folder.path(), link::UndeletableNotes{}));
     // Within a look or two of the 250 ms pace, with room for a loaded machine.
     ASSERT_TRUE(counter->wait_for_more_than(0, std::chrono::milliseconds(2000)));
     const int after_first = counter->now();
@@ -178,7 +179,7 @@ TEST(InstanceWatch, ANoteWakesTheLoopAndKeepsWakingItUntilTaken) {
 }
 
 TEST(InstanceWatch, AFolderThatCannotBeListedHoldsNoNote) {
-    EXPECT_FALSE(folder_holds_note("/nonexistent/morvalet/instance"));
+    EXPECT_FALSE(folder_holds_note("/nonexistent/morvalet/instance", link::UndeletableNotes{}));
 }
 
 }  // namespace morvalet::instance
@@ -214,19 +215,50 @@ TEST(HandedOverNotes, EachNoteIsTakenOnceInNameOrderAndBadOnesAreDropped) {
     instance_test::write(folder / "0000-1.note", "");
     instance_test::write(folder / "0004-1.partial", R"({"project":"/partial"})");
 
-    const auto notes = read_handed_over_notes(folder.path());
+    UndeletableNotes undeletable;
+    const auto notes = read_handed_over_notes(folder.path(), undeletable);
     EXPECT_EQ(notes, (std::vector<Note>{{"/first", "morvalet:a"}, {"/third", std::nullopt}}));
     EXPECT_EQ(instance_test::names_in(folder.path()), std::vector<std::string>{"0004-1.partial"});
-    EXPECT_TRUE(read_handed_over_notes(folder.path()).empty());
-    EXPECT_TRUE(read_handed_over_notes(folder / "missing").empty());
+    EXPECT_TRUE(read_handed_over_notes(folder.path(), undeletable).empty());
+    EXPECT_TRUE(read_handed_over_notes(folder / "missing", undeletable).empty());
 }
 
 TEST(HandedOverNotes, WhatOneStartHandsOverTheRunningStudioReads) {
     base::testing::TemporaryFolder folder;
     ASSERT_TRUE(instance::hand_over(folder.path(), std::filesystem::path("/songs/Démo.morvalet"), "morvalet:open"));
     ASSERT_TRUE(instance::hand_over(folder.path(), std::nullopt, std::nullopt));
-    EXPECT_EQ(read_handed_over_notes(folder.path()),
+    UndeletableNotes undeletable;
+    EXPECT_EQ(read_handed_over_notes(folder.path(), undeletable),
               (std::vector<Note>{{"/songs/Démo.morvalet", "morvalet:open"}, {}}));
+}
+
+TEST(HandedOverNotes, ANoteThatCannotBeDeletedIsPassedOverWithOneJournalLine) {
+    base::testing::TemporaryFolder folder;
+    base::testing::TemporaryFolder journal_folder;
+    ASSERT_TRUE(journal::open(journal_folder.path(), 1 << 20, 1));
+    // A folder under a note's name: no one, root included, can unlink it.
+    std::filesystem::create_directories(folder / "0001-1.note" / "inside");
+    instance_test::write(folder / "0002-1.note", R"({"project":"/second"})");
+    const auto undeletable = std::make_shared<UndeletableNotes>();
+    auto counter = std::make_shared<instance_test::WakeCounter>();
+    ASSERT_TRUE(instance::start_watching(folder.path(), instance_test::waker_of(counter), undeletable));
+
+    EXPECT_EQ(read_handed_over_notes(folder.path(), *undeletable), (std::vector<Note>{{"/second", std::nullopt}}));
+    EXPECT_TRUE(undeletable->contains("0001-1.note"));
+    EXPECT_TRUE(read_handed_over_notes(folder.path(), *undeletable).empty());
+    EXPECT_FALSE(instance::folder_holds_note(folder.path(), *undeletable));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a look may already be under way
+    const int settled = counter->now();
+    EXPECT_FALSE(counter->wait_for_more_than(settled, std::chrono::milliseconds(700)))
+        << "the note left behind no longer wakes the loop";
+
+    std::string lines;
+    for (const auto& file : journal::existing_files(journal_folder.path())) lines += instance_test::contents(file);
+    const std::string line = "the hand-over note " + (folder / "0001-1.note").native() + " cannot be deleted (";
+    const auto first = lines.find(line);
+    ASSERT_NE(first, std::string::npos) << lines;
+    EXPECT_EQ(lines.find(line, first + 1), std::string::npos) << "one line only: " << lines;
+    EXPECT_NE(lines.find("it is passed over from now on"), std::string::npos);
 }
 
 TEST(HandedOverNotes, TheLinkLineCutsAfter256Characters) {

@@ -122,7 +122,8 @@ std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const Snap
     };
     services->window.system_language = language;
     studio::StudioEnvironment environment;
-    environment.home = &services->home;
+    // The snapshot studio starts no file job that outlives it.
+    environment.home = std::shared_ptr<studio::HomeServices>(std::shared_ptr<void>(), &services->home);
     environment.views = &services->views;
     environment.window = &services->window;
     environment.account = outside.account;

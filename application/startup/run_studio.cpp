@@ -20,8 +20,11 @@ namespace morvalet::application {
 
 base::Status<std::string> run_studio(StudioRun run) {
     const std::optional<std::string> language = system_language();
-    StudioServices services(home::HomeStart{run.folders, run.options.project, run.options.instruments,
-                                            run.options.instruments_source, run.options.demo_measure, language});
+    // Shared with the file jobs, which may run on after the window closed.
+    auto shared_services = std::make_shared<StudioServices>(home::HomeStart{
+        run.folders, run.options.project, run.options.instruments, run.options.instruments_source,
+        run.options.demo_measure, language});
+    StudioServices& services = *shared_services;
 
     graphics::StartMeasurement measurement;
     measurement.on = run.measure;
@@ -58,7 +61,12 @@ base::Status<std::string> run_studio(StudioRun run) {
     handler.hooks = window::system_hooks();
     if (run.claim) handler.instance_folder = run.claim->folder;
     auto ran = (*loop)->run(handler);
-    if (!ran) return base::fail(window_shell::describe(ran.error()));
+    if (!ran) {
+        // The display went away under the window: what the person made is
+        // saved before the lost connection is reported.
+        window::leave_without_window(handler);
+        return base::fail(window_shell::describe(ran.error()));
+    }
     if (handler.failure) return base::fail(*handler.failure);
     return {};
 }

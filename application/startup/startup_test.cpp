@@ -5,6 +5,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "application/startup/start_record.hpp"
 #include "application/startup/startup_failure.hpp"
 #include "application/startup/studio_command_line.hpp"
+#include "application/startup/studio_services_assembly.hpp"
 #include "application/startup/system_language.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
@@ -261,6 +263,20 @@ TEST(StartupFailure, TheMessageBoxWordsInEnglish) {
     EXPECT_EQ(with_journal.body, "no window: gone\n\nThe details are in the journal:\n/h/journal/journal.log");
     const auto without = startup_failure_message(english, std::nullopt, "no window: gone");
     EXPECT_EQ(without.body, "no window: gone\n\nThe details are in the journal:\n");
+}
+
+TEST(StudioServices, TheHomeTheStudioIsGivenKeepsTheServicesAliveForItsJobs) {
+    // A file job's body holds the home it calls: the services it belongs to
+    // stay until the last such holder lets go, even after the run dropped
+    // its own handle.
+    auto services = std::make_shared<StudioServices>(home::HomeStart{});
+    const std::weak_ptr<StudioServices> watched = services;
+    std::shared_ptr<studio::HomeServices> held_by_a_job = services->environment().home;
+    EXPECT_EQ(held_by_a_job.get(), &services->home);
+    services.reset();
+    EXPECT_FALSE(watched.expired());
+    held_by_a_job.reset();
+    EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace morvalet::application

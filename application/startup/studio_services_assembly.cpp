@@ -51,7 +51,9 @@ StudioServices::StudioServices(home::HomeStart start)
 
 studio::StudioEnvironment StudioServices::environment() {
     studio::StudioEnvironment environment;
-    environment.home = &home;
+    // The home lives as long as the last file job that calls it: a job may
+    // still run when the window has closed.
+    environment.home = std::shared_ptr<studio::HomeServices>(shared_from_this(), &home);
     environment.window = &window;
     environment.views = &views;
     environment.account = &account;

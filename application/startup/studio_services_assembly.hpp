@@ -3,6 +3,8 @@
 // home's, the views', the window's, the account's, the announcements', the
 // chat client's presence, and the least forms of the parts this build
 // leaves out. They outlive the studio, which holds pointers to them.
+#include <memory>
+
 #include "announcements/announcement_services.hpp"
 #include "application/home/studio_home.hpp"
 #include "application/shell/studio_views.hpp"
@@ -15,13 +17,14 @@
 
 namespace morvalet::application {
 
-class StudioServices {
+class StudioServices : public std::enable_shared_from_this<StudioServices> {
 public:
     explicit StudioServices(home::HomeStart start);
     StudioServices(const StudioServices&) = delete;
     StudioServices& operator=(const StudioServices&) = delete;
 
-    // What Studio::open is given: pointers into this object.
+    // What Studio::open is given: pointers into this object, the home's
+    // sharing this object's life (it must be held by a shared handle).
     studio::StudioEnvironment environment();
 
     home::StudioHome home;

@@ -99,7 +99,7 @@ void Studio::paste(const Selection& selection) {
     if (payload->objects && *payload->objects != objects && !recordings.empty()) {
         if (!home_services) return;
         PastingJob job{objects, *payload->objects, std::move(recordings), track, std::move(clips), cursor};
-        HomeServices* home_side = home_services;
+        std::shared_ptr<HomeServices> home_side = home_services;
         start_file_job(FileJobStart{{"process-pasting", {}}, {true, true, false, true}, project.open->identity(), true},
                        [home_side, job = std::move(job)](processes::Process& process) {
                            return home_side->bring_over_recordings(job, process);

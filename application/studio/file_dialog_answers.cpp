@@ -86,16 +86,16 @@ void Studio::handle_file_dialog_answer(const FilePurpose& purpose, const std::st
             return;
         }
     }
-    HomeServices* services = home_services;
+    std::shared_ptr<HomeServices> services = home_services;
     if (!services) return;
 
     if (listed) {
-        start_file_job(FileJobStart{{"process-saving-copy", {{"name", listed_project_name(listed->folder)}}}},
+        start_file_job(awaited_job({"process-saving-copy", {{"name", listed_project_name(listed->folder)}}}),
                        [services, folder = listed->folder, chosen](processes::Process& process) {
                            return services->save_copy_of_listed_project(folder, chosen, process);
                        });
     } else if (std::holds_alternative<FilePurpose::ExportAllProjects>(purpose.value)) {
-        start_file_job(FileJobStart{{"process-exporting-projects", {}}},
+        start_file_job(awaited_job({"process-exporting-projects", {}}),
                        [services, projects = projects_folder(), chosen](processes::Process& process) {
                            return services->export_all_projects(projects, chosen, process);
                        });
@@ -104,7 +104,7 @@ void Studio::handle_file_dialog_answer(const FilePurpose& purpose, const std::st
         if (!open) return;
         // The job works on its own copy, so that editing goes on meanwhile.
         auto copy = std::make_shared<const versioning::History>(*open);
-        start_file_job(FileJobStart{{"process-saving-copy", {{"name", song()->name}}}},
+        start_file_job(awaited_job({"process-saving-copy", {{"name", song()->name}}}),
                        [services, copy, store = project.open->folder() / "objects", chosen](processes::Process& process) {
                            return services->save_copy_of_open_project(*copy, store, chosen, process);
                        });
@@ -115,7 +115,7 @@ void Studio::handle_file_dialog_answer(const FilePurpose& purpose, const std::st
         if (!now) return;
         const auto name = paths::file_name(chosen.native());
         auto copy = std::make_shared<const model::ProjectRecord>(*now);
-        start_file_job(FileJobStart{{"process-writing", {{"name", base::lossy_utf8(name.value_or(""))}}}},
+        start_file_job(awaited_job({"process-writing", {{"name", base::lossy_utf8(name.value_or(""))}}}),
                        [services, copy, chosen](processes::Process& process) {
                            return services->write_midi_file(*copy, chosen, process);
                        });
@@ -143,7 +143,7 @@ void Studio::import_audio_files(const std::vector<std::filesystem::path>& paths,
     processes::ProcessLabel label =
         paths.size() == 1 ? processes::ProcessLabel{"process-importing", {{"name", application::file_name_text(paths.front())}}}
                           : processes::ProcessLabel{"process-importing-files", {{"count", std::to_string(paths.size())}}};
-    HomeServices* services = home_services;
+    std::shared_ptr<HomeServices> services = home_services;
     start_file_job(FileJobStart{std::move(label), {true, true, false, true}, project.open->identity()},
                    [services, job = std::move(job)](processes::Process& process) {
                        return services->import_audio_files(job, process);

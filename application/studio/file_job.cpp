@@ -31,7 +31,7 @@ FileJob start_file_job(const std::shared_ptr<processes::ProcessList>& processes,
     auto started = processes::ProcessList::start(processes, start.label, start.flags);
     auto [sender, receiver] = ring::make_channel<FileJobResult>();
     FileJob job{std::move(receiver), started.process, started.id, std::move(start.label),
-                std::move(start.project_identity), start.cancel_when_left};
+                std::move(start.project_identity), start.cancel_when_left, start.ask_before_closing};
 
     // The thread holds the only sender: once it ends, with or without a
     // result, the studio finds the channel closed.

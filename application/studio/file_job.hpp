@@ -150,6 +150,7 @@ struct FileJob {
     processes::ProcessLabel label;
     std::optional<std::string> project_identity;
     bool cancel_when_left = true;
+    bool ask_before_closing = false;  // see FileJobStart
 };
 
 // Runs on the job's thread with the job's process (to report progress and
@@ -162,7 +163,18 @@ struct FileJobStart {
     processes::ProcessFlags flags{true, true, false, true};
     std::optional<std::string> project_identity;
     bool cancel_when_left = true;
+    // Work a person waits to see done (a copy, an export, a renamed
+    // project): closing the window while it runs is refused once, and the
+    // next close cancels it and says so.
+    bool ask_before_closing = false;
 };
+
+// The start of such awaited work, with the usual flags and no project.
+inline FileJobStart awaited_job(processes::ProcessLabel label) {
+    FileJobStart start{std::move(label)};
+    start.ask_before_closing = true;
+    return start;
+}
 
 // Registers the process, starts the thread named after the label's message
 // id and gives the entry for the studio's job list. The wrapper around the

@@ -43,7 +43,7 @@ std::uint64_t next_import_number() {
 void Studio::start_import(const std::filesystem::path& path) {
     if (!home_services) return;
     const std::string name = application::file_name_text(path);
-    HomeServices* home_side = home_services;
+    std::shared_ptr<HomeServices> home_side = home_services;
     start_file_job(import_flow::import_job_start(name),
                    [home_side, path, texts = prepare_import_failure_texts(localizer, name)](processes::Process& process) {
                        return home_side->read_import(path, texts, process);
@@ -116,7 +116,7 @@ void Studio::handle_import_action(const ImportAction& action) {
     if (!import || import->stage != ImportStage::choosing || !home_services) return;
     import->stage = ImportStage::importing;
     const std::string name = application::file_name_text(import->read.path);
-    HomeServices* home_side = home_services;
+    std::shared_ptr<HomeServices> home_side = home_services;
     start_file_job(import_flow::import_job_start(name),
                    [home_side, read = import->read, choices = import->choices, destination = projects_folder(),
                     texts = prepare_import_failure_texts(localizer, name),

@@ -50,7 +50,7 @@ void Studio::open_project_folder(const std::filesystem::path& folder) {
     std::string name = listed_project_name(folder);
     std::optional<std::filesystem::path> known;
     if (home) known = home->local / "known-projects.json";
-    HomeServices* services = home_services;
+    std::shared_ptr<HomeServices> services = home_services;
     start_file_job(FileJobStart{{"process-opening", {{"name", name}}}},
                    [services, folder, name, known, replica = replica](processes::Process& process) {
                        return services->open_project_folder(folder, name, known, replica, process);
@@ -89,7 +89,7 @@ void Studio::open_shortcut_file(const std::filesystem::path& path) {
         return;
     }
     if (!home_services) return;
-    HomeServices* services = home_services;
+    std::shared_ptr<HomeServices> services = home_services;
     const std::uint64_t now_ms = clocks.wall_milliseconds();
     start_file_job(FileJobStart{{"process-opening", {{"name", application::file_name_text(path)}}}},
                    [services, path, projects = projects_folder(), now_ms](processes::Process& process) {

@@ -24,6 +24,8 @@ void finish_project_switch(Studio& studio) {
     studio.refresh_armed_input();
     studio.redo_available = false;
     studio.cursor = units::Rational{};
+    // A play from here on waits for the engine to hold the new song.
+    if (studio.output) ++studio.output->song_number;
     if (studio.home_services) studio.home_services->on_project_opened(studio);
     after_edit(studio);
 }

@@ -106,7 +106,7 @@ void Studio::start_reading_projects() {
     const std::uint64_t reading = ++projects_readings.started;
     std::optional<std::filesystem::path> deleted;
     if (home) deleted = home->deleted_projects;
-    HomeServices* services = home_services;
+    std::shared_ptr<HomeServices> services = home_services;
     start_file_job(FileJobStart{{"process-reading-projects", {}}},
                    [services, projects = projects_folder(), deleted, reading](processes::Process& process) {
                        FileJobResult result = services ? services->read_projects(projects, deleted, process)

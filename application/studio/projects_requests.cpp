@@ -93,9 +93,7 @@ void Studio::rename_listed_project(const std::filesystem::path& folder, std::str
     }
     std::optional<std::filesystem::path> known_projects;
     if (home) known_projects = home->local / "known-projects.json";
-    start_file_job(FileJobStart{{"process-renaming-project", {{"name", listed_project_name(folder)}}},
-                                {true, true, false, true},
-                                std::nullopt},
+    start_file_job(awaited_job({"process-renaming-project", {{"name", listed_project_name(folder)}}}),
                    [folder, name = *name, known_projects, replica = replica, processes = processes,
                     wall = clocks.wall](processes::Process&) {
                        return file_jobs::rename_project(folder, name, known_projects, replica, processes,

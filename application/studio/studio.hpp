@@ -98,7 +98,9 @@ struct HomePrepared {
 // What Studio::open uses to reach the world: the services above the
 // studio, the device layers, the clocks and the thread starter.
 struct StudioEnvironment {
-    HomeServices* home = nullptr;
+    // Shared: the file jobs' bodies call it on their own threads, which may
+    // outlive the window that opened the studio.
+    std::shared_ptr<HomeServices> home;
     WindowServices* window = nullptr;  // none: commands are named by their ids
     ViewServices* views = nullptr;
     AccountServices* account = nullptr;
@@ -510,6 +512,9 @@ public:
     bool dark = false;
     bool close_refused_once = false;
     std::string close_refused_project;  // the identity of the project it was refused for
+    // A close was refused because awaited work ran (see FileJobStart); the
+    // next close cancels that work.
+    bool close_refused_for_work = false;
     bool redo_available = false;
     bool gesture_running = false;
     bool mono = false;
@@ -532,8 +537,9 @@ public:
     double window_scale = 1.0;
 
     StudioClocks clocks;
-    // The services above the studio that its operations call back.
-    HomeServices* home_services = nullptr;
+    // The services above the studio that its operations call back; the
+    // home's is shared with the file jobs that call it.
+    std::shared_ptr<HomeServices> home_services;
     WindowServices* window_services = nullptr;
     ViewServices* view_services = nullptr;
     AnnouncementServices* announcement_services = nullptr;

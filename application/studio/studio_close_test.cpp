@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "application/studio/file_dialog_request.hpp"
 #include "application/studio/studio.hpp"
@@ -40,6 +44,53 @@ TEST(RequestClose, AnUnsavableProjectIsRefusedOnceUntilItSavesAgain) {
 
     fixture.home_services.leave_failure.reset();
     EXPECT_TRUE(studio->request_close());
+}
+
+TEST(RequestClose, AwaitedWorkIsNamedOnceThenCancelledAndAnnouncedByTheNextClose) {
+    testing::StudioFixture fixture;
+    auto studio = fixture.open();
+    // An export of all projects that writes one project a step until it is
+    // asked to stop, and then reports what it wrote.
+    auto written = std::make_shared<std::atomic<int>>(0);
+    fixture.home_services.export_all_work = [written](processes::Process& process) {
+        job_result::ProjectsExported exported;
+        while (!process.asked_to_stop()) {
+            ++*written;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        exported.written.resize(static_cast<std::size_t>(written->load()));
+        return FileJobResult{std::move(exported)};
+    };
+    studio->handle_file_dialog_answer(FilePurpose{FilePurpose::ExportAllProjects{}}, "", {fixture.folder / "out"});
+    const auto found = std::find_if(studio->jobs.entries.begin(), studio->jobs.entries.end(), [](const FileJob& job) {
+        return job.label.message == "process-exporting-projects";
+    });
+    ASSERT_NE(found, studio->jobs.entries.end());
+    const auto process = found->process;
+    const auto leaves = [&] {
+        const auto lines = fixture.log->taken();
+        return std::count(lines.begin(), lines.end(), "leave_project");
+    };
+
+    EXPECT_FALSE(studio->request_close());
+    ASSERT_EQ(studio->status.size(), 1u);
+    EXPECT_EQ(studio->status[0],
+              "Not closed: work is still running (Exporting projects). Close again to cancel it and leave.");
+    EXPECT_FALSE(process->asked_to_stop()) << "a refused close cancels nothing";
+    EXPECT_EQ(leaves(), 0) << "nor does it leave the project";
+
+    EXPECT_TRUE(studio->request_close());
+    EXPECT_TRUE(process->asked_to_stop());
+    EXPECT_TRUE(process->ended()) << "the close gives the cancelled work a moment to stop";
+    EXPECT_EQ(studio->status.back(), "Cancelled when the project was closed: Exporting projects");
+    EXPECT_EQ(leaves(), 1);
+    EXPECT_TRUE(std::none_of(studio->jobs.entries.begin(), studio->jobs.entries.end(),
+                             [&](const FileJob& job) { return job.process == process; }))
+        << "what the cancelled job sends is not taken";
+
+    // With nothing awaited running, a close is no longer held up.
+    EXPECT_TRUE(studio->request_close());
+    EXPECT_EQ(leaves(), 2);
 }
 
 TEST(MusicFolder, ReadFromTheDesktopsUserDirs) {

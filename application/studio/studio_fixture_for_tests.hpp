@@ -192,8 +192,11 @@ struct FakeHome final : HomeServices {
                                               const std::filesystem::path& target, processes::Process&) override {
         return ran("save copy of " + folder.string() + " to " + target.string());
     }
+    // When set, the export of all projects does this on its thread instead.
+    std::function<FileJobResult(processes::Process&)> export_all_work;
     FileJobResult export_all_projects(const std::filesystem::path& projects, const std::filesystem::path& destination,
-                                      processes::Process&) override {
+                                      processes::Process& process) override {
+        if (export_all_work) return export_all_work(process);
         return ran("export all of " + projects.string() + " to " + destination.string());
     }
     FileJobResult import_audio_files(const AudioImportJob& job, processes::Process&) override {
@@ -806,7 +809,8 @@ struct StudioFixture {
 
     StudioEnvironment environment() {
         StudioEnvironment environment;
-        environment.home = &home_services;
+        // Not owned: the fixture outlives the studio and waits for its jobs.
+        environment.home = std::shared_ptr<HomeServices>(std::shared_ptr<void>(), &home_services);
         environment.account = &account_services;
         environment.announcements = &announcement_services;
         environment.presence = &presence_services;

@@ -109,10 +109,13 @@ void play(Studio& studio) {
             }
         }
     }
+    // The engine starts the clock once it holds the open song: a play sent
+    // before the feeder's first state keeps every note at the start.
+    const std::uint64_t song = studio.output->song_number;
     if (count_in)
-        send(studio, engine::message::PlayAndRecord{start.parts(), count_in->beats.parts()});
+        send(studio, engine::message::PlayAndRecord{start.parts(), count_in->beats.parts(), song});
     else
-        send(studio, engine::message::Play{start.parts()});
+        send(studio, engine::message::Play{start.parts(), song});
 }
 
 void stop(Studio& studio) {

@@ -32,8 +32,9 @@ window_shell::WindowAttributes studio_window_attributes() {
 
 WindowHooks system_hooks() {
     WindowHooks hooks;
-    hooks.watch_instance_folder = [](const std::filesystem::path& folder, window_shell::Waker waker) {
-        if (auto started = instance::start_watching(folder, std::move(waker)); !started)
+    hooks.watch_instance_folder = [](const std::filesystem::path& folder, window_shell::Waker waker,
+                                     std::shared_ptr<const link::UndeletableNotes> undeletable) {
+        if (auto started = instance::start_watching(folder, std::move(waker), std::move(undeletable)); !started)
             journal::write_line(journal::Level::Warning, "instance",
                                 "the instance folder is not watched: " + instance::describe(started.error()));
     };
@@ -223,6 +224,15 @@ void request_close(WindowHandler& handler) {
         window_handler::redraw(handler);
 }
 
+void leave_without_window(WindowHandler& handler) {
+    if (!handler.studio_ui) return;
+    studio::Studio& studio = *handler.studio_ui->studio;
+    // No one is left to close again: a refusal (awaited work, a failed save,
+    // told to the journal with its reason) is followed at once by the second
+    // close, which cancels and announces the work, or leaves unsaved.
+    if (!studio.request_close()) (void)studio.request_close();
+}
+
 void poll_graphics(WindowHandler& handler) {
     if (!handler.graphics || !handler.window) return;
     const graphics::PollOutcome outcome = handler.graphics->poll(*handler.window);
@@ -345,7 +355,7 @@ void start_window_loop(WindowHandler& handler) {
     studio::Studio& s = *ui->studio;
     const window_shell::Waker waker = handler.loop->waker();
     if (handler.instance_folder && handler.hooks.watch_instance_folder)
-        handler.hooks.watch_instance_folder(*handler.instance_folder, waker);
+        handler.hooks.watch_instance_folder(*handler.instance_folder, waker, handler.undeletable_notes);
     if (!s.desktop_appearance)
         s.desktop_appearance = std::make_shared<std::atomic<studio::DesktopAppearance>>();
     s.desktop_appearance->store(window_handler::appearance_of(handler.window->theme()));
@@ -428,7 +438,7 @@ void before_wait(WindowHandler& handler) {
     }
     poll_graphics(handler);
     if (handler.instance_folder) {
-        auto notes = link::read_handed_over_notes(*handler.instance_folder);
+        auto notes = link::read_handed_over_notes(*handler.instance_folder, *handler.undeletable_notes);
         if (!notes.empty() && handler.window) handler.window->focus_window();
         for (auto& note : notes) {
             if (note.project) handler.dropped_files.push_back(std::move(*note.project));

@@ -15,6 +15,7 @@
 
 #include "application/graphics/graphics_state.hpp"
 #include "application/graphics/start_measurement.hpp"
+#include "application/instance/handed_over_notes.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "platform/window/window_shell.hpp"
@@ -38,7 +39,9 @@ struct StartRequest {
 struct WindowHooks {
     // Starts the thread that watches the instance folder and wakes the loop
     // when a hand-over note arrives.
-    std::function<void(const std::filesystem::path& instance_folder, window_shell::Waker waker)> watch_instance_folder;
+    std::function<void(const std::filesystem::path& instance_folder, window_shell::Waker waker,
+                       std::shared_ptr<const link::UndeletableNotes> undeletable)>
+        watch_instance_folder;
     // Starts following the desktop's colour scheme into the shared value.
     std::function<void(studio::SharedAppearance appearance, window_shell::Waker waker)> follow_system_appearance;
 };
@@ -67,6 +70,9 @@ public:
     StartRequest start_request;
     std::chrono::steady_clock::time_point start_instant = std::chrono::steady_clock::now();
     std::optional<std::filesystem::path> instance_folder;
+    // The hand-over notes of that folder that could not be deleted, which the
+    // reader and the watch pass over.
+    std::shared_ptr<link::UndeletableNotes> undeletable_notes = std::make_shared<link::UndeletableNotes>();
     std::shared_ptr<std::atomic<bool>> close_signal = std::make_shared<std::atomic<bool>>(false);
     bool measure = false;
     // Counts as a first start beside what the home found when it opened the
@@ -121,5 +127,11 @@ void render_frame(WindowHandler& handler);
 // A close asked for by the desktop, the interface or a signal: the loop
 // ends when the studio allows it, else the window is drawn again.
 void request_close(WindowHandler& handler);
+
+// After the loop ended on an error (the display went away): the project is
+// left as a close leaves it, its jobs cancelled and announced and the
+// project saved, waiting for the save with its limit; what a close would
+// refuse for is settled as the second close settles it. Nothing is drawn.
+void leave_without_window(WindowHandler& handler);
 
 }  // namespace morvalet::window

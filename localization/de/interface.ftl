@@ -824,6 +824,7 @@ status-project-was-a-copy = Dieser Ordner ist eine Kopie eines Projekts, das noc
 status-job-for-another-project = Etwas wurde für ein Projekt fertig, das nicht mehr offen ist; nichts wurde geändert
 status-input-lost = Das Eingangsgerät ist weg; der Take endet, wo es aufhörte
 status-close-refused = Nicht geschlossen: Das Projekt ließ sich nicht speichern ({ $reason }). Schließe erneut, um ohne Speichern zu gehen.
+status-close-refused-work = Nicht geschlossen: Es läuft noch etwas ({ $jobs }). Schließe erneut, um es abzubrechen und zu gehen.
 status-export-instrument-loading = { $instrument } lädt noch; exportiere erneut, wenn es fertig ist
 status-export-instrument-missing = { $instrument } ist nicht auf diesem Computer und fehlt in der exportierten Datei
 status-export-silent = { $name } exportiert. Es ist still, daher gab es nichts zu messen.

@@ -825,6 +825,7 @@ status-project-was-a-copy = This folder is a copy of a project that is still on 
 status-job-for-another-project = Something finished for a project that is no longer open; nothing was changed
 status-input-lost = The input device went away; the take ends where it stopped
 status-close-refused = Not closed: the project could not be saved ({ $reason }). Close again to leave without saving.
+status-close-refused-work = Not closed: work is still running ({ $jobs }). Close again to cancel it and leave.
 status-export-instrument-loading = { $instrument } is still loading; export again when it has finished
 status-export-instrument-missing = { $instrument } is not on this computer and is missing from the exported file
 status-export-silent = Exported { $name }. It is silent, so there was nothing to measure.

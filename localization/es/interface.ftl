@@ -824,6 +824,7 @@ status-project-was-a-copy = Esta carpeta es una copia de un proyecto que sigue e
 status-job-for-another-project = Algo terminó para un proyecto que ya no está abierto; no se cambió nada
 status-input-lost = El dispositivo de entrada desapareció; la toma termina donde se detuvo
 status-close-refused = No se cerró: no se pudo guardar el proyecto ({ $reason }). Cierra otra vez para salir sin guardar.
+status-close-refused-work = No se cerró: aún hay trabajo en curso ({ $jobs }). Cierra otra vez para cancelarlo y salir.
 status-export-instrument-loading = { $instrument } todavía se está cargando; exporta de nuevo cuando termine
 status-export-instrument-missing = { $instrument } no está en este ordenador y falta en el archivo exportado
 status-export-silent = { $name } exportado. Está en silencio, así que no había nada que medir.

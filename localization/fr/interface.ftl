@@ -824,6 +824,7 @@ status-project-was-a-copy = Ce dossier est une copie d’un projet qui est encor
 status-job-for-another-project = Quelque chose s’est terminé pour un projet qui n’est plus ouvert ; rien n’a été modifié
 status-input-lost = L’appareil d’entrée a disparu ; la prise s’arrête là où il s’est arrêté
 status-close-refused = Non fermé : le projet n’a pas pu être enregistré ({ $reason }). Fermez à nouveau pour quitter sans enregistrer.
+status-close-refused-work = Non fermé : un travail est encore en cours ({ $jobs }). Fermez à nouveau pour l’annuler et quitter.
 status-export-instrument-loading = { $instrument } est encore en chargement ; exportez à nouveau quand il aura fini
 status-export-instrument-missing = { $instrument } n’est pas sur cet ordinateur et manque dans le fichier exporté
 status-export-silent = { $name } exporté. Il est silencieux, il n’y avait donc rien à mesurer.

@@ -695,6 +695,7 @@ status-project-was-a-copy = Folder ini adalah salinan proyek yang masih ada di k
 status-job-for-another-project = Sesuatu selesai untuk proyek yang sudah tidak terbuka; tidak ada yang diubah
 status-input-lost = Perangkat masukan hilang; take berakhir di tempat perangkat berhenti
 status-close-refused = Tidak ditutup: proyek tidak bisa disimpan ({ $reason }). Tutup lagi untuk keluar tanpa menyimpan.
+status-close-refused-work = Tidak ditutup: pekerjaan masih berjalan ({ $jobs }). Tutup lagi untuk membatalkannya dan keluar.
 status-export-instrument-loading = { $instrument } masih dimuat; ekspor lagi setelah selesai
 status-export-instrument-missing = { $instrument } tidak ada di komputer ini dan tidak ada di berkas hasil ekspor
 status-export-silent = { $name } diekspor. Isinya senyap, jadi tidak ada yang diukur.

@@ -824,6 +824,7 @@ status-project-was-a-copy = Questa cartella è una copia di un progetto che è a
 status-job-for-another-project = Qualcosa è terminato per un progetto che non è più aperto; non è stato cambiato nulla
 status-input-lost = Il dispositivo di ingresso è sparito; la take finisce dove si è fermato
 status-close-refused = Non chiuso: non è stato possibile salvare il progetto ({ $reason }). Chiudi di nuovo per uscire senza salvare.
+status-close-refused-work = Non chiuso: un lavoro è ancora in corso ({ $jobs }). Chiudi di nuovo per annullarlo e uscire.
 status-export-instrument-loading = { $instrument } si sta ancora caricando; esporta di nuovo quando ha finito
 status-export-instrument-missing = { $instrument } non è su questo computer e manca nel file esportato
 status-export-silent = { $name } esportato. È silenzioso, quindi non c’era nulla da misurare.

@@ -695,6 +695,7 @@ status-project-was-a-copy = このフォルダーは、このコンピュータ�
 status-job-for-another-project = すでに閉じたプロジェクトの処理が終わりました。何も変更していません
 status-input-lost = 入力デバイスがなくなりました。テイクはそこで終わります
 status-close-refused = 閉じていません：プロジェクトを保存できませんでした（{ $reason }）。保存せずに終了するにはもう一度閉じてください。
+status-close-refused-work = 閉じていません：処理がまだ実行中です（{ $jobs }）。取り消して終了するにはもう一度閉じてください。
 status-export-instrument-loading = { $instrument } はまだ読み込み中です。終わったらもう一度書き出してください
 status-export-instrument-missing = { $instrument } はこのコンピューターになく、書き出したファイルには含まれていません
 status-export-silent = { $name } を書き出しました。無音のため、測るものがありませんでした。

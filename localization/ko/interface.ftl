@@ -695,6 +695,7 @@ status-project-was-a-copy = 이 폴더는 이 컴퓨터에 아직 있는 프로�
 status-job-for-another-project = 이미 닫힌 프로젝트의 작업이 끝났습니다. 아무것도 바꾸지 않았습니다
 status-input-lost = 입력 장치가 사라졌습니다. 테이크는 멈춘 곳에서 끝납니다
 status-close-refused = 닫지 않았습니다: 프로젝트를 저장할 수 없었습니다({ $reason }). 저장하지 않고 나가려면 다시 닫으세요.
+status-close-refused-work = 닫지 않았습니다: 작업이 아직 진행 중입니다({ $jobs }). 취소하고 나가려면 다시 닫으세요.
 status-export-instrument-loading = { $instrument }: 아직 불러오는 중입니다. 끝나면 다시 내보내세요
 status-export-instrument-missing = { $instrument }: 이 컴퓨터에 없어 내보낸 파일에서 빠졌습니다
 status-export-silent = { $name } 내보내기 완료. 소리가 없어 측정할 것이 없었습니다.

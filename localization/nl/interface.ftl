@@ -824,6 +824,7 @@ status-project-was-a-copy = Deze map is een kopie van een project dat nog op dez
 status-job-for-another-project = Er is iets klaar voor een project dat niet meer open is; er is niets veranderd
 status-input-lost = Het ingangsapparaat is verdwenen; de take eindigt waar het stopte
 status-close-refused = Niet gesloten: het project kon niet worden opgeslagen ({ $reason }). Sluit nogmaals om zonder opslaan te stoppen.
+status-close-refused-work = Niet gesloten: er loopt nog werk ({ $jobs }). Sluit nogmaals om het te annuleren en te stoppen.
 status-export-instrument-loading = { $instrument } laadt nog; exporteer opnieuw als het klaar is
 status-export-instrument-missing = { $instrument } staat niet op deze computer en ontbreekt in het geëxporteerde bestand
 status-export-silent = { $name } geëxporteerd. Het is stil, dus er viel niets te meten.

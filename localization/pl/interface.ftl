@@ -890,6 +890,7 @@ status-project-was-a-copy = Ten folder jest kopią projektu, który wciąż jest
 status-job-for-another-project = Coś zakończyło się dla projektu, który nie jest już otwarty; nic nie zmieniono
 status-input-lost = Urządzenie wejściowe zniknęło; ujęcie kończy się tam, gdzie się zatrzymało
 status-close-refused = Nie zamknięto: nie udało się zapisać projektu ({ $reason }). Zamknij ponownie, aby wyjść bez zapisywania.
+status-close-refused-work = Nie zamknięto: praca wciąż trwa ({ $jobs }). Zamknij ponownie, aby ją anulować i wyjść.
 status-export-instrument-loading = { $instrument } wciąż się wczytuje; wyeksportuj ponownie, gdy skończy
 status-export-instrument-missing = { $instrument } nie ma na tym komputerze i brakuje go w wyeksportowanym pliku
 status-export-silent = Wyeksportowano { $name }. Jest cisza, więc nie było czego mierzyć.

@@ -824,6 +824,7 @@ status-project-was-a-copy = Esta pasta é uma cópia de um projeto que ainda est
 status-job-for-another-project = Algo terminou para um projeto que não está mais aberto; nada foi alterado
 status-input-lost = O dispositivo de entrada sumiu; o take termina onde ele parou
 status-close-refused = Não fechado: não foi possível salvar o projeto ({ $reason }). Feche de novo para sair sem salvar.
+status-close-refused-work = Não fechado: ainda há trabalho em andamento ({ $jobs }). Feche de novo para cancelá-lo e sair.
 status-export-instrument-loading = { $instrument } ainda está carregando; exporte de novo quando terminar
 status-export-instrument-missing = { $instrument } não está neste computador e está faltando no arquivo exportado
 status-export-silent = { $name } exportado. Está em silêncio, então não havia nada para medir.

@@ -792,6 +792,7 @@ status-project-was-a-copy = Bu klasör, hâlâ bu bilgisayarda olan bir projenin
 status-job-for-another-project = Artık açık olmayan bir proje için bir iş bitti; hiçbir şey değiştirilmedi
 status-input-lost = Giriş aygıtı kayboldu; çekim durduğu yerde biter
 status-close-refused = Kapatılmadı: proje kaydedilemedi ({ $reason }). Kaydetmeden çıkmak için yeniden kapatın.
+status-close-refused-work = Kapatılmadı: bir iş hâlâ sürüyor ({ $jobs }). İptal edip çıkmak için yeniden kapatın.
 status-export-instrument-loading = { $instrument } hâlâ yükleniyor; bittiğinde yeniden dışa aktarın
 status-export-instrument-missing = { $instrument } bu bilgisayarda yok ve dışa aktarılan dosyada eksik
 status-export-silent = { $name } dışa aktarıldı. Sessiz olduğu için ölçülecek bir şey yoktu.

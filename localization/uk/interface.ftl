@@ -890,6 +890,7 @@ status-project-was-a-copy = Ця тека — копія проєкту, яки�
 status-job-for-another-project = Щось завершилося для проєкту, який уже закрито; нічого не змінено
 status-input-lost = Вхідний пристрій зник; дубль закінчується там, де він зупинився
 status-close-refused = Не закрито: не вдалося зберегти проєкт ({ $reason }). Закрийте ще раз, щоб вийти без збереження.
+status-close-refused-work = Не закрито: робота ще триває ({ $jobs }). Закрийте ще раз, щоб скасувати її та вийти.
 status-export-instrument-loading = { $instrument } ще завантажується; експортуйте знову, коли завантаження закінчиться
 status-export-instrument-missing = { $instrument } немає на цьому комп’ютері, і в експортованому файлі його немає
 status-export-silent = { $name } експортовано. Там тиша, тому вимірювати було нічого.

@@ -695,6 +695,7 @@ status-project-was-a-copy = Thư mục này là bản sao của một dự án v
 status-job-for-another-project = Một việc đã xong cho một dự án không còn mở; không có gì bị thay đổi
 status-input-lost = Thiết bị đầu vào đã mất; lần thu kết thúc ở chỗ nó dừng
 status-close-refused = Chưa đóng: không lưu được dự án ({ $reason }). Đóng lần nữa để thoát mà không lưu.
+status-close-refused-work = Chưa đóng: công việc vẫn đang chạy ({ $jobs }). Đóng lần nữa để hủy và thoát.
 status-export-instrument-loading = { $instrument } vẫn đang tải; hãy xuất lại khi tải xong
 status-export-instrument-missing = { $instrument } không có trên máy tính này và bị thiếu trong tệp đã xuất
 status-export-silent = Đã xuất { $name }. Nó im lặng, nên không có gì để đo.

@@ -695,6 +695,7 @@ status-project-was-a-copy = 这个文件夹是这台电脑上仍存在的一个�
 status-job-for-another-project = 一个已不再打开的项目有任务完成了；未做任何更改
 status-input-lost = 输入设备已断开；录音段在断开处结束
 status-close-refused = 未关闭：无法保存项目（{ $reason }）。再次关闭即可不保存退出。
+status-close-refused-work = 未关闭：仍有工作在进行（{ $jobs }）。再次关闭即可取消并退出。
 status-export-instrument-loading = { $instrument } 仍在加载；加载完成后请再次导出
 status-export-instrument-missing = 这台电脑上没有 { $instrument }，导出的文件中缺少它
 status-export-silent = 已导出 { $name }。它是无声的，所以没有可测量的内容。

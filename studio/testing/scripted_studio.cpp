@@ -467,7 +467,17 @@ bool ScriptedStudio::wait_for_journal(std::string_view text, std::chrono::millis
     return true;
 }
 
-int ScriptedStudio::stop(std::chrono::milliseconds limit) {
+int ScriptedStudio::stop(std::chrono::milliseconds limit) { return kill(SIGTERM, limit); }
+
+int ScriptedStudio::end_display(std::chrono::milliseconds limit) {
+    if (!run_->stopped && run_->server.pid() > 0 && !run_->server.ended()) {
+        (void)run_->server.kill();
+        (void)run_->server.wait();
+    }
+    return kill(0, limit);
+}
+
+int ScriptedStudio::kill(int signal, std::chrono::milliseconds limit) {
     if (run_->stopped) {
         const auto& ended = run_->studio.ended();
         if (!ended) return -1;
@@ -475,7 +485,8 @@ int ScriptedStudio::stop(std::chrono::milliseconds limit) {
     }
     run_->stopped = true;
     if (!run_->studio_ended()) {
-        ::kill(run_->studio.pid(), SIGTERM);
+        // Signal 0 sends nothing: the studio is only waited for.
+        if (signal != 0) ::kill(run_->studio.pid(), signal);
         run_->studio.pause_for_end(limit);
     }
     auto status = run_->studio.try_wait();

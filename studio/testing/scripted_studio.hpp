@@ -129,6 +129,13 @@ public:
     // its exit status, 128 + the signal when a signal ended it, or -1 when it
     // had to be killed after `limit`.
     int stop(std::chrono::milliseconds limit = 60s);
+    // Ends the studio with `signal` (SIGKILL, say) and waits for it; the
+    // exit status as stop gives it.
+    int kill(int signal, std::chrono::milliseconds limit = 60s);
+    // Ends the X server under the running studio, as a lost display does,
+    // and waits for the studio to end by itself; its exit status as stop
+    // gives it. No input or picture can be had afterwards.
+    int end_display(std::chrono::milliseconds limit = 60s);
 
     // Writes the current picture (and `other` beside it when given) to the
     // folder named by MORVALET_SCRIPTED_PICTURES, or the temporary folder,
