@@ -19,16 +19,25 @@ struct Keyboard : ::testing::Test {
     std::vector<std::string> texts() const { return testing::describe_all(actions); }
 };
 
-TEST_F(Keyboard, LiveTargetPrefersAnArmedTrackThatPlays) {
+TEST_F(Keyboard, TargetIsTheEditorsTrackElseTheFirstSelectedThatPlays) {
     const model::ProjectRecord& song = fixture.song;
     studio::Selection selection;
     selection.tracks = {testing::vocal, testing::bass, testing::drums};  // drums has the lowest id that plays
-    EXPECT_EQ(keyboard::live_target(song, testing::keys, selection), testing::keys);
+    EXPECT_EQ(keyboard::keyboard_target_track(song, testing::keys, selection), testing::keys);
     // Vocal is an audio track: no instrument, so the selection decides.
-    EXPECT_EQ(keyboard::live_target(song, testing::vocal, selection), testing::drums);
-    EXPECT_EQ(keyboard::live_target(song, model::ObjectId{9, 9}, selection), testing::drums);
+    EXPECT_EQ(keyboard::keyboard_target_track(song, testing::vocal, selection), testing::drums);
+    EXPECT_EQ(keyboard::keyboard_target_track(song, model::ObjectId{9, 9}, selection), testing::drums);
     selection.tracks = {testing::vocal, model::ObjectId{9, 9}};
-    EXPECT_EQ(keyboard::live_target(song, std::nullopt, selection), std::nullopt);
+    EXPECT_EQ(keyboard::keyboard_target_track(song, std::nullopt, selection), std::nullopt);
+
+    // The editor's track is the open clip's; the armed track plays no part.
+    fixture.base.selection.editor_clip = testing::beat;
+    fixture.base.playback.armed_track = testing::keys;
+    EXPECT_EQ(keyboard::editor_track(fixture.model()), testing::drums);
+    keyboard::note_on(state, fixture.model(), 60, false, actions);
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note On 6000 on 1:3"}));
+    fixture.base.selection.editor_clip = model::ObjectId{9, 9};
+    EXPECT_EQ(keyboard::editor_track(fixture.model()), std::nullopt);
 }
 
 TEST_F(Keyboard, WithoutATargetNotesAndPedalAreDropped) {
@@ -41,7 +50,7 @@ TEST_F(Keyboard, WithoutATargetNotesAndPedalAreDropped) {
 }
 
 TEST_F(Keyboard, VelocityFollowsDynamicsAndAccent) {
-    fixture.base.playback.armed_track = testing::keys;
+    fixture.base.selection.editor_clip = testing::chords;
     struct Case {
         std::optional<std::size_t> level;  // none: the selector is not built yet
         bool accent;
@@ -79,7 +88,7 @@ TEST_F(Keyboard, DynamicsAreBuiltOnce) {
 }
 
 TEST_F(Keyboard, PedalKeepsTheTargetWhileAnythingIsHeld) {
-    fixture.base.playback.armed_track = testing::keys;
+    fixture.base.selection.editor_clip = testing::chords;
     keyboard::set_pedal(state, fixture.model(), true, actions);
     keyboard::set_pedal(state, fixture.model(), true, actions);  // already down
     state.pointer_note = 64;
@@ -99,11 +108,11 @@ TEST_F(Keyboard, TurningTypingOffReleasesNotesThenThePedal) {
 
     // Playing Keys with the pedal down; the armed track moves on meanwhile,
     // so a target looked up again would be Drums.
-    fixture.base.playback.armed_track = testing::keys;
+    fixture.base.selection.editor_clip = testing::chords;
     keyboard::set_pedal(state, fixture.model(), true, actions);
     state.held = {{"KeyA", 60}, {"KeyS", 62}};
     state.pointer_note = 67;
-    fixture.base.playback.armed_track = testing::drums;
+    fixture.base.selection.editor_clip = testing::beat;
     actions.clear();
 
     EXPECT_FALSE(keyboard::toggle_musical_typing(state, fixture.model(), actions));
@@ -136,7 +145,7 @@ RawKeyEvent typed(std::string code, bool pressed = true, bool repeat = false, bo
 }
 
 TEST_F(Keyboard, MusicalTypingPlaysTheTwoRows) {
-    fixture.base.playback.armed_track = testing::keys;
+    fixture.base.selection.editor_clip = testing::chords;
     // Off: nothing is taken.
     EXPECT_FALSE(keyboard::typing_key(state, fixture.model(), typed("KeyZ"), actions));
     state.musical_typing = true;

@@ -332,6 +332,8 @@ void change_focus_target(studio::StudioUi& ui, ViewsHost& host, const std::optio
 }
 
 void open_menu(studio::StudioUi& ui, ViewsHost& host, studio::PopupMenu menu, double t) {
+    // The menu takes the keys, so what they hold is let go now.
+    ui.release_held_keys();
     host.menu.reset();
     ui.menu.reset();
     widgets::menu::open(host.menu, host.tooltip, menu, t);

@@ -288,6 +288,14 @@ void StudioUi::perform(Action& action) {
         action.value);
 }
 
+void StudioUi::release_held_keys() {
+    std::vector<Action> released;
+    for (auto& [name, view] : views) view->release_keys(released);
+    // Only note events come back, so performing them here cannot reach
+    // this again.
+    for (auto& action : released) perform(action);
+}
+
 void StudioUi::handle_view_actions() {
     std::vector<Action> queued = std::exchange(actions, {});
     for (auto& action : queued) perform(action);
