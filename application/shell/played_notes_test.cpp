@@ -44,15 +44,19 @@ struct PlayingStudio {
         snapshot.instant.reset();
     }
     void type(const char* code, bool pressed) { ui.handle_key(views::RawKeyEvent{code, pressed}, 1.0); }
-    std::vector<const model::ClipRecord*> clips_named(const std::string& prefix) const {
+    // The pitches of the one clip on Keys whose name starts so; a failure
+    // with the newest status message when there is not exactly one.
+    std::vector<std::int32_t> pitches_of_clip(const std::string& prefix) const {
         std::vector<const model::ClipRecord*> found;
         for (const auto& [id, clip] : studio.song()->clips)
             if (clip.track == keys && clip.name.starts_with(prefix)) found.push_back(&clip);
-        return found;
-    }
-    std::vector<std::int32_t> pitches_of(const model::ClipRecord& clip) const {
         std::vector<std::int32_t> pitches;
-        const auto content = studio.song()->contents.find(clip.content);
+        if (found.size() != 1) {
+            ADD_FAILURE() << found.size() << " clips named " << prefix << "; "
+                          << (studio.status.empty() ? "" : studio.status.back());
+            return pitches;
+        }
+        const auto content = studio.song()->contents.find(found[0]->content);
         if (content == studio.song()->contents.end() || !content->second.notes()) return pitches;
         for (const auto& [id, note] : *content->second.notes()) pitches.push_back(note.pitch);
         return pitches;
@@ -74,9 +78,7 @@ TEST(PlayedNotes, TypedDuringANoteTakeTheyBecomeItsClip) {
     EXPECT_EQ(s.engine.taken(), (std::vector<std::string>{"kind 10", "kind 11"}));
     s.studio.handle_transport_request({studio::TransportRequest::Stop{}});
 
-    const auto takes = s.clips_named("Take");
-    ASSERT_EQ(takes.size(), 1u) << (s.studio.status.empty() ? "" : s.studio.status.back());
-    EXPECT_EQ(s.pitches_of(*takes[0]), std::vector<std::int32_t>{6000});
+    EXPECT_EQ(s.pitches_of_clip("Take"), std::vector<std::int32_t>{6000});
 }
 
 TEST(PlayedNotes, TypedOutsideATakeTheyCanBeKept) {
@@ -85,9 +87,7 @@ TEST(PlayedNotes, TypedOutsideATakeTheyCanBeKept) {
     s.type("KeyZ", false);
     EXPECT_EQ(s.engine.taken(), (std::vector<std::string>{"kind 10", "kind 11"}));
     s.studio.capture_played_notes(s.ui.place);
-    const auto captures = s.clips_named("Capture");
-    ASSERT_EQ(captures.size(), 1u) << (s.studio.status.empty() ? "" : s.studio.status.back());
-    EXPECT_EQ(s.pitches_of(*captures[0]), std::vector<std::int32_t>{4800});
+    EXPECT_EQ(s.pitches_of_clip("Capture"), std::vector<std::int32_t>{4800});
 }
 
 TEST(PlayedNotes, WhatIsHeldIsLetGoWhenADialogOrMenuTakesTheKeys) {
