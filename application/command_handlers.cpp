@@ -433,7 +433,7 @@ void note_input_toggle(studio::StudioUi& ui, const Argument&) { ui.toggle_note_i
 
 void process_cancel(studio::Studio& studio, const Selection&, const Argument& argument) {
     if (const auto* process = argument_of<CommandArgument::Process>(studio, "process.cancel", argument))
-        studio.processes->cancel(process->id);
+        studio.processes->request_cancel(process->id);
 }
 void divergence_keep(studio::Studio& studio, const Selection&, const Argument& argument) {
     if (const auto* divergence = argument_of<CommandArgument::Divergence>(studio, "divergence.keep", argument))

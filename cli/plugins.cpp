@@ -16,15 +16,19 @@ base::Result<PluginSetup, std::string> open_plugins(const Options& options, cons
     if (!host_program) return base::fail(std::string(no_plugin_host_text));
     const auto folders = MORVALET_TRY(home_folders(options));
 
-    // A home that was never used has no cache folder yet; without one the
-    // catalogue could not be kept and every run would scan everything again.
-    std::error_code ignored;
-    std::filesystem::create_directories(folders.cache, ignored);
     const std::string catalogue_path = (folders.cache / "plugins.json").string();
+    // The catalogue keeps the files' paths: folders given relative to where
+    // the program was started would mean other files in the next run.
+    std::vector<std::string> extra_folders;
+    for (const std::string& folder : options.plugins) {
+        std::error_code unknown;
+        const auto absolute = std::filesystem::absolute(folder, unknown);
+        extra_folders.push_back(unknown ? folder : absolute.lexically_normal().string());
+    }
 
     catalogue::Catalogue found = [&] {
         TerminalLine line;
-        return catalogue::refresh_with(*host_program, catalogue_path, options.plugins, catalogue::scan_limit,
+        return catalogue::refresh_with(*host_program, catalogue_path, extra_folders, catalogue::scan_limit,
                                        [&line](const std::string& file) {
                                            line.show(fmt::format("scanning {}", host::file_name_text(file)));
                                            return true;

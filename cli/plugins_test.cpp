@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "cli/benchmark_command.hpp"
 #include "cli/command_line.hpp"
 #include "cli/program_for_tests.hpp"
+#include "formats/audio/decode.hpp"
 
 namespace morvalet::cli {
 namespace {
@@ -87,6 +89,7 @@ protected:
         // One folder for each format, holding only the module with the gain.
         fs::create_directories(root / "clap");
         fs::copy_file(MORVALET_TEST_CLAP_MODULE, root / "clap" / "test-plugins.clap");
+        fs::copy_file(MORVALET_TEST_CLAP_EFFECTS, root / "clap" / "test-effects.clap");
         const fs::path bundle = fs::path(MORVALET_TEST_VST3_LIBRARY).parent_path().parent_path().parent_path();
         fs::create_directories(root / "vst3" / bundle.filename());
         fs::copy(bundle, root / "vst3" / bundle.filename(), fs::copy_options::recursive);
@@ -97,6 +100,13 @@ protected:
         // −6 dB as a factor.
         testing::make_project(root / "Vst3", {"--gain", "vst3", "0.5011872336272722"});
         testing::make_project(root / "Plugged", {"--plugin"});
+        testing::make_project(root / "ClapLevel", {"--gain", "clap", "0"});
+        testing::make_project(root / "ClapDelay", {"--effect", "clap", "org.morvalet.test.delay", "Test Delay"});
+        testing::make_project(root / "Vst3Delay",
+                              {"--effect", "vst3", "DE1A0000000000000000000000000006", "Test VST3 Delay"});
+        testing::make_project(root / "Ramp", {"--gain", "clap", "0", "--gain-ramp"});
+        testing::make_project(root / "Crash", {"--effect", "clap", "org.morvalet.test.crash", "Test Crash"});
+        testing::make_project(root / "Hang", {"--effect", "clap", "org.morvalet.test.hang", "Test Hang"});
     }
     static void TearDownTestSuite() { delete fixtures_; }
     static fs::path fixture(const std::string& name) { return fixtures_->path() / name; }
@@ -129,8 +139,16 @@ protected:
         arguments.insert(arguments.end(), {"--home", home().string()});
         return arguments;
     }
-    testing::Ran cli(const std::vector<std::string>& arguments) const {
-        return testing::run(MORVALET_CLI, with_home(arguments), environment());
+    testing::Ran cli(const std::vector<std::string>& arguments, std::vector<std::string> more_environment = {}) const {
+        auto environment = this->environment();
+        environment.insert(environment.end(), more_environment.begin(), more_environment.end());
+        return testing::run(MORVALET_CLI, with_home(arguments), environment);
+    }
+    // Renders `project` with both plug-in folders into `project`.wav.
+    testing::Ran render(const std::string& project, std::vector<std::string> more_environment = {}) const {
+        return cli({"render", fixture(project).string(), output(project + ".wav").string(), "--plugins",
+                    clap_folder(), "--plugins", vst3_folder()},
+                   std::move(more_environment));
     }
 
     // Renders `project` with both plug-in folders and gives its loudness.
@@ -152,6 +170,62 @@ TEST_F(Plugins, RendersThroughTheGainAsTheSongSavedIt) {
     ASSERT_FALSE(std::isnan(plain));
     for (const char* project : {"Clap", "ClapState", "Vst3"})
         EXPECT_NEAR(plain - rendered_loudness(project), 6.0, 0.2) << project;
+}
+
+// Through a gain at 0 dB and through plug-ins that report a latency and
+// delay by it, the file is the dry render, byte for byte: the latency is
+// taken out from frame 0 and the end is not cut.
+TEST_F(Plugins, RendersThroughPluginsLineUpWithTheDryRender) {
+    ASSERT_EQ(render("Tone").status, 0);
+    const std::string dry = read_text(output("Tone.wav"));
+    ASSERT_GT(dry.size(), 96000u * 6);
+    for (const char* project : {"ClapLevel", "ClapDelay", "Vst3Delay"}) {
+        const auto ran = render(project);
+        ASSERT_EQ(ran.status, 0) << project << ": " << ran.err;
+        EXPECT_TRUE(read_text(output(std::string(project) + ".wav")) == dry) << project;
+    }
+}
+
+// The gain's knob automated from −60 dB at beat 0 to 0 dB at beat 4 (two
+// seconds): the level of the render follows the curve.
+TEST_F(Plugins, AnAutomatedPluginKnobRampsTheRender) {
+    ASSERT_EQ(render("Tone").status, 0);
+    const auto ran = render("Ramp");
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const auto decoded = [&](const std::string& name) {
+        const std::string bytes = read_text(output(name + ".wav"));
+        return decode::decode_audio(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "wav").value();
+    };
+    const auto dry = decoded("Tone");
+    const auto ramp = decoded("Ramp");
+    ASSERT_EQ(dry.channels[0].size(), ramp.channels[0].size());
+    const auto rms = [](const std::vector<float>& samples, std::size_t from, std::size_t count) {
+        double sum = 0;
+        for (std::size_t i = from; i < from + count; ++i) sum += double(samples[i]) * samples[i];
+        return std::sqrt(sum / double(count));
+    };
+    for (const double seconds : {0.25, 0.75, 1.25, 1.75}) {
+        const auto centre = static_cast<std::size_t>(seconds * 48000);
+        const double level =
+            20 * std::log10(rms(ramp.channels[0], centre - 1200, 2400) / rms(dry.channels[0], centre - 1200, 2400));
+        EXPECT_NEAR(level, -60.0 + 30.0 * seconds, 0.5) << seconds;
+    }
+}
+
+// A plug-in host that crashes, or hangs, in the middle of the song fails the
+// render with the plug-in's name and the time, and leaves no file.
+TEST_F(Plugins, APluginThatStopsInTheMiddleFailsTheRender) {
+    const auto crashed = render("Crash", {"MORVALET_TEST_FAULT_BLOCK=60"});
+    EXPECT_EQ(crashed.status, 1);
+    EXPECT_TRUE(crashed.err.starts_with("not rendered: Render(\"the plugin \u201cTest Crash\u201d stopped at 0:01: "))
+        << crashed.err;
+    EXPECT_FALSE(fs::exists(output("Crash.wav")));
+
+    const auto hung = render("Hang", {"MORVALET_TEST_FAULT_BLOCK=60"});
+    EXPECT_EQ(hung.status, 1);
+    EXPECT_EQ(hung.err, "not rendered: Render(\"the plugin \u201cTest Hang\u201d stopped at 0:01: "
+                        "The plugin did not answer in time.\")\n");
+    EXPECT_FALSE(fs::exists(output("Hang.wav")));
 }
 
 TEST_F(Plugins, TheCatalogueIsScannedOnceFromEveryFolderGiven) {
@@ -188,6 +262,36 @@ TEST_F(Plugins, ASongWhosePluginIsNotInstalledWritesNoFile) {
     EXPECT_FALSE(fs::exists(output("Song.wav")));
     // The catalogue was written all the same: the scan is not lost.
     EXPECT_TRUE(fs::exists(home() / "cache" / "plugins.json"));
+}
+
+// A plug-in file the loader refuses (a library it needs is missing) makes
+// the render say why; once the library is put beside it, the unchanged
+// file is scanned again and plays. The folder, given relative to where the
+// program runs, is kept as an absolute path.
+TEST_F(Plugins, AFileThatFailedToLoadSaysWhyAndLoadsOnceMended) {
+    const fs::path folder = work_.path() / "mended";
+    fs::create_directories(folder);
+    fs::copy_file(MORVALET_TEST_CLAP_NEEDS_LIBRARY, folder / "test-gain-needs-library.clap");
+    const std::string relative = fs::relative(folder, fs::current_path()).string();
+    ASSERT_FALSE(relative.starts_with("/")) << relative;
+    const std::vector<std::string> arguments{"render", fixture("Clap").string(), output("Song.wav").string(),
+                                             "--plugins", relative};
+
+    const auto refused = cli(arguments);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.starts_with("not rendered: Incomplete(\"the plugin \u201cTest Gain\u201d cannot be "
+                                        "played into the file: test-gain-needs-library.clap could not be used: "
+                                        "The file could not be loaded: "))
+        << refused.err;
+    EXPECT_NE(refused.err.find("libmorvalet-test-dependency.so"), std::string::npos) << refused.err;
+    const std::string catalogue = read_text(home() / "cache" / "plugins.json");
+    EXPECT_NE(catalogue.find('"' + (folder / "test-gain-needs-library.clap").string() + '"'), std::string::npos)
+        << catalogue;
+
+    fs::copy_file(MORVALET_TEST_CLAP_DEPENDENCY, folder / fs::path(MORVALET_TEST_CLAP_DEPENDENCY).filename());
+    const auto mended = cli(arguments);
+    EXPECT_EQ(mended.status, 0) << mended.err;
+    EXPECT_TRUE(fs::exists(output("Song.wav")));
 }
 
 TEST_F(Plugins, TheBenchmarkAddsTheGainToEachTrackOfItsSongs) {

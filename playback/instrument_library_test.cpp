@@ -226,7 +226,7 @@ TEST_F(LibraryTest, ACancelledLoadIsForgottenOnlyAfterItsThreadStopped) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].process->label(),
               (processes::ProcessLabel{"process-loading-instrument", {{"instrument", "4"}}}));
-    ASSERT_TRUE(processes->cancel(rows[0].id));
+    ASSERT_TRUE(processes->request_cancel(rows[0].id));
     ASSERT_TRUE(settle_all(library));
     EXPECT_TRUE(rows[0].process->ended());
     EXPECT_FALSE(library.wanted().contains(4));
@@ -261,7 +261,7 @@ TEST_F(LibraryTest, AStoppedInstallationBlocksANewOneUntilItHasEnded) {
     auto rows = processes->rows();
     ASSERT_EQ(rows.size(), 1u);
     const auto first = rows[0].process;
-    ASSERT_TRUE(processes->cancel(rows[0].id));
+    ASSERT_TRUE(processes->request_cancel(rows[0].id));
     library.refresh();
     EXPECT_EQ(library.status(8), Status{Status::Available{fs::file_size(source() / "piano.tar.zst")}});
 
@@ -269,7 +269,8 @@ TEST_F(LibraryTest, AStoppedInstallationBlocksANewOneUntilItHasEnded) {
     library.load_reporting(8, playback);
     EXPECT_EQ(library.install(source() / "piano.tar.zst"), Answer(8u));
     if (!first->ended()) {
-        EXPECT_EQ(processes->rows().size(), 1u);
+        // The stopped one's row went at once, and no second row came.
+        EXPECT_TRUE(processes->rows().empty());
         EXPECT_FALSE(std::holds_alternative<Status::Installing>(library.status(8).value));
     }
     ASSERT_TRUE(settle(library, [&] { return library.is_installed(8) && !library.has_pending(); }));

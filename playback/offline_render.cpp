@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
+
+#include <fmt/format.h>
 
 #include "document/io_error.hpp"
 #include "engine/block.hpp"
@@ -17,6 +20,7 @@
 #include "playback/plan/compile.hpp"
 #include "playback/plan/keys.hpp"
 #include "plugins/processor.hpp"
+#include "plugins/protocol/region_words.hpp"
 
 namespace morvalet::offline {
 
@@ -77,6 +81,44 @@ std::optional<model::ObjectId> loudest_track(engine::Engine& engine,
     if (!loudest) return std::nullopt;
     for (const auto& [id, track] : song.tracks)
         if (plan::track_key(id) == loudest->track) return id;
+    return std::nullopt;
+}
+
+std::string file_time(std::uint64_t frame) {
+    const std::uint64_t seconds = frame / render_rate;
+    return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
+}
+
+// A plug-in whose host ended, or that let a block go by unprocessed, would
+// leave its input unprocessed in the file from there on: the render fails
+// instead, naming it and the time of the file where it stopped. A late host
+// is stopped at once, so no later block waits for it.
+std::optional<exporting::ExportError> plugin_failure(const std::vector<StartedPlugin>& plugins,
+                                                     const model::ProjectRecord& song, std::uint64_t at_frame) {
+    namespace words = bridge::region_words;
+    for (const StartedPlugin& plugin : plugins) {
+        std::uint64_t* region = plugin.bridge->shared()->region.words();
+        const bool late = words::load(region, words::late_blocks) > 0;
+        const bool ended = words::load(region, words::state) != words::serving;
+        if (!late && !ended) continue;
+        // A host that ended makes the block it owed late too: how it ended is
+        // the reason then. The reply reader stops the region before it learns
+        // that, and the end text follows within moments.
+        std::optional<std::string> end = plugin.bridge->status();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (ended && !end && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            end = plugin.bridge->status();
+        }
+        if (!ended) plugin.bridge->stop_host();
+        const std::string reason =
+            end ? *end : ended ? std::string("The plugin stopped.") : std::string("The plugin did not answer in time.");
+        const auto device = song.devices.find(plugin.device);
+        const std::string name =
+            device != song.devices.end() && device->second.plugin ? device->second.plugin->name : std::string();
+        return exporting::ExportError::render(
+            fmt::format("the plugin \u201c{}\u201d stopped at {}: {}", name, file_time(at_frame), reason));
+    }
     return std::nullopt;
 }
 
@@ -149,6 +191,11 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     played.loop_enabled = false;
     auto state = routing::build_engine_state(plan::compile(played, resources), render_rate,
                                              render_block);
+    // Everything the master puts out is this many frames late (plug-ins'
+    // blocks, look-ahead): the engine is run that much longer and its first
+    // frames are dropped, so frame 0 of the file is the range's start and the
+    // end is not cut short.
+    const auto latency = static_cast<std::uint64_t>(std::max<std::int64_t>(state->routing.total_latency, 0));
     (void)engine::apply_message(*engine, engine::message::InstallState{std::move(state)});
 
     units::Rational from, to;
@@ -182,7 +229,9 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
 
     (void)engine::apply_message(*engine, engine::message::Play{from.parts()});
 
+    // `rendered` counts frames of the file; the engine runs `latency` ahead.
     std::uint64_t rendered = 0;
+    std::uint64_t dropped = 0;
     std::uint64_t audible_end = 0;
     std::uint64_t next_progress = progress_interval;
     while (rendered < total) {
@@ -190,16 +239,22 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
             (void)engine::apply_message(*engine, engine::message::Stop{});
             return std::unexpected(exporting::ExportError::cancelled());
         }
-        const std::uint64_t n = std::min(render_block, total - rendered);
+        const std::uint64_t n = std::min(render_block, total + (latency - dropped) - rendered);
         std::span<float> left(scratch_left.data(), n), right(scratch_right.data(), n);
         if (auto done = engine::process_block(*engine, left, right); !done)
             return std::unexpected(exporting::ExportError::render(engine::describe(done.error())));
-        std::copy(left.begin(), left.end(), out.left.begin() + static_cast<std::ptrdiff_t>(rendered));
-        std::copy(right.begin(), right.end(),
+        if (auto failed = plugin_failure(resources.plugins, song, rendered)) return std::unexpected(std::move(*failed));
+        const std::uint64_t skip = std::min(n, latency - dropped);
+        dropped += skip;
+        const std::uint64_t kept = n - skip;
+        std::copy(left.begin() + static_cast<std::ptrdiff_t>(skip), left.end(),
+                  out.left.begin() + static_cast<std::ptrdiff_t>(rendered));
+        std::copy(right.begin() + static_cast<std::ptrdiff_t>(skip), right.end(),
                   out.right.begin() + static_cast<std::ptrdiff_t>(rendered));
-        for (std::uint64_t i = 0; i < n; ++i)
-            if (frame_level(left[i], right[i]) > audible_level) audible_end = rendered + i + 1;
-        rendered += n;
+        for (std::uint64_t i = 0; i < kept; ++i)
+            if (frame_level(left[skip + i], right[skip + i]) > audible_level) audible_end = rendered + i + 1;
+        rendered += kept;
+        if (kept == 0) continue;
         if (rendered >= next_progress) {
             while (next_progress <= rendered) next_progress += progress_interval;
             const double fraction = std::min(

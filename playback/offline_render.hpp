@@ -2,7 +2,9 @@
 // Turning one song into two channels of audio without an audio device: an
 // engine of its own at 48000 Hz in blocks of 1024 frames, fed a plan compiled
 // from the song, run as fast as the machine allows, with the sound left to
-// ring out after the song's end. Runs on the export thread only.
+// ring out after the song's end. The song's output latency is taken out, so
+// frame 0 of the result is the start of the range. Runs on the export
+// thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -89,7 +91,8 @@ struct Rendered {
 // `progress_start` and `progress_span` are fractions of the whole export.
 // Fails as Cancelled when asked to stop, Incomplete when a plug-in cannot be
 // started, Write ("TooLong") when the song is longer than its file can be,
-// and Render when the engine or the memory for the song fails.
+// and Render when the engine or the memory for the song fails, or when a
+// plug-in's host ends or lets a block go by while the song plays.
 base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs,
                                                       const model::ProjectRecord& song,
                                                       double progress_start, double progress_span);

@@ -111,6 +111,30 @@ TEST(OfflineRender, LoopRangeHasExactlyTheLoopsLength) {
     EXPECT_EQ(out->frames, 5 * frames_per_beat / 2);
 }
 
+// A limiter that never has to act only delays its track by its look-ahead:
+// the render takes that latency out, so the file lines up with the dry
+// render sample for sample, whole song and loop range alike, tail included.
+TEST(OfflineRender, TheSongsOutputLatencyIsTakenOutOfTheFile) {
+    SynthSong dry;
+    SynthSong delayed;
+    auto& limiter = delayed.device(delayed.lead, DeviceKind::limiter);
+    delayed.set(limiter, "ceiling", ParameterValue::number(0));
+    for (const bool loop : {false, true}) {
+        dry.record.loop_range = delayed.record.loop_range = {r(0), r(5, 2)};
+        RenderInputs inputs;
+        inputs.loop_range = loop;
+        auto plain = render_song(dry, inputs);
+        auto late = render_song(delayed, inputs);
+        ASSERT_TRUE(plain && late);
+        ASSERT_EQ(late->frames, plain->frames) << loop;
+        ASSERT_GT(peak(*plain, 0, 256), 0.0f) << "the note starts at frame 0";
+        for (std::uint64_t i = 0; i < plain->frames; ++i) {
+            ASSERT_NEAR(late->left[i], plain->left[i], 1e-6f) << loop << " " << i;
+            ASSERT_NEAR(late->right[i], plain->right[i], 1e-6f) << loop << " " << i;
+        }
+    }
+}
+
 // A long held chord into `reverbs` reverbs in series, each with its longest
 // decay and fully wet.
 Song reverberant_song(int reverbs) {

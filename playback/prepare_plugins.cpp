@@ -1,9 +1,11 @@
 #include "playback/prepare_plugins.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <fmt/format.h>
 
 #include "playback/plugin_start.hpp"
+#include "plugins/plugin_files.hpp"
 
 namespace morvalet::exporting {
 
@@ -17,6 +19,43 @@ constexpr auto load_limit = 30s;
 ExportError cannot_play(const model::PluginIdentity& identity, std::string_view reason) {
     return ExportError::incomplete(fmt::format(
         "the plugin \u201c{}\u201d cannot be played into the file: {}", identity.name, reason));
+}
+
+bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+    return true;
+}
+
+// Letters and digits only, in lower case: how a file name and a plug-in's
+// name are compared.
+std::string folded(std::string_view text) {
+    std::string kept;
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c))) kept.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return kept;
+}
+
+// When no usable file holds the plug-in, a file of its format that failed
+// to be read may well be the one: its kept reason tells more than "not
+// installed". Of several, the one whose name holds the plug-in's name, else
+// the first.
+std::optional<std::string> failed_file_reason(const catalogue::Catalogue& catalogue,
+                                              const model::PluginIdentity& identity) {
+    const std::string_view extension = identity.format == model::PluginFormat::vst3 ? ".vst3" : ".clap";
+    const std::string name = folded(identity.name);
+    const catalogue::Entry* chosen = nullptr;
+    for (const catalogue::Entry& entry : catalogue.entries) {
+        if (!std::holds_alternative<protocol::ScanOutcome::Failed>(entry.found.value)) continue;
+        if (!ends_with_ignoring_case(entry.path, extension)) continue;
+        const bool named = !name.empty() && folded(host::file_name_text(entry.path)).find(name) != std::string::npos;
+        if (!chosen || named) chosen = &entry;
+        if (named) break;
+    }
+    if (!chosen) return std::nullopt;
+    return fmt::format("{} could not be used: {}", host::file_name_text(chosen->path),
+                       std::get<protocol::ScanOutcome::Failed>(chosen->found.value).reason);
 }
 
 }  // namespace
@@ -43,7 +82,9 @@ base::Result<std::vector<StartedPlugin>, ExportError> prepare_plugins(
         const model::PluginIdentity& identity = *device.plugin;
         if (!setting) return base::fail(cannot_play(identity, "plugins cannot be run here"));
         const auto file = plugin_file(setting->catalogue, identity);
-        if (!file) return base::fail(cannot_play(identity, "it is not installed on this computer"));
+        if (!file)
+            return base::fail(cannot_play(
+                identity, failed_file_reason(setting->catalogue, identity).value_or("it is not installed on this computer")));
         bridge::BridgeLaunch launch;
         launch.host_program = setting->host.string();
         launch.plugin_path = *file;

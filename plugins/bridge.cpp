@@ -98,6 +98,9 @@ void take_reply_line(SharedState& shared, ReplyChannel& channel, std::string lin
         event = PluginEvent{4, 0, 0.0};
     if (event) {
         std::lock_guard guard(shared.queue_lock);
+        // Nobody may be taking them (a render from the command line): the
+        // oldest give way.
+        if (shared.events.size() == SharedState::kept_events) shared.events.pop_front();
         shared.events.push_back(*event);
         return;
     }
@@ -106,7 +109,9 @@ void take_reply_line(SharedState& shared, ReplyChannel& channel, std::string lin
 
 void read_replies(base::UniqueFd stream, std::shared_ptr<SharedState> shared, std::shared_ptr<ReplyChannel> channel) {
     base::name_this_thread("plugin replies");
-    LineSplitter splitter;
+    LineSplitter splitter(longest_reply_line, [](std::string_view kept, std::uint64_t length) {
+        journal_cut_line("plugin", kept, length);
+    });
     auto take = [&](std::string line) {
         if (!base::is_valid_utf8(line)) return false;
         take_reply_line(*shared, *channel, std::move(line));
@@ -291,6 +296,10 @@ BridgeResult<std::shared_ptr<Bridge>> Bridge::start(const BridgeLaunch& launch) 
 
 BridgeResult<protocol::Reply> Bridge::exchange(const protocol::Request& request, std::chrono::nanoseconds limit) {
     auto line = protocol::write_request(request);
+    // Not sent, so nothing is owed: the ask fails at once and is not counted
+    // as one whose answer may still come.
+    if (!line && line.error().kind == protocol::ProtocolError::Kind::not_finite)
+        return base::fail(error("The plugin was asked about a number that is not finite."));
     if (!line || !input_ || !write_to_host(input_.get(), *line)) return base::fail(error(std::string(not_running)));
     const auto deadline = Clock::now() + limit;
     for (;;) {
@@ -379,16 +388,22 @@ void Bridge::stop_host() {
 }
 
 std::vector<PluginEvent> Bridge::take_events() {
-    std::vector<PluginEvent> taken;
-    std::lock_guard guard(shared_->queue_lock);
-    taken.swap(shared_->events);
-    return taken;
+    std::deque<PluginEvent> taken;
+    {
+        std::lock_guard guard(shared_->queue_lock);
+        taken.swap(shared_->events);
+    }
+    return {taken.begin(), taken.end()};
 }
 
 void drop_bridge(Bridge& bridge) {
     if (bridge.dropped_) return;
     bridge.dropped_ = true;
     bridge.shut_down();
+    // The host has ended: the file goes now, not when the detached reply
+    // reader lets go of the region, which a program ending at once never
+    // waits for.
+    bridge.shared_->region.remove_file();
     std::lock_guard guard(bridge.requester_lock_);
     bridge.input_.close();
     if (bridge.replies_) bridge.replies_->close_receiving();

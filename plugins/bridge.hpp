@@ -111,7 +111,9 @@ struct SharedState {
     std::mutex status_lock;
     std::optional<std::string> end_text;
     std::mutex queue_lock;
-    std::vector<PluginEvent> events;
+    // The plug-in's own reports not yet taken, at most `kept_events`.
+    static constexpr std::size_t kept_events = 4096;
+    std::deque<PluginEvent> events;
     std::mutex description_lock;
     diagnostics::PluginDescription description;
     std::shared_ptr<OutputLines> output_lines = std::make_shared<OutputLines>();

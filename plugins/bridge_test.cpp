@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include <fmt/format.h>
@@ -141,6 +142,15 @@ TEST(Bridge, UnaskedRepliesGoToTheQueueAndLogLinesToTheJournal) {
               (std::vector<PluginEvent>{{1, 9, 0.25}, {0, 9, 0.0}, {3, 0, 0.0}, {4, 0, 0.0}}));
     EXPECT_TRUE(bridge->take_events().empty());
 
+    // Reports nobody takes keep only the newest 4096.
+    auto busy = started("many-moves");
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(*busy->knob_texts(9, {1.0}, 10s), std::vector<std::optional<std::string>>{"1"});
+    const auto kept = busy->take_events();
+    ASSERT_EQ(kept.size(), SharedState::kept_events);
+    EXPECT_EQ(kept.front(), (PluginEvent{1, 9, 5000.0 - 4096}));
+    EXPECT_EQ(kept.back(), (PluginEvent{1, 9, 4999.0}));
+
     auto chatty = started("log-line");
     ASSERT_TRUE(chatty);
     const std::size_t before = plugins_testing::journal_count(" I plugin: a plain log line from the plugin\n");
@@ -159,6 +169,37 @@ TEST(Bridge, AReplyThatCameTooLateAnswersNoLaterAsk) {
     const auto loaded = bridge->load_state(std::vector<std::uint8_t>{1}, 10s);
     ASSERT_FALSE(loaded);
     EXPECT_EQ(describe(loaded.error()), "The state was refused.");
+}
+
+// A request holding a number that is not finite is not sent: the ask fails
+// at once, and the next one gets its own answer, not a stray one.
+TEST(Bridge, AnAskWithANumberThatIsNotFiniteFailsAtOnceAndTheNextIsAnswered) {
+    auto bridge = started("normal");
+    ASSERT_TRUE(bridge);
+    const auto start = Clock::now();
+    const auto refused = bridge->knob_texts(9, {0.5, std::numeric_limits<double>::quiet_NaN()}, 10s);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(describe(refused.error()), "The plugin was asked about a number that is not finite.");
+    EXPECT_LT(Clock::now() - start, 5s) << "not waited for";
+    const auto texts = bridge->knob_texts(9, {0.5}, 10s);
+    ASSERT_TRUE(texts) << describe(texts.error());
+    EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"0.5"}));
+    EXPECT_EQ(*bridge->save_state(10s), (std::vector<std::uint8_t>{10, 27, 255}));
+}
+
+// The region file is gone by the time the last drop returns, though the
+// reply reader, or a processor still installed, holds the region a while
+// longer: a program that ends right after leaves nothing behind.
+TEST(Bridge, DroppingTheLastHoldRemovesTheRegionFileBeforeItReturns) {
+    auto bridge = started("normal");
+    ASSERT_TRUE(bridge);
+    const std::string path = bridge->shared()->region.path();
+    const std::shared_ptr<SharedState> still_held = bridge->shared();
+    ASSERT_TRUE(fs::exists(path));
+    bridge.reset();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(region_words::load(still_held->region.words(), region_words::state), region_words::stopped)
+        << "the mapping stays valid for its holders";
 }
 
 TEST(Bridge, ACrashEndsEveryAskAndLeavesOneReport) {

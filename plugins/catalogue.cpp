@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
 
 #include "base/utf8.hpp"
@@ -115,6 +117,8 @@ base::Result<std::string, CatalogueError> catalogue_text(const Catalogue& catalo
     json::Writer w(out, json::Style::pretty, json::FloatLayout::bare_exponent);
     w.begin_object().key("entries").begin_array();
     for (const Entry& entry : catalogue.entries) {
+        // Of the host or the machine, not of the file: the next run asks again.
+        if (host::outcome_about_the_host(entry.found)) continue;
         if (!base::is_valid_utf8(entry.path)) return base::fail(CatalogueError{CatalogueError::Kind::path_not_text, 0});
         w.begin_object();
         w.key("path").write_string(entry.path);
@@ -130,6 +134,12 @@ base::Result<std::string, CatalogueError> catalogue_text(const Catalogue& catalo
 
 base::Status<CatalogueError> write_catalogue(const Catalogue& catalogue, const std::string& path) {
     const std::string text = MORVALET_TRY(catalogue_text(catalogue));
+    // A home used for the first time has no cache folder yet.
+    if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        if (made) return base::fail(CatalogueError{CatalogueError::Kind::io, made.value()});
+    }
     // Replaced whole, so that a crash or power cut mid-write never leaves a
     // cut catalogue in place of the old one.
     if (auto written = files::write_file_whole(path, files::partial_path(path), text); !written) {
@@ -157,7 +167,8 @@ std::size_t update(Catalogue& catalogue, const std::string& host_program, const 
         const Entry* kept = nullptr;
         if (const auto found = old_entries.find(component_key(path)); found != old_entries.end()) {
             for (const Entry* old : found->second) {
-                if (old->modified == stamp->modified && old->size == stamp->size) {
+                if (old->modified == stamp->modified && old->size == stamp->size &&
+                    !host::worth_scanning_again(old->found)) {
                     kept = old;
                     break;
                 }

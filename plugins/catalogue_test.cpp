@@ -50,7 +50,11 @@ TEST(Catalogue, WritesTheGoldenFileAndReadsItBack) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind, CatalogueError::Kind::path_not_text);
     EXPECT_EQ(read_file(path), "{\n  \"entries\": []\n}") << "nothing written";
-    EXPECT_FALSE(write_catalogue(golden, folder / "missing/plugins.json"));
+    // A folder is made when missing; one that cannot be made fails.
+    EXPECT_TRUE(write_catalogue(golden, folder / "missing/plugins.json"));
+    const auto under_a_file = write_catalogue(golden, path / "plugins.json");
+    ASSERT_FALSE(under_a_file);
+    EXPECT_EQ(under_a_file.error().kind, CatalogueError::Kind::io);
 }
 
 TEST(Catalogue, ADamagedFileIsAnEmptyCatalogue) {
@@ -196,6 +200,54 @@ TEST_F(Refresh, KeepsAnEntryWhosePathIsTheSameComponentByComponent) {
     EXPECT_EQ(update(catalogue, "/nonexistent/host", {file}, std::chrono::seconds(1), [](const std::string&) { return true; }),
               1u);
     EXPECT_EQ(catalogue.entries[0].found, ScanOutcome::failed("The plugin host could not be started."));
+}
+
+}  // namespace
+}  // namespace morvalet::catalogue
+
+namespace morvalet::catalogue {
+namespace {
+
+// A file whose failure came from loading it (a library it needs, a crash)
+// or from the host is scanned again although it did not change; any other
+// outcome is kept.
+TEST_F(Refresh, FailuresOfLoadingAreScannedAgainAndTheHostsAreNotKept) {
+    const std::string file = (folder / "plugins/a.clap").native();
+    struct stat info{};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    const auto modified = static_cast<std::uint64_t>(info.st_mtim.tv_sec);
+    struct Case {
+        const char* reason;
+        bool scanned_again;
+    };
+    const Case cases[] = {
+        {"The file could not be loaded: libneeded.so: cannot open shared object file: No such file or directory.",
+         true},
+        {"The plugin file could not be loaded: undefined symbol: x.", true},
+        {"The plugin crashed while being read.", true},
+        {"The plugin crashed while being read (its process ended with code 3).", true},
+        {"The plugin host could not be started.", true},
+        {"The plugin took too long to answer and was skipped.", false},
+        {"The file is not a CLAP plugin.", false},
+    };
+    for (const Case& c : cases) {
+        Catalogue catalogue{{{file, modified, 7, ScanOutcome::failed(c.reason)}}};
+        EXPECT_EQ(update(catalogue, plugins_testing::fake("fake-scan-host.sh"), {file}, std::chrono::seconds(10),
+                         [](const std::string&) { return true; }),
+                  c.scanned_again ? 1u : 0u)
+            << c.reason;
+        EXPECT_EQ(scans(), c.scanned_again ? 1u : 0u) << c.reason;
+    }
+
+    // What a host that could not be started said is not written; the folder
+    // of the file is made when missing.
+    const Catalogue both{{{file, modified, 7, ScanOutcome::failed("The plugin host could not be reached.")},
+                          {(folder / "plugins/b.clap").native(), modified, 7, ScanOutcome::failed("kept")}}};
+    const fs::path path = folder / "home" / "cache" / "plugins.json";
+    ASSERT_TRUE(write_catalogue(both, path.native()).has_value());
+    const Catalogue read = read_catalogue(path.native());
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].found, ScanOutcome::failed("kept"));
 }
 
 }  // namespace

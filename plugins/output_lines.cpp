@@ -35,8 +35,17 @@ std::vector<std::string> OutputLines::lines() const {
     return {lines_.begin(), lines_.end()};
 }
 
+void journal_cut_line(std::string_view target, std::string_view kept, std::uint64_t length) {
+    constexpr std::size_t shown = 120;
+    const std::string_view beginning = kept.substr(0, base::valid_utf8_prefix(kept.substr(0, shown)));
+    journal::write_line(journal::Level::Warning, target,
+                        fmt::format("a line of {} bytes was cut; it began: {}", length, beginning));
+}
+
 void read_output_lines(base::UniqueFd stream, std::shared_ptr<OutputLines> lines, std::string target) {
-    LineSplitter splitter;
+    LineSplitter splitter(longest_output_line, [&target](std::string_view kept, std::uint64_t length) {
+        journal_cut_line(target, kept, length);
+    });
     auto take = [&](std::string line) {
         if (!base::is_valid_utf8(line)) return false;
         journal::write_line(journal::Level::Info, target, line);

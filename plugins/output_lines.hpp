@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,9 +39,17 @@ private:
 };
 
 // Cuts a stream of bytes into lines at line feeds, dropping a carriage
-// return before the feed. Chunks go in as they are read.
+// return before the feed. Chunks go in as they are read. A line longer
+// than the limit is not delivered: its first `limit` bytes and its whole
+// length go to the cut handler, so a host that never ends its line cannot
+// grow the reader's memory.
 class LineSplitter {
 public:
+    using CutHandler = std::function<void(std::string_view kept, std::uint64_t length)>;
+
+    LineSplitter() = default;
+    LineSplitter(std::size_t limit, CutHandler cut) : limit_(limit), cut_(std::move(cut)) {}
+
     // Calls `line` for each whole line in `chunk`.
     template <class F>
     void feed(std::string_view chunk, F&& line) {
@@ -46,7 +57,12 @@ public:
         for (;;) {
             const std::size_t feed = chunk.find('\n', at);
             if (feed == std::string_view::npos) break;
-            pending_.append(chunk.substr(at, feed - at));
+            take(chunk.substr(at, feed - at));
+            at = feed + 1;
+            if (cutting_) {
+                end_cut_line();
+                continue;
+            }
             if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();
             std::string whole = std::move(pending_);
             pending_.clear();
@@ -54,14 +70,18 @@ public:
                 stopped_ = true;
                 return;
             }
-            at = feed + 1;
         }
-        pending_.append(chunk.substr(at));
+        take(chunk.substr(at));
     }
     // The last line without a line feed, if any.
     template <class F>
     void finish(F&& line) {
-        if (stopped_ || pending_.empty()) return;
+        if (stopped_) return;
+        if (cutting_) {
+            end_cut_line();
+            return;
+        }
+        if (pending_.empty()) return;
         if (pending_.back() == '\r') pending_.pop_back();
         line(std::move(pending_));
         pending_.clear();
@@ -86,9 +106,42 @@ public:
     }
 
 private:
+    // Appends a piece of the pending line, up to the limit.
+    void take(std::string_view piece) {
+        if (!cutting_ && piece.size() <= limit_ - pending_.size()) {
+            pending_.append(piece);
+            return;
+        }
+        if (!cutting_) {
+            cut_length_ = pending_.size();
+            pending_.append(piece.substr(0, limit_ - pending_.size()));
+            cutting_ = true;
+        }
+        cut_length_ += piece.size();
+    }
+    void end_cut_line() {
+        if (cut_) cut_(pending_, cut_length_);
+        pending_.clear();
+        pending_.shrink_to_fit();
+        cutting_ = false;
+        cut_length_ = 0;
+    }
+
+    std::size_t limit_ = std::numeric_limits<std::size_t>::max();
+    CutHandler cut_;
     std::string pending_;
+    bool cutting_ = false;
+    std::uint64_t cut_length_ = 0;
     bool stopped_ = false;
 };
+
+// The longest line kept whole from a host's standard output (its replies)
+// and standard error (its diagnostics).
+inline constexpr std::size_t longest_reply_line = 1 << 20;
+inline constexpr std::size_t longest_output_line = 64 << 10;
+
+// A cut line is journaled under `target`: its length and how it began.
+void journal_cut_line(std::string_view target, std::string_view kept, std::uint64_t length);
 
 // The body of the thread "plugin output": journals each line of `stream` at
 // level I with `target` and keeps it; at the end of the stream, a read

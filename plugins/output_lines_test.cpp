@@ -44,6 +44,33 @@ TEST(OutputLines, KeepsTheLastTwentyAndJournalsEveryLine) {
     EXPECT_EQ(plugins_testing::journal_count(" I plugin: kept-test 2\n"), 1u) << "no carriage return kept";
 }
 
+// A line longer than the limit is cut: journaled with its length and its
+// beginning, not delivered, and the lines after it are read as ever.
+TEST(OutputLines, ALineOverTheLimitIsCutAndTheNextOnesRead) {
+    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, std::uint64_t>> cut;
+    LineSplitter splitter(8, [&](std::string_view kept, std::uint64_t length) { cut.emplace_back(kept, length); });
+    const auto take = [&](std::string line) {
+        lines.push_back(std::move(line));
+        return true;
+    };
+    splitter.feed("short\nfar too long", take);
+    splitter.feed(" a line\r\neight ok\nagain too long", take);
+    splitter.finish(take);
+    EXPECT_EQ(lines, (std::vector<std::string>{"short", "eight ok"}));
+    EXPECT_EQ(cut, (std::vector<std::pair<std::string, std::uint64_t>>{{"far too ", 20}, {"again to", 14}}));
+}
+
+// Ten megabytes of standard error without a line feed leave the reader's
+// memory as it was, and the cut is journaled.
+TEST(OutputLines, AnEndlessLineKeepsMemoryFlat) {
+    const std::string endless(10 << 20, 'e');
+    const auto grown = plugins_testing::peak_memory_growth([&] { (void)read_through_pipe(endless, "plugin"); });
+    if (!grown) GTEST_SKIP() << "the peak memory cannot be reset here";
+    EXPECT_LT(*grown, 4u << 20);
+    EXPECT_EQ(plugins_testing::journal_count(" W plugin: a line of 10485760 bytes was cut; it began: eee"), 1u);
+}
+
 TEST(OutputLines, ALineThatIsNotTextEndsTheReading) {
     const auto lines = read_through_pipe("cut-test a\ncut-test \xff\ncut-test c\n", "plugin");
     EXPECT_EQ(lines->lines(), std::vector<std::string>{"cut-test a"});

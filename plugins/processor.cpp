@@ -67,6 +67,9 @@ bool PluginProcessor::set_parameter(std::uint32_t number, devices::KernelValue v
     const auto position = loaded_->position_of(number);
     if (!position) return false;
     const auto& parameter = loaded_->parameters[*position];
+    // A hidden parameter (a read-only meter, a stand-in for a MIDI
+    // controller) is the plug-in's own: a knob a song kept for it is not sent.
+    if (parameter.hidden) return false;
     const double plain = value.number;
     if (!std::isfinite(plain) || plain < parameter.minimum || plain > parameter.maximum) return false;
     if (bits_of(plain) == bits_of(last_sent_[*position])) return true;

@@ -52,9 +52,10 @@ public:
         info->sidechain = sidechain;
         info->latency = 16;
         info->parameters = {{9, "Gain", "", -60.0, 6.0, 0.0, false, true, false},
-                            {2, "Tone", "", 0.0, 1.0, 0.5, false, true, false}};
-        info->values = {0.0, 0.5};
-        info->lookup = {{2, 1}, {9, 0}};
+                            {2, "Tone", "", 0.0, 1.0, 0.5, false, true, false},
+                            {4, "Meter", "", 0.0, 1.0, 0.0, false, false, true}};
+        info->values = {0.0, 0.5, 0.0};
+        info->lookup = {{2, 1}, {4, 2}, {9, 0}};
         loaded = info;
         words::store(w(), words::state, words::serving);
         processor = std::make_unique<PluginProcessor>(shared, loaded, patience);
@@ -210,6 +211,7 @@ TEST(PluginProcessor, SetsParameters) {
         {2, KernelValue::of_number(INFINITY), false, false},
         {2, KernelValue::of_choice(0), false, false},
         {2, KernelValue::of_number(1.0), true, true},
+        {4, KernelValue::of_number(0.5), false, false},  // hidden: the plug-in's own
     };
     for (const Case& c : cases) {
         EXPECT_EQ(f.processor->set_parameter(c.id, c.value), c.taken) << c.id << " " << c.value.number;
@@ -404,7 +406,8 @@ TEST(PluginBlueprint, IsOneTypeWithTheSameBridgeAndPatience) {
     ASSERT_NE(processor, nullptr);
     EXPECT_EQ(processor->latency(), 128 + 16);
     EXPECT_EQ(processor->reported_time(), std::chrono::nanoseconds(0)) << "the host time as it stood at build";
-    // The processor keeps the shared state, and so the region, after the bridge goes.
+    // The processor keeps the shared state, and so the region's mapping,
+    // after the bridge goes; the file goes with the bridge.
     const std::string path = (*plugin)->shared()->region.path();
     const std::weak_ptr<bridge::SharedState> shared = (*plugin)->shared();
     blueprint.reset();
@@ -415,9 +418,10 @@ TEST(PluginBlueprint, IsOneTypeWithTheSameBridgeAndPatience) {
     while (shared.use_count() > 1 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(shared.use_count(), 1) << "only the processor holds it";
-    EXPECT_TRUE(std::filesystem::exists(path));
-    kernel.reset();
     EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(processor->latency(), 128 + 16) << "its region still mapped";
+    kernel.reset();
+    EXPECT_TRUE(shared.expired());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <memory>
@@ -22,12 +23,18 @@ namespace {
 using protocol::ScanOutcome;
 using Clock = std::chrono::steady_clock;
 
+// The most of a scanning host's standard output that is kept: its answer is
+// one short line, and whatever a plug-in prints beyond this is read and
+// thrown away, so a noisy plug-in cannot grow the program's memory.
+constexpr std::size_t kept_scan_output = 1 << 20;
+
 // The host's standard output as read so far, shared with its reader, which
 // may outlive the scan (a grandchild can hold the pipe open).
 struct CollectedOutput {
     std::mutex lock;
     std::condition_variable changed;
     std::string bytes;
+    std::size_t kept = 0;  // bytes ever kept, the ones taken included
     bool done = false;
 };
 
@@ -38,7 +45,10 @@ void collect_output(base::UniqueFd stream, std::shared_ptr<CollectedOutput> outp
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;  // the end, or an error: what was read counts
         std::lock_guard guard(output->lock);
-        output->bytes.append(buffer, static_cast<std::size_t>(got));
+        const std::size_t room = kept_scan_output - output->kept;
+        const std::size_t taken = std::min(room, static_cast<std::size_t>(got));
+        output->bytes.append(buffer, taken);
+        output->kept += taken;
     }
     std::lock_guard guard(output->lock);
     output->done = true;
@@ -66,10 +76,24 @@ ScanOutcome first_answer(std::string_view text) {
 
 }  // namespace
 
+bool outcome_about_the_host(const ScanOutcome& outcome) {
+    const auto* failed = std::get_if<ScanOutcome::Failed>(&outcome.value);
+    return failed && (failed->reason == host_not_started || failed->reason == host_not_reached ||
+                      failed->reason == host_not_watched);
+}
+
+bool worth_scanning_again(const ScanOutcome& outcome) {
+    const auto* failed = std::get_if<ScanOutcome::Failed>(&outcome.value);
+    if (!failed) return false;
+    const std::string_view reason = failed->reason;
+    return outcome_about_the_host(outcome) || reason.starts_with(protocol::clap_load_failure) ||
+           reason.starts_with(protocol::vst3_load_failure) || reason.starts_with(crashed_while_read);
+}
+
 ScanOutcome scan_file(const std::string& host_program, const std::string& plugin_path,
                       std::chrono::nanoseconds limit) {
     auto started = process::Child::start({host_program, {"scan", plugin_path}, process::Input::null_device, true, true});
-    if (!started) return ScanOutcome::failed("The plugin host could not be started.");
+    if (!started) return ScanOutcome::failed(std::string(host_not_started));
     process::Child child = std::move(*started);
 
     auto lines = std::make_shared<bridge::OutputLines>();
@@ -79,7 +103,7 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
     base::UniqueFd output_stream = child.take_output();
     if (!output_stream) {
         (void)child.kill();
-        return ScanOutcome::failed("The plugin host could not be reached.");
+        return ScanOutcome::failed(std::string(host_not_reached));
     }
     auto output = std::make_shared<CollectedOutput>();
     try {
@@ -88,7 +112,7 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
         // Without a reader the answer cannot be had; the host still has to go.
         (void)child.kill();
         (void)child.wait();
-        return ScanOutcome::failed("The plugin host could not be reached.");
+        return ScanOutcome::failed(std::string(host_not_reached));
     }
 
     const auto start = Clock::now();
@@ -96,7 +120,7 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
     process::ExitStatus end;
     for (;;) {
         auto ended = child.try_wait();
-        if (!ended) return ScanOutcome::failed("The plugin host could not be watched.");
+        if (!ended) return ScanOutcome::failed(std::string(host_not_watched));
         if (ended->has_value()) {
             end = **ended;
             break;
@@ -117,7 +141,7 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
     {
         std::unique_lock guard(output->lock);
         output->changed.wait_until(guard, deadline, [&] { return output->done; });
-        text = output->bytes;
+        text = std::move(output->bytes);
     }
     if (!base::is_valid_utf8(text)) text.clear();
 
@@ -126,8 +150,8 @@ ScanOutcome scan_file(const std::string& host_program, const std::string& plugin
         const std::string reason =
             signalled ? std::string("the system stopped its process") : fmt::format("its process ended with code {}", end.value);
         record_host_end(scan_description(plugin_path), reason, *lines);
-        return ScanOutcome::failed(signalled ? std::string("The plugin crashed while being read.")
-                                             : fmt::format("The plugin crashed while being read (its process ended with code {}).",
+        return ScanOutcome::failed(signalled ? fmt::format("{}.", crashed_while_read)
+                                             : fmt::format("{} (its process ended with code {}).", crashed_while_read,
                                                            end.value));
     }
     return first_answer(text);

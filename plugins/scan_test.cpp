@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -57,6 +58,20 @@ TEST(Scan, TurnsWhatTheHostDoesIntoOneOutcome) {
     }
     EXPECT_EQ(plugins_testing::journal_count(" I plugin scan: about to fail\n"), 1u);
     EXPECT_EQ(plugins_testing::reports_naming("segv.VST3").at(0).output, std::vector<std::string>{"going down"});
+}
+
+// A host that prints 300 MB before its answer: the scan keeps only the
+// first megabyte, so its memory stays flat, and the answer, far beyond it,
+// is not had.
+TEST(Scan, AFloodOfOutputKeepsMemoryFlat) {
+    TemporaryFolder folder;
+    std::optional<ScanOutcome> outcome;
+    const auto grown = plugins_testing::peak_memory_growth(
+        [&] { outcome = scan_file(fake("fake-scan-host.sh"), (folder / "flood.clap").native(), 60s); });
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, ScanOutcome::failed("The plugin host gave no answer."));
+    if (!grown) GTEST_SKIP() << "the peak memory cannot be reset here";
+    EXPECT_LT(*grown, 16u << 20);
 }
 
 TEST(Scan, AMissingHostLeavesNoTrace) {

@@ -6,12 +6,37 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "diagnostics/crash_store.hpp"
 
 namespace morvalet::plugins_testing {
+
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM"), or none.
+inline std::optional<std::size_t> memory_figure(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(name + ":")) return static_cast<std::size_t>(std::stoull(line.substr(name.size() + 1)));
+    return std::nullopt;
+}
+
+// How far this process's peak resident memory rose above what it held
+// while `work` ran, in bytes; none where the peak cannot be reset.
+template <class Work>
+std::optional<std::size_t> peak_memory_growth(Work&& work) {
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+        if (!reset.flush()) return std::nullopt;
+    }
+    const auto before = memory_figure("VmRSS");
+    work();
+    const auto peak = memory_figure("VmHWM");
+    if (!before || !peak) return std::nullopt;
+    return *peak > *before ? (*peak - *before) * 1024 : 0;
+}
 
 // Opened once before the first case (see environment_test.cpp).
 const std::filesystem::path& journal_folder();

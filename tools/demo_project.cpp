@@ -187,6 +187,9 @@ model::PluginIdentity test_gain(bool vst3) {
     return gain;
 }
 
+base::Status<std::string> add_gain(Editor& perform, const SongRecipe::Gain& recipe, model::ObjectId track,
+                                   const store::Store& store);
+
 base::Status<std::string> add_tone_track(Editor& perform, const SongRecipe& recipe, const store::Store& store) {
     auto recording = store.write_bytes(sine_wav(2.0));
     if (!recording) return base::fail("the recording could not be stored: " + store::describe(recording.error()));
@@ -195,20 +198,36 @@ base::Status<std::string> add_tone_track(Editor& perform, const SongRecipe& reci
     model::AudioReferenceRecord audio;
     audio.recording = *recording;
     MORVALET_CHECK(perform(edit::CreateAudioClip{track, beats(0), beats(4), "Tone", audio}));
-    if (!recipe.gain) return {};
+    if (recipe.gain) MORVALET_CHECK(add_gain(perform, *recipe.gain, track, store));
+    if (!recipe.effect) return {};
+    model::PluginIdentity effect;
+    effect.format = recipe.effect->vst3 ? model::PluginFormat::vst3 : model::PluginFormat::clap;
+    effect.name = recipe.effect->name;
+    effect.vendor = "Morvalet Tests";
+    effect.version = "1.0.0";
+    effect.id = recipe.effect->id;
+    return perform(edit::AddPlugin{track, command::Placement::last(), effect});
+}
 
-    model::PluginIdentity gain = test_gain(recipe.gain->vst3);
+base::Status<std::string> add_gain(Editor& perform, const SongRecipe::Gain& recipe, model::ObjectId track,
+                                   const store::Store& store) {
+    model::PluginIdentity gain = test_gain(recipe.vst3);
     // A knob's value is sent after the state is put back, so a gain kept as
     // state has none.
-    if (recipe.gain->as_state) gain.knobs.clear();
+    if (recipe.as_state) gain.knobs.clear();
     MORVALET_CHECK(perform(edit::AddPlugin{track, command::Placement::last(), gain}));
     const model::ObjectId device = perform.plugin_device();
-    if (!recipe.gain->as_state)
-        return perform(edit::ChangeSetting{device, device::plugin_parameter_name(gain.knobs.front().id),
-                                           model::ParameterValue::number(recipe.gain->value)});
+    if (!recipe.as_state) {
+        const model::ParameterName knob = device::plugin_parameter_name(gain.knobs.front().id);
+        // A value at the knob's default is there already.
+        if (recipe.value != gain.knobs.front().default_value)
+            MORVALET_CHECK(perform(edit::ChangeSetting{device, knob, model::ParameterValue::number(recipe.value)}));
+        if (!recipe.ramp) return {};
+        return perform(edit::WriteAutomation{{device, knob}, {{beats(0), -60.0}, {beats(4), recipe.value}}});
+    }
     // The CLAP gain's state is its decibels as one native double.
     std::vector<std::uint8_t> state(sizeof(double));
-    std::memcpy(state.data(), &recipe.gain->value, sizeof(double));
+    std::memcpy(state.data(), &recipe.value, sizeof(double));
     auto stored = store.write_bytes(state);
     if (!stored) return base::fail("the plug-in state could not be stored: " + store::describe(stored.error()));
     return perform(edit::ChangePlugin{device, {}, *stored});
@@ -218,7 +237,7 @@ base::Status<std::string> add_song(Editor& perform, const SongRecipe& recipe, co
     const std::int64_t length = 4 * static_cast<std::int64_t>(recipe.bars);
     MORVALET_CHECK(perform(edit::RenameProject{"Demo"}));
     if (recipe.dense) return add_dense_tracks(perform, recipe);
-    if (recipe.tone_only || recipe.gain) return add_tone_track(perform, recipe, store);
+    if (recipe.tone_only || recipe.gain || recipe.effect) return add_tone_track(perform, recipe, store);
 
     MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), "Chords",
                                           model::InstrumentSettings{model::InstrumentSettings::Synth{}}}));

@@ -28,8 +28,19 @@ struct SongRecipe {
         bool vst3 = false;     // else the CLAP gain
         double value = 0;      // the CLAP gain's decibels, the VST3 gain's factor
         bool as_state = false;  // kept as the device's saved state, not as its knob
+        // The knob automated from −60 dB at beat 0 up to `value` at beat 4
+        // (the CLAP gain only).
+        bool ramp = false;
     };
     std::optional<Gain> gain;
+    // A further test plug-in effect of the host after the gain, by its id and
+    // name as its scan describes it, with no knobs.
+    struct Effect {
+        bool vst3 = false;
+        std::string id;
+        std::string name;
+    };
+    std::optional<Effect> effect;
 };
 
 struct MadeFiles {

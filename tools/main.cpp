@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view usage =
     "usage: morvalet-make-project <folder> [--packed <file.morvalet>] [--midi <file.mid>] [--bars <n>]\n"
     "                             [--audio] [--plugin] [--sampled <instrument number>] [--dense]\n"
-    "                             [--tone-only] [--gain <clap|vst3> <value> [--gain-in-state]]\n";
+    "                             [--tone-only] [--gain <clap|vst3> <value> [--gain-in-state | --gain-ramp]]\n"
+    "                             [--effect <clap|vst3> <id> <name>]\n";
 
 std::optional<std::uint32_t> number(std::string_view text) {
     std::uint32_t value = 0;
@@ -50,10 +51,19 @@ int main(int argc, char** argv) {
             double value = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
             if (error != std::errc{} || end != text.data() + text.size()) return refuse();
-            recipe.gain = morvalet::tools::SongRecipe::Gain{format == "vst3", value, recipe.gain && recipe.gain->as_state};
+            const bool as_state = recipe.gain && recipe.gain->as_state, ramp = recipe.gain && recipe.gain->ramp;
+            recipe.gain = morvalet::tools::SongRecipe::Gain{format == "vst3", value, as_state, ramp};
         } else if (argument == "--gain-in-state") {
             if (!recipe.gain) recipe.gain.emplace();
             recipe.gain->as_state = true;
+        } else if (argument == "--gain-ramp") {
+            if (!recipe.gain) recipe.gain.emplace();
+            recipe.gain->ramp = true;
+        } else if (argument == "--effect" && i + 3 < argc) {
+            const std::string_view format = argv[++i];
+            if (format != "clap" && format != "vst3") return refuse();
+            const std::string id = argv[++i];
+            recipe.effect = morvalet::tools::SongRecipe::Effect{format == "vst3", id, argv[++i]};
         } else if (argument == "--packed" && has_value) {
             files.packed = argv[++i];
         } else if (argument == "--midi" && has_value) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
@@ -88,15 +89,32 @@ MeasureCheck check_measurement(StartMeasurement& measurement, MeasureClock::time
     return {MeasureCheck::Kind::Close, std::nullopt};
 }
 
-void start_measure_watch(std::shared_ptr<std::atomic<bool>> first_frame_flag, MeasureClock::duration wait,
-                         void (*end_process)()) {
+MeasureJob start_measure_watch(std::shared_ptr<std::atomic<bool>> first_frame_flag, MeasureClock::duration wait,
+                               void (*end_process)(), ThreadStart start_thread) {
     if (end_process == nullptr) end_process = start_measurement::end_with_watchdog_text;
-    std::thread([first_frame_flag = std::move(first_frame_flag), wait, end_process] {
-        base::name_this_thread("measure-watch");
-        // sleep_until on the steady clock goes on after a signal by itself.
-        std::this_thread::sleep_until(MeasureClock::now() + wait);
-        if (!first_frame_flag->load()) end_process();
-    }).detach();
+    if (start_thread == nullptr) start_thread = [](std::function<void()> body) { std::thread(std::move(body)).detach(); };
+    // The job's own list: nothing else ever looks at it.
+    auto started = processes::ProcessList::start(std::make_shared<processes::ProcessList>(), {"measure-watch", {}}, {});
+    MeasureJob job{std::make_shared<OneAnswer<MeasureAnswer>>(), started.process, started.id};
+    try {
+        start_thread([first_frame_flag = std::move(first_frame_flag), wait, end_process, answer = job.answer,
+                      process = job.process] {
+            OneAnswer<MeasureAnswer>::Sender sender(answer);
+            base::name_this_thread("measure-watch");
+            // sleep_until on the steady clock goes on after a signal by itself.
+            std::this_thread::sleep_until(MeasureClock::now() + wait);
+            if (!first_frame_flag->load()) end_process();
+            sender.send(MeasureAnswer{});
+            process->finish(std::nullopt);
+        });
+    } catch (const std::system_error& failure) {
+        // Without the watchdog a stuck window system is only caught by the
+        // loop's own 10-second check; the measured run goes on.
+        const std::string text = fmt::format("no thread to run it on: {}", failure.code().message());
+        OneAnswer<MeasureAnswer>::Sender(job.answer).send(std::unexpected(text));
+        job.process->finish(text);
+    }
+    return job;
 }
 
 }  // namespace morvalet::graphics

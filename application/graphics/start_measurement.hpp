@@ -6,11 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "application/graphics/one_answer.hpp"
+#include "application/processes/process_list.hpp"
 
 namespace morvalet::graphics {
 
@@ -29,8 +33,19 @@ std::string measure_line(std::string_view label, std::uint64_t milliseconds, std
 // "frames: <n> drawn, <avg> ms each on average, <max> ms the slowest".
 std::string frames_line(std::uint32_t frames, double total_seconds, double slowest_seconds);
 
+// The watchdog's job: its one answer (empty once it saw the first frame,
+// the failure text when it could not run) and its process, which is in a
+// list of its own and never listed.
+using MeasureAnswer = std::expected<void, std::string>;
+struct MeasureJob {
+    std::shared_ptr<OneAnswer<MeasureAnswer>> answer;
+    std::shared_ptr<processes::Process> process;
+    std::uint64_t process_id = 0;
+};
+
 struct StartMeasurement {
     bool on = false;  // --measure
+    std::optional<MeasureJob> job;  // the watchdog's, while measuring
     MeasureClock::time_point start;
     // Set by the first presented frame; read by the watchdog.
     std::shared_ptr<std::atomic<bool>> first_frame_flag = std::make_shared<std::atomic<bool>>(false);
@@ -67,12 +82,19 @@ inline constexpr std::string_view watchdog_text =
     "no frame was shown and the window system does not answer: run --measure from a terminal inside the desktop "
     "session, not over SSH";
 
+// Starts a detached thread running `body`; throws std::system_error when
+// the system gives no thread, as std::thread does.
+using ThreadStart = void (*)(std::function<void()> body);
+
 // Starts the detached thread "measure-watch": after `wait` (15 s for the
 // studio) without a first frame it writes watchdog_text and a line feed to
-// standard error and ends the process with status 1. `end_process` stands
-// in for that ending in tests.
-void start_measure_watch(std::shared_ptr<std::atomic<bool>> first_frame_flag,
-                         MeasureClock::duration wait = std::chrono::seconds(15),
-                         void (*end_process)() = nullptr);
+// standard error and ends the process with status 1; with a frame it
+// answers and ends its process. When no thread can be started the answer
+// and the process's outcome are "no thread to run it on: {error}" and the
+// studio runs without the watchdog. `end_process` and `start_thread` stand
+// in for the ending and the thread in tests.
+MeasureJob start_measure_watch(std::shared_ptr<std::atomic<bool>> first_frame_flag,
+                               MeasureClock::duration wait = std::chrono::seconds(15),
+                               void (*end_process)() = nullptr, ThreadStart start_thread = nullptr);
 
 }  // namespace morvalet::graphics

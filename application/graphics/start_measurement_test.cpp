@@ -4,8 +4,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -91,13 +95,38 @@ TEST(StartMeasurement, WatchdogEndsARunWithoutAFrameOnly) {
     ended = 0;
     auto shown = std::make_shared<std::atomic<bool>>(true);
     auto never = std::make_shared<std::atomic<bool>>(false);
-    start_measure_watch(shown, std::chrono::milliseconds(10), [] { ++ended; });
-    start_measure_watch(never, std::chrono::milliseconds(10), [] { ++ended; });
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ended.load() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const MeasureJob seen = start_measure_watch(shown, std::chrono::milliseconds(10), [] { ++ended; });
+    const MeasureJob stuck = start_measure_watch(never, std::chrono::milliseconds(10), [] { ++ended; });
+    EXPECT_EQ(seen.process->label().message, "measure-watch");
+    EXPECT_FALSE(seen.process->flags().listed);
+    // Both watchdogs answer in the tests, where ending the process is only
+    // counted; the one that saw a frame did not try to end it.
+    for (const MeasureJob* job : {&seen, &stuck}) {
+        std::optional<MeasureAnswer> answer;
+        while (job->answer->try_take(answer) == OneAnswer<MeasureAnswer>::State::Waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(answer->has_value());
+        while (!job->process->ended()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(job->process->outcome(), std::nullopt);
+    }
     EXPECT_EQ(ended.load(), 1);
+}
+
+TEST(StartMeasurement, WithoutAThreadTheWatchdogAnswersItsFailureAndTheRunGoesOn) {
+    const MeasureJob job = start_measure_watch(
+        std::make_shared<std::atomic<bool>>(false), std::chrono::milliseconds(10), [] { std::abort(); },
+        [](std::function<void()>) {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        });
+    const std::string text =
+        "no thread to run it on: " + std::make_error_code(std::errc::resource_unavailable_try_again).message();
+    std::optional<MeasureAnswer> answer;
+    ASSERT_EQ(job.answer->try_take(answer), OneAnswer<MeasureAnswer>::State::Answered);
+    ASSERT_FALSE(answer->has_value());
+    EXPECT_EQ(answer->error(), text);
+    EXPECT_TRUE(job.process->ended());
+    EXPECT_EQ(job.process->outcome(), text);
 }
 
 TEST(MemoryInUse, ReadsTheResidentPagesOfStatm) {

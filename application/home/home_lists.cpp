@@ -71,12 +71,11 @@ Morvalet is built with the following open-source software. Each is used
 under its own licence, named here; the full texts come with each package
 and at the addresses given.
 
-BLAKE3 (CC0 1.0 or Apache License 2.0) https://github.com/BLAKE3-team/BLAKE3
 {fmt} (MIT License) https://github.com/fmtlib/fmt
 ICU, International Components for Unicode (Unicode License) https://icu.unicode.org
 zstd (BSD License) https://github.com/facebook/zstd
 zlib (zlib License) https://zlib.net
-libarchive (BSD License) https://www.libarchive.org
+pugixml (MIT License) https://pugixml.org
 FFTW 3 (GNU General Public License 2 or later) https://fftw.org
 alsa-lib (GNU Lesser General Public License 2.1) https://www.alsa-project.org
 FFmpeg libraries (GNU Lesser General Public License 2.1 or later) https://ffmpeg.org
@@ -88,8 +87,10 @@ libcurl (curl License) https://curl.se
 liburing (MIT License or GNU Lesser General Public License 2.1) https://github.com/axboe/liburing
 OpenSSL (Apache License 2.0) https://www.openssl.org
 libpng (PNG Reference Library License) http://www.libpng.org
+libX11 (MIT License) https://www.x.org
 libxcb, xcb-util and libxkbcommon (MIT License) https://xcb.freedesktop.org
 sdbus-c++ (GNU Lesser General Public License 2.1) https://github.com/Kistler-Group/sdbus-cpp
+libsystemd (GNU Lesser General Public License 2.1 or later) https://systemd.io
 Vulkan loader (Apache License 2.0) https://github.com/KhronosGroup/Vulkan-Loader
 libglvnd, EGL and OpenGL ES (MIT-style licences) https://gitlab.freedesktop.org/glvnd/libglvnd
 Inter and JetBrains Mono fonts (SIL Open Font License 1.1)

@@ -20,10 +20,9 @@ std::expected<process::Child, std::string> start_on(std::string_view reason, std
     options.program = *program;
     options.arguments = {"--what=sleep:idle", "--who=Morvalet", "--mode=block", "--why=" + std::string(reason), "cat"};
     options.input = process::Input::piped;
-    // Nothing is ever read from these: they only keep the child's output
-    // off the studio's own terminal.
-    options.pipe_output = true;
-    options.pipe_error = true;
+    // Its output is of no use and stays off the studio's own terminal. A
+    // pipe nobody reads would stall the child once it filled.
+    options.quiet = true;
     auto child = process::Child::start(options);
     if (!child) return std::unexpected(std::string(lead) + process::describe(child.error()));
     return std::move(*child);

@@ -16,11 +16,13 @@ namespace morvalet::sleep_inhibit {
 namespace sleep_inhibit_test {
 
 
-// A stand-in "systemd-inhibit" that notes its arguments one a line and then
-// runs what the real one runs last: cat.
+// A stand-in "systemd-inhibit" that notes where its output and error go and
+// its arguments one a line, and then runs what the real one runs last: cat.
 void write_stand_in(const std::filesystem::path& folder) {
     const std::filesystem::path program = folder / "systemd-inhibit";
-    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.partial\"\n"
+    std::ofstream(program) << "#!/bin/sh\nout=$(readlink /proc/$$/fd/1); error=$(readlink /proc/$$/fd/2)\n"
+                              "printf '%s\\n' \"$out\" \"$error\" > \"$(dirname \"$0\")/outputs\"\n"
+                              "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.partial\"\n"
                               "mv \"$(dirname \"$0\")/arguments.partial\" \"$(dirname \"$0\")/arguments\"\n"
                               "exec cat\n";
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
@@ -45,6 +47,7 @@ TEST(SleepInhibit, RunsOneChildWithTheReasonAsOneArgumentAndEndsWithoutAZombie) 
     EXPECT_EQ(sleep_inhibit_test::wait_for_file(folder / "arguments"),
               "--what=sleep:idle\n--who=Morvalet\n--mode=block\n--why=Morvalet is playing, recording or "
               "exporting\ncat\n");
+    EXPECT_EQ(sleep_inhibit_test::wait_for_file(folder / "outputs"), "/dev/null\n/dev/null\n");
     EXPECT_EQ(child->try_wait().value(), std::nullopt) << "it runs while its input is open";
 
     const pid_t pid = child->pid();

@@ -26,6 +26,7 @@
 #include "document/random_id.hpp"
 #include "document/recent_projects.hpp"
 #include "formats/midi/write_song.hpp"
+#include "plugins/catalogue.hpp"
 #include "versioning/line_of_work.hpp"
 
 namespace morvalet::home {
@@ -415,6 +416,36 @@ TEST(StudioHome, ThePluginScanStartsOnlyWithTheHostProgram) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "process-scanning-plugins"), 1);
     studio::testing::collect_until_done(**studio);
     EXPECT_EQ((*studio)->plugin_host, std::filesystem::path("/bin/false"));
+}
+
+// A home used for the first time has no cache folder: the scan at start
+// makes it and keeps plugins.json there, so the next start scans nothing.
+TEST(StudioHome, AFreshHomeKeepsThePluginCatalogue) {
+    studio_home_test::HomeFixture fixture;
+    ASSERT_FALSE(std::filesystem::exists(fixture.folders.cache));
+    const std::filesystem::path plugins = fixture.base.folder / "clap";
+    std::filesystem::create_directories(plugins);
+    studio_home_test::write_text(plugins / "a.clap", "plug-in");
+    const auto kept_environment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto host = kept_environment("MORVALET_PLUGIN_HOST");
+    const auto clap_path = kept_environment("CLAP_PATH");
+    ::setenv("MORVALET_PLUGIN_HOST", MORVALET_SOURCE_DIR "/plugins/testdata/fake-scan-host.sh", 1);
+    ::setenv("CLAP_PATH", plugins.c_str(), 1);
+    auto studio = fixture.open();
+    ASSERT_TRUE(studio.has_value()) << studio.error();
+    studio::testing::collect_until_done(**studio);
+    for (const auto& [name, value] : {std::pair{"MORVALET_PLUGIN_HOST", host}, std::pair{"CLAP_PATH", clap_path}}) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    const auto kept = catalogue::read_catalogue((fixture.folders.cache / "plugins.json").string());
+    ASSERT_EQ(kept.entries.size(), 1u);
+    EXPECT_EQ(kept.entries[0].path, (plugins / "a.clap").string());
 }
 
 TEST(StudioHome, PastedRecordingsAreBroughtIntoThisProjectsStore) {

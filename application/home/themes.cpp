@@ -94,13 +94,7 @@ render::Theme resolve_theme(const studio::ThemeState& state, bool light) {
 }
 
 bool wants_light(const studio::Studio& studio) {
-    switch (studio.settings.appearance) {
-        case 1: return false;
-        case 2: return true;
-        default:
-            // Until the desktop says, the dark side shows.
-            return studio.desktop_appearance && studio.desktop_appearance->load() == studio::DesktopAppearance::light;
-    }
+    return !studio::appearance_is_dark(studio.settings.appearance, studio.desktop_appearance);
 }
 
 void apply_theme(studio::Studio& studio, bool reload) {

@@ -127,14 +127,16 @@ TEST(Themes, AFileThemeEditedOrRemovedOnDiskShowsOnTheNextFocus) {
     EXPECT_EQ(studio->resolved_theme, render::theme::builtin(render::ThemeSide::Dark));
 }
 
-TEST(Themes, TheSystemAppearanceShowsDarkUntilTheDesktopSaysLight) {
+TEST(Themes, TheSystemAppearanceShowsLightUntilTheDesktopSaysDark) {
     studio::testing::StudioFixture fixture;
     auto studio = fixture.open();
     studio->settings.appearance = 0;
     studio->desktop_appearance->store(studio::DesktopAppearance::unknown);
-    EXPECT_FALSE(wants_light(*studio));
+    EXPECT_TRUE(wants_light(*studio));
     studio->desktop_appearance->store(studio::DesktopAppearance::light);
     EXPECT_TRUE(wants_light(*studio));
+    studio->desktop_appearance->store(studio::DesktopAppearance::dark);
+    EXPECT_FALSE(wants_light(*studio));
     studio->settings.appearance = 1;
     EXPECT_FALSE(wants_light(*studio));
     studio->settings.appearance = 2;

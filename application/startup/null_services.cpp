@@ -1,11 +1,31 @@
 #include "application/startup/null_services.hpp"
 
 #include "application/studio/action.hpp"
+#include "cloud/cloud_request.hpp"
 #include "application/studio/overlay_dialogs.hpp"
 
 namespace morvalet::application {
 
-std::unique_ptr<studio::AccountClient> NoAccountServices::new_account() { return nullptr; }
+network::Result<network::HttpAnswer> OfflineTransport::send(const network::Exchange&) {
+    return std::unexpected(network::NetworkError::unreachable(std::string(failure_text)));
+}
+
+namespace null_services {
+
+// A service that is never reached is not worth waiting for between tries.
+class NoPause final : public cloud::Pause {
+public:
+    void wait(std::chrono::milliseconds, const processes::Process&) override {}
+};
+
+}  // namespace null_services
+
+std::unique_ptr<studio::AccountClient> NoAccountServices::new_account() {
+    auto account = std::make_unique<studio::AccountClient>();
+    account->transport = std::make_shared<OfflineTransport>();
+    account->pause = std::make_shared<null_services::NoPause>();
+    return account;
+}
 void NoAccountServices::start_opening_keeper(studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) {}
 std::vector<studio::AccountEvent> NoAccountServices::handle_account_results(
     studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) {

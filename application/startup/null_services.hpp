@@ -1,11 +1,23 @@
 #pragma once
 // The services of the parts this build of the studio leaves out (the
 // account and announcements), and the chat client's presence that the
-// snapshot scenes go without, in the least form the studio accepts: no
-// account client, no announcement job, no presence client, nothing to show.
+// snapshot scenes go without, in the least form the studio accepts: an
+// account client that reaches no service, no announcement job, no presence
+// client, nothing to show.
+#include <string_view>
+
 #include "application/studio/studio_services.hpp"
+#include "network/client.hpp"
 
 namespace morvalet::application {
+
+// The transport of a studio made without network access: it never sends
+// anything, so every account and sync request fails at once with its text.
+class OfflineTransport final : public network::Transport {
+public:
+    static constexpr std::string_view failure_text = "this studio does not reach the cloud";
+    network::Result<network::HttpAnswer> send(const network::Exchange& exchange) override;
+};
 
 class NoAccountServices final : public studio::AccountServices {
 public:

@@ -30,7 +30,7 @@ base::Status<std::string> run_studio(StudioRun run) {
 
     // The watchdog counts from before the loop: a window system that never
     // gives the loop back still ends the run.
-    if (run.measure) graphics::start_measure_watch(measurement.first_frame_flag);
+    if (run.measure) measurement.job = graphics::start_measure_watch(measurement.first_frame_flag);
 
     auto loop = window_shell::EventLoop::create();
     if (!loop) {

@@ -141,6 +141,9 @@ struct RemoteProject {
     std::string id;
     std::string name;
     std::uint64_t bytes = 0;
+    std::optional<std::string> created_at;  // as the service wrote it
+    std::uint64_t cursor = 0;
+    friend bool operator==(const RemoteProject&, const RemoteProject&) = default;
 };
 
 struct AccountDownload {

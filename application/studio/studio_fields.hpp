@@ -66,6 +66,18 @@ struct ThemeState {
 enum class DesktopAppearance : std::uint8_t { unknown, light, dark };
 using SharedAppearance = std::shared_ptr<std::atomic<DesktopAppearance>>;
 
+// Whether the dark palette is in force for the appearance setting (0 follow
+// the desktop, 1 dark, 2 light). Following the desktop, only a desktop that
+// says dark gets the dark palette: one that says nothing (X11 without a
+// settings portal) gets the light one.
+inline bool appearance_is_dark(std::uint8_t setting, const SharedAppearance& desktop) {
+    switch (setting) {
+        case 0: return desktop && desktop->load() == DesktopAppearance::dark;
+        case 1: return true;
+        default: return false;
+    }
+}
+
 // An entry of recent-projects.json, as the document layer reads and writes it.
 using RecentProject = document::RecentEntry;
 

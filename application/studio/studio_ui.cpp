@@ -110,15 +110,7 @@ bool StudioUi::update() {
     s.watch_spectrum(true);
     const bool midi_changed = s.poll_midi_input(note_track);
 
-    bool dark = false;
-    switch (s.settings.appearance) {
-        // Following the desktop, only a desktop that says light gets the
-        // light palette: one that says nothing (X11 without a settings
-        // portal) keeps the dark one, the studio's own default.
-        case 0: dark = !(s.desktop_appearance && s.desktop_appearance->load() == DesktopAppearance::light); break;
-        case 1: dark = true; break;
-        default: dark = false; break;
-    }
+    const bool dark = appearance_is_dark(s.settings.appearance, s.desktop_appearance);
     const bool palette_changed = dark != s.dark;
     if (palette_changed) {
         s.dark = dark;
@@ -138,7 +130,8 @@ bool StudioUi::update() {
             s.window_services->change_hover_target(*this, std::nullopt);
     }
 
-    if (!offer_changed && !palette_changed && !midi_changed && !jobs_changed) return false;
+    const bool opened = std::exchange(s.project_just_opened, false);
+    if (!offer_changed && !palette_changed && !midi_changed && !jobs_changed && !opened) return false;
     // The job results may have switched or closed the project, which drops
     // the song read above: the place is pruned against the one open now.
     if (const model::ProjectRecord* now = s.song(); now && s.view_services)

@@ -274,9 +274,9 @@ TEST(StudioUiUpdate, FollowsTheShownTrackTheAppearanceAndTheOffer) {
         bool dark;
     };
     const Appearance appearances[] = {
-        {1, DesktopAppearance::unknown, true},  {0, DesktopAppearance::unknown, true},
+        {1, DesktopAppearance::unknown, true},  {0, DesktopAppearance::unknown, false},
         {0, DesktopAppearance::dark, true},     {0, DesktopAppearance::light, false},
-        {2, DesktopAppearance::dark, false},
+        {2, DesktopAppearance::dark, false},    {1, DesktopAppearance::light, true},
     };
     for (const auto& a : appearances) {
         SCOPED_TRACE(int(a.setting));

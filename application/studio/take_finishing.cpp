@@ -26,13 +26,19 @@ command::edit::CreateNotesClip notes_clip_edit(const note_take::NoteClip& clip, 
     return {clip.track, clip.start, clip.length, std::move(name), std::move(notes)};
 }
 
-// The output's reported latency while it is open and reports one: the
-// saving job skips it as well.
+// How late what was heard while recording came, while the output is open:
+// its reported latency and the song's own output latency through the
+// engine (plug-ins, look-ahead). The saving job skips it as well, so the
+// take lines up with what was played against.
 std::optional<double> output_latency(const Studio& studio) {
     if (!studio.output || !studio.output->output || !studio.output->output->stream) return std::nullopt;
-    const auto nanoseconds = studio.output->output->stream->status()->latency_ns.load(std::memory_order_relaxed);
-    if (nanoseconds == 0) return std::nullopt;
-    return static_cast<double>(nanoseconds) / 1e9;
+    const auto& stream = *studio.output->output->stream;
+    double seconds = static_cast<double>(stream.status()->latency_ns.load(std::memory_order_relaxed)) / 1e9;
+    const std::int64_t engine_frames = studio.output->feeder.mailboxes().engine_summary->read().longest_delay;
+    if (const std::uint32_t rate = stream.sample_rate(); rate > 0 && engine_frames > 0)
+        seconds += static_cast<double>(engine_frames) / static_cast<double>(rate);
+    if (seconds == 0) return std::nullopt;
+    return seconds;
 }
 
 }  // namespace take_finishing

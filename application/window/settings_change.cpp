@@ -65,10 +65,12 @@ void set_appearance(studio::Studio& studio, std::uint8_t value) {
 
 void step_language(studio::Studio& studio, int direction, std::string_view system_language) {
     constexpr int count = static_cast<int>(std::size(language_steps));
+    // An unset or unoffered language starts from the system's.
     int index = 0;
-    if (studio.settings.language && localization::find_language(*studio.settings.language))
+    if (const auto offered = studio.settings.language ? localization::find_language(*studio.settings.language)
+                                                      : std::nullopt)
         for (int i = 1; i < count; ++i)
-            if (language_steps[i] == *studio.settings.language) index = i;
+            if (language_steps[i] == offered->code) index = i;
     const int next = wrapped(index + direction, count);
     if (next == 0)
         studio.settings.language.reset();

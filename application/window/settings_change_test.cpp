@@ -115,7 +115,10 @@ TEST(SettingsChange, AppearanceDecidesThePalette) {
     EXPECT_TRUE(s.dark);
     apply_change(*state.ui, SettingsChange{11, 0, 0}, "en");
     EXPECT_EQ(s.settings.appearance, 0);
-    EXPECT_TRUE(s.dark) << "an unknown desktop counts as dark";
+    EXPECT_FALSE(s.dark) << "a desktop that says nothing counts as light";
+    s.desktop_appearance->store(morvalet::studio::DesktopAppearance::dark);
+    apply_change(*state.ui, SettingsChange{11, 0, 0}, "en");
+    EXPECT_TRUE(s.dark) << "following a dark desktop";
 }
 
 TEST(SettingsChange, FailuresAndMissingArgumentsBecomeStatusMessages) {

@@ -97,6 +97,8 @@ public:
                             const std::shared_ptr<processes::ProcessList>& processes) override;
     bool receive_job_results(studio::AccountProjectsSlot& slot) override;
     std::optional<studio::DownloadOutcome> receive_job_result(studio::AccountProjectsSlot& slot) override;
+    // An ask for the account's projects runs and its answer is not taken yet.
+    bool asking_for_projects() const { return listing_.has_value(); }
     std::vector<studio::DivergenceRow> describe_divergences(const studio::Studio&,
                                                             const localization::Localizer&) override;
 
@@ -119,6 +121,7 @@ private:
     struct Download {
         ring::Receiver<CloudResult<std::filesystem::path>> answer;
         std::string name;
+        std::shared_ptr<processes::Process> process;
     };
 
     // Signs this computer out and starts "process-forgetting-token", which
@@ -130,13 +133,23 @@ private:
     // Writes a keep-in-sync choice still to be written into the open
     // project's link; it waits while a run holds the folder.
     void write_keep_choice();
+    // After connecting or disconnecting: no waiting time, a run wanted when
+    // the project is kept, and its pause lifted.
+    void restart_sync_schedule(studio::Studio& studio);
+    // The open project was left: a run still going is stopped and finds
+    // nobody to answer it.
+    void leave_project();
 
     std::shared_ptr<TokenStore> tokens_;
     // The studio's monotonic clock, taken from the studio on each pass.
     std::function<studio::Instant()> monotonic_ = [] { return std::chrono::steady_clock::now(); };
     std::optional<ring::Receiver<CloudResult<AccountSummary>>> asking_;
     std::optional<studio::Instant> last_asked_;
-    std::optional<ring::Receiver<CloudResult<std::vector<RemoteProject>>>> listing_;
+    struct Listing {
+        ring::Receiver<CloudResult<std::vector<RemoteProject>>> answer;
+        std::shared_ptr<processes::Process> process;
+    };
+    std::optional<Listing> listing_;
     std::optional<studio::Instant> last_listed_;
     std::optional<ring::Receiver<KeeperAnswer>> keeper_;
     std::optional<SignInJob<CloudResult<std::monostate>>> sending_;
@@ -150,7 +163,13 @@ private:
     std::optional<SyncJob> run_;
     std::optional<ring::Receiver<SyncRequest>> requests_;
     std::optional<ring::Sender<SyncRequest>> request_sender_;
-    std::optional<SyncRequest::Merge> held_merge_;  // while a gesture runs
+    // A merge's answer held until the merged history is saved.
+    struct PendingAnswer {
+        ring::Sender<CloudResult<MergeOutcome>> reply;
+        CloudResult<MergeOutcome> answer;
+        studio::Instant since;  // when the wait began
+    };
+    std::optional<PendingAnswer> pending_answer_;
     std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
 };
 

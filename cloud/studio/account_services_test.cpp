@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "application/system_appearance/private_bus_for_tests.hpp"
+#include "base/temporary_folder_for_tests.hpp"
 #include "cloud/fake_keyring_for_tests.hpp"
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/token_store.hpp"
@@ -62,6 +66,15 @@ TEST(SyncConclusion, TurnsFailuresIntoPausesAndWaits) {
     EXPECT_EQ(gone.wait, 600s);
     outcome.failure = CloudError::of(CloudError::Kind::Stopped);
     EXPECT_FALSE(conclude_sync_run(outcome, false).report);
+
+    // A run without a thread is tried again in a minute, not paused.
+    SyncOutcome unstarted;
+    unstarted.failed_with = "no thread to run it on: Resource temporarily unavailable";
+    const SyncConclusion again = conclude_sync_run(unstarted, true);
+    EXPECT_EQ(again.wait, 60s);
+    EXPECT_FALSE(again.pause);
+    ASSERT_TRUE(again.report);
+    EXPECT_EQ(again.report->outcome, studio::SyncRunOutcome::offline);
 }
 
 TEST(StudioSyncHost, AsksTheStudiosThreadAndWaitsForItsAnswers) {
@@ -161,6 +174,131 @@ TEST(CloudAccountServices, AskForTheAccountsPlanAndProjectsOnJobs) {
     EXPECT_EQ(seen[0].header("Authorization"), "Bearer token");
     EXPECT_EQ(seen.size(), 3U) << "nobody is told to forget a token the service does not know";
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// Takes the answer of the account ask that runs, and whether it changed
+// the list.
+bool take_projects_answer(CloudAccountServices& services, studio::AccountProjectsSlot& slot) {
+    bool changed = false;
+    EXPECT_TRUE(eventually([&] {
+        changed = services.receive_job_results(slot);
+        return !services.asking_for_projects();
+    }));
+    return changed;
+}
+
+TEST(CloudAccountServices, TheProjectListIsAskedEveryMinuteAndChangesOnlyWhenItDiffers) {
+    testing::FakeService service;
+    const std::string song = R"({\"id\":\"p\",\"name\":\"Song\",\"createdAt\":\"2026-03-01\",\"bytes\":3,\"cursor\":4})";
+    const std::string renamed = R"({\"id\":\"p\",\"name\":\"Tune\",\"createdAt\":\"2026-03-01\",\"bytes\":3,\"cursor\":4})";
+    const std::string pushed = R"({\"id\":\"p\",\"name\":\"Tune\",\"createdAt\":\"2026-03-01\",\"bytes\":3,\"cursor\":5})";
+    const auto listed = [](const std::string& project) {
+        return R"({"status":200,"body":"{\"projects\":[)" + project + R"(]}"})";
+    };
+    service.script("[" + listed(song) + "," + listed(song) + "," + listed(renamed) + "," + listed(pushed) +
+                   R"(,{"status":403,"body":"{\"error\":\"forbidden\"}"},)" + listed(pushed) + "]");
+    Clock::time_point now = Clock::now();
+    CloudAccountServices services([&now] { return now; });
+    auto processes = std::make_shared<processes::ProcessList>();
+    const studio::CloudClient client{service.address(), std::string("token"), service.network(), service.pause};
+    studio::AccountProjectsSlot slot;
+    const auto ask_at = [&](std::chrono::seconds after) {
+        now += after;
+        services.ask_account_if_due(slot, client, processes);
+    };
+
+    ask_at(0s);
+    EXPECT_TRUE(processes->rows().empty()) << "the ask is never listed";
+    EXPECT_TRUE(take_projects_answer(services, slot)) << "the first list";
+    ASSERT_TRUE(slot.projects);
+    ASSERT_EQ(slot.projects->size(), 1u);
+    const studio::RemoteProject first = slot.projects->front();
+    EXPECT_EQ(first.created_at, "2026-03-01");
+    EXPECT_EQ(first.cursor, 4u);
+
+    ask_at(59s);
+    EXPECT_FALSE(services.asking_for_projects()) << "not yet a minute";
+    ask_at(1s);
+    EXPECT_FALSE(take_projects_answer(services, slot)) << "the same list again";
+    EXPECT_EQ(slot.projects->front(), first);
+    ask_at(60s);
+    EXPECT_TRUE(take_projects_answer(services, slot)) << "renamed";
+    EXPECT_EQ(slot.projects->front().name, "Tune");
+    ask_at(60s);
+    EXPECT_TRUE(take_projects_answer(services, slot)) << "only its cursor moved";
+    EXPECT_EQ(slot.projects->front().cursor, 5u);
+
+    // A failed ask shows nothing and keeps the list; the next one still
+    // waits its minute.
+    ask_at(60s);
+    EXPECT_FALSE(take_projects_answer(services, slot));
+    EXPECT_EQ(slot.projects->front().cursor, 5u);
+    ask_at(1s);
+    EXPECT_FALSE(services.asking_for_projects());
+    ask_at(59s);
+    EXPECT_FALSE(take_projects_answer(services, slot));
+    EXPECT_EQ(service.seen().size(), 6u);
+}
+
+// A service that answers nothing until it is let go, then cannot be
+// reached: the download's thread is surely still at work when it is
+// cancelled.
+class HeldTransport final : public network::Transport {
+public:
+    network::Result<network::HttpAnswer> send(const network::Exchange&) override {
+        std::unique_lock lock(mutex_);
+        ++sent_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+        return std::unexpected(network::NetworkError::unreachable("let go"));
+    }
+    void wait_for_a_request() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return sent_ > 0; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int sent_ = 0;
+    bool released_ = false;
+};
+
+TEST(CloudAccountServices, ADownloadCancelledFromTheProcessListGivesNoOutcome) {
+    CloudAccountServices services;
+    auto processes = std::make_shared<processes::ProcessList>();
+    auto transport = std::make_shared<HeldTransport>();
+    const studio::CloudClient client{"https://sync.example", std::string("token"), transport,
+                                     std::make_shared<testing::RecordingPause>()};
+    const base::testing::TemporaryFolder projects_folder;
+    studio::AccountProjectsSlot slot;
+    const studio::RemoteProject project{"0123456789abcdef0123456789abcdef", "Song", 3, std::nullopt, 0};
+    ASSERT_TRUE(services.start_project_download(slot, client, project, projects_folder.path(), 7, processes));
+    EXPECT_FALSE(services.start_project_download(slot, client, project, projects_folder.path(), 7, processes))
+        << "one at a time";
+    transport->wait_for_a_request();
+    EXPECT_FALSE(services.receive_job_result(slot).has_value()) << "still running";
+    const auto rows = processes->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(processes->request_cancel(rows[0].id));
+    EXPECT_TRUE(processes->rows().empty()) << "its row goes at once";
+
+    EXPECT_FALSE(services.receive_job_result(slot).has_value());
+    EXPECT_FALSE(slot.download.has_value());
+    // Whatever the thread ends with, nothing is reported afterwards.
+    transport->release();
+    ASSERT_TRUE(eventually([&] { return rows[0].process->ended(); }));
+    EXPECT_FALSE(services.receive_job_result(slot).has_value());
+    // No project is made; only its partial folder stays, for a later bring
+    // to take up from.
+    EXPECT_FALSE(std::filesystem::exists(projects_folder.path() / project.id)) << "no project is made";
+    for (const auto& entry : std::filesystem::directory_iterator(projects_folder.path()))
+        EXPECT_EQ(entry.path().filename(), project.id + ".partial");
 }
 
 TEST(CloudAccountServices, ConnectWithTheTokenInTheKeyringAndForgetIt) {

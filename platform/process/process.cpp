@@ -95,8 +95,14 @@ Result<Child> Child::start(const StartOptions& options) {
         posix_spawn_file_actions_adddup2(&setup.actions, input->read.get(), STDIN_FILENO);
     else
         posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (output) posix_spawn_file_actions_adddup2(&setup.actions, output->write.get(), STDOUT_FILENO);
-    if (error) posix_spawn_file_actions_adddup2(&setup.actions, error->write.get(), STDERR_FILENO);
+    if (output)
+        posix_spawn_file_actions_adddup2(&setup.actions, output->write.get(), STDOUT_FILENO);
+    else if (options.quiet)
+        posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (error)
+        posix_spawn_file_actions_adddup2(&setup.actions, error->write.get(), STDERR_FILENO);
+    else if (options.quiet)
+        posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     sigset_t all, none;
     sigfillset(&all);

@@ -43,6 +43,9 @@ struct StartOptions {
     Input input = Input::null_device;
     bool pipe_output = false;  // else standard output is inherited
     bool pipe_error = false;   // else standard error is inherited
+    // Standard output and error that are not piped go to the null device
+    // instead of being inherited.
+    bool quiet = false;
 };
 
 // How a child ended.

@@ -1,5 +1,7 @@
 #include "playback/plan/automation.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <variant>
 
 #include "model/device.hpp"
@@ -40,6 +42,44 @@ std::optional<std::uint32_t> kernel_id(const DeviceRecord& device, const model::
     return std::nullopt;
 }
 
+AutomationTarget place_target(const DevicePlace& place) {
+    if (const auto* instrument = std::get_if<place::Instrument>(&place))
+        return automation_target::InstrumentParameter{instrument->track};
+    if (const auto* effect = std::get_if<place::Effect>(&place))
+        return automation_target::EffectParameter{effect->track, effect->index};
+    return automation_target::MasterEffectParameter{std::get<place::MasterEffect>(place).index};
+}
+
+// A plug-in knob's lane: the knob's id is the kernel's parameter number and
+// its values are the plug-in's own, held within the knob's range (the
+// plug-in refuses a value outside it).
+std::optional<AutomationLane> plugin_lane(const model::ProjectRecord& song, const DeviceRecord& device,
+                                          const model::AutomationTarget& target,
+                                          const std::vector<model::PointRecord>& points,
+                                          const PlanSource& source) {
+    const auto id = device::plugin_knob_id(target.parameter.text());
+    if (!id || !device.plugin) return std::nullopt;
+    const auto knob = std::find_if(device.plugin->knobs.begin(), device.plugin->knobs.end(),
+                                   [&](const model::PluginKnob& k) { return k.id == *id; });
+    if (knob == device.plugin->knobs.end()) return std::nullopt;
+    const auto place = device_place(song, device, source);
+    if (!place) return std::nullopt;
+    const auto within = [&](double value) -> std::optional<double> {
+        if (!std::isfinite(value)) return std::nullopt;
+        return std::clamp(value, std::min(knob->minimum, knob->maximum), std::max(knob->minimum, knob->maximum));
+    };
+    AutomationLane lane;
+    lane.target = place_target(*place);
+    lane.parameter = *id;
+    for (const model::PointRecord& point : points) {
+        const auto value = within(point.value);
+        if (!value) return std::nullopt;
+        lane.points.push_back({point.at, *value});
+    }
+    if (const auto stored = device::number_parameter(device, target.parameter)) lane.rest = within(*stored);
+    return lane;
+}
+
 std::optional<AutomationLane> device_lane(const model::ProjectRecord& song,
                                           const DeviceRecord& device,
                                           const model::AutomationTarget& target,
@@ -55,13 +95,7 @@ std::optional<AutomationLane> device_lane(const model::ProjectRecord& song,
     if (!id) return std::nullopt;
 
     AutomationLane lane;
-    if (const auto* instrument = std::get_if<place::Instrument>(&*place))
-        lane.target = automation_target::InstrumentParameter{instrument->track};
-    else if (const auto* effect = std::get_if<place::Effect>(&*place))
-        lane.target = automation_target::EffectParameter{effect->track, effect->index};
-    else
-        lane.target =
-            automation_target::MasterEffectParameter{std::get<place::MasterEffect>(*place).index};
+    lane.target = place_target(*place);
     lane.parameter = *id;
     for (const model::PointRecord& point : points) {
         const auto value =
@@ -80,6 +114,11 @@ std::vector<AutomationLane> automation_lanes(const model::ProjectRecord& song,
                                              const PlanSource& source) {
     std::vector<AutomationLane> lanes;
     for (const auto& [target, curve] : song.automation) {
+        if (const DeviceRecord* device = model::find_device(song, target.device); device && device->plugin) {
+            if (auto lane = plugin_lane(song, *device, target, model::curve_points(song, target), source))
+                lanes.push_back(std::move(*lane));
+            continue;
+        }
         const catalogue::ParameterDescription* description =
             model::target_parameter_description(song, target);
         if (!description) continue;

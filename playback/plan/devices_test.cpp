@@ -322,6 +322,44 @@ TEST(AutomationLanes, ResolveTargetsToPlacesAndKernelParameters) {
                 *device::number_parameter(master_delay, ParameterName::builtin("feedback")));
 }
 
+// A plug-in knob is automated in its own units: the lane goes to the
+// plug-in's place with the knob's id, its values held within the knob's range.
+TEST(AutomationLanes, APluginKnobIsALaneOfItsOwnValues) {
+    Song song;
+    const auto track = song.track();
+    model::PluginIdentity identity;
+    identity.name = "Gain";
+    identity.id = "gain";
+    identity.knobs = {{"Gain", -60.0, 12.0, 0.0, false, 7}};
+    auto plugin = *device::new_plugin(song.next(), track, model::OrderKey::middle(), identity);
+    plugin.parameters.insert_or_assign(device::plugin_parameter_name(7), ParameterValue::number(-6));
+    song.record.devices.emplace(plugin.id, plugin);
+    const auto curve = [&](std::vector<std::pair<Rational, double>> points) {
+        model::Curve made;
+        for (const auto& [at, value] : points) {
+            const ObjectId id = song.next();
+            made.emplace(id, model::PointRecord{id, at, value});
+        }
+        return made;
+    };
+    song.record.automation[{plugin.id, device::plugin_parameter_name(7)}] = curve({{r(0), -60}, {r(4), 20}});
+    song.record.automation[{plugin.id, device::plugin_parameter_name(8)}] = curve({{r(0), 1}});  // no such knob
+
+    FakeSource source;
+    EXPECT_TRUE(compile(song.record, source).automation.empty()) << "not running: nowhere to play it";
+    source.plugins[plugin.id] = devices::shared_drum_kit_blueprint();
+    const auto lanes = compile(song.record, source).automation;
+    ASSERT_EQ(lanes.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<automation_target::EffectParameter>(lanes[0].target));
+    EXPECT_EQ(std::get<automation_target::EffectParameter>(lanes[0].target).track, track_key(track));
+    EXPECT_EQ(std::get<automation_target::EffectParameter>(lanes[0].target).index, 0u);
+    EXPECT_EQ(lanes[0].parameter, 7u);
+    ASSERT_EQ(lanes[0].points.size(), 2u);
+    EXPECT_EQ(lanes[0].points[0].value, -60.0);
+    EXPECT_EQ(lanes[0].points[1].value, 12.0);
+    EXPECT_EQ(lanes[0].rest, -6.0);
+}
+
 }  // namespace
 }  // namespace morvalet::plan
 

@@ -18,13 +18,8 @@ namespace words = bridge::region_words;
 
 TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
     constexpr std::uint64_t block = 256;
-    bridge::BridgeLaunch launch;
-    launch.host_program = MORVALET_PLUGIN_HOST_PROGRAM;
-    launch.plugin_path = std::string(MORVALET_TEST_CLAP_FOLDER) + "/test-plugins.clap";
-    launch.plugin_id = "org.morvalet.test.gain";
-    launch.block = block;
-    launch.rate = 48000;
-    auto started = bridge::Bridge::start(launch);
+    auto started =
+        bridge::Bridge::start(plugin_host_testing::clap_launch("test-plugins.clap", "org.morvalet.test.gain", block));
     ASSERT_TRUE(started.has_value());
     std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
     ASSERT_EQ(plugin->loaded().parameters.size(), 1u);

@@ -55,14 +55,14 @@ std::string clap_library_path(std::string_view path) {
 HostResult<ClapModule> open_clap_module(std::string_view path) {
     const std::string library_path = clap_library_path(path);
     if (paths::holds_nul(library_path))
-        return host_failure(fmt::format("The file could not be loaded: {}.", paths::nul_in_path_text));
+        return host_failure(fmt::format("{}{}.", protocol::clap_load_failure, paths::nul_in_path_text));
     // A name without a "/" would make the loader search the system's
     // library folders; the path is meant against the working folder.
     const std::string loaded = library_path.find('/') == std::string::npos ? "./" + library_path : library_path;
     void* library = ::dlopen(loaded.c_str(), RTLD_LAZY);
     if (!library) {
         const char* error = ::dlerror();
-        return host_failure(fmt::format("The file could not be loaded: {}.", error ? error : "unknown error"));
+        return host_failure(fmt::format("{}{}.", protocol::clap_load_failure, error ? error : "unknown error"));
     }
     // Every failure from here on closes the library; once init succeeded,
     // the module owns it and de-initialises the entry before closing.

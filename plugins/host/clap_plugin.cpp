@@ -322,7 +322,9 @@ HostResult<LoadOutcome> load_clap_plugin(const protocol::Request::Load& request)
                 info.default_value,
                 (info.flags & CLAP_PARAM_IS_STEPPED) != 0,
                 (info.flags & CLAP_PARAM_IS_AUTOMATABLE) != 0,
-                (info.flags & CLAP_PARAM_IS_HIDDEN) != 0,
+                // A read-only parameter is the plug-in's display (a meter):
+                // hidden, so it is never offered as a knob nor written.
+                (info.flags & (CLAP_PARAM_IS_HIDDEN | CLAP_PARAM_IS_READONLY)) != 0,
             });
             reply.values.push_back(value);
         }

@@ -33,9 +33,10 @@ protected:
     }
     void TearDown() override { ::unsetenv("MORVALET_TEST_PLUGIN_JOURNAL"); }
 
-    Request load(const std::string& id, double rate = 48000.0, std::uint32_t block = 256) const {
-        return {Request::Load{protocol::PluginFormat::clap, std::string(MORVALET_TEST_CLAP_FOLDER) + "/test-plugins.clap",
-                              id, rate, block, region_->path()}};
+    Request load(const std::string& id, double rate = 48000.0, std::uint32_t block = 256,
+                 const std::string& module = "test-plugins.clap") const {
+        return {Request::Load{protocol::PluginFormat::clap, std::string(MORVALET_TEST_CLAP_FOLDER) + "/" + module, id,
+                              rate, block, region_->path()}};
     }
 
     // The host's replies to `requests`, each line also judged by jq.
@@ -100,7 +101,7 @@ TEST_F(ClapLoading, TheGainLoadsAndAnswersForItsStateTextsAndWindow) {
                            "1.0.0", false};
     expected.parameters = {{7, "Gain", "Main/\xef\xbf\xbd", -60.0, 12.0, 0.0, false, true, false}};
     expected.values = {0.0};
-    expected.latency = 3;
+    expected.latency = 0;
     expected.stateful = true;
     expected.windowed = true;
     expected.sidechain = true;  // two input ports
@@ -233,6 +234,25 @@ TEST_F(ClapLoading, RatesNoLineCanCarryAreRefusedBeforeAnythingOpens) {
         EXPECT_EQ(outcome.error().reason, "The plugin was asked for at a rate or block size that cannot be.");
     }
     EXPECT_EQ(journal(), "");
+}
+
+// A read-only parameter is the plug-in's display: listed as hidden, so the
+// studio offers no knob for it, and the latency is the one the plug-in reports.
+TEST_F(ClapLoading, AReadOnlyMeterIsHiddenAndALatencyIsReported) {
+    const auto meter = ask({load("org.morvalet.test.meter", 48000.0, 256, "test-effects.clap")});
+    ASSERT_EQ(meter.size(), 1u);
+    const auto* loaded = std::get_if<Reply::Loaded>(&meter[0].value);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->parameters.size(), 2u);
+    EXPECT_EQ(loaded->parameters[0].name, "Gain");
+    EXPECT_FALSE(loaded->parameters[0].hidden);
+    EXPECT_EQ(loaded->parameters[1].name, "Gain Reduction");
+    EXPECT_TRUE(loaded->parameters[1].hidden);
+
+    const auto delay = ask({load("org.morvalet.test.delay", 48000.0, 256, "test-effects.clap")});
+    ASSERT_EQ(delay.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(delay[0].value));
+    EXPECT_EQ(std::get<Reply::Loaded>(delay[0].value).latency, 480u);
 }
 
 TEST_F(ClapLoading, TheInstrumentWithoutExtensionsAndAnEmptySave) {

@@ -4,12 +4,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/process/process.hpp"
+#include "plugins/bridge.hpp"
 
 namespace morvalet::plugin_host_testing {
 
@@ -87,6 +89,18 @@ inline std::string jq_compact(const std::string& line) {
     if (!judged.status.success()) return "jq refused: " + judged.error;
     if (judged.output.ends_with('\n')) judged.output.pop_back();
     return judged.output;
+}
+
+// What starts the real host on a CLAP plug-in of the test module `module`
+// (a file name in the test plug-ins' folder), at 48000 Hz.
+inline bridge::BridgeLaunch clap_launch(const std::string& module, const std::string& id, std::uint64_t block) {
+    bridge::BridgeLaunch launch;
+    launch.host_program = MORVALET_PLUGIN_HOST_PROGRAM;
+    launch.plugin_path = std::string(MORVALET_TEST_CLAP_FOLDER) + "/" + module;
+    launch.plugin_id = id;
+    launch.block = block;
+    launch.rate = 48000;
+    return launch;
 }
 
 }  // namespace morvalet::plugin_host_testing

@@ -25,6 +25,22 @@ void fill_bus(Vst3BusBuffers& bus, const float* left, const float* right, std::s
     }
 }
 
+// One bit per channel (of the first 64) that holds only zeros over the chunk.
+std::uint64_t silence_flags(const Vst3BusBuffers& bus, std::size_t n) {
+    std::uint64_t flags = 0;
+    for (std::size_t c = 0; c < bus.channels.size() && c < 64; ++c)
+        if (std::all_of(bus.channels[c].begin(), bus.channels[c].begin() + static_cast<std::ptrdiff_t>(n),
+                        [](float sample) { return sample == 0.0f; }))
+            flags |= std::uint64_t{1} << c;
+    return flags;
+}
+
+// How long a plug-in keeps being run after its input fell silent, at the
+// least: a plug-in that reports no tail may still carry state across the
+// silence (an envelope follower, a gate's hold) and must see that silence
+// pass, or it comes back from it where it stood.
+constexpr double quiet_grace_seconds = 1.0;
+
 }  // namespace
 
 // A point in the parameter's queue, taking the next free queue for a
@@ -112,6 +128,11 @@ QuietRule Vst3ChunkRunner::run(ChunkBuffers& buffers, std::uint32_t n) {
     if (!side_.inputs.empty()) fill_bus(side_.inputs[0], buffers.in_left.data(), buffers.in_right.data(), n);
     if (side_.inputs.size() > 1)
         fill_bus(side_.inputs[1], buffers.side_left.data(), buffers.side_right.data(), n);
+    // The silence flags tell the plug-in which channels it may skip; it
+    // sets the output's flags itself.
+    for (std::size_t i = 0; i < side_.input_records.size() && i < side_.inputs.size(); ++i)
+        side_.input_records[i].silenceFlags = silence_flags(side_.inputs[i], n);
+    for (vst3::AudioBusBuffers& record : side_.output_records) record.silenceFlags = 0;
 
     ProcessData data{};
     data.processMode = kRealtime;
@@ -137,7 +158,11 @@ QuietRule Vst3ChunkRunner::run(ChunkBuffers& buffers, std::uint32_t n) {
         std::copy_n(out[out.size() >= 2 ? 1 : 0].begin(), n, buffers.in_right.begin());
     }
     if (side_.tail == kInfiniteTail) return {};
-    return {Quiet::after_tail, side_.tail};
+    const double grace_frames = std::ceil(side_.rate * quiet_grace_seconds);
+    const auto grace = std::isfinite(grace_frames) && grace_frames > 0.0
+                           ? static_cast<std::uint64_t>(std::min(grace_frames, 1e15))
+                           : std::uint64_t{0};
+    return {Quiet::after_tail, std::max<std::uint64_t>(side_.tail, grace)};
 }
 
 

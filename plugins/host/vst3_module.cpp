@@ -66,14 +66,14 @@ std::string vst3_library_path(std::string_view path) {
 HostResult<Vst3Module> open_vst3_module(std::string_view path) {
     const std::string library_path = vst3_library_path(path);
     if (paths::holds_nul(library_path))
-        return host_failure(fmt::format("The plugin file could not be loaded: {}.", paths::nul_in_path_text));
+        return host_failure(fmt::format("{}{}.", protocol::vst3_load_failure, paths::nul_in_path_text));
     // A name without a "/" would make the loader search the system's
     // library folders; the path is meant against the working folder.
     const std::string loaded = library_path.find('/') == std::string::npos ? "./" + library_path : library_path;
     void* library = ::dlopen(loaded.c_str(), RTLD_LAZY);
     if (!library) {
         const char* error = ::dlerror();
-        return host_failure(fmt::format("The plugin file could not be loaded: {}.", error ? error : "unknown error"));
+        return host_failure(fmt::format("{}{}.", protocol::vst3_load_failure, error ? error : "unknown error"));
     }
 
     Vst3Module module;

@@ -58,6 +58,10 @@ TEST_F(Vst3Modules, ScanListsTheAudioModuleClassesOfABundle) {
         R"({"format":"vst3","id":"E7D1E550000000000000000000000004","name":"Test Endless Tail",)"
         R"("vendor":"Morvalet Tests","version":"1.0.0","instrument":false},)"
         R"({"format":"vst3","id":"5C000000000000000000000000000005","name":"Test Side-Chain",)"
+        R"("vendor":"Morvalet Tests","version":"1.0.0","instrument":false},)"
+        R"({"format":"vst3","id":"DE1A0000000000000000000000000006","name":"Test VST3 Delay",)"
+        R"("vendor":"Morvalet Tests","version":"1.0.0","instrument":false},)"
+        R"({"format":"vst3","id":"E0E10000000000000000000000000007","name":"Test VST3 Envelope",)"
         R"("vendor":"Morvalet Tests","version":"1.0.0","instrument":false}]})";
     EXPECT_EQ(plugin_host_testing::jq_compact(lines[0]), plugin_host_testing::jq_compact(expected));
     const auto judged = plugin_host_testing::run_program("/usr/bin/jq", {"-e", R"(.plugins[0].format == "vst3")"},

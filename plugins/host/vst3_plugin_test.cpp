@@ -15,6 +15,7 @@
 
 #include "base/allocation_counter_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "plugins/host/host_for_tests.hpp"
 #include "plugins/host/load_plugin.hpp"
 #include "plugins/bridge.hpp"
 #include "plugins/protocol/region_words.hpp"
@@ -119,7 +120,7 @@ TEST(Vst3Load, TheGainAndTheControllerKindsReportWhatTheyAre) {
     EXPECT_EQ(loaded.descriptor.name, "Test VST3 Gain");
     EXPECT_EQ(loaded.descriptor.format, protocol::PluginFormat::vst3);
     ASSERT_EQ(loaded.parameters.size(), 5u);
-    EXPECT_EQ(loaded.latency, 32u);
+    EXPECT_EQ(loaded.latency, 0u);
     // The stand-in for a MIDI controller is hidden; the bare title is not,
     // and its default of 2.5 is brought into 0 to 1.
     EXPECT_EQ(loaded.parameters[1].name, "MIDI CC 7");
@@ -241,11 +242,16 @@ TEST(Vst3Audio, TheGainPlaysOneBlockLateAndFollowsItsParameter) {
         }
         previous = sent;
     }
-    // A tail of none: once the input falls silent the plug-in is quiet.
-    for (int k = 0; k < 3; ++k) {
+    // A tail of none: the plug-in turns quiet only after a second of
+    // silent input, 188 blocks of 256 frames at 48000 Hz (the host is one
+    // block behind the last exchange).
+    for (int k = 0; k < 189; ++k) {
         std::vector<float> left(block, 0.0f), right(block, 0.0f);
         ASSERT_EQ(region.exchange_block(left, right, std::nullopt, 10s, false, false).value(),
                   bridge::ExchangeOutcome::processed);
+        if (k == 186) {
+            EXPECT_EQ(words::load(region.words(), words::quiet_position), words::sounding);
+        }
     }
     EXPECT_NE(words::load(region.words(), words::quiet_position), words::sounding);
 }
@@ -325,6 +331,39 @@ TEST(Vst3Audio, AnEndlessTailNeverTurnsQuiet) {
     (void)exchange_constant(region, 0.5f);
     for (int k = 0; k < 4; ++k) (void)exchange_constant(region, 0.0f);
     EXPECT_EQ(words::load(region.words(), words::quiet_position), words::sounding);
+}
+
+// The envelope follower built as VST3 (with no tail) and as CLAP, each
+// through its own bridge, played a tone, half a second of exact silence and
+// the tone again, with the studio skipping what it may: both put out the
+// same samples, as the envelope decayed over the whole silence in both.
+TEST(Vst3Audio, AnEffectWithNoTailIsRunThroughSilenceAsItsClapBuildIs) {
+    constexpr std::uint64_t block = 256;
+    auto vst3 = start("E0E10000000000000000000000000007", block);
+    ASSERT_TRUE(vst3.has_value()) << bridge::describe(vst3.error());
+    auto clap = bridge::Bridge::start(
+        plugin_host_testing::clap_launch("test-effects.clap", "org.morvalet.test.envelope", block));
+    ASSERT_TRUE(clap.has_value()) << bridge::describe(clap.error());
+    bridge::Region& first = (*vst3)->shared()->region;
+    bridge::Region& second = (*clap)->shared()->region;
+    wait_until_served(first);
+    wait_until_served(second);
+
+    // 0.5 s of tone, 0.5 s of silence, 0.25 s of tone.
+    for (int k = 0; k < 94 + 94 + 47; ++k) {
+        std::vector<float> left(block), right(block);
+        const bool silent = k >= 94 && k < 188;
+        for (std::uint64_t i = 0; i < block; ++i)
+            left[i] = right[i] = silent ? 0.0f : 0.5f * std::sin(0.05f * static_cast<float>(k * block + i));
+        std::vector<float> other_left = left, other_right = right;
+        (void)first.exchange_block(left, right, std::nullopt, 10s, false, true);
+        (void)second.exchange_block(other_left, other_right, std::nullopt, 10s, false, true);
+        for (std::uint64_t i = 0; i < block; ++i) {
+            ASSERT_EQ(left[i], other_left[i]) << k << " " << i;
+            ASSERT_EQ(right[i], other_right[i]) << k << " " << i;
+        }
+    }
+    EXPECT_EQ(words::load(first.words(), words::late_blocks), 0u);
 }
 
 TEST(Vst3Audio, NotesReachTheInstrumentAndKeysAbove127ArePassedOver) {

@@ -2,7 +2,9 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "base/utf8.hpp"
 #include "platform/json/record.hpp"
@@ -225,6 +227,16 @@ bool all_text(const Request& request) {
     return !load || (base::is_valid_utf8(load->path) && base::is_valid_utf8(load->region));
 }
 
+// A request's numbers would be written as null where not finite, and the
+// host would drop the whole line: such a request is never sent.
+bool all_finite(const Request& request) {
+    if (const auto* load = std::get_if<Request::Load>(&request.value)) return std::isfinite(load->rate);
+    if (const auto* show = std::get_if<Request::ShowWindow>(&request.value)) return std::isfinite(show->scale);
+    if (const auto* texts = std::get_if<Request::KnobTexts>(&request.value))
+        return std::all_of(texts->values.begin(), texts->values.end(), [](double v) { return std::isfinite(v); });
+    return true;
+}
+
 // Writers of the fields of each variant, in table order.
 void write_fields(json::Writer& w, const Request::Load& m) {
     w.key("format").write_string(format_name(m.format));
@@ -332,6 +344,7 @@ std::string describe(const ProtocolError& error) {
         case ProtocolError::Kind::not_a_message: return "not a message: " + error.detail;
         case ProtocolError::Kind::path_not_text: return "a path is not valid UTF-8 text";
         case ProtocolError::Kind::damaged_state: return "the state text is damaged";
+        case ProtocolError::Kind::not_finite: return "a number is not finite";
     }
     return {};
 }
@@ -390,6 +403,7 @@ void write_scan_outcome_value(json::Writer& w, const ScanOutcome& outcome) {
 
 Result<std::string> write_request(const Request& request) {
     if (!all_text(request)) return base::fail(ProtocolError{ProtocolError::Kind::path_not_text, {}});
+    if (!all_finite(request)) return base::fail(ProtocolError{ProtocolError::Kind::not_finite, {}});
     return write_message(request, request_tags);
 }
 

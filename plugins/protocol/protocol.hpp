@@ -21,7 +21,7 @@ namespace morvalet::protocol {
 
 // Why a line could not be read or a message not be written.
 struct ProtocolError {
-    enum class Kind { not_a_message, path_not_text, damaged_state };
+    enum class Kind { not_a_message, path_not_text, damaged_state, not_finite };
     Kind kind = Kind::not_a_message;
     std::string detail;  // what the reader found, for the journal
 };
@@ -73,6 +73,12 @@ struct ScanOutcome {
     static ScanOutcome failed(std::string reason) { return {Failed{std::move(reason)}}; }
     friend bool operator==(const ScanOutcome&, const ScanOutcome&) = default;
 };
+
+// How the scan answer begins when the host's dynamic loader refused the
+// file (a library it needs is missing, a symbol unresolved): a CLAP file,
+// a VST3 bundle's library.
+inline constexpr std::string_view clap_load_failure = "The file could not be loaded: ";
+inline constexpr std::string_view vst3_load_failure = "The plugin file could not be loaded: ";
 
 struct Request {
     struct Load {

@@ -149,6 +149,24 @@ TEST(Protocol, APathThatIsNotTextIsNotSent) {
     EXPECT_FALSE(write_request({Request::Load{PluginFormat::clap, "/p", "x", 48000.0, 256, "/r\xc3"}}));
 }
 
+// The host would drop a line with null in place of a number: a request
+// holding a number that is not finite is not written at all.
+TEST(Protocol, ARequestWithANumberThatIsNotFiniteIsNotSent) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Request requests[] = {
+        {Request::KnobTexts{7, {0.5, nan}}},
+        {Request::KnobTexts{7, {-INFINITY}}},
+        {Request::ShowWindow{"Gain", nan, std::nullopt}},
+        {Request::Load{PluginFormat::clap, "/p", "x", INFINITY, 256, "/r"}},
+    };
+    for (const Request& request : requests) {
+        const auto written = write_request(request);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().kind, ProtocolError::Kind::not_finite);
+    }
+    EXPECT_TRUE(write_request({Request::KnobTexts{7, {0.5, -60.0}}}));
+}
+
 TEST(Protocol, ANonFiniteNumberIsWrittenAsNullAndThatLineIsRefused) {
     const std::string line = reply_line({Reply::Moved{3, std::numeric_limits<double>::quiet_NaN()}});
     EXPECT_EQ(line, "{\"moved\":{\"parameter\":3,\"value\":null}}\n");

@@ -198,6 +198,12 @@ Region& Region::operator=(Region&& other) noexcept {
 
 Region::~Region() { release(); }
 
+void Region::remove_file() const {
+    // The name is never made again (process, counter and time are in it),
+    // so the release's own unlink later finds nothing and does no harm.
+    if (owns_file_) ::unlink(path_.c_str());
+}
+
 void Region::release() {
     if (owns_file_) ::unlink(path_.c_str());
     if (words_ != nullptr) ::munmap(words_, length_);

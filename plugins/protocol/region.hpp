@@ -84,6 +84,10 @@ public:
                                                                   std::chrono::nanoseconds patience, bool instrument,
                                                                   bool idle);
 
+    // Studio side: removes the file now, once the host is gone; the mapping
+    // stays valid for whoever still holds the region.
+    void remove_file() const;
+
     const std::string& path() const { return path_; }
     std::uint64_t* words() const { return words_; }
     std::uint64_t length() const { return length_; }

@@ -80,6 +80,9 @@ for line in sys.stdin:
             reply({"gesture": {"parameter": 9, "begun": True}})
             reply("changed")
             reply("window-closed")
+        if behaviour == "many-moves":
+            for i in range(5000):
+                reply({"moved": {"parameter": 9, "value": float(i)}})
         if behaviour == "state-for-knobs":
             reply({"state": {"state": ""}})
         elif behaviour == "short-knobs":

@@ -11,6 +11,7 @@ case "$(basename "$2")" in
   segv*) echo "going down" >&2; kill -SEGV $$ ;;
   forever*) exec sleep 30 ;;
   silent*) exit 0 ;;
+  flood*) head -c 300000000 /dev/zero | tr '\0' 'f'; echo '{"plugins":[]}' ;;
   both*) echo '{"plugins":[], "failed":"x"}' ;;
   failed*) echo '{"failed":"The file holds no plugin of a known kind."}' ;;
   grandchild*)

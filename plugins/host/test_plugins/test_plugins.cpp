@@ -1,10 +1,16 @@
 // The CLAP module of the host's tests. Its factory offers a gain effect and
 // a tone instrument, and reports one index more than it has descriptors,
 // with nothing at index 1. Compile definitions make the variants that fail
-// at each step of opening.
+// at each step of opening, and the module of further effects
+// (MORVALET_TEST_EFFECTS): a delay that reports its 480 frames of latency,
+// an envelope follower, a gain that crashes and one that hangs at the block
+// MORVALET_TEST_FAULT_BLOCK names (counted from 0, default 40), and a gain
+// with a read-only meter. MORVALET_TEST_NEEDS_LIBRARY makes the module
+// that needs a library of its own.
 //
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the entry appends a line
 // there for every init and deinit, so a test sees them paired.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +18,11 @@
 #include <unistd.h>
 
 #include "plugins/host/clap_interface.h"
+#include "plugins/host/test_plugins/envelope.hpp"
+
+#ifdef MORVALET_TEST_NEEDS_LIBRARY
+extern "C" int morvalet_test_dependency();
+#endif
 
 namespace {
 
@@ -38,6 +49,26 @@ const clap_plugin_descriptor_t tone_descriptor = {
     "Plays a sine per note", tone_features,
 };
 
+#ifdef MORVALET_TEST_EFFECTS
+const char* const effect_features[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PORT_STEREO, nullptr};
+constexpr clap_version_t version = {CLAP_VERSION_MAJOR, CLAP_VERSION_MINOR, CLAP_VERSION_REVISION};
+const clap_plugin_descriptor_t effect_descriptors[] = {
+    {version, "org.morvalet.test.delay", "Test Delay", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
+     "Delays its input by its latency", effect_features},
+    {version, "org.morvalet.test.envelope", "Test Envelope", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
+     "Scales its input by its own envelope", effect_features},
+    {version, "org.morvalet.test.crash", "Test Crash", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
+     "Crashes at a given block", effect_features},
+    {version, "org.morvalet.test.hang", "Test Hang", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
+     "Hangs at a given block", effect_features},
+    {version, "org.morvalet.test.meter", "Test Meter", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
+     "Scales its input and shows a meter", effect_features},
+};
+#endif
+
+// The delay's latency, in frames.
+constexpr uint32_t delay_frames = 480;
+
 // One instance. `kind` is the id's last word and chooses how it behaves.
 struct Instance {
     clap_plugin_t plugin;
@@ -51,6 +82,11 @@ struct Instance {
     double phase = 0.0;
     double rate = 48000.0;
     int pipe_ends[2] = {-1, -1};
+    float delayed[2][delay_frames] = {};  // the delay's ring, one per channel
+    uint32_t delay_at = 0;
+    morvalet::test_plugins::Envelope envelope;
+    long blocks = 0;       // process calls so far
+    long fault_block = 40;  // the crash's or the hang's
 };
 
 Instance& self(const clap_plugin_t* plugin) { return *static_cast<Instance*>(plugin->plugin_data); }
@@ -85,6 +121,8 @@ bool instance_activate(const clap_plugin_t* plugin, double rate, uint32_t, uint3
     Instance& instance = self(plugin);
     note("activate", instance.kind);
     instance.rate = rate;
+    if (const char* fault = std::getenv("MORVALET_TEST_FAULT_BLOCK"); fault && *fault)
+        instance.fault_block = std::strtol(fault, nullptr, 10);
     if (is(plugin, "busy")) {
         // Three asks before the host's next pass come to one call.
         for (int i = 0; i < 3; ++i) instance.host->request_callback(instance.host);
@@ -149,6 +187,12 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
     Instance& instance = self(plugin);
     if (is(plugin, "midi-only")) return midi_process(process);
     if (is(plugin, "tone")) return tone_process(instance, process);
+    if (instance.blocks++ == instance.fault_block) {
+        if (is(plugin, "crash")) std::raise(SIGSEGV);
+        if (is(plugin, "hang"))
+            for (;;) ::pause();
+    }
+    const bool delay = is(plugin, "delay"), envelope = is(plugin, "envelope");
     const uint32_t events = process->in_events->size(process->in_events);
     uint32_t next = 0;
     for (uint32_t frame = 0; frame < process->frames_count; ++frame) {
@@ -161,11 +205,21 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
             }
         }
         const float factor = static_cast<float>(__builtin_pow(10.0, instance.gain_db / 20.0));
-        for (uint32_t c = 0; c < 2 && process->audio_outputs_count > 0; ++c) {
-            float in = process->audio_inputs_count > 0 ? process->audio_inputs[0].data32[c][frame] : 0.0f;
-            process->audio_outputs[0].data32[c][frame] =
-                is(plugin, "nan-output") ? __builtin_nanf("") : in * factor;
+        float in[2] = {};
+        for (uint32_t c = 0; c < 2 && process->audio_inputs_count > 0; ++c)
+            in[c] = process->audio_inputs[0].data32[c][frame];
+        float out[2] = {in[0] * factor, in[1] * factor};
+        if (delay) {
+            for (int c = 0; c < 2; ++c) {
+                const float later = instance.delayed[c][instance.delay_at];
+                instance.delayed[c][instance.delay_at] = out[c];
+                out[c] = later;
+            }
+            instance.delay_at = (instance.delay_at + 1) % delay_frames;
         }
+        if (envelope) instance.envelope.next(in[0], in[1], out[0], out[1]);
+        for (uint32_t c = 0; c < 2 && process->audio_outputs_count > 0; ++c)
+            process->audio_outputs[0].data32[c][frame] = is(plugin, "nan-output") ? __builtin_nanf("") : out[c];
     }
     if (is(plugin, "sleep")) return CLAP_PROCESS_SLEEP;
     if (is(plugin, "tail") || is(plugin, "endless-tail")) return CLAP_PROCESS_TAIL;
@@ -180,9 +234,21 @@ void instance_on_main_thread(const clap_plugin_t* plugin) {
     if (state) state->mark_dirty(instance.host);
 }
 
-uint32_t params_count(const clap_plugin_t*) { return 2; }
+// The meter's read-only gain reduction, a value the plug-in shows.
+constexpr clap_id reduction_parameter = 8;
+
+uint32_t params_count(const clap_plugin_t* plugin) { return is(plugin, "meter") ? 3 : 2; }
 bool params_get_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info) {
     if (index == 1) return false;  // unreadable: skipped
+    if (index == 2) {
+        *info = {};
+        info->id = reduction_parameter;
+        info->flags = CLAP_PARAM_IS_READONLY;
+        std::strcpy(info->name, "Gain Reduction");
+        info->min_value = 0.0;
+        info->max_value = 24.0;
+        return true;
+    }
     info->id = 7;
     info->flags = CLAP_PARAM_IS_AUTOMATABLE;
     std::strcpy(info->name, "Gain");
@@ -233,7 +299,7 @@ bool state_load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
 }
 const clap_plugin_state_t state = {state_save, state_load};
 
-uint32_t latency_get(const clap_plugin_t*) { return 3; }
+uint32_t latency_get(const clap_plugin_t* plugin) { return is(plugin, "delay") ? delay_frames : 0; }
 const clap_plugin_latency_t latency = {latency_get};
 
 uint32_t ports_count(const clap_plugin_t*, bool is_input) { return is_input ? 2 : 1; }
@@ -337,10 +403,25 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
     return nullptr;
 }
 
-const char* const kinds[] = {"gain",       "tone", "init-refused", "no-activate", "nan-bound",
-                             "empty-save", "busy", "nan-output", "sleep", "tail", "endless-tail", "midi-only", "windowed"};
+const char* const kinds[] = {"gain",     "tone",        "init-refused", "no-activate", "nan-bound",
+                             "empty-save", "busy",     "nan-output",  "sleep",        "tail",
+                             "endless-tail", "midi-only", "windowed",  "delay",        "envelope",
+                             "crash",    "hang",       "meter"};
 constexpr const char* id_prefix = "org.morvalet.test.";
 
+#ifdef MORVALET_TEST_EFFECTS
+uint32_t plugin_count(const clap_plugin_factory_t*) { return sizeof effect_descriptors / sizeof effect_descriptors[0]; }
+
+const clap_plugin_descriptor_t* plugin_descriptor(const clap_plugin_factory_t* factory, uint32_t index) {
+    return index < plugin_count(factory) ? &effect_descriptors[index] : nullptr;
+}
+
+const clap_plugin_descriptor_t* descriptor_of(const char* id) {
+    for (const auto& descriptor : effect_descriptors)
+        if (std::strcmp(descriptor.id, id) == 0) return &descriptor;
+    return nullptr;
+}
+#else
 uint32_t plugin_count(const clap_plugin_factory_t*) { return 3; }
 
 const clap_plugin_descriptor_t* plugin_descriptor(const clap_plugin_factory_t*, uint32_t index) {
@@ -351,15 +432,22 @@ const clap_plugin_descriptor_t* plugin_descriptor(const clap_plugin_factory_t*, 
     }
 }
 
+const clap_plugin_descriptor_t* descriptor_of(const char* id) {
+    return std::strcmp(id, tone_descriptor.id) == 0 ? &tone_descriptor : &gain_descriptor;
+}
+#endif
+
 const clap_plugin_t* create_plugin(const clap_plugin_factory_t*, const clap_host_t* host, const char* id) {
     if (!host || !id || std::strncmp(id, id_prefix, std::strlen(id_prefix)) != 0) return nullptr;
     const char* kind = id + std::strlen(id_prefix);
     for (const char* known : kinds) {
         if (std::strcmp(kind, known) != 0) continue;
+        const clap_plugin_descriptor_t* descriptor = descriptor_of(id);
+        if (!descriptor) return nullptr;
         auto* instance = new Instance{};
         instance->host = host;
         std::snprintf(instance->kind, sizeof instance->kind, "%s", kind);
-        instance->plugin = {std::strcmp(kind, "tone") == 0 ? &tone_descriptor : &gain_descriptor,
+        instance->plugin = {descriptor,
                             instance,
                             instance_init,
                             instance_destroy,
@@ -381,6 +469,9 @@ const clap_plugin_factory_t factory = {plugin_count, plugin_descriptor, create_p
 
 bool entry_init(const char* path) {
     note("init", path);
+#ifdef MORVALET_TEST_NEEDS_LIBRARY
+    if (morvalet_test_dependency() != 1) return false;
+#endif
 #ifdef MORVALET_TEST_INIT_REFUSED
     return false;
 #else

@@ -6,7 +6,9 @@
 // an index whose information fails, and a gain with a mono auxiliary input
 // that it adds to its output.
 //
-// The gain reports a latency of 32 frames; its controller lists, after the
+// The delay reports its 480 frames of latency and delays its input by them;
+// the envelope follower is the one the CLAP test module builds too, with no
+// tail. The gain's controller lists, after the
 // gain, the stand-ins "MIDI CC 7" and "MIDI CC" and maps the sustain pedal
 // and pitch bend onto parameters whose values set the gain too. Loading a
 // non-zero controller state makes the controller edit the gain itself, as an
@@ -36,6 +38,7 @@
 #include <string>
 #include <utility>
 
+#include "plugins/host/test_plugins/envelope.hpp"
 #include "plugins/host/vst3_interface.hpp"
 
 namespace {
@@ -58,8 +61,12 @@ constexpr Uid no_controller_cid = make_uid(0xABCDEF01, 0x00000000, 0x00000000, 0
 constexpr Uid instrument_cid = make_uid(0x1A570000, 0x00000000, 0x00000000, 0x00000003);
 constexpr Uid endless_cid = make_uid(0xE7D1E550, 0x00000000, 0x00000000, 0x00000004);
 constexpr Uid sidechain_cid = make_uid(0x5C000000, 0x00000000, 0x00000000, 0x00000005);
+constexpr Uid delay_cid = make_uid(0xDE1A0000, 0x00000000, 0x00000000, 0x00000006);
+constexpr Uid envelope_cid = make_uid(0xE0E10000, 0x00000000, 0x00000000, 0x00000007);
 
-enum class Kind { gain, self_controlled, no_controller, instrument, endless, sidechain };
+enum class Kind { gain, self_controlled, no_controller, instrument, endless, sidechain, delay, envelope };
+
+constexpr std::int32_t delay_frames = 480;
 
 constexpr ParamID gain_parameter = 0;
 constexpr ParamID pedal_parameter = 4;
@@ -459,7 +466,7 @@ public:
         return kResultOk;
     }
     tresult canProcessSampleSize(std::int32_t size) override { return size == kSample32 ? kResultOk : kResultFalse; }
-    std::uint32_t getLatencySamples() override { return kind_ == Kind::gain ? 32 : 0; }
+    std::uint32_t getLatencySamples() override { return kind_ == Kind::delay ? delay_frames : 0; }
     tresult setupProcessing(ProcessSetup&) override { return kResultOk; }
     tresult setProcessing(TBool) override { return kResultOk; }
     tresult process(ProcessData& data) override {
@@ -485,6 +492,10 @@ public:
         }
         if (data.numOutputs < 1 || !data.outputs) return kResultOk;
         const AudioBusBuffers& out = data.outputs[0];
+        if (kind_ == Kind::delay || kind_ == Kind::envelope) {
+            process_stereo(data, out);
+            return kResultOk;
+        }
         for (std::int32_t channel = 0; channel < out.numChannels; ++channel) {
             const bool has_input = kind_ != Kind::instrument && data.numInputs > 0 && data.inputs &&
                                    channel < data.inputs[0].numChannels;
@@ -501,6 +512,27 @@ public:
         return kResultOk;
     }
     std::uint32_t getTailSamples() override { return kind_ == Kind::endless ? kInfiniteTail : kNoTail; }
+
+    // The delay and the envelope, frame by frame over a stereo main bus.
+    void process_stereo(ProcessData& data, const AudioBusBuffers& out) {
+        const bool stereo_in = data.numInputs > 0 && data.inputs && data.inputs[0].numChannels >= 2;
+        for (std::int32_t i = 0; i < data.numSamples; ++i) {
+            float in[2] = {};
+            if (stereo_in)
+                for (int c = 0; c < 2; ++c) in[c] = data.inputs[0].channelBuffers32[c][i];
+            float result[2] = {in[0], in[1]};
+            if (kind_ == Kind::envelope) {
+                envelope_.next(in[0], in[1], result[0], result[1]);
+            } else {
+                for (int c = 0; c < 2; ++c) {
+                    result[c] = delayed_[c][delay_at_];
+                    delayed_[c][delay_at_] = in[c];
+                }
+                delay_at_ = (delay_at_ + 1) % delay_frames;
+            }
+            for (std::int32_t c = 0; c < out.numChannels && c < 2; ++c) out.channelBuffers32[c][i] = result[c];
+        }
+    }
 
     tresult connect(IConnectionPoint* other) override {
         if (!other || peer_) return kInvalidArgument;
@@ -530,6 +562,9 @@ private:
     double gain_ = 1.0;
     int last_key_ = 0;
     int note_events_ = 0;
+    float delayed_[2][delay_frames] = {};
+    std::int32_t delay_at_ = 0;
+    morvalet::test_plugins::Envelope envelope_;
     IConnectionPoint* peer_ = nullptr;
 };
 
@@ -556,6 +591,8 @@ const ClassEntry classes[] = {
     {instrument_cid, kVstAudioEffectClass, "Test Instrument", "Synth|Instrument", "", "0.3"},
     {endless_cid, kVstAudioEffectClass, "Test Endless Tail", "Fx|Reverb", "", "1.0.0"},
     {sidechain_cid, kVstAudioEffectClass, "Test Side-Chain", "Fx|Dynamics", "", "1.0.0"},
+    {delay_cid, kVstAudioEffectClass, "Test VST3 Delay", "Fx|Delay", "", "1.0.0"},
+    {envelope_cid, kVstAudioEffectClass, "Test VST3 Envelope", "Fx|Dynamics", "", "1.0.0"},
 };
 #endif
 constexpr std::int32_t class_count = sizeof classes / sizeof classes[0];
@@ -620,6 +657,8 @@ public:
         else if (same_uid(cid, instrument_cid)) made = static_cast<IComponent*>(new Component(Kind::instrument));
         else if (same_uid(cid, endless_cid)) made = static_cast<IComponent*>(new Component(Kind::endless));
         else if (same_uid(cid, sidechain_cid)) made = static_cast<IComponent*>(new Component(Kind::sidechain));
+        else if (same_uid(cid, delay_cid)) made = static_cast<IComponent*>(new Component(Kind::delay));
+        else if (same_uid(cid, envelope_cid)) made = static_cast<IComponent*>(new Component(Kind::envelope));
         else if (same_uid(cid, gain_controller_cid)) made = static_cast<IEditController*>(new Controller(true));
         if (!made) return kResultFalse;
         const tresult answer = made->queryInterface(iid, obj);
