@@ -11,6 +11,7 @@
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
+#include "views/helpers.hpp"
 #include "views/keyboard.hpp"
 
 namespace morvalet::keyboard {
@@ -31,14 +32,9 @@ constexpr std::string_view octave_down_label = "\u2212";
 // The indices of `OnScreenKeyboard::widths`.
 enum Width : std::size_t { typing_width = 0, pedal_width = 1, tab_width = 2, midi_width = 3 };
 
-std::string text_of(const studio::ViewModel& model, std::string_view id,
-                    std::initializer_list<localization::MessageArgument> arguments = {}) {
-    if (!model.localizer) return std::string(id);
-    return localization::format_message(*model.localizer, id, arguments);
-}
-
-float caption(const render::Theme& theme) { return theme.text_caption > 0 ? theme.text_caption : 11; }
-float body(const render::Theme& theme) { return theme.text_body > 0 ? theme.text_body : 13; }
+using views::view_text;
+float caption(const render::Theme& theme) { return views::caption_size(theme); }
+float body(const render::Theme& theme) { return views::body_size(theme); }
 
 float measure(const render::Painter& painter, std::string_view text, render::TextStyle style, float size) {
     return render::text::measure(painter, text, style, size).width;
@@ -66,7 +62,7 @@ MidiState midi_state(const studio::MidiInputs& inputs) {
 std::string range_text(const views::OnScreenKeyboard& keyboard, const studio::ViewModel& model) {
     const std::optional<units::KeyRecord> key = model.project ? model.project->key : std::nullopt;
     const std::int32_t highest = std::min(keyboard.base + range_size - 1, highest_key);
-    return text_of(model, "keyboard-range",
+    return view_text(model, "keyboard-range",
                    {{"lowest", note_name(key, keyboard.base)}, {"highest", note_name(key, highest)}});
 }
 
@@ -130,7 +126,7 @@ void draw_header(views::OnScreenKeyboard& keyboard, const studio::ViewModel& mod
         painter.fill_rect(typing, theme.surface_hover, theme.radius_control);
     const Color ink = lit ? theme.text_primary : theme.text_secondary;
     painter.draw_icon(render::icons::keyboard, {typing.x + 8, typing.y + 5, 14, 14}, ink);
-    painter.draw_text(text_of(model, "keyboard-musical-typing"),
+    painter.draw_text(view_text(model, "keyboard-musical-typing"),
                       {typing.x + 28, typing.y, keyboard.widths[typing_width] + 1, control_height},
                       render::TextStyle::Ui, ink, size);
     painter.fill_rect({typing.right() - 14, typing.y + 9, 6, 6}, keyboard.musical_typing ? theme.accent : theme.surface_active,
@@ -148,7 +144,7 @@ void draw_header(views::OnScreenKeyboard& keyboard, const studio::ViewModel& mod
             painter.draw_text(track->name, {placed.track.x + 14, placed.track.y, width + 1, control_height},
                               render::TextStyle::Ui, theme.text_primary, size);
         } else {
-            const std::string none = text_of(model, "keyboard-no-instrument");
+            const std::string none = view_text(model, "keyboard-no-instrument");
             const float width = measure(painter, none, render::TextStyle::Ui, size);
             painter.draw_text(none, {placed.track.x, placed.track.y, width + 1, control_height}, render::TextStyle::Ui,
                               theme.text_tertiary, size);
@@ -165,7 +161,7 @@ void draw_header(views::OnScreenKeyboard& keyboard, const studio::ViewModel& mod
     // The pedal with its key cap.
     const Rect pedal = placed.pedal;
     if (keyboard.pedal) painter.fill_rect(pedal, theme.accent_muted, theme.radius_control);
-    painter.draw_text(text_of(model, "keyboard-pedal"),
+    painter.draw_text(view_text(model, "keyboard-pedal"),
                       {pedal.x + 8, pedal.y, keyboard.widths[pedal_width] + 1, control_height}, render::TextStyle::Ui,
                       keyboard.pedal ? theme.text_primary : theme.text_tertiary, size);
     const std::string tab[] = {"Tab"};
@@ -271,8 +267,8 @@ void draw(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, ren
     ensure_dynamics(keyboard);
     const render::Theme& theme = model.theme;
     keyboard.widths[typing_width] =
-        measure(painter, text_of(model, "keyboard-musical-typing"), render::TextStyle::Ui, caption(theme));
-    keyboard.widths[pedal_width] = measure(painter, text_of(model, "keyboard-pedal"), render::TextStyle::Ui, caption(theme));
+        measure(painter, view_text(model, "keyboard-musical-typing"), render::TextStyle::Ui, caption(theme));
+    keyboard.widths[pedal_width] = measure(painter, view_text(model, "keyboard-pedal"), render::TextStyle::Ui, caption(theme));
     keyboard.widths[tab_width] = std::max(measure(painter, "Tab", render::TextStyle::Mono, caption(theme)) + 10, 16.0f);
     keyboard.widths[midi_width] = measure(painter, midi_text(model), render::TextStyle::Ui, caption(theme));
     const KeyboardLayout placed = keyboard_layout(keyboard, rect);
@@ -355,7 +351,7 @@ views::HoverHelp hover_help(const views::OnScreenKeyboard& keyboard, const studi
         views::HoverHelp made;
         made.title = std::move(title);
         made.keys = std::move(keys);
-        if (description) made.description = text_of(model, *description);
+        if (description) made.description = view_text(model, *description);
         made.manual_anchor = std::string(musical_typing_anchor);
         made.anchor = anchor;
         made.pointer = shape;
@@ -365,14 +361,14 @@ views::HoverHelp hover_help(const views::OnScreenKeyboard& keyboard, const studi
     if (inside(placed.typing, x, y)) {
         std::vector<std::string> keys;
         if (model.shortcut_labels) keys = model.shortcut_labels->keys_for("note-input.toggle");
-        return help(text_of(model, keyboard.musical_typing ? "keyboard-musical-typing-on" : "keyboard-musical-typing"),
+        return help(view_text(model, keyboard.musical_typing ? "keyboard-musical-typing-on" : "keyboard-musical-typing"),
                     "keyboard-musical-typing-description", std::move(keys), placed.typing, PointerShape::Hand);
     }
     if (inside(placed.octave_down, x, y))
-        return help(text_of(model, "keyboard-octave-down"), "keyboard-octave-description", {"\u2190"}, placed.octave_down,
+        return help(view_text(model, "keyboard-octave-down"), "keyboard-octave-description", {"\u2190"}, placed.octave_down,
                     PointerShape::Hand);
     if (inside(placed.octave_up, x, y))
-        return help(text_of(model, "keyboard-octave-up"), "keyboard-octave-description", {"\u2192"}, placed.octave_up,
+        return help(view_text(model, "keyboard-octave-up"), "keyboard-octave-description", {"\u2192"}, placed.octave_up,
                     PointerShape::Hand);
     if (inside(placed.midi, x, y)) {
         const bool connected = midi_state(model.midi_inputs) == MidiState::connected;
@@ -380,10 +376,10 @@ views::HoverHelp hover_help(const views::OnScreenKeyboard& keyboard, const studi
                     {}, placed.midi, PointerShape::Arrow);
     }
     if (inside(placed.dynamics, x, y))
-        return help(text_of(model, "keyboard-dynamics"), "keyboard-dynamics-description", {"\u2191", "\u2193"},
+        return help(view_text(model, "keyboard-dynamics"), "keyboard-dynamics-description", {"\u2191", "\u2193"},
                     placed.dynamics, PointerShape::Hand);
     if (inside(placed.pedal, x, y))
-        return help(text_of(model, "keyboard-pedal"), "keyboard-pedal-description", {"Tab"}, placed.pedal,
+        return help(view_text(model, "keyboard-pedal"), "keyboard-pedal-description", {"Tab"}, placed.pedal,
                     PointerShape::Hand);
     views::HoverHelp none;
     none.pointer = inside(placed.piano, x, y) ? PointerShape::Hand : PointerShape::Arrow;
