@@ -90,7 +90,7 @@ TEST(PlayedNotes, TypedOutsideATakeTheyCanBeKept) {
     EXPECT_EQ(s.pitches_of_clip("Capture"), std::vector<std::int32_t>{4800});
 }
 
-TEST(PlayedNotes, WhatIsHeldIsLetGoWhenADialogOrMenuTakesTheKeys) {
+TEST(PlayedNotes, WhatIsHeldIsLetGoWhenADialogOrMenuTakesTheKeysOrThePanelCloses) {
     PlayingStudio s;
     s.type("KeyZ", true);
     s.type("Tab", true);
@@ -107,6 +107,11 @@ TEST(PlayedNotes, WhatIsHeldIsLetGoWhenADialogOrMenuTakesTheKeys) {
     s.ui.menu.reset();
     s.ui.handle_view_actions();
     EXPECT_TRUE(s.ui.keyboard_kept);
+
+    // Closing the panel that shows the keyboard lets go too.
+    s.type("KeyC", true);
+    set_panel_open(s.ui, s.views.host, "editor", false);
+    EXPECT_EQ(s.engine.taken(), (std::vector<std::string>{"kind 10", "kind 11"}));
 }
 
 }  // namespace played_notes_test
