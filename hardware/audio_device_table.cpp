@@ -13,6 +13,12 @@ public:
     explicit SystemStream(AudioStream stream) : stream_(std::move(stream)) {}
     std::uint32_t sample_rate() const override { return stream_.config().sample_rate; }
     std::uint16_t channels() const override { return stream_.channels(); }
+    std::string device_name() const override { return stream_.device().display_name; }
+    std::optional<std::uint32_t> buffer_frames() const override {
+        const std::uint32_t frames = stream_.period_frames();
+        if (frames == 0) return std::nullopt;
+        return frames;
+    }
     const std::shared_ptr<StreamStatus>& status() const override { return stream_.status(); }
 
 private:

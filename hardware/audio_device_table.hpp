@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "hardware/audio_devices.hpp"
@@ -30,6 +32,10 @@ public:
     // asked for when the device cannot run at that one.
     virtual std::uint32_t sample_rate() const = 0;
     virtual std::uint16_t channels() const = 0;
+    // The name of the device the stream runs on, as the device list shows it.
+    virtual std::string device_name() const = 0;
+    // The frames the device moves at a time, when it tells.
+    virtual std::optional<std::uint32_t> buffer_frames() const = 0;
     // Failure flag and reported latency, shared with the stream's thread.
     virtual const std::shared_ptr<StreamStatus>& status() const = 0;
 };

@@ -34,6 +34,8 @@ TEST(SystemAudioDevices, ListsInputsAndReportsLatencyOnTheNullDevice) {
         EXPECT_EQ((*stream)->channels(), 2);
         // 480 frames a period at 48 kHz: 10 ms, three periods buffered for output.
         EXPECT_EQ((*stream)->status()->latency_ns.load(), output ? 30'000'000u : 10'000'000u);
+        EXPECT_EQ((*stream)->buffer_frames(), 480u);
+        EXPECT_EQ((*stream)->device_name(), null->description.display_name);
     }
 }
 
@@ -52,6 +54,10 @@ TEST(FakeAudioDevices, FollowsItsScript) {
                                   });
     ASSERT_TRUE(first);
     EXPECT_EQ((*first)->sample_rate(), 44100u);
+    EXPECT_EQ((*first)->device_name(), default_device().display_name);
+    EXPECT_FALSE((*first)->buffer_frames());
+    fake.outputs.front()->buffer_frames = 256;
+    EXPECT_EQ((*first)->buffer_frames(), 256u);
     auto second = fake.open_output({std::nullopt, std::nullopt, 48000, 2}, nullptr);
     ASSERT_FALSE(second);
     EXPECT_EQ(describe(second.error()), "no device is connected");

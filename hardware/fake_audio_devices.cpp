@@ -20,6 +20,8 @@ public:
     }
     std::uint32_t sample_rate() const override { return state_->rate; }
     std::uint16_t channels() const override { return state_->request.channels; }
+    std::string device_name() const override { return state_->device_name; }
+    std::optional<std::uint32_t> buffer_frames() const override { return state_->buffer_frames; }
     const std::shared_ptr<StreamStatus>& status() const override { return state_->status; }
 
 private:
@@ -77,6 +79,10 @@ std::expected<std::shared_ptr<FakeStreamState>, DeviceError> FakeAudioDevices::o
     std::uint32_t rate = request.preferred_sample_rate == 0 ? 48000 : request.preferred_sample_rate;
     if (auto scripted = take_front(output ? output_rates : input_rates)) rate = *scripted;
     auto state = std::make_shared<FakeStreamState>(direction, request, rate);
+    const std::string& wanted = request.device.value_or(std::string(default_device_name));
+    state->device_name = default_device().display_name;
+    for (const ListedDevice& device : devices)
+        if (device.description.name == wanted) state->device_name = device.description.display_name;
     (output ? outputs : inputs).push_back(state);
     return state;
 }

@@ -22,6 +22,8 @@ struct FakeStreamState {
     Direction direction;
     StreamRequest request;
     std::uint32_t rate = 0;
+    std::string device_name;  // the listed device's display name
+    std::optional<std::uint32_t> buffer_frames;  // as the test sets it; none: the device does not tell
     std::shared_ptr<StreamStatus> status = std::make_shared<StreamStatus>();
     RenderCallback render;
     CaptureCallback capture;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "application/studio/view_model.hpp"
 #include "base/panic.hpp"
+#include "render/theme.hpp"
 
 namespace morvalet::views {
 
@@ -51,5 +53,14 @@ std::int32_t clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
     if (low > high) base::panic(fmt::format("views::clamp was given {} above {}", low, high));
     return value < low ? low : value > high ? high : value;
 }
+
+std::string view_text(const studio::ViewModel& model, std::string_view id,
+                      std::initializer_list<localization::MessageArgument> arguments) {
+    if (!model.localizer) return std::string(id);
+    return localization::format_message(*model.localizer, id, arguments);
+}
+
+float caption_size(const render::Theme& theme) { return theme.text_caption > 0 ? theme.text_caption : 11; }
+float body_size(const render::Theme& theme) { return theme.text_body > 0 ? theme.text_body : 13; }
 
 }  // namespace morvalet::views

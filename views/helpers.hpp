@@ -1,15 +1,26 @@
 #pragma once
 // Small helpers the views and panels share: grid steps, copies and
-// comparisons of selections, copied notes moved in pitch, pan as text.
+// comparisons of selections, copied notes moved in pitch, pan as text,
+// messages and the theme's text sizes.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "application/studio/selection.hpp"
 #include "commands/clipboard.hpp"
+#include "localization/localizer.hpp"
 #include "units/note_value.hpp"
 #include "units/rational.hpp"
+
+namespace morvalet::render {
+struct Theme;
+}
+namespace morvalet::studio {
+struct ViewModel;
+}
 
 namespace morvalet::views {
 
@@ -31,6 +42,15 @@ std::vector<command::CopiedNote> transpose_copied_notes(const std::vector<comman
 
 // "C" near the centre, else the whole percent and " L" or " R" ("25 L").
 std::string pan_text(double pan);
+
+// The message in the view model's language; its id where there is no
+// localizer (a view drawn before the studio lent one).
+std::string view_text(const studio::ViewModel& model, std::string_view id,
+                      std::initializer_list<localization::MessageArgument> arguments = {});
+// The theme's caption and body text sizes, with the usual ones where a
+// theme leaves them unset.
+float caption_size(const render::Theme& theme);
+float body_size(const render::Theme& theme);
 
 // `value` within low … high; low above high is a broken invariant.
 std::int32_t clamp(std::int32_t value, std::int32_t low, std::int32_t high);

@@ -23,7 +23,7 @@ bool plays_live(const model::ProjectRecord& project, model::ObjectId track) {
 std::optional<model::ObjectId> sound_target(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model) {
     if (keyboard.track) return keyboard.track;
     if (!model.project) return std::nullopt;
-    keyboard.track = live_target(*model.project, model.playback.armed_track, model.selection);
+    keyboard.track = keyboard_target_track(*model.project, editor_track(model), model.selection);
     return keyboard.track;
 }
 
@@ -50,22 +50,43 @@ constexpr std::array<TypingKey, 37> typing_keys = {{
 }};
 
 constexpr std::int32_t lowest_typed_note = 21, highest_typed_note = 108;
-constexpr std::int32_t lowest_base = 24, highest_base = 72;
 
-void note_off_held(views::OnScreenKeyboard& keyboard, std::uint32_t note, std::vector<studio::Action>& actions) {
+}  // namespace
+
+std::optional<model::ObjectId> keyboard_target_track(const model::ProjectRecord& project,
+                                                     std::optional<model::ObjectId> editor_track,
+                                                     const studio::Selection& selection) {
+    if (editor_track && plays_live(project, *editor_track)) return editor_track;
+    for (model::ObjectId track : selection.tracks)
+        if (plays_live(project, track)) return track;
+    return std::nullopt;
+}
+
+std::optional<model::ObjectId> editor_track(const studio::ViewModel& model) {
+    if (!model.project || !model.selection.editor_clip) return std::nullopt;
+    const auto clip = model.project->clips.find(*model.selection.editor_clip);
+    if (clip == model.project->clips.end()) return std::nullopt;
+    return clip->second.track;
+}
+
+void note_off(views::OnScreenKeyboard& keyboard, std::uint32_t note, std::vector<studio::Action>& actions) {
     if (keyboard.track) push(actions, studio::NoteEvent::off(cents(note), *keyboard.track));
     if (keyboard.held.empty() && !keyboard.pointer_note && !keyboard.pedal) keyboard.track.reset();
 }
 
-}  // namespace
-
-std::optional<model::ObjectId> live_target(const model::ProjectRecord& project,
-                                           std::optional<model::ObjectId> preferred,
-                                           const studio::Selection& selection) {
-    if (preferred && plays_live(project, *preferred)) return preferred;
-    for (model::ObjectId track : selection.tracks)
-        if (plays_live(project, track)) return track;
-    return std::nullopt;
+void release_all(views::OnScreenKeyboard& keyboard, std::vector<studio::Action>& actions) {
+    // Notes before the pedal, as a person lets go.
+    if (keyboard.track) {
+        for (const auto& [code, note] : keyboard.held) push(actions, studio::NoteEvent::off(cents(note), *keyboard.track));
+        if (keyboard.pointer_note)
+            push(actions, studio::NoteEvent::off(cents(*keyboard.pointer_note), *keyboard.track));
+        if (keyboard.pedal) push(actions, studio::NoteEvent::pedal(false, *keyboard.track));
+    }
+    keyboard.held.clear();
+    keyboard.pointer_note.reset();
+    keyboard.pedal = false;
+    keyboard.pedal_button.pressed = false;
+    keyboard.track.reset();
 }
 
 void note_on(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, std::uint32_t note, bool accent,
@@ -131,7 +152,13 @@ std::optional<std::int32_t> typing_step(std::string_view code) {
 
 bool typing_key(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, const views::RawKeyEvent& event,
                 std::vector<studio::Action>& actions) {
-    if (!keyboard.musical_typing || event.primary) return false;
+    if (!keyboard.musical_typing) return false;
+    // Whatever the modifiers, a held key's release and Tab's must end what
+    // they started, or the note or pedal would stay on; other keys with
+    // Ctrl are shortcuts.
+    const bool held_release = !event.pressed && keyboard.held.contains(event.code);
+    const bool pedal_release = !event.pressed && event.code == "Tab" && keyboard.pedal;
+    if (event.primary && !held_release && !pedal_release) return false;
     ensure_dynamics(keyboard);
     if (event.code == "Tab") {
         if (!event.repeat) set_pedal(keyboard, model, event.pressed, actions);
@@ -142,7 +169,7 @@ bool typing_key(views::OnScreenKeyboard& keyboard, const studio::ViewModel& mode
         if (held != keyboard.held.end()) {
             std::uint32_t note = held->second;
             keyboard.held.erase(held);
-            note_off_held(keyboard, note, actions);
+            note_off(keyboard, note, actions);
             return true;
         }
     } else {
@@ -176,6 +203,36 @@ bool typing_key(views::OnScreenKeyboard& keyboard, const studio::ViewModel& mode
         note_on(keyboard, model, static_cast<std::uint32_t>(note), event.shift, actions);
     }
     return true;
+}
+
+std::string note_name(std::optional<units::KeyRecord> key, std::int32_t pitch) {
+    const std::int32_t octave = (pitch >= 0 ? pitch / 12 : (pitch - 11) / 12) - 1;
+    const std::int32_t pitch_class = ((pitch % 12) + 12) % 12;
+    return std::string(key::note_names(key)[static_cast<std::size_t>(pitch_class)]) + std::to_string(octave);
+}
+
+std::map<std::int32_t, std::string> typing_labels(std::int32_t base) {
+    std::map<std::int32_t, std::string> labels;
+    for (const TypingKey& key : typing_keys) {
+        const std::int32_t pitch = base + key.step;
+        if (pitch < lowest_typed_note || pitch > highest_typed_note) continue;
+        std::string label(key.code);
+        if (label.starts_with("Key"))
+            label.erase(0, 3);
+        else if (label.starts_with("Digit"))
+            label.erase(0, 5);
+        else
+            label = key.code == "Comma"       ? ","
+                    : key.code == "Period"    ? "."
+                    : key.code == "Semicolon" ? ";"
+                    : key.code == "Slash"     ? "/"
+                    : key.code == "BracketLeft" ? "["
+                    : key.code == "Equal"     ? "="
+                                              : "]";
+        // Later keys in the table win: the upper row names the shared notes.
+        labels[pitch] = std::move(label);
+    }
+    return labels;
 }
 
 std::vector<views::PianoKey> key_rects(render::Rect rect) {

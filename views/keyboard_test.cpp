@@ -19,16 +19,25 @@ struct Keyboard : ::testing::Test {
     std::vector<std::string> texts() const { return testing::describe_all(actions); }
 };
 
-TEST_F(Keyboard, LiveTargetPrefersAnArmedTrackThatPlays) {
+TEST_F(Keyboard, TargetIsTheEditorsTrackElseTheFirstSelectedThatPlays) {
     const model::ProjectRecord& song = fixture.song;
     studio::Selection selection;
     selection.tracks = {testing::vocal, testing::bass, testing::drums};  // drums has the lowest id that plays
-    EXPECT_EQ(keyboard::live_target(song, testing::keys, selection), testing::keys);
+    EXPECT_EQ(keyboard::keyboard_target_track(song, testing::keys, selection), testing::keys);
     // Vocal is an audio track: no instrument, so the selection decides.
-    EXPECT_EQ(keyboard::live_target(song, testing::vocal, selection), testing::drums);
-    EXPECT_EQ(keyboard::live_target(song, model::ObjectId{9, 9}, selection), testing::drums);
+    EXPECT_EQ(keyboard::keyboard_target_track(song, testing::vocal, selection), testing::drums);
+    EXPECT_EQ(keyboard::keyboard_target_track(song, model::ObjectId{9, 9}, selection), testing::drums);
     selection.tracks = {testing::vocal, model::ObjectId{9, 9}};
-    EXPECT_EQ(keyboard::live_target(song, std::nullopt, selection), std::nullopt);
+    EXPECT_EQ(keyboard::keyboard_target_track(song, std::nullopt, selection), std::nullopt);
+
+    // The editor's track is the open clip's; the armed track plays no part.
+    fixture.base.selection.editor_clip = testing::beat;
+    fixture.base.playback.armed_track = testing::keys;
+    EXPECT_EQ(keyboard::editor_track(fixture.model()), testing::drums);
+    keyboard::note_on(state, fixture.model(), 60, false, actions);
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note On 6000 on 1:3"}));
+    fixture.base.selection.editor_clip = model::ObjectId{9, 9};
+    EXPECT_EQ(keyboard::editor_track(fixture.model()), std::nullopt);
 }
 
 TEST_F(Keyboard, WithoutATargetNotesAndPedalAreDropped) {
@@ -41,7 +50,7 @@ TEST_F(Keyboard, WithoutATargetNotesAndPedalAreDropped) {
 }
 
 TEST_F(Keyboard, VelocityFollowsDynamicsAndAccent) {
-    fixture.base.playback.armed_track = testing::keys;
+    fixture.base.selection.editor_clip = testing::chords;
     struct Case {
         std::optional<std::size_t> level;  // none: the selector is not built yet
         bool accent;
@@ -79,7 +88,7 @@ TEST_F(Keyboard, DynamicsAreBuiltOnce) {
 }
 
 TEST_F(Keyboard, PedalKeepsTheTargetWhileAnythingIsHeld) {
-    fixture.base.playback.armed_track = testing::keys;
+    fixture.base.selection.editor_clip = testing::chords;
     keyboard::set_pedal(state, fixture.model(), true, actions);
     keyboard::set_pedal(state, fixture.model(), true, actions);  // already down
     state.pointer_note = 64;
@@ -99,11 +108,11 @@ TEST_F(Keyboard, TurningTypingOffReleasesNotesThenThePedal) {
 
     // Playing Keys with the pedal down; the armed track moves on meanwhile,
     // so a target looked up again would be Drums.
-    fixture.base.playback.armed_track = testing::keys;
+    fixture.base.selection.editor_clip = testing::chords;
     keyboard::set_pedal(state, fixture.model(), true, actions);
     state.held = {{"KeyA", 60}, {"KeyS", 62}};
     state.pointer_note = 67;
-    fixture.base.playback.armed_track = testing::drums;
+    fixture.base.selection.editor_clip = testing::beat;
     actions.clear();
 
     EXPECT_FALSE(keyboard::toggle_musical_typing(state, fixture.model(), actions));
@@ -136,7 +145,7 @@ RawKeyEvent typed(std::string code, bool pressed = true, bool repeat = false, bo
 }
 
 TEST_F(Keyboard, MusicalTypingPlaysTheTwoRows) {
-    fixture.base.playback.armed_track = testing::keys;
+    fixture.base.selection.editor_clip = testing::chords;
     // Off: nothing is taken.
     EXPECT_FALSE(keyboard::typing_key(state, fixture.model(), typed("KeyZ"), actions));
     state.musical_typing = true;
@@ -238,6 +247,229 @@ TEST(KeyboardTexts, MidiInputsAndHelp) {
     EXPECT_EQ(help.manual_anchor, "note-editor#musical-typing");
     EXPECT_EQ(help.anchor, (render::Rect{1, 2, 3, 4}));
     EXPECT_FALSE(keyboard::musical_typing_help(english, "keyboard-pedal", std::nullopt, {}, {}).description);
+}
+
+
+TEST_F(Keyboard, AHeldKeyOrTabEndsOnReleaseWhateverTheModifiers) {
+    fixture.base.selection.editor_clip = testing::chords;
+    state.musical_typing = true;
+    const RawKeyEvent ctrl_release_z = typed("KeyZ", false, false, false, true);
+    // Z down, Ctrl down, Z up: the note still ends.
+    EXPECT_TRUE(keyboard::typing_key(state, fixture.model(), typed("KeyZ"), actions));
+    EXPECT_TRUE(keyboard::typing_key(state, fixture.model(), ctrl_release_z, actions));
+    // Tab down, Ctrl down, Tab up: the pedal still lifts.
+    EXPECT_TRUE(keyboard::typing_key(state, fixture.model(), typed("Tab"), actions));
+    EXPECT_TRUE(keyboard::typing_key(state, fixture.model(), typed("Tab", false, false, false, true), actions));
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note On 4800 on 1:2", "Note Off 4800 on 1:2",
+                                                             "Note Pedal 127 on 1:2", "Note Pedal 0 on 1:2"}));
+    EXPECT_FALSE(state.track);
+    // With Ctrl, presses and releases of keys not held are shortcuts.
+    actions.clear();
+    EXPECT_FALSE(keyboard::typing_key(state, fixture.model(), typed("KeyZ", true, false, false, true), actions));
+    EXPECT_FALSE(keyboard::typing_key(state, fixture.model(), ctrl_release_z, actions));
+    EXPECT_FALSE(keyboard::typing_key(state, fixture.model(), typed("Tab", false, false, false, true), actions));
+    EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(Keyboard, ReleasingAllEndsEveryNoteAndThePedalButKeepsTyping) {
+    fixture.base.selection.editor_clip = testing::chords;
+    state.musical_typing = true;
+    keyboard::typing_key(state, fixture.model(), typed("KeyZ"), actions);
+    keyboard::typing_key(state, fixture.model(), typed("Tab"), actions);
+    state.pointer_note = 67;
+    state.pedal_button.pressed = true;
+    actions.clear();
+    keyboard::release_all(state, actions);
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note Off 4800 on 1:2", "Note Off 6700 on 1:2",
+                                                             "Note Pedal 0 on 1:2"}));
+    EXPECT_TRUE(state.musical_typing);
+    EXPECT_TRUE(state.held.empty());
+    EXPECT_FALSE(state.pointer_note || state.pedal || state.pedal_button.pressed || state.track);
+    // Nothing held: nothing to send.
+    actions.clear();
+    keyboard::release_all(state, actions);
+    EXPECT_TRUE(actions.empty());
+}
+
+TEST(KeyboardTexts, NoteNamesAndTypingLabels) {
+    EXPECT_EQ(keyboard::note_name(std::nullopt, 48), "C3");
+    EXPECT_EQ(keyboard::note_name(std::nullopt, 61), "C\u266f4");
+    EXPECT_EQ(keyboard::note_name(units::KeyRecord{5, units::KeyMode::major}, 61), "D\u266d4");
+    EXPECT_EQ(keyboard::note_name(std::nullopt, 21), "A0");
+    EXPECT_EQ(keyboard::note_name(std::nullopt, 108), "C8");
+    const std::map<std::int32_t, std::string> labels = keyboard::typing_labels(48);
+    EXPECT_EQ(labels.at(48), "Z");
+    EXPECT_EQ(labels.at(60), "Q");  // Comma plays it too; the upper row names it
+    EXPECT_EQ(labels.at(61), "2");
+    EXPECT_EQ(labels.at(64), "E");  // over Slash
+    EXPECT_EQ(labels.at(59), "M");
+    EXPECT_EQ(labels.at(77), "[");
+    EXPECT_EQ(labels.at(78), "=");
+    EXPECT_EQ(labels.at(79), "]");
+    EXPECT_EQ(labels.size(), 32u);
+    // At the top of the piano the keys past C8 play nothing and show nothing.
+    EXPECT_EQ(keyboard::typing_labels(84).rbegin()->first, 108);
+}
+
+TEST(KeyboardLayout, PlacesTheHeaderFromBothEnds) {
+    OnScreenKeyboard state;  // widths as before the first draw: 76, 30, 30, 96
+    const keyboard::KeyboardLayout placed = keyboard::keyboard_layout(state, {0, 100, 1200, 200});
+    EXPECT_EQ(placed.typing, (render::Rect{8, 103.5f, 124, 24}));
+    EXPECT_EQ(placed.midi, (render::Rect{1060, 103.5f, 132, 24}));
+    EXPECT_EQ(placed.pedal, (render::Rect{966, 103.5f, 82, 24}));
+    EXPECT_EQ(placed.dynamics, (render::Rect{782, 103.5f, 172, 24}));
+    EXPECT_EQ(placed.octave_up, (render::Rect{746, 103.5f, 24, 24}));
+    EXPECT_EQ(placed.range, (render::Rect{678, 103.5f, 64, 24}));
+    EXPECT_EQ(placed.octave_down, (render::Rect{650, 103.5f, 24, 24}));
+    EXPECT_EQ(placed.track, (render::Rect{144, 103.5f, 494, 24}));
+    EXPECT_EQ(placed.piano, (render::Rect{8, 142, 1184, 150}));
+    // A long MIDI text is held to 192; a narrow keyboard leaves no room
+    // for the track and no piano.
+    state.widths[3] = 400;
+    EXPECT_EQ(keyboard::keyboard_layout(state, {0, 100, 1200, 200}).midi.width, 192);
+    const keyboard::KeyboardLayout narrow = keyboard::keyboard_layout(state, {0, 0, 10, 40});
+    EXPECT_EQ(narrow.track.width, 0);
+    EXPECT_EQ(narrow.piano.width, 0);
+    EXPECT_EQ(narrow.piano.height, 0);
+}
+
+struct KeyboardPointer : Keyboard {
+    const render::Rect rect{0, 0, 1048, 200};
+    keyboard::KeyboardLayout placed = keyboard::keyboard_layout(state, rect);
+    std::vector<PianoKey> keys = keyboard::key_rects(placed.piano);
+    KeyboardPointer() { fixture.base.selection.editor_clip = testing::chords; }
+    const PianoKey& key(std::int32_t note) const {
+        for (const PianoKey& k : keys)
+            if (k.note == note) return k;
+        return keys.front();
+    }
+    bool send(const PointerEvent& event) { return keyboard::pointer(state, fixture.model(), event, rect, actions); }
+};
+
+TEST_F(KeyboardPointer, PlaysBlackKeysOverWhiteAccentsLowAndGlides) {
+    const PianoKey& c_sharp = key(61);
+    const PianoKey& c = key(60);
+    const PianoKey& d = key(62);
+    // The top of C♯ lies over C's right edge: the black key wins.
+    EXPECT_TRUE(send(testing::press(c_sharp.x + 1, c_sharp.y + 5)));
+    EXPECT_EQ(state.pointer_note, 61u);
+    // Gliding to C's lower part, then to D, then off the keys.
+    EXPECT_TRUE(send(testing::move(c.x + 2, c.y + c.height * 0.9f)));
+    EXPECT_TRUE(send(testing::move(c.x + 3, c.y + c.height * 0.9f)));  // same key: nothing
+    EXPECT_TRUE(send(testing::move(d.x + d.width / 2, d.y + d.height * 0.9f)));
+    EXPECT_TRUE(send(testing::move(d.x, 500)));  // pushed the note-off
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note On 6100 on 1:2", "Note Off 6100 on 1:2",
+                                                             "Note On 6000 on 1:2", "Note Off 6000 on 1:2",
+                                                             "Note On 6200 on 1:2", "Note Off 6200 on 1:2"}));
+    for (std::size_t i : {2u, 4u})  // a glide plays no accents
+        EXPECT_FLOAT_EQ(std::get<studio::Action::Note>(actions[i].value).event.velocity, 0.65f);
+    EXPECT_FALSE(state.track);
+
+    // A press in the lowest quarter is an accent; a release outside ends it.
+    actions.clear();
+    EXPECT_TRUE(send(testing::press(d.x + d.width / 2, d.y + d.height * 0.8f)));
+    EXPECT_FLOAT_EQ(std::get<studio::Action::Note>(actions.at(0).value).event.velocity, 0.8f);
+    EXPECT_TRUE(send(testing::release(2000, 2000)));
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note On 6200 on 1:2", "Note Off 6200 on 1:2"}));
+    EXPECT_FALSE(state.pointer_note);
+    // A move with nothing held is not used.
+    EXPECT_FALSE(send(testing::move(d.x + 2, d.y + 2)));
+}
+
+TEST_F(KeyboardPointer, HeaderButtonsActOnAClickInside) {
+    const auto click = [&](render::Rect box) {
+        send(testing::press(box.x + 2, box.y + 2));
+        send(testing::release(box.x + 2, box.y + 2));
+    };
+    click(placed.octave_down);
+    click(placed.octave_down);
+    click(placed.octave_down);
+    EXPECT_EQ(state.base, 24);
+    for (int i = 0; i < 5; ++i) click(placed.octave_up);
+    EXPECT_EQ(state.base, 72);
+    click(placed.typing);
+    EXPECT_TRUE(state.musical_typing);
+    // Press inside, release outside: no click.
+    send(testing::press(placed.typing.x + 2, placed.typing.y + 2));
+    send(testing::release(placed.typing.x - 5, placed.typing.y + 2));
+    EXPECT_TRUE(state.musical_typing);
+
+    // The dynamics segment under the pointer is hovered, and a press picks it.
+    send(testing::move(placed.dynamics.x + 172.0f / 6 * 5 + 2, placed.dynamics.y + 2));
+    EXPECT_EQ(state.dynamics->hovered, 5u);
+    send(testing::press(placed.dynamics.x + 2, placed.dynamics.y + 2));
+    EXPECT_EQ(state.dynamics->selected, 0u);
+    send(testing::move(0, 190));
+    EXPECT_FALSE(state.dynamics->hovered);
+    EXPECT_TRUE(actions.empty());
+
+    // The pedal is down while the button is held.
+    EXPECT_TRUE(send(testing::press(placed.pedal.x + 2, placed.pedal.y + 2)));
+    EXPECT_TRUE(state.pedal);
+    send(testing::release(placed.pedal.x + 2, placed.pedal.y + 2));
+    EXPECT_FALSE(state.pedal);
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note Pedal 127 on 1:2", "Note Pedal 0 on 1:2"}));
+}
+
+TEST_F(KeyboardPointer, HoverHelpNamesEachControl) {
+    fixture.shortcuts.keys["note-input.toggle"] = {"Ctrl", "M"};
+    struct Case {
+        render::Rect box;
+        std::optional<std::string> title;
+        std::vector<std::string> keys;
+        PointerShape pointer;
+    };
+    const Case cases[] = {
+        {placed.typing, "Musical typing", {"Ctrl", "M"}, PointerShape::Hand},
+        {placed.octave_down, "Octave down", {"\u2190"}, PointerShape::Hand},
+        {placed.octave_up, "Octave up", {"\u2192"}, PointerShape::Hand},
+        {placed.midi, "No MIDI keyboard found", {}, PointerShape::Arrow},
+        {placed.dynamics, "Dynamics", {"\u2191", "\u2193"}, PointerShape::Hand},
+        {placed.pedal, "Pedal", {"Tab"}, PointerShape::Hand},
+        {placed.piano, std::nullopt, {}, PointerShape::Hand},
+        {placed.track, std::nullopt, {}, PointerShape::Arrow},
+    };
+    for (const Case& c : cases) {
+        const HoverHelp help = keyboard::hover_help(state, fixture.model(), rect, c.box.x + 2, c.box.y + 2);
+        EXPECT_EQ(help.title, c.title);
+        EXPECT_EQ(help.keys, c.keys);
+        EXPECT_EQ(help.pointer, c.pointer);
+        if (c.title) {
+            EXPECT_EQ(help.manual_anchor, "note-editor#musical-typing");
+            EXPECT_EQ(help.anchor, c.box);
+        }
+    }
+    state.musical_typing = true;
+    EXPECT_EQ(keyboard::hover_help(state, fixture.model(), rect, placed.typing.x + 2, placed.typing.y + 2).title,
+              "Musical typing is on");
+    fixture.base.midi_inputs.names = {"Keystation 49", "Pad Controller"};
+    const HoverHelp midi = keyboard::hover_help(state, fixture.model(), rect, placed.midi.x + 2, placed.midi.y + 2);
+    EXPECT_EQ(midi.title, "Keystation 49, Pad Controller");
+    EXPECT_EQ(midi.description, "Plays the selected track with real velocity and its own sustain pedal.");
+}
+
+TEST_F(KeyboardPointer, DrawsSoundingKeysInTheAccentAndTheTypingLamp) {
+    testing::TestFrame frame(1048, 200);
+    state.pointer_note = 60;
+    keyboard::draw(state, fixture.model(), frame.painter, rect);
+    render::testing::Image off = frame.rasterize();
+    placed = keyboard::keyboard_layout(state, rect);  // with the measured widths
+    keys = keyboard::key_rects(placed.piano);
+    const auto probe = [](const render::testing::Image& image, float x, float y) {
+        return image.at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    };
+    const render::Theme& theme = fixture.base.theme;
+    const PianoKey& c = key(60);
+    const PianoKey& d = key(62);
+    EXPECT_TRUE(render::testing::looks_like(probe(off, c.x + 4, c.y + c.height * 0.7f), theme.accent));
+    EXPECT_TRUE(render::testing::looks_like(probe(off, d.x + 4, d.y + d.height * 0.7f), theme.text_primary));
+    const render::Rect lamp{placed.typing.right() - 14, placed.typing.y + 9, 6, 6};
+    EXPECT_TRUE(render::testing::looks_like(probe(off, lamp.x + 3, lamp.y + 3), theme.surface_active));
+
+    testing::TestFrame lit(1048, 200);
+    state.musical_typing = true;
+    keyboard::draw(state, fixture.model(), lit.painter, rect);
+    EXPECT_TRUE(render::testing::looks_like(probe(lit.rasterize(), lamp.x + 3, lamp.y + 3), theme.accent));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "units/note_value.hpp"
+#include "views/helpers.hpp"
 
 namespace morvalet::transport {
 namespace {
@@ -20,12 +21,11 @@ namespace width = views::transport_width;
 
 std::string text_of(const studio::ViewModel& model, std::string_view id,
                     std::initializer_list<localization::MessageArgument> arguments = {}) {
-    if (!model.localizer) return std::string(id);
-    return localization::format_message(*model.localizer, id, arguments);
+    return views::view_text(model, id, arguments);
 }
 
-float caption(const render::Theme& theme) { return theme.text_caption > 0 ? theme.text_caption : 11; }
-float body(const render::Theme& theme) { return theme.text_body > 0 ? theme.text_body : 13; }
+float caption(const render::Theme& theme) { return views::caption_size(theme); }
+float body(const render::Theme& theme) { return views::body_size(theme); }
 
 int beat_unit_of(const studio::ViewModel& model) {
     if (!model.project) return 4;

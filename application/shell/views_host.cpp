@@ -197,6 +197,8 @@ void set_panel_open(studio::StudioUi& ui, ViewsHost& host, std::string_view pane
         leaf->open = true;
     } else if (leaf->host_flag) {
         leaf->open = false;
+        // A keyboard no longer shown lets go of what it held.
+        ui.release_held_keys();
         if (host.focus && host.focus->kind == Content::Kind::View && host.focus->view == panel) {
             host.focus.reset();
             ui.hover.reset();
@@ -332,6 +334,8 @@ void change_focus_target(studio::StudioUi& ui, ViewsHost& host, const std::optio
 }
 
 void open_menu(studio::StudioUi& ui, ViewsHost& host, studio::PopupMenu menu, double t) {
+    // The menu takes the keys, so what they hold is let go now.
+    ui.release_held_keys();
     host.menu.reset();
     ui.menu.reset();
     widgets::menu::open(host.menu, host.tooltip, menu, t);

@@ -155,6 +155,11 @@ TEST(DevicesDialog, ListsOutputsThenInputsPerDeviceThenTheMidiInputs) {
          {{{"default", "Default Audio Device"}, 0, true, 2}, {{"hdmi", "Screen"}, 0, false, 8}}, true,
          {{"default", "Default Audio Device", "2 channels", true, DeviceEntry::audio_output},
           {"hdmi", "Screen", "8 channels", false, DeviceEntry::audio_output}}},
+        // Marked by the name of the device its stream runs on.
+        {"the open output under the system's own name for it",
+         {{{"default", "Speakers"}, 0, true, 2}, {{"hdmi", "Screen"}, 0, false, 8}}, true,
+         {{"default", "Speakers", "2 channels", true, DeviceEntry::audio_output},
+          {"hdmi", "Screen", "8 channels", false, DeviceEntry::audio_output}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -122,6 +122,8 @@ void StudioUi::open_overlay(const OverlayRequest& request) {
     if (!contents || !studio->view_services) return;
     std::unique_ptr<views::Dialog> made = studio->view_services->make_dialog(*contents);
     if (!made) return;
+    // The dialog takes the keys, so what they hold is let go now.
+    release_held_keys();
     menu.reset();
     // The dialog takes the keyboard: the pane that had it settles what was
     // being typed there (a track name is renamed) before the dialog shows.

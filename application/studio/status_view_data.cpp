@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "application/studio/studio.hpp"
-#include "hardware/device_description.hpp"
 #include "model/project.hpp"
 #include "playback/audio_output.hpp"
 #include "versioning/line_of_work.hpp"
@@ -62,7 +61,10 @@ TransportViewData Studio::transport_view_data() const {
         }
     }
     AudioStatus::Open status;
-    status.device = hardware::default_device().display_name;
+    if (open->stream) {
+        status.device = open->stream->device_name();
+        status.buffer_frames = open->stream->buffer_frames();
+    }
     status.sample_rate = open->stream ? open->stream->sample_rate() : 0;
     status.load = audio::processing_load(*output);
     status.dropouts = open->stream ? open->stream->status()->error_count.load(std::memory_order_relaxed) : 0;

@@ -106,6 +106,9 @@ void play(Studio& studio) {
                     note_take::NoteTakeRecording{note_take::TakeClock{}, studio.clocks.monotonic(), track});
             } else {
                 start_audio_take(studio, track, start, count_in ? count_in->seconds : 0.0);
+                // Counting in to a take that did not start would only hold
+                // playback back.
+                if (!studio.audio_take) count_in.reset();
             }
         }
     }

@@ -206,6 +206,8 @@ TEST(Transport, PlayWithoutATakeWhereTheArmedTrackOrItsInputIsGone) {
         Studio& studio = *t.studio;
         const model::ObjectId voice = track_named(studio, "Voice");
         studio.armed_track = voice;
+        // Without a take there is nothing to count in to.
+        studio.settings.count_in_bars = 1;
         if (c.delete_track) {
             ASSERT_TRUE(studio.apply_edit(command::edit::DeleteTrack{{voice}}));
         }
@@ -226,6 +228,7 @@ TEST(Transport, ATakeThatCannotStartGivesItsInputBackAndPlaybackGoesOn) {
     std::filesystem::create_directories(takes.parent_path());
     std::ofstream(takes) << "in the way";
     studio.settings.input_monitoring = true;
+    studio.settings.count_in_bars = 2;
     studio.armed_track = track_named(studio, "Voice");
     studio.handle_transport_request({TransportRequest::Play{}});
     EXPECT_FALSE(studio.audio_take);

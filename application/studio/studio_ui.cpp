@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "application/studio/places.hpp"
-#include "diagnostics/journal.hpp"
 #include "model/project.hpp"
 #include "playback/audio_output.hpp"
 #include "versioning/line_questions.hpp"
@@ -270,14 +269,24 @@ void StudioUi::perform(Action& action) {
                     s.push_status(folder->string() + ": " + *failure);
             } else if constexpr (std::is_same_v<Contents, Action::ImportChoice>) {
                 s.handle_import_action(contents.action);
-            } else if constexpr (std::is_same_v<Contents, Action::Window>) {
-                window_requests.push_back(contents.code);
+            } else if constexpr (std::is_same_v<Contents, Action::Note>) {
+                // Stamped now, so that a take places it where it was heard.
+                contents.event.time = s.clocks.monotonic();
+                s.play_note_event(contents.event);
             } else {
-                // Performed by the passes that own these kinds.
-                journal::write_line(journal::Level::Info, "studio", "an action not performed yet: " + describe(action));
+                static_assert(std::is_same_v<Contents, Action::Window>, "every kind of action is performed");
+                window_requests.push_back(contents.code);
             }
         },
         action.value);
+}
+
+void StudioUi::release_held_keys() {
+    std::vector<Action> released;
+    for (auto& [name, view] : views) view->release_keys(released);
+    // Only note events come back, so performing them here cannot reach
+    // this again.
+    for (auto& action : released) perform(action);
 }
 
 void StudioUi::handle_view_actions() {

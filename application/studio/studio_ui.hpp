@@ -102,6 +102,10 @@ public:
     // "note-input.toggle": offered to the views in name order until one
     // takes it.
     void toggle_note_input();
+    // Every view lets go of the keys and pedal it holds, played at once:
+    // for when their releases can no longer reach the views (the window
+    // lost focus, a dialog or menu opens).
+    void release_held_keys();
 
     // Opens the dialog the request asks for, built from its data: an open
     // menu closes and the open dialog gives way. A clip tempo without a

@@ -79,7 +79,12 @@ struct InterfaceFixture {
     ViewLog log = std::make_shared<std::vector<std::string>>();
     std::unique_ptr<StudioUi> ui;
 
-    InterfaceFixture() {
+    // With an audio output over one fake device, opened when first needed.
+    explicit InterfaceFixture(bool with_output = false) {
+        if (with_output) {
+            fixture.with_output = true;
+            fixture.devices->devices = {{{"default", "Default Audio Device"}, 2, true}};
+        }
         ui = std::make_unique<StudioUi>(fixture.open(), 1.0f, 1.0f);
         fixture.window_services.calls.clear();
     }

@@ -10,6 +10,7 @@
 
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
 #include "application/studio/studio_ui.hpp"
+#include "application/studio/transport_fixture_for_tests.hpp"
 #include "model/project.hpp"
 #include "versioning/line_of_work.hpp"
 
@@ -72,8 +73,10 @@ TEST(StudioUiText, FollowsTheDialogOrTheHoverTarget) {
 }
 
 TEST(StudioUiActions, EachKindBuiltHereIsPerformed) {
-    Interface state;
+    Interface state(true);
     auto& studio = *state.ui->studio;
+    ASSERT_TRUE(audio::open_output(*studio.output));
+    testing::EngineTap engine = testing::tap_engine(studio);
     model::ObjectId keys{};
     for (const auto& [id, track] : studio.song()->tracks)
         if (track.name == "Keys") keys = id;
@@ -120,6 +123,14 @@ TEST(StudioUiActions, EachKindBuiltHereIsPerformed) {
          std::nullopt},
         {"unknown command", {Action{Action::Command{"no.such"}}}, {"no.such is not built yet"}, {}, std::nullopt},
         {"menu", {Action{Action::Menu{}}}, {}, {"menu"}, std::nullopt},
+        {"notes played",
+         {Action{Action::Note{NoteEvent::preview(6400, 0.8f, keys)}}, Action{Action::Note{NoteEvent::on(6000, 0.65f, keys)}},
+          Action{Action::Note{NoteEvent::pedal(true, keys)}}, Action{Action::Note{NoteEvent::off(6000, keys)}},
+          Action{Action::Note{NoteEvent{NoteEvent::Kind::Controller, 0, 0, 0.5f, 0, keys, std::nullopt}}},
+          Action{Action::Note{NoteEvent{}}}},
+         {},
+         {},
+         std::nullopt},
         {"announcement",
          {Action{Action::Announcement{{true}}}, Action{Action::Announcement{{false}}}},
          {"/missing/update: no such file"},
@@ -146,6 +157,13 @@ TEST(StudioUiActions, EachKindBuiltHereIsPerformed) {
             EXPECT_EQ(versioning::line_in_use(*studio.history()).session.transactions.back().kind,
                       command::EditKind::restore_earlier_value);
             EXPECT_FALSE(studio.redo_available);
+        }
+        if (c.name == std::string("notes played")) {
+            // Each kind reaches the engine; nothing to play sends nothing.
+            EXPECT_EQ(engine.taken(), (std::vector<std::string>{"kind 9", "kind 10", "kind 12", "kind 11", "kind 13"}));
+            // A preview is heard only; the rest is kept for a capture.
+            ASSERT_EQ(studio.played_notes.size(), 3u);
+            EXPECT_EQ(studio.played_notes[0].event.key, 6000);
         }
     }
     EXPECT_EQ(studio.song()->tracks.at(keys).mixer.volume, volume) << "undone";

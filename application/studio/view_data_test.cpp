@@ -224,6 +224,25 @@ TEST(DevicesViewData, AnAnalysedDeviceOffThePanelLeavesTheSpectraAsTheyAre) {
     EXPECT_EQ(studio.devices_view_data().device_spectra, studio.spectra);
 }
 
+TEST(TransportViewData, AnOpenStreamGivesItsDeviceAndBufferSize) {
+    testing::StudioFixture fixture;
+    fixture.with_output = true;
+    fixture.devices->devices = {{{"default", "Speakers"}, 0, true, 2}};
+    auto studio = fixture.open();
+    ASSERT_TRUE(audio::open_output(*studio->output));
+    const auto open_status = [&] {
+        const TransportViewData data = studio->transport_view_data();
+        const auto* open = std::get_if<AudioStatus::Open>(&data.audio.value);
+        return open ? std::optional(*open) : std::nullopt;
+    };
+    ASSERT_TRUE(open_status());
+    EXPECT_EQ(open_status()->device, "Speakers");
+    EXPECT_EQ(open_status()->sample_rate, 48000u);
+    EXPECT_FALSE(open_status()->buffer_frames) << "the stream does not tell";
+    fixture.devices->open_output_stream()->buffer_frames = 256;
+    EXPECT_EQ(open_status()->buffer_frames, 256u);
+}
+
 TEST(TransportViewData, PositionAndAudioState) {
     using namespace std::chrono_literals;
     struct Case {

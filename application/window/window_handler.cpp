@@ -201,6 +201,10 @@ void on_focus(WindowHandler& handler, bool focused) {
     if (!focused) {
         handler.pointer_held = false;
         end_lost_drag(handler);
+        // Key releases go to the window with the focus now, so nothing
+        // held here would ever be let go.
+        if (handler.studio_ui) handler.studio_ui->release_held_keys();
+        redraw(handler);
         return;
     }
     if (handler.studio_ui) application::reload_user_theme(*handler.studio_ui->studio);

@@ -418,6 +418,28 @@ TEST(WindowHandlerPointer, LosingFocusEndsADragWhoseReleaseNeverCame) {
     EXPECT_FALSE(f.handler.pointer_held);
 }
 
+TEST(WindowHandlerKeys, LosingFocusLetsGoOfHeldKeysAtOnce) {
+    using namespace window_handler_test;
+    // Counts the times it is told to let go of what it holds.
+    struct HoldingView final : views::View {
+        int released = 0;
+        void draw(const views::ViewModel&, morvalet::render::Painter&, morvalet::render::Rect) override {}
+        void pointer(const views::ViewModel&, const views::PointerEvent&, morvalet::render::Rect,
+                     views::Actions&) override {}
+        void release_keys(views::Actions&) override { ++released; }
+    };
+    HandlerFixture f;
+    f.start();
+    auto& ui = *f.handler.studio_ui;
+    auto made = std::make_unique<HoldingView>();
+    HoldingView& view = *made;
+    ui.views["holding"] = std::move(made);
+    f.event(shell::Focused{false});
+    EXPECT_EQ(view.released, 1);
+    f.event(shell::Focused{true});
+    EXPECT_EQ(view.released, 1);
+}
+
 TEST(WindowHandlerPointer, EveryInputThatReachesTheInterfaceDrawsAndAnIdleMoveDoesNot) {
     using namespace window_handler_test;
     HandlerFixture f;

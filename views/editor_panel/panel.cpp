@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "application/studio/action.hpp"
 #include "application/studio/view_model.hpp"
@@ -77,10 +78,11 @@ void EditorPanel::draw(const views::ViewModel& model, render::Painter& painter, 
     if (keyboard.musical_typing)
         painter.fill_rect({row.tabs[2].right() - 14, row.tabs[2].y + 9, 6, 6}, theme.accent, 3);
     painter.fill_rect({rect.x, rect.y + 32, rect.width, 1}, theme.border_subtle, 0);
-    if (views::View* editor = active_editor()) {
-        render::ClipScope scope(painter, row.body);
+    render::ClipScope scope(painter, row.body);
+    if (views::View* editor = active_editor())
         editor->draw(model, painter, row.body);
-    }
+    else
+        keyboard::draw(keyboard, model, painter, row.body);
 }
 
 void EditorPanel::pointer(const views::ViewModel& model, const views::PointerEvent& event, Rect rect,
@@ -94,15 +96,26 @@ void EditorPanel::pointer(const views::ViewModel& model, const views::PointerEve
         break;
     case views::PointerKind::Press:
         if (editor_tabs::inside(rect, event.x, event.y) && event.y < rect.y + tab_row_height) {
-            if (tab) active_tab = static_cast<EditorTab>(*tab);
+            if (tab) show_tab(static_cast<EditorTab>(*tab), actions);
             return;
         }
         break;
     case views::PointerKind::Leave: tab_hovered = false; break;
     default: break;
     }
-    if (views::View* editor = active_editor()) editor->pointer(model, event, row.body, actions);
+    if (views::View* editor = active_editor())
+        editor->pointer(model, event, row.body, actions);
+    else
+        keyboard::pointer(keyboard, model, event, row.body, actions);
 }
+
+void EditorPanel::show_tab(EditorTab tab, views::Actions& actions) {
+    // Keys held on a keyboard no longer shown could not be seen let go.
+    if (active_tab == EditorTab::Keyboard && tab != EditorTab::Keyboard) keyboard::release_all(keyboard, actions);
+    active_tab = tab;
+}
+
+void EditorPanel::release_keys(views::Actions& actions) { keyboard::release_all(keyboard, actions); }
 
 bool EditorPanel::key(const views::ViewModel& model, const views::KeyEvent& event, views::Actions& actions) {
     views::View* editor = active_editor();
@@ -122,7 +135,7 @@ views::HoverHelp EditorPanel::hover_help(const views::ViewModel& model, Rect rec
         return help;
     }
     if (views::View* editor = active_editor()) return editor->hover_help(model, row.body, x, y);
-    return {};
+    return keyboard::hover_help(keyboard, model, row.body, x, y);
 }
 
 void EditorPanel::drag_ended(const views::ViewModel& model, views::Actions& actions) {
@@ -130,13 +143,7 @@ void EditorPanel::drag_ended(const views::ViewModel& model, views::Actions& acti
     mixer.drag_ended(model, actions);
     // A key held with the pointer is let go; the target stays while
     // anything else still sounds.
-    if (keyboard.pointer_note) {
-        if (keyboard.track)
-            actions.push_back(
-                studio::Action{studio::Action::Note{studio::NoteEvent::off(*keyboard.pointer_note * 100, *keyboard.track)}});
-        keyboard.pointer_note.reset();
-        if (keyboard.held.empty() && !keyboard.pedal) keyboard.track.reset();
-    }
+    if (keyboard.pointer_note) keyboard::note_off(keyboard, *std::exchange(keyboard.pointer_note, std::nullopt), actions);
 }
 
 std::optional<views::ViewPlace> EditorPanel::saved_place() { return notes->saved_place(); }

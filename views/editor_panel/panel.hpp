@@ -59,6 +59,10 @@ public:
     bool wants_raw_keys() override;
     bool raw_key(const views::ViewModel& model, const views::RawKeyEvent& event, views::Actions& actions) override;
     bool command(const views::ViewModel& model, std::string_view id, views::Actions& actions) override;
+    void release_keys(views::Actions& actions) override;
+
+    // Switches to `tab`; leaving the keyboard lets go of what it held.
+    void show_tab(EditorTab tab, views::Actions& actions);
 
 private:
     // The editor of the active tab; none for the keyboard tab, whose own

@@ -128,5 +128,41 @@ TEST_F(Panel, DragEndedAndLeavingReachEveryEditor) {
     EXPECT_FALSE(panel.animating(fixture.model(), 0));
 }
 
+TEST_F(Panel, TheKeyboardTabPlaysThePianoAndLeavingItLetsGo) {
+    constexpr Rect rect{0, 0, 1048, 300};
+    fixture.base.selection.editor_clip = chords;
+    run({press(150, 10)}, rect);
+    ASSERT_EQ(panel.active_tab, EditorTab::Keyboard);
+    TestFrame frame(1048, 300);
+    panel.draw(fixture.model(), frame.painter, rect);
+    EXPECT_TRUE(log.empty()) << "the note editor is not drawn under the keyboard";
+
+    // Middle C, low on its white key, with the pointer, and Z held by
+    // musical typing.
+    const Rect body = panel.tab_row(rect).body;
+    const keyboard::KeyboardLayout placed = keyboard::keyboard_layout(panel.keyboard, body);
+    Rect c4{};
+    for (const views::PianoKey& key : keyboard::key_rects(placed.piano))
+        if (key.note == 60) c4 = {key.x, key.y, key.width, key.height};
+    EXPECT_THAT(run({press(c4.x + c4.width / 2, c4.bottom() - 4)}, rect),
+                ActionsAre(std::vector<std::string>{"Note On 6000 on 1:2"}));
+    EXPECT_EQ(panel.hover_help(fixture.model(), rect, placed.pedal.x + 2, placed.pedal.y + 2).title, "Pedal");
+    std::vector<Action> actions;
+    EXPECT_TRUE(panel.command(fixture.model(), "note-input.toggle", actions));
+    EXPECT_TRUE(panel.raw_key(fixture.model(), views::RawKeyEvent{"KeyZ"}, actions));
+
+    // Showing the mixer lets go of both; musical typing stays on.
+    actions = run({press(80, 10)}, rect);
+    EXPECT_EQ(panel.active_tab, EditorTab::Mixer);
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note Off 4800 on 1:2", "Note Off 6000 on 1:2"}));
+    EXPECT_TRUE(panel.musical_typing());
+
+    // So does a dialog or the window taking the keys.
+    EXPECT_TRUE(panel.raw_key(fixture.model(), views::RawKeyEvent{"KeyX"}, actions));
+    actions.clear();
+    panel.release_keys(actions);
+    EXPECT_THAT(actions, ActionsAre(std::vector<std::string>{"Note Off 5000 on 1:2"}));
+}
+
 }  // namespace panel_test
 }  // namespace morvalet::editor_panel

@@ -15,5 +15,6 @@ bool View::musical_typing() { return false; }
 bool View::wants_raw_keys() { return false; }
 bool View::raw_key(const ViewModel&, const RawKeyEvent&, Actions&) { return false; }
 bool View::command(const ViewModel&, std::string_view, Actions&) { return false; }
+void View::release_keys(Actions&) {}
 
 }  // namespace morvalet::views

@@ -62,6 +62,10 @@ public:
     virtual bool raw_key(const ViewModel& model, const RawKeyEvent& event, Actions& actions);
     // 14. A command offered to the pane views in turn; true when performed.
     virtual bool command(const ViewModel& model, std::string_view id, Actions& actions);
+    // 15. The keys and pedal this view holds down must be let go now: their
+    // releases will not reach it (the window lost focus, a dialog or menu
+    // takes the keys).
+    virtual void release_keys(Actions& actions);
 };
 
 }  // namespace morvalet::views
