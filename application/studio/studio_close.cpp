@@ -18,7 +18,7 @@ bool Studio::request_close() {
     if (close_refused_once) return true;
     close_refused_once = true;
     close_refused_project = identity;
-    push_status(format("status-close-refused", {{"reason", *failure}}));
+    push_problem(format("status-close-refused", {{"reason", *failure}}));
     return false;
 }
 
@@ -40,6 +40,11 @@ void Studio::ask_for_file(FileDialogKind kind, FilePurpose purpose) {
     auto job = window_services->start_file_dialog(dialog_processes, request, dialog_start_folder(kind));
     file_dialog = PendingFileDialog{std::move(job), std::move(purpose),
                                     project.open ? project.open->identity() : std::string()};
+}
+
+void Studio::forget_export_answer() {
+    if (file_dialog && std::holds_alternative<FilePurpose::Export>(file_dialog->purpose.value))
+        file_dialog->unwanted = true;
 }
 
 }  // namespace morvalet::studio
