@@ -5,14 +5,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include <sdbus-c++/sdbus-c++.h>
 
+#include "application/dialogs/dialog_programs_for_tests.hpp"
 #include "application/dialogs/fake_file_chooser_for_tests.hpp"
 #include "application/system_appearance/private_bus_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
@@ -26,35 +25,13 @@ using studio::FileDialogKind;
 using dialogs::testing::FakeFileChooser;
 using system_appearance::testing::PrivateBus;
 
-// Sets PATH for the test's span and puts the old one back.
-class PathForTest {
-public:
-    explicit PathForTest(const std::string& path) {
-        if (const char* old = std::getenv("PATH")) kept_ = old;
-        ::setenv("PATH", path.c_str(), 1);
-    }
-    ~PathForTest() { ::setenv("PATH", kept_.c_str(), 1); }
+using dialogs::testing::PathForTest;
+using dialogs::testing::read_file;
 
-private:
-    std::string kept_;
-};
-
-// A dialog program that writes each of its arguments on a line of `log`,
-// prints `output` and ends with `status`.
+// A chooser program that prints `output` and ends with `status`.
 void write_chooser_program(const std::filesystem::path& file, const std::filesystem::path& log,
                            const std::string& output, int status) {
-    std::ofstream out(file);
-    out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << log.native() << "'\nprintf '"
-        << output << "'\nexit " << status << "\n";
-    out.close();
-    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-}
-
-std::string read_file(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    dialogs::testing::write_dialog_program(file, log, status, output);
 }
 
 }  // namespace file_dialogs_test
