@@ -146,10 +146,7 @@ bool Studio::take_file_dialog_answer() {
     const std::size_t exports_before = exports.size();
     handle_file_dialog_answer(answered.purpose, answered.project_identity, answer->chosen);
     // The export dialog waits for an export process; tell it none comes.
-    if (exporting && exports.size() == exports_before) {
-        ++export_asks.unstarted;
-        export_asks.failure = answer->failure;
-    }
+    if (exporting && exports.size() == exports_before) note_export_not_started(answer->failure);
     return true;
 }
 

@@ -200,6 +200,9 @@ public:
     // The export dialog closed: an export file still being chosen is not
     // exported.
     void forget_export_answer();
+    // An ask for the export's file that started no export, with the
+    // chooser's failure when it had one.
+    void note_export_not_started(std::optional<std::string> failure);
 
     // Starts a file job and keeps it in `jobs`.
     void start_file_job(FileJobStart start, FileJobBody body);

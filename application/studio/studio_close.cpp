@@ -27,11 +27,17 @@ void Studio::note_save_collected() {
 }
 
 void Studio::ask_for_file(FileDialogKind kind, FilePurpose purpose) {
+    // The export dialog waits for its export until it hears that none comes.
+    const bool exporting = std::holds_alternative<FilePurpose::Export>(purpose.value);
     if (file_dialog) {
-        push_status(format("dialog-already-open"));
+        push_problem(format("dialog-already-open"));
+        if (exporting) note_export_not_started(std::nullopt);
         return;
     }
-    if (!window_services) return;
+    if (!window_services) {
+        if (exporting) note_export_not_started(std::nullopt);
+        return;
+    }
     const auto* listed = std::get_if<FilePurpose::ExportListedProject>(&purpose.value);
     const model::ProjectRecord* open_song = song();
     const FileDialogRequest request{
@@ -40,6 +46,11 @@ void Studio::ask_for_file(FileDialogKind kind, FilePurpose purpose) {
     auto job = window_services->start_file_dialog(dialog_processes, request, dialog_start_folder(kind));
     file_dialog = PendingFileDialog{std::move(job), std::move(purpose),
                                     project.open ? project.open->identity() : std::string()};
+}
+
+void Studio::note_export_not_started(std::optional<std::string> failure) {
+    ++export_asks.unstarted;
+    export_asks.failure = std::move(failure);
 }
 
 void Studio::forget_export_answer() {

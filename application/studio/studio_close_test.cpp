@@ -73,11 +73,16 @@ TEST(AskForFile, TheExportDialogLearnsOfAnAskThatStartedNoExport) {
     EXPECT_TRUE(studio->take_file_dialog_answer());
     EXPECT_EQ(studio->export_asks.unstarted, 2u);
 
+    // A second ask while a chooser is open asks nothing: the dialog that
+    // made it hears so.
     ask();
+    ask();
+    EXPECT_EQ(studio->export_asks.unstarted, 3u);
+    EXPECT_EQ(studio->status.back(), "A file dialog is already open. Answer or close it first");
     answers.back().send(FileDialogAnswer{{"/music/mix.wav"}, std::nullopt});
     EXPECT_TRUE(studio->take_file_dialog_answer());
     EXPECT_EQ(studio->exports.size(), 1u);
-    EXPECT_EQ(studio->export_asks.unstarted, 2u);
+    EXPECT_EQ(studio->export_asks.unstarted, 3u);
 }
 
 TEST(MusicFolder, ReadFromTheDesktopsUserDirs) {
