@@ -49,7 +49,7 @@ void bring_from_account(studio::Studio& studio, std::string_view project_id) {
     const std::optional<studio::CloudClient> client =
         studio.account ? studio::signed_in_client(*studio.account) : std::nullopt;
     if (!client || !studio.account_services) {
-        studio.push_status(studio.format("status-sync-chosen-not-connected"));
+        studio.push_problem(studio.format("status-sync-chosen-not-connected"));
         return;
     }
     if (!studio.account_projects.projects) return;

@@ -68,7 +68,7 @@ using studio::FilePurpose;
 using studio::OverlayKind;
 
 void report_not_built(studio::Studio& studio, const CommandSpec& spec) {
-    studio.push_status(studio.format("status-not-built", {{"name", studio.format(spec.message_id)}}));
+    studio.push_problem(studio.format("status-not-built", {{"name", studio.format(spec.message_id)}}));
 }
 
 // Transport.

@@ -91,6 +91,18 @@ std::string lossy_utf8(std::string_view text) {
     return out;
 }
 
+std::string lossy_printable_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char32_t c = next_code_point(text, at).value_or(replacement_character);
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        append_utf8(out, control ? replacement_character : c);
+    }
+    return out;
+}
+
 std::string lossy_utf8_from_utf16(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -28,6 +28,10 @@ void append_utf8(std::string& out, char32_t code_point);
 // `text` with every ill-formed subpart replaced by U+FFFD.
 std::string lossy_utf8(std::string_view text);
 
+// `text` as `lossy_utf8` gives it, with every control character (C0, DEL,
+// C1) replaced by U+FFFD too: outside text fit for one line of a log.
+std::string lossy_printable_utf8(std::string_view text);
+
 // UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string lossy_utf8_from_utf16(std::u16string_view text);
 

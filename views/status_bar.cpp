@@ -218,7 +218,8 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
             row.gap(6);
             row.icon(render::icons::spinner, theme.text_tertiary);
         } else if (const auto* f = std::get_if<studio::ProcessLine::Failed>(&job.state)) {
-            row.text(job.label + ": " + f->reason, theme.recording, render::TextStyle::Ui, 224);
+            row.text(f->reason.empty() ? job.label : job.label + ": " + f->reason, theme.recording,
+                     render::TextStyle::Ui, 224);
             row.gap(6);
             row.icon(render::icons::warning, theme.recording);
         } else {
@@ -376,7 +377,7 @@ void StatusBarView::pointer(const ViewModel& model, const PointerEvent& event, r
             studio::MenuEntry entry;
             entry.label = it->label;
             if (running(*it) && it->progress) entry.label += " · " + percent(*it->progress);
-            if (const auto* f = std::get_if<studio::ProcessLine::Failed>(&it->state))
+            if (const auto* f = std::get_if<studio::ProcessLine::Failed>(&it->state); f && !f->reason.empty())
                 entry.label += ": " + f->reason;
             menu.entries.push_back(std::move(entry));
             if (running(*it) && it->cancellable) {

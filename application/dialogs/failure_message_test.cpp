@@ -1,48 +1,20 @@
 #include "application/dialogs/failure_message.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "application/dialogs/dialog_programs_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::dialogs {
 
 namespace failure_message_test {
 
-// Sets PATH for the test's span and puts the old one back.
-class PathForTest {
-public:
-    explicit PathForTest(const std::string& path) {
-        if (const char* old = std::getenv("PATH")) kept_ = old;
-        ::setenv("PATH", path.c_str(), 1);
-    }
-    ~PathForTest() { ::setenv("PATH", kept_.c_str(), 1); }
-
-private:
-    std::string kept_;
-};
-
-// A dialog program that writes each of its arguments on a line of `log`
-// and ends with `status`.
-void write_dialog_program(const std::filesystem::path& file, const std::filesystem::path& log, int status) {
-    std::ofstream out(file);
-    out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << log.native() << "'\nexit "
-        << status << "\n";
-    out.close();
-    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-}
-
-std::string read_file(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using dialogs::testing::PathForTest;
+using dialogs::testing::read_file;
+using dialogs::testing::write_dialog_program;
 
 }  // namespace failure_message_test
 

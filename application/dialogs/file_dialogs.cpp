@@ -1,11 +1,13 @@
 #include "application/dialogs/file_dialogs.hpp"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <expected>
 #include <map>
 #include <system_error>
 #include <thread>
@@ -19,6 +21,8 @@
 #include "platform/ring/channel.hpp"
 #include "base/text.hpp"
 #include "platform/paths/path.hpp"
+#include "platform/process/process.hpp"
+#include "platform/process/program_lookup.hpp"
 
 namespace morvalet::dialogs {
 
@@ -86,16 +90,43 @@ std::string next_token() {
     return fmt::format("morvalet_{}", ++counter);
 }
 
-// What the chooser answered: the person's choice, a cancel, or nothing
-// yet (the portal went away or the connection ended count as a cancel).
+// What the chooser answered: the person's choice (code 0), a cancel (1),
+// an end of its own (2), or nothing yet.
 struct Response {
     bool arrived = false;
     std::uint32_t code = 2;
     std::vector<std::string> uris;
 };
 
-std::vector<std::filesystem::path> ask_portal(sdbus::IConnection& connection, const DialogShape& shape,
-                                              const std::optional<std::filesystem::path>& start_folder) {
+// Why no choice came back. `no_portal`: nothing on the bus answers for the
+// file chooser, so another chooser may be tried.
+struct ChooserFailure {
+    std::string reason;
+    bool no_portal = false;
+};
+
+using Chosen = std::expected<std::vector<std::filesystem::path>, ChooserFailure>;
+
+// The bus's own answers that mean no file chooser portal is there at all.
+bool names_no_portal(const std::string& error_name) {
+    for (const char* name : {"org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
+                             "org.freedesktop.DBus.Error.UnknownMethod", "org.freedesktop.DBus.Error.UnknownInterface",
+                             "org.freedesktop.DBus.Error.UnknownObject"})
+        if (error_name == name) return true;
+    return false;
+}
+
+std::vector<std::filesystem::path> as_chosen(const DialogShape& shape, const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::filesystem::path> chosen;
+    for (const std::filesystem::path& path : paths) {
+        if (path.empty()) continue;
+        chosen.push_back(shape.ensured_extension ? ensure_extension(path, *shape.ensured_extension) : path);
+    }
+    return chosen;
+}
+
+Chosen ask_portal(sdbus::IConnection& connection, const DialogShape& shape,
+                  const std::optional<std::filesystem::path>& start_folder) {
     const std::string token = next_token();
     std::string expected_path = request_path(connection.getUniqueName(), token);
     Response response;
@@ -143,67 +174,193 @@ std::vector<std::filesystem::path> ask_portal(sdbus::IConnection& connection, co
     if (shape.chooses == Chooses::several_files) options["multiple"] = sdbus::Variant(true);
     if (shape.chooses == Chooses::one_folder) options["directory"] = sdbus::Variant(true);
 
-    auto portal = sdbus::createProxy(connection, portal_name, portal_path);
-    auto call = portal->createMethodCall(chooser_interface, saving ? "SaveFile" : "OpenFile");
-    call << std::string() << shape.title << options;
-    auto reply = portal->callMethod(call);
     sdbus::ObjectPath handle;
-    reply >> handle;
+    try {
+        auto portal = sdbus::createProxy(connection, portal_name, portal_path);
+        auto call = portal->createMethodCall(chooser_interface, saving ? "SaveFile" : "OpenFile");
+        call << std::string() << shape.title << options;
+        auto reply = portal->callMethod(call);
+        reply >> handle;
+    } catch (const sdbus::Error& error) {
+        if (names_no_portal(error.getName()))
+            return std::unexpected(ChooserFailure{"no file chooser portal answers on the session bus", true});
+        return std::unexpected(
+            ChooserFailure{fmt::format("the file chooser portal refused: {}", error.getMessage().empty()
+                                                                                ? error.getName()
+                                                                                : error.getMessage())});
+    }
     // An older portal may choose the request's path itself.
     if (handle != expected_path && !response.arrived) expected_path = handle;
 
-    while (!response.arrived && !portal_gone) {
+    bool connection_broke = false;
+    while (!response.arrived && !portal_gone && !connection_broke) {
         if (connection.processPendingRequest()) continue;
         const auto poll_data = connection.getEventLoopPollData();
         pollfd descriptor{poll_data.fd, poll_data.events, 0};
         const int ready = ::poll(&descriptor, 1, poll_data.getPollTimeout());
-        if (ready < 0 && errno != EINTR) break;
+        if (ready < 0 && errno != EINTR) connection_broke = true;
         if (ready > 0 && (descriptor.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
             (descriptor.revents & POLLIN) == 0)
-            break;
+            connection_broke = true;
     }
-    std::vector<std::filesystem::path> chosen;
-    if (!response.arrived || response.code != 0) return chosen;
-    for (const std::string& uri : response.uris) {
-        std::optional<std::filesystem::path> path = path_of_file_uri(uri);
-        if (!path) continue;
-        chosen.push_back(shape.ensured_extension ? ensure_extension(*path, *shape.ensured_extension) : *path);
+    if (!response.arrived) {
+        if (portal_gone) return std::unexpected(ChooserFailure{"the file chooser portal went away"});
+        return std::unexpected(ChooserFailure{"the session bus connection broke"});
     }
-    return chosen;
+    if (response.code == 1) return std::vector<std::filesystem::path>{};
+    if (response.code != 0)
+        return std::unexpected(ChooserFailure{"the file chooser ended without an answer"});
+    std::vector<std::filesystem::path> paths;
+    for (const std::string& uri : response.uris)
+        if (std::optional<std::filesystem::path> path = path_of_file_uri(uri)) paths.push_back(std::move(*path));
+    return as_chosen(shape, paths);
+}
+
+// The address of the session bus, or none when the environment names none.
+std::optional<std::string> session_bus_address(const std::optional<std::string>& bus_address) {
+    if (bus_address) return *bus_address;
+    if (const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS")) return std::string(session);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) return std::nullopt;
+    return fmt::format("unix:path={}/bus", runtime);
 }
 
 // Whether the bus's socket file is plainly not there. The bus library keeps
 // a little memory of every connection it fails to make, so a missing bus is
 // told without it where that is easy.
-bool bus_socket_missing(const std::optional<std::string>& bus_address) {
-    std::string address;
-    if (bus_address) {
-        address = *bus_address;
-    } else if (const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
-        address = session;
-    } else {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (runtime == nullptr) return true;
-        address = fmt::format("unix:path={}/bus", runtime);
-    }
+bool bus_socket_missing(const std::string& address) {
     const std::optional<system_appearance::BusSocket> socket = system_appearance::find_bus_socket(address);
     if (!socket || socket->abstract) return false;  // left to the library
     std::error_code error;
     return !std::filesystem::exists(socket->name, error);
 }
 
+Chosen ask_on_bus(const DialogShape& shape, const std::optional<std::filesystem::path>& start_folder,
+                  const std::optional<std::string>& bus_address) {
+    const std::optional<std::string> address = session_bus_address(bus_address);
+    if (!address) return std::unexpected(ChooserFailure{"no session bus is named in the environment", true});
+    if (bus_socket_missing(*address))
+        return std::unexpected(ChooserFailure{"no session bus is running", true});
+    std::unique_ptr<sdbus::IConnection> connection;
+    try {
+        connection = sdbus::createSessionBusConnectionWithAddress(*address);
+    } catch (const sdbus::Error& error) {
+        return std::unexpected(
+            ChooserFailure{fmt::format("the session bus cannot be reached: {}", error.getMessage()), true});
+    }
+    try {
+        return ask_portal(*connection, shape, start_folder);
+    } catch (const sdbus::Error& error) {
+        return std::unexpected(ChooserFailure{fmt::format("the session bus failed: {}", error.getMessage())});
+    }
+}
+
+// A dialog program's arguments for the shape: zenity's, or kdialog's.
+std::vector<std::string> zenity_arguments(const DialogShape& shape,
+                                          const std::optional<std::filesystem::path>& start_folder) {
+    std::vector<std::string> arguments{"--file-selection", "--title=" + shape.title};
+    switch (shape.chooses) {
+        case Chooses::one_file: break;
+        case Chooses::several_files: arguments.insert(arguments.end(), {"--multiple", "--separator=\n"}); break;
+        case Chooses::one_folder: arguments.emplace_back("--directory"); break;
+        case Chooses::file_to_write: arguments.insert(arguments.end(), {"--save", "--confirm-overwrite"}); break;
+    }
+    std::string start;
+    if (start_folder && !start_folder->empty()) start = start_folder->native() + "/";
+    if (shape.chooses == Chooses::file_to_write && shape.proposed_file) start += *shape.proposed_file;
+    if (!start.empty()) arguments.push_back("--filename=" + start);
+    if (!shape.extensions.empty()) {
+        std::string filter = shape.filter_name + " |";
+        for (const std::string& extension : shape.extensions) filter += " *." + extension;
+        arguments.push_back("--file-filter=" + filter);
+    }
+    return arguments;
+}
+
+std::vector<std::string> kdialog_arguments(const DialogShape& shape,
+                                           const std::optional<std::filesystem::path>& start_folder) {
+    std::vector<std::string> arguments{"--title", shape.title};
+    switch (shape.chooses) {
+        case Chooses::one_file: arguments.emplace_back("--getopenfilename"); break;
+        case Chooses::several_files:
+            arguments.insert(arguments.end(), {"--multiple", "--separate-output", "--getopenfilename"});
+            break;
+        case Chooses::one_folder: arguments.emplace_back("--getexistingdirectory"); break;
+        case Chooses::file_to_write: arguments.emplace_back("--getsavefilename"); break;
+    }
+    std::string start = start_folder && !start_folder->empty() ? start_folder->native() : std::string(".");
+    if (shape.chooses == Chooses::file_to_write && shape.proposed_file) start += "/" + *shape.proposed_file;
+    arguments.push_back(start);
+    if (!shape.extensions.empty()) {
+        std::string patterns;
+        for (const std::string& extension : shape.extensions)
+            patterns += (patterns.empty() ? "*." : " *.") + extension;
+        arguments.push_back(fmt::format("{} ({})", shape.filter_name, patterns));
+    }
+    return arguments;
+}
+
+// What a dialog program printed, one chosen path a line; at most this much
+// is read, which no real choice comes near.
+constexpr std::size_t most_program_output = 1 << 20;
+
+// Runs a dialog program and waits for the person: none when it is not
+// installed, so that the next may be tried.
+std::optional<Chosen> ask_program(std::string_view name, std::vector<std::string> arguments,
+                                  const DialogShape& shape) {
+    const std::optional<std::string> program = process::find_program(name);
+    if (!program) return std::nullopt;
+    auto child = process::Child::start({*program, std::move(arguments), process::Input::null_device, true, false});
+    if (!child) return Chosen(std::unexpected(ChooserFailure{fmt::format("{} does not start: {}", name,
+                                                                         process::describe(child.error()))}));
+    base::UniqueFd output = child->take_output();
+    std::string printed;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(output.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (printed.size() < most_program_output) printed.append(buffer, static_cast<std::size_t>(n));
+    }
+    output = base::UniqueFd();
+    const auto end = child->wait();
+    if (!end) return Chosen(std::unexpected(ChooserFailure{fmt::format("{}: {}", name, process::describe(end.error()))}));
+    // Both programs end with 1 when the person closes the dialog.
+    if (end->kind == process::ExitStatus::Kind::exited && end->value == 1) return Chosen(std::vector<std::filesystem::path>{});
+    if (!end->success()) {
+        const std::string how = end->kind == process::ExitStatus::Kind::exited
+                                    ? fmt::format("ended with status {}", end->value)
+                                    : fmt::format("ended by signal {}", end->value);
+        return Chosen(std::unexpected(ChooserFailure{fmt::format("{} {}", name, how)}));
+    }
+    if (printed.size() > most_program_output)
+        return Chosen(std::unexpected(ChooserFailure{fmt::format("{} printed too much", name)}));
+    std::vector<std::filesystem::path> paths;
+    std::string_view rest(printed);
+    while (!rest.empty()) {
+        const std::size_t line_end = rest.find('\n');
+        const std::string_view line = rest.substr(0, line_end);
+        if (!line.empty()) paths.emplace_back(std::string(line));
+        if (line_end == std::string_view::npos) break;
+        rest.remove_prefix(line_end + 1);
+    }
+    if (shape.chooses != Chooses::several_files && paths.size() > 1) paths.resize(1);
+    return Chosen(as_chosen(shape, paths));
+}
+
 studio::FileDialogAnswer run_on(const DialogShape& shape, const std::optional<std::filesystem::path>& start_folder,
                                 const std::optional<std::string>& bus_address) {
-    // A chooser that cannot be reached or refuses is the same as a cancel.
-    if (bus_socket_missing(bus_address)) return studio::FileDialogAnswer{};
-    try {
-        std::unique_ptr<sdbus::IConnection> connection =
-            bus_address ? sdbus::createSessionBusConnectionWithAddress(*bus_address)
-                        : sdbus::createSessionBusConnection();
-        return studio::FileDialogAnswer{ask_portal(*connection, shape, start_folder), std::nullopt};
-    } catch (const sdbus::Error&) {
-        return studio::FileDialogAnswer{};
+    Chosen chosen = ask_on_bus(shape, start_folder, bus_address);
+    // Without a portal, the desktop's own dialog programs choose, as they
+    // show the start-up failure.
+    if (!chosen && chosen.error().no_portal) {
+        if (auto by_zenity = ask_program("zenity", zenity_arguments(shape, start_folder), shape))
+            chosen = std::move(*by_zenity);
+        else if (auto by_kdialog = ask_program("kdialog", kdialog_arguments(shape, start_folder), shape))
+            chosen = std::move(*by_kdialog);
     }
+    if (!chosen) return studio::FileDialogAnswer::failed(std::move(chosen.error().reason));
+    return studio::FileDialogAnswer{std::move(*chosen), std::nullopt};
 }
 
 }  // namespace file_chooser

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop's file chooser, asked through its portal on the session bus.
+// The desktop's file chooser, asked through its portal on the session bus
+// or, without one, through the desktop's dialog program.
 // Each dialog runs on a thread of its own ("process-file-dialog") while the
 // window keeps drawing; its one answer reaches the studio on a channel.
 #include <filesystem>
@@ -41,8 +42,10 @@ std::optional<std::filesystem::path> path_of_file_uri(std::string_view uri);
 
 // Asks the chooser and waits for the person, on the calling thread: the
 // chosen paths (extension ensured for the kinds that save), empty when the
-// person cancelled or the chooser could not be reached or refused. The
-// session bus unless another bus address is given.
+// person cancelled. The portal on the session bus (unless another bus
+// address is given); where no bus or no portal answers, zenity or else
+// kdialog when installed. A chooser that cannot be run, refuses or breaks
+// off is a failed answer with the reason.
 studio::FileDialogAnswer run_file_dialog(const DialogShape& shape,
                                          const std::optional<std::filesystem::path>& start_folder,
                                          const std::optional<std::string>& bus_address = std::nullopt);

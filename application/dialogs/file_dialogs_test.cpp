@@ -4,13 +4,17 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include <sdbus-c++/sdbus-c++.h>
 
+#include "application/dialogs/dialog_programs_for_tests.hpp"
+#include "application/dialogs/fake_file_chooser_for_tests.hpp"
 #include "application/system_appearance/private_bus_for_tests.hpp"
+#include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::dialogs {
 
@@ -18,73 +22,17 @@ namespace file_dialogs_test {
 
 using studio::FileDialogKind;
 
-// The desktop's file chooser: records what it was asked and answers every
-// request at once with `code` and `uris` on the request's path, or refuses
-// the call with an error.
-class FakeFileChooser {
-public:
-    struct Asked {
-        std::string method;
-        std::string title;
-        std::map<std::string, sdbus::Variant> options;
-    };
-
-    FakeFileChooser(const std::string& address, std::uint32_t code, std::vector<std::string> uris,
-                    bool refuses = false)
-        : connection_(sdbus::createSessionBusConnectionWithAddress(address)), code_(code), uris_(std::move(uris)),
-          refuses_(refuses) {
-        connection_->requestName("org.freedesktop.portal.Desktop");
-        object_ = sdbus::createObject(*connection_, "/org/freedesktop/portal/desktop");
-        for (const char* method : {"OpenFile", "SaveFile"}) {
-            object_->registerMethod("org.freedesktop.portal.FileChooser", method, "ssa{sv}", "o",
-                                    [this, method](sdbus::MethodCall call) { answer(method, std::move(call)); });
-        }
-        object_->finishRegistration();
-        connection_->enterEventLoopAsync();
-    }
-    ~FakeFileChooser() { connection_->leaveEventLoop(); }
-
-    std::vector<Asked> asked() {
-        std::lock_guard hold(lock_);
-        return asked_;
-    }
-
-private:
-    void answer(const std::string& method, sdbus::MethodCall call) {
-        std::string parent, title;
-        std::map<std::string, sdbus::Variant> options;
-        call >> parent >> title >> options;
-        {
-            std::lock_guard hold(lock_);
-            asked_.push_back({method, title, options});
-        }
-        if (refuses_) throw sdbus::Error("org.freedesktop.portal.Error.Failed", "refused");
-        std::string sender = call.getSender().substr(1);
-        for (char& c : sender)
-            if (c == '.') c = '_';
-        const std::string path = "/org/freedesktop/portal/desktop/request/" + sender + "/" +
-                                 options.at("handle_token").get<std::string>();
-        auto reply = call.createReply();
-        reply << sdbus::ObjectPath(path);
-        reply.send();
-        auto request = sdbus::createObject(*connection_, path);
-        auto response = request->createSignal("org.freedesktop.portal.Request", "Response");
-        std::map<std::string, sdbus::Variant> results;
-        results["uris"] = sdbus::Variant(uris_);
-        response << code_ << results;
-        request->emitSignal(response);
-    }
-
-    std::unique_ptr<sdbus::IConnection> connection_;
-    std::unique_ptr<sdbus::IObject> object_;
-    std::uint32_t code_;
-    std::vector<std::string> uris_;
-    bool refuses_;
-    std::mutex lock_;
-    std::vector<Asked> asked_;
-};
-
+using dialogs::testing::FakeFileChooser;
 using system_appearance::testing::PrivateBus;
+
+using dialogs::testing::PathForTest;
+using dialogs::testing::read_file;
+
+// A chooser program that prints `output` and ends with `status`.
+void write_chooser_program(const std::filesystem::path& file, const std::filesystem::path& log,
+                           const std::string& output, int status) {
+    dialogs::testing::write_dialog_program(file, log, status, output);
+}
 
 }  // namespace file_dialogs_test
 
@@ -183,25 +131,91 @@ TEST(FileDialogs, OpensSeveralFilesInTheChoosersOrderAndStartsAtItsDefault) {
     EXPECT_EQ(asked[0].options.count("current_folder"), 0u) << "an empty start folder counts as none";
 }
 
-TEST(FileDialogs, ACancelARefusalOrNoChooserAnswerWithNothingChosen) {
+TEST(FileDialogs, OnlyACancelAnswersWithNothingChosenAndEveryFailureSaysWhy) {
     using file_dialogs_test::FileDialogKind;
+    // No dialog program either, so that no portal is a failure.
+    base::testing::TemporaryFolder empty;
+    file_dialogs_test::PathForTest path(empty.path().native());
     const DialogShape open = dialog_shape({FileDialogKind::OpenProjectFile, std::nullopt});
     {
         file_dialogs_test::PrivateBus bus;
         file_dialogs_test::FakeFileChooser chooser(bus.address(), 1, {"file:///ignored.morvalet"});
         EXPECT_EQ(run_file_dialog(open, std::nullopt, bus.address()), studio::FileDialogAnswer{});
     }
-    {
+    struct Case {
+        const char* name;
+        std::optional<std::uint32_t> code;  // none: no chooser on the bus
+        bool refuses;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"refusal", 0, true, "the file chooser portal refused: refused"},
+        {"ended by the chooser", 2, false, "the file chooser ended without an answer"},
+        {"no portal", std::nullopt, false, "no file chooser portal answers on the session bus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         file_dialogs_test::PrivateBus bus;
-        file_dialogs_test::FakeFileChooser chooser(bus.address(), 0, {}, true);
-        EXPECT_EQ(run_file_dialog(open, std::nullopt, bus.address()), studio::FileDialogAnswer{});
-        EXPECT_EQ(chooser.asked().size(), 1u);
+        std::optional<file_dialogs_test::FakeFileChooser> chooser;
+        if (c.code) chooser.emplace(bus.address(), *c.code, std::vector<std::string>{"file:///x.morvalet"}, c.refuses);
+        EXPECT_EQ(run_file_dialog(open, std::nullopt, bus.address()), studio::FileDialogAnswer::failed(c.reason));
     }
-    {
-        file_dialogs_test::PrivateBus bus;
-        EXPECT_EQ(run_file_dialog(open, std::nullopt, bus.address()), studio::FileDialogAnswer{});
-    }
-    EXPECT_EQ(run_file_dialog(open, std::nullopt, "unix:path=/nonexistent/bus"), studio::FileDialogAnswer{});
+    EXPECT_EQ(run_file_dialog(open, std::nullopt, "unix:path=/nonexistent/bus"),
+              studio::FileDialogAnswer::failed("no session bus is running"));
+}
+
+TEST(FileDialogs, WithoutAPortalTheDesktopsDialogProgramChooses) {
+    using file_dialogs_test::FileDialogKind;
+    using file_dialogs_test::read_file;
+    using file_dialogs_test::write_chooser_program;
+    base::testing::TemporaryFolder folder;
+    std::filesystem::create_directory(folder / "bin");
+    file_dialogs_test::PathForTest path((folder / "bin").native());
+    const std::string no_bus = "unix:path=/nonexistent/bus";
+
+    // zenity first: a save proposes the name in the start folder and gets
+    // its extension ensured; only the first line counts for one file.
+    write_chooser_program(folder / "bin" / "zenity", folder / "zenity.log", "/music/Mix\n/music/Other.wav\n", 0);
+    write_chooser_program(folder / "bin" / "kdialog", folder / "kdialog.log", "/never\n", 0);
+    EXPECT_EQ(run_file_dialog(dialog_shape({FileDialogKind::ExportMix, "Song"}), "/music", no_bus).chosen,
+              (std::vector<std::filesystem::path>{"/music/Mix.wav"}));
+    EXPECT_EQ(read_file(folder / "zenity.log"),
+              "--file-selection\n--title=Export mix\n--save\n--confirm-overwrite\n--filename=/music/Song.wav\n"
+              "--file-filter=WAV audio | *.wav\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "kdialog.log"));
+
+    // Several files, in the program's order.
+    write_chooser_program(folder / "bin" / "zenity", folder / "zenity.log", "/a/2.wav\n/a/1.flac\n", 0);
+    EXPECT_EQ(run_file_dialog(dialog_shape({FileDialogKind::ImportAudioFiles, std::nullopt}), std::nullopt, no_bus)
+                  .chosen,
+              (std::vector<std::filesystem::path>{"/a/2.wav", "/a/1.flac"}));
+
+    // Status 1 is the person closing it; another status is a failure.
+    const DialogShape folder_shape = dialog_shape({FileDialogKind::ExportAllProjects, std::nullopt});
+    write_chooser_program(folder / "bin" / "zenity", folder / "zenity.log", "", 1);
+    EXPECT_EQ(run_file_dialog(folder_shape, std::nullopt, no_bus), studio::FileDialogAnswer{});
+    write_chooser_program(folder / "bin" / "zenity", folder / "zenity.log", "", 255);
+    EXPECT_EQ(run_file_dialog(folder_shape, std::nullopt, no_bus),
+              studio::FileDialogAnswer::failed("zenity ended with status 255"));
+
+    // kdialog when zenity is not there.
+    std::filesystem::remove(folder / "bin" / "zenity");
+    write_chooser_program(folder / "bin" / "kdialog", folder / "kdialog.log", "/music/All\n", 0);
+    EXPECT_EQ(run_file_dialog(folder_shape, "/music", no_bus).chosen,
+              (std::vector<std::filesystem::path>{"/music/All"}));
+    EXPECT_EQ(read_file(folder / "kdialog.log"), "--title\nExport all projects to\n--getexistingdirectory\n/music\n");
+    write_chooser_program(folder / "bin" / "kdialog", folder / "kdialog.log", "/m/a.mid\n", 0);
+    EXPECT_EQ(run_file_dialog(dialog_shape({FileDialogKind::ImportProject, std::nullopt}), std::nullopt, no_bus).chosen,
+              (std::vector<std::filesystem::path>{"/m/a.mid"}));
+    EXPECT_EQ(read_file(folder / "kdialog.log"),
+              "--title\nImport a project\n--getopenfilename\n.\nProject of another program (*.mid *.midi *.als *.flp)\n");
+
+    // A portal that answers is asked, not the program.
+    file_dialogs_test::PrivateBus bus;
+    file_dialogs_test::FakeFileChooser chooser(bus.address(), 0, {"file:///from/portal.mid"});
+    EXPECT_EQ(run_file_dialog(dialog_shape({FileDialogKind::ImportProject, std::nullopt}), std::nullopt, bus.address())
+                  .chosen,
+              (std::vector<std::filesystem::path>{"/from/portal.mid"}));
 }
 
 TEST(FileDialogs, TheDialogThreadAnswersOnceOnTheJobsChannel) {

@@ -59,7 +59,7 @@ void open_demo(studio::Studio& studio) {
         home->open_demo(studio);
         return;
     }
-    studio.push_status(studio.format("status-demo-not-built", {{"reason", "the demo song is not part of this build"}}));
+    studio.push_problem(studio.format("status-demo-not-built", {{"reason", "the demo song is not part of this build"}}));
 }
 
 }  // namespace morvalet::application

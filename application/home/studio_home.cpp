@@ -24,6 +24,7 @@
 #include "diagnostics/crash_store.hpp"
 #include "document/errors.hpp"
 #include "document/known_projects.hpp"
+#include "base/utf8.hpp"
 #include "document/machine_identity.hpp"
 #include "document/project_file.hpp"
 #include "document/random_id.hpp"
@@ -179,8 +180,14 @@ std::expected<studio::HomePrepared, std::string> StudioHome::prepare_home(
     }
 
     // This computer.
-    auto identity = document::load_machine_identity(folders.local / "machine.json", document::read_machine_id());
-    if (!identity) return std::unexpected(document::describe_io_error(identity.error()));
+    // The failure names the file: the system's words alone ("Not a
+    // directory") do not say which of the home's folders is wrong.
+    const std::filesystem::path identity_file = folders.local / "machine.json";
+    auto identity = document::load_machine_identity(identity_file, document::read_machine_id());
+    if (!identity)
+        return std::unexpected("this computer's identity could not be kept in " +
+                               base::lossy_utf8(identity_file.native()) + ": " +
+                               document::describe_io_error(identity.error()));
     prepared.replica = identity->replica;
     if (identity->notice) start_notes_.push_back(*identity->notice);
 
@@ -293,14 +300,14 @@ void StudioHome::studio_opened(studio::Studio& studio) {
 
 void StudioHome::open_demo(studio::Studio& studio) {
     if (!build_demo) {
-        studio.push_status(
+        studio.push_problem(
             studio.format("status-demo-not-built", {{"reason", "the demo song is not part of this build"}}));
         return;
     }
     const std::uint64_t now = studio.clocks.wall_milliseconds();
     auto demo = build_demo(studio.replica, now);
     if (!demo) {
-        studio.push_status(studio.format("status-demo-not-built", {{"reason", demo.error()}}));
+        studio.push_problem(studio.format("status-demo-not-built", {{"reason", demo.error()}}));
         return;
     }
     if (!studio::close_project(studio)) return;

@@ -102,6 +102,17 @@ TEST(StudioHome, WithoutAHomeFolderTheStartFails) {
     EXPECT_EQ(studio.error(), "the system names no home folder for the studio");
 }
 
+TEST(StudioHome, AHomeUnderARegularFileFailsNamingTheFolder) {
+    studio_home_test::HomeFixture fixture;
+    studio_home_test::write_text(fixture.base.folder / "file", "not a folder");
+    const std::filesystem::path local = fixture.base.folder / "file" / "local";
+    fixture.start.folders->local = local;
+    auto studio = fixture.open();
+    ASSERT_FALSE(studio.has_value());
+    EXPECT_EQ(studio.error(),
+              "this computer's identity could not be kept in " + (local / "machine.json").native() + ": Not a directory");
+}
+
 TEST(StudioHome, ADamagedSettingsFileIsSetAsideWithANote) {
     using studio_home_test::read_text;
     studio_home_test::HomeFixture fixture;

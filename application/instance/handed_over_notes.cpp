@@ -114,8 +114,9 @@ std::vector<Note> read_handed_over_notes(const std::filesystem::path& instance_f
 
 std::string describe_handed_over_link(std::string_view link) {
     // Outside input: ill-formed bytes become U+FFFD, so the cut falls
-    // between whole characters.
-    const std::string text = base::lossy_utf8(link);
+    // between whole characters, and so do control characters, which would
+    // break the journal's line or reach a terminal that shows it.
+    const std::string text = base::lossy_printable_utf8(link);
     std::string line = "a morvalet: link was handed over and nothing in it is acted on: ";
     const std::string_view kept = base::first_code_points(text, handed_over_notes::longest_link_shown);
     line += kept;

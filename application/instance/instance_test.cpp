@@ -266,6 +266,14 @@ TEST(HandedOverNotes, TheLinkLineCutsAfter256Characters) {
     const std::string of_256 = "morvalet:" + std::string(247, 'a');
     EXPECT_EQ(describe_handed_over_link(of_256), prefix + of_256);
     EXPECT_EQ(describe_handed_over_link(of_256 + "b"), prefix + of_256 + "…");
+    // Control characters (C0, DEL, C1) are replaced before the cut.
+    EXPECT_EQ(describe_handed_over_link("morvalet:a\nb\x1b[2J\x7f\xc2\x85\xc2\xa0"),
+              prefix + "morvalet:a\uFFFDb\uFFFD[2J\uFFFD\uFFFD\u00a0");
+    EXPECT_EQ(describe_handed_over_link(std::string(256, '\t') + "b"), prefix + [] {
+        std::string replaced;
+        for (int i = 0; i < 256; ++i) replaced += "\uFFFD";
+        return replaced;
+    }() + "…");
     std::string accents;
     for (int i = 0; i < 300; ++i) accents += "é";
     EXPECT_EQ(describe_handed_over_link(accents), prefix + accents.substr(0, 512) + "…");

@@ -140,6 +140,7 @@ void fill_view_model(const PanelViewState& state, ViewModel& model) {
 
 void gather_view_state(const StudioUi& ui, ViewModel& model) {
     fill_view_model(gather_view_state(ui), model);
+    model.export_asks = ui.studio->export_asks;
     if (!ui.shortcut_labels) ui.shortcut_labels = std::make_unique<application::BindingLabels>(ui.studio->key_bindings);
     model.shortcut_labels = ui.shortcut_labels.get();
 }

@@ -33,6 +33,11 @@ void forget_this_computer(Studio& studio) {
 }
 
 void report_sync_run(Studio& studio, const SyncReport& report, std::string_view name) {
+    const bool told_offline = studio.sync && studio.sync->offline_told;
+    if (report.failure && (report.outcome == SyncRunOutcome::failed || !told_offline || report.asked_with_sync_now))
+        journal::write_line(journal::Level::Warning, "synchronisation",
+                            fmt::format("the sync run of {} failed: {}", name, *report.failure));
+    if (studio.sync) studio.sync->offline_told = report.outcome == SyncRunOutcome::offline;
     switch (report.outcome) {
         case SyncRunOutcome::completed:
             if (report.received == 0 && report.sent == 0) {
@@ -43,7 +48,8 @@ void report_sync_run(Studio& studio, const SyncReport& report, std::string_view 
             }
             break;
         case SyncRunOutcome::offline:
-            if (report.asked_with_sync_now) studio.push_status(studio.format("status-sync-offline"));
+            // A run of its own says it once; one the person asked for, each time.
+            if (report.asked_with_sync_now || !told_offline) studio.push_problem(studio.format("status-sync-offline"));
             break;
         case SyncRunOutcome::device_removed:
             forget_this_computer(studio);
@@ -100,7 +106,7 @@ void report_download(Studio& studio, const DownloadOutcome& outcome) {
     }
     const auto& failed = std::get<download_outcome::Failed>(outcome);
     const std::string reason = download_reason(studio, failed.kind, failed.detail);
-    studio.push_status(studio.format("status-download-failed", {{"name", failed.name}, {"reason", reason}}));
+    studio.push_problem(studio.format("status-download-failed", {{"name", failed.name}, {"reason", reason}}));
     // The service no longer knows this computer: it is disconnected, and the
     // reason already says it was removed.
     if (failed.kind == CloudErrorKind::not_signed_in) forget_this_computer(studio);

@@ -133,7 +133,7 @@ TEST(AccountResults, ReportsOfFinishedRuns) {
         {"some sent", run(SyncRunOutcome::completed, 0, 12, false),
          {"Synced Song. Changes received: none. Changes sent: 12."}},
         {"offline when asked", run(SyncRunOutcome::offline, 0, 0, true), {offline}},
-        {"offline on the schedule", run(SyncRunOutcome::offline, 0, 0, false), {}},
+        {"offline on the schedule, told once", run(SyncRunOutcome::offline, 0, 0, false), {offline}},
         {"device removed", run(SyncRunOutcome::device_removed, 0, 0, false), {removed}, true},
         {"a failure is silent", run(SyncRunOutcome::failed, 3, 0, true), {}},
     };
@@ -209,6 +209,32 @@ TEST(AccountResults, DivergencesAfterAMergeAreJournalled) {
             << text;
         EXPECT_EQ(text.find("places diverged"), text.rfind("places diverged"));
     }
+}
+
+TEST(AccountResults, AnUnreachableAccountIsToldOnceAndJournalledWithItsReason) {
+    testing::StudioFixture fixture;
+    const auto journal = fixture.folder / "journal";
+    ASSERT_TRUE(journal::open(journal, 64 << 20, 2));
+    auto studio = open_connected(fixture);
+    studio->sync = SyncState{};
+    const std::string offline =
+        "Morvalet cannot reach your account. Keep working: this project syncs when you are back online.";
+    SyncReport unreachable{SyncRunOutcome::offline, 0, 0, 0, false, "the service cannot be reached"};
+    report_sync_run(*studio, unreachable, "Song");
+    ASSERT_EQ(studio->status.size(), 1u);
+    EXPECT_EQ(studio->status.back(), offline);
+    EXPECT_NE(journal_text(journal).find(" W synchronisation: the sync run of Song failed: the service cannot be reached\n"),
+              std::string::npos)
+        << journal_text(journal);
+    // The retries a minute later say nothing more, until a run succeeds.
+    report_sync_run(*studio, unreachable, "Song");
+    EXPECT_EQ(studio->status.size(), 1u);
+    report_sync_run(*studio, {SyncRunOutcome::completed, 0, 0, 0, false, std::nullopt}, "Song");
+    report_sync_run(*studio, unreachable, "Song");
+    EXPECT_EQ(studio->status.size(), 2u);
+    unreachable.asked_with_sync_now = true;
+    report_sync_run(*studio, unreachable, "Song");
+    EXPECT_EQ(studio->status.size(), 3u) << "asked for, it is told each time";
 }
 
 TEST(AccountResults, FailedDownloadsSayWhy) {

@@ -219,6 +219,9 @@ struct SyncState {
     bool requested_by_person = false;  // "project.sync-now" asked for a run
     std::optional<SyncJob> job;
     std::optional<SyncPause> pause;
+    // The person was told the account cannot be reached, and no run has
+    // succeeded since: the runs that retry every minute say it only once.
+    bool offline_told = false;
 };
 
 enum class SyncRunOutcome : std::uint8_t { completed, offline, device_removed, failed };
@@ -230,6 +233,7 @@ struct SyncReport {
     std::uint64_t sent = 0;      // changes sent
     std::uint64_t diverged = 0;  // places that diverged in the merge
     bool asked_with_sync_now = false;
+    std::optional<std::string> failure;  // why the run did not complete
 };
 
 }  // namespace morvalet::studio

@@ -69,7 +69,7 @@ bool Studio::open_requested_output() {
             // A reopened output keeps the mono check.
             if (mono) audio::send_message(*output, engine::message::SetMono{true});
         } else if (output->open_error) {
-            push_status(format("status-audio-not-opened", {{"reason", *output->open_error}}));
+            push_problem(format("status-audio-not-opened", {{"reason", *output->open_error}}));
         }
     }
     return true;

@@ -77,7 +77,7 @@ void Studio::change_key_binding(const KeyBindingChange& change) {
     if (!home) return;
     // The change stays in force for this run whether or not it is saved.
     const auto written = window_services->write_key_bindings(key_bindings, home->settings / "key-bindings.json");
-    if (!written) push_status(format("status-key-bindings-not-saved", {{"reason", written.error()}}));
+    if (!written) push_problem(format("status-key-bindings-not-saved", {{"reason", written.error()}}));
 }
 
 }  // namespace morvalet::studio

@@ -175,7 +175,7 @@ void Studio::consolidate_clips(const Selection& selection) {
         const auto* content = clip ? model::find_content(now, clip->content) : nullptr;
         const bool usable = clip && (!track || *track == clip->track) && !(content && content->audio());
         if (!usable) {
-            push_status(format("status-consolidate-refused"));
+            push_problem(format("status-consolidate-refused"));
             return;
         }
         track = clip->track;

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "application/studio/imported_audio.hpp"
 #include "application/studio/studio.hpp"
 #include "commands/clipboard.hpp"
 #include "model/device.hpp"
@@ -23,10 +24,6 @@ const model::ClipRecord* editor_clip_of(const model::ProjectRecord& song, const 
 }
 
 std::vector<model::ObjectId> ids_of(const IdSet& set) { return {set.begin(), set.end()}; }
-
-bool is_audio_track(const model::ProjectRecord& song, model::ObjectId track) {
-    return track != song.master && model::find_track(song, track) && !model::track_instrument(song, track);
-}
 
 std::set<model::ObjectId> track_ids(const model::ProjectRecord& song) {
     std::set<model::ObjectId> ids;

@@ -97,7 +97,7 @@ void Studio::open_dropped_paths(const std::vector<std::filesystem::path>& paths,
             other.push_back(path);
     }
     for (const auto& path : other)
-        push_status(format("status-file-not-supported", {{"path", base::lossy_utf8(path.string())}}));
+        push_problem(format("status-file-not-supported", {{"path", base::lossy_utf8(path.string())}}));
     // Only the first of the projects and other programs' projects: the
     // others are left without a word.
     if (!projects.empty())

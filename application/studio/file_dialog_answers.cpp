@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "application/studio/file_name_text.hpp"
+#include "application/studio/imported_audio.hpp"
 #include "application/studio/studio.hpp"
 #include "base/utf8.hpp"
 #include "document/open_project.hpp"
@@ -82,7 +83,7 @@ void Studio::handle_file_dialog_answer(const FilePurpose& purpose, const std::st
     if (!folder_work) {
         const std::string open = project.open ? project.open->identity() : std::string();
         if (identity != open) {
-            push_status(format("dialog-answer-for-another-project"));
+            push_problem(format("dialog-answer-for-another-project"));
             return;
         }
     }
@@ -129,14 +130,20 @@ void Studio::handle_file_dialog_answer(const FilePurpose& purpose, const std::st
         if (written)
             push_status(format("status-shortcut-created", {{"path", text_of(chosen)}}));
         else
-            push_status(format("status-shortcut-not-created", {{"reason", document::describe_shortcut_error(written.error())}}));
+            push_problem(format("status-shortcut-not-created", {{"reason", document::describe_shortcut_error(written.error())}}));
     }
 }
 
 void Studio::import_audio_files(const std::vector<std::filesystem::path>& paths, const Selection& selection) {
     if (paths.empty() || !project.open || !home_services) return;
     AudioImportJob job;
-    if (!selection.tracks.empty()) job.track = *selection.tracks.begin();
+    // Audio goes only on an audio track; else the result makes a new one.
+    const model::ProjectRecord* now = song();
+    for (const model::ObjectId id : selection.tracks)
+        if (now && is_audio_track(*now, id)) {
+            job.track = id;
+            break;
+        }
     job.store_folder = project.open->folder() / "objects";
     job.paths = paths;
     job.position = cursor;
@@ -158,10 +165,10 @@ void Studio::start_export(const std::filesystem::path& path, std::uint32_t choic
         const std::string name = file_dialog_answers::instrument_name(*this, number);
         switch (file_dialog_answers::readiness_of(*this, number)) {
             case file_dialog_answers::InstrumentReadiness::missing:
-                push_status(format("status-export-instrument-missing", {{"instrument", name}}));
+                push_problem(format("status-export-instrument-missing", {{"instrument", name}}));
                 break;
             case file_dialog_answers::InstrumentReadiness::loading:
-                push_status(format("status-export-instrument-loading", {{"instrument", name}}));
+                push_problem(format("status-export-instrument-loading", {{"instrument", name}}));
                 return;
             case file_dialog_answers::InstrumentReadiness::ready:
                 break;

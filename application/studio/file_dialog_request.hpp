@@ -65,6 +65,8 @@ struct PendingFileDialog {
     FileDialogJob job;
     FilePurpose purpose;
     std::string project_identity;
+    // The dialog that asked closed meanwhile: the answer is not acted on.
+    bool unwanted = false;
 };
 
 // The XDG_MUSIC_DIR line of a user-dirs.dirs text: "$HOME/…" under `home`,

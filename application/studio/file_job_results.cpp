@@ -58,7 +58,7 @@ void report_exported(Studio& studio, const job_result::ProjectsExported& exporte
                                          {{"count", exported.written.size()}, {"folder", folder}}));
     }
     for (const auto& [folder, reason] : exported.failures)
-        studio.push_status(studio.format("status-project-not-exported",
+        studio.push_problem(studio.format("status-project-not-exported",
                                          {{"name", studio.listed_project_name(folder)}, {"reason", reason}}));
 }
 
@@ -68,13 +68,15 @@ std::set<model::ObjectId> track_ids(const model::ProjectRecord& song) {
     return ids;
 }
 
-// The track the imported files go on: the job's when the song still holds
-// it, else the audio track added for them, found as the one id the add
-// made (the last track in order need not be it when the add was refused).
+// The track the imported files go on: the job's when it is still an audio
+// track of the song (it may have been given an instrument or deleted while
+// the files were read), else the audio track added for them, found as the
+// one id the add made (the last track in order need not be it when the add
+// was refused).
 std::optional<model::ObjectId> import_target(Studio& studio, const std::optional<model::ObjectId>& wanted) {
     const model::ProjectRecord* song = studio.song();
     if (!song) return std::nullopt;
-    if (wanted && song->tracks.contains(*wanted)) return wanted;
+    if (wanted && is_audio_track(*song, *wanted)) return wanted;
     const std::set<model::ObjectId> before = track_ids(*song);
     studio.add_track(std::nullopt, "track-name-audio");
     song = studio.song();
@@ -85,7 +87,7 @@ std::optional<model::ObjectId> import_target(Studio& studio, const std::optional
 }
 
 void place_imported_audio(Studio& studio, const job_result::AudioImported& imported) {
-    for (const std::string& failure : imported.failures) studio.push_status(failure);
+    for (const std::string& failure : imported.failures) studio.push_problem(failure);
     const auto track = import_target(studio, imported.track);
     if (!track) return;
     units::Rational position = imported.position;
@@ -100,7 +102,7 @@ void place_imported_audio(Studio& studio, const job_result::AudioImported& impor
         auto edit = document::audio_clip_command(entry, *track, position,
                                                  imported_clip_beats(*song, entry, position, tempo), audio);
         if (!edit) {
-            studio.push_status(document::describe(edit.error()));
+            studio.push_problem(document::describe(edit.error()));
             continue;
         }
         // The next clip starts where this one ends; a sum that does not fit
@@ -173,7 +175,7 @@ void Studio::handle_file_job_result(const std::optional<std::string>& project_id
     if (project_identity) {
         const std::string open = project.open ? project.open->identity() : std::string();
         if (*project_identity != open) {
-            push_status(format("status-job-for-another-project"));
+            push_problem(format("status-job-for-another-project"));
             return;
         }
     }

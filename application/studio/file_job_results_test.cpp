@@ -233,7 +233,7 @@ TEST(PlacingImportedAudio, FilesOnNoTrackGoBackToBackOnANewAudioTrack) {
               (std::vector<std::string>{"Kick 4.000000+2.000000", "Snare 6.000000+1.000000", "Hat 7.000000+4.000000"}));
 }
 
-TEST(PlacingImportedAudio, ATargetDeletedMeanwhileGetsANewTrackAndAKeptOneIsUsed) {
+TEST(PlacingImportedAudio, ATargetDeletedMeanwhileOrNotForAudioGetsANewTrackAndAKeptOneIsUsed) {
     Opened opened;
     Studio& studio = *opened.studio;
     job_result::AudioImported imported;
@@ -246,6 +246,14 @@ TEST(PlacingImportedAudio, ATargetDeletedMeanwhileGetsANewTrackAndAKeptOneIsUsed
     studio.handle_file_job_result(std::nullopt, FileJobResult{imported});
     EXPECT_EQ(clips_on(studio, track_named(studio, "Voice")).size(), 2u);
     EXPECT_EQ(studio.song()->tracks.size(), 5u);
+
+    // A track with an instrument takes no audio: a new audio track does.
+    const model::ObjectId keys = track_named(studio, "Keys");
+    const auto keys_clips = clips_on(studio, keys);
+    imported.track = keys;
+    studio.handle_file_job_result(std::nullopt, FileJobResult{imported});
+    EXPECT_EQ(clips_on(studio, keys), keys_clips);
+    EXPECT_EQ(clips_on(studio, track_named(studio, "Audio 5")), (std::vector<std::string>{"Kick 0.000000+2.000000"}));
 }
 
 TEST(PlacingImportedAudio, TheTempoIsCarriedAndFollowedOnlyWhenTrusted) {

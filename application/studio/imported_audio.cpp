@@ -32,4 +32,8 @@ double imported_clip_beats(const model::ProjectRecord& song, const document::Sto
     return tempo_map::beat_at_seconds(song.tempo_map, start + entry.seconds) - at;
 }
 
+bool is_audio_track(const model::ProjectRecord& song, model::ObjectId track) {
+    return track != song.master && model::find_track(song, track) && !model::track_instrument(song, track);
+}
+
 }  // namespace morvalet::studio

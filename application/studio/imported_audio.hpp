@@ -20,6 +20,10 @@ struct ImportedClipTempo {
 // confidence is at least 0.85, or at least 0.2 with whole bars.
 ImportedClipTempo imported_clip_tempo(const document::StoredRecording& entry);
 
+// Whether audio may go on this track: one of the song's tracks, not the
+// master, played by no instrument.
+bool is_audio_track(const model::ProjectRecord& song, model::ObjectId track);
+
 // A clip that follows the tempo lasts tempo / 60 × its seconds in beats;
 // any other lasts its seconds along the song's tempo map from `position`.
 double imported_clip_beats(const model::ProjectRecord& song, const document::StoredRecording& entry,

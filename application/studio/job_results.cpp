@@ -30,19 +30,13 @@ bool whole_seconds_passed(Instant now, Instant since, std::chrono::seconds wait)
     return std::chrono::floor<std::chrono::seconds>(now - since) >= wait;
 }
 
-std::optional<std::vector<std::filesystem::path>> receive_file_dialog_answer(PendingFileDialog& dialog) {
-    if (dialog.job.process && dialog.job.process->asked_to_stop()) return std::vector<std::filesystem::path>{};
+std::optional<FileDialogAnswer> receive_file_dialog_answer(PendingFileDialog& dialog) {
+    if (dialog.job.process && dialog.job.process->asked_to_stop()) return FileDialogAnswer{};
     auto received = dialog.job.answer.try_receive();
-    if (received) {
-        // A dialog that could not be run reads as nothing chosen; its text
-        // was already the outcome of its unlisted process.
-        if (received->failure) return std::vector<std::filesystem::path>{};
-        return std::move(received->chosen);
-    }
+    if (received) return std::move(*received);
     if (received.error() == ring::ReceiveError::nothing_waiting) return std::nullopt;
-    // The dialog's thread ended without a word ("it stopped unexpectedly"):
-    // that failure has no one to show it to, and the person chose nothing.
-    return std::vector<std::filesystem::path>{};
+    // The dialog's thread ended without a word: the person chose nothing.
+    return FileDialogAnswer{};
 }
 
 bool any_socket_among(const std::vector<std::filesystem::path>& paths) {
@@ -145,7 +139,14 @@ bool Studio::take_file_dialog_answer() {
     // the next dialog.
     PendingFileDialog answered = std::move(*file_dialog);
     file_dialog.reset();
-    handle_file_dialog_answer(answered.purpose, answered.project_identity, *answer);
+    if (answer->failure) push_problem(format("status-file-chooser-failed", {{"reason", *answer->failure}}));
+    // The export dialog that asked is gone: its answer starts nothing.
+    if (answered.unwanted) return true;
+    const bool exporting = std::holds_alternative<FilePurpose::Export>(answered.purpose.value);
+    const std::size_t exports_before = exports.size();
+    handle_file_dialog_answer(answered.purpose, answered.project_identity, answer->chosen);
+    // The export dialog waits for an export process; tell it none comes.
+    if (exporting && exports.size() == exports_before) note_export_not_started(answer->failure);
     return true;
 }
 

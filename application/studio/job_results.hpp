@@ -17,8 +17,8 @@ bool whole_seconds_passed(Instant now, Instant since, std::chrono::seconds wait)
 
 // The dialog's answer without waiting: none while it is still open. A
 // dialog asked to stop, or whose sender vanished without answering, reads
-// as an empty list: nothing chosen.
-std::optional<std::vector<std::filesystem::path>> receive_file_dialog_answer(PendingFileDialog& dialog);
+// as nothing chosen.
+std::optional<FileDialogAnswer> receive_file_dialog_answer(PendingFileDialog& dialog);
 
 // Whether any of `paths`, examined without following links, is a socket.
 // Paths that cannot be examined are skipped.

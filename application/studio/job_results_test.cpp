@@ -151,7 +151,9 @@ TEST(JobResultsPass, FileDialogAnswersAlwaysEmptyThePendingDialog) {
         }
         ClockedStudio clocked;
         clocked.studio->file_dialog.emplace(std::move(dialog));
-        const Paths expected = way == Way::paths ? Paths{"/music/a.wav", "/music/b.wav"} : Paths{};
+        FileDialogAnswer expected;
+        if (way == Way::paths) expected.chosen = Paths{"/music/a.wav", "/music/b.wav"};
+        if (way == Way::failure_text) expected = FileDialogAnswer::failed("no file chooser is running");
         EXPECT_EQ(receive_file_dialog_answer(*clocked.studio->file_dialog), expected);
         // The answer was taken: one more for the pass to take. A stopped
         // dialog or a vanished sender read as nothing chosen again.
@@ -159,6 +161,10 @@ TEST(JobResultsPass, FileDialogAnswersAlwaysEmptyThePendingDialog) {
         if (way == Way::failure_text) sender.send(FileDialogAnswer::failed("it could not be shown"));
         EXPECT_TRUE(clocked.studio->take_file_dialog_answer());
         EXPECT_FALSE(clocked.studio->file_dialog.has_value());
+        // A chooser that could not be run says why.
+        if (way == Way::failure_text) {
+            EXPECT_EQ(clocked.studio->status.back(), "No file chooser could be opened: it could not be shown");
+        }
     }
 }
 

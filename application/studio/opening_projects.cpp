@@ -62,13 +62,13 @@ void Studio::open_shortcut_file(const std::filesystem::path& path) {
     if (!shortcut) {
         const document::ShortcutError& error = shortcut.error();
         if (const auto* newer = std::get_if<document::ShortcutError::Newer>(&error.value)) {
-            push_status(format("status-shortcut-newer", {{"version", newer->version.value_or("")}}));
+            push_problem(format("status-shortcut-newer", {{"version", newer->version.value_or("")}}));
             return;
         }
         // A file that cannot be read at all may still be a folder or a
         // packed project: it goes on below.
         if (!std::holds_alternative<document::ShortcutError::Io>(error.value)) {
-            push_status(format("status-shortcut-unreadable", {{"reason", document::describe_shortcut_error(error)}}));
+            push_problem(format("status-shortcut-unreadable", {{"reason", document::describe_shortcut_error(error)}}));
             return;
         }
     } else if (*shortcut) {

@@ -26,6 +26,7 @@ void StudioUi::refresh_overlay() {
     if (project_open && start_screen) {
         start_screen.reset();
         dialog.reset();
+        s.forget_export_answer();
         menu.reset();
         place = initial_place(s);
         if (const auto* song = s.song(); song && song->note) open_overlay({OverlayKind::NoteToSelf, std::monostate{}});

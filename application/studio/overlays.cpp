@@ -137,6 +137,7 @@ void StudioUi::open_overlay(const OverlayRequest& request) {
     }
     // The old dialog goes before the new one takes its place.
     dialog.reset();
+    studio->forget_export_answer();
     dialog = std::move(made);
 }
 
@@ -157,7 +158,7 @@ std::vector<DeviceEntry> Studio::devices_dialog_data() {
     if (output && output->devices) {
         auto listed = output->devices->list();
         if (!listed) {
-            push_status(format("status-devices-not-listed", {{"reason", hardware::describe(listed.error())}}));
+            push_problem(format("status-devices-not-listed", {{"reason", hardware::describe(listed.error())}}));
         } else {
             for (const hardware::ListedDevice& device : *listed) {
                 const std::string& identifier = device.description.name;

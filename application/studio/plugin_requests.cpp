@@ -48,7 +48,7 @@ void Studio::add_plugin_device(model::ObjectId track, protocol::PluginFormat plu
         }
     }
     if (!found || !plugin_host) {
-        push_status(format("status-plugin-not-found"));
+        push_problem(format("status-plugin-not-found"));
         return;
     }
     PluginLoadJob job;

@@ -231,9 +231,12 @@ std::vector<ProcessRow> Studio::list_processes() const {
     if (project.open && sync && sync->pause)
         rows.push_back(standing_row(format("process-sync-name"), processes_view_data::sync_pause_text(*this, *sync->pause),
                                     sync_paused_row, ProcessKind::Other));
-    if (!status.empty() && last_status_at)
-        rows.push_back(ProcessRow{status.back(), {ProcessRowState::Succeeded{}}, false, 0.0f, last_status_row, false,
-                                  ProcessKind::Other});
+    if (!status.empty() && last_status_at) {
+        // A failure's message is its own text: the row has no detail.
+        const ProcessRowState state = last_status_problem ? ProcessRowState{ProcessRowState::Failed{}}
+                                                          : ProcessRowState{ProcessRowState::Succeeded{}};
+        rows.push_back(ProcessRow{status.back(), state, false, 0.0f, last_status_row, false, ProcessKind::Other});
+    }
     return rows;
 }
 

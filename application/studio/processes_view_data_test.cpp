@@ -180,6 +180,12 @@ TEST(StandingConditions, PausedSyncAndTheLastStatus) {
         << std::get<Failed>(rows[0].state.value).detail;
     EXPECT_EQ(rows[1], (ProcessRow{"Saved", {ProcessRowState::Succeeded{}}, false, 0.0f, last_status_row, false,
                                    ProcessKind::Other}));
+    // A failure's message has no success mark; the next message may.
+    studio->report_refusal(versioning::VersioningError{});
+    rows = studio->list_processes();
+    EXPECT_EQ(rows[1].state, (ProcessRowState{Failed{}})) << rows[1].text;
+    studio->push_status("Saved");
+    EXPECT_EQ(studio->list_processes()[1].state, (ProcessRowState{ProcessRowState::Succeeded{}}));
 
     studio->sync->pause = sync_pause::ReadOnly{"2026-05-01T00:00:00Z"};
     studio->last_status_at.reset();  // the job results pass does this after 20 s

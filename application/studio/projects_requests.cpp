@@ -52,7 +52,7 @@ bool directly_inside(const std::filesystem::path& folder, const std::filesystem:
 void Studio::show_project_on_disk(const std::filesystem::path& folder) {
     if (!window_services) return;
     if (const auto failure = window_services->show_in_file_manager(folder.string()))
-        push_status(format("status-cannot-show-on-disk", {{"reason", *failure}}));
+        push_problem(format("status-cannot-show-on-disk", {{"reason", *failure}}));
 }
 
 void Studio::show_projects_folder() {
@@ -67,7 +67,7 @@ void Studio::show_projects_folder() {
 void Studio::delete_listed_project(const std::filesystem::path& folder) {
     if (!home || !directly_inside(folder, home->projects)) return;
     if (projects_requests::is_open_kept_place(*this, folder)) {
-        push_status(format("status-open-project-not-deleted"));
+        push_problem(format("status-open-project-not-deleted"));
         return;
     }
     // The lists' name, taken while the folder is still where they saw it.
@@ -76,7 +76,7 @@ void Studio::delete_listed_project(const std::filesystem::path& folder) {
     if (deleted)
         push_status(format("status-project-deleted", {{"name", name}}));
     else
-        push_status(format("status-project-not-deleted", {{"name", name}, {"reason", deleted.error()}}));
+        push_problem(format("status-project-not-deleted", {{"name", name}, {"reason", deleted.error()}}));
     start_reading_projects();
 }
 
@@ -108,7 +108,7 @@ void Studio::restore_listed_project(const std::filesystem::path& folder) {
     if (restored)
         push_status(format("status-project-restored", {{"name", name}}));
     else
-        push_status(format("status-project-not-restored", {{"name", name}, {"reason", restored.error()}}));
+        push_problem(format("status-project-not-restored", {{"name", name}, {"reason", restored.error()}}));
     start_reading_projects();
 }
 
@@ -135,7 +135,7 @@ void Studio::create_project_shortcut() {
 bool Studio::save_first() {
     if (!project.open) return true;
     if (const auto failure = project.open->save_and_wait()) {
-        push_status(format("status-project-not-saved-first", {{"reason", *failure}}));
+        push_problem(format("status-project-not-saved-first", {{"reason", *failure}}));
         return false;
     }
     return true;

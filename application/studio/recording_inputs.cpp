@@ -68,7 +68,7 @@ void Studio::refresh_input_devices(InputStep step) {
     auto listed = output->devices->list();
     if (!listed) {
         const std::string reason = hardware::describe(listed.error());
-        push_status(format("status-inputs-not-listed", {{"reason", reason}}));
+        push_problem(format("status-inputs-not-listed", {{"reason", reason}}));
         return;
     }
     const auto choices = recording_inputs::input_choices(*listed);

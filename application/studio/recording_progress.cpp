@@ -94,7 +94,7 @@ bool Studio::notice_lost_input() {
     }
     if (output) output->monitoring_ready = false;
     refresh_armed_input();
-    push_status(format("status-input-lost"));
+    push_problem(format("status-input-lost"));
     return true;
 }
 

@@ -16,11 +16,17 @@ void Studio::push_status(std::string text) {
     while (status.size() >= most_status_messages) status.pop_front();
     status.push_back(std::move(text));
     last_status_at = clocks.monotonic();
+    last_status_problem = false;
+}
+
+void Studio::push_problem(std::string text) {
+    push_status(std::move(text));
+    last_status_problem = true;
 }
 
 void Studio::report_refusal(const versioning::VersioningError& refusal) {
     const std::string reason = versioning::debug_text(refusal);
-    push_status(format("status-refused", {{"reason", reason}}));
+    push_problem(format("status-refused", {{"reason", reason}}));
 }
 
 std::string edit_kind_text(const Studio& studio, command::EditKind kind) {

@@ -27,8 +27,9 @@ void release(std::optional<T>& field) {
 
 std::string handed_over_link_line(std::string_view link) {
     // A link is outside input: ill-formed bytes become U+FFFD so that the
-    // cut falls between whole characters.
-    const std::string text = base::lossy_utf8(link);
+    // cut falls between whole characters, and so do control characters,
+    // which would break the journal's line or reach a terminal that shows it.
+    const std::string text = base::lossy_printable_utf8(link);
     std::string line = "a morvalet: link was handed over and nothing in it is acted on: ";
     const std::string_view kept = base::first_code_points(text, longest_link_in_journal);
     line += kept;

@@ -24,6 +24,7 @@
 #include "application/studio/clipboard_requests.hpp"
 #include "application/studio/crash_reports.hpp"
 #include "application/studio/equalizer_curve_cache.hpp"
+#include "application/studio/export_asks.hpp"
 #include "application/studio/kept_data.hpp"
 #include "application/studio/key_binding_change.hpp"
 #include "application/studio/file_job.hpp"
@@ -159,6 +160,9 @@ public:
     // Writes the text to the journal (target "studio") and keeps it as the
     // newest status message.
     void push_status(std::string text);
+    // A status message that tells of a failure or a refusal: its row shows
+    // no success mark.
+    void push_problem(std::string text);
     // "status-refused" with the refusal's diagnostic rendering.
     void report_refusal(const versioning::VersioningError& refusal);
     // "status-needs-telling" for a command that needs an argument and got
@@ -195,6 +199,12 @@ public:
     void note_save_collected();
     // Opens the system file dialog, unless one is open already.
     void ask_for_file(FileDialogKind kind, FilePurpose purpose);
+    // The export dialog closed: an export file still being chosen is not
+    // exported.
+    void forget_export_answer();
+    // An ask for the export's file that started no export, with the
+    // chooser's failure when it had one.
+    void note_export_not_started(std::optional<std::string> failure);
 
     // Starts a file job and keeps it in `jobs`.
     void start_file_job(FileJobStart start, FileJobBody body);
@@ -460,6 +470,7 @@ public:
     std::shared_ptr<processes::ProcessList> process_list;
     std::vector<ExportEntry> exports;
     std::deque<std::string> status;  // oldest first, at most `most_status_messages`
+    bool last_status_problem = false;  // the newest status tells of a failure
     std::shared_ptr<processes::ProcessList> processes;
     std::unique_ptr<AnnouncementJob> announcements;
     std::optional<announcements::Announcement> announcement_shown;
@@ -488,6 +499,7 @@ public:
     JobList jobs;
     std::shared_ptr<processes::ProcessList> dialog_processes;
     std::optional<PendingFileDialog> file_dialog;
+    ExportAsks export_asks;
     CrashReports crash_reports;
     std::optional<process::Child> sleep_inhibitor;
     std::optional<std::vector<ListedProject>> known_projects;

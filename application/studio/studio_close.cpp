@@ -75,7 +75,7 @@ bool Studio::request_close() {
     if (close_refused_once) return true;
     close_refused_once = true;
     close_refused_project = identity;
-    push_status(format("status-close-refused", {{"reason", *failure}}));
+    push_problem(format("status-close-refused", {{"reason", *failure}}));
     return false;
 }
 
@@ -84,11 +84,17 @@ void Studio::note_save_collected() {
 }
 
 void Studio::ask_for_file(FileDialogKind kind, FilePurpose purpose) {
+    // The export dialog waits for its export until it hears that none comes.
+    const bool exporting = std::holds_alternative<FilePurpose::Export>(purpose.value);
     if (file_dialog) {
-        push_status(format("dialog-already-open"));
+        push_problem(format("dialog-already-open"));
+        if (exporting) note_export_not_started(std::nullopt);
         return;
     }
-    if (!window_services) return;
+    if (!window_services) {
+        if (exporting) note_export_not_started(std::nullopt);
+        return;
+    }
     const auto* listed = std::get_if<FilePurpose::ExportListedProject>(&purpose.value);
     const model::ProjectRecord* open_song = song();
     const FileDialogRequest request{
@@ -97,6 +103,16 @@ void Studio::ask_for_file(FileDialogKind kind, FilePurpose purpose) {
     auto job = window_services->start_file_dialog(dialog_processes, request, dialog_start_folder(kind));
     file_dialog = PendingFileDialog{std::move(job), std::move(purpose),
                                     project.open ? project.open->identity() : std::string()};
+}
+
+void Studio::note_export_not_started(std::optional<std::string> failure) {
+    ++export_asks.unstarted;
+    export_asks.failure = std::move(failure);
+}
+
+void Studio::forget_export_answer() {
+    if (file_dialog && std::holds_alternative<FilePurpose::Export>(file_dialog->purpose.value))
+        file_dialog->unwanted = true;
 }
 
 }  // namespace morvalet::studio

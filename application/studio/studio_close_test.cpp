@@ -93,6 +93,49 @@ TEST(RequestClose, AwaitedWorkIsNamedOnceThenCancelledAndAnnouncedByTheNextClose
     EXPECT_EQ(leaves(), 2);
 }
 
+TEST(AskForFile, TheExportDialogLearnsOfAnAskThatStartedNoExport) {
+    testing::StudioFixture fixture;
+    auto studio = fixture.open();
+    auto& answers = fixture.window_services.answers;
+    const auto ask = [&] { studio->ask_for_file(FileDialogKind::ExportMix, {FilePurpose::Export{0}}); };
+
+    ask();
+    answers.back().send(FileDialogAnswer::failed("no session bus is running"));
+    EXPECT_TRUE(studio->take_file_dialog_answer());
+    EXPECT_EQ(studio->export_asks, (ExportAsks{1, "no session bus is running"}));
+    EXPECT_EQ(studio->status.back(), "No file chooser could be opened: no session bus is running");
+
+    ask();
+    answers.back().send(FileDialogAnswer{});
+    EXPECT_TRUE(studio->take_file_dialog_answer());
+    EXPECT_EQ(studio->export_asks, (ExportAsks{2, std::nullopt})) << "a closed chooser";
+
+    // The export dialog closed while the file was chosen: nothing starts.
+    ask();
+    studio->forget_export_answer();
+    answers.back().send(FileDialogAnswer{{"/music/mix.wav"}, std::nullopt});
+    EXPECT_TRUE(studio->take_file_dialog_answer());
+    EXPECT_TRUE(studio->exports.empty());
+    EXPECT_EQ(studio->export_asks.unstarted, 2u);
+
+    // Other purposes' answers are no export's.
+    studio->ask_for_file(FileDialogKind::SaveCopy, {FilePurpose::SaveCopy{}});
+    answers.back().send(FileDialogAnswer{});
+    EXPECT_TRUE(studio->take_file_dialog_answer());
+    EXPECT_EQ(studio->export_asks.unstarted, 2u);
+
+    // A second ask while a chooser is open asks nothing: the dialog that
+    // made it hears so.
+    ask();
+    ask();
+    EXPECT_EQ(studio->export_asks.unstarted, 3u);
+    EXPECT_EQ(studio->status.back(), "A file dialog is already open. Answer or close it first");
+    answers.back().send(FileDialogAnswer{{"/music/mix.wav"}, std::nullopt});
+    EXPECT_TRUE(studio->take_file_dialog_answer());
+    EXPECT_EQ(studio->exports.size(), 1u);
+    EXPECT_EQ(studio->export_asks.unstarted, 3u);
+}
+
 TEST(MusicFolder, ReadFromTheDesktopsUserDirs) {
     struct Case {
         const char* text;

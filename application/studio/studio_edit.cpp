@@ -148,7 +148,7 @@ void Studio::redo() {
     auto& session = versioning::line_in_use(*line).session;
     const auto redone = session::redo(session, clocks.wall_milliseconds());
     if (!redone) {
-        push_status(format("redo-refused"));
+        push_problem(format("redo-refused"));
         return;
     }
     versioning::note_edit(*line);

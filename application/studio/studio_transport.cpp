@@ -217,7 +217,7 @@ void Studio::tap_tempo() {
 void Studio::save_settings() {
     if (!home_services) return;
     if (auto saved = home_services->save_settings(settings); !saved)
-        push_status(format("status-settings-not-saved", {{"reason", saved.error()}}));
+        push_problem(format("status-settings-not-saved", {{"reason", saved.error()}}));
 }
 
 }  // namespace morvalet::studio

@@ -165,7 +165,7 @@ void StudioUi::run_command(std::string_view command_id, std::optional<CommandArg
     const InterfacePlace copied = place;
     const auto found = services ? services->find_command(*studio, command_id, copied, argument) : std::nullopt;
     if (!found) {
-        studio->push_status(studio->format("status-not-built", {{"name", std::string(command_id)}}));
+        studio->push_problem(studio->format("status-not-built", {{"name", std::string(command_id)}}));
         return;
     }
     if (found->interface_handler) (*found->interface_handler)(*this, argument);
@@ -176,7 +176,7 @@ namespace studio_ui {
 // What undoing one of mine did, as the person reads it.
 void report_undo_one(Studio& studio, const base::Result<versioning::UndoOutcome, versioning::VersioningError>& done) {
     if (!done) {
-        studio.push_status(studio.format("history-undo-one-refused"));
+        studio.push_problem(studio.format("history-undo-one-refused"));
         return;
     }
     if (const auto* undone = std::get_if<versioning::undo_outcome::Undone>(&*done)) {
@@ -238,14 +238,16 @@ void StudioUi::perform(Action& action) {
                 if (s.window_services) s.window_services->open_menu(*this, contents.menu);
             } else if constexpr (std::is_same_v<Contents, Action::Overlay>) {
                 // Closing needs nothing else: the start screen and menus stay.
-                if (contents.request)
+                if (contents.request) {
                     open_overlay(*contents.request);
-                else
+                } else {
                     dialog.reset();
+                    s.forget_export_answer();
+                }
             } else if constexpr (std::is_same_v<Contents, Action::OpenPath>) {
                 if (!s.window_services) return;
                 if (auto failure = s.window_services->show_in_file_manager(contents.path))
-                    s.push_status(s.format("status-link-not-opened", {{"path", contents.path}, {"reason", *failure}}));
+                    s.push_problem(s.format("status-link-not-opened", {{"path", contents.path}, {"reason", *failure}}));
             } else if constexpr (std::is_same_v<Contents, Action::GoToPlace>) {
                 places::record_place(*this, contents.place);
                 place = std::move(contents.place);

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "application/studio/export_asks.hpp"
 #include "application/studio/selection.hpp"
 #include "model/content_hash.hpp"
 #include "model/object_id.hpp"
@@ -174,6 +175,7 @@ struct ViewModel {
     std::optional<std::string> last_edit;
     std::vector<ProcessLine> processes;
     std::uint64_t divergence_count = 0;
+    ExportAsks export_asks;
     std::optional<AnnouncementLine> announcement;
     std::map<model::ObjectId, std::pair<float, float>> track_levels;  // linear peaks (left, right)
     std::pair<float, float> master_levels{0, 0};

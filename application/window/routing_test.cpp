@@ -7,6 +7,7 @@
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
+#include "views/browser/view.hpp"
 #include "views/browser_list.hpp"
 
 namespace routing_test {
@@ -199,8 +200,8 @@ TEST(Routing, ASampleDraggedFromTheBrowserLandsWhereTheArrangementOffers) {
     const std::size_t before = routed.clips_playing();
     const auto browser = routed.browser_box();
     // The first sample row of the Samples tab, under the search, the tabs,
-    // the load button and the library link.
-    const float row_y = browser.y + 36 + 89 + 12;
+    // the load button and the library link when the build offers one.
+    const float row_y = browser.y + 36 + (morvalet::browser::library_page_address().empty() ? 61 : 89) + 12;
     routed.press(browser.x + 100, row_y, 1);
     routed.pointer(views::PointerKind::Move, browser.x + 100, row_y + 2);
     EXPECT_FALSE(routed.ui->sample_preview) << "no drag within 4 px";

@@ -92,7 +92,7 @@ void open_themes_folder(studio::Studio& studio) {
         else if (studio.window_services)
             reason = studio.window_services->show_in_file_manager(studio.theme.folder->string());
     }
-    if (reason) studio.push_status(studio.format("status-themes-folder-not-opened", {{"reason", *reason}}));
+    if (reason) studio.push_problem(studio.format("status-themes-folder-not-opened", {{"reason", *reason}}));
 }
 
 }  // namespace settings_change

@@ -77,6 +77,7 @@ SyncConclusion conclude_sync_run(const SyncOutcome& outcome, bool asked_by_perso
         return conclusion;
     }
     const CloudError& failure = *outcome.failure;
+    report.failure = describe_error(failure);
     const auto paused = [&](studio::SyncPause pause) {
         report.outcome = SyncRunOutcome::failed;
         conclusion.report = report;
@@ -504,6 +505,20 @@ std::vector<studio::AccountEvent> CloudAccountServices::forget(studio::AccountCl
     return {studio::AccountEvent::disconnected, studio::AccountEvent::changed};
 }
 
+namespace {
+
+// A build without the account service's address can reach no account: the
+// person is told so as when the service cannot be reached, and the journal
+// says why.
+std::vector<studio::AccountEvent> no_account_service(studio::SignInState& sign_in) {
+    journal::write_line(journal::Level::Warning, "account",
+                        "no account service address: this build has none and MORVALET_ACCOUNT_SERVICE is not set");
+    sign_in.trouble = studio::account_trouble::Offline{};
+    return {studio::AccountEvent::changed};
+}
+
+}  // namespace
+
 std::vector<studio::AccountEvent> CloudAccountServices::start_sending_code(
     studio::AccountClient& account, std::string_view typed_address, std::string_view language,
     const std::shared_ptr<processes::ProcessList>& processes) {
@@ -515,6 +530,7 @@ std::vector<studio::AccountEvent> CloudAccountServices::start_sending_code(
         sign_in.trouble = studio::account_trouble::Refused{"invalid_email"};
         return {studio::AccountEvent::changed};
     }
+    if (account.account_address.empty()) return no_account_service(sign_in);
     // The same address again right after its code was sent: the e-mail is
     // most likely on its way, and the service would count it against the
     // person.
@@ -552,6 +568,7 @@ std::vector<studio::AccountEvent> CloudAccountServices::start_connecting(
         sign_in.trouble = studio::account_trouble::Refused{"invalid_code"};
         return {studio::AccountEvent::changed};
     }
+    if (account.account_address.empty()) return no_account_service(sign_in);
     sign_in.phase = SignInPhase::checking_code;
     sign_in.trouble.reset();
     const AccountService service{account.account_address, account.transport, account.pause};

@@ -62,6 +62,15 @@ struct SignIn : ::testing::Test {
     }
 };
 
+TEST_F(SignIn, WithoutAServiceAddressSignInSaysTheAccountCannotBeReached) {
+    account->account_address.clear();
+    EXPECT_EQ(send("me@example.org"), Events{AccountEvent::changed});
+    EXPECT_EQ(sign_in().phase, SignInPhase::not_connected);
+    ASSERT_TRUE(sign_in().trouble);
+    EXPECT_TRUE(std::holds_alternative<trouble::Offline>(*sign_in().trouble));
+    EXPECT_TRUE(service.seen().empty());
+}
+
 TEST_F(SignIn, SendsACodeEntersItAndConnectsForTheSessionWhenTheKeyringIsMissing) {
     service.script(R"([{"status":200,"body":"{}"},{"status":200,"body":"{}"},
                        {"status":200,"body":"{\"token\":\"tok\",\"deviceId\":\"d1\"}"},

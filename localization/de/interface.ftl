@@ -802,6 +802,7 @@ undo-refused = „{ $edit }“ lässt sich nicht rückgängig machen: Inzwischen
 redo-refused = Das lässt sich nicht wiederholen: Inzwischen baut etwas darauf auf
 dialog-already-open = Ein Dateidialog ist schon offen. Beantworte oder schließe ihn zuerst
 dialog-answer-for-another-project = Das wurde für ein anderes Projekt gewählt, das nicht mehr offen ist. Es wurde nichts getan
+status-file-chooser-failed = Keine Dateiauswahl konnte geöffnet werden: { $reason }
 job-cancelled-on-leaving = Beim Schließen des Projekts abgebrochen: { $name }
 process-tidying-store = Alter Verlauf wird aufgeräumt
 process-recovering-take = Take wird wiederhergestellt

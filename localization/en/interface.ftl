@@ -803,6 +803,7 @@ undo-refused = "{ $edit }" cannot be undone: something was built on it since. Un
 redo-refused = That cannot be redone: something was built on it since
 dialog-already-open = A file dialog is already open. Answer or close it first
 dialog-answer-for-another-project = That was chosen for another project, which is no longer open. Nothing was done
+status-file-chooser-failed = No file chooser could be opened: { $reason }
 job-cancelled-on-leaving = Cancelled when the project was closed: { $name }
 process-tidying-store = Clearing out old history
 process-recovering-take = Recovering a take

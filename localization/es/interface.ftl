@@ -802,6 +802,7 @@ undo-refused = «{ $edit }» no se puede deshacer: desde entonces se ha construi
 redo-refused = No se puede rehacer: desde entonces se ha construido algo sobre ello
 dialog-already-open = Ya hay un diálogo de archivos abierto. Respóndelo o ciérralo primero
 dialog-answer-for-another-project = Eso se eligió para otro proyecto, que ya no está abierto. No se hizo nada
+status-file-chooser-failed = No se pudo abrir ningún selector de archivos: { $reason }
 job-cancelled-on-leaving = Cancelado al cerrar el proyecto: { $name }
 process-tidying-store = Limpiando el historial antiguo
 process-recovering-take = Recuperando una toma

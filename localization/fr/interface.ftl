@@ -802,6 +802,7 @@ undo-refused = « { $edit } » ne peut pas être annulé : quelque chose a
 redo-refused = Impossible de rétablir : quelque chose a été construit dessus depuis
 dialog-already-open = Une boîte de dialogue de fichier est déjà ouverte. Répondez-y ou fermez-la d’abord
 dialog-answer-for-another-project = Cela a été choisi pour un autre projet, qui n’est plus ouvert. Rien n’a été fait
+status-file-chooser-failed = Aucun sélecteur de fichiers n’a pu être ouvert : { $reason }
 job-cancelled-on-leaving = Annulé à la fermeture du projet : { $name }
 process-tidying-store = Nettoyage de l’ancien historique
 process-recovering-take = Récupération d’une prise

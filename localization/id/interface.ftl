@@ -673,6 +673,7 @@ undo-refused = “{ $edit }” tidak bisa diurungkan: sudah ada yang dibangun di
 redo-refused = Itu tidak bisa diulangi: sudah ada yang dibangun di atasnya sejak itu
 dialog-already-open = Dialog berkas sudah terbuka. Jawab atau tutup dulu
 dialog-answer-for-another-project = Itu dipilih untuk proyek lain, yang sudah tidak terbuka. Tidak ada yang dilakukan
+status-file-chooser-failed = Tidak ada pemilih berkas yang bisa dibuka: { $reason }
 job-cancelled-on-leaving = Dibatalkan saat proyek ditutup: { $name }
 process-tidying-store = Membersihkan riwayat lama
 process-recovering-take = Memulihkan take

@@ -802,6 +802,7 @@ undo-refused = «{ $edit }» non può essere annullato: nel frattempo ci è stat
 redo-refused = Non si può ripetere: nel frattempo ci è stato costruito sopra qualcosa
 dialog-already-open = Una finestra di dialogo dei file è già aperta. Rispondi o chiudila prima
 dialog-answer-for-another-project = Era stato scelto per un altro progetto, che non è più aperto. Non è stato fatto nulla
+status-file-chooser-failed = Non è stato possibile aprire un selettore di file: { $reason }
 job-cancelled-on-leaving = Annullato alla chiusura del progetto: { $name }
 process-tidying-store = Pulizia della cronologia vecchia
 process-recovering-take = Recupero di una take

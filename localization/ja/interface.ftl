@@ -673,6 +673,7 @@ undo-refused = 「{ $edit }」は、その後の編集がそれに依存して�
 redo-refused = その後の編集がそれに依存しているため、やり直せません
 dialog-already-open = ファイルダイアログがすでに開いています。先に応答するか閉じてください
 dialog-answer-for-another-project = これはすでに閉じた別のプロジェクトのために選ばれたものです。何もしませんでした
+status-file-chooser-failed = ファイル選択ダイアログを開けませんでした：{ $reason }
 job-cancelled-on-leaving = プロジェクトを閉じたため中止しました：{ $name }
 process-tidying-store = 古い履歴を整理中
 process-recovering-take = テイクを復旧中

@@ -673,6 +673,7 @@ undo-refused = “{ $edit }”: 그 뒤의 편집이 여기에 기대고 있어 
 redo-refused = 그 뒤의 편집이 여기에 기대고 있어 다시 실행할 수 없습니다
 dialog-already-open = 파일 대화 상자가 이미 열려 있습니다. 먼저 답하거나 닫으세요
 dialog-answer-for-another-project = 이미 닫힌 다른 프로젝트를 위해 고른 것입니다. 아무것도 하지 않았습니다
+status-file-chooser-failed = 파일 선택기를 열 수 없습니다: { $reason }
 job-cancelled-on-leaving = 프로젝트를 닫아 취소됨: { $name }
 process-tidying-store = 오래된 기록 정리 중
 process-recovering-take = 테이크 복구 중

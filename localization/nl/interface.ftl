@@ -802,6 +802,7 @@ undo-refused = ‘{ $edit }’ kan niet ongedaan worden gemaakt: er is sindsdien
 redo-refused = Dat kan niet opnieuw worden gedaan: er is sindsdien iets op voortgebouwd
 dialog-already-open = Er is al een bestandsvenster open. Beantwoord of sluit het eerst
 dialog-answer-for-another-project = Dat is gekozen voor een ander project, dat niet meer open is. Er is niets gedaan
+status-file-chooser-failed = Er kon geen bestandskiezer worden geopend: { $reason }
 job-cancelled-on-leaving = Geannuleerd toen het project werd gesloten: { $name }
 process-tidying-store = Oude geschiedenis opruimen
 process-recovering-take = Een take herstellen

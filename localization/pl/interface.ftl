@@ -868,6 +868,7 @@ undo-refused = Nie można cofnąć „{ $edit }”: od tego czasu coś na tym zb
 redo-refused = Nie można tego ponowić: od tego czasu coś na tym zbudowano
 dialog-already-open = Okno wyboru pliku jest już otwarte. Najpierw odpowiedz w nim lub je zamknij
 dialog-answer-for-another-project = To wybrano dla innego projektu, który nie jest już otwarty. Nic nie zrobiono
+status-file-chooser-failed = Nie udało się otworzyć okna wyboru pliku: { $reason }
 job-cancelled-on-leaving = Anulowano przy zamykaniu projektu: { $name }
 process-tidying-store = Porządkowanie starej historii
 process-recovering-take = Odzyskiwanie ujęcia

@@ -802,6 +802,7 @@ undo-refused = “{ $edit }” não pode ser desfeito: algo foi construído em c
 redo-refused = Isso não pode ser refeito: algo foi construído em cima disso desde então
 dialog-already-open = Uma janela de arquivos já está aberta. Responda ou feche-a primeiro
 dialog-answer-for-another-project = Isso foi escolhido para outro projeto, que não está mais aberto. Nada foi feito
+status-file-chooser-failed = Não foi possível abrir um seletor de arquivos: { $reason }
 job-cancelled-on-leaving = Cancelado ao fechar o projeto: { $name }
 process-tidying-store = Limpando o histórico antigo
 process-recovering-take = Recuperando um take

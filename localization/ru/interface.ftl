@@ -868,6 +868,7 @@ undo-refused = «{ $edit }» нельзя отменить: с тех пор н�
 redo-refused = Это нельзя повторить: с тех пор на этом что-то построено
 dialog-already-open = Окно выбора файла уже открыто. Сначала ответьте в нём или закройте его
 dialog-answer-for-another-project = Это было выбрано для другого проекта, который уже закрыт. Ничего не сделано
+status-file-chooser-failed = Не удалось открыть окно выбора файла: { $reason }
 job-cancelled-on-leaving = Отменено при закрытии проекта: { $name }
 process-tidying-store = Очистка старой истории
 process-recovering-take = Восстановление дубля

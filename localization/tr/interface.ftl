@@ -770,6 +770,7 @@ undo-refused = “{ $edit }” geri alınamaz: o zamandan beri üzerine bir şey
 redo-refused = Bu yinelenemez: o zamandan beri üzerine bir şey kuruldu
 dialog-already-open = Bir dosya penceresi zaten açık. Önce onu yanıtlayın ya da kapatın
 dialog-answer-for-another-project = Bu, artık açık olmayan başka bir proje için seçilmişti. Hiçbir şey yapılmadı
+status-file-chooser-failed = Hiçbir dosya seçici açılamadı: { $reason }
 job-cancelled-on-leaving = Proje kapatılırken iptal edildi: { $name }
 process-tidying-store = Eski geçmiş temizleniyor
 process-recovering-take = Bir çekim kurtarılıyor

@@ -868,6 +868,7 @@ undo-refused = «{ $edit }» не можна скасувати: відтоді 
 redo-refused = Це не можна повторити: відтоді на цьому щось побудовано
 dialog-already-open = Вікно вибору файлу вже відкрите. Спершу дайте в ньому відповідь або закрийте його
 dialog-answer-for-another-project = Це було вибрано для іншого проєкту, який уже закрито. Нічого не зроблено
+status-file-chooser-failed = Не вдалося відкрити вікно вибору файлу: { $reason }
 job-cancelled-on-leaving = Скасовано під час закриття проєкту: { $name }
 process-tidying-store = Очищення старої історії
 process-recovering-take = Відновлення дубля

@@ -673,6 +673,7 @@ undo-refused = Không hoàn tác được “{ $edit }”: đã có thứ đư�
 redo-refused = Không làm lại được: đã có thứ được dựng trên nó từ đó
 dialog-already-open = Một hộp thoại tệp đang mở. Hãy trả lời hoặc đóng nó trước
 dialog-answer-for-another-project = Lựa chọn đó dành cho một dự án khác, giờ không còn mở. Không có gì được thực hiện
+status-file-chooser-failed = Không thể mở hộp chọn tệp: { $reason }
 job-cancelled-on-leaving = Đã hủy khi đóng dự án: { $name }
 process-tidying-store = Đang dọn lịch sử cũ
 process-recovering-take = Đang khôi phục một lần thu

@@ -673,6 +673,7 @@ undo-refused = 无法撤销“{ $edit }”：之后已有操作建立在它之�
 redo-refused = 无法重做：之后已有操作建立在它之上
 dialog-already-open = 已经有一个文件对话框打开了。请先回应或关闭它
 dialog-answer-for-another-project = 这是为另一个已不再打开的项目选择的。未做任何操作
+status-file-chooser-failed = 无法打开文件选择器：{ $reason }
 job-cancelled-on-leaving = 关闭项目时已取消：{ $name }
 process-tidying-store = 正在清理旧历史记录
 process-recovering-take = 正在恢复录音段

@@ -23,6 +23,8 @@ struct BrowserFixture {
 
     BrowserFixture() {
         view.analysis = [](const views::ViewModel&, const model::ContentHash&) { return std::nullopt; };
+        // As a build with the library page's address; the tests build has none.
+        view.library_page = "https://samples.example/library";
     }
 
     studio::ViewModel model() const { return fixture.model(); }

@@ -33,7 +33,7 @@ views::HoverHelp BrowserView::hover_help(const views::ViewModel& model, Rect rec
     using browser_help::entry;
     using browser_help::shape;
     using views::PointerShape;
-    const BrowserLayout layout = browser_layout(state, rect);
+    const BrowserLayout layout = browser_layout(state, rect, !library_page.empty());
     auto inside = [&](const Rect& r) { return Rect::contains(r, x, y); };
     if (inside(layout.header)) return shape(PointerShape::Text);
     for (const Rect& tab : layout.tabs)
@@ -49,7 +49,7 @@ views::HoverHelp BrowserView::hover_help(const views::ViewModel& model, Rect rec
         if (model.shortcut_labels) help.keys = model.shortcut_labels->keys_for("project.import-audio");
         return help;
     }
-    if (inside(*layout.library_link))
+    if (layout.library_link && inside(*layout.library_link))
         return entry(model, localization::format_message(*model.localizer, "browser-library-label"),
                      "browser-library-description", "samples#what-is-a-sample", *layout.library_link);
     const std::vector<views::SampleRow> rows = matching_samples(*model.project, state.search.text);

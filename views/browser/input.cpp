@@ -58,8 +58,8 @@ void samples_pointer(BrowserView& view, const views::ViewModel& model, const vie
         actions.push_back(Action{Action::Command{"project.import-audio"}});
         return;
     }
-    if (widgets::button_pointer(state.library_link, event, *layout.library_link)) {
-        if (!view.library_page.empty()) actions.push_back(Action{Action::OpenPath{view.library_page}});
+    if (layout.library_link && widgets::button_pointer(state.library_link, event, *layout.library_link)) {
+        actions.push_back(Action{Action::OpenPath{view.library_page}});
         return;
     }
     const std::vector<views::SampleRow> rows = matching_samples(*model.project, state.search.text);
@@ -93,7 +93,7 @@ void samples_pointer(BrowserView& view, const views::ViewModel& model, const vie
 void BrowserView::pointer(const views::ViewModel& model, const views::PointerEvent& event, Rect rect,
                           views::Actions& actions) {
     using browser_input::inside;
-    const BrowserLayout layout = browser_layout(state, rect);
+    const BrowserLayout layout = browser_layout(state, rect, !library_page.empty());
     const bool press = event.kind == views::PointerKind::Press;
 
     if (press && inside(rect, event.x, event.y)) state.search_focused = inside(layout.header, event.x, event.y);

@@ -143,9 +143,12 @@ TEST_F(Browser, TheLoadButtonAndTheLinkActOnAReleaseInsideAfterAPressInside) {
     EXPECT_TRUE(view.state.library_link.hovered);
     run({leave(100, 108)});
     EXPECT_FALSE(view.state.library_link.hovered);
-    // A build without the page's address opens nothing.
+    // A build without the page's address offers no link: the list takes
+    // its place.
     view.library_page.clear();
-    EXPECT_TRUE(run({press(100, 108), release(100, 108)}).empty());
+    for (const std::string& action : views::testing::describe_all(run({press(100, 108), release(100, 108)})))
+        EXPECT_EQ(action.find("OpenPath"), std::string::npos) << action;
+    EXPECT_FALSE(view.state.library_link.hovered);
     // The Project tab has neither.
     view.state.tab = views::BrowserTab::Project;
     EXPECT_TRUE(run({press(100, 80), release(100, 80)}).size() == 1u);  // a track row there

@@ -5,7 +5,7 @@
 
 namespace morvalet::browser {
 
-BrowserLayout browser_layout(const views::BrowserState& state, Rect pane) {
+BrowserLayout browser_layout(const views::BrowserState& state, Rect pane, bool library_link) {
     const float x = pane.x, y = pane.y, w = pane.width;
     const float hh = std::min(pane.height, 36.0f);
     // Until the first drawing has measured the labels.
@@ -22,9 +22,9 @@ BrowserLayout browser_layout(const views::BrowserState& state, Rect pane) {
     const bool samples = state.tab == views::BrowserTab::Samples;
     if (samples) {
         out.load_button = Rect{x + 8, y + hh + 33, inner, 24};
-        out.library_link = Rect{x + 8, y + hh + 61, inner, 24};
+        if (library_link) out.library_link = Rect{x + 8, y + hh + 61, inner, 24};
     }
-    const float top = y + hh + (samples ? 89 : 33);
+    const float top = y + hh + (!samples ? 33 : library_link ? 89 : 61);
     const float bottom = std::max(y + pane.height - 24, y + hh + 33);
     out.list = {x, top, w, std::max(bottom - top, 0.0f)};
     out.footer = {x, bottom, w, 24};

@@ -21,12 +21,14 @@ struct BrowserLayout {
     std::array<Rect, 2> tabs;  // Samples, Project
     Rect separator;
     std::optional<Rect> load_button;   // the Samples tab only
-    std::optional<Rect> library_link;  // the Samples tab only
+    std::optional<Rect> library_link;  // the Samples tab only, when the build has its address
     Rect list;
     Rect footer;
 };
 
-BrowserLayout browser_layout(const views::BrowserState& state, Rect pane);
+// `library_link`: the build has the library page's address, so the link is
+// offered.
+BrowserLayout browser_layout(const views::BrowserState& state, Rect pane, bool library_link = true);
 
 // Row `index` of the list scrolled by `offset`.
 Rect row_rect(const BrowserLayout& layout, float offset, std::size_t index);

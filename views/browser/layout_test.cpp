@@ -27,6 +27,10 @@ TEST(BrowserLayout, PartsFollowThePane) {
     EXPECT_EQ(samples.library_link, (Rect{18, 117, 192, 24}));
     EXPECT_EQ(samples.list, (Rect{10, 145, 208, 451}));
     EXPECT_EQ(samples.footer, (Rect{10, 596, 208, 24}));
+    // Without the library's address there is no link to offer.
+    const BrowserLayout unlinked = browser_layout(state, {10, 20, 208, 600}, false);
+    EXPECT_FALSE(unlinked.library_link);
+    EXPECT_EQ(unlinked.list, (Rect{10, 117, 208, 479}));
 
     state.tab = BrowserTab::Project;
     state.tab_widths = {70.5f, 61};

@@ -232,7 +232,7 @@ void BrowserView::draw(const views::ViewModel& model, render::Painter& painter, 
         state.tab_widths[i] = text_width(painter, localization::format_message(*model.localizer, labels[i]),
                                          render::TextStyle::Ui, theme.text_caption) +
                               28;
-    const BrowserLayout layout = browser_layout(state, rect);
+    const BrowserLayout layout = browser_layout(state, rect, !library_page.empty());
     state.offset = clamp_scroll(state, *model.project, layout.list.height, state.offset);
 
     // The caret shows only while the field has the keys.

@@ -175,8 +175,8 @@ float lay_out_account(const SettingsDialog& dialog, SettingsLayout& layout, Sign
     if (step == SignInStep::code_sent) {
         set(SettingsButton::account_new_code, {left + half + 8, y(g), half, 28});
         set(SettingsButton::account_change_address, {left, y(g + 36), half, 28});
-        set(SettingsButton::account_page, {left + half + 8, y(g + 36), half, 28});
-    } else {
+        if (dialog.account_page_known) set(SettingsButton::account_page, {left + half + 8, y(g + 36), half, 28});
+    } else if (dialog.account_page_known) {
         set(SettingsButton::account_page, {left + half + 8, y(g), half, 28});
     }
     const float s1 = step == SignInStep::code_sent ? g + 72 : g + 36;

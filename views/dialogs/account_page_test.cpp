@@ -153,9 +153,11 @@ TEST_F(AccountPage, KeepInSyncNeedsAnOpenProject) {
     EXPECT_FALSE(layout().field_box) << "no field once connected";
 }
 
-TEST_F(AccountPage, AccountPageOpensOnlyAnAddressTheBuildHas) {
-    EXPECT_TRUE(click(*button(SettingsButton::account_page)).empty());
+TEST_F(AccountPage, AccountPageIsOfferedOnlyWithAnAddressTheBuildHas) {
+    look();
+    EXPECT_FALSE(button(SettingsButton::account_page));
     values.account_page = "https://example.org/account";
+    look();
     EXPECT_THAT(click(*button(SettingsButton::account_page)),
                 ActionsAre(std::vector{std::string("OpenPath https://example.org/account")}));
 }

@@ -53,7 +53,10 @@ DevicesLayout devices_dialog_layout(const DevicesDialog& dialog, float y0) {
 }
 
 render::Rect DevicesDialog::place(render::Rect content) {
-    return place_dialog(content, 448, devices_dialog_layout(*this, 41).height);
+    // The layout measures from below the frame's header, which the dialog's
+    // height holds too.
+    constexpr float header = 41;
+    return place_dialog(content, 448, header + devices_dialog_layout(*this, header).height);
 }
 
 void DevicesDialog::draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) {

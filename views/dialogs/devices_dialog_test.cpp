@@ -55,7 +55,17 @@ TEST(DevicesLayoutTest, SectionsFollowEachOtherWithAnEmptySectionTakingOneRow) {
     // One line of description less makes the dialog 14 px shorter.
     dialog.description_lines[1] = 1;
     EXPECT_EQ(devices_dialog_layout(dialog, 41).height, one.height - 14);
-    EXPECT_EQ(dialog.place(content).height, one.height - 14);
+    EXPECT_EQ(dialog.place(content).height, 41 + one.height - 14);
+}
+
+TEST(DevicesLayoutTest, TheLastRowLiesInsideTheDialog) {
+    for (const bool midi : {true, false}) {
+        DevicesDialog dialog(interface_and_keyboard());
+        if (!midi) dialog.devices.pop_back();  // "No MIDI device is connected." takes the row
+        const render::Rect rect = dialog.place(content);
+        const DevicesLayout layout = devices_dialog_layout(dialog, rect.y + 41);
+        EXPECT_EQ(layout.first_row_y[2] + 26 + 12, rect.bottom()) << midi;
+    }
 }
 
 TEST(DevicesDialogTest, DrawingSettlesTheDescriptionLinesAndMarksWhatIsInUse) {

@@ -56,10 +56,14 @@ std::string position_text(double beats, double beat_length, std::uint64_t beats_
 
 std::string length_text(double seconds) {
     if (std::isinf(seconds)) return {};
-    if (seconds < 60) return fmt::format("{:.1f} s", seconds);
-    const double minutes = std::floor(seconds / 60);
-    // Shortest text that reads back as the same number.
-    return fmt::format("{} min {} s", minutes, std::fmod(seconds, 60));
+    // Rounded to tenths first, so that 59.96 s reads 1 min 0 s and the
+    // remainder carries no float noise.
+    const double tenths = std::round(seconds * 10);
+    if (tenths < 600) return fmt::format("{:.1f} s", tenths / 10);
+    const double minutes = std::floor(tenths / 600);
+    const double rest = tenths - minutes * 600;
+    if (std::fmod(rest, 10) == 0) return fmt::format("{} min {} s", minutes, rest / 10);
+    return fmt::format("{} min {:.1f} s", minutes, rest / 10);
 }
 
 }  // namespace export_dialog
@@ -108,10 +112,15 @@ std::optional<studio::ProcessLine> ExportDialog::current_line(const views::ViewM
     return kept_line;
 }
 
+bool ExportDialog::ask_ended(const views::ViewModel& model) const {
+    return started && model.export_asks.unstarted > asks_seen;
+}
+
 bool ExportDialog::locked(const views::ViewModel& model) const {
     if (!started) return false;
     const auto line = current_line(model);
-    return !line || export_dialog::running(line);
+    if (!line) return !ask_ended(model);
+    return export_dialog::running(line);
 }
 
 std::uint32_t ExportDialog::choices() const {
@@ -124,11 +133,12 @@ void ExportDialog::refresh_line(const views::ViewModel& model) {
 }
 
 void ExportDialog::start(const views::ViewModel& model, views::Actions& actions) {
+    if (locked(model)) return;
     const auto line = current_line(model);
-    if (started && (!line || export_dialog::running(line))) return;
     if (line) seen_export = line->id;
     kept_line.reset();
     started = true;
+    asks_seen = model.export_asks.unstarted;
     actions.push_back(studio::Action{studio::Action::CommandWithArgument{
         "project.export.start", studio::CommandArgument{studio::CommandArgument::ExportChoices{choices()}}}});
 }
@@ -192,7 +202,13 @@ void ExportDialog::draw(const views::ViewModel& model, render::Painter& painter,
     }
 
     const float s = rect.y + 573;
-    if (!line && started) {
+    if (!line && started && ask_ended(model)) {
+        // A closed chooser or a refused export says nothing here; a failed
+        // chooser says why.
+        if (model.export_asks.failure)
+            painter.draw_text(words(model, "status-file-chooser-failed", {{"reason", *model.export_asks.failure}}),
+                              {rect.x + 13, s, c, 14}, render::TextStyle::Ui, theme.recording, caption);
+    } else if (!line && started) {
         painter.draw_text(words(model, "export-starting"), {rect.x + 13, s, c, 14}, render::TextStyle::Mono,
                           theme.text_tertiary, caption);
     } else if (export_dialog::running(line)) {

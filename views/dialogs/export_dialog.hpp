@@ -48,6 +48,9 @@ public:
     // The line of this dialog's export, kept after the studio drops it.
     std::optional<studio::ProcessLine> current_line(const views::ViewModel& model) const;
     bool locked(const views::ViewModel& model) const;
+    // Started, but the studio says the ask for a file started no export
+    // (closed or failed chooser, refused export): the dialog no longer waits.
+    bool ask_ended(const views::ViewModel& model) const;
     // The four choices as the export command's argument, a byte each.
     std::uint32_t choices() const;
 
@@ -66,6 +69,8 @@ public:
     widgets::ButtonState close;
     widgets::ButtonState start_button;
     bool started = false;
+    // The studio's count of asks that started no export, at the last start.
+    std::uint64_t asks_seen = 0;
 
 private:
     std::optional<studio::ProcessLine> newest_line(const views::ViewModel& model) const;

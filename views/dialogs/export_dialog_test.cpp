@@ -52,10 +52,23 @@ TEST_F(ExportDialogTest, SpanTextsReadBarsBeatsTicksAndTheLength) {
         return export_span_text(fixture.model(), song, from, to);
     };
     EXPECT_EQ(span(units::Rational(), units::Rational::whole(9)), "001.1.000 to 003.2.000 · 4.5 s");
-    EXPECT_EQ(span(units::Rational::from_reduced(1, 2), units::Rational::whole(370)), "001.1.480 to 093.3.000 · 3 min 4.75 s");
-    EXPECT_EQ(span(units::Rational(), units::Rational::from_reduced(2997, 25)), "001.1.000 to 030.4.844 · 59.9 s");
-    EXPECT_EQ(span(units::Rational(), units::Rational::whole(370)), "001.1.000 to 093.3.000 · 3 min 5 s");
     EXPECT_EQ(span(units::Rational(), units::Rational()), "001.1.000 to 001.1.000 · 0.0 s");
+    // The length is rounded to tenths before it is split into minutes.
+    const struct {
+        units::Rational beats;  // at 120 BPM, half a second each
+        const char* length;
+    } lengths[] = {
+        {units::Rational::from_reduced(2997, 25), "59.9 s"},   // 59.94 s
+        {units::Rational::from_reduced(2998, 25), "1 min 0 s"},  // 59.96 s
+        {units::Rational::whole(370), "3 min 5 s"},
+        {units::Rational::whole(371), "3 min 5.5 s"},
+        {units::Rational::from_reduced(7399, 20), "3 min 5 s"},  // 184.975 s
+        {units::Rational::from_reduced(739, 2), "3 min 4.8 s"},  // 184.75 s
+    };
+    for (const auto& length : lengths)
+        EXPECT_TRUE(span(units::Rational(), length.beats).ends_with(std::string("· ") + length.length)) << length.length;
+    song.tempo_map = tempo_map::from_tempo(122);
+    EXPECT_EQ(span(units::Rational(), units::Rational::whole(512)), "001.1.000 to 129.1.000 · 4 min 11.8 s");
     song.time_signature = {6, units::NoteValue::eighth};
     EXPECT_EQ(span(units::Rational(), units::Rational::from_reduced(1, 4)), "001.1.000 to 001.1.480 · 0.1 s");
     EXPECT_EQ(span(units::Rational(), units::Rational::whole(3)), "001.1.000 to 002.1.000 · 1.5 s");
@@ -91,6 +104,21 @@ TEST_F(ExportDialogTest, ADoneExportStaysShownAndExportAgainFollowsOnlyANewer) {
     EXPECT_THAT(steps({key(views::Key::Enter)}), ActionsAre(Texts{"Command project.export.start export choices 00000000"}));
     EXPECT_EQ(dialog.seen_export, 9u);
     EXPECT_FALSE(dialog.current_line(fixture.model()));
+    EXPECT_THAT(steps({key(views::Key::Escape)}), ActionsAre(Texts{"Overlay closed"}));
+}
+
+TEST_F(ExportDialogTest, AnAskThatStartedNoExportLeavesStarting) {
+    fixture.base.export_asks = {3, std::nullopt};  // earlier dialogs' asks
+    steps({key(views::Key::Enter)});
+    EXPECT_TRUE(dialog.locked(fixture.model()));
+    // The chooser failed: the options, Export and Close are back.
+    fixture.base.export_asks = {4, "no session bus is running"};
+    EXPECT_FALSE(dialog.locked(fixture.model()));
+    EXPECT_TRUE(dialog.ask_ended(fixture.model()));
+    click(ExportDialog::option_box(rect(), 1, 1));
+    EXPECT_EQ(dialog.chosen[1], 1);
+    EXPECT_THAT(steps({key(views::Key::Enter)}), ActionsAre(Texts{"Command project.export.start export choices 00000100"}));
+    EXPECT_TRUE(dialog.locked(fixture.model())) << "waiting again for the new ask";
     EXPECT_THAT(steps({key(views::Key::Escape)}), ActionsAre(Texts{"Overlay closed"}));
 }
 

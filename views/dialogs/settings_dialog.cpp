@@ -246,6 +246,7 @@ SettingsValues SettingsDialog::begin_event(const views::ViewModel& model) {
     follow_sign_in(values.account);
     theme_problem_shown = has_theme_problem(values.theme_outcome);
     project_open = values.account.sync.has_value();
+    account_page_known = !values.account_page.empty();
     return values;
 }
 

@@ -144,6 +144,7 @@ public:
     // theme problem, the Account page the keep-in-sync switch.
     bool theme_problem_shown = false;
     bool project_open = false;
+    bool account_page_known = false;  // the build has the account page's address
     widgets::KeptCopyClipboard clipboard;
     // Where the shown values come from: the studio the model lends.
     std::function<SettingsValues(const views::ViewModel&)> read_values = settings_values_of;

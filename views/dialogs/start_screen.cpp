@@ -5,6 +5,7 @@
 
 #include "application/studio/action.hpp"
 #include "application/studio/view_model.hpp"
+#include "base/utf8.hpp"
 #include "render/icons.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
@@ -37,6 +38,30 @@ const StartRow& start_row(std::size_t i) {
 }
 
 constexpr std::size_t start_count = 5;
+
+// The footer's text broken into lines of at most `width`: at spaces where it
+// can, and a word wider than a line (a long path) between its characters,
+// so that all of it can be read.
+std::vector<std::string> footer_lines(const render::Painter& painter, std::string_view text, float size, float width) {
+    std::vector<std::string> lines;
+    for (std::string& line : render::text::wrap_lines(painter, text, render::TextStyle::Ui, size, width)) {
+        while (!line.empty() && render::text::measure(painter, line, render::TextStyle::Ui, size).width > width) {
+            std::size_t fits = 0;
+            for (std::size_t at = 0; at < line.size();) {
+                base::next_code_point(line, at);
+                if (fits > 0 && render::text::measure(painter, std::string_view(line).substr(0, at),
+                                                      render::TextStyle::Ui, size)
+                                        .width > width)
+                    break;
+                fits = at;
+            }
+            lines.push_back(line.substr(0, fits));
+            line.erase(0, fits);
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    return lines;
+}
 
 std::vector<std::string> keys_of(const views::ViewModel& model, std::string_view command) {
     return model.shortcut_labels ? model.shortcut_labels->keys_for(command) : std::vector<std::string>{};
@@ -351,10 +376,15 @@ void StartScreenView::draw(const views::ViewModel& model, render::Painter& paint
     if (!model.processes.empty()) {
         const studio::ProcessLine& line = model.processes.back();
         const auto* failed = std::get_if<studio::ProcessLine::Failed>(&line.state);
-        const std::string text = failed ? line.label + ": " + failed->reason : line.label;
-        render::ClipScope clip(painter, layout.footer);
-        painter.draw_text(text, layout.footer, render::TextStyle::Ui, failed ? theme.warning : theme.text_secondary,
-                          theme.text_caption);
+        const std::string text = failed && !failed->reason.empty() ? line.label + ": " + failed->reason : line.label;
+        // A note may be long (a set-aside file's path): it wraps down to the
+        // window's bottom rather than being cut at the column's edge.
+        const render::Rect footer = layout.footer;
+        render::ClipScope clip(painter, {footer.x, footer.y, footer.width, std::max(rect.bottom() - footer.y, 0.0f)});
+        const auto lines = start_screen::footer_lines(painter, text, theme.text_caption, footer.width);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            painter.draw_text(lines[i], {footer.x, footer.y + 16 * static_cast<float>(i), footer.width + 1, footer.height},
+                              render::TextStyle::Ui, failed ? theme.warning : theme.text_secondary, theme.text_caption);
     }
 }
 
@@ -385,10 +415,11 @@ void StartScreenView::pointer(const views::ViewModel& model, const views::Pointe
                 nullptr, std::nullopt);
             address.disabled = true;
             menu.entries.push_back(std::move(address));
-            std::optional<studio::Action> open;
-            if (!data.account_page.empty()) open = studio::Action{studio::Action::OpenPath{data.account_page}};
-            menu.entries.push_back(start_screen::entry(message_text(model.localizer, "settings-account-page"), {},
-                                                       &render::icons::external_link, std::move(open)));
+            // Offered only when the build has the page's address.
+            if (!data.account_page.empty())
+                menu.entries.push_back(start_screen::entry(message_text(model.localizer, "settings-account-page"), {},
+                                                           &render::icons::external_link,
+                                                           studio::Action{studio::Action::OpenPath{data.account_page}}));
             menu.entries.push_back(start_screen::entry(message_text(model.localizer, "command-account-disconnect"), {},
                                                        nullptr, start_screen::command("account.disconnect")));
             menu.anchor = {layout.account.x, rect.y + 5.5f, 24, 24};

@@ -147,10 +147,16 @@ TEST_F(StartScreen, AccountButtonSignsInOrOpensTheAccountMenu) {
     const std::vector<studio::Action> actions = click(layout().account);
     ASSERT_EQ(actions.size(), 1u);
     const auto& menu = std::get<studio::Action::Menu>(actions[0].value).menu;
-    ASSERT_EQ(menu.entries.size(), 3u);
+    ASSERT_EQ(menu.entries.size(), 2u) << "a build without the account page's address does not offer it";
     EXPECT_EQ(menu.entries[0].label, "Connected");
     EXPECT_TRUE(menu.entries[0].disabled);
     EXPECT_TRUE(menu.align_right);
+    data.account_page = "https://example.org/account";
+    const std::vector<studio::Action> with_page = click(layout().account);
+    ASSERT_EQ(with_page.size(), 1u);
+    const auto& linked = std::get<studio::Action::Menu>(with_page[0].value).menu;
+    ASSERT_EQ(linked.entries.size(), 3u);
+    EXPECT_EQ(linked.entries[1].label, "Open my account page");
     EXPECT_EQ(screen.account_initial, std::nullopt);
     data.email = "élodie@example.org";
     layout();
@@ -163,6 +169,34 @@ TEST(StartScreenTexts, PercentAndInitial) {
     EXPECT_EQ(download_percent(0.125f), 13);
     EXPECT_EQ(account_initial_of(std::string("..7zed")), "7");
     EXPECT_EQ(account_initial_of(std::string("@.")), std::nullopt);
+}
+
+TEST_F(StartScreen, ALongNoteWrapsSoThatItsPathCanBeRead) {
+    const std::string path = "/home/someone/.config/morvalet/settings/settings.json.set-aside-2026-12-17-05-09-34";
+    studio::ProcessLine note;
+    note.label = "the settings could not be read (damaged at line 3); the old file is kept as " + path;
+    note.state = studio::ProcessLine::Done{};
+    fixture.base.processes = {note};
+    window = {0, 0, 400, 800};  // a column narrower than the path
+    const StartLayout laid = layout();
+    vt::TestFrame frame(400, 800);
+    screen.draw(fixture.model(), frame.painter, window);
+    // The footer's glyphs all lie within the column, on several lines.
+    float lowest = laid.footer.y;
+    std::size_t glyphs = 0;
+    const render::Color colour = fixture.model().theme.text_secondary;
+    for (const render::Instance& instance : frame.instances) {
+        const float top = instance.center[1] - instance.size[1] / 2;
+        const bool glyph = instance.kind == static_cast<float>(render::InstanceKind::Glyph);
+        const bool secondary = instance.color[0] == colour.r && instance.color[1] == colour.g &&
+                               instance.color[2] == colour.b;
+        if (!glyph || !secondary || top < laid.footer.y - 4) continue;
+        ++glyphs;
+        EXPECT_LE(instance.center[0] + instance.size[0] / 2, laid.footer.right() + 1);
+        lowest = std::max(lowest, top);
+    }
+    EXPECT_GT(glyphs, path.size());
+    EXPECT_GE(lowest, laid.footer.y + 16) << "wrapped onto a second line";
 }
 
 }  // namespace start_screen_test
