@@ -177,7 +177,10 @@ void StudioUi::draw_frame(FramePainter& painter, double frame_time) {
         // Placed once: a menu that moved under the pointer would make its
         // entries jump while the person aims at one.
         if (!menu->placement) {
-            const float width = std::max(services->menu_measure(*menu, painter, theme), menu->anchor.width);
+            // As wide as its entries, but inside the window less its margins,
+            // where what does not fit ends in an ellipsis.
+            const float width = std::min(std::max(services->menu_measure(*menu, painter, theme), menu->anchor.width),
+                                         std::max(window.width - 16, 0.0f));
             const float height = services->menu_scroll_to(*menu, width);
             menu->placement = frame::place_menu(menu->anchor, width, height, menu->align_right, window);
         }

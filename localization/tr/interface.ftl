@@ -325,40 +325,40 @@ settings-category-storage = Depolama
 settings-theme = Tema
 settings-theme-previous = Önceki tema
 settings-theme-next = Sonraki tema
-settings-appearance-system = Sistemle aynı
+settings-appearance-system = Sistem
 settings-appearance-light = Açık
 settings-appearance-dark = Koyu
-settings-theme-description = Stüdyonun renkleri. Temalar klasöründeki temalar da burada görünür.
+settings-theme-description = Renkler, metin boyutları ve köşeler. Her temanın açık ve koyu bir yüzü vardır; Sistem seçiliyken bilgisayarınız yüz değiştirdiğinde stüdyo da değiştirir. Kendi temalarınız, temalar klasöründeki TOML dosyalarıdır.
 settings-open-themes-folder = Temalar klasörünü aç
 settings-theme-not-toml = { $theme }: { $line }. satır TOML değil, bu yüzden onun yerine Morvalet gösteriliyor.
 settings-theme-newer = { $theme } daha yeni bir Morvalet için yapılmış, bu yüzden onun yerine Morvalet gösteriliyor.
 settings-theme-missing = { $theme } artık temalar klasöründe değil, bu yüzden onun yerine Morvalet gösteriliyor.
 settings-theme-not-applied = { $theme } temasından uygulanmayanlar: { $names }.
 status-themes-folder-not-opened = Temalar klasörü açılamadı: { $reason }
-settings-check-for-updates = Güncellemeleri denetle
-settings-show-notices = Bildirimleri göster
+settings-check-for-updates = Daha yeni bir sürüm çıktığında bana haber ver
+settings-show-notices = Morvalet’ten gelen bildirimleri göster
 settings-publisher-description = Bu temayı kimin yaptığı.
-settings-show-activity-in-discord = Sohbet programımda ne yaptığımı göster
+settings-show-activity-in-discord = Discord’da müzik yaptığımı göster
 settings-show-activity-in-discord-description = Sohbet programınızın, Morvalet’te müzik yaptığınızı göstermesini sağlar.
-settings-show-project-in-discord = Projenin adını da göster
-settings-show-project-in-discord-description = Orada açık projenin adını da gösterir.
+settings-show-project-in-discord = Projenin adını, temposunu ve tonunu da ekle
+settings-show-project-in-discord-description = Kapalıyken insanlar yalnızca müzik yaptığınızı görür; açıkken açık projenin adını, temposunu ve tonunu da görürler, bu yüzden henüz herkese açık olmayan bir şarkı için kapalı bırakın.
 offer-discord-title = Discord’da müzik yaptığınız gösterilsin mi?
 offer-discord-sentence = Discord profiliniz “Müzik yapıyor” ve ne zamandır yaptığınızı gösterir. Proje adları gizli kalır.
 offer-discord-accept = Göster
 offer-discord-decline = Hayır, teşekkürler
-settings-interface-size-description = Stüdyonun tüm metinlerini ve denetimlerini büyütür veya küçültür.
+settings-interface-size-description = Metinleri, denetimleri ve boşlukları birlikte büyütür veya küçültür. Bu bilgisayarda hatırlanır; pencere genişliğinize göre düzen değişmez.
 settings-language = Dil
-settings-language-description = Stüdyonun dili. Değişiklik hemen etkili olur.
-language-system = Sistemle aynı
+settings-language-description = Stüdyodaki metinlerin dili. Sistem bu bilgisayarın dilini izler; değişiklik hemen uygulanır.
+language-system = Sistem
 language-name = Türkçe
-settings-animations-description = Bir şey açılıp kapanırken ve değişirken stüdyonun ne kadar hareket ettiği.
-settings-technical-details-description = Ses aygıtı ve stüdyonun yaptığı iş hakkında daha fazlasını gösterir.
-settings-input = Giriş
-settings-input-default = Sistemin varsayılan girişi
+settings-animations-description = Menüler, paneller ve göstergeler, bir şeyin nereden geldiğini göstermek için kısa bir süre hareket eder. Azaltılmış yalnızca renk değişimlerini korur; Kapalı tüm hareketi durdurur ve biraz işlemci zamanı kazandırır.
+settings-technical-details-description = Aktarım çubuğunda işlemci yükünü, durum çubuğunda örnekleme hızını ve gecikmeyi gösterir. Varsayılan olarak kapalıdır: çalışan ses rakamlara ihtiyaç duymaz.
+settings-input = Kayıt girişi
+settings-input-default = Sistem varsayılanı
 settings-input-previous = Önceki giriş
 settings-input-next = Sonraki giriş
-settings-input-monitoring = Kayıt sırasında girişi dinle
-settings-input-description = Kayıtların alındığı ses girişi.
+settings-input-monitoring = Bir parça kayda hazırken girişi dinle
+settings-input-description = Çekimler bu girişten kaydedilir. Dinlemek, girişin yakaladığını kayda hazır parça üzerinden, o parçanın düzeyinde çalar; varsayılan olarak kapalıdır, çünkü hoparlörleri duyan bir mikrofon ötmeye başlar.
 settings-motion-on = Açık
 settings-motion-reduced = Azaltılmış
 settings-motion-off = Kapalı
@@ -366,7 +366,7 @@ shortcuts-title = Klavye kısayolları
 shortcuts-taken = { $key } zaten { $command } komutunu çalıştırıyor. Bunun yerine burada kullanılsın mı? { $command } komutunun kısayolu kalmaz.
 shortcuts-use-here = Burada kullan
 shortcuts-keep-there = Orada kalsın
-shortcuts-refused-tab = Tab alanlar arasında geçiş yapar ve kısayol olamaz.
+shortcuts-refused-tab = Tab denetimler arasında geçiş yapar ve kısayol olamaz
 shortcuts-press-keys = Tuşlara basın…
 shortcuts-no-key = Yok
 shortcuts-change = Değiştir
@@ -388,8 +388,16 @@ project-import-title = İçe aktar: { $name }
 project-import-report-title = { $name } içinde neler değişti
 project-import-summary = { $tracks }, { $notes }, { $tempo } BPM, { $signature }
 project-import-summary-recordings = { $tracks }, { $notes }, { $recordings }, { $tempo } BPM, { $signature }
-project-import-count-tracks = { $count } parça
-project-import-count-recordings = { $count } kayıt
+project-import-count-tracks =
+    { $count ->
+        [one] 1 parça
+       *[other] { $count } parça
+    }
+project-import-count-recordings =
+    { $count ->
+        [one] 1 kayıt
+       *[other] { $count } kayıt
+    }
 project-import-parts = Her partiyi neyin çalacağını seçin
 project-import-parts-chosen = Şimdi her partiyi ne çalıyor
 project-import-left-behind = Geride kalacaklar
@@ -400,7 +408,11 @@ project-import-importing = İçe aktarılıyor…
 project-import-cancel = İptal
 project-import-close = Kapat
 project-import-description = Bu dosyadan, burada seçilen seslerle yeni bir proje oluşturur.
-project-import-part-notes = { $count } nota
+project-import-part-notes =
+    { $count ->
+        [one] 1 nota
+       *[other] { $count } nota
+    }
 project-import-part-asks = { $notes }, istenen: { $sound }
 project-import-part-had = { $notes }, çalan: { $sound }
 project-import-part-had-missing = { $notes }, çalan: { $sound } (bu bilgisayarda yok)
@@ -429,18 +441,30 @@ project-import-curve-left-out = { $track }: bir fader’ın veya pan’ın otoma
 project-import-fader-not-kept = { $track }: fader bir parçanın aralığının ötesine ayarlanmıştı, bu yüzden olağan düzeyinde.
 project-import-effects = { $track } üzerinde dışarıda bırakılan efektler: { $effects }.
 project-import-returns = Dönüş parçaları, efektleri ve onlara gönderimlerle birlikte geride kalır: { $tracks }.
-project-import-session-left-out = Session görünümündeki { $count } klip geride kalır.
+project-import-session-left-out =
+    { $count ->
+        [one] Session görünümündeki 1 klip geride kalır.
+       *[other] Session görünümündeki { $count } klip geride kalır.
+    }
 project-import-session-laid-out = Şarkı Session görünümündeydi, bu yüzden { $count } klibi sahne sahne dizildi.
 project-import-device-curves = Efektlerin, gönderimlerin ve ana fader’ın otomasyonu geride kalır: { $tracks }.
 project-import-clip-curves = Kliplerin içine çizilen otomasyon geride kalır: { $tracks }.
-project-import-muted-clips = Kapatılmış { $count } klip geride kalır.
+project-import-muted-clips =
+    { $count ->
+        [one] Kapatılmış 1 klip geride kalır.
+       *[other] Kapatılmış { $count } klip geride kalır.
+    }
 project-import-tempo-glides = Tempo geçişleri
 project-import-warping =
     { $count ->
         [one] 1 klip kaydı boyunca hız değiştiriyor; burada tek bir hızda kalır.
        *[other] { $count } klip kayıtları boyunca hız değiştiriyor; burada her biri tek bir hızda kalır.
     }
-project-import-pitch = { $count } klip iki oktavdan fazla ya da cent olarak perdesi kaydırılmış; burada bu kaydırma dışarıda bırakılır.
+project-import-pitch =
+    { $count ->
+        [one] 1 klip iki oktavdan fazla ya da cent olarak perdesi kaydırılmış; burada bu kaydırma dışarıda bırakılır.
+       *[other] { $count } klip iki oktavdan fazla ya da cent olarak perdesi kaydırılmış; burada bu kaydırma dışarıda bırakılır.
+    }
 project-import-repeats = { $track }: { $clip } klibi tam yazılamayacak kadar çok tekrar ediyor, bu yüzden bir kez çalar.
 project-import-recording-missing =
     { $count ->
@@ -457,13 +481,21 @@ project-import-muted-clips-kept =
         [one] 1 klip çalma listesinde sessize alınmıştı; burada çalar.
        *[other] { $count } klip çalma listesinde sessize alınmıştı; burada çalarlar.
     }
-project-import-automation-clips = { $count } otomasyon klibi geride kalır.
+project-import-automation-clips =
+    { $count ->
+        [one] 1 otomasyon klibi geride kalır.
+       *[other] { $count } otomasyon klibi geride kalır.
+    }
 project-import-arrangements =
     { $count ->
         [one] 1 aranjman daha geride kalır; ilki aktarılır.
        *[other] { $count } aranjman daha geride kalır; ilki aktarılır.
     }
-project-import-notes-outside = { $count } nota bir proje için çok tiz ve geride kalır.
+project-import-notes-outside =
+    { $count ->
+        [one] 1 nota bir proje için çok tiz ve geride kalır.
+       *[other] { $count } nota bir proje için çok tiz ve geride kalır.
+    }
 project-import-mixer = Mikser
 project-import-grooves =
     { $count ->
@@ -488,13 +520,21 @@ project-import-scene-tempos =
        *[other] { $count } sahne kendi temposunu ya da ölçü birimini belirliyordu; burada şarkıda tek bir tane kalır.
     }
 project-import-controllers = Modülasyon, ifade ve diğer denetleyici hareketleri geride kalır, bu yüzden bu partiler daha yalın duyulur: { $tracks }.
-project-import-system-messages = Belirli bir synthesizer için olan { $count } mesaj geride kalır.
+project-import-system-messages =
+    { $count ->
+        [one] Belirli bir synthesizer için olan 1 mesaj geride kalır.
+       *[other] Belirli bir synthesizer için olan { $count } mesaj geride kalır.
+    }
 project-import-note-slides =
     { $count ->
         [one] 1 kaydırmalı nota burada önceki notadan kaymak yerine kendi başına başlar.
        *[other] { $count } kaydırmalı nota burada önceki notadan kaymak yerine kendi başına başlar.
     }
-project-import-note-settings = { $count } notada ayarlanan şeyler geride kalır: pan, ince perde ya da modülasyon.
+project-import-note-settings =
+    { $count ->
+        [one] 1 notada ayarlanan şeyler geride kalır: pan, ince perde ya da modülasyon.
+       *[other] { $count } notada ayarlanan şeyler geride kalır: pan, ince perde ya da modülasyon.
+    }
 project-import-tuning = Bu partiler notalarından uzak akort edilmişti; burada yazıldığı gibi duyulur: { $tracks }.
 project-import-song-tuning = Şarkının tamamı { $amount } cent uzağa akort edilmişti; burada konser perdesinde.
 project-import-swing = Swing
@@ -522,7 +562,7 @@ status-import-too-large = { $name } bir proje için çok büyük, bu yüzden iç
 status-import-empty = { $name } hiç nota içermiyor, bu yüzden içe aktarılacak bir şey yok.
 status-import-unreadable = { $name } okunamadı: { $reason }
 status-import-not-written = Proje yazılamadı: { $reason }
-open-project-title = Proje aç
+open-project-title = Projeler
 open-project-none = Henüz proje yok. Yeni proje bir tane başlatır.
 open-project-reading = Projeleriniz okunuyor…
 open-project-with-recordings = kayıtlarla
@@ -800,7 +840,7 @@ reverb-pre-delay = Ön gecikme
 reverb-pre-delay-description = Oda yanıt vermeden önceki kısa bekleme; sesi net tutar.
 reverb-brightness = Parlaklık
 reverb-brightness-description = Odanın ne kadar parlak ya da koyu duyulduğu.
-device-equalizer = Ekolayzır
+device-equalizer = EQ
 device-equalizer-description = Tonu biçimlendirmek için frekans aralıklarını yükseltir ya da düşürür.
 eq-band-1 = Bant 1
 eq-band-2 = Bant 2
@@ -838,7 +878,7 @@ compressor-gain = Kazanç
 compressor-gain-description = Sıkıştırmadan sonra sonucu yeniden yükseltir.
 compressor-mix = Karışım
 compressor-mix-description = Sıkıştırılmış sesin orijinalle ne kadar karıştırıldığı.
-compressor-source = Kaynak
+compressor-source = Dinlenecek
 compressor-source-description = Düzeyi kompresörü yöneten parça. Hiçbiri, bu parçanın kendisini kullanır.
 compressor-listen-low-cut = Basları yok say
 compressor-listen-low-cut-description = Kompresörün en alçak frekansları duymazdan gelmesini sağlar, böylece bas onu pompalatmaz.
@@ -895,7 +935,7 @@ delay-mix = Karışım
 delay-mix-description = Yankıların orijinale göre ne kadar yüksek olduğu.
 delay-tone = Ton rengi
 delay-tone-description = Daha koyu ya da daha parlak yankılar.
-delay-stereo = Stereo
+delay-stereo = Yandan yana
 delay-stereo-description = Yankıların sol ile sağ arasında sekmesini sağlar.
 device-filter = Filtre
 device-filter-description = Yüksek ya da alçak frekansları keser.
@@ -1287,7 +1327,7 @@ startup-failed-body =
 
 ## Crash reports
 
-crash-report-title = Morvalet beklenmedik biçimde durdu
+crash-report-title = Morvalet beklenmedik biçimde kapandı
 crash-report-sentence-studio = Morvalet geçen sefer beklenmedik biçimde kapandı. Olanlarla ilgili kısa bir raporu Morvalet’e gönderebilir mi? Raporda sizi ya da projelerinizi belirten hiçbir şey yok.
 crash-report-sentence-plugin = Geçen sefer bir eklenti çalışmayı bıraktı. Morvalet olanlarla ilgili kısa bir raporu Morvalet’e gönderebilir mi? Raporda sizi ya da projelerinizi belirten hiçbir şey yok.
 crash-report-show = Tam olarak neyin gönderileceğini göster
@@ -1297,11 +1337,11 @@ crash-report-decline = Gönderme
 crash-report-always = Her zaman gönder
 crash-report-never = Asla gönderme
 settings-crash-reports = Çökme raporları
-settings-crash-reports-ask = Her seferinde sor
+settings-crash-reports-ask = Sor
 settings-crash-reports-always = Her zaman gönder
 settings-crash-reports-never = Asla gönderme
-settings-crash-reports-description = Morvalet beklenmedik biçimde durduktan sonra raporla ne yaptığı.
-settings-devices = Bağlı aygıtlar…
+settings-crash-reports-description = Morvalet beklenmedik biçimde kapandığında, nedenin düzeltilebilmesi için Morvalet’e kısa bir rapor gönderebilir. İçinde ad, proje ya da dosya yoktur ve gönderilmeden önce okuyabilirsiniz.
+settings-devices = Aygıtlar
 
 ## Connected devices
 
@@ -1321,26 +1361,26 @@ devices-channels = { $number } kanal
 ## Storage
 
 storage-total = Morvalet bu bilgisayarda { $size } tutuyor
-storage-other = Diğer
+storage-other = Geri kalan her şey
 storage-clear = Temizle
 storage-projects = Projeler
 storage-projects-description = Şarkılarınız, Morvalet tarafından { $place } içinde tutuluyor. Morvalet’i kaldırmak onları orada bırakır; sistemi yeniden kurmadan ya da başka bir bilgisayara geçmeden önce onları dışa aktarın.
 storage-projects-show = Göster
-storage-projects-show-description = Projelerinizin bulunduğu klasörü dosya yöneticisinde açar.
+storage-projects-show-description = Morvalet’in projelerinizi tuttuğu klasörü açar.
 storage-projects-export-all = Tümünü dışa aktar…
-storage-projects-export-all-description = Her projeyi seçtiğiniz bir klasöre dosya olarak kaydeder.
+storage-projects-export-all-description = Her projeyi kayıtlarıyla birlikte ayrı bir .morvalet dosyası olarak seçtiğiniz bir klasöre yazar.
 storage-journal = Günlük
-storage-journal-description = Sorunların nedenini bulmak için tutulan, stüdyonun yaptıklarının kaydı.
+storage-journal-description = Bir sorunu bulmaya yardım etmek için tutulan, Morvalet’in yaptıklarının kısa bir kaydı. Müzik ya da ses içermez.
 storage-crash-reports = Çökme raporları
-storage-crash-reports-description = Stüdyo beklenmedik biçimde durduktan sonra yazılan raporlar.
-storage-prepared = Hazırlanmış ses
-storage-prepared-description = Esnetilmiş kayıtlar gibi önceden hazırlanan, gerektiğinde yeniden yapılan ses.
-storage-listening = Dinleme kopyaları
-storage-listening-description = Dinleme için hazırlanan, gerektiğinde yeniden yapılan kayıt kopyaları.
-storage-plugins = Eklentiler
-storage-plugins-description = Morvalet’in bu bilgisayardaki eklentiler hakkında tuttukları.
+storage-crash-reports-description = Morvalet’in beklenmedik biçimde kapandığı zamanlara ait, gönderilmeyi bekleyen raporlar. Temizlenirlerse hiç gönderilmezler.
+storage-prepared = Esnetilmiş kayıtlar
+storage-prepared-description = Şarkınızın temposuna uydurulmuş, yeniden yapılmaları gerekmesin diye açık projede tutulan kayıtlar. Gerektiğinde yeniden yapılırlar.
+storage-listening = Morvalet’in duydukları
+storage-listening-description = Morvalet’in açık projenin kayıtlarında bulduğu tempo ve ton. Gerektiğinde yeniden bulunurlar.
+storage-plugins = Eklenti listesi
+storage-plugins-description = Bu bilgisayarda bulunan eklentiler. Morvalet bir sonraki açılışında onları yeniden arar.
 storage-instruments = Enstrümanlar
-storage-instruments-description = Bu bilgisayara indirilen kaydedilmiş enstrümanlar.
+storage-instruments-description = İndirdiğiniz enstrümanlar. Morvalet onları asla temizlemez: onlar sizindir.
 
 ## Runaway output
 
@@ -1419,14 +1459,14 @@ process-synchronising = { $name } eşitleniyor
 process-downloading-project = { $name } indiriliyor
 process-sync-name = Eşitleme
 settings-category-account = Hesap
-settings-account = Hesap
-settings-account-hint = Projeleri bilgisayarlarınız arasında eşitlenmiş tutun.
+settings-account = Hesabınız
+settings-account-hint = Projelerinizi diğer bilgisayarlarınızla eşitlemek için bu bilgisayarı bağlayın. Morvalet onsuz da tümüyle çalışır.
 settings-account-not-connected = Bağlı değil
 settings-account-connected = Bağlı hesap: { $email }
 settings-account-connected-unknown = Bağlı
-settings-account-email = E-posta
-settings-account-email-hint = Morvalet’in oturum açma kodunuzu gönderdiği adres.
-settings-account-code = Kod
+settings-account-email = E-posta adresiniz
+settings-account-email-hint = Morvalet bu adrese altı haneli bir kod gönderir. Parola yoktur ve hesabı olmayan bir adres için bir hesap açılır.
+settings-account-code = E-postadaki kod
 settings-account-code-hint = Morvalet’in size e-postayla gönderdiği altı hane. Kod 10 dakika boyunca bir kez çalışır.
 settings-account-send-code = Kod gönder
 settings-account-send-new-code = Yeni kod gönder
@@ -1440,7 +1480,7 @@ settings-account-sign-in-description = Oturum açtığınız adresi yazın, Morv
 settings-account-sending-description = Hesabınızdan kodu e-postayla göndermesi isteniyor. Durdurup adresi değiştirebilirsiniz.
 settings-account-code-sent-description = E-postadaki altı haneyi yazın. Kod 10 dakika boyunca bir kez çalışır. Bir şey gelmezse istenmeyen posta klasörüne bakın ya da yeni kod gönderin.
 settings-account-checking-description = Yazdığınız kod denetleniyor.
-settings-account-disconnect = Bağlantıyı kes
+settings-account-disconnect = Bu bilgisayarın bağlantısını kes
 settings-account-page = Hesap sayfamı aç
 settings-account-asking = Planınız denetleniyor…
 settings-account-plan-until = Planınızın ödemesi { $date } tarihine kadar yapıldı.
@@ -1470,11 +1510,11 @@ settings-account-trouble-too-many = Hesabınıza zaten on bilgisayar bağlı. He
 settings-account-trouble-refused = Hesabınız bu bilgisayarı kabul etmedi. Yeniden deneyin, olmaya devam ederse bize yazın.
 settings-account-trouble-offline = Morvalet hesabınıza ulaşamadı. Bağlantınızı denetleyip yeniden deneyin.
 settings-account-trouble-too-old = Morvalet’in bu sürümü bağlanmak için çok eski. Morvalet’i güncelleyip yeniden deneyin.
-settings-keep-in-sync = Eşitlenmiş tut
-settings-keep-in-sync-hint = Açık proje için
-settings-keep-in-sync-description = Bu projeyi hesabınıza gönderir ve diğer bilgisayarlarınızda yapılan değişiklikleri getirir.
+settings-keep-in-sync = Bu projeyi eşitlenmiş tut
+settings-keep-in-sync-hint = Bu projeyi hesabınıza gönderir ve diğer bilgisayarlarınızdaki değişiklikleri getirir. Siz açana kadar kapalıdır.
+settings-keep-in-sync-description = Bu projeyi hesabınıza gönderir ve diğer bilgisayarlarınızdaki değişiklikleri getirir. Eşitleme, siz açana kadar her proje için kapalıdır ve her proje hesabınızda yer kaplar.
 settings-keep-in-sync-no-project = Eşitlenmiş tutulup tutulmayacağını seçmek için bir proje açın.
-settings-account-free-description = Bağlanmak ücretsiz. Projeleri eşitlenmiş tutmak bir plan gerektirir.
+settings-account-free-description = Morvalet’te müzik yapmak ücretsizdir ve asla bir hesap ya da bağlantı gerektirmez. Yalnızca eşitleme bir plan gerektirir. Bir plan sona ererse projeleriniz bilgisayarlarınızda kalır, buluttaki kopya ise 30 gün boyunca salt okunur olur, sonra kaldırılır.
 status-account-connected = Bu bilgisayar hesabınıza bağlı.
 status-account-disconnected = Bu bilgisayarın hesabınızla bağlantısı kesildi. Projeleriniz olduğu gibi.
 status-account-removed = Bu bilgisayar hesabınızdan kaldırıldı, bu yüzden bağlantısı kesildi. Devam etmek için Ayarlar’da yeniden bağlayın.
@@ -1506,18 +1546,18 @@ download-reason-gone = Proje artık hesabınızda değil.
 download-reason-damaged = Hesabınızdaki proje hasarlı.
 download-reason-disk = Bu bilgisayara yazılamadı.
 download-reason-other = Bir şeyler ters gitti.
-sync-paused-no-plan = Eşitleme duraklatıldı: projeleri eşitlenmiş tutmak bir plan gerektirir.
+sync-paused-no-plan = Hesabınızın planı yok, bu yüzden bu proje eşitlenmiyor. Hesap sayfanızda bir plan seçin. Bu bilgisayardaki çalışmanız etkilenmez.
 sync-paused-read-only = Planınız sona erdi, bu yüzden buradaki değişiklikler gönderilmiyor. Buluttaki kopyanız { $date } tarihine kadar salt okunur. Devam etmek için hesap sayfanızda yenileyin.
 sync-paused-read-only-undated = Planınız sona erdi, bu yüzden buradaki değişiklikler gönderilmiyor. Devam etmek için hesap sayfanızda yenileyin.
 sync-paused-full = Bulut alanınız dolu: { $allowed } GB alanın { $used } GB’si. Hesap sayfanızda biraz yer açın ya da orada gerekmeyen bir proje için Eşitlenmiş tut’u kapatın.
-sync-paused-full-unknown = Bulut alanınız dolu. Hesap sayfanızda biraz yer açın.
-sync-paused-studio-too-old = Eşitleme duraklatıldı: Morvalet’in bu sürümü çok eski. Devam etmek için Morvalet’i güncelleyin.
-sync-paused-gone = Eşitleme duraklatıldı: proje artık hesabınızda değil.
-sync-paused-another-song = Eşitleme duraklatıldı: hesabınızdaki proje başka bir şarkı.
-sync-paused-limit = Eşitleme duraklatıldı: proje, hesabınızın izin verdiğinden büyük.
-sync-paused-damaged = Eşitleme duraklatıldı: hesabınızdaki kopya hasarlı.
-sync-paused-newer = Eşitleme duraklatıldı: proje daha yeni bir Morvalet tarafından değiştirildi. Devam etmek için Morvalet’i güncelleyin.
-sync-paused-second-line = Buradaki çalışmanız bu bilgisayarda saklanıyor.
+sync-paused-full-unknown = Bulut alanınız dolu. Hesap sayfanızda biraz yer açın ya da orada gerekmeyen bir proje için Eşitlenmiş tut’u kapatın.
+sync-paused-studio-too-old = Morvalet’in bu sürümü eşitleme için çok eski. Devam etmek için Morvalet’i güncelleyin.
+sync-paused-gone = Bu proje artık hesabınızda değil, bu yüzden artık eşitlenmiş tutulmuyor.
+sync-paused-another-song = Hesabınızdaki başka bir şarkı bu projeyle aynı kimliğe sahip, bu yüzden bu proje artık eşitlenmiş tutulmuyor.
+sync-paused-limit = Hesabınız proje ya da kayıt sınırına ulaştı. Artık gerekmeyen bir şeyi hesap sayfanızdan kaldırın.
+sync-paused-damaged = Hesabınızın bu proje için gönderdiği denetimden geçmedi, bu yüzden hiçbiri kullanılmadı. Projeniz değişmedi. Şimdi eşitle’yi yeniden deneyin.
+sync-paused-newer = Bu proje daha yeni bir Morvalet ile kaydedildi. Eşitlemek için Morvalet’i güncelleyin.
+sync-paused-second-line = Bu proje bir yedekten geri yüklenmiş ya da kopyalanıp sonra ayrı ayrı değiştirilmiş görünüyor. Hiçbir şey gönderilmedi ve hiçbir şey kaybolmadı. Eşitlenmiş tut’u kapatın ya da projeyi onu oluşturan bilgisayarda açın.
 sync-paused-disk = Eşitleme bu projenin dosyalarını kullanamadı: { $reason }
 sync-paused-refused = Hesabınız Morvalet’ten gelen bir güncellemeyi kabul etmedi ({ $reason }). Projeniz değişmedi. Şimdi eşitle’yi yeniden deneyin, olmaya devam ederse bize yazın.
 start-cloud-in-account = Hesabınızda

@@ -17,6 +17,7 @@
 #include "platform/window/x11_clipboard.hpp"
 #include "platform/window/x11_connection.hpp"
 #include "platform/window/x11_cursors.hpp"
+#include "platform/window/x11_input_method.hpp"
 #include "platform/window/x11_keyboard.hpp"
 #include "platform/window/x11_window.hpp"
 
@@ -27,9 +28,10 @@ namespace x11_event_loop {
 class X11EventLoop final : public EventLoop {
 public:
     X11EventLoop(std::shared_ptr<X11Connection> connection, std::unique_ptr<X11Keyboard> keyboard,
-                 std::shared_ptr<base::UniqueFd> wake_fd)
+                 std::shared_ptr<X11InputMethod> input_method, std::shared_ptr<base::UniqueFd> wake_fd)
         : connection_(std::move(connection)),
           keyboard_(std::move(keyboard)),
+          input_method_(std::move(input_method)),
           cursors_(std::make_shared<X11Cursors>(connection_->xcb(), connection_->screen())),
           wake_fd_(std::move(wake_fd)) {
         auto wake = [fd = wake_fd_] {
@@ -41,7 +43,7 @@ public:
     }
 
     ShellResult<std::shared_ptr<Window>> create_window(const WindowAttributes& attributes) override {
-        auto window = X11Window::create(connection_, cursors_, attributes);
+        auto window = X11Window::create(connection_, cursors_, input_method_, attributes);
         if (!window) return std::unexpected(window.error());
         std::erase_if(windows_, [](const std::weak_ptr<X11Window>& w) { return w.expired(); });
         windows_.push_back(*window);
@@ -70,6 +72,8 @@ public:
 
 private:
     void dispatch(LoopHandler& handler, const xcb_generic_event_t& event);
+    void deliver_key(LoopHandler& handler, xcb_window_t window, xcb_keycode_t keycode, bool pressed);
+    void deliver_input_method(LoopHandler& handler);
     std::shared_ptr<X11Window> window_of(xcb_window_t id) const;
     std::vector<std::shared_ptr<X11Window>> live_windows() const;
     void scale_may_have_changed(LoopHandler& handler);
@@ -77,6 +81,7 @@ private:
 
     std::shared_ptr<X11Connection> connection_;
     std::unique_ptr<X11Keyboard> keyboard_;
+    std::shared_ptr<X11InputMethod> input_method_;
     std::shared_ptr<X11Cursors> cursors_;
     std::shared_ptr<X11Selection> selection_;
     std::shared_ptr<base::UniqueFd> wake_fd_;
@@ -103,7 +108,7 @@ std::vector<std::shared_ptr<X11Window>> X11EventLoop::live_windows() const {
 }
 
 int X11EventLoop::wait_milliseconds() const {
-    if (connection_->has_read_ahead() || !synthetic_.empty()) return 0;
+    if (connection_->has_read_ahead() || !synthetic_.empty() || input_method_->has_pending()) return 0;
     for (const auto& window : live_windows())
         if (window->state().redraw_requested) return 0;
     if (flow_ == ControlFlow::Wait) return -1;
@@ -136,6 +141,7 @@ ShellResult<void> X11EventLoop::run(LoopHandler& handler) {
             synthetic_.pop_front();
             handler.window_event(*this, std::move(event));
         }
+        if (!exit_) deliver_input_method(handler);
         for (std::size_t i = 0; i < arrived && !exit_; ++i) {
             X11Event event = connection_->next_event();
             if (!event) break;
@@ -156,8 +162,11 @@ ShellResult<void> X11EventLoop::run(LoopHandler& handler) {
 
         xcb_flush(connection_->xcb());
         connection_->drain();
-        std::array<pollfd, 2> watched = {pollfd{xcb_get_file_descriptor(connection_->xcb()), POLLIN, 0},
-                                         pollfd{wake_fd_->get(), POLLIN, 0}};
+        // The input method's display is watched only when it has one (-1
+        // is skipped by poll).
+        std::array<pollfd, 3> watched = {pollfd{xcb_get_file_descriptor(connection_->xcb()), POLLIN, 0},
+                                         pollfd{wake_fd_->get(), POLLIN, 0},
+                                         pollfd{input_method_->file_descriptor(), POLLIN, 0}};
         int ready = ::poll(watched.data(), watched.size(), wait_milliseconds());
         if (ready < 0 && errno != EINTR)
             return std::unexpected(ShellError{"the window loop cannot wait: " + base::system_error_text(errno)});
@@ -198,7 +207,14 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
         const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
         connection_->last_time = key.time;
         if (!window_of(key.event) || !keyboard_) return;
-        handler.window_event(*this, keyboard_->key(key.detail, type == XCB_KEY_PRESS));
+        const bool pressed = type == XCB_KEY_PRESS;
+        // A key the input method takes comes back through it: as pre-edit
+        // and commit texts, or untouched as a key of its own.
+        if (input_method_->filter_key(key, pressed)) {
+            deliver_input_method(handler);
+            return;
+        }
+        deliver_key(handler, key.event, key.detail, pressed);
         return;
     }
     case XCB_BUTTON_PRESS:
@@ -259,6 +275,7 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
         if (!window) return;
         const bool focused = type == XCB_FOCUS_IN;
         if (!focused && keyboard_) keyboard_->forget_held_keys();
+        input_method_->set_focused(focus.event, focused);
         if (window->state().focused == focused) return;
         window->state().focused = focused;
         handler.window_event(*this, Focused{focused});
@@ -326,9 +343,41 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
         connection_->last_time = changed.time;
         if (changed.window == connection_->root() && changed.atom == XCB_ATOM_RESOURCE_MANAGER)
             scale_may_have_changed(handler);
+        if (changed.window == connection_->root() && changed.atom == atoms.xim_servers) {
+            // An input method's server started (or ended): windows that
+            // allow one get their input contexts now.
+            input_method_->servers_changed();
+            deliver_input_method(handler);
+        }
         return;
     }
     default: return;
+    }
+}
+
+void X11EventLoop::deliver_key(LoopHandler& handler, xcb_window_t window, xcb_keycode_t keycode, bool pressed) {
+    if (!keyboard_) return;
+    KeyboardInput input = keyboard_->key(keycode, pressed);
+    // While a pre-edit is open, what a key types ends the composition as a
+    // commit, so that it lands where the composition stood.
+    if (input.text && input_method_->composing(window)) {
+        std::string text = std::move(*input.text);
+        input.text.reset();
+        handler.window_event(*this, std::move(input));
+        handler.window_event(*this, ImeCommit{std::move(text)});
+        return;
+    }
+    handler.window_event(*this, std::move(input));
+}
+
+void X11EventLoop::deliver_input_method(LoopHandler& handler) {
+    for (auto& output : input_method_->read()) {
+        if (!window_of(output.window)) continue;
+        switch (output.kind) {
+        case X11InputMethodOutput::Kind::Preedit: handler.window_event(*this, ImePreedit{std::move(output.text)}); break;
+        case X11InputMethodOutput::Kind::Commit: handler.window_event(*this, ImeCommit{std::move(output.text)}); break;
+        case X11InputMethodOutput::Kind::Key: deliver_key(handler, output.window, output.keycode, output.pressed); break;
+        }
     }
 }
 
@@ -350,8 +399,9 @@ ShellResult<std::unique_ptr<EventLoop>> make_x11_event_loop(const std::string& d
     int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (fd < 0) return std::unexpected(ShellError{"the window loop has no wake-up: " + base::system_error_text(errno)});
     auto wake_fd = std::make_shared<base::UniqueFd>(fd);
+    auto input_method = X11InputMethod::open(display_name);
     return std::make_unique<x11_event_loop::X11EventLoop>(std::move(*connection), std::move(*keyboard),
-                                                          std::move(wake_fd));
+                                                          std::move(input_method), std::move(wake_fd));
 }
 
 }  // namespace morvalet::window_shell
