@@ -71,7 +71,9 @@ TEST_F(Benchmark, TheTestSongsGiveTheFourSections) {
     plan.edit_sizes[2] = 3;
     plan.device_seconds = 0.1;
     ::setenv("TMPDIR", temporary().c_str(), 1);
+    ::setenv("MORVALET_RENDER_THREADS", "3", 1);
     const Outcome outcome = benchmark_songs(parsed->options, plan);
+    ::unsetenv("MORVALET_RENDER_THREADS");
     ::unsetenv("TMPDIR");
     ASSERT_FALSE(outcome.failed) << outcome.text;
     Answer a{outcome.text, {}, 0};
@@ -79,6 +81,7 @@ TEST_F(Benchmark, TheTestSongsGiveTheFourSections) {
                               "\nThe same songs on one core with no clock (the work of a block):\n",
                               "\nAn edit, from the key to the sound (the song compiled and built):\n",
                               "\nEach device on one core, rendering ten seconds with no clock:\n",
+                              "\nThe blocks were rendered on 3 threads.\n",
                               "\nWhere a block's time went, at 128 frames (each kind of device together):\n"})
         EXPECT_EQ(count_of(a.out, title), 1u) << title;
     EXPECT_EQ(a.out.rfind("Playing as the studio plays", 0), 0u);

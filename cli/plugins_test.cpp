@@ -95,6 +95,7 @@ protected:
         fs::copy(bundle, root / "vst3" / bundle.filename(), fs::copy_options::recursive);
 
         testing::make_project(root / "Tone", {"--tone-only"});
+        testing::make_project(root / "Song", {});
         testing::make_project(root / "Clap", {"--gain", "clap", "-6"});
         testing::make_project(root / "ClapState", {"--gain", "clap", "-6", "--gain-in-state"});
         // −6 dB as a factor.
@@ -183,6 +184,24 @@ TEST_F(Plugins, RendersThroughPluginsLineUpWithTheDryRender) {
         const auto ran = render(project);
         ASSERT_EQ(ran.status, 0) << project << ": " << ran.err;
         EXPECT_TRUE(read_text(output(std::string(project) + ".wav")) == dry) << project;
+    }
+}
+
+// The file does not depend on how many threads render it: a song whose
+// tracks share a reverb, and plug-ins, one with a latency.
+TEST_F(Plugins, EveryThreadCountWritesTheSameFile) {
+    for (const char* project : {"Song", "Clap", "ClapDelay", "Vst3Delay"}) {
+        std::vector<std::string> files;
+        for (const char* threads : {"1", "4"}) {
+            const fs::path wav = output(std::string(project) + "-" + threads + ".wav");
+            const auto ran = cli({"render", fixture(project).string(), wav.string(), "--plugins", clap_folder(),
+                                  "--plugins", vst3_folder()},
+                                 {std::string("MORVALET_RENDER_THREADS=") + threads});
+            ASSERT_EQ(ran.status, 0) << project << ": " << ran.err;
+            files.push_back(read_text(wav));
+        }
+        EXPECT_GT(files[0].size(), 96000u) << project;
+        EXPECT_TRUE(files[0] == files[1]) << project;
     }
 }
 

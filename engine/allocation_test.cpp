@@ -27,8 +27,11 @@ KernelPointer gain_effect() {
     return devices::make_effect_blueprint<devices::testing::GainKernel>()->build(48000, 512);
 }
 
-TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
+// With a pool, the count covers every thread: the helpers must not allocate
+// either.
+void render_without_allocating(WorkerPool* pool) {
     Engine engine(48000, 512);
+    use_pool(engine, pool);
     std::vector<EngineTrack> tracks;
     auto instrument = std::make_unique<testing::RecordingInstrument>();
     instrument->level = 0.1f;
@@ -77,7 +80,10 @@ TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
     testing::start_playing(engine, 0.0);
 
     std::vector<float> left(512), right(512);
+    ASSERT_FALSE(engine.routing.wave_ends.empty());
+    ASSERT_LT(engine.routing.wave_ends.size(), engine.routing.steps.size());
     AllocationScope scope;
+    const long everywhere = morvalet::base::testing::allocations.load();
     for (int block = 0; block < 300; ++block) {
         const std::size_t n = block % 3 == 0 ? 512 : 100 + block % 200;
         engine.captured_frames = n;
@@ -92,12 +98,20 @@ TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) {
             process_block(engine, std::span(left).first(n), std::span(right).first(n)).has_value());
     }
     EXPECT_EQ(scope.count(), no_allocations);
+    EXPECT_EQ(morvalet::base::testing::allocations.load(), everywhere);
     // The loop wrapped: every track got its end-all events.
     const auto& received =
         static_cast<testing::RecordingInstrument&>(*engine.tracks[0].instrument).events;
     EXPECT_TRUE(std::any_of(received.begin(), received.end(), [](const testing::ReceivedEvent& e) {
         return e.event.kind == devices::TimedNoteEventKind::end_all_sequenced;
     }));
+}
+
+TEST(AudioThreadAllocations, RenderingBlocksAllocatesNothing) { render_without_allocating(nullptr); }
+
+TEST(AudioThreadAllocations, RenderingBlocksWithAPoolAllocatesNothingOnAnyThread) {
+    WorkerPool pool(4);
+    render_without_allocating(&pool);
 }
 
 std::unique_ptr<EngineState> state_with_tracks(std::size_t count) {

@@ -44,6 +44,15 @@ bool transport_running(const Engine& engine) {
     return engine.playing && engine.installed_song && *engine.installed_song >= engine.awaited_song;
 }
 
+void use_pool(Engine& engine, WorkerPool* pool) {
+    engine.pool = pool;
+    engine.worker_scratch.clear();
+    if (!pool) return;
+    const auto block = static_cast<std::size_t>(engine.largest_block);
+    engine.worker_scratch.resize(pool->threads(), Engine::Scratch{std::vector<float>(block),
+                                                                  std::vector<float>(block)});
+}
+
 double beats_per_frame_at_anchor(const Engine& engine) {
     return segment_at_beats(engine.timeline.segments, engine.anchor).beats_per_frame;
 }

@@ -20,6 +20,7 @@
 #include "engine/meters.hpp"
 #include "engine/shared_audio.hpp"
 #include "engine/timeline.hpp"
+#include "engine/worker_pool.hpp"
 #include "graph/routing.hpp"
 
 namespace morvalet::engine {
@@ -98,6 +99,13 @@ struct EngineTrack {
     dsp::Ramp right;
     float peak_left = 0.0f;
     float peak_right = 0.0f;
+    // The note ids and noise the track's kernels draw while they render.
+    // Each track has its own, so that tracks render on any thread in any
+    // order with one result; the ids lie above every note serial, so they
+    // never meet one. A noise state of 0 is seeded from the id when the
+    // track first renders.
+    std::uint64_t next_note_id = std::uint64_t{1} << 63;
+    std::uint32_t noise_state = 0;
 };
 
 // The part of an engine that each compiled plan replaces, built whole off
@@ -233,11 +241,26 @@ public:
     bool automation_resync = false;
     // Times every device call for the load meters.
     DeviceClock device_clock = monotonic_now;
+
+    // The threads that render independent steps of a block with the
+    // owner's, and a pair of scratch lists (largest block) for each of them.
+    // Set with use_pool; without a pool every step renders on the owner's
+    // thread.
+    WorkerPool* pool = nullptr;
+    struct Scratch {
+        std::vector<float> left;
+        std::vector<float> right;
+    };
+    std::vector<Scratch> worker_scratch;
 };
 
 // Playing with the state the play asked for installed: the song position
 // moves on.
 bool transport_running(const Engine& engine);
+
+// Lets `engine` render with `pool` (null: alone). The pool must outlive
+// the engine's use of it. Off the audio thread: allocates.
+void use_pool(Engine& engine, WorkerPool* pool);
 
 // The beats per frame of the segment that holds the anchor.
 double beats_per_frame_at_anchor(const Engine& engine);

@@ -25,6 +25,9 @@ void carry_tracks_over(std::vector<EngineTrack>& fresh, std::vector<EngineTrack>
         const auto found = old_map.find(track.id);
         if (found == old_map.end() || found->second >= old.size()) continue;
         EngineTrack& previous = old[found->second];
+        // Kernels taken over may hold voices under ids already drawn.
+        track.next_note_id = previous.next_note_id;
+        track.noise_state = previous.noise_state;
         take_over_chain(track.devices, previous.devices);
         const bool same_sound = (!track.instrument && !previous.instrument) ||
                                 (track.instrument && previous.instrument &&

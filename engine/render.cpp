@@ -66,6 +66,30 @@ struct Render {
     std::optional<std::size_t> selected_track;
 };
 
+// The note context a track's kernels see: the engine's samples and rate
+// with the track's own note ids and noise.
+devices::EventContext context_of(const Engine& engine, EngineTrack& track) {
+    if (track.noise_state == 0) {
+        // A mix of the id, so that tracks with different ids draw
+        // different noise; never 0, which the generator cannot leave.
+        std::uint64_t x = track.id + 0x9E37'79B9'7F4A'7C15u;
+        x = (x ^ (x >> 30)) * 0xBF58'476D'1CE4'E5B9u;
+        x = (x ^ (x >> 27)) * 0x94D0'49BB'1331'11EBu;
+        x ^= x >> 31;
+        const auto seed = static_cast<std::uint32_t>(x);
+        track.noise_state = seed != 0 ? seed : 0x9E37'79B9u;
+    }
+    devices::EventContext context = engine.note_context;
+    context.next_note_id = track.next_note_id;
+    context.noise_state = track.noise_state;
+    return context;
+}
+
+void keep_context(EngineTrack& track, const devices::EventContext& context) {
+    track.next_note_id = context.next_note_id;
+    track.noise_state = context.noise_state;
+}
+
 void source_step(Render& render, std::size_t index, StereoBuffer& buffer) {
     Engine& engine = render.engine;
     const std::size_t n = render.n;
@@ -80,10 +104,11 @@ void source_step(Render& render, std::size_t index, StereoBuffer& buffer) {
     // gives the stable order.
     std::sort(track.events.begin(), track.events.end(), queue_before);
     if (track.instrument) {
+        devices::EventContext context = context_of(engine, track);
         timed(engine.device_clock, &track.instrument_time, [&] {
-            process(*track.instrument, left, right, track.events, engine.note_context,
-                    std::nullopt);
+            process(*track.instrument, left, right, track.events, context, std::nullopt);
         });
+        keep_context(track, context);
         replace_non_finite(left);
         replace_non_finite(right);
     }
@@ -108,7 +133,7 @@ void source_step(Render& render, std::size_t index, StereoBuffer& buffer) {
 // The chain of a track whose devices may listen to other tracks.
 void run_sidechained(Render& render, std::size_t step_index, EngineTrack& track,
                      std::span<float> left, std::span<float> right,
-                     std::optional<std::size_t> selected) {
+                     std::optional<std::size_t> selected, devices::EventContext& context) {
     Engine& engine = render.engine;
     SidechainPart& part = *track.sidechain;
     routing::RoutingStep& step = engine.routing.steps[step_index];
@@ -141,32 +166,40 @@ void run_sidechained(Render& render, std::size_t step_index, EngineTrack& track,
         }
         TimeAccumulator* time = i < track.device_times.size() ? &track.device_times[i] : nullptr;
         timed(engine.device_clock, time,
-              [&] { process(*track.devices[i], left, right, {}, engine.note_context, sidechain); });
+              [&] { process(*track.devices[i], left, right, {}, context, sidechain); });
         replace_non_finite(left);
         replace_non_finite(right);
         if (selected == i && engine.device_spectrum) feed(&*engine.device_spectrum, left, right);
     }
 }
 
-void strip_step(Render& render, std::size_t step_index, std::size_t index, StereoBuffer& buffer) {
+void strip_step(Render& render, std::size_t step_index, std::size_t index, StereoBuffer& buffer,
+                std::size_t worker) {
     Engine& engine = render.engine;
     const std::size_t n = render.n;
     if (!holds(buffer, n) || index >= engine.tracks.size()) return;
     EngineTrack& track = engine.tracks[index];
     const std::span<float> left(buffer.left.data(), n);
     const std::span<float> right(buffer.right.data(), n);
-    routing::mix_inputs(engine.routing, step_index, left, right);
+    if (worker < engine.worker_scratch.size()) {
+        Engine::Scratch& scratch = engine.worker_scratch[worker];
+        routing::mix_inputs(engine.routing, step_index, left, right, scratch.left, scratch.right);
+    } else {
+        routing::mix_inputs(engine.routing, step_index, left, right);
+    }
 
     const std::optional<std::size_t> selected =
         render.selected_track == index ? std::optional<std::size_t>(engine.meter_selection.second)
                                        : std::nullopt;
+    devices::EventContext context = context_of(engine, track);
     if (track.sidechain) {
-        run_sidechained(render, step_index, track, left, right, selected);
+        run_sidechained(render, step_index, track, left, right, selected, context);
     } else {
-        run_device_timed(track.devices, track.device_times, left, right, engine.note_context,
-                         selected, engine.device_spectrum ? &*engine.device_spectrum : nullptr,
+        run_device_timed(track.devices, track.device_times, left, right, context, selected,
+                         engine.device_spectrum ? &*engine.device_spectrum : nullptr,
                          engine.device_clock);
     }
+    keep_context(track, context);
     for (std::size_t i = 0; i < n; ++i) {
         left[i] *= track.left.next();
         right[i] *= track.right.next();
@@ -174,6 +207,39 @@ void strip_step(Render& render, std::size_t step_index, std::size_t index, Stere
         keep_peak(track.peak_right, right[i]);
     }
 }
+
+// One track step: the source or the strip writing its output buffer.
+void track_step(Render& render, std::size_t s, std::size_t worker) {
+    routing::Routing& routing = render.engine.routing;
+    const NodeRole role = routing.steps[s].role;
+    if (role.kind == NodeRole::Kind::Master) return;
+    const std::optional<std::uint32_t> output = routing.steps[s].output;
+    if (!output || *output >= routing.buffers.size()) return;
+    // Taken out while the step writes it, so that reading the other
+    // buffers through the table stays legal; put back after. The steps
+    // rendering beside it on other threads swap only buffers of their own.
+    StereoBuffer buffer;
+    std::swap(buffer, routing.buffers[*output]);
+    if (role.track <= SIZE_MAX) {
+        const auto index = static_cast<std::size_t>(role.track);
+        if (role.kind == NodeRole::Kind::Source) {
+            source_step(render, index, buffer);
+        } else {
+            strip_step(render, s, index, buffer, worker);
+        }
+    }
+    std::swap(buffer, routing.buffers[*output]);
+}
+
+// The steps of one run, handed to the pool.
+struct StepsJob final : PoolJob {
+    explicit StepsJob(Render& r) : render(r) {}
+    void run(std::size_t job, std::size_t worker) noexcept override {
+        track_step(render, first + job, worker);
+    }
+    Render& render;
+    std::size_t first = 0;
+};
 
 void output_stage(Render& render, std::span<float> left, std::span<float> right) {
     Engine& engine = render.engine;
@@ -286,28 +352,35 @@ void render_sub_block(Engine& engine, std::span<float> left, std::span<float> ri
         render.selected_track = track_index(engine, engine.meter_selection.first);
 
     routing::Routing& routing = engine.routing;
-    for (std::size_t s = 0; s < routing.steps.size(); ++s) {
-        const NodeRole role = routing.steps[s].role;
-        if (role.kind == NodeRole::Kind::Master) {
-            routing::mix_inputs(routing, s, left, right);
-            continue;
-        }
-        const std::optional<std::uint32_t> output = routing.steps[s].output;
-        if (!output || *output >= routing.buffers.size()) continue;
-        // Taken out while the step writes it, so that reading the other
-        // buffers through the table stays legal; put back after.
-        StereoBuffer buffer;
-        std::swap(buffer, routing.buffers[*output]);
-        if (role.track <= SIZE_MAX) {
-            const auto index = static_cast<std::size_t>(role.track);
-            if (role.kind == NodeRole::Kind::Source) {
-                source_step(render, index, buffer);
+    const std::size_t steps = routing.steps.size();
+    std::size_t begin = 0;
+    const auto run_alone = [&](std::size_t end) {
+        for (std::size_t s = begin; s < end; ++s) {
+            if (routing.steps[s].role.kind == NodeRole::Kind::Master) {
+                routing::mix_inputs(routing, s, left, right);
             } else {
-                strip_step(render, s, index, buffer);
+                track_step(render, s, 0);
             }
         }
-        std::swap(buffer, routing.buffers[*output]);
+        begin = end;
+    };
+    WorkerPool* pool = engine.pool;
+    if (pool && pool->threads() > 1 && engine.worker_scratch.size() >= pool->threads()) {
+        StepsJob job(render);
+        for (const std::uint32_t wave_end : routing.wave_ends) {
+            const std::size_t end = std::min<std::size_t>(wave_end, steps);
+            if (end <= begin) continue;
+            if (end - begin == 1) {
+                run_alone(end);
+                continue;
+            }
+            // A run never holds the master; its steps touch nothing in common.
+            job.first = begin;
+            pool->run(end - begin, job);
+            begin = end;
+        }
     }
+    run_alone(steps);
     output_stage(render, left, right);
 }
 

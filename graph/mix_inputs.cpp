@@ -24,6 +24,11 @@ void add_scaled(std::span<const float> from, std::span<float> into, std::size_t 
 
 void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
                 std::span<float> right) noexcept {
+    mix_inputs(routing, step, left, right, routing.scratch_left, routing.scratch_right);
+}
+
+void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::span<float> right,
+                std::span<float> scratch_left, std::span<float> scratch_right) noexcept {
     std::fill(left.begin(), left.end(), 0.0f);
     std::fill(right.begin(), right.end(), 0.0f);
     if (step >= routing.steps.size()) return;
@@ -37,10 +42,9 @@ void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
         std::span<const float> signal_left(buffer.left.data(), block);
         std::span<const float> signal_right(buffer.right.data(), block);
         if (input.delay_lines) {
-            if (routing.scratch_left.size() < block || routing.scratch_right.size() < block)
-                continue;
-            std::span<float> delayed_left(routing.scratch_left.data(), block);
-            std::span<float> delayed_right(routing.scratch_right.data(), block);
+            if (scratch_left.size() < block || scratch_right.size() < block) continue;
+            std::span<float> delayed_left(scratch_left.data(), block);
+            std::span<float> delayed_right(scratch_right.data(), block);
             input.delay_lines->left.push_block(signal_left, delayed_left);
             input.delay_lines->right.push_block(signal_right, delayed_right);
             signal_left = delayed_left;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -291,6 +292,51 @@ bool same_input(const RoutingInput& a, const RoutingInput& b) noexcept {
     return input_key(a) == input_key(b);
 }
 
+namespace {
+
+// Greedy runs along the schedule: a step joins the run in hand unless it
+// reads or writes a buffer a step of the run writes, writes one the run
+// reads, renders a track the run renders, or is (or follows) the master.
+// The schedule's depth order makes these runs its levels.
+void cut_waves(Routing& routing) {
+    const auto& steps = routing.steps;
+    routing.wave_ends.clear();
+    if (steps.empty()) return;
+    constexpr std::uint32_t unmarked = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> written(routing.buffers.size(), unmarked);
+    std::vector<std::uint32_t> read(routing.buffers.size(), unmarked);
+    std::unordered_map<std::uint64_t, std::uint32_t> track_wave;
+    std::uint32_t wave = 0;
+    bool started = false;
+    const auto master = [](const RoutingStep& step) {
+        return step.role.kind == NodeRole::Kind::Master;
+    };
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        const RoutingStep& step = steps[s];
+        bool joins = started && !master(step) && !master(steps[s - 1]);
+        if (joins && step.output && *step.output < written.size())
+            joins = written[*step.output] != wave && read[*step.output] != wave;
+        for (const RoutingInput& input : step.inputs)
+            if (joins && input.buffer < written.size()) joins = written[input.buffer] != wave;
+        if (joins) {
+            const auto found = track_wave.find(step.role.track);
+            joins = found == track_wave.end() || found->second != wave;
+        }
+        if (started && !joins) {
+            routing.wave_ends.push_back(static_cast<std::uint32_t>(s));
+            ++wave;
+        }
+        started = true;
+        if (step.output && *step.output < written.size()) written[*step.output] = wave;
+        for (const RoutingInput& input : step.inputs)
+            if (input.buffer < read.size()) read[input.buffer] = wave;
+        if (!master(step)) track_wave[step.role.track] = wave;
+    }
+    routing.wave_ends.push_back(static_cast<std::uint32_t>(steps.size()));
+}
+
+}  // namespace
+
 void index_routing(Routing& routing) {
     auto& steps = routing.steps;
     routing.steps_by_identity.resize(steps.size());
@@ -315,6 +361,7 @@ void index_routing(Routing& routing) {
             return input_before(step.inputs[a], step.inputs[b]);
         });
     }
+    cut_waves(routing);
 }
 
 Routing order_tracks(const std::vector<RoutingTrack>& tracks, std::int64_t master_latency,

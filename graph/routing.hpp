@@ -95,6 +95,11 @@ struct Routing {
     // list order among equals.
     std::vector<std::uint32_t> steps_by_identity;
     std::vector<std::uint32_t> inputs_by_producer;
+    // The steps cut, in schedule order, into runs that may render at the
+    // same time: the end of each run. No step of a run reads or writes a
+    // buffer another step of it writes, nor renders the same track; the
+    // master runs alone. Empty: every step on its own.
+    std::vector<std::uint32_t> wave_ends;
 };
 
 // The order of steps as index_routing sorts them (role kind, identity).
@@ -104,7 +109,7 @@ bool same_step(const RoutingStep& a, const RoutingStep& b) noexcept;
 bool input_before(const RoutingInput& a, const RoutingInput& b) noexcept;
 bool same_input(const RoutingInput& a, const RoutingInput& b) noexcept;
 
-// (Re)builds the two orders above from the steps. order_tracks calls it;
+// (Re)builds the two orders and the runs above from the steps. order_tracks calls it;
 // whoever changes the steps of a routing calls it again. Off the audio
 // thread only.
 void index_routing(Routing& routing);
@@ -125,5 +130,9 @@ Routing order_tracks(const std::vector<RoutingTrack>& tracks, std::int64_t maste
 // On the audio thread: never allocates or locks.
 void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
                 std::span<float> right) noexcept;
+// The same with scratch lists of the caller's own for the delayed reads, so
+// that steps of one run can mix at the same time.
+void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::span<float> right,
+                std::span<float> scratch_left, std::span<float> scratch_right) noexcept;
 
 }  // namespace morvalet::routing

@@ -40,12 +40,15 @@ Clock::time_point time_point_of(const Instant& instant) {
 
 OutputCallback::OutputCallback(std::uint32_t sample_rate, CallbackEnds ends_, std::shared_ptr<SharedFigures> figures_,
                                ClockReader clock_)
-    : engine(sample_rate, largest_block),
+    : pool(std::make_unique<engine::WorkerPool>(engine::render_thread_count(), true)),
+      engine(sample_rate, largest_block),
       guard(sample_rate),
       figures(std::move(figures_)),
       ends(std::move(ends_)),
       seconds_per_frame(sample_rate == 0 ? 0.0 : 1.0 / static_cast<double>(sample_rate)),
-      clock(clock_) {}
+      clock(clock_) {
+    engine::use_pool(engine, pool.get());
+}
 
 void OutputCallback::retry_pending() noexcept {
     if (pending_disposal && ends.disposals.try_push(std::move(*pending_disposal))) pending_disposal.reset();

@@ -70,6 +70,10 @@ public:
     // silent. At most `largest_block` frames are rendered.
     void operator()(std::span<const std::span<float>> channels, std::size_t frames) noexcept;
 
+    // Started with the output, at real-time priority where granted, and
+    // declared before the engine so that it stops after the engine's last
+    // block.
+    std::unique_ptr<engine::WorkerPool> pool;
     engine::Engine engine;
     dsp::OutputGuard guard;
     std::shared_ptr<SharedFigures> figures;

@@ -178,7 +178,9 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     // The engine is large (tables reserved for the audio thread): keep it off
     // the export thread's stack. It runs on the export thread itself, so what
     // its messages hand back may be freed right here.
+    engine::WorkerPool pool(inputs.threads != 0 ? inputs.threads : engine::render_thread_count());
     auto engine = std::make_unique<engine::Engine>(render_rate, render_block);
+    engine::use_pool(*engine, &pool);
     for (const auto& recording : inputs.recordings) {
         if (!recording.audio) continue;
         // What comes back (a replaced or refused share) is simply dropped.

@@ -9,6 +9,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/allocation_counter_for_tests.hpp"
@@ -99,6 +100,111 @@ TEST(OfflineRender, SameSongGivesTheSameSamples) {
     ASSERT_TRUE(first && second);
     EXPECT_TRUE(std::ranges::equal(first->left, second->left));
     EXPECT_TRUE(std::ranges::equal(first->right, second->right));
+}
+
+// Songs whose tracks depend on each other in every way the routing knows,
+// rendered on one thread and on several: the same samples, bit for bit.
+TEST(OfflineRender, EveryThreadCountRendersTheSameSamples) {
+    const auto melody = [](Song& song, ObjectId track, std::int32_t pitch) {
+        song.notes(track, {{.pitch = pitch, .start = r(0), .length = r(1)},
+                           {.pitch = pitch + 700, .start = r(1), .length = r(2)},
+                           {.pitch = pitch + 400, .start = r(3), .length = r(1)}},
+                   r(0), r(4));
+    };
+    struct Case {
+        const char* name;
+        Song song;
+    };
+    std::vector<Case> cases;
+    {
+        // Two tracks in a group, one of them sending to an echo track.
+        Case c{"groups and sends", {}};
+        Song& song = c.song;
+        const ObjectId group = song.track();
+        song.device(group, DeviceKind::chorus);
+        const ObjectId echo = song.track();
+        song.set(song.device(echo, DeviceKind::delay), "mix", ParameterValue::number(1));
+        for (const std::int32_t pitch : {4800, 6000}) {
+            const ObjectId child = song.track(group);
+            song.device(child, DeviceKind::synth);
+            song.device(child, DeviceKind::drive);
+            melody(song, child, pitch);
+            song.send(child, echo, -6);
+        }
+        cases.push_back(std::move(c));
+    }
+    {
+        // Drums ducking a pad and squeezing a bass through sidechains.
+        Case c{"sidechains", {}};
+        Song& song = c.song;
+        const ObjectId kick = song.track();
+        song.device(kick, DeviceKind::drums);
+        song.notes(kick, {{.pitch = 3600, .start = r(0), .length = r(1)},
+                          {.pitch = 3600, .start = r(2), .length = r(1)}},
+                   r(0), r(4));
+        for (const DeviceKind listening : {DeviceKind::ducker, DeviceKind::compressor}) {
+            const ObjectId track = song.track();
+            song.device(track, DeviceKind::synth);
+            song.set(song.device(track, listening), "source", ParameterValue::track(kick));
+            melody(song, track, listening == DeviceKind::ducker ? 6000 : 3600);
+        }
+        cases.push_back(std::move(c));
+    }
+    {
+        // A look-ahead limiter on one path: the others are held back to meet
+        // it, through delay lines, and a send crosses the two.
+        Case c{"latency", {}};
+        Song& song = c.song;
+        const ObjectId late = song.track();
+        song.device(late, DeviceKind::synth);
+        song.device(late, DeviceKind::limiter);
+        melody(song, late, 5500);
+        const ObjectId plain = song.track();
+        song.device(plain, DeviceKind::synth);
+        melody(song, plain, 6200);
+        const ObjectId room = song.track();
+        song.device(room, DeviceKind::reverb);
+        song.send(late, room, -3);
+        song.send(plain, room, -9);
+        cases.push_back(std::move(c));
+    }
+    {
+        // Many tracks, with a moving fader that cuts the blocks.
+        Case c{"many tracks", {}};
+        Song& song = c.song;
+        const DeviceKind effects[] = {DeviceKind::equalizer, DeviceKind::filter, DeviceKind::gate,
+                                      DeviceKind::utility, DeviceKind::chorus, DeviceKind::delay};
+        for (int i = 0; i < 24; ++i) {
+            const ObjectId track = song.track(std::nullopt, -6.0f - static_cast<float>(i % 5));
+            song.device(track, i % 5 == 0 ? DeviceKind::drums : DeviceKind::synth);
+            song.device(track, effects[i % 6]);
+            melody(song, track, 3600 + 100 * i);
+            if (i == 3) {
+                model::Curve curve;
+                for (const auto& [at, value] : {std::pair{r(0), -30.0}, std::pair{r(3), 0.0}}) {
+                    const ObjectId id = song.next();
+                    curve.emplace(id, model::PointRecord{id, at, value});
+                }
+                song.record.automation[{track, model::ParameterName::builtin("volume")}] = curve;
+            }
+        }
+        cases.push_back(std::move(c));
+    }
+    for (const Case& c : cases) {
+        RenderInputs one;
+        one.threads = 1;
+        RenderInputs several;
+        several.threads = 4;
+        const auto alone = render_song(c.song, one);
+        const auto pooled = render_song(c.song, several);
+        ASSERT_TRUE(alone && pooled) << c.name;
+        EXPECT_GT(peak(*alone, 0, alone->frames), 0.01f) << c.name;
+        ASSERT_EQ(alone->frames, pooled->frames) << c.name;
+        EXPECT_EQ(std::memcmp(alone->left.data(), pooled->left.data(), alone->frames * sizeof(float)), 0) << c.name;
+        EXPECT_EQ(std::memcmp(alone->right.data(), pooled->right.data(), alone->frames * sizeof(float)), 0)
+            << c.name;
+        EXPECT_EQ(alone->loudest_track, pooled->loudest_track) << c.name;
+    }
 }
 
 TEST(OfflineRender, LoopRangeHasExactlyTheLoopsLength) {

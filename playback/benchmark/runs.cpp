@@ -180,6 +180,10 @@ base::Result<PreparedEngine, RunError> prepare_engine(const PlayableSong& song, 
 
     PreparedEngine prepared;
     prepared.engine = std::make_unique<engine::Engine>(rate, block);
+    if (clocked) {
+        prepared.pool = std::make_unique<engine::WorkerPool>(engine::render_thread_count(), true);
+        engine::use_pool(*prepared.engine, prepared.pool.get());
+    }
     for (const auto& recording : song.recordings) {
         if (!recording.audio) continue;
         apply(*prepared.engine, engine::message::PutAudio{recording.audio, recording.key});
@@ -213,6 +217,7 @@ base::Result<RunRecord, RunError> play_run(std::string& report, const std::strin
     record.block = block;
     record.deadline = deadline;
     record.blocks = played.times.size();
+    record.threads = prepared->pool ? prepared->pool->threads() : 1;
     record.device_kinds = device_kind_times(prepared->devices, played.sums, blocks, deadline);
     const BlockStatistics statistics = block_statistics(std::move(played.times), deadline);
     record.median = statistics.median;

@@ -35,13 +35,17 @@ struct PlayableSong {
 PlayableSong playable(const versioning::History& history, std::optional<exporting::PluginSetting> plugins);
 
 struct PreparedEngine {
+    // Before the engine, which renders with it, so that it stops after.
+    std::unique_ptr<engine::WorkerPool> pool;
     std::unique_ptr<engine::Engine> engine;
     std::vector<NamedDevice> devices;  // for naming the engine's loads
     std::vector<exporting::StartedPlugin> plugins;
 };
 
 // `clocked`: plug-ins are waited for as live playback waits (not at all),
-// else as an offline render does.
+// else as an offline render does; and the engine renders on the threads the
+// studio's output starts (engine::render_thread_count, at real-time
+// priority where granted), else on one.
 base::Result<PreparedEngine, RunError> prepare_engine(const PlayableSong& song, std::uint64_t block, bool clocked);
 
 // Every device of the song under the identity its load has in the engine's
@@ -79,6 +83,7 @@ base::Result<Played, RunError> run_blocks(engine::Engine& engine, std::uint64_t 
 base::Result<RunRecord, RunError> play_run(std::string& report, const std::string& label, const PlayableSong& song,
                                            std::uint64_t block, double seconds, const RunOptions& options = {});
 
+// The work of a block: the song on one thread with no clock.
 base::Result<Duration, RunError> time_without_clock(const PlayableSong& song, std::uint64_t block, double seconds);
 
 // The shortest of `tries` plan compiles and engine builds of the song.

@@ -1,0 +1,198 @@
+#include "engine/worker_pool.hpp"
+
+#include <linux/futex.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/thread_name.hpp"
+
+namespace morvalet::engine {
+
+namespace {
+
+constexpr std::uint64_t field_mask = (std::uint64_t{1} << 22) - 1;
+constexpr std::uint64_t generation_mask = (std::uint64_t{1} << 20) - 1;
+constexpr std::size_t most_jobs = field_mask;
+// How long a thread polls before it sleeps: short enough to cost little on
+// a loaded machine, long enough to bridge the gap between the sub-blocks of
+// one block without a wake-up.
+constexpr int spins_before_sleep = 4000;
+
+constexpr std::uint64_t make_claim(std::uint64_t generation, std::uint64_t count) {
+    return (generation & generation_mask) << 44 | (count & field_mask) << 22;
+}
+constexpr std::uint64_t claim_generation(std::uint64_t claim) { return claim >> 44; }
+constexpr std::uint64_t claim_count(std::uint64_t claim) { return (claim >> 22) & field_mask; }
+constexpr std::uint64_t claim_next(std::uint64_t claim) { return claim & field_mask; }
+
+void futex_wait(std::atomic<std::uint32_t>& word, std::uint32_t expected) noexcept {
+    (void)syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected,
+                  nullptr, nullptr, 0);
+}
+
+void futex_wake(std::atomic<std::uint32_t>& word, int count) noexcept {
+    (void)syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count,
+                  nullptr, nullptr, 0);
+}
+
+void relax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// The priority the audio output's own thread asks for. Where the user may
+// not have real-time scheduling the thread keeps its normal priority.
+void ask_for_real_time_scheduling() noexcept {
+    sched_param param{};
+    param.sched_priority = std::clamp(70, sched_get_priority_min(SCHED_FIFO),
+                                      sched_get_priority_max(SCHED_FIFO));
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+
+}  // namespace
+
+WorkerPool::WorkerPool(std::size_t threads, bool real_time) {
+    const std::size_t count = std::clamp<std::size_t>(threads, 1, most_render_threads);
+    workers_.reserve(count - 1);
+    for (std::size_t worker = 1; worker < count; ++worker) {
+        workers_.emplace_back([this, worker, real_time] {
+            base::name_this_thread("engine render helper");
+            if (real_time) ask_for_real_time_scheduling();
+            started_.fetch_add(1, std::memory_order_release);
+            work(worker);
+        });
+    }
+    // Every thread is up before the first block: what starting a thread
+    // costs is paid here, not by the audio thread.
+    while (started_.load(std::memory_order_acquire) != workers_.size()) std::this_thread::yield();
+}
+
+WorkerPool::~WorkerPool() {
+    stopping_.store(true, std::memory_order_seq_cst);
+    generation_.fetch_add(1, std::memory_order_seq_cst);
+    futex_wake(generation_, INT_MAX);
+    for (std::thread& worker : workers_) worker.join();
+}
+
+void WorkerPool::run(std::size_t count, PoolJob& job) noexcept {
+    if (workers_.empty() || count == 1) {
+        for (std::size_t i = 0; i < count; ++i) job.run(i, 0);
+        return;
+    }
+    // Batches beyond the claim word's room go in parts.
+    for (std::size_t first = 0; first < count; first += most_jobs) {
+        const std::size_t part = std::min(most_jobs, count - first);
+        if (first == 0 && part == count) {
+            run_batch(part, job);
+        } else {
+            struct Offset final : PoolJob {
+                PoolJob& inner;
+                std::size_t first;
+                Offset(PoolJob& j, std::size_t f) : inner(j), first(f) {}
+                void run(std::size_t index, std::size_t worker) noexcept override {
+                    inner.run(first + index, worker);
+                }
+            } offset(job, first);
+            run_batch(part, offset);
+        }
+    }
+}
+
+void WorkerPool::run_batch(std::size_t count, PoolJob& job) noexcept {
+    done_.store(0, std::memory_order_relaxed);
+    job_.store(&job, std::memory_order_relaxed);
+    const std::uint64_t generation = claim_generation(claim_.load(std::memory_order_relaxed)) + 1;
+    const std::uint64_t claim = make_claim(generation, count);
+    claim_.store(claim, std::memory_order_release);
+    generation_.fetch_add(1, std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) != 0) futex_wake(generation_, INT_MAX);
+
+    drain(claim, 0);
+
+    const auto total = static_cast<std::uint32_t>(count);
+    for (int spin = 0; spin < spins_before_sleep; ++spin) {
+        if (done_.load(std::memory_order_acquire) == total) return;
+        relax();
+    }
+    for (;;) {
+        std::uint32_t finished = done_.load(std::memory_order_acquire);
+        if (finished == total) return;
+        caller_asleep_.store(1, std::memory_order_seq_cst);
+        finished = done_.load(std::memory_order_seq_cst);
+        if (finished != total) futex_wait(done_, finished);
+        caller_asleep_.store(0, std::memory_order_relaxed);
+    }
+}
+
+void WorkerPool::drain(std::uint64_t claim, std::size_t worker) noexcept {
+    for (;;) {
+        const std::uint64_t count = claim_count(claim);
+        const std::uint64_t next = claim_next(claim);
+        if (next >= count) return;
+        // A thread holding an old word fails here and reads the new one, so
+        // it only ever runs jobs of the batch in hand.
+        if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel,
+                                          std::memory_order_acquire))
+            continue;
+        job_.load(std::memory_order_relaxed)->run(next, worker);
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count &&
+            caller_asleep_.load(std::memory_order_seq_cst) != 0)
+            futex_wake(done_, 1);
+        claim = claim_.load(std::memory_order_acquire);
+    }
+}
+
+void WorkerPool::work(std::size_t worker) noexcept {
+    std::uint32_t seen = 0;
+    for (;;) {
+        std::uint32_t generation = generation_.load(std::memory_order_acquire);
+        int spins = 0;
+        while (generation == seen) {
+            if (++spins < spins_before_sleep) {
+                relax();
+            } else {
+                sleepers_.fetch_add(1, std::memory_order_seq_cst);
+                if (generation_.load(std::memory_order_seq_cst) == seen) futex_wait(generation_, seen);
+                sleepers_.fetch_sub(1, std::memory_order_seq_cst);
+                spins = 0;
+            }
+            generation = generation_.load(std::memory_order_acquire);
+        }
+        if (stopping_.load(std::memory_order_acquire)) return;
+        seen = generation;
+        drain(claim_.load(std::memory_order_acquire), worker);
+    }
+}
+
+std::size_t render_thread_count(const char* setting, unsigned cores) {
+    if (setting != nullptr) {
+        std::size_t value = 0;
+        const char* end = setting + std::strlen(setting);
+        const auto parsed = std::from_chars(setting, end, value);
+        if (parsed.ec == std::errc{} && parsed.ptr == end && value >= 1 &&
+            value <= most_render_threads)
+            return value;
+    }
+    if (cores <= 1) return 1;
+    return std::min<std::size_t>(cores - 1, most_render_threads);
+}
+
+std::size_t render_thread_count() {
+    return render_thread_count(std::getenv("MORVALET_RENDER_THREADS"),
+                               std::thread::hardware_concurrency());
+}
+
+}  // namespace morvalet::engine

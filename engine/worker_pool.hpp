@@ -1,0 +1,77 @@
+#pragma once
+// A fixed set of threads that helps the audio thread render one block: the
+// caller hands out a numbered batch of independent jobs, takes part in it
+// itself and returns when every job is done. Handing out, claiming and
+// waiting go through atomic counters and futex wake-ups, so a run neither
+// locks nor allocates; the threads are made, and given real-time priority
+// where the system grants it, when the pool is.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace morvalet::engine {
+
+// The most threads a pool renders with, its caller included.
+inline constexpr std::size_t most_render_threads = 8;
+
+// One batch of work: run(job, worker) is called once for every job number
+// below the batch's size, on any of the pool's threads; `worker` (below
+// the pool's thread count, 0 for the caller) tells which thread runs it.
+class PoolJob {
+public:
+    virtual void run(std::size_t job, std::size_t worker) noexcept = 0;
+
+protected:
+    ~PoolJob() = default;
+};
+
+class WorkerPool {
+public:
+    // `threads` counts the caller: 1 starts no thread at all. At most
+    // most_render_threads. `real_time` asks for the audio output's
+    // real-time priority for the threads (kept where it is refused).
+    explicit WorkerPool(std::size_t threads, bool real_time = false);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    std::size_t threads() const noexcept { return workers_.size() + 1; }
+
+    // Runs jobs 0 .. count - 1 and returns once all have finished. Called
+    // from one thread at a time. Never allocates or locks.
+    void run(std::size_t count, PoolJob& job) noexcept;
+
+private:
+    void run_batch(std::size_t count, PoolJob& job) noexcept;
+    void work(std::size_t worker) noexcept;
+    // Claims and runs jobs of the batch `claim` names until none is left.
+    void drain(std::uint64_t claim, std::size_t worker) noexcept;
+
+    // The batch in hand, in one word so that a late thread can never claim
+    // a job of the next batch: generation (20 bits), job count (22 bits),
+    // next job (22 bits).
+    std::atomic<std::uint64_t> claim_{0};
+    // Counts batches; the sleeping threads wait on it.
+    std::atomic<std::uint32_t> generation_{0};
+    std::atomic<std::uint32_t> sleepers_{0};
+    // Jobs of the current batch finished; the caller waits on it.
+    std::atomic<std::uint32_t> done_{0};
+    std::atomic<std::uint32_t> caller_asleep_{0};
+    std::atomic<PoolJob*> job_{nullptr};
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::size_t> started_{0};
+    std::vector<std::thread> workers_;
+};
+
+// The threads to render with: MORVALET_RENDER_THREADS when it holds a whole
+// number from 1 (1 forces one thread) to most_render_threads, otherwise one
+// fewer than the machine's cores, at least 1 and at most
+// most_render_threads.
+std::size_t render_thread_count();
+// The rule above for a given environment value (null when unset) and core
+// count.
+std::size_t render_thread_count(const char* setting, unsigned cores);
+
+}  // namespace morvalet::engine

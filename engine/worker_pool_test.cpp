@@ -1,0 +1,182 @@
+#include "engine/worker_pool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "devices/effect_kernel.hpp"
+#include "devices/kernels_for_tests.hpp"
+#include "engine/block.hpp"
+#include "engine/engine_for_tests.hpp"
+
+namespace morvalet::engine {
+namespace {
+
+TEST(RenderThreadCount, FollowsTheCoresUnlessTheSettingForcesACount) {
+    struct Case {
+        const char* setting;
+        unsigned cores;
+        std::size_t threads;
+    };
+    for (const Case& c : {Case{nullptr, 8, 7}, Case{nullptr, 2, 1}, Case{nullptr, 1, 1},
+                          Case{nullptr, 0, 1}, Case{nullptr, 64, 8}, Case{"1", 8, 1},
+                          Case{"3", 2, 3}, Case{"8", 1, 8}, Case{"0", 8, 7}, Case{"9", 8, 7},
+                          Case{"", 4, 3}, Case{"2x", 4, 3}, Case{"-2", 4, 3}})
+        EXPECT_EQ(render_thread_count(c.setting, c.cores), c.threads)
+            << (c.setting ? c.setting : "unset") << " on " << c.cores << " cores";
+}
+
+// Counts the runs of each job and which threads took part.
+struct Tally final : PoolJob {
+    std::vector<int> runs;
+    std::vector<std::size_t> worker_of;
+    void run(std::size_t job, std::size_t worker) noexcept override {
+        ++runs[job];
+        worker_of[job] = worker;
+    }
+};
+
+TEST(WorkerPool, RunsEveryJobOfEveryBatchExactlyOnce) {
+    for (const std::size_t threads : {1, 2, 5, 20}) {
+        WorkerPool pool(threads);
+        EXPECT_EQ(pool.threads(), std::min<std::size_t>(threads, most_render_threads));
+        std::mt19937 random(threads);
+        for (int batch = 0; batch < 2000; ++batch) {
+            const std::size_t count = batch % 7 == 0 ? 0 : random() % 40;
+            Tally tally;
+            tally.runs.assign(count, 0);
+            tally.worker_of.assign(count, 0);
+            pool.run(count, tally);
+            for (std::size_t job = 0; job < count; ++job) {
+                ASSERT_EQ(tally.runs[job], 1) << "job " << job << " of batch " << batch;
+                ASSERT_LT(tally.worker_of[job], pool.threads());
+            }
+        }
+    }
+}
+
+// Draws a note id each block and fills the block with the track's noise.
+class NoiseInstrument final : public devices::Kernel {
+public:
+    void process(devices::ProcessContext& context) override {
+        ids += context.context.take_note_id();
+        for (std::size_t i = 0; i < context.frames(); ++i) {
+            const std::uint32_t x = context.context.next_noise();
+            context.left[i] = static_cast<float>(x >> 8) * 0x1p-24f - 0.5f;
+            context.right[i] = static_cast<float>(x & 0xFFFF) * 0x1p-17f - 0.25f;
+        }
+    }
+    void reset() override {}
+    bool take_over(devices::Kernel&) override { return false; }
+    devices::TypeIdentity as_any() const override { return typeid(NoiseInstrument); }
+    std::uint64_t ids = 0;
+};
+
+// Holds its input back by its latency and adds what its sidechain hears.
+class LateEffect final : public devices::Kernel {
+public:
+    explicit LateEffect(std::size_t delay) : line_(delay) {}
+    std::int64_t latency() const override { return static_cast<std::int64_t>(line_.size()); }
+    void process(devices::ProcessContext& context) override {
+        for (std::size_t i = 0; i < context.frames(); ++i) {
+            float& left = context.left[i];
+            if (!line_.empty()) {
+                std::swap(left, line_[at_]);
+                at_ = (at_ + 1) % line_.size();
+            }
+            if (context.sidechain && i < context.sidechain->left.size())
+                context.right[i] = context.right[i] * 0.5f + context.sidechain->left[i];
+        }
+    }
+    void reset() override {}
+    bool take_over(devices::Kernel&) override { return false; }
+    devices::TypeIdentity as_any() const override { return typeid(LateEffect); }
+
+private:
+    std::vector<float> line_;
+    std::size_t at_ = 0;
+};
+
+constexpr std::uint64_t largest = 512;
+
+// A random song of `count` tracks: groups, sends, sidechains, latencies and
+// a volume lane that cuts the blocks into 32-frame pieces. The same seed
+// gives the same song.
+void build_song(Engine& engine, std::uint32_t seed, std::size_t count) {
+    std::mt19937 random(seed);
+    std::vector<EngineTrack> tracks;
+    std::vector<routing::RoutingTrack> wiring(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::uint64_t id = j + 1;
+        std::vector<KernelPointer> chain;
+        chain.push_back(devices::make_effect_blueprint<devices::testing::GainKernel>()->build(
+            48000, largest));
+        chain.push_back(std::make_unique<LateEffect>(random() % 3 == 0 ? random() % 300 : 0));
+        const bool instrument = random() % 4 != 0;
+        tracks.push_back(testing::make_track(
+            id, instrument ? std::make_unique<NoiseInstrument>() : nullptr, std::move(chain),
+            0.2f + static_cast<float>(random() % 100) / 100.0f,
+            static_cast<float>(random() % 200) / 100.0f - 1.0f));
+        if (j > 0 && random() % 3 == 0) wiring[j].parent = random() % j + 1;
+        if (count > 1 && random() % 3 == 0) {
+            const std::uint64_t target = random() % count + 1;
+            if (target != id) wiring[j].sends.push_back({target, 0.7f});
+        }
+        if (count > 1 && random() % 4 == 0) {
+            const std::uint64_t source = random() % count + 1;
+            if (source != id) {
+                wiring[j].sidechain_sources = {source};
+                tracks.back().sidechain = SidechainPart{
+                    {std::nullopt, 0}, std::vector<float>(largest), std::vector<float>(largest)};
+            }
+        }
+    }
+    testing::install_tracks(engine, std::move(tracks), wiring);
+    engine.automation.push_back(
+        {std::nullopt, AutomationKind::track_volume, 0, 0, {{0.0, -20.0}, {4.0, 0.0}}, 0});
+    testing::start_playing(engine, 0.0);
+}
+
+// Many short blocks of songs of random size rendered alone and with a pool
+// of threads: every sample the same. Also run under the thread sanitizer.
+TEST(WorkerPool, ManyShortBlocksOfRandomSongsRenderAsOnOneThread) {
+    WorkerPool pool(4);
+    std::mt19937 random(135);
+    std::vector<float> alone_left(largest), alone_right(largest);
+    std::vector<float> pooled_left(largest), pooled_right(largest);
+    bool ran_in_parallel = false;
+    bool heard = false;
+    for (std::uint32_t song = 0; song < 40; ++song) {
+        const std::size_t count = 1 + random() % 40;
+        Engine alone(48000, largest);
+        Engine pooled(48000, largest);
+        use_pool(pooled, &pool);
+        build_song(alone, song, count);
+        build_song(pooled, song, count);
+        ran_in_parallel |= pooled.routing.wave_ends.size() < pooled.routing.steps.size();
+        for (int block = 0; block < 30; ++block) {
+            const std::size_t n = 1 + random() % largest;
+            ASSERT_TRUE(process_block(alone, std::span(alone_left).first(n),
+                                      std::span(alone_right).first(n)));
+            ASSERT_TRUE(process_block(pooled, std::span(pooled_left).first(n),
+                                      std::span(pooled_right).first(n)));
+            ASSERT_EQ(std::memcmp(alone_left.data(), pooled_left.data(), n * sizeof(float)), 0)
+                << "song " << song << " of " << count << " tracks, block " << block;
+            ASSERT_EQ(std::memcmp(alone_right.data(), pooled_right.data(), n * sizeof(float)), 0)
+                << "song " << song << " of " << count << " tracks, block " << block;
+            for (std::size_t i = 0; i < n; ++i) heard |= pooled_left[i] != 0.0f;
+        }
+        for (std::size_t j = 0; j < count; ++j) {
+            EXPECT_EQ(alone.tracks[j].next_note_id, pooled.tracks[j].next_note_id);
+            EXPECT_EQ(alone.tracks[j].noise_state, pooled.tracks[j].noise_state);
+        }
+    }
+    EXPECT_TRUE(ran_in_parallel);
+    EXPECT_TRUE(heard);
+}
+
+}  // namespace
+}  // namespace morvalet::engine
