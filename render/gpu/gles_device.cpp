@@ -636,9 +636,11 @@ GpuResult<std::shared_ptr<Device>> open_gles_device() {
     return finish_opening(std::move(context));
 }
 
-GpuResult<std::shared_ptr<Device>> open_gles_window_device(void* x11_display, std::uintptr_t x11_window) {
+GpuResult<std::shared_ptr<Device>> open_gles_window_device(EglPlatform platform, void* display, std::uintptr_t window) {
     auto context = std::make_shared<GlesContext>();
-    context->display = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, x11_display, nullptr);
+    context->display = eglGetPlatformDisplay(platform == EglPlatform::Wayland ? EGL_PLATFORM_WAYLAND_KHR
+                                                                              : EGL_PLATFORM_X11_KHR,
+                                             display, nullptr);
     MORVALET_CHECK(initialise(*context));
     const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_WINDOW_BIT,
                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
@@ -658,11 +660,13 @@ GpuResult<std::shared_ptr<Device>> open_gles_window_device(void* x11_display, st
         eglGetConfigAttrib(context->display, b, EGL_ALPHA_SIZE, &alpha_b);
         return (alpha_a == 0) > (alpha_b == 0);
     });
-    // The X11 platform takes a pointer to the window's id.
-    auto window = static_cast<unsigned long>(x11_window);
+    // The X11 platform takes a pointer to the window's id, the Wayland one
+    // the wl_egl_window itself.
+    auto x11_window = static_cast<unsigned long>(window);
+    void* native = platform == EglPlatform::Wayland ? reinterpret_cast<void*>(window) : &x11_window;
     EGLConfig chosen = nullptr;
     for (EGLConfig config : configs) {
-        context->surface = eglCreatePlatformWindowSurface(context->display, config, &window, nullptr);
+        context->surface = eglCreatePlatformWindowSurface(context->display, config, native, nullptr);
         if (context->surface != EGL_NO_SURFACE) {
             chosen = config;
             break;

@@ -1,0 +1,496 @@
+#pragma once
+// For tests: a small Wayland compositor in the test program, on a thread of
+// its own, that plays the desktop at the shell's boundary. It offers the
+// globals the shell binds (a compositor, one seat with a keyboard of the US
+// layout and a pointer, one output, xdg-shell, and on request decorations,
+// fractional scale and viewports), records what the client asked of it, and
+// sends input, configures and scale changes when a test says so. The client
+// reaches it through a socket pair handed over in WAYLAND_SOCKET.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wayland-server.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include "fractional-scale-v1-server-protocol.h"
+#include "viewporter-server-protocol.h"
+#include "xdg-decoration-unstable-v1-server-protocol.h"
+#include "xdg-shell-server-protocol.h"
+
+namespace morvalet::window_shell::testing {
+
+struct FakeCompositorOptions {
+    bool decorations = false;       // offer xdg-decoration (server-side frames)
+    bool fractional_scale = false;  // offer fractional scale with viewports
+    std::int32_t output_scale = 1;
+};
+
+// What the client did, as the compositor saw it; read under the lock.
+struct FakeCompositorRecord {
+    std::string title;
+    std::string app_id;
+    int moves = 0;
+    std::vector<std::uint32_t> resizes;  // the edges asked for
+    int maximize_requests = 0;
+    int minimize_requests = 0;
+    int acked_configures = 0;
+    std::int32_t buffer_scale = 1;
+    std::int32_t viewport_width = -1;
+    std::int32_t viewport_height = -1;
+    std::optional<std::uint32_t> decoration_mode_asked;
+};
+
+class FakeCompositor {
+public:
+    explicit FakeCompositor(FakeCompositorOptions options = {}) : options_(options) {
+        display_ = wl_display_create();
+        make_keymap();
+        wl_global_create(display_, &wl_compositor_interface, 4, this, &FakeCompositor::bind_compositor);
+        wl_global_create(display_, &wl_seat_interface, 7, this, &FakeCompositor::bind_seat);
+        wl_global_create(display_, &wl_output_interface, 3, this, &FakeCompositor::bind_output);
+        wl_global_create(display_, &xdg_wm_base_interface, 2, this, &FakeCompositor::bind_wm_base);
+        if (options_.decorations)
+            wl_global_create(display_, &zxdg_decoration_manager_v1_interface, 1, this,
+                             &FakeCompositor::bind_decorations);
+        if (options_.fractional_scale) {
+            wl_global_create(display_, &wp_fractional_scale_manager_v1_interface, 1, this,
+                             &FakeCompositor::bind_fractional);
+            wl_global_create(display_, &wp_viewporter_interface, 1, this, &FakeCompositor::bind_viewporter);
+        }
+        int pair[2] = {-1, -1};
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
+        client_ = wl_client_create(display_, pair[0]);
+        client_fd_ = pair[1];
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FakeCompositor() {
+        stop_ = true;
+        thread_.join();
+        wl_display_destroy_clients(display_);
+        wl_display_destroy(display_);
+        if (client_fd_ >= 0) ::close(client_fd_);
+        if (keymap_fd_ >= 0) ::close(keymap_fd_);
+    }
+    FakeCompositor(const FakeCompositor&) = delete;
+    FakeCompositor& operator=(const FakeCompositor&) = delete;
+
+    // Puts the client's end of the socket in WAYLAND_SOCKET for the next
+    // connection, which takes it over.
+    void offer_to_next_client() {
+        ::setenv("WAYLAND_SOCKET", std::to_string(client_fd_).c_str(), 1);
+        // The descriptor must survive into the connection, which closes it.
+        const int flags = ::fcntl(client_fd_, F_GETFD);
+        ::fcntl(client_fd_, F_SETFD, flags & ~FD_CLOEXEC);
+        client_fd_ = -1;
+    }
+
+    // Runs `step` on the compositor's thread and waits for it.
+    void on_server(const std::function<void(FakeCompositor&)>& step) {
+        std::atomic<bool> done{false};
+        {
+            std::lock_guard lock(mutex_);
+            steps_.push_back([&] {
+                step(*this);
+                done = true;
+            });
+        }
+        while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    FakeCompositorRecord record() {
+        std::lock_guard lock(mutex_);
+        return record_;
+    }
+    // Whether the client made its toplevel and acknowledged a configure.
+    bool has_window() {
+        std::lock_guard lock(mutex_);
+        return record_.acked_configures > 0;
+    }
+
+    // Input and the desktop's doings, on the compositor's thread.
+    void key(std::uint32_t evdev_code, bool pressed) {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* keyboard : c.keyboards_)
+                wl_keyboard_send_key(keyboard, c.next_serial(), c.time(), evdev_code,
+                                     pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        });
+    }
+    void modifiers(std::uint32_t depressed) {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* keyboard : c.keyboards_)
+                wl_keyboard_send_modifiers(keyboard, c.next_serial(), depressed, 0, 0, 0);
+        });
+    }
+    void focus_keyboard(bool focused) {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* keyboard : c.keyboards_) {
+                if (focused) {
+                    wl_array keys;
+                    wl_array_init(&keys);
+                    wl_keyboard_send_enter(keyboard, c.next_serial(), c.surface_, &keys);
+                    wl_array_release(&keys);
+                } else {
+                    wl_keyboard_send_leave(keyboard, c.next_serial(), c.surface_);
+                }
+            }
+        });
+    }
+    void pointer_enter(double x, double y) {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* pointer : c.pointers_) {
+                wl_pointer_send_enter(pointer, c.next_serial(), c.surface_, wl_fixed_from_double(x),
+                                      wl_fixed_from_double(y));
+                wl_pointer_send_frame(pointer);
+            }
+        });
+    }
+    void pointer_motion(double x, double y) {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* pointer : c.pointers_) {
+                wl_pointer_send_motion(pointer, c.time(), wl_fixed_from_double(x), wl_fixed_from_double(y));
+                wl_pointer_send_frame(pointer);
+            }
+        });
+    }
+    void pointer_button(std::uint32_t button, bool pressed) {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* pointer : c.pointers_) {
+                wl_pointer_send_button(pointer, c.next_serial(), c.time(), button,
+                                       pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+                wl_pointer_send_frame(pointer);
+            }
+        });
+    }
+    // A notched wheel (`notches` set) or a touchpad's smooth scroll.
+    void wheel(std::uint32_t axis, double value, std::optional<std::int32_t> notches) {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* pointer : c.pointers_) {
+                if (notches) wl_pointer_send_axis_discrete(pointer, axis, *notches);
+                wl_pointer_send_axis(pointer, c.time(), axis, wl_fixed_from_double(value));
+                wl_pointer_send_frame(pointer);
+            }
+        });
+    }
+    void configure(std::int32_t width, std::int32_t height, bool maximized = false) {
+        on_server([&](FakeCompositor& c) { c.send_configure(width, height, maximized); });
+    }
+    void close_window() {
+        on_server([&](FakeCompositor& c) {
+            if (c.toplevel_ != nullptr) xdg_toplevel_send_close(c.toplevel_);
+        });
+    }
+    void enter_output() {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* output : c.outputs_)
+                if (c.surface_ != nullptr) wl_surface_send_enter(c.surface_, output);
+        });
+    }
+    void preferred_scale(std::uint32_t scale_120) {
+        on_server([&](FakeCompositor& c) {
+            if (c.fractional_ != nullptr) wp_fractional_scale_v1_send_preferred_scale(c.fractional_, scale_120);
+        });
+    }
+
+private:
+    void serve() {
+        wl_event_loop* loop = wl_display_get_event_loop(display_);
+        while (!stop_) {
+            wl_event_loop_dispatch(loop, 5);
+            std::vector<std::function<void()>> steps;
+            {
+                std::lock_guard lock(mutex_);
+                steps.swap(steps_);
+            }
+            for (auto& step : steps) step();
+            wl_display_flush_clients(display_);
+        }
+    }
+    std::uint32_t next_serial() { return wl_display_next_serial(display_); }
+    std::uint32_t time() { return ++time_; }
+
+    void make_keymap() {
+        xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
+        xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        char* text = keymap != nullptr ? xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
+        if (text != nullptr) {
+            keymap_size_ = std::strlen(text) + 1;
+            keymap_fd_ = ::memfd_create("keymap", MFD_CLOEXEC);
+            if (::write(keymap_fd_, text, keymap_size_) != static_cast<ssize_t>(keymap_size_)) keymap_size_ = 0;
+            std::free(text);
+        }
+        xkb_keymap_unref(keymap);
+        xkb_context_unref(context);
+    }
+
+    void send_configure(std::int32_t width, std::int32_t height, bool maximized) {
+        if (toplevel_ == nullptr || xdg_surface_ == nullptr) return;
+        wl_array states;
+        wl_array_init(&states);
+        if (maximized) *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) =
+            XDG_TOPLEVEL_STATE_MAXIMIZED;
+        xdg_toplevel_send_configure(toplevel_, width, height, &states);
+        wl_array_release(&states);
+        xdg_surface_send_configure(xdg_surface_, next_serial());
+    }
+
+    static FakeCompositor& of(wl_resource* resource) {
+        return *static_cast<FakeCompositor*>(wl_resource_get_user_data(resource));
+    }
+    static void destroy(wl_client*, wl_resource* resource) { wl_resource_destroy(resource); }
+    template <class Interface>
+    wl_resource* make(wl_client* client, const wl_interface* interface, std::uint32_t version, std::uint32_t id,
+                      const Interface* implementation, void (*destroyed)(wl_resource*) = nullptr) {
+        wl_resource* resource = wl_resource_create(client, interface, static_cast<int>(version), id);
+        wl_resource_set_implementation(resource, implementation, this, destroyed);
+        return resource;
+    }
+
+    // wl_compositor and wl_surface
+    static void bind_compositor(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct wl_compositor_interface implementation = {&create_surface, &create_region};
+        static_cast<FakeCompositor*>(data)->make(client, &wl_compositor_interface, version, id, &implementation);
+    }
+    static void create_surface(wl_client* client, wl_resource* compositor, std::uint32_t id) {
+        static const struct wl_surface_interface implementation = {
+            &destroy,
+            [](wl_client*, wl_resource*, wl_resource*, std::int32_t, std::int32_t) {},
+            [](wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {},
+            [](wl_client* c, wl_resource* s, std::uint32_t callback) {
+                wl_resource* done = wl_resource_create(c, &wl_callback_interface, 1, callback);
+                wl_callback_send_done(done, of(s).time());
+                wl_resource_destroy(done);
+            },
+            [](wl_client*, wl_resource*, wl_resource*) {},
+            [](wl_client*, wl_resource*, wl_resource*) {},
+            [](wl_client*, wl_resource* s) { of(s).committed(s); },
+            [](wl_client*, wl_resource*, std::int32_t) {},
+            [](wl_client*, wl_resource* s, std::int32_t scale) {
+                std::lock_guard lock(of(s).mutex_);
+                of(s).record_.buffer_scale = scale;
+            },
+            [](wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {},
+            [](wl_client*, wl_resource*, std::int32_t, std::int32_t) {},
+        };
+        FakeCompositor& self = of(compositor);
+        wl_resource* surface = self.make(client, &wl_surface_interface, wl_resource_get_version(compositor), id,
+                                         &implementation, [](wl_resource* s) {
+                                             if (of(s).surface_ == s) of(s).surface_ = nullptr;
+                                         });
+        // The first surface is the window's; cursor surfaces come later.
+        if (self.surface_ == nullptr) self.surface_ = surface;
+    }
+    static void create_region(wl_client* client, wl_resource* compositor, std::uint32_t id) {
+        static const struct wl_region_interface implementation = {
+            &destroy, [](wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {},
+            [](wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}};
+        of(compositor).make(client, &wl_region_interface, 1, id, &implementation);
+    }
+    void committed(wl_resource* surface) {
+        // The first commit of the window asks for its first configure.
+        if (surface == surface_ && toplevel_ != nullptr && !first_configure_sent_) {
+            first_configure_sent_ = true;
+            if (decoration_ != nullptr)
+                zxdg_toplevel_decoration_v1_send_configure(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+            send_configure(0, 0, false);
+        }
+    }
+
+    // wl_seat, wl_keyboard, wl_pointer
+    static void bind_seat(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct wl_seat_interface implementation = {&get_pointer, &get_keyboard,
+                                                                [](wl_client*, wl_resource*, std::uint32_t) {}, &destroy};
+        auto& self = *static_cast<FakeCompositor*>(data);
+        wl_resource* seat = self.make(client, &wl_seat_interface, version, id, &implementation);
+        wl_seat_send_capabilities(seat, WL_SEAT_CAPABILITY_KEYBOARD | WL_SEAT_CAPABILITY_POINTER);
+        if (version >= 2) wl_seat_send_name(seat, "seat0");
+    }
+    static void get_keyboard(wl_client* client, wl_resource* seat, std::uint32_t id) {
+        static const struct wl_keyboard_interface implementation = {&destroy};
+        FakeCompositor& self = of(seat);
+        wl_resource* keyboard = self.make(client, &wl_keyboard_interface, wl_resource_get_version(seat), id,
+                                          &implementation, [](wl_resource* k) { std::erase(of(k).keyboards_, k); });
+        self.keyboards_.push_back(keyboard);
+        if (self.keymap_size_ > 0)
+            wl_keyboard_send_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, self.keymap_fd_,
+                                    static_cast<std::uint32_t>(self.keymap_size_));
+        // A quick repeat, so a test sees it soon.
+        if (wl_resource_get_version(keyboard) >= 4) wl_keyboard_send_repeat_info(keyboard, 50, 60);
+    }
+    static void get_pointer(wl_client* client, wl_resource* seat, std::uint32_t id) {
+        static const struct wl_pointer_interface implementation = {
+            [](wl_client*, wl_resource*, std::uint32_t, wl_resource*, std::int32_t, std::int32_t) {}, &destroy};
+        FakeCompositor& self = of(seat);
+        self.pointers_.push_back(self.make(client, &wl_pointer_interface, wl_resource_get_version(seat), id,
+                                           &implementation, [](wl_resource* p) { std::erase(of(p).pointers_, p); }));
+    }
+
+    // wl_output
+    static void bind_output(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct wl_output_interface implementation = {&destroy};
+        auto& self = *static_cast<FakeCompositor*>(data);
+        wl_resource* output = self.make(client, &wl_output_interface, version, id, &implementation,
+                                        [](wl_resource* o) { std::erase(of(o).outputs_, o); });
+        self.outputs_.push_back(output);
+        wl_output_send_geometry(output, 0, 0, 600, 340, WL_OUTPUT_SUBPIXEL_UNKNOWN, "test", "test",
+                                WL_OUTPUT_TRANSFORM_NORMAL);
+        wl_output_send_mode(output, WL_OUTPUT_MODE_CURRENT, 2560, 1440, 60000);
+        if (version >= 2) {
+            wl_output_send_scale(output, self.options_.output_scale);
+            wl_output_send_done(output);
+        }
+    }
+
+    // xdg_wm_base, xdg_surface, xdg_toplevel
+    static void bind_wm_base(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct xdg_wm_base_interface implementation = {
+            &destroy, [](wl_client*, wl_resource*, std::uint32_t) {}, &get_xdg_surface,
+            [](wl_client*, wl_resource*, std::uint32_t) {}};
+        static_cast<FakeCompositor*>(data)->make(client, &xdg_wm_base_interface, version, id, &implementation);
+    }
+    static void get_xdg_surface(wl_client* client, wl_resource* base, std::uint32_t id, wl_resource*) {
+        static const struct xdg_surface_interface implementation = {
+            &destroy, &get_toplevel,
+            [](wl_client*, wl_resource*, std::uint32_t, wl_resource*, wl_resource*) {},
+            [](wl_client*, wl_resource*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {},
+            [](wl_client*, wl_resource* s, std::uint32_t) {
+                std::lock_guard lock(of(s).mutex_);
+                ++of(s).record_.acked_configures;
+            }};
+        FakeCompositor& self = of(base);
+        self.xdg_surface_ = self.make(client, &xdg_surface_interface, wl_resource_get_version(base), id,
+                                      &implementation, [](wl_resource* s) {
+                                          if (of(s).xdg_surface_ == s) of(s).xdg_surface_ = nullptr;
+                                      });
+    }
+    static void get_toplevel(wl_client* client, wl_resource* surface, std::uint32_t id) {
+        static const struct xdg_toplevel_interface implementation = {
+            &destroy,
+            [](wl_client*, wl_resource*, wl_resource*) {},
+            [](wl_client*, wl_resource* t, const char* title) {
+                std::lock_guard lock(of(t).mutex_);
+                of(t).record_.title = title;
+            },
+            [](wl_client*, wl_resource* t, const char* app_id) {
+                std::lock_guard lock(of(t).mutex_);
+                of(t).record_.app_id = app_id;
+            },
+            [](wl_client*, wl_resource*, wl_resource*, std::uint32_t, std::int32_t, std::int32_t) {},
+            [](wl_client*, wl_resource* t, wl_resource*, std::uint32_t) {
+                std::lock_guard lock(of(t).mutex_);
+                ++of(t).record_.moves;
+            },
+            [](wl_client*, wl_resource* t, wl_resource*, std::uint32_t, std::uint32_t edges) {
+                std::lock_guard lock(of(t).mutex_);
+                of(t).record_.resizes.push_back(edges);
+            },
+            [](wl_client*, wl_resource*, std::int32_t, std::int32_t) {},
+            [](wl_client*, wl_resource*, std::int32_t, std::int32_t) {},
+            [](wl_client*, wl_resource* t) {
+                {
+                    std::lock_guard lock(of(t).mutex_);
+                    ++of(t).record_.maximize_requests;
+                }
+                of(t).send_configure(2560, 1400, true);
+            },
+            [](wl_client*, wl_resource* t) { of(t).send_configure(800, 600, false); },
+            [](wl_client*, wl_resource*, wl_resource*) {},
+            [](wl_client*, wl_resource*) {},
+            [](wl_client*, wl_resource* t) {
+                std::lock_guard lock(of(t).mutex_);
+                ++of(t).record_.minimize_requests;
+            },
+        };
+        FakeCompositor& self = of(surface);
+        self.toplevel_ = self.make(client, &xdg_toplevel_interface, wl_resource_get_version(surface), id,
+                                   &implementation, [](wl_resource* t) {
+                                       if (of(t).toplevel_ == t) of(t).toplevel_ = nullptr;
+                                   });
+    }
+
+    // Decorations, fractional scale, viewports
+    static void bind_decorations(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct zxdg_decoration_manager_v1_interface implementation = {
+            &destroy, [](wl_client* c, wl_resource* manager, std::uint32_t decoration_id, wl_resource*) {
+                static const struct zxdg_toplevel_decoration_v1_interface decoration = {
+                    &destroy,
+                    [](wl_client*, wl_resource* d, std::uint32_t mode) {
+                        std::lock_guard lock(of(d).mutex_);
+                        of(d).record_.decoration_mode_asked = mode;
+                    },
+                    [](wl_client*, wl_resource*) {}};
+                FakeCompositor& self = of(manager);
+                self.decoration_ =
+                    self.make(c, &zxdg_toplevel_decoration_v1_interface, 1, decoration_id, &decoration,
+                              [](wl_resource* d) {
+                                  if (of(d).decoration_ == d) of(d).decoration_ = nullptr;
+                              });
+            }};
+        static_cast<FakeCompositor*>(data)->make(client, &zxdg_decoration_manager_v1_interface, version, id,
+                                                 &implementation);
+    }
+    static void bind_fractional(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct wp_fractional_scale_manager_v1_interface implementation = {
+            &destroy, [](wl_client* c, wl_resource* manager, std::uint32_t scale_id, wl_resource*) {
+                static const struct wp_fractional_scale_v1_interface scale = {&destroy};
+                FakeCompositor& self = of(manager);
+                self.fractional_ = self.make(c, &wp_fractional_scale_v1_interface, 1, scale_id, &scale,
+                                             [](wl_resource* s) {
+                                                 if (of(s).fractional_ == s) of(s).fractional_ = nullptr;
+                                             });
+            }};
+        static_cast<FakeCompositor*>(data)->make(client, &wp_fractional_scale_manager_v1_interface, version, id,
+                                                 &implementation);
+    }
+    static void bind_viewporter(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct wp_viewporter_interface implementation = {
+            &destroy, [](wl_client* c, wl_resource* viewporter, std::uint32_t viewport_id, wl_resource*) {
+                static const struct wp_viewport_interface viewport = {
+                    &destroy, [](wl_client*, wl_resource*, wl_fixed_t, wl_fixed_t, wl_fixed_t, wl_fixed_t) {},
+                    [](wl_client*, wl_resource* v, std::int32_t width, std::int32_t height) {
+                        std::lock_guard lock(of(v).mutex_);
+                        of(v).record_.viewport_width = width;
+                        of(v).record_.viewport_height = height;
+                    }};
+                of(viewporter).make(c, &wp_viewport_interface, 1, viewport_id, &viewport);
+            }};
+        static_cast<FakeCompositor*>(data)->make(client, &wp_viewporter_interface, version, id, &implementation);
+    }
+
+    FakeCompositorOptions options_;
+    wl_display* display_ = nullptr;
+    wl_client* client_ = nullptr;
+    int client_fd_ = -1;
+    int keymap_fd_ = -1;
+    std::size_t keymap_size_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::function<void()>> steps_;
+    FakeCompositorRecord record_;
+    std::uint32_t time_ = 0;
+    // Owned by the compositor's thread.
+    wl_resource* surface_ = nullptr;
+    wl_resource* xdg_surface_ = nullptr;
+    wl_resource* toplevel_ = nullptr;
+    wl_resource* decoration_ = nullptr;
+    wl_resource* fractional_ = nullptr;
+    bool first_configure_sent_ = false;
+    std::vector<wl_resource*> keyboards_;
+    std::vector<wl_resource*> pointers_;
+    std::vector<wl_resource*> outputs_;
+};
+
+}  // namespace morvalet::window_shell::testing
