@@ -70,10 +70,7 @@ public:
                              &FakeCompositor::bind_fractional);
             wl_global_create(display_, &wp_viewporter_interface, 1, this, &FakeCompositor::bind_viewporter);
         }
-        int pair[2] = {-1, -1};
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
-        client_ = wl_client_create(display_, pair[0]);
-        client_fd_ = pair[1];
+        wl_global_create(display_, &wl_data_device_manager_interface, 3, this, &FakeCompositor::bind_data_devices);
         thread_ = std::thread([this] { serve(); });
     }
     ~FakeCompositor() {
@@ -81,20 +78,18 @@ public:
         thread_.join();
         wl_display_destroy_clients(display_);
         wl_display_destroy(display_);
-        if (client_fd_ >= 0) ::close(client_fd_);
         if (keymap_fd_ >= 0) ::close(keymap_fd_);
     }
     FakeCompositor(const FakeCompositor&) = delete;
     FakeCompositor& operator=(const FakeCompositor&) = delete;
 
-    // Puts the client's end of the socket in WAYLAND_SOCKET for the next
-    // connection, which takes it over.
+    // Makes a client and puts its end of the socket in WAYLAND_SOCKET for
+    // the next connection, which takes it over.
     void offer_to_next_client() {
-        ::setenv("WAYLAND_SOCKET", std::to_string(client_fd_).c_str(), 1);
-        // The descriptor must survive into the connection, which closes it.
-        const int flags = ::fcntl(client_fd_, F_GETFD);
-        ::fcntl(client_fd_, F_SETFD, flags & ~FD_CLOEXEC);
-        client_fd_ = -1;
+        int pair[2] = {-1, -1};
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
+        on_server([&](FakeCompositor& c) { wl_client_create(c.display_, pair[0]); });
+        ::setenv("WAYLAND_SOCKET", std::to_string(pair[1]).c_str(), 1);
     }
 
     // Runs `step` on the compositor's thread and waits for it.
@@ -197,6 +192,30 @@ public:
                 if (c.surface_ != nullptr) wl_surface_send_enter(c.surface_, output);
         });
     }
+    // Files dragged from another program onto the first window and
+    // dropped there, as a text/uri-list.
+    void drop_uri_list(std::string list) {
+        on_server([&](FakeCompositor& c) {
+            for (auto& [device, client] : c.data_devices_) {
+                if (c.surface_ == nullptr || wl_resource_get_client(c.surface_) != client) continue;
+                auto* offer = c.make_offer(device, nullptr);
+                offer->content = list;
+                wl_data_offer_send_offer(offer->resource, "text/uri-list");
+                wl_data_device_send_enter(device, c.next_serial(), c.surface_, wl_fixed_from_int(20),
+                                          wl_fixed_from_int(20), offer->resource);
+                wl_data_device_send_drop(device);
+            }
+        });
+    }
+    int finished_drops() {
+        std::lock_guard lock(mutex_);
+        return finished_drops_;
+    }
+    std::string accepted_drag_type() {
+        std::lock_guard lock(mutex_);
+        return accepted_drag_type_;
+    }
+
     void preferred_scale(std::uint32_t scale_120) {
         on_server([&](FakeCompositor& c) {
             if (c.fractional_ != nullptr) wp_fractional_scale_v1_send_preferred_scale(c.fractional_, scale_120);
@@ -299,14 +318,28 @@ private:
         of(compositor).make(client, &wl_region_interface, 1, id, &implementation);
     }
     void committed(wl_resource* surface) {
-        // The first commit of the window asks for its first configure.
-        if (surface == surface_ && toplevel_ != nullptr && !first_configure_sent_) {
-            first_configure_sent_ = true;
-            if (decoration_ != nullptr)
+        // The first commit of a window asks for its first configure.
+        for (auto& window : windows_) {
+            if (window.surface != surface || window.toplevel == nullptr || window.configured) continue;
+            window.configured = true;
+            if (window.surface == surface_ && decoration_ != nullptr)
                 zxdg_toplevel_decoration_v1_send_configure(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-            send_configure(0, 0, false);
+            wl_array states;
+            wl_array_init(&states);
+            xdg_toplevel_send_configure(window.toplevel, 0, 0, &states);
+            wl_array_release(&states);
+            xdg_surface_send_configure(window.xdg_surface, next_serial());
         }
     }
+    // Every toplevel with its surfaces; the first is the one the tests
+    // play with.
+    struct Toplevel {
+        wl_resource* surface = nullptr;
+        wl_resource* xdg_surface = nullptr;
+        wl_resource* toplevel = nullptr;
+        bool configured = false;
+    };
+    std::vector<Toplevel> windows_;
 
     // wl_seat, wl_keyboard, wl_pointer
     static void bind_seat(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
@@ -360,7 +393,7 @@ private:
             [](wl_client*, wl_resource*, std::uint32_t) {}};
         static_cast<FakeCompositor*>(data)->make(client, &xdg_wm_base_interface, version, id, &implementation);
     }
-    static void get_xdg_surface(wl_client* client, wl_resource* base, std::uint32_t id, wl_resource*) {
+    static void get_xdg_surface(wl_client* client, wl_resource* base, std::uint32_t id, wl_resource* surface) {
         static const struct xdg_surface_interface implementation = {
             &destroy, &get_toplevel,
             [](wl_client*, wl_resource*, std::uint32_t, wl_resource*, wl_resource*) {},
@@ -370,10 +403,13 @@ private:
                 ++of(s).record_.acked_configures;
             }};
         FakeCompositor& self = of(base);
-        self.xdg_surface_ = self.make(client, &xdg_surface_interface, wl_resource_get_version(base), id,
+        wl_resource* made = self.make(client, &xdg_surface_interface, wl_resource_get_version(base), id,
                                       &implementation, [](wl_resource* s) {
                                           if (of(s).xdg_surface_ == s) of(s).xdg_surface_ = nullptr;
+                                          std::erase_if(of(s).windows_, [&](const Toplevel& t) { return t.xdg_surface == s; });
                                       });
+        if (surface == self.surface_) self.xdg_surface_ = made;
+        self.windows_.push_back(Toplevel{surface, made, nullptr, false});
     }
     static void get_toplevel(wl_client* client, wl_resource* surface, std::uint32_t id) {
         static const struct xdg_toplevel_interface implementation = {
@@ -414,10 +450,15 @@ private:
             },
         };
         FakeCompositor& self = of(surface);
-        self.toplevel_ = self.make(client, &xdg_toplevel_interface, wl_resource_get_version(surface), id,
-                                   &implementation, [](wl_resource* t) {
-                                       if (of(t).toplevel_ == t) of(t).toplevel_ = nullptr;
-                                   });
+        wl_resource* made = self.make(client, &xdg_toplevel_interface, wl_resource_get_version(surface), id,
+                                      &implementation, [](wl_resource* t) {
+                                          if (of(t).toplevel_ == t) of(t).toplevel_ = nullptr;
+                                          for (auto& window : of(t).windows_)
+                                              if (window.toplevel == t) window.toplevel = nullptr;
+                                      });
+        if (surface == self.xdg_surface_) self.toplevel_ = made;
+        for (auto& window : self.windows_)
+            if (window.xdg_surface == surface) window.toplevel = made;
     }
 
     // Decorations, fractional scale, viewports
@@ -469,10 +510,118 @@ private:
         static_cast<FakeCompositor*>(data)->make(client, &wp_viewporter_interface, version, id, &implementation);
     }
 
+    // wl_data_device_manager: sources with their types, one data device per
+    // client, and the offers made to them of the selection or of a drag.
+    struct Source {
+        FakeCompositor* owner = nullptr;
+        wl_resource* resource = nullptr;
+        std::vector<std::string> types;
+    };
+    struct Offer {
+        FakeCompositor* owner = nullptr;
+        wl_resource* resource = nullptr;
+        Source* source = nullptr;     // the selection's owner
+        std::optional<std::string> content;  // a drag's, from the test
+    };
+    static void bind_data_devices(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct wl_data_device_manager_interface implementation = {&create_source, &get_data_device};
+        static_cast<FakeCompositor*>(data)->make(client, &wl_data_device_manager_interface, version, id,
+                                                 &implementation);
+    }
+    static void create_source(wl_client* client, wl_resource* manager, std::uint32_t id) {
+        static const struct wl_data_source_interface implementation = {
+            [](wl_client*, wl_resource* s, const char* type) {
+                static_cast<Source*>(wl_resource_get_user_data(s))->types.emplace_back(type);
+            },
+            &destroy, [](wl_client*, wl_resource*, std::uint32_t) {}};
+        auto* source = new Source{&of(manager), nullptr, {}};
+        source->resource = wl_resource_create(client, &wl_data_source_interface,
+                                              wl_resource_get_version(manager), id);
+        wl_resource_set_implementation(source->resource, &implementation, source, [](wl_resource* s) {
+            auto* gone = static_cast<Source*>(wl_resource_get_user_data(s));
+            FakeCompositor* self = gone->owner;
+            if (self->selection_ == gone) self->selection_ = nullptr;
+            for (auto* offer : self->offers_)
+                if (offer->source == gone) offer->source = nullptr;
+            delete gone;
+        });
+    }
+    static void get_data_device(wl_client* client, wl_resource* manager, std::uint32_t id, wl_resource*) {
+        static const struct wl_data_device_interface implementation = {
+            [](wl_client*, wl_resource*, wl_resource*, wl_resource*, wl_resource*, std::uint32_t) {},
+            [](wl_client*, wl_resource* device, wl_resource* source, std::uint32_t) {
+                of(device).set_selection(source != nullptr
+                                             ? static_cast<Source*>(wl_resource_get_user_data(source))
+                                             : nullptr);
+            },
+            &destroy};
+        FakeCompositor& self = of(manager);
+        wl_resource* device = self.make(client, &wl_data_device_interface, wl_resource_get_version(manager), id,
+                                        &implementation, [](wl_resource* d) {
+                                            std::erase_if(of(d).data_devices_,
+                                                          [&](const auto& known) { return known.first == d; });
+                                        });
+        self.data_devices_.emplace_back(device, client);
+        if (self.selection_ != nullptr) self.offer_selection(device);
+    }
+    Offer* make_offer(wl_resource* device, Source* source) {
+        static const struct wl_data_offer_interface implementation = {
+            [](wl_client*, wl_resource* o, std::uint32_t, const char* type) {
+                FakeCompositor& self = *static_cast<Offer*>(wl_resource_get_user_data(o))->owner;
+                std::lock_guard lock(self.mutex_);
+                self.accepted_drag_type_ = type != nullptr ? type : "";
+            },
+            [](wl_client*, wl_resource* o, const char* type, std::int32_t fd) {
+                auto* offer = static_cast<Offer*>(wl_resource_get_user_data(o));
+                if (offer->content) {
+                    [[maybe_unused]] auto wrote = ::write(fd, offer->content->data(), offer->content->size());
+                } else if (offer->source != nullptr) {
+                    wl_data_source_send_send(offer->source->resource, type, fd);
+                }
+                ::close(fd);
+            },
+            &destroy,
+            [](wl_client*, wl_resource* o) {
+                FakeCompositor& self = *static_cast<Offer*>(wl_resource_get_user_data(o))->owner;
+                std::lock_guard lock(self.mutex_);
+                ++self.finished_drops_;
+            },
+            [](wl_client*, wl_resource*, std::uint32_t, std::uint32_t) {}};
+        auto* offer = new Offer{this, nullptr, source, std::nullopt};
+        offer->resource = wl_resource_create(wl_resource_get_client(device), &wl_data_offer_interface,
+                                             wl_resource_get_version(device), 0);
+        wl_resource_set_implementation(offer->resource, &implementation, offer, [](wl_resource* o) {
+            auto* gone = static_cast<Offer*>(wl_resource_get_user_data(o));
+            std::erase(gone->owner->offers_, gone);
+            delete gone;
+        });
+        offers_.push_back(offer);
+        wl_data_device_send_data_offer(device, offer->resource);
+        return offer;
+    }
+    void offer_selection(wl_resource* device) {
+        if (selection_ == nullptr) {
+            wl_data_device_send_selection(device, nullptr);
+            return;
+        }
+        Offer* offer = make_offer(device, selection_);
+        for (const auto& type : selection_->types) wl_data_offer_send_offer(offer->resource, type.c_str());
+        wl_data_device_send_selection(device, offer->resource);
+    }
+    void set_selection(Source* source) {
+        if (selection_ != nullptr && selection_ != source) wl_data_source_send_cancelled(selection_->resource);
+        selection_ = source;
+        for (auto& [device, client] : data_devices_) offer_selection(device);
+    }
+
+    Source* selection_ = nullptr;
+    std::vector<Offer*> offers_;
+    std::vector<std::pair<wl_resource*, wl_client*>> data_devices_;
+    int finished_drops_ = 0;
+    std::string accepted_drag_type_;
+
     FakeCompositorOptions options_;
     wl_display* display_ = nullptr;
-    wl_client* client_ = nullptr;
-    int client_fd_ = -1;
     int keymap_fd_ = -1;
     std::size_t keymap_size_ = 0;
     std::thread thread_;
@@ -487,7 +636,6 @@ private:
     wl_resource* toplevel_ = nullptr;
     wl_resource* decoration_ = nullptr;
     wl_resource* fractional_ = nullptr;
-    bool first_configure_sent_ = false;
     std::vector<wl_resource*> keyboards_;
     std::vector<wl_resource*> pointers_;
     std::vector<wl_resource*> outputs_;

@@ -18,6 +18,7 @@
 #include "base/unique_fd.hpp"
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/window/wayland_cursor.hpp"
+#include "platform/window/wayland_data_device.hpp"
 #include "platform/window/wayland_display.hpp"
 #include "platform/window/wayland_window.hpp"
 #include "platform/window/xkb_keys.hpp"
@@ -334,6 +335,7 @@ public:
         if (!window) return std::unexpected(window.error());
         window_ = *window;
         seat_->set_window(*window);
+        if (data_device_) data_device_->set_window_surface((*window)->surface());
         // The handler learns the window's size as from any resize, before
         // the window is shown.
         display_->events.push_back(Resized{(*window)->inner_size()});
@@ -341,7 +343,9 @@ public:
     }
 
     ShellResult<std::unique_ptr<Clipboard>> open_clipboard() override {
-        return std::unexpected(ShellError{"the clipboard is not served on Wayland by this build"});
+        if (display_->broken()) return std::unexpected(ShellError{lost});
+        if (!data_device_) return std::unexpected(ShellError{"the Wayland compositor offers no clipboard"});
+        return std::make_unique<WaylandClipboard>(data_device_);
     }
 
     Waker waker() override { return waker_; }
@@ -373,6 +377,7 @@ private:
     std::shared_ptr<base::UniqueFd> wake_fd_;
     std::shared_ptr<WaylandCursor> cursor_;
     std::unique_ptr<WaylandSeat> seat_;
+    std::shared_ptr<WaylandDataDevice> data_device_;
     std::weak_ptr<WaylandWindow> window_;
     Waker waker_;
     ControlFlow flow_ = ControlFlow::Wait;
@@ -382,6 +387,9 @@ private:
 };
 
 WaylandEventLoop::~WaylandEventLoop() {
+    // A clipboard still held keeps the data device, which does nothing
+    // once the connection is gone.
+    data_device_.reset();
     seat_.reset();
     cursor_.reset();
     WaylandDisplay& d = *display_;
@@ -495,6 +503,8 @@ ShellResult<void> WaylandEventLoop::start() {
     if (d.compositor == nullptr)
         return std::unexpected(ShellError{"the Wayland compositor offers no wl_compositor of version 4"});
     if (d.wm_base == nullptr) return std::unexpected(ShellError{"the Wayland compositor offers no xdg_wm_base (xdg-shell)"});
+    if (d.data_device_manager != nullptr && d.seat != nullptr)
+        data_device_ = std::make_shared<WaylandDataDevice>(display_, nullptr);
     return {};
 }
 

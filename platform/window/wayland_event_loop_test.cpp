@@ -30,13 +30,14 @@ struct OpenWindow {
 
 // A loop chosen by the window-system variables (only WAYLAND_SOCKET set)
 // with one window of 800 x 600.
-OpenWindow open_window(FakeCompositorOptions options = {}) {
+OpenWindow open_window(FakeCompositorOptions options = {}, FakeCompositor* shared = nullptr) {
     OpenWindow opened;
-    opened.compositor = std::make_unique<FakeCompositor>(options);
+    if (shared == nullptr) opened.compositor = std::make_unique<FakeCompositor>(options);
+    FakeCompositor& compositor = shared != nullptr ? *shared : *opened.compositor;
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("MORVALET_WINDOW_SYSTEM");
-    opened.compositor->offer_to_next_client();
+    compositor.offer_to_next_client();
     auto loop = EventLoop::create();
     ::unsetenv("WAYLAND_SOCKET");
     if (!loop) {
@@ -309,6 +310,75 @@ TEST(WaylandEventLoop, AWakeUpEndsTheWaitAndRedrawRequestsFoldIntoOne) {
     WakeAndRedraw handler(*opened.window);
     ASSERT_TRUE(opened.loop->run(handler));
     EXPECT_EQ(handler.redraws, 1);
+}
+
+// A loop run on a thread of its own until stopped, as another program's.
+class LoopOnItsOwnThread {
+public:
+    explicit LoopOnItsOwnThread(EventLoop& loop)
+        : thread_([this, &loop] {
+              LoopRecorder recorder;
+              recorder.run_until(loop, [this](const auto&) { return stop_.load(); }, 60s);
+          }) {}
+    ~LoopOnItsOwnThread() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(WaylandEventLoop, TextCopiedInOneProgramIsPastedInAnother) {
+    FakeCompositor compositor;
+    auto copying = open_window({}, &compositor);
+    auto pasting = open_window({}, &compositor);
+    ASSERT_TRUE(copying.window && pasting.window);
+    auto from = copying.loop->open_clipboard();
+    auto to = pasting.loop->open_clipboard();
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ((*to)->get_text(), std::nullopt);
+
+    // More than a pipe holds at once: the copying loop goes on while it
+    // is served.
+    std::string payload = "morvalet-clipboard/1\n{\"clips\":\"";
+    payload.append(std::size_t{1} << 20, 'x');
+    payload += "\"}";
+    (*from)->set_text(payload);
+    EXPECT_EQ((*from)->get_text(), payload);
+    {
+        LoopOnItsOwnThread serving(*copying.loop);
+        std::optional<std::string> pasted;
+        LoopRecorder recorder;
+        recorder.run_until(*pasting.loop, [&](const auto&) { return (pasted = (*to)->get_text()).has_value(); });
+        EXPECT_EQ(pasted, payload);
+    }
+
+    // The other way round: the first program's text gives way.
+    (*to)->set_text("Bass \xc3\xa9");
+    LoopOnItsOwnThread serving(*pasting.loop);
+    std::optional<std::string> pasted;
+    LoopRecorder recorder;
+    recorder.run_until(*copying.loop, [&](const auto&) {
+        pasted = (*from)->get_text();
+        return pasted != payload;
+    });
+    EXPECT_EQ(pasted, "Bass \xc3\xa9");
+}
+
+TEST(WaylandEventLoop, FilesDroppedOnTheWindowArriveAsPaths) {
+    auto opened = open_window();
+    ASSERT_TRUE(opened.window);
+    opened.compositor->drop_uri_list("# two sounds\r\nfile:///tmp/Kick%20one.wav\r\nhttps://example.com/x.wav\r\n"
+                                     "file:///tmp/Snare.flac\r\n");
+    LoopRecorder recorder;
+    ASSERT_TRUE(run_until_seen<FileDropped>(opened, recorder, 2));
+    const auto dropped = all_of<FileDropped>(recorder.events);
+    EXPECT_EQ(dropped[0].path, "/tmp/Kick one.wav");
+    EXPECT_EQ(dropped[1].path, "/tmp/Snare.flac");
+    EXPECT_TRUE(eventually([&] { return opened.compositor->finished_drops() == 1; }));
+    EXPECT_EQ(opened.compositor->accepted_drag_type(), "text/uri-list");
 }
 
 }  // namespace wayland_event_loop_test
