@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -26,7 +27,9 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "fractional-scale-v1-server-protocol.h"
+#include "text-input-unstable-v3-server-protocol.h"
 #include "viewporter-server-protocol.h"
+#include "xdg-activation-v1-server-protocol.h"
 #include "xdg-decoration-unstable-v1-server-protocol.h"
 #include "xdg-shell-server-protocol.h"
 
@@ -51,6 +54,13 @@ struct FakeCompositorRecord {
     std::int32_t viewport_width = -1;
     std::int32_t viewport_height = -1;
     std::optional<std::uint32_t> decoration_mode_asked;
+    // The text input as last committed, and the count of commits.
+    bool text_input_enabled = false;
+    std::array<std::int32_t, 4> cursor_rectangle{};
+    int text_input_commits = 0;
+    // The tokens the client asked for and the activations with them.
+    std::vector<std::string> activated_tokens;
+    int tokens_with_surface = 0;
 };
 
 class FakeCompositor {
@@ -71,6 +81,8 @@ public:
             wl_global_create(display_, &wp_viewporter_interface, 1, this, &FakeCompositor::bind_viewporter);
         }
         wl_global_create(display_, &wl_data_device_manager_interface, 3, this, &FakeCompositor::bind_data_devices);
+        wl_global_create(display_, &zwp_text_input_manager_v3_interface, 1, this, &FakeCompositor::bind_text_inputs);
+        wl_global_create(display_, &xdg_activation_v1_interface, 1, this, &FakeCompositor::bind_activation);
         thread_ = std::thread([this] { serve(); });
     }
     ~FakeCompositor() {
@@ -214,6 +226,30 @@ public:
     std::string accepted_drag_type() {
         std::lock_guard lock(mutex_);
         return accepted_drag_type_;
+    }
+
+    // The input method: focus on the first window, and text composed or
+    // committed, each change ended by done.
+    void text_input_enter() {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* input : c.text_inputs_) zwp_text_input_v3_send_enter(input, c.surface_);
+        });
+    }
+    void text_input_compose(const std::string& preedit, const std::optional<std::string>& commit) {
+        on_server([&](FakeCompositor& c) {
+            for (wl_resource* input : c.text_inputs_) {
+                if (commit) zwp_text_input_v3_send_commit_string(input, commit->c_str());
+                if (!preedit.empty())
+                    zwp_text_input_v3_send_preedit_string(input, preedit.c_str(), 0,
+                                                          static_cast<std::int32_t>(preedit.size()));
+                std::uint32_t commits = 0;
+                {
+                    std::lock_guard lock(c.mutex_);
+                    commits = static_cast<std::uint32_t>(c.record_.text_input_commits);
+                }
+                zwp_text_input_v3_send_done(input, commits);
+            }
+        });
     }
 
     void preferred_scale(std::uint32_t scale_120) {
@@ -509,6 +545,67 @@ private:
             }};
         static_cast<FakeCompositor*>(data)->make(client, &wp_viewporter_interface, version, id, &implementation);
     }
+
+    // Text input: what the client asks takes effect at its commit.
+    static void bind_text_inputs(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct zwp_text_input_manager_v3_interface implementation = {
+            &destroy, [](wl_client* c, wl_resource* manager, std::uint32_t input_id, wl_resource*) {
+                static const struct zwp_text_input_v3_interface input = {
+                    &destroy,
+                    [](wl_client*, wl_resource* i) { of(i).pending_enabled_ = true; },
+                    [](wl_client*, wl_resource* i) { of(i).pending_enabled_ = false; },
+                    [](wl_client*, wl_resource*, const char*, std::int32_t, std::int32_t) {},
+                    [](wl_client*, wl_resource*, std::uint32_t) {},
+                    [](wl_client*, wl_resource*, std::uint32_t, std::uint32_t) {},
+                    [](wl_client*, wl_resource* i, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+                        of(i).pending_rectangle_ = {x, y, w, h};
+                    },
+                    [](wl_client*, wl_resource* i) {
+                        FakeCompositor& self = of(i);
+                        std::lock_guard lock(self.mutex_);
+                        self.record_.text_input_enabled = self.pending_enabled_;
+                        self.record_.cursor_rectangle = self.pending_rectangle_;
+                        ++self.record_.text_input_commits;
+                    }};
+                FakeCompositor& self = of(manager);
+                self.text_inputs_.push_back(self.make(c, &zwp_text_input_v3_interface, 1, input_id, &input,
+                                                      [](wl_resource* i) { std::erase(of(i).text_inputs_, i); }));
+            }};
+        static_cast<FakeCompositor*>(data)->make(client, &zwp_text_input_manager_v3_interface, version, id,
+                                                 &implementation);
+    }
+    std::vector<wl_resource*> text_inputs_;
+    bool pending_enabled_ = false;
+    std::array<std::int32_t, 4> pending_rectangle_{};
+
+    // Activation: every token asked for is given at once.
+    static void bind_activation(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+        static const struct xdg_activation_v1_interface implementation = {
+            &destroy,
+            [](wl_client* c, wl_resource* activation, std::uint32_t token_id) {
+                static const struct xdg_activation_token_v1_interface token = {
+                    [](wl_client*, wl_resource*, std::uint32_t, wl_resource*) {},
+                    [](wl_client*, wl_resource*, const char*) {},
+                    [](wl_client*, wl_resource* t, wl_resource* surface) {
+                        if (surface != nullptr) {
+                            std::lock_guard lock(of(t).mutex_);
+                            ++of(t).record_.tokens_with_surface;
+                        }
+                    },
+                    [](wl_client*, wl_resource* t) {
+                        const std::string text = "token-" + std::to_string(++of(t).tokens_given_);
+                        xdg_activation_token_v1_send_done(t, text.c_str());
+                    },
+                    &destroy};
+                of(activation).make(c, &xdg_activation_token_v1_interface, 1, token_id, &token);
+            },
+            [](wl_client*, wl_resource* activation, const char* token, wl_resource*) {
+                std::lock_guard lock(of(activation).mutex_);
+                of(activation).record_.activated_tokens.emplace_back(token);
+            }};
+        static_cast<FakeCompositor*>(data)->make(client, &xdg_activation_v1_interface, version, id, &implementation);
+    }
+    int tokens_given_ = 0;
 
     // wl_data_device_manager: sources with their types, one data device per
     // client, and the offers made to them of the selection or of a drag.

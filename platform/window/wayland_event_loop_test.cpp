@@ -381,5 +381,48 @@ TEST(WaylandEventLoop, FilesDroppedOnTheWindowArriveAsPaths) {
     EXPECT_EQ(opened.compositor->accepted_drag_type(), "text/uri-list");
 }
 
+TEST(WaylandEventLoop, TheInputMethodsTextArrivesComposedThenCommittedAndItsCursorFollowsTheField) {
+    auto opened = open_window();
+    ASSERT_TRUE(opened.window);
+    opened.window->set_ime_allowed(true);
+    opened.window->set_ime_cursor_area(100, 40, 2, 18);
+    opened.compositor->text_input_enter();
+    LoopRecorder recorder;
+    ASSERT_TRUE(recorder.run_until(*opened.loop, [&](const auto&) {
+        const auto record = opened.compositor->record();
+        return record.text_input_enabled && record.cursor_rectangle == std::array<std::int32_t, 4>{100, 40, 2, 18};
+    }));
+    // The same place again asks nothing more of the compositor.
+    const int commits = opened.compositor->record().text_input_commits;
+    opened.window->set_ime_cursor_area(100, 40, 2, 18);
+
+    opened.compositor->text_input_compose("ni", std::nullopt);
+    opened.compositor->text_input_compose("", std::string("\xe4\xbd\xa0"));
+    ASSERT_TRUE(run_until_seen<ImeCommit>(opened, recorder));
+    ASSERT_TRUE(run_until_seen<ImePreedit>(opened, recorder, 2));
+    std::vector<std::string> seen;
+    for (const auto& event : recorder.events) {
+        if (const auto* preedit = std::get_if<ImePreedit>(&event)) seen.push_back("preedit " + preedit->text);
+        if (const auto* commit = std::get_if<ImeCommit>(&event)) seen.push_back("commit " + commit->text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"preedit ni", "preedit ", "commit \xe4\xbd\xa0"}));
+    EXPECT_EQ(opened.compositor->record().text_input_commits, commits);
+
+    opened.window->set_ime_allowed(false);
+    EXPECT_TRUE(eventually([&] { return !opened.compositor->record().text_input_enabled; }));
+}
+
+TEST(WaylandEventLoop, RaisingTheWindowActivatesItWithATokenOfItsOwn) {
+    auto opened = open_window();
+    ASSERT_TRUE(opened.window);
+    opened.window->focus_window();
+    LoopRecorder recorder;
+    ASSERT_TRUE(recorder.run_until(*opened.loop,
+                                   [&](const auto&) { return !opened.compositor->record().activated_tokens.empty(); }));
+    const auto record = opened.compositor->record();
+    EXPECT_EQ(record.activated_tokens, std::vector<std::string>{"token-1"});
+    EXPECT_EQ(record.tokens_with_surface, 1);
+}
+
 }  // namespace wayland_event_loop_test
 }  // namespace morvalet::window_shell

@@ -13,7 +13,9 @@
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/window/wayland_cursor.hpp"
+#include "text-input-unstable-v3-client-protocol.h"
 #include "viewporter-client-protocol.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -93,6 +95,15 @@ ShellResult<std::shared_ptr<WaylandWindow>> WaylandWindow::create(std::shared_pt
         zxdg_toplevel_decoration_v1_set_mode(w.decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
 
+    if (display->text_input_manager != nullptr && display->seat != nullptr) {
+        w.text_input_ = zwp_text_input_manager_v3_get_text_input(display->text_input_manager, display->seat);
+        static const zwp_text_input_v3_listener text_input_listener = {
+            &WaylandWindow::text_input_enter,  &WaylandWindow::text_input_leave,
+            &WaylandWindow::text_input_preedit, &WaylandWindow::text_input_commit,
+            &WaylandWindow::text_input_delete, &WaylandWindow::text_input_done};
+        zwp_text_input_v3_add_listener(w.text_input_, &text_input_listener, &w);
+    }
+
     w.physical_ = {wayland_window::physical_side(w.logical_width_, w.scale_),
                    wayland_window::physical_side(w.logical_height_, w.scale_)};
     w.egl_window_ = wl_egl_window_create(w.surface_, static_cast<int>(w.physical_.width),
@@ -112,6 +123,8 @@ ShellResult<std::shared_ptr<WaylandWindow>> WaylandWindow::create(std::shared_pt
 }
 
 WaylandWindow::~WaylandWindow() {
+    if (activation_token_ != nullptr) xdg_activation_token_v1_destroy(activation_token_);
+    if (text_input_ != nullptr) zwp_text_input_v3_destroy(text_input_);
     if (egl_window_ != nullptr) wl_egl_window_destroy(egl_window_);
     if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
     if (fractional_scale_ != nullptr) wp_fractional_scale_v1_destroy(fractional_scale_);
@@ -187,8 +200,111 @@ void WaylandWindow::set_maximized(bool maximized) {
 }
 
 void WaylandWindow::focus_window() {
-    // Wayland lets no client raise itself without a token of the
-    // compositor's, which only a hand-over from another program carries.
+    // A window is raised with a token of the compositor's, asked for with
+    // the last input's serial; the compositor may instead only mark the
+    // window as wanting attention when that input was not recent.
+    if (display_->activation == nullptr || activation_token_ != nullptr) return;
+    activation_token_ = xdg_activation_v1_get_activation_token(display_->activation);
+    static const xdg_activation_token_v1_listener listener = {&WaylandWindow::activation_done};
+    xdg_activation_token_v1_add_listener(activation_token_, &listener, this);
+    if (display_->seat != nullptr && display_->last_input_serial != 0)
+        xdg_activation_token_v1_set_serial(activation_token_, display_->last_input_serial, display_->seat);
+    xdg_activation_token_v1_set_surface(activation_token_, surface_);
+    xdg_activation_token_v1_commit(activation_token_);
+    wl_display_flush(display_->display);
+}
+
+void WaylandWindow::activation_done(void* data, xdg_activation_token_v1* token, const char* text) {
+    auto& window = *static_cast<WaylandWindow*>(data);
+    xdg_activation_v1_activate(window.display_->activation, text, window.surface_);
+    xdg_activation_token_v1_destroy(token);
+    if (window.activation_token_ == token) window.activation_token_ = nullptr;
+}
+
+void WaylandWindow::set_ime_allowed(bool allowed) {
+    ime_allowed_ = allowed;
+    update_text_input();
+}
+
+void WaylandWindow::set_ime_cursor_area(double x, double y, double width, double height) {
+    auto whole = [](double value) {
+        return std::isfinite(value) ? static_cast<std::int32_t>(std::clamp(std::lround(value), -32768L, 32767L)) : 0;
+    };
+    ime_area_ = Area{whole(x), whole(y), whole(width), whole(height)};
+    update_text_input();
+}
+
+// Each change is committed once; the frame step gives the cursor's place
+// with every frame.
+void WaylandWindow::update_text_input() {
+    if (text_input_ == nullptr) return;
+    const bool enable = ime_allowed_ && text_input_entered_;
+    bool changed = false;
+    if (enable && !text_input_enabled_) {
+        zwp_text_input_v3_enable(text_input_);
+        zwp_text_input_v3_set_content_type(text_input_, ZWP_TEXT_INPUT_V3_CONTENT_HINT_NONE,
+                                           ZWP_TEXT_INPUT_V3_CONTENT_PURPOSE_NORMAL);
+        ime_area_sent_.reset();
+        changed = true;
+    } else if (!enable && text_input_enabled_) {
+        zwp_text_input_v3_disable(text_input_);
+        changed = true;
+    }
+    text_input_enabled_ = enable;
+    if (enable && ime_area_ && ime_area_ != ime_area_sent_) {
+        zwp_text_input_v3_set_cursor_rectangle(text_input_, ime_area_->x, ime_area_->y, ime_area_->width,
+                                               ime_area_->height);
+        ime_area_sent_ = ime_area_;
+        changed = true;
+    }
+    if (!changed) return;
+    zwp_text_input_v3_commit(text_input_);
+    wl_display_flush(display_->display);
+}
+
+void WaylandWindow::text_input_enter(void* data, zwp_text_input_v3*, wl_surface* surface) {
+    auto& window = *static_cast<WaylandWindow*>(data);
+    if (surface != window.surface_) return;
+    window.text_input_entered_ = true;
+    window.update_text_input();
+}
+
+void WaylandWindow::text_input_leave(void* data, zwp_text_input_v3*, wl_surface* surface) {
+    auto& window = *static_cast<WaylandWindow*>(data);
+    if (surface != window.surface_) return;
+    window.text_input_entered_ = false;
+    window.update_text_input();
+    // What was being composed is gone with the focus.
+    if (!window.shown_preedit_.empty()) {
+        window.shown_preedit_.clear();
+        window.display_->events.push_back(ImePreedit{});
+    }
+}
+
+void WaylandWindow::text_input_preedit(void* data, zwp_text_input_v3*, const char* text, std::int32_t,
+                                       std::int32_t) {
+    static_cast<WaylandWindow*>(data)->pending_preedit_ = text != nullptr ? text : "";
+}
+
+void WaylandWindow::text_input_commit(void* data, zwp_text_input_v3*, const char* text) {
+    static_cast<WaylandWindow*>(data)->pending_commit_ = text != nullptr ? text : "";
+}
+
+// The input method's changes take effect together: the committed text
+// first, then what is being composed (nothing, unless it says otherwise).
+void WaylandWindow::text_input_done(void* data, zwp_text_input_v3*, std::uint32_t) {
+    auto& window = *static_cast<WaylandWindow*>(data);
+    std::string preedit = std::exchange(window.pending_preedit_, std::nullopt).value_or("");
+    auto commit = std::exchange(window.pending_commit_, std::nullopt);
+    if (commit && !window.shown_preedit_.empty()) {
+        window.shown_preedit_.clear();
+        window.display_->events.push_back(ImePreedit{});
+    }
+    if (commit && !commit->empty()) window.display_->events.push_back(ImeCommit{std::move(*commit)});
+    if (preedit != window.shown_preedit_) {
+        window.shown_preedit_ = preedit;
+        window.display_->events.push_back(ImePreedit{std::move(preedit)});
+    }
 }
 
 std::vector<const char*> WaylandWindow::vulkan_instance_extensions() const {

@@ -17,6 +17,8 @@ struct zxdg_toplevel_decoration_v1;
 struct wp_fractional_scale_v1;
 struct wp_viewport;
 struct wl_egl_window;
+struct zwp_text_input_v3;
+struct xdg_activation_token_v1;
 
 namespace morvalet::window_shell {
 
@@ -52,8 +54,8 @@ public:
     void set_minimized(bool minimized) override;
     void set_maximized(bool maximized) override;
     void focus_window() override;
-    void set_ime_allowed(bool) override {}
-    void set_ime_cursor_area(double, double, double, double) override {}
+    void set_ime_allowed(bool allowed) override;
+    void set_ime_cursor_area(double x, double y, double width, double height) override;
     void pre_present_notify() override {}
     std::vector<const char*> vulkan_instance_extensions() const override;
     std::expected<VkSurfaceKHR, std::string> create_vulkan_surface(VkInstance instance) const override;
@@ -73,6 +75,17 @@ private:
     static void handle_toplevel_close(void* data, xdg_toplevel* toplevel);
     static void handle_decoration_configure(void* data, zxdg_toplevel_decoration_v1* decoration, std::uint32_t mode);
     static void handle_preferred_scale(void* data, wp_fractional_scale_v1* scale, std::uint32_t scale_120);
+    // The input method's text input, enabled while the window has it and
+    // input methods are allowed.
+    void update_text_input();
+    static void text_input_enter(void* data, zwp_text_input_v3* input, wl_surface* surface);
+    static void text_input_leave(void* data, zwp_text_input_v3* input, wl_surface* surface);
+    static void text_input_preedit(void* data, zwp_text_input_v3* input, const char* text, std::int32_t begin,
+                                   std::int32_t end);
+    static void text_input_commit(void* data, zwp_text_input_v3* input, const char* text);
+    static void text_input_delete(void*, zwp_text_input_v3*, std::uint32_t, std::uint32_t) {}
+    static void text_input_done(void* data, zwp_text_input_v3* input, std::uint32_t serial);
+    static void activation_done(void* data, xdg_activation_token_v1* token, const char* text);
 
     std::shared_ptr<WaylandDisplay> display_;
     std::shared_ptr<WaylandCursor> cursor_;
@@ -83,7 +96,22 @@ private:
     wp_fractional_scale_v1* fractional_scale_ = nullptr;
     wp_viewport* viewport_ = nullptr;
     wl_egl_window* egl_window_ = nullptr;
+    zwp_text_input_v3* text_input_ = nullptr;
+    xdg_activation_token_v1* activation_token_ = nullptr;
     std::vector<wl_output*> entered_;
+
+    bool ime_allowed_ = false;
+    bool text_input_entered_ = false;
+    bool text_input_enabled_ = false;
+    struct Area {
+        std::int32_t x = 0, y = 0, width = 0, height = 0;
+        friend bool operator==(const Area&, const Area&) = default;
+    };
+    std::optional<Area> ime_area_;
+    std::optional<Area> ime_area_sent_;
+    std::optional<std::string> pending_preedit_;
+    std::optional<std::string> pending_commit_;
+    std::string shown_preedit_;
 
     bool configured_ = false;
     bool server_decorated_ = false;
