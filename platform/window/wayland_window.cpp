@@ -357,6 +357,14 @@ void WaylandWindow::apply_size_and_scale() {
     } else {
         wl_surface_set_buffer_scale(surface_, static_cast<std::int32_t>(std::lround(scale_)));
     }
+    // Every pixel is drawn opaque, whatever alpha the buffer's format
+    // carries: the compositor shows nothing through the window.
+    if (wl_region* opaque = wl_compositor_create_region(display_->compositor)) {
+        wl_region_add(opaque, 0, 0, static_cast<std::int32_t>(std::lround(logical_width_)),
+                      static_cast<std::int32_t>(std::lround(logical_height_)));
+        wl_surface_set_opaque_region(surface_, opaque);
+        wl_region_destroy(opaque);
+    }
     if (physical.width != physical_.width || physical.height != physical_.height) {
         physical_ = physical;
         wl_egl_window_resize(egl_window_, static_cast<int>(physical.width), static_cast<int>(physical.height), 0, 0);

@@ -651,15 +651,20 @@ GpuResult<std::shared_ptr<Device>> open_gles_window_device(EglPlatform platform,
     std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
     eglChooseConfig(context->display, wanted, configs.data(), count, &count);
     configs.resize(static_cast<std::size_t>(std::max(count, 0)));
-    // Only a configuration of the window's own visual makes a surface for it;
-    // EGL lists those with more bits (alpha among them) first, so the ones
-    // without alpha, the usual visual of a window, are tried before them.
-    std::stable_sort(configs.begin(), configs.end(), [&](EGLConfig a, EGLConfig b) {
-        EGLint alpha_a = 0, alpha_b = 0;
-        eglGetConfigAttrib(context->display, a, EGL_ALPHA_SIZE, &alpha_a);
-        eglGetConfigAttrib(context->display, b, EGL_ALPHA_SIZE, &alpha_b);
-        return (alpha_a == 0) > (alpha_b == 0);
-    });
+    // EGL lists the configurations with more bits first. On X11 only one of
+    // the window's own visual makes a surface for it; on Wayland any does,
+    // and the compositor then takes the buffer's alpha, or its ten-bit
+    // colours, as they are. So plain eight-bit colours without alpha, the
+    // usual form of a window, are tried first.
+    auto plain = [&](EGLConfig config) {
+        EGLint red = 0, green = 0, blue = 0, alpha = 0;
+        eglGetConfigAttrib(context->display, config, EGL_RED_SIZE, &red);
+        eglGetConfigAttrib(context->display, config, EGL_GREEN_SIZE, &green);
+        eglGetConfigAttrib(context->display, config, EGL_BLUE_SIZE, &blue);
+        eglGetConfigAttrib(context->display, config, EGL_ALPHA_SIZE, &alpha);
+        return std::pair{red == 8 && green == 8 && blue == 8, alpha == 0};
+    };
+    std::stable_sort(configs.begin(), configs.end(), [&](EGLConfig a, EGLConfig b) { return plain(a) > plain(b); });
     // The X11 platform takes a pointer to the window's id, the Wayland one
     // the wl_egl_window itself.
     auto x11_window = static_cast<unsigned long>(window);
