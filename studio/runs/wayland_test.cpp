@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -67,7 +68,7 @@ int stop(process::Child& child) {
 }
 
 class HeadlessCompositor : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         if (::access("/usr/bin/weston", X_OK) != 0) GTEST_SKIP() << "weston is not installed (tools/install-deps)";
         std::string pattern = (fs::temp_directory_path() / "morvalet-wayland-XXXXXX").native();
@@ -120,33 +121,45 @@ protected:
     process::Child compositor;
 };
 
-TEST_F(HeadlessCompositor, TheStudioDrawsItsFirstFrameInANativeWindowAndEndsCleanly) {
-    auto command = session();
-    command.insert(command.end(), {MORVALET_STUDIO_PROGRAM, "--home", (folder / "home").native()});
-    auto studio = start(folder, "studio", command);
+// Starts the studio with the settings given, waits for its first frame and
+// for the compositor to show it in the middle of its screen (the start
+// screen's light page there, where its own background is dark), then asks
+// it to end as the desktop does.
+void draws_and_ends(HeadlessCompositor& run, const std::vector<std::string>& more, std::string_view backend) {
+    auto command = run.session();
+    command.insert(command.end(), more.begin(), more.end());
+    command.insert(command.end(), {MORVALET_STUDIO_PROGRAM, "--home", (run.folder / "home").native()});
+    auto studio = start(run.folder, "studio", command);
     ASSERT_TRUE(studio) << process::describe(studio.error());
-    const fs::path journal = folder / "home" / "journal" / "journal.log";
+    const fs::path journal = run.folder / "home" / "journal" / "journal.log";
     ASSERT_TRUE(eventually([&] { return contents(journal).find("first frame drawn") != std::string::npos; }, 60s))
-        << contents(journal) << contents(folder / "studio.err");
+        << contents(journal) << contents(run.folder / "studio.err");
+    EXPECT_NE(contents(journal).find(backend), std::string::npos) << contents(journal);
 
-    // The compositor shows the window in the middle of its screen: the
-    // start screen's light page there, where its own background is dark.
     std::optional<morvalet::render::testing::Image> shown;
     ASSERT_TRUE(eventually(
         [&] {
-            shown = screen();
+            shown = run.screen();
             if (!shown) return false;
             const auto middle = shown->at(shown->width / 2, shown->height / 2);
             return middle[0] > 200 && middle[1] > 200 && middle[2] > 200;
         },
         20s))
-        << (shown ? "the middle of the screen is not the studio's page" : "no picture of the screen: " +
-                                                                              contents(folder / "shots" / "shooter.err"));
+        << (shown ? "the middle of the screen is not the studio's page"
+                  : "no picture of the screen: " + contents(run.folder / "shots" / "shooter.err"));
     const auto corner = shown->at(4, shown->height - 4);
     EXPECT_FALSE(corner[0] > 200 && corner[1] > 200 && corner[2] > 200) << "the window covers the whole screen";
 
-    // Asked to end as the desktop asks, it ends as on X11.
-    EXPECT_EQ(stop(*studio), 0) << contents(folder / "studio.err");
+    EXPECT_EQ(stop(*studio), 0) << contents(run.folder / "studio.err");
+}
+
+TEST_F(HeadlessCompositor, TheStudioDrawsItsFirstFrameInANativeWindowAndEndsCleanly) {
+    draws_and_ends(*this, {}, "(Vulkan, ");
+}
+
+// Without a Vulkan driver the window draws through EGL's Wayland platform.
+TEST_F(HeadlessCompositor, WithoutVulkanTheWindowDrawsOverOpenGlEs) {
+    draws_and_ends(*this, {"VK_ICD_FILENAMES=/nonexistent.json"}, "(Gl, ");
 }
 
 }  // namespace wayland_test
