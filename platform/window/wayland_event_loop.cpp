@@ -2,7 +2,6 @@
 
 #include <linux/input-event-codes.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "base/system_error_text.hpp"
 #include "base/unique_fd.hpp"
 #include "fractional-scale-v1-client-protocol.h"
+#include "platform/window/loop_pacing.hpp"
 #include "platform/window/wayland_cursor.hpp"
 #include "platform/window/wayland_data_device.hpp"
 #include "platform/window/wayland_display.hpp"
@@ -313,16 +313,10 @@ void WaylandSeat::frame(void* data, wl_pointer*) {
 
 class WaylandEventLoop final : public EventLoop {
 public:
-    WaylandEventLoop(std::shared_ptr<WaylandDisplay> display, base::UniqueFd wake_fd)
-        : display_(std::move(display)), wake_fd_(std::make_shared<base::UniqueFd>(std::move(wake_fd))) {
+    WaylandEventLoop(std::shared_ptr<WaylandDisplay> display, LoopPacing pacing)
+        : display_(std::move(display)), pacing_(std::move(pacing)) {
         cursor_ = std::make_shared<WaylandCursor>(*display_);
         seat_ = std::make_unique<WaylandSeat>(*display_, cursor_);
-        auto wake = [fd = wake_fd_] {
-            const std::uint64_t one = 1;
-            // A full counter already wakes the loop; nothing is lost.
-            [[maybe_unused]] ssize_t written = ::write(fd->get(), &one, sizeof one);
-        };
-        waker_ = Waker(std::make_shared<std::function<void()>>(std::move(wake)));
     }
     ~WaylandEventLoop() override;
 
@@ -348,13 +342,10 @@ public:
         return std::make_unique<WaylandClipboard>(data_device_);
     }
 
-    Waker waker() override { return waker_; }
-
+    Waker waker() override { return pacing_.waker(); }
     void set_control_flow(ControlFlow flow, std::chrono::steady_clock::time_point until) override {
-        flow_ = flow;
-        until_ = until;
+        pacing_.set_control_flow(flow, until);
     }
-
     void exit() override { exit_ = true; }
 
     ShellResult<void> run(LoopHandler& handler) override;
@@ -374,14 +365,11 @@ private:
     bool deliver_pending(LoopHandler& handler);
 
     std::shared_ptr<WaylandDisplay> display_;
-    std::shared_ptr<base::UniqueFd> wake_fd_;
+    LoopPacing pacing_;
     std::shared_ptr<WaylandCursor> cursor_;
     std::unique_ptr<WaylandSeat> seat_;
     std::shared_ptr<WaylandDataDevice> data_device_;
     std::weak_ptr<WaylandWindow> window_;
-    Waker waker_;
-    ControlFlow flow_ = ControlFlow::Wait;
-    std::chrono::steady_clock::time_point until_{};
     bool exit_ = false;
     bool running_ = false;
 };
@@ -509,14 +497,8 @@ ShellResult<void> WaylandEventLoop::start() {
 }
 
 int WaylandEventLoop::wait_milliseconds() const {
-    if (!display_->events.empty()) return 0;
-    if (auto window = window_.lock(); window && window->redraw_requested()) return 0;
-    if (flow_ == ControlFlow::Wait) return -1;
-    auto now = std::chrono::steady_clock::now();
-    if (until_ <= now) return 0;
-    // Rounded up, so the loop never wakes just before the instant and spins.
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(until_ - now).count();
-    return left > 24 * 3600 * 1000 ? 24 * 3600 * 1000 : static_cast<int>(left);
+    auto window = window_.lock();
+    return pacing_.wait_milliseconds(!display_->events.empty() || (window && window->redraw_requested()));
 }
 
 // Hands on the events queued when the pass began; those their handling
@@ -562,7 +544,7 @@ ShellResult<void> WaylandEventLoop::run(LoopHandler& handler) {
             return std::unexpected(ShellError{lost});
         }
         std::array<pollfd, 3> watched = {pollfd{wl_display_get_fd(display), POLLIN, 0},
-                                         pollfd{wake_fd_->get(), POLLIN, 0}, pollfd{seat_->repeat_fd(), POLLIN, 0}};
+                                         pollfd{pacing_.wake_fd(), POLLIN, 0}, pollfd{seat_->repeat_fd(), POLLIN, 0}};
         int ready = ::poll(watched.data(), watched.size(), wait_milliseconds());
         if (ready < 0 && errno != EINTR) {
             wl_display_cancel_read(display);
@@ -573,10 +555,7 @@ ShellResult<void> WaylandEventLoop::run(LoopHandler& handler) {
         } else {
             wl_display_cancel_read(display);
         }
-        if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] ssize_t got = ::read(wake_fd_->get(), &count, sizeof count);
-        }
+        if (ready > 0 && (watched[1].revents & POLLIN) != 0) pacing_.take_wake_ups();
         if (ready > 0 && (watched[2].revents & POLLIN) != 0) seat_->repeat_due();
     }
     wl_display_flush(display);
@@ -600,15 +579,14 @@ ShellResult<std::unique_ptr<EventLoop>> make_wayland_event_loop(const std::strin
         return std::unexpected(ShellError{"the Wayland display " + named + " cannot be reached: " +
                                           base::system_error_text(error)});
     }
+    auto pacing = LoopPacing::make();
+    if (!pacing) {
+        wl_display_disconnect(display);
+        return std::unexpected(pacing.error());
+    }
     auto shared = std::make_shared<WaylandDisplay>();
     shared->display = display;
-    int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        wl_display_disconnect(display);
-        return std::unexpected(ShellError{"the window loop has no wake-up: " + base::system_error_text(error)});
-    }
-    auto loop = std::make_unique<wayland_event_loop::WaylandEventLoop>(std::move(shared), base::UniqueFd(fd));
+    auto loop = std::make_unique<wayland_event_loop::WaylandEventLoop>(std::move(shared), std::move(*pacing));
     if (auto started = loop->start(); !started) return std::unexpected(started.error());
     return loop;
 }
