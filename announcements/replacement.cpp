@@ -112,7 +112,10 @@ Outcome download_replacement(const std::filesystem::path& appimage, const std::f
     if (hexadecimal(value, length) != download.sha256) return replace_failure::Mismatch{};
     if (process.asked_to_stop()) return replace_failure::Cancelled{};
 
-    if (::fchmod(fd.get(), (old_mode & 07777) | S_IXUSR) != 0) return not_kept(base::system_error_text(errno));
+    // The old file's permission bits with the owner's execute bit, but never
+    // its set-user, set-group or sticky bits: the program arrives from the
+    // network and must not run with another user's rights.
+    if (::fchmod(fd.get(), (old_mode & 0777) | S_IXUSR) != 0) return not_kept(base::system_error_text(errno));
     if (::fsync(fd.get()) != 0) return not_kept(base::system_error_text(errno));
     fd.reset();
     if (::rename(arriving.c_str(), appimage.c_str()) != 0)

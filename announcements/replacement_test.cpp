@@ -1,7 +1,9 @@
 #include "announcements/replacement.hpp"
 
 #include <openssl/sha.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,22 @@ TEST(Replacement, PutsTheCheckedDownloadInPlaceWithTheOwnerExecuteBit) {
     EXPECT_EQ(r.process.progress(), 1.0f);
 }
 
+TEST(Replacement, KeepsThePermissionBitsButNeverTheSetIdOrStickyBits) {
+    const std::pair<mode_t, mode_t> cases[] = {
+        {0644, 0744}, {0755, 0755}, {0600, 0700}, {04755, 0755}, {02755, 0755}, {06711, 0711}, {01777, 0777},
+    };
+    for (const auto& [old_mode, new_mode] : cases) {
+        Replacing r;
+        const std::string image(10, 'A');
+        r.publish("new.AppImage", image);
+        ASSERT_EQ(::chmod(r.appimage.c_str(), old_mode), 0);
+        EXPECT_EQ(r.replace(r.download("new.AppImage", 10, sha256_hex(image))), std::nullopt);
+        struct stat status {};
+        ASSERT_EQ(::stat(r.appimage.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, new_mode) << std::oct << old_mode;
+    }
+}
+
 TEST(Replacement, LeavesTheAppImageAsItWasWhenTheDownloadIsWrong) {
     Replacing r;
     const std::string image(100, 'A');
@@ -101,15 +119,34 @@ TEST(Replacement, LeavesTheAppImageAsItWasWhenTheDownloadIsWrong) {
     EXPECT_EQ(r.server.requests(), asked);
 }
 
+// Whether `check` holds when run without the superuser's rights: as the
+// superuser (which the tests are on CI), in a child that has become the
+// user "nobody", who may not write where the superuser may.
+template <class Check>
+bool holds_without_privileges(Check check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(Replacement, RefusesAFolderItMayNotWriteBeforeDownloading) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes anywhere";
     Replacing r;
     const std::string image(100, 'A');
     r.publish("new.AppImage", image);
     std::filesystem::permissions(r.installed.path(), std::filesystem::perms(0555));
-    EXPECT_EQ(r.replace(r.download("new.AppImage", 100, sha256_hex(image))),
-              ReplaceFailure{replace_failure::Folder{r.installed.path()}});
+    EXPECT_TRUE(holds_without_privileges([&] {
+        return r.replace(r.download("new.AppImage", 100, sha256_hex(image))) ==
+               ReplaceFailure{replace_failure::Folder{r.installed.path()}};
+    }));
     EXPECT_EQ(r.server.requests(), 0);
+    EXPECT_EQ(read_all(r.appimage), "old version");
+    std::filesystem::permissions(r.installed.path(), std::filesystem::perms(0755));
 }
 
 TEST(Replacement, StopsWhenCancelledAndNamesPathsThatAreNoFiles) {

@@ -34,6 +34,16 @@ std::string offer_version_text(const UpdateOffer& offer) {
 
 void forget_choice(StudioAnnouncements& a) { a.cache.reset(); }
 
+// The studio's own writes of the `State`; a failure is ignored and the
+// change stays in memory for this run.
+void write_studio_state(StudioAnnouncements& a) {
+    const std::lock_guard lock(a.choices->mutex);
+    a.choices->dismissed_update = a.state.dismissed_update;
+    a.choices->shown = a.state.shown;
+    if (a.fetch_job) a.written_during_fetch = true;
+    (void)write_state(a.state, a.state_path);
+}
+
 // Starts a thread running `body`; the system's text when none could start.
 template <class Body>
 std::optional<std::string> start_thread(Body body) {
@@ -90,7 +100,7 @@ std::optional<Announcement> choose(StudioAnnouncements& a, bool check_for_update
     if (std::find(a.state.shown.begin(), a.state.shown.end(), first.id) == a.state.shown.end()) {
         add_shown(a.state, first.id);
         a.shown_this_run.push_back(first.id);
-        (void)write_state(a.state, a.state_path);
+        write_studio_state(a);
     }
     return announcement::Notice{first};
 }
@@ -145,14 +155,20 @@ std::int64_t system_seconds() {
 void start_announcement_fetch(StudioAnnouncements& a, const CompositePublicKey& master_key, bool check_for_updates,
                               bool show_notices) {
     if (!a.installation || (!check_for_updates && !show_notices) || a.fetch_job || !a.processes) return;
+    {
+        const std::lock_guard lock(a.choices->mutex);
+        a.choices->dismissed_update = a.state.dismissed_update;
+        a.choices->shown = a.state.shown;
+    }
+    a.written_during_fetch = false;
     auto started = processes::ProcessList::start(a.processes, {"job-announcements", {}}, {false, false, false, false});
     auto [sender, receiver] = OneMessage<FetchAnswer>::make();
     auto shared_sender = std::make_shared<OneMessage<FetchAnswer>::Sender>(std::move(sender));
     auto failed = start_thread([shared_sender, state = a.state, path = a.state_path, installation = *a.installation,
                                 master_key, check_for_updates, show_notices, maker = a.maker,
-                                process = started.process]() mutable {
+                                process = started.process, choices = a.choices]() mutable {
         fetch_announcements(std::move(*shared_sender), std::move(state), std::move(path), installation, master_key,
-                            check_for_updates, show_notices, std::move(maker), std::move(process));
+                            check_for_updates, show_notices, std::move(maker), std::move(process), std::move(choices));
     });
     if (failed) {
         shared_sender->send(*failed);
@@ -163,12 +179,21 @@ void start_announcement_fetch(StudioAnnouncements& a, const CompositePublicKey& 
 
 void fetch_announcements(OneMessage<FetchAnswer>::Sender sender, State state, std::filesystem::path state_path,
                          Installation installation, CompositePublicKey master_key, bool check_for_updates,
-                         bool show_notices, MakerSettings maker, std::shared_ptr<processes::Process> process) {
+                         bool show_notices, MakerSettings maker, std::shared_ptr<processes::Process> process,
+                         std::shared_ptr<PersonsChoices> choices) {
     base::name_this_thread("job-announcements");
     auto fetcher = http_fetch_file(maker.server);
     (void)load_signed_file(*fetcher, master_key, state, installation,
                            {maker.site_domain, check_for_updates, show_notices}, system_seconds());
-    if (auto written = write_state(state, state_path); !written) {
+    std::expected<void, std::string> written;
+    {
+        const std::lock_guard lock(choices->mutex);
+        state.dismissed_update = choices->dismissed_update;
+        state.shown = choices->shown;
+        prune_shown(state, maker.site_domain);
+        written = write_state(state, state_path);
+    }
+    if (!written) {
         sender.send(written.error());
         process->finish(written.error());
         return;
@@ -215,11 +240,17 @@ void take_announcement_results(StudioAnnouncements& a) {
     a.fetch_job.reset();
     if (look == OneMessage<FetchAnswer>::Look::gone || !std::holds_alternative<State>(*answer)) return;
     State fetched = std::get<State>(std::move(*answer));
-    // "shown" may have grown here while the job ran.
+    // "shown" may have grown here while the job ran, and an update may have
+    // been dismissed.
     fetched.shown = std::move(a.state.shown);
+    fetched.dismissed_update = a.state.dismissed_update;
     a.state = std::move(fetched);
     prune_shown(a.state, a.maker.site_domain);
     forget_choice(a);
+    if (a.written_during_fetch) {
+        a.written_during_fetch = false;
+        write_studio_state(a);
+    }
 }
 
 std::optional<Announcement> update_announcement_state(StudioAnnouncements& a, bool check_for_updates,
@@ -251,7 +282,7 @@ void dismiss_announcement(StudioAnnouncements& a, const Announcement& shown) {
         },
         shown);
     forget_choice(a);
-    (void)write_state(a.state, a.state_path);
+    write_studio_state(a);
 }
 
 void start_replacement(StudioAnnouncements& a, const UpdateOffer& offer) {

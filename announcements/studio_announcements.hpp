@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -71,6 +72,17 @@ struct ChosenAnnouncement {
 // Whole seconds since 1970 UTC by the system clock; 0 before it.
 std::int64_t system_seconds();
 
+// What the person decided, which the studio owns in the `State`: the
+// dismissed update and the notices shown. The fetch job takes them from
+// here, under the lock, just before it writes its copy of the `State`, and
+// the studio changes them and writes the file under the same lock, so a
+// choice made while a fetch runs is never written over.
+struct PersonsChoices {
+    std::mutex mutex;
+    std::optional<Version> dismissed_update;
+    std::vector<std::string> shown;
+};
+
 class StudioAnnouncements final : public studio::AnnouncementJob {
 public:
     std::filesystem::path state_path;  // empty without a home folder
@@ -83,6 +95,10 @@ public:
     std::optional<ChosenAnnouncement> cache;
     bool replaced_dismissed = false;
     bool newer_dismissed = false;
+    std::shared_ptr<PersonsChoices> choices = std::make_shared<PersonsChoices>();
+    // The studio wrote the `State` while the fetch job ran: the job's copy
+    // is written again once taken, with the studio's choices in it.
+    bool written_during_fetch = false;
 
     MakerSettings maker;
     std::shared_ptr<processes::ProcessList> processes;
@@ -100,7 +116,8 @@ void start_announcement_fetch(StudioAnnouncements& announcements, const Composit
 // The body of the fetch job's thread.
 void fetch_announcements(OneMessage<FetchAnswer>::Sender sender, State state, std::filesystem::path state_path,
                          Installation installation, CompositePublicKey master_key, bool check_for_updates,
-                         bool show_notices, MakerSettings maker, std::shared_ptr<processes::Process> process);
+                         bool show_notices, MakerSettings maker, std::shared_ptr<processes::Process> process,
+                         std::shared_ptr<PersonsChoices> choices);
 
 void take_announcement_results(StudioAnnouncements& announcements);
 

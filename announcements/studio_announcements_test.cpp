@@ -130,6 +130,27 @@ TEST(StudioAnnouncements, FetchesOnceAndOffersWhatItLearnt) {
     EXPECT_EQ(again.pass(), "none");
 }
 
+TEST(StudioAnnouncements, KeepsADismissalMadeWhileAFetchRuns) {
+    Studio s;
+    s.publish("certificate-1.txt", "updates-1.json");
+    start_announcement_fetch(s.a, master_key(), true, false);
+    s.pass_until([&] { return !s.a.fetch_job; });
+    ASSERT_EQ(s.pass(true, false), "update 0.6.0");
+    // Another fetch starts; the person dismisses the offer before it ends,
+    // whether before or after the job writes its copy of the state.
+    start_announcement_fetch(s.a, master_key(), true, false);
+    ASSERT_TRUE(s.a.fetch_job);
+    handle_announcement_action(s.a, s.shown, true);
+    s.pass_until([&] { return !s.a.fetch_job; });
+    EXPECT_EQ(s.a.state.dismissed_update, (Version{0, 6, 0}));
+    EXPECT_EQ(s.pass(true, false), "none");
+    // And after a restart.
+    EXPECT_EQ(read_state(s.a.state_path).dismissed_update, (Version{0, 6, 0}));
+    Studio again;
+    again.a.state = read_state(s.a.state_path);
+    EXPECT_EQ(again.pass(true, false), "none");
+}
+
 TEST(StudioAnnouncements, StartsNoFetchWithBothSettingsOff) {
     Studio s;
     s.a.state.updates.newer_format = true;

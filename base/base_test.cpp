@@ -174,4 +174,20 @@ TEST(Text, PercentEscapesDecodedOrRefusedOrKept) {
     }
 }
 
+TEST(Text, PercentEncodedSegmentKeepsOnlyUnreservedBytes) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"0123abcdefABC-_~", "0123abcdefABC-_~"},
+        {"a/../b", "a%2F%2E%2E%2Fb"},
+        {"..", "%2E%2E"},
+        {"?x=1#y", "%3Fx%3D1%23y"},
+        {"50% off", "50%25%20off"},
+        {"caf\xc3\xa9", "caf%C3%A9"},
+        {"", ""},
+    };
+    for (const auto& [text, encoded] : cases) {
+        EXPECT_EQ(percent_encoded_segment(text), encoded) << text;
+        EXPECT_EQ(percent_decoded(percent_encoded_segment(text)), std::string(text));
+    }
+}
+
 }  // namespace morvalet::base

@@ -24,4 +24,10 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 enum class BadEscapes { refuse, keep };
 std::optional<std::string> percent_decoded(std::string_view text, BadEscapes bad = BadEscapes::refuse);
 
+// `text` as one segment of an address's path: every byte but an ASCII
+// letter, digit, '-', '_' and '~' written as '%' and two upper-case
+// hexadecimal digits. '.' is written out too, so neither "." nor ".." nor
+// a '/' or '?' inside `text` can change which path is asked for.
+std::string percent_encoded_segment(std::string_view text);
+
 }  // namespace morvalet::base

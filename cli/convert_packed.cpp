@@ -171,7 +171,8 @@ private:
         auto path = document::new_scratch_path();
         if (!path) return base::fail("a temporary folder: " + document::describe_io_error(path.error()));
         scratch.path = *path;
-        auto opened = store::Store::open(*path);
+        // Both scratch stores go with the run: nothing in them is synced.
+        auto opened = store::Store::open_scratch(*path);
         if (!opened) return base::fail(prefix_ + store::describe(opened.error()));
         return std::move(*opened);
     }

@@ -153,7 +153,7 @@ CloudResult<std::vector<RemoteProject>> list_projects(const CloudClient& client,
 
 CloudStatus announce_project(const CloudClient& client, std::string_view project_id, std::string_view name,
                              const processes::Process& process) {
-    const std::string path = "/projects/" + std::string(project_id);
+    const std::string path = project_path(project_id);
     auto answer = send_cloud_request(client, network::Method::Put, path, string_object({{"name", name}}), json_type,
                                      json_answer_limit, process);
     if (!answer) return std::unexpected(std::move(answer).error());

@@ -6,6 +6,7 @@
 #include "cloud/cloud_link.hpp"
 #include "cloud/pull_batches.hpp"
 #include "cloud/transfer.hpp"
+#include "cloud/wire_values.hpp"
 #include "document/project_history.hpp"
 #include "document/project_lock.hpp"
 #include "document/random_id.hpp"
@@ -23,7 +24,27 @@ using Kind = CloudError::Kind;
 
 namespace {
 
-// Assembles the project in `partial` and moves it to `folder`.
+// Brings the files a pull names into the store, and checks they are all
+// there.
+CloudStatus bring_files(const CloudClient& client, const std::string& identity, const store::Store& store,
+                        const PulledBatches& pulled, TransferCounts& counts, processes::Process& process) {
+    if (auto brought = transfer_objects(client, identity, store, pulled.files, counts, process); !brought)
+        return brought;
+    for (const units::ContentHash& file : pulled.files)
+        if (!store.has_file(file))
+            return std::unexpected(CloudError::of(
+                Kind::Damaged, fmt::format("the cloud holds a batch that names file {} and has no list for it",
+                                           units::content_hash_to_hex(file))));
+    return {};
+}
+
+CloudError edits_missing() {
+    return CloudError::of(Kind::Damaged, "the cloud's journal for this project has edits whose earlier ones are missing");
+}
+
+// Assembles the project in `partial` and moves it to `folder`. The journal
+// is pulled in bounded pulls, each merged before the next, so a long
+// journal never sits in memory whole as pulled text.
 CloudResult<BroughtProject> bring_into(const CloudClient& client, const std::filesystem::path& partial,
                                        const std::filesystem::path& folder, const std::string& identity,
                                        const RemoteProject& project, std::uint64_t replica,
@@ -36,13 +57,8 @@ CloudResult<BroughtProject> bring_into(const CloudClient& client, const std::fil
     if (pulled->batches == 0)
         return std::unexpected(CloudError::of(Kind::UnexpectedAnswer, "the project has no journal in the cloud yet"));
     TransferCounts counts;
-    if (auto brought = transfer_objects(client, identity, *store, pulled->files, counts, process); !brought)
+    if (auto brought = bring_files(client, identity, *store, *pulled, counts, process); !brought)
         return std::unexpected(brought.error());
-    for (const units::ContentHash& file : pulled->files)
-        if (!store->has_file(file))
-            return std::unexpected(CloudError::of(
-                Kind::Damaged, fmt::format("the cloud holds a batch that names file {} and has no list for it",
-                                           units::content_hash_to_hex(file))));
     if (process.asked_to_stop()) return std::unexpected(CloudError::of(Kind::Stopped));
 
     const std::uint64_t now = document::now_milliseconds();
@@ -53,15 +69,32 @@ CloudResult<BroughtProject> bring_into(const CloudClient& client, const std::fil
     auto history = versioning::assemble_history(versioning::StoredPart{std::move(*song), creator, std::nullopt, {}},
                                                 replica, {}, {}, {}, {});
     if (!history) return std::unexpected(CloudError::of(Kind::ProjectUnusable, versioning::debug_text(history.error())));
-    auto report = versioning::merge_transactions(*history, std::move(pulled->transactions), now);
-    if (!report) return std::unexpected(CloudError::of(Kind::ProjectUnusable, versioning::debug_text(report.error())));
-    if (!report->too_far_ahead.empty() || !report->waiting.empty() || !report->refused.empty())
-        return std::unexpected(
-            CloudError::of(Kind::Damaged, "the cloud's journal for this project has edits whose earlier ones are missing"));
-    (void)versioning::merge_version_events(*history, std::move(pulled->versions), now);
 
-    const CloudLink link = link_for_brought_project(partial, identity, project.name, pulled->covers,
-                                                    pulled->version_stamps, pulled->cursor);
+    commands::Covers covers;
+    std::vector<commands::Timestamp> version_stamps;
+    std::uint64_t cursor = 0;
+    bool waiting = false;
+    for (;;) {
+        auto report = versioning::merge_transactions(*history, std::move(pulled->transactions), now);
+        if (!report)
+            return std::unexpected(CloudError::of(Kind::ProjectUnusable, versioning::debug_text(report.error())));
+        if (!report->too_far_ahead.empty() || !report->refused.empty()) return std::unexpected(edits_missing());
+        // An edit may wait for earlier ones only until the journal is all in.
+        waiting = !report->waiting.empty();
+        (void)versioning::merge_version_events(*history, std::move(pulled->versions), now);
+        for (const auto& [id, stamp] : pulled->covers.entries) commands::raise_covers(covers, stamp);
+        for (const commands::Timestamp& stamp : pulled->version_stamps) add_version_stamp(version_stamps, stamp);
+        cursor = pulled->cursor;
+        if (!pulled->more) break;
+        pulled = pull_batches(client, identity, cursor, creator, process);
+        if (!pulled) return std::unexpected(std::move(pulled).error());
+        if (auto brought = bring_files(client, identity, *store, *pulled, counts, process); !brought)
+            return std::unexpected(brought.error());
+        if (process.asked_to_stop()) return std::unexpected(CloudError::of(Kind::Stopped));
+    }
+    if (waiting) return std::unexpected(edits_missing());
+
+    const CloudLink link = link_for_brought_project(partial, identity, project.name, covers, version_stamps, cursor);
     if (auto written = write_cloud_link(link); !written) return std::unexpected(written.error());
     auto opened = document::create_project(std::make_unique<document::VersionedHistory>(std::move(*history)),
                                            identity, replica, partial);
@@ -90,11 +123,10 @@ CloudResult<BroughtProject> bring_project_from_account(const CloudClient& client
         return std::unexpected(
             CloudError::of(Kind::ProjectUnusable, "this computer already has a project with that identity"));
     const std::filesystem::path partial = document::partial_path(folder);
-    auto brought = bring_into(client, partial, folder, *identity, project, replica, process);
-    // Nothing of a download that failed is kept: a later try starts afresh
-    // rather than over what this one left half made.
-    if (!brought) std::filesystem::remove_all(partial, failure);
-    return brought;
+    // A bring that fails leaves the partial folder as it is: the chunks and
+    // files it holds are checked, and a later bring of the project takes up
+    // from them instead of downloading everything again.
+    return bring_into(client, partial, folder, *identity, project, replica, process);
 }
 
 }  // namespace morvalet::cloud

@@ -3,20 +3,24 @@
 #include <thread>
 
 #include "application/processes/process_list.hpp"
+#include "base/text.hpp"
 #include "document/json_object.hpp"
 #include "platform/json/reader.hpp"
 
 namespace morvalet::cloud {
 
+std::string project_path(std::string_view project_id) {
+    return "/projects/" + base::percent_encoded_segment(project_id);
+}
+
 void StudioPause::wait(std::chrono::milliseconds duration, const processes::Process& process) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + duration;
+    if (duration.count() <= 0) return;
+    const auto deadline = now_() + duration;
     for (;;) {
         if (process.asked_to_stop()) return;
-        const auto now = Clock::now();
+        const auto now = now_();
         if (now >= deadline) return;
-        // sleep_for resumes after a signal, so each step sleeps its whole length.
-        std::this_thread::sleep_for(std::min<Clock::duration>(deadline - now, std::chrono::milliseconds(100)));
+        sleep_(std::min<Clock::duration>(deadline - now, std::chrono::milliseconds(100)));
     }
 }
 

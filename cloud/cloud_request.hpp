@@ -5,10 +5,12 @@
 // every refusal becomes a CloudError.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "cloud/cloud_error.hpp"
 #include "network/client.hpp"
@@ -34,7 +36,17 @@ public:
 // request is noticed within that time.
 class StudioPause final : public Pause {
 public:
+    using Clock = std::chrono::steady_clock;
+    StudioPause() = default;
+    // With a clock and a sleep of the caller's (tests keep time themselves).
+    StudioPause(std::function<Clock::time_point()> now, std::function<void(Clock::duration)> sleep)
+        : now_(std::move(now)), sleep_(std::move(sleep)) {}
     void wait(std::chrono::milliseconds duration, const processes::Process& process) override;
+
+private:
+    std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
+    // sleep_for resumes after a signal, so each step sleeps its whole length.
+    std::function<void(Clock::duration)> sleep_ = [](Clock::duration time) { std::this_thread::sleep_for(time); };
 };
 
 // One client per request or job; cheap to build, the transport and the
@@ -46,6 +58,11 @@ struct CloudClient {
     std::shared_ptr<Pause> pause;
     bool no_busy_retries = false;  // answers 429 and 5xx are not waited for
 };
+
+// "/projects/" and the service's id of a project as one path segment,
+// whatever bytes the id holds: the service names its projects, and a name
+// such as "a/../b" must not reach another path.
+std::string project_path(std::string_view project_id);
 
 // The answer of a status from 200 to 299, or the failure. `content_type` is
 // sent only with a body (an empty body included).

@@ -177,17 +177,31 @@ TEST_F(Requests, TurnAnOversizedAnswerOrInsecureAddressIntoAnUnexpectedAnswer) {
               "the cloud's answer is not what was expected: http://example.org/p is not a secure address");
 }
 
-TEST(StudioPause, ReturnsSoonAfterAStopRequest) {
+TEST(StudioPause, SleepsInStepsOfAtMost100MillisecondsAndStopsAtTheNextStep) {
+    using Clock = StudioPause::Clock;
     processes::Process process{{}, {}};
-    StudioPause pause;
-    const auto start = std::chrono::steady_clock::now();
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(50ms);
-        process.request_stop();
-    });
+    Clock::time_point now{};
+    std::vector<Clock::duration> sleeps;
+    std::size_t stop_after = 0;  // steps; none when 0
+    StudioPause pause([&] { return now; },
+                      [&](Clock::duration time) {
+                          sleeps.push_back(time);
+                          now += time;
+                          if (sleeps.size() == stop_after) process.request_stop();
+                      });
+    pause.wait(250ms, process);
+    EXPECT_EQ(sleeps, (std::vector<Clock::duration>{100ms, 100ms, 50ms}));
+    sleeps.clear();
+    pause.wait(0ms, process);
+    EXPECT_TRUE(sleeps.empty());
+    // A stop request during a 30-second wait ends it after the step in
+    // which it came: within 100 ms.
+    stop_after = 3;
     pause.wait(30s, process);
-    stopper.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(sleeps, (std::vector<Clock::duration>{100ms, 100ms, 100ms}));
+    // The real clock's pause returns at once once stopped.
+    StudioPause real;
+    real.wait(30s, process);
 }
 
 }  // namespace cloud_request_test

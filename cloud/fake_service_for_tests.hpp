@@ -63,6 +63,10 @@ public:
                                    network::Method::Post};
         ASSERT_TRUE(network_->send(exchange).has_value());
     }
+    void clear_script() const {
+        network::Exchange exchange{server_.address("/_script"), {}, {}, network::no_limit, network::Method::Delete};
+        ASSERT_TRUE(network_->send(exchange).has_value());
+    }
     std::vector<SeenRequest> seen() const {
         network::Exchange exchange{server_.address("/_seen"), {}, {}, network::no_limit, network::Method::Get};
         auto answer = network_->send(exchange);

@@ -84,12 +84,14 @@ CloudResult<PayloadReading> read_payload(std::string_view payload) {
 
 CloudResult<PulledBatches> pull_batches(const CloudClient& client, std::string_view project, std::uint64_t cursor,
                                         std::optional<std::uint64_t> expected_creator,
-                                        const processes::Process& process) {
+                                        const processes::Process& process, PullBound bound) {
     PulledBatches pulled;
     pulled.creator = expected_creator;
     pulled.cursor = cursor;
+    std::uint64_t pages = 0;
+    std::uint64_t payload_bytes = 0;
     for (;;) {
-        const std::string path = fmt::format("/projects/{}/batches?after={}", project, pulled.cursor);
+        const std::string path = fmt::format("{}/batches?after={}", project_path(project), pulled.cursor);
         auto answer = send_cloud_request(client, network::Method::Get, path, std::nullopt, "", json_answer_limit,
                                          process);
         if (!answer) return std::unexpected(std::move(answer).error());
@@ -112,12 +114,18 @@ CloudResult<PulledBatches> pull_batches(const CloudClient& client, std::string_v
             }
             pulled.files.insert(batch.files.begin(), batch.files.end());
             ++pulled.batches;
+            payload_bytes += batch.payload.size();
         }
+        ++pages;
         // A page that does not move the cursor on would be asked for again
         // and again: it ends the pull, whatever it says of more pages.
         if (page->cursor <= pulled.cursor) break;
         pulled.cursor = page->cursor;
         if (!page->more) break;
+        if (pages >= bound.pages || payload_bytes >= bound.payload_bytes) {
+            pulled.more = true;
+            break;
+        }
     }
     return pulled;
 }

@@ -15,11 +15,21 @@ namespace morvalet::cloud {
 inline constexpr std::uint32_t payload_format = 1;
 inline constexpr std::uint32_t payload_history_format = 2;
 
-// Every batch after `cursor`. With an expected creator every batch must
-// carry it; without one, the first batch's creator is the one to check.
+// How much one pull gathers at most: a service that keeps offering pages
+// must not fill memory. The pull stops after the page that reaches either
+// bound, with `more` set in what it gathered, and the next pull goes on
+// from the cursor reached.
+struct PullBound {
+    std::uint64_t pages = 64;
+    std::uint64_t payload_bytes = 33'554'432;  // 32 MiB of batch payloads
+};
+
+// The batches after `cursor`, up to the bound. With an expected creator
+// every batch must carry it; without one, the first batch's creator is the
+// one to check.
 CloudResult<PulledBatches> pull_batches(const CloudClient& client, std::string_view project, std::uint64_t cursor,
                                         std::optional<std::uint64_t> expected_creator,
-                                        const processes::Process& process);
+                                        const processes::Process& process, PullBound bound = {});
 
 struct PayloadReading {
     std::uint32_t format = 0;

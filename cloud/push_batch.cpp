@@ -19,7 +19,7 @@ CloudStatus push_batch(const UploadContext& context, CloudLink& link, const Pend
                        std::uint64_t& edits_sent) {
     for (const units::ContentHash& file : pending.prepared.files)
         if (auto uploaded = upload_missing_chunks(context, file); !uploaded) return uploaded;
-    const std::string path = "/projects/" + context.project + "/batches";
+    const std::string path = project_path(context.project) + "/batches";
     for (int repeated = 0;; ++repeated) {
         auto answer = send_cloud_request(context.client, network::Method::Post, path,
                                          write_wire_batch(pending.batch, pending.prepared.files, pending.prepared.payload),
@@ -96,20 +96,7 @@ CloudResult<Prepared> prepare_batch(const JournalBatch& batch, std::uint64_t cre
     return prepared;
 }
 
-CloudResult<std::uint64_t> pack_journal_batches(const CloudClient& client, SyncHost& host, CloudLink& link,
-                                                TransferCounts& counts, processes::Process& process) {
-    const std::filesystem::path folder = host.project_folder();
-    auto store = store::Store::open(folder / "objects");
-    if (!store) return std::unexpected(error_from_store(store.error()));
-    const UploadContext context{client, link.project, *store, counts, process};
-    std::uint64_t confirmed = 0;
-    if (link.pending) {
-        const Pending earlier = *link.pending;
-        if (auto pushed = push_batch(context, link, earlier, confirmed); !pushed) return std::unexpected(pushed.error());
-    }
-    UnsentHistory unsent = host.unsent_history(link.known);
-    const std::uint64_t creator = host.creator();
-
+CloudResult<std::vector<JournalBatch>> pack_into_batches(UnsentHistory unsent, bool announced) {
     std::vector<JournalBatch> finished;
     JournalBatch current;
     std::uint64_t size = 0;
@@ -142,11 +129,30 @@ CloudResult<std::uint64_t> pack_journal_batches(const CloudClient& client, SyncH
         current.version_events.push_back(std::move(event));
         size += length;
     }
-    if (!current.transactions.empty() || !current.version_events.empty() || (finished.empty() && !link.announced))
+    // A project none of whose batches reached the service sends one, empty
+    // when there is nothing else.
+    if (!current.transactions.empty() || !current.version_events.empty() || (finished.empty() && !announced))
         finished.push_back(std::move(current));
+    return finished;
+}
+
+CloudResult<std::uint64_t> pack_journal_batches(const CloudClient& client, SyncHost& host, CloudLink& link,
+                                                TransferCounts& counts, processes::Process& process) {
+    const std::filesystem::path folder = host.project_folder();
+    auto store = store::Store::open(folder / "objects");
+    if (!store) return std::unexpected(error_from_store(store.error()));
+    const UploadContext context{client, link.project, *store, counts, process};
+    std::uint64_t confirmed = 0;
+    if (link.pending) {
+        const Pending earlier = *link.pending;
+        if (auto pushed = push_batch(context, link, earlier, confirmed); !pushed) return std::unexpected(pushed.error());
+    }
+    auto finished = pack_into_batches(host.unsent_history(link.known), link.announced);
+    if (!finished) return std::unexpected(std::move(finished).error());
+    const std::uint64_t creator = host.creator();
 
     std::vector<Prepared> prepared;
-    for (const JournalBatch& batch : finished) {
+    for (const JournalBatch& batch : *finished) {
         auto made = prepare_batch(batch, creator);
         if (!made) return std::unexpected(std::move(made).error());
         prepared.push_back(std::move(*made));

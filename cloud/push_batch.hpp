@@ -30,6 +30,12 @@ struct JournalBatch {
 std::set<units::ContentHash> files_named_by(const session::Transaction& transaction);
 CloudResult<Prepared> prepare_batch(const JournalBatch& batch, std::uint64_t creator);
 
+// The unsent edits, then the version events, in order, in batches of at
+// most `batch_size_limit` bytes and `batch_file_limit` named files (an edit
+// that names more fills a batch of its own). Nothing unsent gives no batch,
+// or one empty batch when the service has none of the project yet.
+CloudResult<std::vector<JournalBatch>> pack_into_batches(UnsentHistory unsent, bool announced);
+
 // Pushes a batch left pending, then everything the link's `known` lacks,
 // then the project's name when it changed. The number of edits the service
 // confirmed.

@@ -30,6 +30,8 @@ struct PulledBatches {
     std::uint64_t cursor = 0;
     commands::Covers covers;
     std::vector<commands::Timestamp> version_stamps;  // ordered, each once
+    // The pull stopped at its bound while the service had further pages.
+    bool more = false;
 };
 
 struct PulledHistory {
@@ -78,6 +80,9 @@ public:
 // How a run went.
 struct SyncOutcome {
     std::optional<CloudError> failure;
+    // A failure that is none of the service's, in words of its own: the
+    // run's thread could not start, or it ended without its message.
+    std::optional<std::string> failed_with;
     std::uint64_t edits_sent = 0;
     std::uint64_t files_sent = 0;
     std::uint64_t files_received = 0;

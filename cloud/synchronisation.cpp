@@ -108,7 +108,7 @@ SyncJob start_synchronisation_job(const std::shared_ptr<processes::ProcessList>&
     } catch (const std::system_error& failure) {
         const std::string text = fmt::format("no thread to run it on: {}", failure.what());
         SyncOutcome outcome;
-        outcome.failure = CloudError::of(Kind::ProjectUnusable, text);
+        outcome.failed_with = text;
         sender.send(std::move(outcome));
         started.process->finish(text);
     }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <random>
+#include <thread>
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "cloud/bring_project.hpp"
@@ -11,9 +12,12 @@
 #include "document/project_history.hpp"
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/history_exchange.hpp"
+#include "cloud/pull_batches.hpp"
+#include "cloud/transfer.hpp"
 #include "commands/edit_command.hpp"
 #include "model/project.hpp"
 #include "model/records.hpp"
+#include "platform/json/writer.hpp"
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/history.hpp"
@@ -256,6 +260,238 @@ TEST_F(Synchronisation, BringsAProjectOfTheAccountIntoAFolderOfItsOwn) {
               "the project could not be used: this computer already has a project with that identity");
     auto odd = bring_project_from_account(service.client("token"), projects, {"abc", "n", {}, 0, 0}, 5, process);
     EXPECT_EQ(describe_error(odd.error()), "the cloud's answer is not what was expected: \"abc\" is not a project identity");
+}
+
+std::string empty_payload_of(std::uint64_t creator) {
+    return R"({\"format\":1,\"history\":2,\"creator\":)" + std::to_string(creator) +
+           R"(,\"transactions\":[],\"versions\":[]})";
+}
+
+std::size_t count_requests(const std::vector<testing::SeenRequest>& seen, std::string_view method,
+                           std::string_view path_start) {
+    std::size_t count = 0;
+    for (const auto& request : seen)
+        if (request.method == method && request.path.starts_with(path_start)) ++count;
+    return count;
+}
+
+TEST_F(Synchronisation, PullsABoundedNumberOfPagesPerRunAndGoesOnFromTheCursorNextTime) {
+    Computer computer(folder.path() / "p", 2);
+    const std::string pages = "/projects/" + std::string(identity) + "/batches?after=";
+    service.script(R"([{"path":")" + pages + R"(","repeat":true,"endless":")" + empty_payload_of(song_creator) +
+                   R"("}])");
+    const SyncOutcome first = run(computer);
+    ASSERT_FALSE(first.failure) << describe_error(*first.failure);
+    const std::uint64_t bound = PullBound{}.pages;
+    EXPECT_EQ(count_requests(service.seen(), "GET", pages), bound);
+    const std::uint64_t cursor = read_cloud_link(folder.path() / "p", identity)->cursor;
+    EXPECT_GE(cursor, bound);
+    const SyncOutcome second = run(computer);
+    ASSERT_FALSE(second.failure) << describe_error(*second.failure);
+    const auto seen = service.seen();
+    EXPECT_EQ(count_requests(seen, "GET", pages), 2 * bound);
+    EXPECT_EQ(count_requests(seen, "GET", pages + std::to_string(cursor)), 1U);
+}
+
+TEST_F(Synchronisation, LosesNoEditToAServiceThatMisbehaves) {
+    Computer first(folder.path() / "first", 2);
+    Computer second(folder.path() / "second", 3);
+    const std::string project = "/projects/" + std::string(identity);
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"cut page", R"([{"path":")" + project + R"(/batches?after","cut":true,"body":"{\"batches\":[{"}])"},
+        {"cut push answer", R"([{"path":")" + project + R"(/batches","method":"POST","cut":true,"body":"{\"cur"}])"},
+        {"dropped push answer", R"([{"path":")" + project + R"(/batches","method":"POST","drop":true}])"},
+        {"busy, then wait", R"([{"status":429,"body":"{\"error\":\"slow\",\"retryAfterSeconds\":7}"}])"},
+        {"left alone", R"([{"status":429,"repeat":true,"body":"{\"error\":\"slow\",\"retryAfterSeconds\":500}"}])"},
+        {"not a page", R"([{"path":")" + project + R"(/batches?after","body":"{\"batches\":7}"}])"},
+    };
+    double tempo = 90;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{++tempo}, wall_clock()));
+        ASSERT_TRUE(versioning::perform_command(
+            first.history, edit::RenameProject{std::string("Song ") + c.name}, wall_clock()));
+        const auto edits = first.history.stored.journal.size();
+        service.script(c.script);
+        (void)run(first);  // may fail: the service misbehaved
+        service.clear_script();
+        EXPECT_EQ(first.history.stored.journal.size(), edits);
+        const SyncOutcome again = run(first);
+        ASSERT_FALSE(again.failure) << describe_error(*again.failure);
+        const SyncOutcome taken = run(second);
+        ASSERT_FALSE(taken.failure) << describe_error(*taken.failure);
+        EXPECT_TRUE(second.song() == first.song());
+        EXPECT_EQ(second.song().name, std::string("Song ") + c.name);
+        EXPECT_EQ(first.history.main.covers, second.history.main.covers);
+    }
+    // The busy answer was waited for as the service asked.
+    const auto waits = service.pause->waits();
+    EXPECT_NE(std::find(waits.begin(), waits.end(), std::chrono::milliseconds(7000)), waits.end());
+}
+
+TEST_F(Synchronisation, BringsAJournalLongerThanOnePullInSeveral) {
+    const std::string project = "/projects/" + std::string(identity);
+    const std::uint64_t pages = PullBound{}.pages + 6;
+    service.script(R"([{"path":")" + project + R"(/batches?after=","repeat":true,"pages":)" + std::to_string(pages) +
+                   R"(,"endless":")" + empty_payload_of(song_creator) + R"("}])");
+    const std::filesystem::path projects = folder.path() / "projects";
+    std::filesystem::create_directories(projects);
+    const RemoteProject remote{std::string(identity), "Long", std::nullopt, 0, 0};
+    auto brought = bring_project_from_account(service.client("token"), projects, remote, 5, process);
+    ASSERT_TRUE(brought.has_value()) << describe_error(brought.error());
+    EXPECT_EQ(count_requests(service.seen(), "GET", project + "/batches?after="), pages);
+    EXPECT_EQ(read_cloud_link(brought->folder, identity)->cursor, pages);
+}
+
+TEST_F(Synchronisation, ABringThatWasStoppedTakesUpFromWhatItHasStored) {
+    const std::string project = "/projects/" + std::string(identity);
+    network::Exchange make{service.address() + project, {}, R"({"name":"Brought"})", network::no_limit,
+                           network::Method::Put};
+    ASSERT_TRUE(service.network()->send(make).has_value());
+    auto source = store::Store::open(folder.path() / "source");
+    ASSERT_TRUE(source.has_value());
+    const auto first_file = *source->write_bytes(std::vector<std::uint8_t>(1000, 1));
+    const auto second_file = *source->write_bytes(std::vector<std::uint8_t>(1000, 2));
+    TransferCounts counts;
+    const CloudClient client = service.client("token");
+    const UploadContext upload{client, std::string(identity), *source, counts, process};
+    ASSERT_TRUE(upload_missing_chunks(upload, first_file));
+    ASSERT_TRUE(upload_missing_chunks(upload, second_file));
+    const auto second_chunk = source->read_chunk_list(second_file)->chunks.at(0).hash;
+    const std::string hex_of_second = units::content_hash_to_hex(second_chunk);
+    const std::string payload = R"({"format":1,"history":2,"creator":1,"transactions":[],"versions":[]})";
+    std::string page = R"({"batches":[{"files":[")" + units::content_hash_to_hex(first_file) + R"(",")" +
+                       units::content_hash_to_hex(second_file) + R"("],"payload":)";
+    platform::json::append_string(page, payload);
+    page += R"(}],"cursor":1})";
+    std::string script = R"([{"path":")" + project + R"(/batches?after=0","repeat":true,"body":)";
+    platform::json::append_string(script, page);
+    script += R"(},{"path":")" + project + "/chunks/" + hex_of_second + R"(","status":503,"body":"{}"}])";
+    service.script(script);
+
+    // The second file's chunk is busy; the person stops the bring while it
+    // waits, once the first file's chunk is in.
+    const std::filesystem::path projects = folder.path() / "projects";
+    std::filesystem::create_directories(projects);
+    const std::filesystem::path partial = projects / (std::string(identity) + ".partial");
+    const auto first_chunk = source->read_chunk_list(first_file)->chunks.at(0).hash;
+    service.pause->on_wait = [&] {
+        auto partial_store = store::Store::open(partial / "objects");
+        for (int i = 0; i < 500 && !partial_store->has_chunk(first_chunk); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        process.request_stop();
+    };
+    const RemoteProject remote{std::string(identity), "Brought", std::nullopt, 0, 0};
+    auto stopped = bring_project_from_account(client, projects, remote, 5, process);
+    ASSERT_FALSE(stopped.has_value());
+    EXPECT_EQ(stopped.error().kind, Kind::Stopped);
+    ASSERT_TRUE(std::filesystem::exists(partial));
+    EXPECT_TRUE(store::Store::open(partial / "objects")->has_chunk(first_chunk));
+
+    service.pause->on_wait = nullptr;
+    processes::Process again{{}, {}};
+    const std::size_t before = service.seen().size();
+    auto brought = bring_project_from_account(client, projects, remote, 5, again);
+    ASSERT_TRUE(brought.has_value()) << describe_error(brought.error());
+    const auto seen = service.seen();
+    const std::vector<testing::SeenRequest> later(seen.begin() + static_cast<std::ptrdiff_t>(before), seen.end());
+    EXPECT_EQ(count_requests(later, "GET", project + "/chunks/" + units::content_hash_to_hex(first_chunk)), 0U);
+    EXPECT_EQ(count_requests(later, "GET", project + "/chunks/" + hex_of_second), 1U);
+    EXPECT_TRUE(brought->project.history != nullptr);
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    auto final_store = store::Store::open(brought->folder / "objects");
+    EXPECT_TRUE(final_store->has_file(first_file) && final_store->has_file(second_file));
+}
+
+TEST_F(Synchronisation, RefusesEditsOfASecondLineOfTheSameAuthorAndSendsNothing) {
+    // The same replica on two folders, as after restoring a backup and
+    // working on both copies.
+    Computer first(folder.path() / "first", 2);
+    Computer copy(folder.path() / "copy", 2);
+    const std::uint64_t now = wall_clock();
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{100}, now));
+    ASSERT_FALSE(run(first).failure);
+    ASSERT_FALSE(run(copy).failure);
+    // Both go on from the same edit, each without the other's.
+    ASSERT_TRUE(versioning::perform_command(copy.history, edit::SetTempo{80}, now + 10));
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{120}, now + 20));
+    ASSERT_FALSE(run(first).failure);
+    const std::size_t posts = count_requests(service.seen(), "POST", "/projects/");
+    const SyncOutcome outcome = run(copy);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->kind, Kind::SecondLine);
+    EXPECT_EQ(describe_error(*outcome.failure),
+              "1 edits come from a second line of the same author and were not taken in");
+    EXPECT_EQ(count_requests(service.seen(), "POST", "/projects/"), posts);
+}
+
+// The service holds two files of the project, uploaded from a store of
+// its own, and offers one page whose one batch names them and holds no
+// edit.
+struct FilesOnlyPage {
+    std::string project = "/projects/" + std::string(identity);
+    std::optional<store::Store> source;
+    units::ContentHash first{};
+    units::ContentHash second{};
+    units::ContentHash second_chunk{};
+
+    // The project of the computer at folder/"p" is already announced.
+    FilesOnlyPage(const FakeService& service, const std::filesystem::path& folder, processes::Process& process) {
+        CloudLink link = fresh_link(folder / "p", identity);
+        mark_created(link, "Untitled");
+        EXPECT_TRUE(write_cloud_link(link));
+        network::Exchange make{service.address() + project, {}, R"({"name":"Untitled"})", network::no_limit,
+                               network::Method::Put};
+        EXPECT_TRUE(service.network()->send(make).has_value());
+        source = *store::Store::open(folder / "source");
+        first = *source->write_bytes(std::vector<std::uint8_t>(1000, 1));
+        second = *source->write_bytes(std::vector<std::uint8_t>(1000, 2));
+        second_chunk = source->read_chunk_list(second)->chunks.at(0).hash;
+        TransferCounts counts;
+        const CloudClient client = service.client("token");
+        const UploadContext upload{client, std::string(identity), *source, counts, process};
+        EXPECT_TRUE(upload_missing_chunks(upload, first));
+        EXPECT_TRUE(upload_missing_chunks(upload, second));
+        const std::string payload = R"({"format":1,"history":2,"creator":1,"transactions":[],"versions":[]})";
+        std::string page = R"({"batches":[{"files":[")" + units::content_hash_to_hex(first) + R"(",")" +
+                           units::content_hash_to_hex(second) + R"("],"payload":)";
+        platform::json::append_string(page, payload);
+        page += R"(}],"cursor":5})";
+        std::string script = R"([{"path":")" + project + R"(/batches?after=0","body":)";
+        platform::json::append_string(script, page);
+        script += "}]";
+        service.script(script);
+    }
+};
+
+TEST_F(Synchronisation, NotesTheCursorOfBatchesThatHoldOnlyFiles) {
+    Computer computer(folder.path() / "p", 2);
+    const FilesOnlyPage page(service, folder.path(), process);
+    const SyncOutcome outcome = run(computer);
+    ASSERT_FALSE(outcome.failure) << describe_error(*outcome.failure);
+    EXPECT_EQ(computer.merges, 0);
+    EXPECT_EQ(outcome.files_received, 2U);
+    EXPECT_EQ(read_cloud_link(folder.path() / "p", identity)->cursor, 5U);
+    auto store = store::Store::open(folder.path() / "p" / "objects");
+    EXPECT_TRUE(store->has_file(page.first) && store->has_file(page.second));
+}
+
+TEST_F(Synchronisation, StopsBeforeTheMergeWhenStoppedDuringTheDownload) {
+    Computer computer(folder.path() / "p", 2);
+    const FilesOnlyPage page(service, folder.path(), process);
+    service.script(R"([{"path":")" + page.project + "/chunks/" + units::content_hash_to_hex(page.second_chunk) +
+                   R"(","status":503,"body":"{}"}])");
+    service.pause->on_wait = [&] { process.request_stop(); };
+    const SyncOutcome outcome = run(computer);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->kind, Kind::Stopped);
+    EXPECT_EQ(computer.merges, 0);
+    EXPECT_EQ(read_cloud_link(folder.path() / "p", identity)->cursor, 0U);
+    EXPECT_EQ(count_requests(service.seen(), "POST", page.project + "/batches"), 0U);
 }
 
 TEST_F(Synchronisation, StartsAJobThatAnswersOnce) {

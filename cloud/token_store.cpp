@@ -33,6 +33,7 @@ TokenStore::TokenStore(std::string service_name, std::optional<std::string> bus_
 
 TokenStore::~TokenStore() = default;
 
+// Called with the lock held.
 std::expected<TokenStore::Bus*, std::string> TokenStore::bus() {
     if (bus_) return bus_.get();
     try {
@@ -83,30 +84,37 @@ std::expected<std::vector<sdbus::ObjectPath>, std::string> find_items(TokenStore
     return unlocked;
 }
 
+// The secret of one item; none when the keyring gives none for it.
+std::optional<std::string> item_secret(TokenStore::Bus& bus, const sdbus::ObjectPath& item) {
+    std::map<sdbus::ObjectPath, Secret> secrets;
+    bus.service->callMethod("GetSecrets")
+        .onInterface(service_interface)
+        .withArguments(std::vector<sdbus::ObjectPath>{item}, bus.session)
+        .storeResultsTo(secrets);
+    const auto found = secrets.find(item);
+    if (found == secrets.end()) return std::nullopt;
+    const std::vector<std::uint8_t>& value = std::get<2>(found->second);
+    return std::string(value.begin(), value.end());
+}
+
 }  // namespace
 
 std::expected<std::optional<std::string>, std::string> TokenStore::read_token() {
+    const std::lock_guard lock(mutex_);
     auto opened = bus();
     if (!opened) return std::unexpected(std::move(opened).error());
     try {
         auto items = find_items(**opened, service_name_);
         if (!items) return std::unexpected(std::move(items).error());
         if (items->empty()) return std::nullopt;
-        std::map<sdbus::ObjectPath, Secret> secrets;
-        (*opened)->service->callMethod("GetSecrets")
-            .onInterface(service_interface)
-            .withArguments(std::vector<sdbus::ObjectPath>{items->front()}, (*opened)->session)
-            .storeResultsTo(secrets);
-        const auto found = secrets.find(items->front());
-        if (found == secrets.end()) return std::nullopt;
-        const std::vector<std::uint8_t>& value = std::get<2>(found->second);
-        return std::string(value.begin(), value.end());
+        return item_secret(**opened, items->front());
     } catch (const sdbus::Error& error) {
         return std::unexpected(bus_error_text(error));
     }
 }
 
 std::expected<void, std::string> TokenStore::write_token(std::string_view token) {
+    const std::lock_guard lock(mutex_);
     auto opened = bus();
     if (!opened) return std::unexpected(std::move(opened).error());
     try {
@@ -130,13 +138,15 @@ std::expected<void, std::string> TokenStore::write_token(std::string_view token)
     }
 }
 
-std::expected<void, std::string> TokenStore::remove_token() {
+std::expected<void, std::string> TokenStore::remove_token(std::optional<std::string_view> only) {
+    const std::lock_guard lock(mutex_);
     auto opened = bus();
     if (!opened) return std::unexpected(std::move(opened).error());
     try {
         auto items = find_items(**opened, service_name_);
         if (!items) return std::unexpected(std::move(items).error());
         for (const sdbus::ObjectPath& path : *items) {
+            if (only && item_secret(**opened, path) != *only) continue;
             auto item = sdbus::createProxy(*(*opened)->connection, secrets_name, path);
             sdbus::ObjectPath prompt;
             item->callMethod("Delete").onInterface(item_interface).storeResultsTo(prompt);

@@ -4,8 +4,12 @@
 // token", reached through the Secret Service on the session bus. The bus is
 // opened on first use; every failure is the keyring's own one-line text.
 // The token is never written to the journal or a file by this code.
+//
+// The store is used from the studio's thread and from job threads at once:
+// every operation, the opening of the bus included, runs under one lock.
 #include <expected>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +29,10 @@ public:
     // None when the keyring holds no token.
     std::expected<std::optional<std::string>, std::string> read_token();
     std::expected<void, std::string> write_token(std::string_view token);
-    // Removing a token that is not there succeeds.
-    std::expected<void, std::string> remove_token();
+    // Removing a token that is not there succeeds. With `only` given, an
+    // entry is removed only while it still holds that token: forgetting a
+    // token that a new sign-in has meanwhile replaced leaves the new one.
+    std::expected<void, std::string> remove_token(std::optional<std::string_view> only = std::nullopt);
 
     struct Bus;
 
@@ -35,6 +41,7 @@ private:
 
     std::string service_name_;
     std::optional<std::string> bus_address_;
+    std::mutex mutex_;  // held for the whole of each operation
     std::unique_ptr<Bus> bus_;
 };
 

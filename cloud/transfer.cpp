@@ -138,7 +138,7 @@ CloudStatus upload_missing_chunks(const UploadContext& context, const ContentHas
     digests.reserve(distinct.size());
     for (const auto& [hash, chunk] : distinct) digests.push_back(hash);
 
-    const std::string base = "/projects/" + context.project;
+    const std::string base = project_path(context.project);
     std::vector<ContentHash> missing;
     for (std::size_t start = 0; start < digests.size(); start += chunks_per_query) {
         const std::size_t end = std::min(digests.size(), start + chunks_per_query);
@@ -197,7 +197,7 @@ CloudStatus transfer_objects(const CloudClient& client, const std::string& proje
     for (const ContentHash& file : wanted)
         if (!store.has_file(file)) needed.push_back(file);
     if (needed.empty()) return {};
-    const std::string base = "/projects/" + project;
+    const std::string base = project_path(project);
 
     std::mutex lists_mutex;
     std::vector<store::ChunkList> lists;

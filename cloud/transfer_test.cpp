@@ -179,5 +179,39 @@ TEST(Pulls, KeepTheCursorWhenThePageGoesBack) {
     EXPECT_EQ(service.seen()[1].path, "/projects/p/batches?after=9");
 }
 
+TEST(Pulls, StopAtTheirBoundWhenThePagesNeverEnd) {
+    FakeService service;
+    processes::Process process{{}, {}};
+    const std::string payload = R"({\"format\":1,\"history\":2,\"creator\":4,\"transactions\":[],\"versions\":[]})";
+    service.script(R"([{"repeat":true,"endless":")" + payload + R"("}])");
+    struct Case {
+        PullBound bound;
+        std::uint64_t pages;
+    };
+    const Case cases[] = {{{3, 1'000'000}, 3}, {{100, 1}, 1}, {{5, 3 * payload.size() / 2}, 2}};
+    std::size_t asked = 0;
+    for (const Case& c : cases) {
+        auto pulled = pull_batches(service.client(), "p", 10, 4, process, c.bound);
+        ASSERT_TRUE(pulled.has_value()) << describe_error(pulled.error());
+        EXPECT_EQ(pulled->batches, c.pages);
+        EXPECT_EQ(pulled->cursor, 10 + c.pages);
+        EXPECT_TRUE(pulled->more);
+        asked += c.pages;
+        EXPECT_EQ(service.seen().size(), asked);
+    }
+    // The batches carried no "files" list at all.
+    auto pulled = pull_batches(service.client(), "p", 0, 4, process, {2, 1'000'000});
+    ASSERT_TRUE(pulled.has_value());
+    EXPECT_TRUE(pulled->files.empty());
+}
+
+TEST(Pulls, SendTheProjectsIdAsOneEscapedPathSegment) {
+    FakeService service;
+    processes::Process process{{}, {}};
+    service.script(R"([{"status":200,"body":"{\"batches\":[],\"cursor\":0}"}])");
+    ASSERT_TRUE(pull_batches(service.client(), "a/../b?x=1#", 0, std::nullopt, process).has_value());
+    EXPECT_EQ(service.seen().at(0).path, "/projects/a%2F%2E%2E%2Fb%3Fx%3D1%23/batches?after=0");
+}
+
 }  // namespace transfer_test
 }  // namespace morvalet::cloud

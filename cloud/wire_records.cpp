@@ -49,7 +49,7 @@ json::Result<WireBatch> read_wire_batch(json::Reader& reader) {
     static const json::RecordFields<WireBatch> fields{
         "struct WireBatch",
         {
-            json::required("files", &WireBatch::files, read_content_hash_list),
+            json::with_default("files", &WireBatch::files, read_content_hash_list, std::vector<units::ContentHash>{}),
             json::required("payload", &WireBatch::payload, read_wire_text),
         }};
     return fields.read(reader);

@@ -45,6 +45,11 @@ TEST(WireRecords, ReadBatchesAndPushAnswers) {
     EXPECT_EQ((*batches)[0].payload, "[]");
     EXPECT_EQ((*batches)[0].files.size(), 1U);
     EXPECT_FALSE(read(R"([{"files":[]}])", read_wire_batches).has_value());
+    // A batch that names no files may leave the list out.
+    auto without_files = read(R"([{"payload":"[2]"}])", read_wire_batches);
+    ASSERT_TRUE(without_files.has_value()) << without_files.error();
+    EXPECT_EQ((*without_files)[0].payload, "[2]");
+    EXPECT_TRUE((*without_files)[0].files.empty());
     EXPECT_EQ(read(R"({"cursor":7,"more":true})", read_push_answer), 7U);
     EXPECT_FALSE(read(R"({})", read_push_answer).has_value());
     EXPECT_FALSE(read(R"({"cursor":-1})", read_push_answer).has_value());
@@ -96,7 +101,8 @@ TEST(WireValues, ReadCoversAndStamps) {
     EXPECT_FALSE(read(R"({"physical":1,"logical":4294967296,"replica":1})", read_timestamp).has_value());
     std::string out;
     append_covers(out, covers.value());
-    EXPECT_EQ(out, R"({"2":{"physical":5,"logical":1,"replica":2},"10":{"physical":6,"logical":0,"replica":10}})");
+    // Members sorted by key as text, as cloud.json keeps them.
+    EXPECT_EQ(out, R"({"10":{"logical":0,"physical":6,"replica":10},"2":{"logical":1,"physical":5,"replica":2}})");
 }
 
 }  // namespace wire_records_test

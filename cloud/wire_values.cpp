@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
@@ -75,25 +76,31 @@ json::Result<Covers> read_covers(json::Reader& reader) {
     }
 }
 
+// cloud.json keeps the members of each of its objects sorted by key, as
+// text: a timestamp is "logical", "physical", "replica", and the replicas
+// of a covers map come in the order of their decimal texts ("10" before
+// "9").
 void append_timestamp(std::string& out, const Timestamp& stamp) {
-    out += "{\"physical\":";
-    json::append_unsigned(out, stamp.physical);
-    out += ",\"logical\":";
+    out += "{\"logical\":";
     json::append_unsigned(out, stamp.logical);
+    out += ",\"physical\":";
+    json::append_unsigned(out, stamp.physical);
     out += ",\"replica\":";
     json::append_unsigned(out, stamp.replica);
     out += '}';
 }
 
 void append_covers(std::string& out, const Covers& covers) {
+    std::map<std::string, const Timestamp*> sorted;
+    for (const auto& [replica, stamp] : covers.entries) sorted.emplace(std::to_string(replica), &stamp);
     out += '{';
     bool first = true;
-    for (const auto& [replica, stamp] : covers.entries) {
+    for (const auto& [replica, stamp] : sorted) {
         if (!first) out += ',';
         first = false;
-        json::append_string(out, std::to_string(replica));
+        json::append_string(out, replica);
         out += ':';
-        append_timestamp(out, stamp);
+        append_timestamp(out, *stamp);
     }
     out += '}';
 }

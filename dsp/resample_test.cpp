@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -163,6 +165,37 @@ TEST(ResampleSinc, GivesExactlyTheTargetCount) {
     const auto few = resample_sinc(long_input, 4);
     ASSERT_EQ(few.size(), 4u);
     for (float x : few) EXPECT_TRUE(std::isfinite(x) && std::fabs(x) < 1.0f);
+}
+
+// The exact output, held as digests of the samples' bits (FNV-1a, with the
+// length): a faster form of the sum must give the very same samples.
+TEST(ResampleSinc, OutputStaysBitForBitTheSame) {
+    std::vector<float> input(20000);
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<float>(0.4 * std::sin(0.0321 * i) + 0.1 * std::sin(1.7 * i));
+    input[777] = std::numeric_limits<float>::quiet_NaN();
+    const auto digest = [](const std::vector<float>& samples) {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        const auto mix = [&h](std::uint64_t value) {
+            for (int i = 0; i < 8; ++i) {
+                h ^= (value >> (8 * i)) & 0xff;
+                h *= 0x100000001b3ull;
+            }
+        };
+        mix(samples.size());
+        for (float x : samples) mix(std::bit_cast<std::uint32_t>(x));
+        return h;
+    };
+    struct Case {
+        std::size_t from;
+        std::uint64_t to;
+        std::uint64_t expected;
+    };
+    for (const Case& c : {Case{20000, 21769, 0xa635cfdef9170cb1ull}, Case{20000, 18375, 0x8f10c640989e4230ull}, Case{20000, 7000, 0x0bfdbce511620fd2ull},
+                          Case{20000, 20000, 0x1b85865e72c8c23full}, Case{300, 1001, 0x9d3960710eaf465cull}, Case{20000, 9, 0x9e671174a5e906c4ull}}) {
+        const auto out = resample_sinc(std::span(input).first(c.from), c.to);
+        EXPECT_EQ(digest(out), c.expected) << c.from << " to " << c.to;
+    }
 }
 
 }  // namespace

@@ -117,6 +117,21 @@ TEST(Translations, EveryFileHoldsEveryEnglishMessageWithItsVariables) {
     }
 }
 
+// How many select expressions each file keeps: languages whose nouns do not
+// change with the count write most plural messages in one form; Turkish
+// keeps a select wherever its sentence changes beside the count.
+TEST(Translations, EachLanguageKeepsItsNumberOfPluralSelects) {
+    const std::map<std::string_view, std::size_t> kept{
+        {"en", 44}, {"de", 44}, {"es", 44}, {"fr", 44}, {"it", 44}, {"nl", 44}, {"pl", 44}, {"pt-BR", 44},
+        {"ru", 44}, {"uk", 44}, {"tr", 32}, {"ja", 4},  {"ko", 4},  {"zh-Hans", 4}, {"id", 4}, {"vi", 4}};
+    for (const Language& language : languages()) {
+        std::size_t selects = 0;
+        const ParsedFile file = parse(language);
+        for (const auto& [id, entry] : file.entries) selects += references_of(*entry).selects.size();
+        EXPECT_EQ(selects, kept.at(language.code)) << language.code;
+    }
+}
+
 std::set<std::string> plural_keywords(std::string_view code) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = icu::Locale::forLanguageTag(std::string(code), status);

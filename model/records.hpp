@@ -95,6 +95,12 @@ struct NoteRecord {
     friend bool operator==(const NoteRecord&, const NoteRecord&) = default;
 };
 
+// The range a clip's level is kept in by the studio's level commands and
+// drags (the stored record only needs a finite gain, so songs from other
+// programs keep theirs); "status-clip-level-limit" states it.
+inline constexpr float clip_level_lowest_db = -60;
+inline constexpr float clip_level_highest_db = 24;
+
 struct AudioReferenceRecord {
     ContentHash recording;        // the audio in the content store
     std::int64_t offset = 0;      // frames of the recording skipped at its start

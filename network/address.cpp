@@ -17,4 +17,9 @@ bool is_secure_address(std::string_view address) {
     return host == "localhost" || host == "127.0.0.1";
 }
 
+bool is_allowed_redirect(std::string_view from, std::string_view to) {
+    if (!is_secure_address(to)) return false;
+    return !from.starts_with("https://") || to.starts_with("https://");
+}
+
 }  // namespace morvalet::network

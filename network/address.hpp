@@ -8,4 +8,9 @@ namespace morvalet::network {
 // user information. Exact, case-sensitive comparisons.
 bool is_secure_address(std::string_view address);
 
+// Whether a redirect from `from` may be followed to `to`: `to` must be
+// secure, and a request that went out over https never comes back to plain
+// http, this computer included.
+bool is_allowed_redirect(std::string_view from, std::string_view to);
+
 }  // namespace morvalet::network

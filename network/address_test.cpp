@@ -40,5 +40,24 @@ TEST(SecureAddress, FollowsTheTable) {
     for (const Case& c : cases) EXPECT_EQ(is_secure_address(c.address), c.secure) << c.address;
 }
 
+TEST(SecureAddress, RedirectsNeverLeaveHttps) {
+    struct Case {
+        std::string from;
+        std::string to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://example.org/a", "https://cdn.example.org/b", true},
+        {"https://example.org/a", "http://127.0.0.1:8080/b", false},
+        {"https://example.org/a", "http://localhost/b", false},
+        {"https://127.0.0.1:9/a", "http://[::1]:9/b", false},
+        {"https://example.org/a", "http://example.org/b", false},
+        {"http://127.0.0.1:9/a", "http://localhost:9/b", true},
+        {"http://127.0.0.1:9/a", "https://example.org/b", true},
+        {"http://127.0.0.1:9/a", "http://example.org/b", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_allowed_redirect(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+}
+
 }  // namespace
 }  // namespace morvalet::network

@@ -331,8 +331,10 @@ Result<BodyStream> send_request(const Agent& agent, std::string_view address) {
                 if (redirects == most_redirects)
                     return base::fail(
                         NetworkError::unreachable(fmt::format("Maximum ({}) redirects followed", most_redirects)));
-                // Checked like the first address at the top of the loop, so a
-                // redirect never leads to a plain-http server elsewhere.
+                // Never to a plain-http server elsewhere, and once on https
+                // never back to plain http, not even on this computer, where
+                // any local program may be listening.
+                if (!is_allowed_redirect(current, location)) return base::fail(NetworkError::not_secure(location));
                 current = location;
                 continue;
             }

@@ -1,5 +1,10 @@
 #include "network/client.hpp"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fmt/core.h>
@@ -18,6 +23,7 @@ namespace morvalet::network {
 namespace {
 
 using testing::TestServer;
+using namespace std::chrono_literals;
 
 class Client : public ::testing::Test {
 protected:
@@ -205,6 +211,61 @@ TEST_F(Client, GivesUpWaitingForTheHeadAfterItsTimeOut) {
     EXPECT_EQ(stream.error().kind, NetworkError::Kind::Unreachable);
     EXPECT_NE(stream.error().text.find("timed out"), std::string::npos) << stream.error().text;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+// A listener whose queue is full: the next connection is never taken, so
+// connecting to it stalls.
+struct StalledListener {
+    int socket_fd = -1;
+    std::vector<int> queued;
+    int port = 0;
+    StalledListener() {
+        socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(socket_fd, 0), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        // Fill the queue without ever accepting.
+        for (int i = 0; i < 8; ++i) {
+            const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            (void)::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            queued.push_back(client);
+        }
+    }
+    ~StalledListener() {
+        for (int fd : queued) ::close(fd);
+        ::close(socket_fd);
+    }
+};
+
+TEST_F(Client, GivesUpAtEachStageAfterItsTimeOut) {
+    StalledListener stalled;
+    AgentConfig config = agent_config();
+    config.connect_timeout = 300ms;
+    config.head_timeout = 300ms;
+    config.send_timeout = 300ms;
+    config.receive_timeout = 300ms;
+    NetworkClient quick{Agent{config}, Agent{config}};
+    struct Case {
+        const char* stage;
+        std::string address;
+        std::string words;  // in the failure's text
+    };
+    const Case cases[] = {
+        {"connecting", "http://127.0.0.1:" + std::to_string(stalled.port) + "/", "Timeout"},
+        {"the answer's head", server->address("/stall/5"), "waiting for the answer"},
+        {"the body", server->address("/stallbody/5"), "receiving the answer"},
+    };
+    for (const Case& c : cases) {
+        auto answer = quick.send({.address = c.address});
+        ASSERT_FALSE(answer) << c.stage;
+        EXPECT_EQ(answer.error().kind, NetworkError::Kind::Unreachable) << c.stage;
+        EXPECT_NE(answer.error().text.find(c.words), std::string::npos) << c.stage << ": " << answer.error().text;
+    }
 }
 
 TEST_F(Client, StreamsTheBodyAndStopsWhenInterrupted) {

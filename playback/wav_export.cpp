@@ -54,8 +54,12 @@ private:
 
 std::int32_t to_24_bit(float sample) {
     if (!std::isfinite(sample)) sample = 0.0f;
-    const double scaled = std::round(static_cast<double>(std::clamp(sample, -1.0f, 1.0f)) * 8388608.0);
-    return static_cast<std::int32_t>(std::clamp(scaled, -8388608.0, 8388607.0));
+    // Rounded half away from zero, as std::round does: a float scaled by
+    // 2^23 has at most 24 significant bits, so adding the half is exact (or,
+    // below 2^-29, cannot reach 1) and truncating then rounds it.
+    const double scaled = static_cast<double>(std::clamp(sample, -1.0f, 1.0f)) * 8388608.0;
+    const auto rounded = static_cast<std::int64_t>(scaled + std::copysign(0.5, scaled));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, -8388608, 8388607));
 }
 
 // Writes through one buffer of 8192 bytes, so the file sees few large writes.
@@ -78,11 +82,21 @@ public:
     base::Status<int> flush() {
         const auto written = files::write_all(fd_, std::as_bytes(std::span(buffer_.data(), used_)));
         if (!written) return base::fail(written.error().kind == files::FileError::Kind::os ? written.error().code : EIO);
+        written_ += used_;
         used_ = 0;
+        // The disk starts on each few megabytes as they are written, not all
+        // of them at the final sync. Only a hint: its failure changes nothing.
+        if (written_ - started_ >= writeback_bytes) {
+            (void)::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
+                                    SYNC_FILE_RANGE_WRITE);
+            started_ = written_;
+        }
         return {};
     }
 
 private:
+    static constexpr std::uint64_t writeback_bytes = std::uint64_t{4} << 20;
+    std::uint64_t written_ = 0, started_ = 0;
     int fd_;
     std::array<std::uint8_t, 8192> buffer_{};
     std::size_t used_ = 0;
@@ -136,26 +150,31 @@ HeaderBytes header_of(std::uint32_t frames, WavSamples samples) {
     return header;
 }
 
+// Frames are turned into bytes a batch at a time, so the file sees one copy
+// of each batch.
 base::Status<int> write_frames(BufferedFile& file, std::span<const float> left, std::span<const float> right,
                                WavSamples samples) {
-    std::array<std::uint8_t, 8> frame{};
-    for (std::size_t i = 0; i < left.size(); ++i) {
+    constexpr std::size_t batch_frames = 1024;
+    std::array<std::uint8_t, batch_frames * 8> bytes;
+    for (std::size_t start = 0; start < left.size(); start += batch_frames) {
+        const std::size_t n = std::min(batch_frames, left.size() - start);
+        std::uint8_t* out = bytes.data();
         if (samples == WavSamples::float_32) {
-            for (std::size_t side = 0; side < 2; ++side) {
-                float sample = side == 0 ? left[i] : right[i];
-                if (!std::isfinite(sample)) sample = 0.0f;
-                std::uint32_t bits;
-                std::memcpy(&bits, &sample, sizeof bits);
-                for (std::size_t b = 0; b < 4; ++b) frame[side * 4 + b] = static_cast<std::uint8_t>(bits >> (8 * b));
-            }
-            MORVALET_CHECK(file.put({frame.data(), 8}));
+            for (std::size_t i = start; i < start + n; ++i)
+                for (const float side : {left[i], right[i]}) {
+                    const float sample = std::isfinite(side) ? side : 0.0f;
+                    std::uint32_t bits;
+                    std::memcpy(&bits, &sample, sizeof bits);
+                    for (std::size_t b = 0; b < 4; ++b) *out++ = static_cast<std::uint8_t>(bits >> (8 * b));
+                }
         } else {
-            for (std::size_t side = 0; side < 2; ++side) {
-                const auto value = static_cast<std::uint32_t>(to_24_bit(side == 0 ? left[i] : right[i]));
-                for (std::size_t b = 0; b < 3; ++b) frame[side * 3 + b] = static_cast<std::uint8_t>(value >> (8 * b));
-            }
-            MORVALET_CHECK(file.put({frame.data(), 6}));
+            for (std::size_t i = start; i < start + n; ++i)
+                for (const float side : {left[i], right[i]}) {
+                    const auto value = static_cast<std::uint32_t>(to_24_bit(side));
+                    for (std::size_t b = 0; b < 3; ++b) *out++ = static_cast<std::uint8_t>(value >> (8 * b));
+                }
         }
+        MORVALET_CHECK(file.put({bytes.data(), static_cast<std::size_t>(out - bytes.data())}));
     }
     return {};
 }

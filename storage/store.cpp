@@ -148,6 +148,12 @@ Result<Store> Store::open(const fs::path& root) {
     return Store(root, std::move(clock), shared_state_for(root));
 }
 
+Result<Store> Store::open_scratch(const fs::path& root) {
+    auto store = MORVALET_TRY(open(root));
+    store.durable_ = false;
+    return store;
+}
+
 Result<Store> Store::open_for_reading(const fs::path& root) {
     struct stat st {};
     if (::stat(root.c_str(), &st) != 0) return base::fail(io_error(root, errno));

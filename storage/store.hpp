@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "storage/byte_source.hpp"
 #include "storage/chunk_list.hpp"
 #include "storage/clock.hpp"
@@ -49,6 +50,10 @@ public:
     // layout file is taken as this layout. For stores that must not change,
     // such as a damaged project's being recovered.
     static Result<Store> open_for_reading(const std::filesystem::path& root);
+    // Opens a scratch store, one removed when the run that made it ends:
+    // nothing written into it needs to outlast a power cut, so nothing is
+    // synced to the disk.
+    static Result<Store> open_scratch(const std::filesystem::path& root);
 
     const std::filesystem::path& root() const { return root_; }
     const std::shared_ptr<const Clock>& clock() const { return clock_; }
@@ -56,7 +61,9 @@ public:
 
     // The same store reading "now" from another clock (tests of ages).
     Store with_clock(std::shared_ptr<const Clock> clock) const {
-        return Store(root_, std::move(clock), shared_);
+        Store store(root_, std::move(clock), shared_);
+        store.durable_ = durable_;
+        return store;
     }
 
     // Waits until the hold between processes is granted.
@@ -105,6 +112,10 @@ private:
           std::shared_ptr<StoreShared> shared)
         : root_(std::move(root)), clock_(std::move(clock)), shared_(std::move(shared)) {}
 
+    Result<files::PartialFile> write_partial(const std::filesystem::path& path,
+                                             std::span<const std::uint8_t> bytes) const;
+    Result<bool> refresh_if_in_place(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
+
     template <class OnSourceFailure>
     Result<units::ContentHash> cut_and_write(ByteSource& source,
                                              OnSourceFailure on_source_failure) const;
@@ -112,6 +123,7 @@ private:
     std::filesystem::path root_;
     std::shared_ptr<const Clock> clock_;
     std::shared_ptr<StoreShared> shared_;
+    bool durable_ = true;  // whether what is written is synced to the disk
 };
 
 // The opening's layout step: writes the layout file when it is missing,

@@ -142,6 +142,31 @@ TEST_F(StoreFiles, ASeededFileAgreesWithB3sumWholeAndChunkByChunk) {
     EXPECT_TRUE(back == bytes);
 }
 
+// More chunks than the writer keeps on their way to the disk at once, into
+// a durable store and into a scratch one: the same chunks and list, every
+// chunk in place under its name, nothing left in the temporary folder, and
+// the same bytes read back.
+TEST_F(StoreFiles, ManyChunksLandTheSameInADurableAndAScratchStore) {
+    const auto bytes = seeded_bytes(48 << 20, 77);
+    auto scratch = Store::open_scratch(dir("scratch"));
+    ASSERT_TRUE(scratch) << describe_error(scratch.error());
+    const auto list = write_and_list(bytes);
+    EXPECT_GT(list.chunks.size(), 33u);
+    const auto file = scratch->write_bytes(bytes);
+    ASSERT_TRUE(file) << describe_error(file.error());
+    EXPECT_EQ(*file, list.file);
+    const auto scratch_list = scratch->read_chunk_list(*file);
+    ASSERT_TRUE(scratch_list);
+    EXPECT_EQ(format_chunk_list(*scratch_list), format_chunk_list(list));
+    for (const Store* s : {&store(), static_cast<const Store*>(&*scratch)}) {
+        for (const ChunkEntry& chunk : list.chunks) EXPECT_TRUE(s->has_chunk(chunk.hash));
+        EXPECT_TRUE(fs::is_empty(s->root() / "temporary"));
+        const auto back = s->read_file(list.file);
+        ASSERT_TRUE(back) << describe_error(back.error());
+        EXPECT_TRUE(*back == bytes);
+    }
+}
+
 TEST_F(StoreFiles, WritingTheSameBytesAgainOnlyRefreshesTimes) {
     const auto bytes = seeded_bytes(700000, 5);
     const ChunkList list = write_and_list(bytes);

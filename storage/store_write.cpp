@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <liburing.h>
+#include <sys/stat.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -6,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <set>
 #include <mutex>
 #include <shared_mutex>
 
@@ -51,93 +55,285 @@ Result<WriterHold> take_writer_hold(const Store& store) {
     return WriterHold{std::move(lock), std::move(*hold)};
 }
 
+StoreError partial_file_failure(const fs::path& path, const fs::path& temporary, const files::FileError& error) {
+    // Until the rename the failure is the temporary file's; after it the
+    // file is in place but its folder may not remember it.
+    using Step = files::FileError::Step;
+    const fs::path& named = error.step == Step::rename        ? path
+                            : error.step == Step::sync_folder ? path.parent_path()
+                                                              : temporary;
+    return StoreError{StoreError::Io{named, detail::io_failure_from_file_error(error)}};
+}
+
 }  // namespace
+
+// The partial file of `path` in the store's temporary folder, written.
+Result<files::PartialFile> Store::write_partial(const fs::path& path, std::span<const std::uint8_t> bytes) const {
+    const fs::path temporary =
+        root_ / "temporary" / fmt::format("{}-{}", ::getpid(), temporary_writes.fetch_add(1));
+    auto file = files::PartialFile::create(path, temporary, {.name = files::PartialName::exclusive});
+    if (!file) return base::fail(partial_file_failure(path, temporary, file.error()));
+    if (auto written = file->write(std::as_bytes(bytes)); !written)
+        return base::fail(partial_file_failure(path, temporary, written.error()));
+    if (auto timed = detail::set_modification_time(file->fd(), clock_->now()); !timed)
+        return base::fail(StoreError{StoreError::Io{temporary, timed.error()}});
+    return std::move(*file);
+}
 
 Status Store::write_through_temporary(const fs::path& path,
                                       std::span<const std::uint8_t> bytes) const {
-    const fs::path temporary =
-        root_ / "temporary" / fmt::format("{}-{}", ::getpid(), temporary_writes.fetch_add(1));
-    const auto failed = [&](const files::FileError& error) {
-        // Until the rename the failure is the temporary file's; after it the
-        // file is in place but its folder may not remember it.
-        using Step = files::FileError::Step;
-        const fs::path& named = error.step == Step::rename        ? path
-                                : error.step == Step::sync_folder ? path.parent_path()
-                                                                  : temporary;
-        return base::fail(
-            StoreError{StoreError::Io{named, detail::io_failure_from_file_error(error)}});
-    };
-    auto file = files::PartialFile::create(path, temporary, {.name = files::PartialName::exclusive});
-    if (!file) return failed(file.error());
-    if (auto written = file->write(std::as_bytes(bytes)); !written) return failed(written.error());
-    if (auto timed = detail::set_modification_time(file->fd(), clock_->now()); !timed)
-        return base::fail(StoreError{StoreError::Io{temporary, timed.error()}});
-    if (auto committed = file->commit(); !committed) return failed(committed.error());
+    auto file = MORVALET_TRY(write_partial(path, bytes));
+    if (auto committed = durable_ ? file.commit() : file.commit_unsynced(); !committed)
+        return base::fail(partial_file_failure(path, file.partial(), committed.error()));
     return {};
 }
 
+// An object already in place with these bytes gets a new modification time,
+// so garbage collection sees it as young, and true; false when it is not.
+Result<bool> Store::refresh_if_in_place(const fs::path& path, std::span<const std::uint8_t> bytes) const {
+    auto existing = detail::open_regular_for_reading(path);
+    if (!existing || existing->size != bytes.size()) return false;
+    auto content = detail::read_to_end(existing->fd.get(), existing->size);
+    if (!content || content->size() != bytes.size() ||
+        (!bytes.empty() && std::memcmp(content->data(), bytes.data(), bytes.size()) != 0))
+        return false;
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd) return base::fail(io_error(path, errno));
+    if (auto timed = detail::set_modification_time(fd.get(), clock_->now()); !timed)
+        return base::fail(StoreError{StoreError::Io{path, timed.error()}});
+    return true;
+}
+
 Status Store::write_object(const fs::path& path, std::span<const std::uint8_t> bytes) const {
-    if (auto existing = detail::open_regular_for_reading(path);
-        existing && existing->size == bytes.size()) {
-        auto content = detail::read_to_end(existing->fd.get(), existing->size);
-        if (content && content->size() == bytes.size() &&
-            (bytes.empty() || std::memcmp(content->data(), bytes.data(), bytes.size()) == 0)) {
-            // Already in place: only refresh its time, so garbage collection
-            // sees it as young.
-            UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-            if (!fd) return base::fail(io_error(path, errno));
-            if (auto timed = detail::set_modification_time(fd.get(), clock_->now()); !timed)
-                return base::fail(StoreError{StoreError::Io{path, timed.error()}});
-            return {};
-        }
-    }
+    if (MORVALET_TRY(refresh_if_in_place(path, bytes))) return {};
     const fs::path folder = path.parent_path();
-    if (auto made = detail::create_folders(folder); !made)
+    if (!durable_) {
+        std::error_code failed;
+        fs::create_directories(folder, failed);
+        if (failed) return base::fail(io_error(folder, failed.value()));
+    } else if (auto made = detail::create_folders(folder); !made) {
         return base::fail(StoreError{StoreError::Io{folder, made.error()}});
+    }
     return write_through_temporary(path, bytes);
 }
+
+namespace {
+
+// The chunks of one file on their way into the store. Each is written to its
+// partial file and its sync handed to the kernel at once (from a file's
+// second chunk on), through a submission ring, so that the syncs of many
+// chunks run together (the file system commits them as one) while cutting
+// and hashing go on. A chunk is renamed into place only once its sync is
+// done, when `in_flight` later chunks are on their way or at the end: a chunk
+// under its own name is always on the disk, as with any object. The folders
+// the chunks went into, and the one the new fan-out folders went into, are
+// synced together once, before the chunk list is written. Where the kernel
+// has no such rings each chunk is synced as it is renamed.
+class ChunkWrites {
+public:
+    static constexpr unsigned in_flight = 32;
+
+    // A store that is not durable syncs nothing (Store::open_scratch).
+    explicit ChunkWrites(bool durable) : durable_(durable) {}
+    ~ChunkWrites() {
+        if (ring_made_) io_uring_queue_exit(&ring_);
+    }
+    ChunkWrites(const ChunkWrites&) = delete;
+    ChunkWrites& operator=(const ChunkWrites&) = delete;
+
+    // The fan-out folder of `path`, made if missing.
+    Status make_folder(const fs::path& path) {
+        const fs::path folder = path.parent_path();
+        if (::mkdir(folder.c_str(), 0777) == 0) {
+            folders_.insert(folder.parent_path());
+            return {};
+        }
+        if (errno == EEXIST) return {};
+        if (auto made = detail::create_folders(folder); !made)
+            return base::fail(StoreError{StoreError::Io{folder, made.error()}});
+        return {};
+    }
+
+    Status add(files::PartialFile file, fs::path path) {
+        if (!durable_) {
+            if (auto committed = file.commit_unsynced(); !committed)
+                return base::fail(partial_file_failure(path, file.partial(), committed.error()));
+            return {};
+        }
+        pending_.push_back({std::move(file), std::move(path), next_++});
+        // A file of one chunk gains nothing from a ring: it is made with the
+        // second chunk, which then hands over the first one's sync too. A
+        // sync the ring does not take is done by the rename's commit.
+        if (!ring_tried_ && pending_.size() >= 2) {
+            ring_tried_ = true;
+            ring_made_ = io_uring_queue_init(2 * in_flight, &ring_, 0) == 0;
+        }
+        if (ring_made_)
+            for (Pending& p : pending_) {
+                if (p.offered) continue;
+                p.offered = true;
+                io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
+                if (sqe == nullptr) continue;
+                io_uring_prep_fsync(sqe, p.file.fd(), 0);
+                io_uring_sqe_set_data64(sqe, p.number);
+                if (io_uring_submit(&ring_) == 1) p.waiting = true;
+            }
+        if (pending_.size() > in_flight) return commit_oldest();
+        return {};
+    }
+
+    // Every chunk in place and every folder they went into synced.
+    Status finish() {
+        while (!pending_.empty()) MORVALET_CHECK(commit_oldest());
+        if (!durable_) return {};
+        std::vector<std::pair<fs::path, UniqueFd>> opened;
+        for (const fs::path& folder : folders_) {
+            UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!fd) return base::fail(io_error(folder, errno));
+            opened.emplace_back(folder, std::move(fd));
+        }
+        for (std::size_t start = 0; start < opened.size();) {
+            const std::size_t end = std::min(opened.size(), start + in_flight);
+            std::size_t handed = 0;  // from start on, those the ring took
+            if (ring_made_) {
+                std::size_t prepared = start;
+                for (; prepared < end; ++prepared) {
+                    io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
+                    if (sqe == nullptr) break;
+                    io_uring_prep_fsync(sqe, opened[prepared].second.get(), 0);
+                    io_uring_sqe_set_data64(sqe, folder_mark | prepared);
+                }
+                const int submitted = prepared > start ? io_uring_submit(&ring_) : 0;
+                handed = submitted > 0 ? static_cast<std::size_t>(submitted) : 0;
+                for (std::size_t done = 0; done < handed;) {
+                    const auto [mark, result] = MORVALET_TRY(next_completion());
+                    if ((mark & folder_mark) == 0) continue;  // a chunk's, taken late
+                    if (result < 0) return base::fail(io_error(opened[mark & ~folder_mark].first, -result));
+                    ++done;
+                }
+            }
+            for (std::size_t i = start + handed; i < end; ++i)
+                if (::fsync(opened[i].second.get()) != 0) return base::fail(io_error(opened[i].first, errno));
+            start = end;
+        }
+        return {};
+    }
+
+private:
+    static constexpr std::uint64_t folder_mark = std::uint64_t{1} << 63;
+
+    struct Pending {
+        files::PartialFile file;
+        fs::path path;
+        std::uint64_t number;
+        bool offered = false;  // handed to the ring, or tried
+        bool waiting = false;  // its sync is in the ring and not yet done
+        int result = 0;
+    };
+
+    Result<std::pair<std::uint64_t, int>> next_completion() {
+        io_uring_cqe* cqe = nullptr;
+        int waited;
+        do {
+            waited = io_uring_wait_cqe(&ring_, &cqe);
+        } while (waited == -EINTR);
+        if (waited < 0) return base::fail(io_error(fs::path(), -waited));
+        const std::pair<std::uint64_t, int> done{io_uring_cqe_get_data64(cqe), cqe->res};
+        io_uring_cqe_seen(&ring_, cqe);
+        return done;
+    }
+
+    Status commit_oldest() {
+        while (pending_.front().waiting) {
+            const auto [number, result] = MORVALET_TRY(next_completion());
+            for (Pending& p : pending_)
+                if (p.number == number) {
+                    p.waiting = false;
+                    p.result = result;
+                }
+        }
+        Pending oldest = std::move(pending_.front());
+        pending_.pop_front();
+        if (oldest.result < 0) return base::fail(io_error(oldest.file.partial(), -oldest.result));
+        // Where the ring synced it, this sync finds nothing left to write.
+        if (auto committed = oldest.file.commit_leaving_folder(); !committed)
+            return base::fail(partial_file_failure(oldest.path, oldest.file.partial(), committed.error()));
+        folders_.insert(oldest.path.parent_path());
+        return {};
+    }
+
+    bool durable_;
+    io_uring ring_{};
+    bool ring_tried_ = false, ring_made_ = false;
+    std::uint64_t next_ = 0;
+    std::deque<Pending> pending_;
+    std::set<fs::path> folders_;
+};
+
+}  // namespace
 
 template <class OnSourceFailure>
 Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
                                                 OnSourceFailure on_source_failure) const {
-    // One buffer of at most the maximum chunk size: memory does not grow with
-    // the file, and refilling it gives the cuts of the file held whole. It
-    // starts small and grows while the source has more, so storing a small
-    // file does not clear megabytes first.
+    // One buffer of at most twice the maximum chunk size: memory does not
+    // grow with the file, and refilling it gives the cuts of the file held
+    // whole. The cut chunks are read where they lie, and what is left is
+    // moved to the front only when less than a whole window fits behind it,
+    // so each byte moves at most about once. The buffer starts small and
+    // grows while the source has more, so storing a small file does not
+    // clear megabytes first.
+    constexpr std::size_t largest_buffer = 2 * store_max_chunk_size;
     std::vector<std::uint8_t> buffer(std::size_t{1} << 16);
-    std::size_t filled = 0;
+    std::size_t begin = 0, filled = 0;
     bool source_ended = false;
     ChunkList list;
     blake3::Hasher whole_file;
+    ChunkWrites writes(durable_);
 
     for (;;) {
-        while (!source_ended && filled < store_max_chunk_size) {
-            if (filled == buffer.size())
-                buffer.resize(std::min<std::size_t>(buffer.size() * 2, store_max_chunk_size));
+        while (!source_ended && filled - begin < store_max_chunk_size) {
+            if (filled == buffer.size()) {
+                if (buffer.size() < largest_buffer) {
+                    buffer.resize(std::min(buffer.size() * 2, largest_buffer));
+                } else {
+                    std::memmove(buffer.data(), buffer.data() + begin, filled - begin);
+                    filled -= begin;
+                    begin = 0;
+                }
+            }
             const std::size_t room = buffer.size() - filled;
             auto n = source.read(std::span(buffer).subspan(filled));
             if (n && *n > room)
                 n = base::fail(io_failure(IoFailure::Kind::other,
                                           "the source gave more bytes than asked for"));
-            if (!n) return base::fail(on_source_failure(std::move(n.error())));
+            if (!n) {
+                // The chunks cut before the failure stay, so that trying
+                // again finds them in place.
+                (void)writes.finish();
+                return base::fail(on_source_failure(std::move(n.error())));
+            }
             if (*n == 0)
                 source_ended = true;
             else
                 filled += *n;
         }
-        if (filled == 0) break;
+        if (filled == begin) break;
 
-        const std::size_t cut = fastcdc::find_cut({buffer.data(), filled});
-        const std::span<const std::uint8_t> chunk(buffer.data(), cut);
+        const std::span<const std::uint8_t> window(buffer.data() + begin, filled - begin);
+        const std::size_t cut = fastcdc::find_cut(window);
+        const std::span<const std::uint8_t> chunk = window.first(cut);
         const units::ContentHash chunk_hash = content_hash(blake3::hash(chunk));
         whole_file.update(chunk);
-        MORVALET_CHECK(write_object(chunk_path(chunk_hash), chunk));
+        const fs::path path = chunk_path(chunk_hash);
+        if (!MORVALET_TRY(refresh_if_in_place(path, chunk))) {
+            MORVALET_CHECK(writes.make_folder(path));
+            MORVALET_CHECK(writes.add(MORVALET_TRY(write_partial(path, chunk)), path));
+        }
         list.chunks.push_back(ChunkEntry{chunk_hash, cut});
         list.length += cut;
-
-        std::memmove(buffer.data(), buffer.data() + cut, filled - cut);
-        filled -= cut;
+        begin += cut;
     }
+    MORVALET_CHECK(writes.finish());
 
     list.file = content_hash(whole_file.finalize());
     // The chunk list goes last: a chunk list in the store means every one of

@@ -209,7 +209,10 @@ void key_event(std::optional<OpenMenu>& menu, views::Key pressed, std::vector<st
 }
 
 render::Rect place(OpenMenu& menu, const render::Painter& painter, const render::Theme& theme, render::Rect window) {
-    float width = std::max(measure(menu, painter, theme), menu.anchor.width);
+    // Never wider than the window less its margins: what does not fit then
+    // ends in an ellipsis.
+    float width = std::min(std::max(measure(menu, painter, theme), menu.anchor.width),
+                           std::max(window.width - 16, 0.0f));
     menu.room = std::max(window.height - 16, 0.0f);
     float height = scroll_to(menu, width);
     const render::Rect& anchor = menu.anchor;
@@ -250,8 +253,8 @@ void draw(const OpenMenu& menu, render::Painter& painter, const render::Theme& t
         const studio::MenuEntry& entry = menu.entries[row.index];
         if (row.kind == MenuRow::Kind::Heading) {
             if (row.index > 0) painter.fill_rect({r.x + 6, r.y - 5, r.width - 12, 1}, theme.border_subtle, 0);
-            painter.draw_text(entry.section.value_or(""), {r.x + 10, r.y + 6, r.width - 20, 14}, ui,
-                              theme.text_tertiary, theme.text_caption);
+            draw_fitted_line(painter, entry.section.value_or(""), {r.x + 10, r.y + 6, r.width - 20, 14}, ui,
+                             theme.text_tertiary, theme.text_caption);
             continue;
         }
         bool off = entry.disabled;
@@ -279,13 +282,13 @@ void draw(const OpenMenu& menu, render::Painter& painter, const render::Theme& t
         }
         float label_width = std::max(edge - left, 0.0f);
         if (entry.description) {
-            painter.draw_text(entry.label, {left, r.y + 6, label_width, 18}, ui, faded(theme.text_primary, off),
-                              theme.text_body);
-            painter.draw_text(*entry.description, {left, r.y + 24, label_width, 14}, ui,
-                              faded(theme.text_tertiary, off), theme.text_caption);
+            draw_fitted_line(painter, entry.label, {left, r.y + 6, label_width, 18}, ui,
+                             faded(theme.text_primary, off), theme.text_body);
+            draw_fitted_line(painter, *entry.description, {left, r.y + 24, label_width, 14}, ui,
+                             faded(theme.text_tertiary, off), theme.text_caption);
         } else {
-            painter.draw_text(entry.label, {left, r.y, label_width, r.height}, ui, faded(theme.text_primary, off),
-                              theme.text_body);
+            draw_fitted_line(painter, entry.label, {left, r.y, label_width, r.height}, ui,
+                             faded(theme.text_primary, off), theme.text_body);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf8.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
@@ -56,6 +57,35 @@ float draw_key_caps(render::Painter& painter, const render::Theme& theme, std::s
         x += w + 2;
     }
     return caps.total;
+}
+
+std::string fitted_text(const render::Painter& painter, std::string_view text, render::TextStyle style, float size,
+                        float width) {
+    if (render::text::measure(painter, text, style, size).width <= width) return std::string(text);
+    std::vector<std::size_t> ends;  // the byte end of each leading run of characters
+    for (std::size_t at = 0; at < text.size();) {
+        (void)base::next_code_point(text, at);
+        ends.push_back(at);
+    }
+    auto cut = [&](std::size_t characters) {
+        return std::string(text.substr(0, characters == 0 ? 0 : ends[characters - 1])) + "\u2026";
+    };
+    // The longest prefix that fits with the ellipsis; the whole text does not.
+    std::size_t fits = 0, over = ends.size();
+    while (over - fits > 1) {
+        const std::size_t middle = fits + (over - fits) / 2;
+        if (render::text::measure(painter, cut(middle), style, size).width <= width)
+            fits = middle;
+        else
+            over = middle;
+    }
+    return cut(fits);
+}
+
+void draw_fitted_line(render::Painter& painter, std::string_view text, render::Rect rect, render::TextStyle style,
+                      render::Color color, float size) {
+    if (text.empty()) return;
+    painter.draw_text(fitted_text(painter, text, style, size, rect.width), rect, style, color, size);
 }
 
 float draw_wrapped_text(render::Painter& painter, std::string_view text, render::TextStyle style, render::Color color,

@@ -46,6 +46,16 @@ KeyCapsMeasure measure_key_caps(const render::Painter& painter, const render::Th
 float draw_key_caps(render::Painter& painter, const render::Theme& theme, std::span<const std::string> keys,
                     render::Rect row, float right);
 
+// `text` as it fits in one line of `width` at `size`: whole, or cut after
+// the last character that leaves room for "…" (the ellipsis alone when
+// nothing else fits).
+std::string fitted_text(const render::Painter& painter, std::string_view text, render::TextStyle style, float size,
+                        float width);
+// One line left-aligned in `rect`, cut with "…" where it does not fit, so a
+// long text never runs into what stands beside it.
+void draw_fitted_line(render::Painter& painter, std::string_view text, render::Rect rect, render::TextStyle style,
+                      render::Color color, float size);
+
 // Wraps `text` at `width` and draws its lines one under the other; gives
 // the height used.
 float draw_wrapped_text(render::Painter& painter, std::string_view text, render::TextStyle style, render::Color color,

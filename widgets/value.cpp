@@ -14,6 +14,7 @@
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
+#include "widgets/shared_painters.hpp"
 
 namespace morvalet::widgets::value {
 namespace {
@@ -193,28 +194,8 @@ std::optional<double> parse(double min, double max, std::string_view raw) {
 
 void draw_fitted_text(render::Painter& painter, std::string_view text, render::Rect rect, render::TextStyle style,
                       render::Color color, float size) {
-    std::string shown(text);
-    float width = render::text::measure(painter, shown, style, size).width;
-    if (width > rect.width) {
-        std::vector<std::size_t> boundaries;  // ends of each leading run of characters
-        for (std::size_t at = 0; at < text.size();) {
-            (void)base::next_code_point(text, at);
-            boundaries.push_back(at);
-        }
-        auto with_ellipsis = [&](std::size_t characters) {
-            return std::string(text.substr(0, characters == 0 ? 0 : boundaries[characters - 1])) + "\u2026";
-        };
-        // The longest prefix that fits with the ellipsis; the whole text does not.
-        std::size_t fits = 0, over = boundaries.size();
-        while (over - fits > 1) {
-            std::size_t middle = fits + (over - fits) / 2;
-            if (render::text::measure(painter, with_ellipsis(middle), style, size).width <= rect.width) fits = middle;
-            else over = middle;
-        }
-        shown = with_ellipsis(fits);
-        width = render::text::measure(painter, shown, style, size).width;
-    }
-    width = std::min(width, rect.width);
+    const std::string shown = fitted_text(painter, text, style, size, rect.width);
+    const float width = std::min(render::text::measure(painter, shown, style, size).width, rect.width);
     painter.draw_text(shown, {rect.x + (rect.width - width) / 2, rect.y, width + 1, rect.height}, style, color, size);
 }
 

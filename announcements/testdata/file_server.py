@@ -23,7 +23,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         global requests_seen
-        name = self.path.lstrip("/")
+        # Exactly one "/" before the name: an address with a doubled "/"
+        # asks for no file, so a client that drops a base address's
+        # trailing "/" shows it.
+        # (The request line's own target: the server library folds a
+        # leading "//" of the path into one.)
+        target = self.requestline.split(" ")[1]
+        name = target[1:] if target.startswith("/") else target
         if name == "count":
             self.answer(200, str(requests_seen).encode())
             return

@@ -5,6 +5,24 @@
 
 namespace morvalet::processes {
 
+void WakeUp::set(std::function<void()> call) {
+    const std::lock_guard guard(lock_);
+    call_ = std::move(call);
+}
+
+void WakeUp::operator()() const {
+    std::function<void()> call;
+    {
+        const std::lock_guard guard(lock_);
+        call = call_;
+    }
+    if (call) call();
+}
+
+void Process::woken() const {
+    if (wake_up_) (*wake_up_)();
+}
+
 void Process::request_stop() {
     if (!ended_.load()) asked_to_stop_.store(true);
 }
@@ -15,6 +33,7 @@ void Process::finish(std::optional<std::string> outcome) {
         outcome_ = std::move(outcome);
     }
     ended_.store(true);
+    woken();
 }
 
 void Process::finish_cancelled() {
@@ -25,6 +44,7 @@ void Process::finish_cancelled() {
     // Whoever sees the process ended also sees why.
     cancelled_.store(true);
     ended_.store(true);
+    woken();
 }
 
 std::optional<std::string> Process::outcome() const {
@@ -46,6 +66,7 @@ std::optional<float> Process::progress() const {
 ProcessList::Started ProcessList::start(const std::shared_ptr<ProcessList>& list,
                                         ProcessLabel label, ProcessFlags flags) {
     auto process = std::make_shared<Process>(std::move(label), flags);
+    process->wake_up_ = list->wake_up_;
     const std::lock_guard guard(list->lock_);
     const std::uint64_t id = list->next_id_++;
     if (flags.listed) list->rows_.push_back({id, process});
@@ -82,5 +103,7 @@ void ProcessList::remove_ended(std::uint64_t id) {
     const std::lock_guard guard(lock_);
     std::erase_if(rows_, [id](const Row& row) { return row.id == id && row.process->ended(); });
 }
+
+void ProcessList::set_wake_up(std::function<void()> wake_up) { wake_up_->set(std::move(wake_up)); }
 
 }  // namespace morvalet::processes

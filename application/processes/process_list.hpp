@@ -4,6 +4,7 @@
 // list is locked inside, so any thread may use it.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,18 @@ struct ProcessFlags {
     bool cancellable = false;
     bool kept_after_success = false;
     bool kept_after_failure = false;
+};
+
+// What a list calls when one of its processes ends; shared by the list and
+// its processes, set and called from any thread.
+class WakeUp {
+public:
+    void set(std::function<void()> call);
+    void operator()() const;
+
+private:
+    mutable std::mutex lock_;
+    std::function<void()> call_;
 };
 
 class Process {
@@ -53,7 +66,11 @@ public:
     std::optional<float> progress() const;
 
 private:
+    friend class ProcessList;
+    void woken() const;
+
     ProcessLabel label_;
+    std::shared_ptr<const WakeUp> wake_up_;  // the list's, when started by one
     ProcessFlags flags_;
     std::atomic<bool> asked_to_stop_{false};
     std::atomic<bool> ended_{false};
@@ -96,7 +113,13 @@ public:
     // flags keep; a running one stays.
     void remove_ended(std::uint64_t id);
 
+    // Called each time a process of the list ends, after its outcome (and
+    // whatever its job sent before finishing) is there: the window loop
+    // wakes to take the result instead of waiting for the next input.
+    void set_wake_up(std::function<void()> wake_up);
+
 private:
+    std::shared_ptr<WakeUp> wake_up_ = std::make_shared<WakeUp>();
     std::mutex lock_;
     std::uint64_t next_id_ = 0;
     std::vector<Row> rows_;

@@ -199,5 +199,24 @@ TEST(ProcessList, StartsCancelsRowsAndEndingsFromManyThreadsAgree) {
     EXPECT_EQ(shown_ids(*list), expected);
 }
 
+TEST(ProcessList, EveryEndOnAnyThreadCallsTheWakeUpAfterTheOutcomeIsThere) {
+    auto list = std::make_shared<ProcessList>();
+    std::atomic<int> woken{0};
+    std::atomic<bool> outcome_seen{true};
+    const auto failed = ProcessList::start(list, {"process-exporting", {}}, {});
+    list->set_wake_up([&, p = failed.process.get()] {
+        if (++woken == 1) outcome_seen = p->ended() && p->outcome() == std::optional<std::string>("full");
+    });
+    const auto cancelled = ProcessList::start(list, {"process-exporting", {}}, {});
+    std::thread([p = failed.process] { p->finish("full"); }).join();
+    std::thread([p = cancelled.process] { p->finish_cancelled(); }).join();
+    EXPECT_EQ(woken.load(), 2);
+    EXPECT_TRUE(outcome_seen.load()) << "the wake-up came before the outcome";
+    // A process made on its own belongs to no list and wakes nothing.
+    Process alone({"process-exporting", {}}, {});
+    alone.finish(std::nullopt);
+    EXPECT_EQ(woken.load(), 2);
+}
+
 }  // namespace
 }  // namespace morvalet::processes

@@ -29,10 +29,16 @@ std::string text_of(const views::ViewModel& model, std::string_view id) {
 void PlaceholderView::draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) {
     const render::Theme& theme = model.theme;
     painter.fill_rect(rect, theme.surface_panel, 0);
-    const std::string text = fixed_views::text_of(model, message_id);
+    const float header = std::min(rect.height, 36.0f);
+    const float pixel = 1 / std::max(painter.scale, 1e-3f);
+    painter.fill_rect({rect.x, rect.y + header - pixel, rect.width, pixel}, theme.border_subtle, 0);
     const float size = theme.text_body > 0 ? theme.text_body : 13;
-    const float width = render::text::measure(painter, text, render::TextStyle::Ui, size).width;
-    painter.draw_text(text, {rect.x + (rect.width - width) / 2, rect.y + rect.height / 2 - size, width + 1, size * 2},
+    painter.draw_text(fixed_views::text_of(model, message_id), {rect.x + 12, rect.y, rect.width - 24, header},
+                      render::TextStyle::Ui, theme.text_secondary, size);
+    const std::string body = fixed_views::text_of(model, "view-not-built");
+    const float width = render::text::measure(painter, body, render::TextStyle::Ui, size).width;
+    const float top = rect.y + header + std::max(0.0f, rect.height - header) / 2 - 10;
+    painter.draw_text(body, {rect.x + std::max(8.0f, (rect.width - width) / 2), top, rect.width, 20},
                       render::TextStyle::Ui, theme.text_tertiary, size);
 }
 

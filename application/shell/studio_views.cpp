@@ -238,8 +238,11 @@ float StudioViews::text_measure(studio::FramePainter& painter, std::string_view 
     return render::text::measure(painter.views_painter(), text, render::TextStyle::Ui, size).width;
 }
 
-float StudioViews::menu_measure(const studio::PopupMenu&, studio::FramePainter&, const render::Theme&) const {
-    return menu_width;
+float StudioViews::menu_measure(const studio::PopupMenu& menu, studio::FramePainter& painter,
+                                const render::Theme& theme) const {
+    widgets::OpenMenu rows;
+    rows.entries = menu.entries;
+    return std::max(widgets::menu::measure(rows, painter.views_painter(), theme), menu_min_width);
 }
 
 float StudioViews::menu_scroll_to(studio::PopupMenu& menu, float width) {

@@ -9,6 +9,7 @@
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
+#include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/testing/offscreen.hpp"
 #include "render/theme.hpp"
@@ -71,6 +72,57 @@ TEST(StudioViews, AFrameDrawsTheTopBarTheStatusBarAndThePanesInTheirBands) {
     EXPECT_NEAR(pixel[0], theme.surface_panel.r * 255, 3);
     EXPECT_NEAR(pixel[1], theme.surface_panel.g * 255, 3);
     EXPECT_NEAR(pixel[2], theme.surface_panel.b * 255, 3);
+}
+
+TEST(StudioViews, AMenuIsAsWideAsItsTextsButAtLeast264AndInsideTheWindow) {
+    const std::string description = "Round saw bass with a short filter blip on every note, for a line that walks";
+    struct Case {
+        float window_width;
+        bool long_description;
+    };
+    for (const Case c : {Case{1600, false}, Case{1600, true}, Case{400, true}}) {
+        SCOPED_TRACE(std::to_string(c.window_width) + (c.long_description ? " long" : " short"));
+        studio::testing::InterfaceFixture interface;
+        studio::StudioUi& ui = *interface.ui;
+        StudioViews views;
+        ui.studio->view_services = &views;
+        ui.studio->resolved_theme = render::theme::builtin(render::ThemeSide::Dark);
+        ui.views.clear();
+        ui.window = {0, 0, c.window_width, 800};
+        build_views(ui, views.host);
+        studio::PopupMenu menu;
+        menu.anchor = {20, 40, 80, 20};
+        studio::MenuEntry entry;
+        entry.label = "Warm Bass";
+        menu.entries.push_back(std::move(entry));
+        if (c.long_description) menu.entries.back().description = description;
+        open_menu(ui, views.host, menu, 1);
+        float text_width = 0;
+        auto frame = render::testing::render_offscreen(render::testing::Backend::Vulkan,
+                                                       static_cast<int>(c.window_width), 800, 1,
+                                                       [&](render::Painter& painter) {
+                                                           text_width = render::text::measure(
+                                                               painter, description, render::TextStyle::Ui,
+                                                               ui.studio->resolved_theme.text_caption).width;
+                                                           studio::RenderFramePainter frame_painter(painter);
+                                                           ui.draw_frame(frame_painter, 1.0);
+                                                       });
+        if (!frame) GTEST_SKIP() << frame.error();
+        ASSERT_TRUE(ui.menu && ui.menu->placement);
+        const Rect placed = *ui.menu->placement;
+        if (c.window_width < 1000) {
+            EXPECT_EQ(placed.width, c.window_width - 16);
+            EXPECT_EQ(placed.x, 8);
+        } else if (c.long_description) {
+            // The description with the row's margins.
+            EXPECT_GE(placed.width, text_width + 28);
+            EXPECT_GT(placed.width, 264);
+        } else {
+            EXPECT_EQ(placed.width, 264);
+        }
+        // The pointer hits the menu where it was drawn.
+        EXPECT_EQ(views.host.menu->rect, placed);
+    }
 }
 
 TEST(StudioViews, PruningKeepsOnlyWhatTheSongHolds) {

@@ -337,9 +337,11 @@ void open_menu(studio::StudioUi& ui, ViewsHost& host, studio::PopupMenu menu, do
     widgets::menu::open(host.menu, host.tooltip, menu, t);
     // A menu taller than the window less its margins scrolls.
     host.menu->room = std::max(ui.window.height - 16, 0.0f);
-    const float height = widgets::menu::scroll_to(*host.menu, menu_width);
-    menu.placement = studio::frame::place_menu(menu.anchor, menu_width, height, menu.align_right, ui.window);
-    host.menu->rect = *menu.placement;
+    // Hit tests before the first frame use the narrowest placement; that
+    // frame measures the entries and places the menu for good.
+    const float height = widgets::menu::scroll_to(*host.menu, menu_min_width);
+    host.menu->rect = studio::frame::place_menu(menu.anchor, menu_min_width, height, menu.align_right, ui.window);
+    menu.placement.reset();
     ui.menu = std::move(menu);
     ui.tooltip.reset();
     ui.tooltip_pending = false;

@@ -37,7 +37,8 @@ namespace morvalet::shell {
 inline constexpr float top_bar_height = 36;
 inline constexpr float status_bar_height = 22;
 inline constexpr float strip_thickness = 6;
-inline constexpr float menu_width = 264;
+// A menu is as wide as its widest entry, but never narrower than this.
+inline constexpr float menu_min_width = 264;
 
 // What receives pointer input or the key focus: one of the fixed bands or
 // the view of a pane, by its name.

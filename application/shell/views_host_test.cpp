@@ -330,26 +330,28 @@ studio::PopupMenu menu_of(Rect anchor, bool align_right) {
 TEST(ViewsHost, MenusOpenBelowTheirAnchorOrAboveNearTheBottomAndStayInsideTheWindow) {
     Window window(1600, 1000);
     open_menu(window.ui, window.host, menu_of({100, 100, 40, 20}, false), 1);
-    ASSERT_TRUE(window.ui.menu && window.ui.menu->placement);
-    EXPECT_EQ(window.ui.menu->placement->x, 100);
-    EXPECT_EQ(window.ui.menu->placement->y, 124);
-    EXPECT_EQ(window.ui.menu->placement->width, menu_width);
+    // Until a frame measures its entries, the menu is placed at its narrowest.
+    ASSERT_TRUE(window.ui.menu && window.host.menu);
+    EXPECT_FALSE(window.ui.menu->placement.has_value());
+    EXPECT_EQ(window.host.menu->rect.x, 100);
+    EXPECT_EQ(window.host.menu->rect.y, 124);
+    EXPECT_EQ(window.host.menu->rect.width, menu_min_width);
     EXPECT_EQ(window.host.menu->highlight, 2u);  // the checked entry that is enabled
 
     open_menu(window.ui, window.host, menu_of({1580, 980, 20, 16}, false), 1);
-    const Rect placed = *window.ui.menu->placement;
+    const Rect placed = window.host.menu->rect;
     EXPECT_EQ(placed.x, 1600 - 264 - 8);
     EXPECT_EQ(placed.bottom(), 980 - 4);
 
     open_menu(window.ui, window.host, menu_of({400, 100, 100, 20}, true), 1);
-    EXPECT_EQ(window.ui.menu->placement->x, 500 - 264);
+    EXPECT_EQ(window.host.menu->rect.x, 500 - 264);
 
     // A menu taller than the window scrolls within it.
     auto tall = menu_of({100, 100, 40, 20}, false);
     for (int i = 0; i < 60; ++i) tall.entries.push_back(tall.entries[1]);
     open_menu(window.ui, window.host, tall, 1);
-    EXPECT_LE(window.ui.menu->placement->height, 1000 - 16);
-    EXPECT_GE(window.ui.menu->placement->y, 8);
+    EXPECT_LE(window.host.menu->rect.height, 1000 - 16);
+    EXPECT_GE(window.host.menu->rect.y, 8);
 
     window.ui.actions.clear();
     open_menu(window.ui, window.host, menu_of({400, 100, 100, 20}, true), 1);

@@ -120,7 +120,7 @@ void Studio::change_clip_level(const Selection& selection, float step) {
         if (!found) continue;
         const float level = found->audio->gain + step;
         // Written so that a level that is not a number falls outside.
-        if (level >= -60.0f && level <= 24.0f)
+        if (level >= model::clip_level_lowest_db && level <= model::clip_level_highest_db)
             apply_edit(setting_for(id, recording::Level{level}));
         else
             push_status(format("status-clip-level-limit"));

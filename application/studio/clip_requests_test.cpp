@@ -1,6 +1,7 @@
 #include "application/studio/clip_requests.hpp"
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,8 @@
 
 #include "application/studio/request_song_for_tests.hpp"
 #include "application/studio/studio.hpp"
+#include "localization/language.hpp"
+#include "localization/localizer.hpp"
 #include "model/project.hpp"
 
 namespace morvalet::studio {
@@ -244,6 +247,14 @@ TEST(AudioRequests, OnlyNoteClipsSelectedDoNothingButFadesAsk) {
     const std::string ask = studio->format("status-fade-needs-cursor");
     EXPECT_EQ(pushed_since(*studio, 0), (std::vector<std::string>{ask, ask}));
     EXPECT_EQ(request_testing::undo_steps(*studio), steps);
+}
+
+// The limit the level commands keep and the sentence that tells of it agree.
+TEST(ClipLevel, TheLimitSentenceStatesTheRangeTheCommandsKeep) {
+    const localization::Localizer english = localization::bundles_for_language("en");
+    const std::string text = localization::format_message(english, "status-clip-level-limit");
+    EXPECT_NE(text.find(fmt::format("{} dB down", -model::clip_level_lowest_db)), std::string::npos) << text;
+    EXPECT_NE(text.find(fmt::format("{} dB up", model::clip_level_highest_db)), std::string::npos) << text;
 }
 
 TEST(Fades, ExactLengthsOnlyForClipsStrictlyUnderThePlayhead) {

@@ -1,5 +1,7 @@
 #include "application/studio/frame_drawing.hpp"
 
+#include "render/painter.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -154,15 +156,31 @@ void StudioUi::draw_frame(FramePainter& painter, double frame_time) {
 
     if (dialog) {
         painter.fill_rect(window, frame_drawing::with_alpha(theme.surface_window, 0.5f), 0);
-        const render::Rect placed = dialog->place(window);
-        dialog->draw(model, painter.views_painter(), placed);
+        render::Painter& views = painter.views_painter();
+        render::Rect placed = dialog->place(window);
+        if (settled_dialog != dialog.get() || settled_dialog_box != placed) {
+            // A dialog measures its wrapped texts as it draws them, and its
+            // size follows from them: a first pass whose quads are dropped
+            // settles the size, so no frame shows a size that is about to
+            // change under the pointer.
+            const auto kept = static_cast<std::ptrdiff_t>(views.instances.size());
+            dialog->draw(model, views, placed);
+            views.instances.erase(views.instances.begin() + kept, views.instances.end());
+            placed = dialog->place(window);
+        }
+        settled_dialog = dialog.get();
+        settled_dialog_box = placed;
+        dialog->draw(model, views, placed);
     }
 
     if (menu && services) {
         // Placed once: a menu that moved under the pointer would make its
         // entries jump while the person aims at one.
         if (!menu->placement) {
-            const float width = std::max(services->menu_measure(*menu, painter, theme), menu->anchor.width);
+            // As wide as its entries, but inside the window less its margins,
+            // where what does not fit ends in an ellipsis.
+            const float width = std::min(std::max(services->menu_measure(*menu, painter, theme), menu->anchor.width),
+                                         std::max(window.width - 16, 0.0f));
             const float height = services->menu_scroll_to(*menu, width);
             menu->placement = frame::place_menu(menu->anchor, width, height, menu->align_right, window);
         }

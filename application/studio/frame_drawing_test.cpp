@@ -272,9 +272,15 @@ TEST_F(FrameDrawing, StartScreenHidesTheWorkspaceButNotTheOverlayOrMenu) {
     ui.dialog = std::make_unique<LoggedView>(log, "settings", Rect{200, 100, 400, 300});
     ui.menu = PopupMenu{{}, {40, 60, 230, 20}, false};
 
+    // A dialog's first frame draws it once unseen, so that its size is
+    // settled before it shows; later frames draw it once.
     EXPECT_EQ(draw(), (Log{"fill 0,0,800,600 window", "draw start 0,0,800,600", "fill 0,0,800,600 window@0.5",
                            "place settings in 0,0,800,600", "draw settings 200,100,400,300 clip 0,0,800,600",
+                           "place settings in 0,0,800,600", "draw settings 200,100,400,300 clip 0,0,800,600",
                            "measure menu", "menu height at 230", "menu 40,84,230,120"}));
+    EXPECT_EQ(draw(), (Log{"fill 0,0,800,600 window", "draw start 0,0,800,600", "fill 0,0,800,600 window@0.5",
+                           "place settings in 0,0,800,600", "draw settings 200,100,400,300 clip 0,0,800,600",
+                           "menu 40,84,230,120"}));
 }
 
 TEST_F(FrameDrawing, MenuIsPlacedOnceWhereItFits) {

@@ -1,6 +1,11 @@
 #include "application/studio/job_results.hpp"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 
@@ -43,8 +48,21 @@ std::optional<std::vector<std::filesystem::path>> receive_file_dialog_answer(Pen
 bool any_socket_among(const std::vector<std::filesystem::path>& paths) {
     for (const auto& path : paths) {
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0) continue;
-        if (S_ISSOCK(status.st_mode)) return true;
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) continue;
+        // A socket file stays behind when its client ends; only one that
+        // takes a connection is a chat client running now. A local connect
+        // answers at once, so the pass never waits on it.
+        sockaddr_un address{};
+        const std::string text = path.string();
+        if (text.size() >= sizeof address.sun_path) continue;
+        address.sun_family = AF_UNIX;
+        text.copy(address.sun_path, sizeof address.sun_path - 1);
+        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (descriptor < 0) continue;
+        const bool answered = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+                              errno == EAGAIN || errno == EINPROGRESS;
+        ::close(descriptor);
+        if (answered) return true;
     }
     return false;
 }

@@ -36,7 +36,8 @@ struct ClockedStudio {
     }
 };
 
-// A bound unix socket at `path`, closed with the object.
+// A unix socket bound at `path` and listening, closed with the object (its
+// file stays behind, as a client's that ended does).
 struct BoundSocket {
     int descriptor = -1;
     explicit BoundSocket(const fs::path& path) {
@@ -45,7 +46,8 @@ struct BoundSocket {
         address.sun_family = AF_UNIX;
         const std::string text = path.string();
         text.copy(address.sun_path, sizeof address.sun_path - 1);
-        bound = ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        bound = ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(descriptor, 4) == 0;
     }
     ~BoundSocket() { ::close(descriptor); }
     bool bound = false;
@@ -168,6 +170,12 @@ TEST(JobResultsPass, PresenceOfferScansForARealSocketAtMostEvery30Seconds) {
     const std::vector<fs::path> candidates{runtime / "missing", runtime / "chat-ipc-1", runtime / "chat-ipc-2",
                                            socket_path};
     EXPECT_FALSE(any_socket_among(candidates)) << "a regular file, a dangling link, a missing path";
+    {
+        BoundSocket stale(runtime / "chat-ipc-3");
+        ASSERT_TRUE(stale.bound);
+        EXPECT_TRUE(any_socket_among({runtime / "chat-ipc-3"}));
+    }
+    EXPECT_FALSE(any_socket_among({runtime / "chat-ipc-3"})) << "a socket file nobody listens behind";
 
     // No project open: no scan at all.
     {

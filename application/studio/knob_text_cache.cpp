@@ -14,7 +14,12 @@ KnobTextKey key_of(model::ObjectId device, std::uint32_t knob, double value) {
 }  // namespace knob_text_cache
 
 void KnobTextCache::insert(model::ObjectId device, std::uint32_t knob, double value, std::string text) {
-    if (known_.size() > most_known_knob_texts) known_.clear();
+    // Emptying forgets what was asked too, so a question in flight then may be
+    // asked again later.
+    if (known_.size() > most_known_knob_texts) {
+        known_.clear();
+        asked_.clear();
+    }
     known_.insert_or_assign(knob_text_cache::key_of(device, knob, value), std::move(text));
 }
 
@@ -24,14 +29,18 @@ const std::string* KnobTextCache::find(model::ObjectId device, std::uint32_t kno
 }
 
 void KnobTextCache::want(model::ObjectId device, std::uint32_t knob, double value) {
-    wanted_.insert(knob_text_cache::key_of(device, knob, value));
+    const KnobTextKey key = knob_text_cache::key_of(device, knob, value);
+    if (known_.contains(key) || asked_.contains(key)) return;
+    wanted_.insert(key);
 }
 
 std::vector<WantedKnobText> KnobTextCache::take_wanted() {
     std::vector<WantedKnobText> taken;
     taken.reserve(wanted_.size());
-    for (const KnobTextKey& key : wanted_)
+    for (const KnobTextKey& key : wanted_) {
         taken.push_back({key.device, key.knob, std::bit_cast<double>(key.value_bits)});
+        asked_.insert(key);
+    }
     wanted_.clear();
     return taken;
 }

@@ -38,16 +38,22 @@ public:
     void insert(model::ObjectId device, std::uint32_t knob, double value, std::string text);
     // The known text, or null.
     const std::string* find(model::ObjectId device, std::uint32_t knob, double value) const;
-    // Notes that a view wanted the text of this value.
+    // Notes that a view wanted the text of this value, unless it is known or
+    // was already asked for.
     void want(model::ObjectId device, std::uint32_t knob, double value);
-    // The wanted triples in the set's order; the set is left empty.
+    // The wanted triples in the set's order, remembered as asked so that a
+    // question in flight is not sent again; the set is left empty.
     std::vector<WantedKnobText> take_wanted();
+    // Forgets the wanted triples without asking: with nobody to ask, they
+    // come again while the views still want them.
+    void drop_wanted() { wanted_.clear(); }
 
     std::size_t known() const { return known_.size(); }
 
 private:
     std::map<KnobTextKey, std::string> known_;
     std::set<KnobTextKey> wanted_;
+    std::set<KnobTextKey> asked_;  // taken and sent, the answer not stored yet (or stored: known_ answers first)
 };
 
 }  // namespace morvalet::studio

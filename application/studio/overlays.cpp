@@ -123,6 +123,16 @@ void StudioUi::open_overlay(const OverlayRequest& request) {
     std::unique_ptr<views::Dialog> made = studio->view_services->make_dialog(*contents);
     if (!made) return;
     menu.reset();
+    // The dialog takes the keyboard: the pane that had it settles what was
+    // being typed there (a track name is renamed) before the dialog shows.
+    if (studio->window_services) {
+        const std::size_t waiting = actions.size();
+        studio->window_services->change_hover_target(*this, std::nullopt);
+        std::vector<Action> settled(std::make_move_iterator(actions.begin() + static_cast<std::ptrdiff_t>(waiting)),
+                                    std::make_move_iterator(actions.end()));
+        actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(waiting), actions.end());
+        for (auto& action : settled) perform(action);
+    }
     // The old dialog goes before the new one takes its place.
     dialog.reset();
     dialog = std::move(made);

@@ -92,12 +92,15 @@ bool take_knob_texts(Studio& studio) {
 }
 
 void ask_for_wanted_knob_texts(Studio& studio) {
+    // Without an output there is no feeder to ask; the wishes are dropped and
+    // come again while the views still want them.
+    if (!studio.output) {
+        studio.view_state.knob_texts.drop_wanted();
+        return;
+    }
     std::map<model::ObjectId, feeder::ParameterValues> by_device;
     for (const WantedKnobText& wanted : studio.view_state.knob_texts.take_wanted())
         by_device[wanted.device].emplace_back(wanted.knob, wanted.value);
-    // Without an output there is no feeder to ask; the wishes are dropped and
-    // come again while the views still want them.
-    if (!studio.output) return;
     for (auto& [device, wishes] : by_device)
         studio.output->feeder.send(feeder::message::KnobWordsWanted{std::move(wishes), device});
 }

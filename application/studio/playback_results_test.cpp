@@ -274,6 +274,23 @@ TEST(KnobTexts, TheCacheStartsAgainPastItsLimit) {
     EXPECT_EQ(*cache.find(device, 9999, 0.0), "replaced");
 }
 
+TEST(KnobTexts, AQuestionInFlightIsNotAskedAgain) {
+    KnobTextCache cache;
+    const model::ObjectId device{1, 1};
+    cache.want(device, 1, 0.5);
+    cache.want(device, 1, 0.5);  // twice in one pass
+    EXPECT_EQ(cache.take_wanted().size(), 1u);
+    cache.want(device, 1, 0.5);  // the next pass, still unanswered
+    EXPECT_TRUE(cache.take_wanted().empty());
+    cache.insert(device, 1, 0.5, "half");
+    cache.want(device, 1, 0.5);
+    EXPECT_TRUE(cache.take_wanted().empty());
+    // Emptying the cache forgets what was asked: it may be asked again.
+    for (std::uint32_t knob = 10; knob <= 10 + most_known_knob_texts; ++knob) cache.insert(device, knob, 0.0, "t");
+    cache.want(device, 1, 0.5);
+    EXPECT_EQ(cache.take_wanted().size(), 1u);
+}
+
 TEST(KnobTexts, WishesWithoutAFeederAreDropped) {
     testing::StudioFixture fixture;
     auto studio = fixture.open();

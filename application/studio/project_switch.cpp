@@ -18,6 +18,7 @@ bool close_project(Studio& studio) {
 
 void finish_project_switch(Studio& studio) {
     studio.project_open = studio.project.open.has_value();
+    studio.project_just_opened = studio.project_open;
     studio.armed_track.reset();
     studio.played_notes.clear();
     studio.refresh_armed_input();

@@ -181,4 +181,10 @@ std::expected<std::unique_ptr<Studio>, std::string> Studio::open(const StudioOpt
     return studio;
 }
 
+void Studio::set_wake_up(std::function<void()> wake_up) {
+    // The lists are one list today; each is told so that none is missed.
+    for (const auto* list : {&processes, &process_list, &jobs.processes, &dialog_processes})
+        if (*list) (*list)->set_wake_up(wake_up);
+}
+
 }  // namespace morvalet::studio

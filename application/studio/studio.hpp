@@ -184,6 +184,10 @@ public:
     // keeps the window open once, with "status-close-refused"; closing again
     // leaves without saving.
     bool request_close();
+    // Background work (file jobs, the announcement fetch, the account's
+    // jobs) calls `wake_up` from its thread once it has left a result, so
+    // the window loop takes it at once instead of at the next input.
+    void set_wake_up(std::function<void()> wake_up);
     // After a save's outcome was collected: a save that succeeded since a
     // refused close makes the next failure refuse the close again.
     void note_save_collected();
@@ -510,6 +514,10 @@ public:
     bool gesture_running = false;
     bool mono = false;
     bool project_open = false;
+    // Set when a project became the open one; the interface's next pass
+    // runs its follow-up (the place against the new song, the overlay) and
+    // clears it. The loop counts it as busy meanwhile.
+    bool project_just_opened = false;
     bool audio_open_requested = false;
     bool presence_offer_visible = false;
     std::optional<units::Rational> previous_position;

@@ -131,7 +131,8 @@ bool StudioUi::update() {
             s.window_services->change_hover_target(*this, std::nullopt);
     }
 
-    if (!offer_changed && !palette_changed && !midi_changed && !jobs_changed) return false;
+    const bool opened = std::exchange(s.project_just_opened, false);
+    if (!offer_changed && !palette_changed && !midi_changed && !jobs_changed && !opened) return false;
     // The job results may have switched or closed the project, which drops
     // the song read above: the place is pruned against the one open now.
     if (const model::ProjectRecord* now = s.song(); now && s.view_services)

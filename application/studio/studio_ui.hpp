@@ -146,6 +146,9 @@ public:
     Readings readings;
     render::Rect window;  // the window's rectangle, logical px
     WindowFrame window_frame;  // kept up to date by the window handler
+    // The dialog whose size the last frame settled, and that size.
+    const views::Dialog* settled_dialog = nullptr;
+    render::Rect settled_dialog_box;
     // The key caps of the studio's bindings the views show, made by the
     // view state's gathering on first use (the bindings' own module lies
     // above this one) and lent to every view model after.

@@ -11,6 +11,7 @@ bool studio_busy(const studio::Studio& s) {
         s.jobs.entries, [](const studio::FileJob& job) { return !job.process || !job.process->asked_to_stop(); });
     if (job_running) return true;
     if (s.project.open && s.project.open->is_saving()) return true;
+    if (s.project_just_opened) return true;
     if (s.file_dialog) return true;
     if (s.sync && s.sync->job) return true;
     if (s.account_projects.download) return true;

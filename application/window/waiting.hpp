@@ -9,7 +9,8 @@ class Studio;
 namespace morvalet::window {
 
 // Background work the loop wakes for every 100 ms: a job not asked to stop,
-// a save, an open file dialog, a synchronisation or download under way, or
+// a save, a project just opened whose follow-up has not run, an open file
+// dialog, a synchronisation or download under way, or
 // the account's keyring read or code check.
 bool studio_busy(const studio::Studio& studio);
 

@@ -13,6 +13,7 @@
 #include "application/home/themes.hpp"
 #include "application/instance/folder_watch.hpp"
 #include "application/instance/handed_over_notes.hpp"
+#include "application/instance/window_loop.hpp"
 #include "application/system_appearance/system_appearance.hpp"
 #include "diagnostics/journal.hpp"
 
@@ -350,6 +351,8 @@ void start_window_loop(WindowHandler& handler) {
     s.desktop_appearance->store(window_handler::appearance_of(handler.window->theme()));
     if (handler.hooks.follow_system_appearance) handler.hooks.follow_system_appearance(s.desktop_appearance, waker);
     application::apply_theme(s, false);
+    // Background work ends the loop's sleep when it leaves a result.
+    s.set_wake_up([waker] { application::notify_window_loop(waker); });
 
     handler.studio_ui = std::move(ui);
     follow_window_frame(handler);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "application/key_bindings.hpp"
+#include "application/window/waiting.hpp"
 #include "application/window/window_loop_fakes_for_tests.hpp"
 
 namespace window_handler_test {
@@ -443,4 +445,30 @@ TEST(WindowHandlerPointer, EveryInputThatReachesTheInterfaceDrawsAndAnIdleMoveDo
     before = f.window().redraws;
     f.event(shell::PointerMoved{{420, 300}});
     EXPECT_EQ(f.window().redraws, before + 1) << "a move while the button is held drags";
+}
+
+TEST(WindowHandlerPass, AJobThatLeavesItsResultWakesTheLoopAndAJustOpenedProjectKeepsItBusy) {
+    using namespace window_handler_test;
+    HandlerFixture f;
+    f.start();
+    settle(f);
+    auto& studio = *f.handler.studio_ui->studio;
+    const int before = f.loop.wakes->load();
+    studio.start_file_job({{"process-tidying-store", {}}},
+                          [](morvalet::processes::Process&) { return morvalet::studio::FileJobResult::failure("no"); });
+    const auto give_up = std::chrono::steady_clock::now() + 20s;
+    while (f.loop.wakes->load() == before && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_GT(f.loop.wakes->load(), before) << "the job's end woke the loop";
+    settle(f);
+
+    // The pass after an opening runs its follow-up: until then the loop
+    // looks again soon.
+    studio.project_just_opened = true;
+    EXPECT_TRUE(morvalet::window::studio_busy(studio));
+    const int redraws = f.window().redraws;
+    f.pass();
+    EXPECT_FALSE(studio.project_just_opened);
+    EXPECT_EQ(f.window().redraws, redraws + 1) << "the follow-up draws the project";
+    EXPECT_FALSE(morvalet::window::studio_busy(studio));
 }

@@ -2,7 +2,9 @@
 // For tests: an event loop and a window that only record what the handler
 // asked of them, and a handler over a studio of the studio fixture with a
 // clock the test moves.
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,7 +70,11 @@ struct RecordingLoop final : window_shell::EventLoop {
     window_shell::ShellResult<std::unique_ptr<window_shell::Clipboard>> open_clipboard() override {
         return std::unexpected(window_shell::ShellError{"no clipboard in tests"});
     }
-    window_shell::Waker waker() override { return {}; }
+    // Wake-ups from any thread are counted.
+    std::shared_ptr<std::atomic<int>> wakes = std::make_shared<std::atomic<int>>(0);
+    window_shell::Waker waker() override {
+        return window_shell::Waker(std::make_shared<std::function<void()>>([wakes = wakes] { ++*wakes; }));
+    }
     void set_control_flow(window_shell::ControlFlow flow_, std::chrono::steady_clock::time_point until_) override {
         flow = flow_;
         until = until_;

@@ -9,6 +9,7 @@
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "cloud/cloud_link.hpp"
 #include "cloud/fake_service_for_tests.hpp"
+#include "cloud/song_history_for_tests.hpp"
 #include "cloud/studio/account_services.hpp"
 #include "commands/edit_command.hpp"
 #include "model/project.hpp"
@@ -95,7 +96,7 @@ TEST_F(AccountCommands, BringingAProjectNeedsAConnectionAndAListedId) {
     EXPECT_TRUE(studio->project_open);
 }
 
-TEST_F(AccountCommands, ADownloadAnswered401DisconnectsThisComputerAndKeepsNothing) {
+TEST_F(AccountCommands, ADownloadAnswered401DisconnectsThisComputerAndMakesNoProject) {
     service.script(R"([{"path":"/projects/0123456789abcdef0123456789abcdef/batches","status":401}])");
     connect();
     studio->account_projects.projects = std::vector<studio::RemoteProject>{{std::string(listed_id), "Song", 3}};
@@ -118,8 +119,9 @@ TEST_F(AccountCommands, ADownloadAnswered401DisconnectsThisComputerAndKeepsNothi
     ASSERT_FALSE(fixture.home_services.saved_settings.empty());
     EXPECT_FALSE(fixture.home_services.saved_settings.back().account_connected);
     EXPECT_FALSE(studio->account_projects.download);
+    // Only the partial folder, kept for a later try, is there.
     const std::filesystem::path projects = studio->projects_folder();
-    EXPECT_FALSE(std::filesystem::exists(projects / (std::string(listed_id) + ".partial")));
+    EXPECT_TRUE(std::filesystem::exists(projects / (std::string(listed_id) + ".partial")));
     EXPECT_FALSE(std::filesystem::exists(projects / std::string(listed_id)));
 }
 
@@ -270,18 +272,12 @@ TEST_F(AccountCommands, ConnectingWithoutAKeyringLastsForTheSessionOnly) {
     EXPECT_TRUE(studio->status.empty());
 }
 
-versioning::History history_of(std::uint64_t replica) {
-    model::IdAllocator allocator{1, 1};
-    auto made = versioning::assemble_history(
-        versioning::StoredPart{*model::new_project(allocator), 1, std::nullopt, {}}, replica, {}, {}, {}, {});
-    EXPECT_TRUE(made.has_value());
-    return std::move(*made);
-}
+using testing::song_history;
 
 // The tempo set here and, a little later, on another computer.
 versioning::History tempo_set_in_two_places() {
-    versioning::History here = history_of(2);
-    versioning::History there = history_of(3);
+    versioning::History here = song_history(2);
+    versioning::History there = song_history(3);
     const std::uint64_t now = studio::testing::fixture_now_ms;
     EXPECT_TRUE(versioning::perform_command(here, command::edit::SetTempo{90}, now));
     EXPECT_TRUE(versioning::perform_command(there, command::edit::SetTempo{140}, now + 5));

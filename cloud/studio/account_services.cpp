@@ -63,6 +63,14 @@ SyncConclusion conclude_sync_run(const SyncOutcome& outcome, bool asked_by_perso
     report.sent = outcome.edits_sent;
     report.diverged = outcome.divergences;
     report.asked_with_sync_now = asked_by_person;
+    if (outcome.failed_with) {
+        // Nothing the service said: tried again in a minute.
+        journal::write_line(journal::Level::Warning, "synchronisation", "a run failed: " + *outcome.failed_with);
+        report.outcome = SyncRunOutcome::offline;
+        conclusion.report = report;
+        conclusion.wait = std::chrono::seconds(60);
+        return conclusion;
+    }
     if (!outcome.failure) {
         report.outcome = SyncRunOutcome::completed;
         conclusion.report = report;
@@ -199,7 +207,11 @@ CloudAccountServices::CloudAccountServices(std::function<studio::Instant()> mono
 }
 
 CloudAccountServices::~CloudAccountServices() {
-    // A run still going finds no studio to answer it and ends.
+    // A run still going finds no studio to answer it and ends: its process
+    // is asked to stop before its questions go unanswered, so the run's
+    // next request fails as stopped instead of sending the stand-in name
+    // "Untitled" to the account.
+    if (run_) run_->process->request_stop();
     stop_->store(true);
 }
 
@@ -363,11 +375,10 @@ void CloudAccountServices::apply_account_event(studio::Studio& studio, studio::A
         studio.settings.account_connected = studio.account && studio.account->sign_in.token_in_keyring;
         studio.save_settings();
         studio.push_status(studio.format("status-account-connected"));
-        schedule_.requested = true;
-        schedule_.not_before.reset();
+        restart_sync_schedule(studio);
         break;
     case studio::AccountEvent::disconnected:
-        schedule_ = {};
+        restart_sync_schedule(studio);
         // What was listed belongs to the account left; a listing or download
         // still running ends unread.
         studio.account_projects = {};
@@ -375,9 +386,30 @@ void CloudAccountServices::apply_account_event(studio::Studio& studio, studio::A
         last_listed_.reset();
         download_.reset();
         break;
-    case studio::AccountEvent::changed:
+    case studio::AccountEvent::changed: {
+        // A renewed plan lifts the pause that the plan's end made, at once
+        // rather than at the end of the ten minutes.
+        const auto& summary = studio.account ? studio.account->sign_in.summary : std::nullopt;
+        if (summary && !std::holds_alternative<studio::account_plan::Active>(summary->plan)) break;
+        std::optional<studio::SyncState>& sync = studio.sync;
+        if (!sync || !project_ || !sync->keeping || !sync->pause) break;
+        if (!std::holds_alternative<studio::sync_pause::NoPlan>(*sync->pause) &&
+            !std::holds_alternative<studio::sync_pause::ReadOnly>(*sync->pause))
+            break;
+        sync->pause.reset();
+        schedule_.not_before.reset();
+        schedule_.requested = true;
         break;
     }
+    }
+}
+
+void CloudAccountServices::restart_sync_schedule(studio::Studio& studio) {
+    std::optional<studio::SyncState>& sync = studio.sync;
+    if (!sync || !project_) return;
+    schedule_.not_before.reset();
+    schedule_.requested = sync->keeping;
+    if (sync->keeping) sync->pause.reset();
 }
 
 void CloudAccountServices::start_asking_account(studio::AccountClient& account,
@@ -441,13 +473,18 @@ std::vector<studio::AccountEvent> CloudAccountServices::forget(studio::AccountCl
                                                                std::optional<std::string> token_to_tell) {
     auto started = processes::ProcessList::start(processes, {"process-forgetting-token", {}}, {});
     const AccountService service{account.account_address, account.transport, account.pause};
+    // Only the entry that still holds the token forgotten here goes: a
+    // sign-in made while this job waits for the service writes a new token,
+    // which must stay. With no token held, whatever entry there is goes.
+    std::optional<std::string> forgotten = account.sign_in.token;
     try {
-        std::thread([service, token = std::move(token_to_tell), tokens = tokens_, process = started.process] {
+        std::thread([service, token = std::move(token_to_tell), forgotten = std::move(forgotten), tokens = tokens_,
+                     process = started.process] {
             base::name_this_thread("process-forgetting-token");
             // The service forgetting this device may fail; the token leaves
             // the keyring all the same.
             if (token) (void)forget_device(service, token, *process);
-            if (auto removed = tokens->remove_token(); !removed)
+            if (auto removed = tokens->remove_token(forgotten); !removed)
                 journal::write_line(journal::Level::Warning, "account", "the token was not removed: " + removed.error());
             process->finish(std::nullopt);
         }).detach();
@@ -652,23 +689,30 @@ void CloudAccountServices::sync_now(studio::Studio& studio) {
     schedule_.not_before.reset();
 }
 
+void CloudAccountServices::leave_project() {
+    if (run_) run_->process->request_stop();
+    run_.reset();
+    pending_answer_.reset();
+    requests_.reset();
+    request_sender_.reset();
+    project_.reset();
+}
+
 bool CloudAccountServices::take_sync_results(std::optional<studio::SyncState>& sync, studio::Studio& studio,
                                              bool gesture_running) {
     if (studio.clocks.monotonic) monotonic_ = studio.clocks.monotonic;
     versioning::History* history = studio.history();
     if (!history || !studio.project.open) {
-        project_.reset();
+        leave_project();
         return false;
     }
-    const auto& open = *studio.project.open;
+    document::OpenProject& open = *studio.project.open;
     if (!project_ || !sync || project_->folder != open.folder() || project_->identity != open.identity()) {
         // A project became the open one: its keep choice comes from its link.
         // A run of the project left behind finds nobody to answer it.
+        leave_project();
         project_ = OpenProject{open.folder(), open.identity(), history->stored.creator};
         schedule_ = {};
-        held_merge_.reset();
-        if (run_) run_->process->request_stop();
-        run_.reset();
         auto [sender, receiver] = ring::make_channel<SyncRequest>();
         request_sender_ = std::move(sender);
         requests_ = std::move(receiver);
@@ -684,32 +728,34 @@ bool CloudAccountServices::take_sync_results(std::optional<studio::SyncState>& s
     }
     if (!sync) return false;
     schedule_.changed_at = sync->changed_at;
-    bool merged = false;
-    const auto merge = [&](SyncRequest::Merge request) {
-        if (!studio.save_first()) {
-            request.reply.send(std::unexpected(CloudError::of(Kind::ProjectUnusable, "the project was not saved in time")));
-            return;
-        }
-        auto outcome = merge_pulled_history(std::move(request.pulled), *history,
-                                            studio.clocks.wall_milliseconds());
-        if (outcome) {
-            merged = true;
-            // The run notes the pulled cursor once it has the answer, so what
-            // was merged must be on disk first: else a crash would lose
-            // edits that no later run pulls again.
-            studio.project.open->mark_unsaved();
-            if (!studio.save_first())
-                outcome = std::unexpected(CloudError::of(Kind::ProjectUnusable, "the project was not saved in time"));
-        }
-        request.reply.send(std::move(outcome));
-    };
-    if (held_merge_ && !gesture_running) {
-        merge(std::move(*held_merge_));
-        held_merge_.reset();
+
+    // A merged history is answered for only once it is on disk: the run
+    // notes the pulled cursor when it has the answer, and a crash before
+    // the save would otherwise lose edits that no later run pulls again.
+    // The save runs on its own thread; this pass only looks.
+    if (pending_answer_) {
+        PendingAnswer held = std::move(*pending_answer_);
+        pending_answer_.reset();
+        open.save(true);
+        const auto unusable = [](std::string text) {
+            return CloudResult<MergeOutcome>(std::unexpected(CloudError::of(Kind::ProjectUnusable, std::move(text))));
+        };
+        if (!open.holds_lock() && open.last_failure())
+            held.reply.send(unusable(*open.last_failure()));
+        else if (!open.unsaved_since() && !open.is_saving())
+            held.reply.send(std::move(held.answer));
+        else if (monotonic_() - held.since > std::chrono::seconds(60))
+            held.reply.send(unusable("the project was not saved in time"));
+        else
+            pending_answer_ = std::move(held);
+        return false;
     }
+    // Nothing is asked of the song while a gesture runs.
+    if (gesture_running) return false;
     while (requests_) {
         auto request = requests_->try_receive();
         if (!request) break;
+        bool merged = false;
         std::visit(
             [&](auto& asked) {
                 using Asked = std::decay_t<decltype(asked)>;
@@ -718,16 +764,23 @@ bool CloudAccountServices::take_sync_results(std::optional<studio::SyncState>& s
                     asked.reply.send(song ? song->name : std::string());
                 } else if constexpr (std::is_same_v<Asked, SyncRequest::Unsent>) {
                     asked.reply.send(collect_document_transactions(*history, asked.known));
-                } else if (gesture_running || held_merge_) {
-                    // Nothing is merged into a song while a gesture runs.
-                    held_merge_ = std::move(asked);
                 } else {
-                    merge(std::move(asked));
+                    const bool empty = asked.pulled.transactions.empty() && asked.pulled.versions.empty();
+                    auto outcome = merge_pulled_history(std::move(asked.pulled), *history, studio.clocks.wall_milliseconds());
+                    if (!outcome || empty) {
+                        asked.reply.send(std::move(outcome));
+                        return;
+                    }
+                    open.mark_unsaved();
+                    open.save(true);
+                    pending_answer_ = PendingAnswer{std::move(asked.reply), std::move(outcome), monotonic_()};
+                    merged = true;
                 }
             },
             request->asked);
+        if (merged) return true;
     }
-    return merged;
+    return false;
 }
 
 std::optional<studio::SyncReport> CloudAccountServices::start_sync_when_due(
@@ -747,7 +800,7 @@ std::optional<studio::SyncReport> CloudAccountServices::start_sync_when_due(
                 outcome = std::move(*received);
             } else {
                 outcome = SyncOutcome{};
-                outcome->failure = CloudError::of(Kind::UnexpectedAnswer, "it stopped unexpectedly");
+                outcome->failed_with = "it stopped unexpectedly";
             }
         }
         const bool asked = sync->job && sync->job->asked_by_person;
@@ -762,6 +815,9 @@ std::optional<studio::SyncReport> CloudAccountServices::start_sync_when_due(
             sync->keeping = false;
             keep_choice_to_write_ = false;
         }
+        // Changes came in: the service may hold more, which the next run
+        // takes as soon as no waiting time holds it back.
+        if (conclusion.report && outcome->received != 0) schedule_.requested = sync->keeping;
         write_keep_choice();
         return conclusion.report;
     }

@@ -133,6 +133,12 @@ private:
     // Writes a keep-in-sync choice still to be written into the open
     // project's link; it waits while a run holds the folder.
     void write_keep_choice();
+    // After connecting or disconnecting: no waiting time, a run wanted when
+    // the project is kept, and its pause lifted.
+    void restart_sync_schedule(studio::Studio& studio);
+    // The open project was left: a run still going is stopped and finds
+    // nobody to answer it.
+    void leave_project();
 
     std::shared_ptr<TokenStore> tokens_;
     // The studio's monotonic clock, taken from the studio on each pass.
@@ -157,7 +163,13 @@ private:
     std::optional<SyncJob> run_;
     std::optional<ring::Receiver<SyncRequest>> requests_;
     std::optional<ring::Sender<SyncRequest>> request_sender_;
-    std::optional<SyncRequest::Merge> held_merge_;  // while a gesture runs
+    // A merge's answer held until the merged history is saved.
+    struct PendingAnswer {
+        ring::Sender<CloudResult<MergeOutcome>> reply;
+        CloudResult<MergeOutcome> answer;
+        studio::Instant since;  // when the wait began
+    };
+    std::optional<PendingAnswer> pending_answer_;
     std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
 };
 

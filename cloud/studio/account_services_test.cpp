@@ -66,6 +66,15 @@ TEST(SyncConclusion, TurnsFailuresIntoPausesAndWaits) {
     EXPECT_EQ(gone.wait, 600s);
     outcome.failure = CloudError::of(CloudError::Kind::Stopped);
     EXPECT_FALSE(conclude_sync_run(outcome, false).report);
+
+    // A run without a thread is tried again in a minute, not paused.
+    SyncOutcome unstarted;
+    unstarted.failed_with = "no thread to run it on: Resource temporarily unavailable";
+    const SyncConclusion again = conclude_sync_run(unstarted, true);
+    EXPECT_EQ(again.wait, 60s);
+    EXPECT_FALSE(again.pause);
+    ASSERT_TRUE(again.report);
+    EXPECT_EQ(again.report->outcome, studio::SyncRunOutcome::offline);
 }
 
 TEST(StudioSyncHost, AsksTheStudiosThreadAndWaitsForItsAnswers) {
@@ -285,7 +294,11 @@ TEST(CloudAccountServices, ADownloadCancelledFromTheProcessListGivesNoOutcome) {
     transport->release();
     ASSERT_TRUE(eventually([&] { return rows[0].process->ended(); }));
     EXPECT_FALSE(services.receive_job_result(slot).has_value());
-    EXPECT_TRUE(std::filesystem::is_empty(projects_folder.path())) << "nothing of it is kept";
+    // No project is made; only its partial folder stays, for a later bring
+    // to take up from.
+    EXPECT_FALSE(std::filesystem::exists(projects_folder.path() / project.id)) << "no project is made";
+    for (const auto& entry : std::filesystem::directory_iterator(projects_folder.path()))
+        EXPECT_EQ(entry.path().filename(), project.id + ".partial");
 }
 
 TEST(CloudAccountServices, ConnectWithTheTokenInTheKeyringAndForgetIt) {

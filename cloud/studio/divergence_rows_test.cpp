@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cloud/song_history_for_tests.hpp"
 #include "commands/edit_command.hpp"
 #include "localization/localizer.hpp"
 #include "model/project.hpp"
@@ -14,17 +15,11 @@
 namespace morvalet::cloud {
 namespace divergence_rows_test {
 
-versioning::History history_of(std::uint64_t replica) {
-    model::IdAllocator allocator{1, 1};
-    auto made = versioning::assemble_history(
-        versioning::StoredPart{*model::new_project(allocator), 1, std::nullopt, {}}, replica, {}, {}, {}, {});
-    EXPECT_TRUE(made.has_value());
-    return std::move(*made);
-}
+using testing::song_history;
 
 TEST(DivergenceRows, SayWhichSideTheSongKeptAndWhere) {
-    versioning::History here = history_of(2);
-    versioning::History there = history_of(3);
+    versioning::History here = song_history(2);
+    versioning::History there = song_history(3);
     const std::uint64_t now = 1'800'000'000'000;
     ASSERT_TRUE(versioning::perform_command(here, command::edit::SetTempo{90}, now));
     ASSERT_TRUE(versioning::perform_command(there, command::edit::SetTempo{140}, now + 5));

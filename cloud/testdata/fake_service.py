@@ -6,7 +6,19 @@
 #   POST /_script   body: a JSON list of answers {status, body, headers}
 #                   given, in order, to the next requests instead of the
 #                   service's own answers; an answer with a "path" is kept
-#                   for the next request whose path begins with it
+#                   for the next request whose path begins with it, one
+#                   with a "method" for the next of that method. Ways
+#                   to misbehave, each a member of an answer:
+#                     "repeat": true   the answer stays for every later match
+#                     "endless": P     a page of batches after any cursor:
+#                                      one batch of payload P, the cursor one
+#                                      on, and more to come until the cursor
+#                                      reaches "pages", when given
+#                     "cut": true      the head promises more body than is
+#                                      sent, then the connection closes
+#                     "drop": true     the service does what was asked, then
+#                                      closes without answering
+#   DELETE /_script the answers not given yet are dropped
 #   GET  /_seen     the requests received so far: method, path, headers, body
 #
 # Without a script it keeps projects in memory as the service does: their
@@ -32,7 +44,7 @@ def serve(method, parts, query, body):
                                              for i, p in projects.items()]})
     if len(parts) < 2 or parts[0] != "projects":
         return refusal(404, "not_found")
-    pid = parts[1]
+    pid = urllib.parse.unquote(parts[1])
     if len(parts) == 2 and method == "PUT":
         project = projects.setdefault(pid, {"name": "", "chunks": {}, "files": {}, "batches": []})
         project["name"] = json.loads(body)["name"]
@@ -102,7 +114,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = urllib.parse.urlsplit(self.path).path
         if path == "/_script":
             with lock:
-                script.extend(json.loads(body))
+                if self.command == "DELETE":
+                    script.clear()
+                else:
+                    script.extend(json.loads(body))
             return self.answer(200, b"{}")
         if path == "/_seen":
             with lock:
@@ -113,17 +128,35 @@ class Handler(http.server.BaseHTTPRequestHandler):
                          "body": body.decode("latin-1")})
             scripted = None
             for index, entry in enumerate(script):
-                if "path" not in entry or self.path.startswith(entry["path"]):
-                    scripted = script.pop(index)
+                if ("path" not in entry or self.path.startswith(entry["path"])) and \
+                        entry.get("method", self.command) == self.command:
+                    scripted = entry if entry.get("repeat") else script.pop(index)
                     break
             if scripted is not None and scripted.get("pass"):
                 scripted = None
-        if scripted is not None:
+        url = urllib.parse.urlsplit(self.path)
+        if scripted is not None and "endless" in scripted:
+            after = int(urllib.parse.parse_qs(url.query)["after"][0])
+            page = {"batches": [{"payload": scripted["endless"]}], "cursor": after + 1,
+                    "more": after + 1 < scripted.get("pages", after + 2)}
+            return self.answer(200, json.dumps(page))
+        if scripted is not None and scripted.get("cut"):
+            reply = scripted.get("body", "").encode()
+            self.send_response(scripted.get("status", 200))
+            self.send_header("Content-Length", str(len(reply) + 100))
+            self.end_headers()
+            self.wfile.write(reply)
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        if scripted is not None and not scripted.get("drop"):
             return self.answer(scripted.get("status", 200), scripted.get("body", ""),
                                [tuple(h) for h in scripted.get("headers", [])])
-        url = urllib.parse.urlsplit(self.path)
         with lock:
             status, reply = serve(self.command, url.path.strip("/").split("/"), urllib.parse.parse_qs(url.query), body)
+        if scripted is not None:
+            self.close_connection = True
+            return
         return self.answer(status, reply)
 
     do_GET = do_PUT = do_POST = do_DELETE = handle_any

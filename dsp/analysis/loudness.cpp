@@ -99,8 +99,6 @@ Meter::Meter(std::uint32_t sample_rate) : segment_length(std::max<std::uint64_t>
 
 void Meter::add_sample(std::size_t channel, float sample) {
     const double x = std::isfinite(sample) ? sample : 0.0;
-    const double peak = peak_detectors[channel].push(x);
-    if (peak > true_peak) true_peak = peak;  // a NaN never wins
     auto& weighting = filters[channel];
     const double y = weighting.high_pass.run(weighting.pre_filter.run(x));
     segment_sum += y * y;
@@ -108,6 +106,12 @@ void Meter::add_sample(std::size_t channel, float sample) {
 
 void Meter::process(std::span<const float> left, std::span<const float> right) {
     const std::size_t pairs = std::min(left.size(), right.size());
+    // The true peak is the largest of every sample's estimate, so each
+    // channel's detector takes the whole run at once.
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+        const double peak = peak_detectors[channel].push_block((channel == 0 ? left : right).first(pairs));
+        if (peak > true_peak) true_peak = peak;  // a NaN never wins
+    }
     for (std::size_t i = 0; i < pairs; ++i) {
         add_sample(0, left[i]);
         add_sample(1, right[i]);

@@ -1,6 +1,8 @@
 #include "dsp/analysis/true_peak.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace morvalet::dsp {
@@ -33,20 +35,99 @@ double prototype(int n) {
     return window * sinc((n - 96) / 8.0);
 }
 
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
+constexpr std::size_t taps = TruePeakDetector::taps;
+constexpr std::size_t phases = TruePeakDetector::phases;
+static_assert(phases == 7, "block_peak names its seven sums");
+
+// The largest estimate over the outputs of `count` samples at
+// samples[taps − 1] on, each read with the taps − 1 samples before it:
+// four outputs side by side, every phase's sum adding its taps in the order
+// push adds them, so each estimate is push's own.
+__attribute__((target_clones("avx2", "default")))
+double block_peak(const double* samples, std::size_t count, const std::array<std::array<double, taps>, phases>& h) {
+    double largest = 0.0;
+    std::size_t i = 0;
+    if (count >= 4) {
+        Quad most{};
+        for (; i + 4 <= count; i += 4) {
+            // Seven sums by name, so that they stay in registers.
+            Quad y0{}, y1{}, y2{}, y3{}, y4{}, y5{}, y6{};
+            const double* newest = samples + i + taps - 1;
+            for (std::size_t j = 0; j < taps; ++j) {
+                Quad s;
+                std::memcpy(&s, newest - j, sizeof s);
+                y0 += h[0][j] * s;
+                y1 += h[1][j] * s;
+                y2 += h[2][j] * s;
+                y3 += h[3][j] * s;
+                y4 += h[4][j] * s;
+                y5 += h[5][j] * s;
+                y6 += h[6][j] * s;
+            }
+            Quad delayed;
+            std::memcpy(&delayed, newest - TruePeakDetector::delay, sizeof delayed);
+            Quad peak = delayed < 0.0 ? -delayed : delayed;
+            for (const Quad& sum : {y0, y1, y2, y3, y4, y5, y6}) {
+                const Quad magnitude = sum < 0.0 ? -sum : sum;
+                peak = magnitude > peak ? magnitude : peak;
+            }
+            most = peak > most ? peak : most;
+        }
+        for (std::size_t lane = 0; lane < 4; ++lane)
+            if (most[lane] > largest) largest = most[lane];
+    }
+    for (; i < count; ++i) {
+        const double* newest = samples + i + taps - 1;
+        double peak = std::abs(newest[-static_cast<std::ptrdiff_t>(TruePeakDetector::delay)]);
+        for (std::size_t p = 0; p < phases; ++p) {
+            double sum = 0.0;
+            for (std::size_t j = 0; j < taps; ++j) sum += h[p][j] * newest[-static_cast<std::ptrdiff_t>(j)];
+            if (std::abs(sum) > peak) peak = std::abs(sum);
+        }
+        if (peak > largest) largest = peak;
+    }
+    return largest;
+}
+
 }  // namespace
 
 TruePeakDetector::TruePeakDetector() {
     for (std::size_t p = 1; p <= phases; ++p)
-        for (std::size_t j = 0; j < taps; ++j)
+        for (std::size_t j = 0; j < taps; ++j) {
             coefficients_[j][(p - 1) / 2][(p - 1) % 2] = prototype(static_cast<int>(p + 8 * j));
+            by_phase_[p - 1][j] = prototype(static_cast<int>(p + 8 * j));
+        }
+}
+
+void TruePeakDetector::enter(double sample) {
+    position_ = (position_ + taps - 1) % taps;
+    history_[position_] = sample;
+    history_[position_ + taps] = sample;
+}
+
+double TruePeakDetector::push_block(std::span<const float> samples) {
+    // Blocks of `room` samples after the history, oldest first, on the stack.
+    constexpr std::size_t room = 256;
+    double line[taps - 1 + room];
+    double largest = 0.0;
+    while (!samples.empty()) {
+        const std::size_t n = std::min(samples.size(), room);
+        for (std::size_t k = 0; k + 1 < taps; ++k) line[taps - 2 - k] = history_[position_ + k];
+        for (std::size_t i = 0; i < n; ++i) {
+            const float x = samples[i];
+            line[taps - 1 + i] = std::isfinite(x) ? static_cast<double>(x) : 0.0;
+        }
+        const double peak = block_peak(line, n, by_phase_);
+        if (peak > largest) largest = peak;
+        for (std::size_t i = n > taps ? n - taps : 0; i < n; ++i) enter(line[taps - 1 + i]);
+        samples = samples.subspan(n);
+    }
+    return largest;
 }
 
 double TruePeakDetector::push(double x) {
-    position_ = (position_ + taps - 1) % taps;
-    const double sample = std::isfinite(x) ? x : 0.0;
-    history_[position_] = sample;
-    history_[position_ + taps] = sample;
-
+    enter(std::isfinite(x) ? x : 0.0);
     const double* newest_first = history_.data() + position_;
     Pair y0 = {}, y1 = {}, y2 = {}, y3 = {};
     for (std::size_t j = 0; j < taps; ++j) {

@@ -4,6 +4,7 @@
 // back: the detector delays by 12 samples.
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace morvalet::dsp {
 
@@ -21,6 +22,11 @@ public:
     // true peak, >= 0. Allocates nothing.
     double push(double x);
 
+    // Enters the samples in order and returns the largest estimate among
+    // them (0 for none): the same as the largest that push would return
+    // for each. Allocates nothing.
+    double push_block(std::span<const float> samples);
+
     // Back to silence; the coefficients stay.
     void clear();
 
@@ -31,10 +37,14 @@ private:
     // still adds its taps in order, as it would one phase at a time.
     using Pair = double __attribute__((vector_size(2 * sizeof(double))));
     std::array<std::array<Pair, 4>, taps> coefficients_{};
+    // The same, phase by phase: by_phase_[p − 1][j] is h(p + 8 j).
+    std::array<std::array<double, taps>, phases> by_phase_{};
     // The last 24 samples, written twice so that the 24 from any position
     // lie side by side: history_[position_ + k] is the sample k steps back.
     std::array<double, 2 * taps> history_{};
     std::size_t position_ = 0;  // the newest sample; the history runs backwards
+
+    void enter(double sample);
 };
 
 }  // namespace morvalet::dsp

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
+#include <vector>
 
 namespace morvalet::dsp {
 namespace {
@@ -52,6 +54,28 @@ TEST(TruePeakDetector, ReadsNonFiniteSamplesAsSilenceAndClears) {
     for (int i = 0; i < 5; ++i) detector.push(0.8);
     detector.clear();
     for (int i = 0; i < 30; ++i) EXPECT_EQ(detector.push(0.0), 0.0) << i;
+}
+
+// A block gives exactly the largest of the estimates push gives sample by
+// sample, and leaves the detector as push would, whatever the blocks' sizes.
+TEST(TruePeakDetector, TakesABlockAsSampleBySample) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    std::vector<float> samples(3000);
+    for (float& x : samples) x = uniform(random);
+    samples[5] = std::numeric_limits<float>::quiet_NaN();
+    samples[1500] = std::numeric_limits<float>::infinity();
+    for (std::size_t block : {1u, 3u, 4u, 23u, 24u, 25u, 255u, 256u, 257u, 3000u}) {
+        TruePeakDetector one, many;
+        for (std::size_t at = 0; at < samples.size(); at += block) {
+            const auto piece = std::span<const float>(samples).subspan(at, std::min(block, samples.size() - at));
+            double largest = 0.0;
+            for (float x : piece) largest = std::max(largest, one.push(x));
+            ASSERT_EQ(many.push_block(piece), largest) << block << " at " << at;
+        }
+        for (int i = 0; i < 30; ++i) ASSERT_EQ(many.push(0.25), one.push(0.25)) << block;
+    }
+    EXPECT_EQ(TruePeakDetector().push_block({}), 0.0);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ view-editor = Düzenleyici
 view-inspector = Denetçi
 view-mixer = Mikser
 view-piano-roll = Piyano rulosu
-view-launcher = Başlatıcı
+view-launcher = Klip başlatıcı
 view-devices = Aygıtlar
 view-not-built = Henüz yapılmadı
 editor-tab-notes = Notalar
@@ -388,8 +388,16 @@ project-import-title = İçe aktar: { $name }
 project-import-report-title = { $name } içinde neler değişti
 project-import-summary = { $tracks }, { $notes }, { $tempo } BPM, { $signature }
 project-import-summary-recordings = { $tracks }, { $notes }, { $recordings }, { $tempo } BPM, { $signature }
-project-import-count-tracks = { $count } parça
-project-import-count-recordings = { $count } kayıt
+project-import-count-tracks =
+    { $count ->
+        [one] 1 parça
+       *[other] { $count } parça
+    }
+project-import-count-recordings =
+    { $count ->
+        [one] 1 kayıt
+       *[other] { $count } kayıt
+    }
 project-import-parts = Her partiyi neyin çalacağını seçin
 project-import-parts-chosen = Şimdi her partiyi ne çalıyor
 project-import-left-behind = Geride kalacaklar
@@ -400,7 +408,11 @@ project-import-importing = İçe aktarılıyor…
 project-import-cancel = İptal
 project-import-close = Kapat
 project-import-description = Bu dosyadan, burada seçilen seslerle yeni bir proje oluşturur.
-project-import-part-notes = { $count } nota
+project-import-part-notes =
+    { $count ->
+        [one] 1 nota
+       *[other] { $count } nota
+    }
 project-import-part-asks = { $notes }, istenen: { $sound }
 project-import-part-had = { $notes }, çalan: { $sound }
 project-import-part-had-missing = { $notes }, çalan: { $sound } (bu bilgisayarda yok)
@@ -429,18 +441,30 @@ project-import-curve-left-out = { $track }: bir fader’ın veya pan’ın otoma
 project-import-fader-not-kept = { $track }: fader bir parçanın aralığının ötesine ayarlanmıştı, bu yüzden olağan düzeyinde.
 project-import-effects = { $track } üzerinde dışarıda bırakılan efektler: { $effects }.
 project-import-returns = Dönüş parçaları, efektleri ve onlara gönderimlerle birlikte geride kalır: { $tracks }.
-project-import-session-left-out = Session görünümündeki { $count } klip geride kalır.
+project-import-session-left-out =
+    { $count ->
+        [one] Session görünümündeki 1 klip geride kalır.
+       *[other] Session görünümündeki { $count } klip geride kalır.
+    }
 project-import-session-laid-out = Şarkı Session görünümündeydi, bu yüzden { $count } klibi sahne sahne dizildi.
 project-import-device-curves = Efektlerin, gönderimlerin ve ana fader’ın otomasyonu geride kalır: { $tracks }.
 project-import-clip-curves = Kliplerin içine çizilen otomasyon geride kalır: { $tracks }.
-project-import-muted-clips = Kapatılmış { $count } klip geride kalır.
+project-import-muted-clips =
+    { $count ->
+        [one] Kapatılmış 1 klip geride kalır.
+       *[other] Kapatılmış { $count } klip geride kalır.
+    }
 project-import-tempo-glides = Tempo geçişleri
 project-import-warping =
     { $count ->
         [one] 1 klip kaydı boyunca hız değiştiriyor; burada tek bir hızda kalır.
        *[other] { $count } klip kayıtları boyunca hız değiştiriyor; burada her biri tek bir hızda kalır.
     }
-project-import-pitch = { $count } klip iki oktavdan fazla ya da cent olarak perdesi kaydırılmış; burada bu kaydırma dışarıda bırakılır.
+project-import-pitch =
+    { $count ->
+        [one] 1 klip iki oktavdan fazla ya da cent olarak perdesi kaydırılmış; burada bu kaydırma dışarıda bırakılır.
+       *[other] { $count } klip iki oktavdan fazla ya da cent olarak perdesi kaydırılmış; burada bu kaydırma dışarıda bırakılır.
+    }
 project-import-repeats = { $track }: { $clip } klibi tam yazılamayacak kadar çok tekrar ediyor, bu yüzden bir kez çalar.
 project-import-recording-missing =
     { $count ->
@@ -457,13 +481,21 @@ project-import-muted-clips-kept =
         [one] 1 klip çalma listesinde sessize alınmıştı; burada çalar.
        *[other] { $count } klip çalma listesinde sessize alınmıştı; burada çalarlar.
     }
-project-import-automation-clips = { $count } otomasyon klibi geride kalır.
+project-import-automation-clips =
+    { $count ->
+        [one] 1 otomasyon klibi geride kalır.
+       *[other] { $count } otomasyon klibi geride kalır.
+    }
 project-import-arrangements =
     { $count ->
         [one] 1 aranjman daha geride kalır; ilki aktarılır.
        *[other] { $count } aranjman daha geride kalır; ilki aktarılır.
     }
-project-import-notes-outside = { $count } nota bir proje için çok tiz ve geride kalır.
+project-import-notes-outside =
+    { $count ->
+        [one] 1 nota bir proje için çok tiz ve geride kalır.
+       *[other] { $count } nota bir proje için çok tiz ve geride kalır.
+    }
 project-import-mixer = Mikser
 project-import-grooves =
     { $count ->
@@ -488,13 +520,21 @@ project-import-scene-tempos =
        *[other] { $count } sahne kendi temposunu ya da ölçü birimini belirliyordu; burada şarkıda tek bir tane kalır.
     }
 project-import-controllers = Modülasyon, ifade ve diğer denetleyici hareketleri geride kalır, bu yüzden bu partiler daha yalın duyulur: { $tracks }.
-project-import-system-messages = Belirli bir synthesizer için olan { $count } mesaj geride kalır.
+project-import-system-messages =
+    { $count ->
+        [one] Belirli bir synthesizer için olan 1 mesaj geride kalır.
+       *[other] Belirli bir synthesizer için olan { $count } mesaj geride kalır.
+    }
 project-import-note-slides =
     { $count ->
         [one] 1 kaydırmalı nota burada önceki notadan kaymak yerine kendi başına başlar.
        *[other] { $count } kaydırmalı nota burada önceki notadan kaymak yerine kendi başına başlar.
     }
-project-import-note-settings = { $count } notada ayarlanan şeyler geride kalır: pan, ince perde ya da modülasyon.
+project-import-note-settings =
+    { $count ->
+        [one] 1 notada ayarlanan şeyler geride kalır: pan, ince perde ya da modülasyon.
+       *[other] { $count } notada ayarlanan şeyler geride kalır: pan, ince perde ya da modülasyon.
+    }
 project-import-tuning = Bu partiler notalarından uzak akort edilmişti; burada yazıldığı gibi duyulur: { $tracks }.
 project-import-song-tuning = Şarkının tamamı { $amount } cent uzağa akort edilmişti; burada konser perdesinde.
 project-import-swing = Swing

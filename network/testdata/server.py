@@ -64,6 +64,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif parts[0] == "stall":
             time.sleep(float(parts[1]))
             self.answer(200, b"late")
+        elif parts[0] == "stallbody":
+            # The head and a first piece, then nothing for the given time.
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"b" * 10)
+            self.wfile.flush()
+            time.sleep(float(parts[1]))
         elif parts[0] == "file":
             with open(urllib.parse.unquote(path.query), "rb") as f:
                 self.answer(200, f.read())

@@ -158,12 +158,27 @@ Status PartialFile::write(std::span<const std::byte> bytes) {
 Status PartialFile::write(std::string_view bytes) { return write(std::as_bytes(std::span(bytes))); }
 
 Status PartialFile::commit() {
+    MORVALET_CHECK(commit_leaving_folder());
+    return sync_folder(folder_of(target_));
+}
+
+void PartialFile::start_writeback() {
+    // Only a hint: a file system without it syncs it all at the commit.
+    if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+Status PartialFile::commit_leaving_folder() {
     if (fd_ < 0) return base::fail(os_error(FileError::Step::sync, EBADF));
     if (fsync_retrying(fd_) != 0) {
         const int code = errno;
         abandon();
         return base::fail(os_error(FileError::Step::sync, code));
     }
+    return commit_unsynced();
+}
+
+Status PartialFile::commit_unsynced() {
+    if (fd_ < 0) return base::fail(os_error(FileError::Step::sync, EBADF));
     // A failed close may have lost written data; the descriptor is gone
     // either way.
     const int closed = ::close(std::exchange(fd_, -1));
@@ -180,7 +195,7 @@ Status PartialFile::commit() {
         return base::fail(os_error(FileError::Step::rename, code));
     }
     release_name();
-    return sync_folder(folder_of(target_));
+    return {};
 }
 
 Status write_file_whole(const fs::path& target, const fs::path& partial, std::string_view bytes,

@@ -60,6 +60,16 @@ public:
     // failure before the rename removes the partial file; a failed folder sync
     // is reported although the new file is in place.
     Status commit();
+    // As commit, leaving the folder's sync to the caller: for writers that
+    // rename many files into few folders and sync each folder once after.
+    Status commit_leaving_folder();
+    // Closes and renames over the target, syncing nothing: only for files
+    // that need not outlast a power cut, such as a scratch folder's.
+    Status commit_unsynced();
+
+    // Asks the kernel to start writing what was written so far to the disk,
+    // without waiting, so that a later commit finds little left to sync.
+    void start_writeback();
 
     // Closes and removes the partial file now.
     void abandon();

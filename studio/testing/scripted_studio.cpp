@@ -449,6 +449,11 @@ std::optional<Image> ScriptedStudio::wait_for_change(const Image& before, std::o
     return wait_for_quiet().value_or(*changed);
 }
 
+std::optional<Image> ScriptedStudio::wait_for_return(const Image& reference, Box box, long at_most,
+                                                     std::chrono::milliseconds limit) const {
+    return wait_until([&](const Image& now) { return changed_pixels(reference, now, box) <= at_most; }, limit);
+}
+
 std::string ScriptedStudio::journal() const { return contents(run_->home / "journal" / "journal.log"); }
 
 std::string ScriptedStudio::errors() const { return contents(run_->folder / "studio.err"); }

@@ -113,6 +113,11 @@ public:
     std::optional<Image> wait_for_change(const Image& before, std::optional<Box> box = std::nullopt,
                                          long at_least = 0, std::chrono::milliseconds limit = 15s) const;
 
+    // Waits until at most `at_most` pixels differ from `reference` within
+    // `box` (the picture went back to it); none on time-out.
+    std::optional<Image> wait_for_return(const Image& reference, Box box, long at_most = 0,
+                                         std::chrono::milliseconds limit = 15s) const;
+
     // The studio's journal as written so far, and what it wrote on its
     // standard error.
     std::string journal() const;

@@ -50,6 +50,12 @@ HoverHelp shape(PointerShape pointer, Rect rect = {}) {
 
 bool ArrangementView::key(const views::ViewModel&, const views::KeyEvent& event, views::Actions& actions) {
     if (!rename_field) return false;
+    // Tab takes the keyboard out of the field, which settles it as leaving
+    // it by a click does.
+    if (event.key == views::Key::Tab) {
+        commit_rename(actions);
+        return true;
+    }
     switch (widgets::text_field::key(*rename_field, event, clipboard)) {
     case widgets::TextFieldResult::Submit: commit_rename(actions); break;
     case widgets::TextFieldResult::Cancel:

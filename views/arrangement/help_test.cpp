@@ -79,6 +79,14 @@ TEST_F(Help, EscapeBlankNamesLeavingAndPressesElsewhere) {
     view.hover_changed(false, actions);
     EXPECT_EQ(renamed(actions), "2 Piano");
 
+    // Tab leaves the field as a click elsewhere does.
+    open_rename();
+    actions.clear();
+    view.ime(fixture.model(), typed("Keys"), actions);
+    EXPECT_TRUE(view.key(fixture.model(), views::testing::key(Key::Tab), actions));
+    EXPECT_EQ(renamed(actions), "2 Keys");
+    EXPECT_FALSE(view.rename_field);
+
     open_rename();
     actions.clear();
     view.ime(fixture.model(), typed("Organ"), actions);

@@ -445,7 +445,9 @@ void move(Context& c, const PointerEvent& event) {
             } else if constexpr (std::is_same_v<D, ClipLevelDrag>) {
                 float t = (d.body_top + d.body_height - 2 - event.y) / std::max(d.body_height - 4, 1.0f);
                 t = std::clamp(t, 0.0f, 1.0f);
-                const float level = std::round((t * 36 - 24) * 10) / 10;
+                // −24 to +12 dB over the body, always inside the clip level range.
+                const float level = std::clamp(std::round((t * 36 - 24) * 10) / 10, model::clip_level_lowest_db,
+                                               model::clip_level_highest_db);
                 step_once_begun(d.started, c.actions,
                                 edit::SetRecordingSetting{{d.clip}, command::edit::recording::Level{level}});
             } else if constexpr (std::is_same_v<D, ResizeTrackDrag>) {

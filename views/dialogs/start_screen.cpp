@@ -249,7 +249,8 @@ void StartScreenView::draw(const views::ViewModel& model, render::Painter& paint
     }
     painter.draw_text(words("start-section-recent"), layout.recent_heading, render::TextStyle::Ui,
                       theme.text_tertiary, theme.text_caption);
-    if (recent.empty())
+    // Cloud rows take the list's first places when there are no recent ones.
+    if (recent.empty() && cloud.empty())
         painter.draw_text(words("start-recent-none"), {a, layout.top + 284, cw, 32}, render::TextStyle::Ui,
                           theme.text_tertiary, theme.text_body);
 

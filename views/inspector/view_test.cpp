@@ -180,7 +180,7 @@ TEST_F(Inspector, CardButtonsAndTheAddEffectMenu) {
     ASSERT_EQ(menu.size(), 1u);
     std::vector<std::string> labels;
     for (const auto& entry : std::get<Action::Menu>(menu[0].value).menu.entries) labels.push_back(entry.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Equalizer", "Compressor", "Ducker", "Gate", "Limiter", "Delay",
+    EXPECT_EQ(labels, (std::vector<std::string>{"EQ", "Compressor", "Ducker", "Gate", "Limiter", "Delay",
                                                 "Reverb", "Filter", "Drive", "Chorus", "Utility", "Wide"}));
 }
 

@@ -13,6 +13,7 @@
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/helpers.hpp"
+#include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"
 
 namespace morvalet::mixer {
@@ -31,9 +32,11 @@ std::string reading_text(std::optional<float> value, std::string_view unit) {
 void draw_panel_line(const studio::ViewModel& model, Painter& painter, Rect line, std::string_view label,
                      const std::string& value, bool marked) {
     const Theme& theme = model.theme;
-    painter.draw_text(localization::format_message(*model.localizer, label), line, TextStyle::Ui,
-                      theme.text_tertiary, theme.text_caption);
     const float width = render::text::measure(painter, value, TextStyle::Mono, theme.text_caption).width;
+    // The label ends before the value; a long one is cut with an ellipsis.
+    widgets::draw_fitted_line(painter, localization::format_message(*model.localizer, label),
+                              {line.x, line.y, std::fmax(line.width - width - 6, 0.0f), line.height}, TextStyle::Ui,
+                              theme.text_tertiary, theme.text_caption);
     painter.draw_text(value, {line.right() - width - 1, line.y, width + 1, line.height}, TextStyle::Mono,
                       marked ? theme.warning : theme.text_secondary, theme.text_caption);
 }
@@ -97,8 +100,9 @@ void draw_strip(const studio::ViewModel& model, Painter& painter, const StripLay
         render::ClipScope scope(painter, strip.name);
         const std::string name =
             master ? localization::format_message(*model.localizer, "mixer-master") : track.name;
-        painter.draw_text(name, {strip.name.x + 6, strip.name.y, strip.name.width - 6, 14}, TextStyle::Ui,
-                          track.mixer.muted ? theme.text_tertiary : theme.text_primary, theme.text_caption);
+        widgets::draw_fitted_line(painter, name, {strip.name.x + 6, strip.name.y, strip.name.width - 6, 14},
+                                  TextStyle::Ui, track.mixer.muted ? theme.text_tertiary : theme.text_primary,
+                                  theme.text_caption);
     }
     if (master) {
         draw_toggle_button(painter, theme, *strip.mono, render::icons::split,
@@ -141,8 +145,10 @@ std::string volume_text(double db) {
 StripState& strip_state(MixerView& view, const localization::Localizer& localizer, const model::TrackRecord& track) {
     auto [entry, made] = view.strips.try_emplace(track.id);
     StripState& state = entry->second;
+    // Formatted every frame: a language chosen while the mixer is open shows
+    // on the next frame.
+    state.pan.label = localization::format_message(localizer, "track-pan");
     if (made) {
-        state.pan.label = localization::format_message(localizer, "track-pan");
         widgets::ValueControl& pan = state.pan.control;
         pan.min = -1;
         pan.max = 1;

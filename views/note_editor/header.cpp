@@ -11,6 +11,7 @@
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "views/note_editor/open_clip.hpp"
+#include "widgets/shared_painters.hpp"
 
 namespace morvalet::note_editor {
 namespace {
@@ -25,13 +26,17 @@ float text_width(const Painter& painter, std::string_view text, float size) {
     return render::text::measure(painter, text, TextStyle::Ui, size).width;
 }
 
+// Cut with an ellipsis where the text is wider than its rectangle, so that
+// a long translation never runs into the control beside it.
 void draw_caption(Painter& painter, std::string_view text, Rect rect, render::Color color, const Theme& theme) {
-    painter.draw_text(text, rect, TextStyle::Ui, color, theme.text_caption);
+    widgets::draw_fitted_line(painter, text, rect, TextStyle::Ui, color, theme.text_caption);
 }
 
-// A value box: the value, then a chevron at its right end.
-void draw_box(Painter& painter, const Theme& theme, Rect box, std::string_view value, float value_width) {
-    draw_caption(painter, value, {box.x + 6, box.y, value_width, box.height}, theme.text_primary, theme);
+// A value box: the value, then a chevron at its right end. The value may
+// reach up to a pixel before the chevron's stroke (3 px into its square), so
+// that "100 %" fits the 52 px boxes whole.
+void draw_box(Painter& painter, const Theme& theme, Rect box, std::string_view value) {
+    draw_caption(painter, value, {box.x + 5, box.y, box.width - 21, box.height}, theme.text_primary, theme);
     painter.draw_icon(render::icons::chevron_down, {box.x + box.width - 18, box.y + 6, 12, 12}, theme.text_tertiary);
 }
 
@@ -156,10 +161,10 @@ void draw_header(Painter& painter, const NoteEditorView& view, const studio::Vie
                      theme);
 
     const std::uint8_t grid = model.selection.grid;
-    draw_box(painter, theme, rects.grid, grid < grid_names.size() ? grid_names[grid] : std::string_view{}, 30);
-    draw_box(painter, theme, rects.strength, percent_text(model.selection.strength), rects.strength.width - 24);
-    draw_box(painter, theme, rects.swing, percent_text(model.project->swing), rects.swing.width - 24);
-    draw_box(painter, theme, rects.key, key_text(localizer, model.project->key), rects.key.width - 24);
+    draw_box(painter, theme, rects.grid, grid < grid_names.size() ? grid_names[grid] : std::string_view{});
+    draw_box(painter, theme, rects.strength, percent_text(model.selection.strength));
+    draw_box(painter, theme, rects.swing, percent_text(model.project->swing));
+    draw_box(painter, theme, rects.key, key_text(localizer, model.project->key));
 
     if (!pads)
         painter.draw_icon(render::icons::piano, {rect.x + 41, rect.y + 9, 14, 14},

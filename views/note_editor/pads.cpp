@@ -18,6 +18,7 @@
 #include "views/note_editor/ruler.hpp"
 #include "views/note_editor/step_view.hpp"
 #include "views/note_editor/view.hpp"
+#include "widgets/shared_painters.hpp"
 
 namespace morvalet::note_editor {
 namespace pads_drawing {
@@ -152,9 +153,9 @@ void draw_names(const NoteEditorView& view, const studio::ViewModel& model, Pain
         const std::int32_t pitch = layout.rows[row];
         const bool previewed = sounding != nullptr && sounding->pitch == pitch;
         if (previewed) painter.fill_rect({names.x, top, names.width, pad_row_height}, with_alpha(theme.accent, 0.5f), 0);
-        painter.draw_text(pad_row_name(model, drums, pitch), {names.x + 8, top, std::fmax(0.0f, names.width - 12), 24},
-                          render::TextStyle::Ui, previewed ? theme.text_primary : theme.text_secondary,
-                          theme.text_caption);
+        widgets::draw_fitted_line(painter, pad_row_name(model, drums, pitch),
+                                  {names.x + 8, top, std::fmax(0.0f, names.width - 12), 24}, render::TextStyle::Ui,
+                                  previewed ? theme.text_primary : theme.text_secondary, theme.text_caption);
         painter.fill_rect({names.x, top + 23, names.width, 1}, theme.border_subtle, 0);
     }
 }

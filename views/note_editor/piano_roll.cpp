@@ -14,6 +14,7 @@
 #include "views/note_editor/open_clip.hpp"
 #include "views/note_editor/ruler.hpp"
 #include "views/note_editor/view.hpp"
+#include "widgets/shared_painters.hpp"
 
 namespace morvalet::note_editor {
 namespace {
@@ -262,9 +263,14 @@ void draw_piano_roll(const NoteEditorView& view, const studio::ViewModel& model,
     painter.fill_rect(lane, theme.surface_panel, 0);
     painter.fill_rect({layout.header.x, lane.y, layout.key_column.width + lane.width, 1}, theme.border_subtle, 0);
     const std::string velocity = localization::format_message(*model.localizer, "note-editor-velocity");
-    const float velocity_width =
-        render::text::measure(painter, velocity, render::TextStyle::Ui, theme.text_caption).width;
-    painter.draw_text(velocity, {notes.x - 5 - velocity_width, lane.bottom() - 17.5f, velocity_width + 2, 14},
+    // Right-aligned to the notes, inside the label column: a word too long
+    // for the column is cut with an ellipsis rather than at the view's edge.
+    const float velocity_room = std::fmax(notes.x - 5 - (layout.lane_label.x + 2), 0.0f);
+    const std::string velocity_shown =
+        widgets::fitted_text(painter, velocity, render::TextStyle::Ui, theme.text_caption, velocity_room);
+    const float velocity_width = std::fmin(
+        render::text::measure(painter, velocity_shown, render::TextStyle::Ui, theme.text_caption).width, velocity_room);
+    painter.draw_text(velocity_shown, {notes.x - 5 - velocity_width, lane.bottom() - 17.5f, velocity_width + 2, 14},
                       render::TextStyle::Ui, theme.text_tertiary, theme.text_caption);
     painter.fill_rect({notes.x - 1, lane.y, 1, lane.height}, theme.border_panel, 0);
     {
