@@ -82,12 +82,23 @@ void send_text(std::shared_ptr<const std::string> text, int fd) {
         sigemptyset(&pipe_signal);
         sigaddset(&pipe_signal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+        // A reader that stops reading is given up after the reader's own
+        // whole wait, so no thread waits on it for ever.
+        ::fcntl(owned.get(), F_SETFL, ::fcntl(owned.get(), F_GETFL) | O_NONBLOCK);
+        const auto give_up = std::chrono::steady_clock::now() + WaylandDataDevice::whole_transfer_wait;
         std::size_t sent = 0;
         while (sent < text->size()) {
             const ssize_t wrote = ::write(owned.get(), text->data() + sent, text->size() - sent);
+            if (wrote > 0) {
+                sent += static_cast<std::size_t>(wrote);
+                continue;
+            }
             if (wrote < 0 && errno == EINTR) continue;
-            if (wrote <= 0) break;
-            sent += static_cast<std::size_t>(wrote);
+            if (wrote == 0 || errno != EAGAIN) break;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd watched{owned.get(), POLLOUT, 0};
+            if (::poll(&watched, 1, static_cast<int>(left.count())) <= 0 && errno != EINTR) break;
         }
     }).detach();
 }
