@@ -53,11 +53,11 @@ process::Result<process::Child> start(const fs::path& folder, const std::string&
     return process::Child::start({"/bin/sh", arguments, process::Input::null_device, false, false});
 }
 
-int stop(process::Child& child) {
-    if (!child.ended()) {
-        ::kill(child.pid(), SIGTERM);
-        child.pause_for_end(60s);
-    }
+// Waits up to `limit` for the child to end by itself, then kills it: its
+// exit status, 128 + the signal when a signal ended it, -1 when it was
+// killed.
+int stop_after(process::Child& child, std::chrono::milliseconds limit) {
+    child.pause_for_end(limit);
     auto status = child.try_wait();
     if (!status || !status->has_value()) {
         (void)child.kill();
@@ -65,6 +65,12 @@ int stop(process::Child& child) {
         return -1;
     }
     return (*status)->kind == process::ExitStatus::Kind::exited ? (*status)->value : 128 + (*status)->value;
+}
+
+// Asks the child to end as the desktop does (SIGTERM) and waits for it.
+int stop(process::Child& child) {
+    ::kill(child.pid(), SIGTERM);
+    return stop_after(child, 60s);
 }
 
 class HeadlessCompositor : public ::testing::Test {
@@ -109,7 +115,9 @@ public:
         std::vector<std::string> command{"XDG_RUNTIME_DIR=" + runtime.native(), "WAYLAND_DISPLAY=morvalet-test",
                                          "/usr/bin/weston-screenshooter"};
         auto shooter = start(shots, "shooter", command);
-        if (!shooter || !shooter->wait()) return std::nullopt;
+        if (!shooter) return std::nullopt;
+        // A picture the compositor does not give soon is asked for again.
+        if (stop_after(*shooter, 10s) != 0) return std::nullopt;
         for (const auto& entry : fs::directory_iterator(shots))
             if (entry.path().extension() == ".png")
                 if (auto image = morvalet::render::testing::read_png(entry.path())) return *image;
