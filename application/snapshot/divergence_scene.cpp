@@ -127,7 +127,10 @@ std::expected<void, std::string> build(studio::Studio& studio) {
 
     // 14, 15. Here takes in the other computer's work: its transactions,
     // which record the contests, then its idea and version events.
-    auto incoming = versioning::transactions_since(elsewhere.stored, versioning::journal_covers(elsewhere.stored),
+    // Only the other computer's song: merging a transaction raises the
+    // main line over its stamp, so its idea work, stamped under the idea's
+    // own author, comes with the idea events below and stays in the idea.
+    auto incoming = versioning::transactions_since(elsewhere.stored, elsewhere.main.covers,
                                                    versioning::journal_covers(here.stored));
     if (auto merged = versioning::merge_transactions(here, std::move(incoming), at(18)); !merged)
         return failed(merged.error());

@@ -69,8 +69,12 @@ TEST(DivergenceScene, LeavesContestsOverTheSecondTracksVolumeTheClipTheDeletedTr
     const model::ObjectId third = track_named(here, "Keys 3");
     const model::ObjectId fourth = track_named(here, "Keys 4");
     scene.studio->redo_available = true;
+    const double tempo = versioning::current_project(here).tempo_map.tempo;
 
     ASSERT_EQ(build_divergence_scene(*scene.studio), (std::expected<void, std::string>{}));
+    // The other computer's tempo was set inside the idea only.
+    EXPECT_EQ(versioning::current_project(here).tempo_map.tempo, tempo);
+    EXPECT_EQ(scene.studio->song()->tempo_map.tempo, tempo);
     bool volume = false, clip_place = false, deleted_track = false, instrument = false, idea = false;
     for (const versioning::Divergence& divergence : versioning::list_contests(here)) {
         SCOPED_TRACE(versioning::debug_text(divergence));

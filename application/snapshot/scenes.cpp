@@ -1,7 +1,12 @@
 #include "application/snapshot/scenes.hpp"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -11,17 +16,24 @@
 
 #include "application/home/project_life.hpp"
 #include "application/snapshot/divergence_scene.hpp"
+#include "application/snapshot/example_data.hpp"
+#include "application/snapshot/scene_input.hpp"
 #include "application/studio/action.hpp"
+#include "application/studio/file_job.hpp"
+#include "application/studio/file_name_text.hpp"
+#include "application/studio/import_failure_texts.hpp"
+#include "application/studio/import_state.hpp"
+#include "application/studio/overlay_dialogs.hpp"
 #include "application/studio/start_screen.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
 #include "commands/edit_command.hpp"
-#include "diagnostics/crash_hook.hpp"
-#include "diagnostics/crash_json.hpp"
-#include "diagnostics/crash_store.hpp"
+#include "document/store_imported_song.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
+#include "views/dialogs/crash_report_dialog.hpp"
+#include "views/dialogs/settings_dialog.hpp"
 #include "views/interface/events.hpp"
 
 namespace morvalet::snapshot {
@@ -149,40 +161,134 @@ void prepare_chain_scene(studio::StudioUi& ui, bool effects) {
     if (!chain.empty()) ui.studio->apply_edit(command::edit::BypassDevice{chain.back(), false});
 }
 
-// The start screen's example list: four projects, one of them missing.
-std::vector<studio::RecentProjectRow> example_recent_projects() {
-    struct Row {
-        const char* name;
-        const char* age;
-        bool missing;
-    };
-    std::vector<studio::RecentProjectRow> rows;
-    for (const Row& row : {Row{"Nightline", "2 hours ago", false}, Row{"Harbour lights", "1 day ago", false},
-                           Row{"Lost tape", "12 days ago", true}, Row{"Slow morning", "30 days ago", false}})
-        rows.push_back({row.name, fmt::format("/songs/{}", row.name), "", row.age, row.missing});
-    return rows;
+// The dialog made from the contents takes the place of any open one.
+void show_dialog(studio::StudioUi& ui, const studio::DialogContents& contents) {
+    if (!ui.studio->view_services) return;
+    std::unique_ptr<views::Dialog> made = ui.studio->view_services->make_dialog(contents);
+    if (!made) return;
+    ui.menu.reset();
+    ui.dialog.reset();
+    ui.dialog = std::move(made);
 }
 
-// The example report of a stop in the mixer, with a fixed time.
-diagnostics::StoredReport example_crash_report() {
-    diagnostics::PanicFacts facts;
-    facts.message = "index out of bounds: the length is 3 but the index is 7";
-    facts.location = "views/src/mixer:412:17";
-    facts.thread = "main";
-    for (std::uint64_t offset : {1715004u, 1714704u, 1700034u, 1697024u})
-        facts.stack.push_back({"morvalet", "0123456789abcdef0123456789abcdef01234567", offset});
-    diagnostics::System system;
-    system.os = "linux";
-    system.os_version = "ubuntu 24.04";
-    system.architecture = "x86_64";
-    system.graphics = "Intel(R) Graphics (ADL GT2)";
-    auto report = crash::report_from_panic(
-        facts, {"0.1.0", "a1b2c3d4e5f6", "x86_64-unknown-linux-gnu", "deb", "release"}, system, 1834);
-    report.occurred = "2026-10-10T12:00:00Z";
-    diagnostics::StoredReport stored;
-    stored.report = report;
-    if (auto text = crash::report_text(report)) stored.text = std::move(*text);
-    return stored;
+studio::AccountClient& account_of(studio::Studio& studio) {
+    if (!studio.account) studio.account = std::make_unique<studio::AccountClient>();
+    return *studio.account;
+}
+
+// The demo account becomes the account state: signed in, with its projects
+// listed and the second of them being downloaded.
+void sign_in_demo_account(studio::Studio& studio) {
+    DemoAccount demo = demo_account();
+    account_of(studio).sign_in = std::move(demo.sign_in);
+    if (!studio.known_projects) studio.known_projects.emplace();
+    std::string name;
+    for (const auto& project : demo.projects)
+        if (project.id == demo.downloading) name = project.name;
+    auto download = std::make_shared<processes::Process>(
+        processes::ProcessLabel{"process-downloading-project", {{"name", name}}},
+        processes::ProcessFlags{true, true, false, true});
+    download->set_progress(demo.fraction);
+    studio.account_projects.projects = std::move(demo.projects);
+    studio.account_projects.download = studio::AccountDownload{demo.downloading, std::move(download)};
+}
+
+void prepare_sign_in_scene(studio::StudioUi& ui, const SignInScene& scene) {
+    account_of(*ui.studio).sign_in = scene.sign_in;
+    show_dialog(ui, {studio::SettingsDialogData{demo_storage(), studio::SettingsCategory::account, false}});
+    if (auto* settings = dynamic_cast<dialogs::SettingsDialog*>(ui.dialog.get()))
+        dialogs::settings_dialog_with_account_fields(*settings, scene.address, scene.code);
+}
+
+// The first clip that plays a recording the project holds is carried as a
+// sample, its label at the pointer.
+void carry_first_recording(studio::StudioUi& ui) {
+    const model::ProjectRecord* song = ui.studio->song();
+    if (!song) return;
+    for (const model::TrackRecord* track : model::tracks_in_order(*song))
+        for (const model::ClipRecord* clip : model::clips_on_track(*song, track->id)) {
+            const model::ContentRecord* content = model::find_content(*song, clip->content);
+            const model::AudioReferenceRecord* audio = content ? content->audio() : nullptr;
+            if (!audio) continue;
+            const auto placement = ui.studio->preview_sample_placement(audio->recording);
+            if (!placement) return;
+            ui.sample_preview = studio::SamplePreview{audio->recording, clip->name, *placement};
+            ui.pointer_drag = studio::PointerDrag{"browser", 900, 354, true};
+            return;
+        }
+}
+
+// The read import is offered for its sounds, its dialog opened at once.
+void offer_import(studio::StudioUi& ui, document::ReadImport read, bool report) {
+    studio::Studio& studio = *ui.studio;
+    studio.prepare_import_choice(std::move(read));
+    if (report) fill_import_choice(studio);
+    if (studio.import && studio.import->show_requested) {
+        studio.import->show_requested = false;
+        ui.open_overlay({studio::OverlayKind::ImportReport, std::monostate{}});
+    }
+}
+
+// A file that only starts like a MIDI file, imported on a job whose
+// refusal the picture shows; at most 5 s are waited for it.
+void prepare_refused_import(studio::StudioUi& ui) {
+    studio::Studio& studio = *ui.studio;
+    const auto started = std::chrono::steady_clock::now();
+    const std::filesystem::path file = studio.scratch_folder / "Night Drive.mid";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "MThd";
+        out.close();
+        if (!out) return;
+    }
+    studio.start_import(file);
+    const auto all_ended = [&studio] {
+        return std::ranges::all_of(studio.jobs.entries,
+                                   [](const studio::FileJob& job) { return !job.process || job.process->ended(); });
+    };
+    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+        const bool ended = all_ended();
+        studio.handle_job_results();
+        if (ended) break;
+        std::this_thread::yield();
+    }
+}
+
+// "import:" and "imported:": the file read as the studio reads it for an
+// import, offered for its sounds, and for "imported:" made into a new
+// project at once.
+std::expected<void, std::string> prepare_file_import(studio::StudioUi& ui, const std::filesystem::path& path,
+                                                     bool carry_out) {
+    studio::Studio& studio = *ui.studio;
+    if (!studio.home_services) return std::unexpected(std::string("nothing was read"));
+    const std::string name = application::file_name_text(path);
+    processes::Process reading({"process-importing", {{"name", name}}}, {});
+    studio::FileJobResult read =
+        studio.home_services->read_import(path, studio::prepare_import_failure_texts(studio.localizer, name), reading);
+    if (const auto* failed = std::get_if<studio::job_result::Failed>(&read.value))
+        return std::unexpected(failed->text);
+    auto* got = std::get_if<studio::job_result::ImportRead>(&read.value);
+    if (!got) return std::unexpected(std::string("nothing was read"));
+    studio.prepare_import_choice(std::move(got->read));
+    ui.refresh_overlay();
+    if (!carry_out) return {};
+    if (!studio.import) return std::unexpected(std::string("nothing was read"));
+    const std::filesystem::path projects =
+        studio.home ? studio.projects_folder() : studio.scratch_folder / "projects";
+    std::error_code ignored;
+    std::filesystem::create_directories(projects, ignored);
+    auto made = document::import_into_new_project(studio.import->read, studio.import->choices, projects,
+                                                  studio.clocks.wall_milliseconds());
+    if (!made) return std::unexpected(made.error());
+    studio::job_result::ImportFinished finished;
+    finished.opened = std::make_shared<document::OpenedProject>(std::move(made->opened));
+    finished.folder = std::move(made->folder);
+    finished.remarks = std::move(made->remarks);
+    finished.tracks = std::move(made->track_ids);
+    finished.import_number = studio.import->number;
+    studio.finish_import(std::move(finished));
+    ui.refresh_overlay();
+    return {};
 }
 
 }  // namespace scenes
@@ -271,8 +377,10 @@ std::expected<void, std::string> prepare_scene(studio::StudioUi& ui, std::string
         if (auto built = build_divergence_scene(*ui.studio); !built) return std::unexpected(built.error());
         if (scene == "divergences") run_command(ui, "view.divergences");
     } else if (scene == "crash-report" || scene == "crash-report-text") {
-        ui.studio->crash_reports.waiting = {scenes::example_crash_report()};
+        ui.studio->crash_reports.waiting = {example_crash_report()};
         ui.open_overlay({studio::OverlayKind::CrashReports, std::monostate{}});
+        if (scene == "crash-report-text")
+            if (auto* report = dynamic_cast<dialogs::CrashReportDialog*>(ui.dialog.get())) report->details_shown = true;
     } else if (scene == "readings") {
         ui.studio->settings.technical_details = true;
         ui.readings.memory = 184'300'000;
@@ -280,8 +388,9 @@ std::expected<void, std::string> prepare_scene(studio::StudioUi& ui, std::string
     } else if (scene == "start" || scene == "start-empty" || scene == "start-account") {
         application::close_project_command(*ui.studio);
         ui.refresh_overlay();
+        if (scene == "start-account") scenes::sign_in_demo_account(*ui.studio);
         if (scene != "start-empty" && ui.start_screen && ui.studio->view_services) {
-            ui.start_screen = ui.studio->view_services->make_start_screen(scenes::example_recent_projects(), std::nullopt);
+            ui.start_screen = ui.studio->view_services->make_start_screen(example_recent_projects(), std::nullopt);
             if (auto* window = ui.studio->window_services) {
                 views::PointerEvent move;
                 move.x = ui.window.width * 0.5f;
@@ -289,10 +398,31 @@ std::expected<void, std::string> prepare_scene(studio::StudioUi& ui, std::string
                 window->pointer_event(ui, move);
             }
         }
+    } else if (scene == "take" || scene == "carry") {
+        if (auto taken = ui.studio->prepare_take_scene(); !taken) return std::unexpected(taken.error());
+        if (scene == "carry") scenes::carry_first_recording(ui);
+    } else if (scene == "devices") {
+        scenes::show_dialog(ui, {studio::DevicesDialogData{demo_devices()}});
+    } else if (scene == "storage") {
+        scenes::show_dialog(ui, {studio::SettingsDialogData{demo_storage(), studio::SettingsCategory::storage, false}});
+    } else if (scene == "discord-offer") {
+        // As if the chat client's socket had just been found.
+        ui.studio->presence_sockets.paths.clear();
+        ui.studio->presence_sockets.found = true;
+        ui.studio->presence_sockets.examined.reset();
+        ui.update();
+    } else if (scene == "import" || scene == "import-sounds" || scene == "import-many" || scene == "import-report") {
+        scenes::offer_import(ui, example_midi_import(scene == "import-many"), scene == "import-report");
+    } else if (scene == "import-refused") {
+        scenes::prepare_refused_import(ui);
+    } else if (scene.starts_with("import:") || scene.starts_with("imported:")) {
+        const std::string_view path = scene.substr(scene.find(':') + 1);
+        if (auto made = scenes::prepare_file_import(ui, std::filesystem::path(path), scene.starts_with("imported:"));
+            !made)
+            return made;
+    } else if (auto sign_in = sign_in_scene(scene)) {
+        scenes::prepare_sign_in_scene(ui, *sign_in);
     }
-    // The other scenes show the demo as it opened: their example data
-    // (accounts, devices, storage, recent projects, imports) is not made
-    // here.
     return {};
 }
 

@@ -3,11 +3,28 @@
 #include <gtest/gtest.h>
 
 #include "application/snapshot/scenes.hpp"
+
+#include <chrono>
+#include <memory>
+
+#include "application/snapshot/example_data.hpp"
+#include "application/studio/import_state.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
 #include "model/device.hpp"
 
 namespace morvalet::snapshot {
+namespace scenes_test {
+
+// The take scene waits for its analysis by the studio's clock, which the
+// fixture holds still: here each sleep moves it on.
+void let_time_pass(studio::Studio& studio) {
+    auto now = std::make_shared<studio::Instant>(studio.clocks.monotonic());
+    studio.clocks.monotonic = [now] { return *now; };
+    studio.clocks.sleep = [now](std::chrono::milliseconds time) { *now += time; };
+}
+
+}  // namespace scenes_test
 
 TEST(SnapshotScenes, SelectTheTrackTheirSceneShows) {
     struct Case {
@@ -20,6 +37,7 @@ TEST(SnapshotScenes, SelectTheTrackTheirSceneShows) {
                           Case{"studio", nullptr}, Case{"readings", nullptr}}) {
         studio::testing::InterfaceFixture interface;
         studio::StudioUi& ui = *interface.ui;
+        scenes_test::let_time_pass(*ui.studio);
         const auto before = ui.place;
         ASSERT_TRUE(prepare_scene(ui, c.scene)) << c.scene;
         if (!c.track) {
@@ -61,6 +79,74 @@ TEST(SnapshotScenes, CrashReportSceneAsksAboutTheExampleReport) {
     EXPECT_EQ(stored.report.stack.size(), 4u);
     EXPECT_NE(stored.text.find("views/src/mixer:412:17"), std::string::npos);
     EXPECT_NE(ui.dialog, nullptr);
+}
+
+TEST(SnapshotScenes, TakeNeedsAnAudioTrackAndOthersFillTheirExampleData) {
+    studio::testing::InterfaceFixture take;
+    scenes_test::let_time_pass(*take.ui->studio);
+    ASSERT_TRUE(take.ui->studio->apply_edit(command::edit::DeleteTrack{{take.track_named("Voice")}}));
+    EXPECT_EQ(prepare_scene(*take.ui, "take"),
+              (std::expected<void, std::string>{std::unexpect, "the take scene needs an audio track"}));
+
+    studio::testing::InterfaceFixture account;
+    ASSERT_TRUE(prepare_scene(*account.ui, "account-wrong-code"));
+    const studio::SignInState& sign_in = account.ui->studio->account->sign_in;
+    EXPECT_EQ(sign_in.phase, studio::SignInPhase::code_sent);
+    ASSERT_TRUE(sign_in.trouble);
+    const auto* wrong = std::get_if<studio::account_trouble::WrongCode>(&*sign_in.trouble);
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_EQ(wrong->tries_left, 3u);
+    EXPECT_NE(account.ui->dialog, nullptr);
+
+    studio::testing::InterfaceFixture import;
+    ASSERT_TRUE(prepare_scene(*import.ui, "import-report"));
+    ASSERT_TRUE(import.ui->studio->import);
+    EXPECT_EQ(import.ui->studio->import->stage, studio::ImportStage::report);
+    EXPECT_EQ(import.ui->studio->import->read.song.tracks.size(), 4u);
+    EXPECT_FALSE(import.ui->studio->import->show_requested);
+    EXPECT_NE(import.ui->dialog, nullptr);
+
+}
+
+TEST(SnapshotExampleData, HoldsTheFiguresTheScenesShow) {
+    const DemoAccount account = demo_account();
+    ASSERT_TRUE(account.sign_in.summary);
+    EXPECT_EQ(account.sign_in.summary->bytes_used, 4'294'967'296u);
+    EXPECT_EQ(account.sign_in.summary->bytes_allowed, 32'212'254'720u);
+    ASSERT_EQ(account.projects.size(), 3u);
+    EXPECT_EQ(account.projects[0].id, "00000000000000000000000000000f3c");
+    EXPECT_EQ(account.projects[1].name, "Harbour, take two");
+    EXPECT_EQ(account.projects[2].bytes, 380u * 1'048'576u);
+    EXPECT_EQ(account.downloading, account.projects[1].id);
+
+    const auto devices = demo_devices();
+    ASSERT_EQ(devices.size(), 5u);
+    EXPECT_EQ(devices[0].identifier, "scarlett 2i2 usb");
+    EXPECT_EQ(devices[3].channels, "1 channel");
+    EXPECT_EQ(devices[4].kind, studio::DeviceEntry::midi_input);
+    EXPECT_TRUE(devices[4].current);
+
+    const auto storage = demo_storage();
+    ASSERT_EQ(storage.size(), studio::kept_data_kind_count);
+    for (std::size_t i = 0; i < storage.size(); ++i) EXPECT_EQ(static_cast<std::size_t>(storage[i].kind), i);
+    EXPECT_EQ(storage[0].place, "~/.local/share/org.morvalet.Morvalet/projects");
+    EXPECT_EQ(storage[6].bytes, 3'870'000'000u);
+
+    const auto read = example_midi_import(false);
+    ASSERT_EQ(read.song.tracks.size(), 4u);
+    EXPECT_EQ(document::note_count(read.song.tracks[1]), 1048u);
+    EXPECT_EQ(read.song.tempo, 96.0);
+    EXPECT_EQ(read.song.remarks.size(), 3u);
+    const auto many = example_midi_import(true);
+    ASSERT_EQ(many.song.tracks.size(), 20u);
+    EXPECT_EQ(many.song.tracks[19].name, "Horn section 16");
+    EXPECT_EQ(many.song.remarks.size(), 43u);
+    EXPECT_EQ(many.song.remarks.back().clip, "Bridge 39");
+
+    const auto refused = sign_in_scene("account-address-refused");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->address, "alex@example");
+    EXPECT_FALSE(sign_in_scene("account-nothing"));
 }
 
 }  // namespace morvalet::snapshot

@@ -14,13 +14,13 @@
 #include "application/key_bindings.hpp"
 #include "application/shell/panel_view_state.hpp"
 #include "application/shell/studio_views.hpp"
-#include "application/snapshot/demo_song.hpp"
 #include "application/snapshot/scene_input.hpp"
 #include "application/snapshot/scenes.hpp"
 #include "application/studio/frame_painter.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
+#include "document/demo_song.hpp"
 #include "document/project_history.hpp"
 #include "render/gpu/gles_device.hpp"
 #include "render/gpu/renderer.hpp"
@@ -73,6 +73,15 @@ std::uint32_t texture_side(float logical, float scale) {
     return static_cast<std::uint32_t>(side);
 }
 
+std::expected<void, std::string> check_texture_size(const graphics::Device& device, std::uint32_t width,
+                                                    std::uint32_t height) {
+    const std::uint32_t largest = device.largest_texture_side();
+    if (width <= largest && height <= largest) return {};
+    return std::unexpected(fmt::format("a picture of {}\u00d7{} pixels is too large: this graphics device makes "
+                                       "them at most {} pixels wide and high",
+                                       width, height, largest));
+}
+
 struct SnapshotGpu {
     std::shared_ptr<graphics::Device> device;
     std::unique_ptr<render::Renderer> renderer;
@@ -100,8 +109,12 @@ std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const Snap
     start_home.instruments = options.instruments;
     start_home.system_language = options.system_language;
     auto services = std::make_unique<SnapshotServices>(std::move(start_home));
-    services->home.build_demo = [](std::uint64_t replica, std::uint64_t now_ms) {
-        return build_demo_song(replica, now_ms);
+    // The same song the studio opens as its demo.
+    services->home.build_demo = [](std::uint64_t replica, std::uint64_t now_ms)
+        -> std::expected<std::unique_ptr<document::ProjectHistory>, std::string> {
+        auto built = document::build_demo_project(replica, now_ms);
+        if (!built) return std::unexpected(std::move(built.error()));
+        return std::make_unique<document::VersionedHistory>(std::move(*built));
     };
     services->home.default_key_bindings = [] { return application::default_key_bindings(); };
     services->home.gather_view_state_with = [](const studio::StudioUi& ui, studio::ViewModel& model) {
@@ -153,6 +166,8 @@ std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const Snap
     descriptor.height = texture_side(options.height, options.scale);
     descriptor.format = graphics::TextureFormat::Rgba8Unorm;
     descriptor.usage = graphics::usage::render_attachment | graphics::usage::copy_source;
+    if (auto fits = check_texture_size(device, descriptor.width, descriptor.height); !fits)
+        return std::unexpected(fits.error());
     auto texture = device.create_texture(descriptor);
     if (!texture) return std::unexpected(graphics::describe(texture.error()));
     target.texture = *texture;

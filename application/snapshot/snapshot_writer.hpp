@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace morvalet::graphics {
+class Device;
+}
+
 namespace morvalet::studio {
 class AccountServices;
 class AnnouncementServices;
@@ -77,6 +81,11 @@ std::expected<std::vector<std::string>, std::string> write_snapshots(const Snaps
 
 // `logical` × `scale` rounded half away from zero, held to 0 … 2^32 − 1.
 std::uint32_t texture_side(float logical, float scale);
+
+// Refuses, with its one line, a picture wider or higher than the device's
+// largest texture.
+std::expected<void, std::string> check_texture_size(const graphics::Device& device, std::uint32_t width,
+                                                    std::uint32_t height);
 
 // An 8-bit RGBA PNG (zlib level 6, adaptive filtering) of `rgba`, rows top
 // to bottom; "cannot write <path>: <reason>" when the file cannot be made,

@@ -4,8 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "application/snapshot/snapshot_writer.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
@@ -186,29 +191,71 @@ TEST(SnapshotWriter, RefusedThemesScenesAndPathsSayWhy) {
     EXPECT_EQ(refused.error(), "cannot write " + missing.string() + ": No such file or directory");
 }
 
-TEST(SnapshotScenes, EditingScenesRender) {
+// Every named scene is drawn at the default logical size; a scene whose
+// picture equals another's does not show what it is named for. Only the
+// plain demo and the scenes that do no more than select a track may look
+// alike, and "keyboard", whose note keyboard the editor pane's own view
+// draws.
+TEST(SnapshotScenes, EveryNamedSceneDrawsAPictureOfItsOwn) {
     auto& gpu = snapshot_writer_test::shared_gpu();
-    snapshot_writer_test::Outside outside;
-    for (std::string scene : {"studio", "inspector", "synth", "drums", "steps", "audio", "chain", "take", "mixer",
-                              "keyboard", "menu", "add-track", "instruments", "tooltip", "focus", "carry", "effects",
-                              "readings", "divergences-bar"}) {
-        auto picture = render_snapshot(gpu, snapshot_writer_test::small(scene), outside.services());
+    const std::set<std::string> may_look_alike = {"studio", "inspector", "synth", "drums",
+                                                  "steps",  "audio",     "keyboard"};
+    const std::vector<std::string> scenes = {
+        "studio", "inspector", "synth", "drums", "steps", "audio", "chain", "take", "mixer", "keyboard", "menu",
+        "add-track", "instruments", "palette", "settings", "shortcuts", "export", "open", "divergences",
+        "crash-report", "crash-report-text", "devices", "storage", "divergences-bar", "tooltip", "focus", "start",
+        "start-account", "start-empty", "import", "import-sounds", "import-many", "import-report", "import-refused",
+        "carry", "effects", "readings", "discord-offer", "account-address", "account-address-refused",
+        "account-offline", "account-too-many-requests", "account-sending", "account-code", "account-wrong-code",
+        "account-expired", "account-too-many-tries", "account-just-sent", "account-checking",
+        "account-device-limit"};
+    std::map<std::vector<std::uint8_t>, std::string> drawn;
+    for (const std::string& scene : scenes) {
+        snapshot_writer_test::Outside outside;
+        SnapshotOptions options = snapshot_writer_test::small(scene);
+        options.width = 1600;
+        options.height = 1000;
+        options.scale = 0.5f;
+        auto picture = render_snapshot(gpu, options, outside.services());
         ASSERT_TRUE(picture) << scene << ": " << picture.error();
-        EXPECT_EQ(picture->rgba.size(), 400u * 300u * 4u) << scene;
+        ASSERT_EQ(picture->rgba.size(), 800u * 500u * 4u) << scene;
+        auto [kept, first] = drawn.try_emplace(std::move(picture->rgba), scene);
+        if (!first && !(may_look_alike.contains(scene) && may_look_alike.contains(kept->second)))
+            ADD_FAILURE() << "\"" << scene << "\" draws the very picture of \"" << kept->second << "\"";
     }
 }
 
-TEST(SnapshotScenes, DialogAndScreenScenesRender) {
+TEST(SnapshotScenes, ImportScenesReadTheFileAsTheStudioDoes) {
     auto& gpu = snapshot_writer_test::shared_gpu();
     snapshot_writer_test::Outside outside;
-    for (std::string scene : {"palette", "settings", "shortcuts", "export", "open", "divergences", "crash-report",
-                              "crash-report-text", "devices", "storage", "start", "start-account", "start-empty",
-                              "import", "import-sounds", "import-many", "import-report", "discord-offer",
-                              "account-address", "account-checking"}) {
-        auto picture = render_snapshot(gpu, snapshot_writer_test::small(scene), outside.services());
-        ASSERT_TRUE(picture) << scene << ": " << picture.error();
-        EXPECT_EQ(picture->rgba.size(), 400u * 300u * 4u) << scene;
+    // Nothing to read: the reader's own text, which main reports with
+    // status 1.
+    for (std::string scene : {"import:", "imported:", "import:/no/such/file.mid"}) {
+        auto unread = render_snapshot(gpu, snapshot_writer_test::small(scene), outside.services());
+        ASSERT_FALSE(unread) << scene;
+        EXPECT_NE(unread.error().find("could not be read"), std::string::npos) << scene << ": " << unread.error();
     }
+    const std::string file = MORVALET_SOURCE_DIR "/formats/testdata/import_other_project_fuzz/two_tracks.mid";
+    for (std::string scene : {"import:" + file, "imported:" + file}) {
+        auto picture = render_snapshot(gpu, snapshot_writer_test::small(scene), outside.services());
+        EXPECT_TRUE(picture) << scene << ": " << picture.error();
+    }
+}
+
+TEST(SnapshotWriter, RefusesAPictureLargerThanTheDevicesTexturesBeforeMakingAFile) {
+    (void)snapshot_writer_test::shared_gpu();
+    base::testing::TemporaryFolder folder;
+    snapshot_writer_test::Outside outside;
+    SnapshotOptions options = snapshot_writer_test::small("studio");
+    options.width = 8000;
+    options.scale = 4;
+    options.snapshot = folder / "huge.png";
+    auto refused = write_snapshots(options, std::chrono::steady_clock::now(), outside.services());
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().starts_with("a picture of 32000\u00d71200 pixels is too large: this graphics device "
+                                            "makes them at most "))
+        << refused.error();
+    EXPECT_FALSE(std::filesystem::exists(options.snapshot));
 }
 
 }  // namespace morvalet::snapshot

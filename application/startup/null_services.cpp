@@ -1,7 +1,9 @@
 #include "application/startup/null_services.hpp"
 
 #include "application/studio/action.hpp"
+#include "application/studio/studio.hpp"
 #include "cloud/cloud_request.hpp"
+#include "cloud/studio/divergence_rows.hpp"
 #include "application/studio/overlay_dialogs.hpp"
 
 namespace morvalet::application {
@@ -70,9 +72,13 @@ bool NoAccountServices::receive_job_results(studio::AccountProjectsSlot&) { retu
 std::optional<studio::DownloadOutcome> NoAccountServices::receive_job_result(studio::AccountProjectsSlot&) {
     return std::nullopt;
 }
-std::vector<studio::DivergenceRow> NoAccountServices::describe_divergences(const studio::Studio&,
-                                                                           const localization::Localizer&) {
-    return {};
+// The divergences are the open history's own, whether or not any service
+// is reached: the snapshots' divergence scenes list them.
+std::vector<studio::DivergenceRow> NoAccountServices::describe_divergences(const studio::Studio& studio,
+                                                                           const localization::Localizer& localizer) {
+    const versioning::History* history = const_cast<studio::Studio&>(studio).history();
+    if (!history) return {};
+    return cloud::divergence_rows(*history, localizer);
 }
 
 // The studio only asks that a key is there; with no announcement job it is

@@ -3,7 +3,7 @@
 // account and announcements), and the chat client's presence that the
 // snapshot scenes go without, in the least form the studio accepts: an
 // account client that reaches no service, no announcement job, no presence
-// client, nothing to show.
+// client, nothing to show but the open history's divergences.
 #include <string_view>
 
 #include "application/studio/studio_services.hpp"

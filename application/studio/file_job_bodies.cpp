@@ -1,5 +1,7 @@
 #include "application/studio/file_job_bodies.hpp"
 
+#include "diagnostics/journal.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -177,6 +179,12 @@ FileJobResult unpack_project_file(const std::filesystem::path& file, const std::
     job_result::ProjectOpened result;
     result.opened = std::make_shared<document::OpenedProject>(std::move(unpacked->opened));
     result.folder = std::move(unpacked->folder);
+    // What a web studio's file lost on the way in is said where the person
+    // looks (the status line) and kept in the journal.
+    for (std::string& remark : unpacked->remarks) {
+        journal::write_line(journal::Level::Warning, "import", remark);
+        result.statuses.push_back(std::move(remark));
+    }
     return FileJobResult{std::move(result)};
 }
 

@@ -10,6 +10,7 @@
 #include "application/studio/studio_services.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "document/opened_project.hpp"
+#include "document/packed_test_support.hpp"
 #include "document/project_history.hpp"
 #include "document/random_id.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
@@ -107,6 +108,22 @@ TEST(FileJobBodies, ACopyPackedAndUnpackedIsTheSameSong) {
     const FileJobResult not_packed =
         file_jobs::unpack_project_file(bodies.folder / "a file", bodies.folder / "projects", testing::fixture_now_ms);
     EXPECT_EQ(not_packed.kind(), FileJobResult::Kind::Failed);
+}
+
+TEST(FileJobBodies, AWebStudioFilesLossesAreToldOnTheStatusLine) {
+    Bodies bodies;
+    const std::string header = R"({"format":"morvalet-project","version":1,"samples":[
+        {"id":"s1","name":"Gone","file":"samples/gone.wav"},{"id":"s2","name":"Lost","file":"samples/lost.wav"}]})";
+    const std::string project = R"({"name":"Beat","tempo":90,"beatsPerBar":4,"loop":{"enabled":false,"start":0,"end":0},
+        "metronome":false,"masterVolumeDecibels":0,"tracks":[]})";
+    const fs::path file = bodies.folder / "Beat.morvalet";
+    std::ofstream(file, std::ios::binary) << document::testing::zstd_frame(
+        document::testing::tar_of({{"morvalet.json", header}, {"project.json", project}}));
+    const FileJobResult unpacked = file_jobs::unpack_project_file(file, bodies.folder / "projects", testing::fixture_now_ms);
+    const auto* opened = std::get_if<job_result::ProjectOpened>(&unpacked.value);
+    ASSERT_NE(opened, nullptr) << failure_of(unpacked);
+    EXPECT_EQ(opened->statuses,
+              (std::vector<std::string>{"the sample Gone is not in the file", "the sample Lost is not in the file"}));
 }
 
 TEST(FileJobBodies, EveryKeptProjectIsExportedUnderItsNameAndTheUnreadableOnesAreTold) {

@@ -29,7 +29,7 @@ ShellResult<std::shared_ptr<X11Connection>> X11Connection::open(const std::strin
     connection->screen_ = screens.data;
 
     X11Atoms& atoms = connection->atoms_;
-    const std::array<std::pair<xcb_atom_t*, const char*>, 29> names = {{
+    const std::array<std::pair<xcb_atom_t*, const char*>, 30> names = {{
         {&atoms.wm_protocols, "WM_PROTOCOLS"}, {&atoms.wm_delete_window, "WM_DELETE_WINDOW"},
         {&atoms.wm_change_state, "WM_CHANGE_STATE"}, {&atoms.net_wm_name, "_NET_WM_NAME"},
         {&atoms.utf8_string, "UTF8_STRING"}, {&atoms.net_wm_state, "_NET_WM_STATE"},
@@ -44,6 +44,7 @@ ShellResult<std::shared_ptr<X11Connection>> X11Connection::open(const std::strin
         {&atoms.xdnd_finished, "XdndFinished"}, {&atoms.xdnd_selection, "XdndSelection"},
         {&atoms.xdnd_type_list, "XdndTypeList"}, {&atoms.xdnd_action_copy, "XdndActionCopy"},
         {&atoms.text_uri_list, "text/uri-list"}, {&atoms.drop_property, "MORVALET_DROP"},
+        {&atoms.xim_servers, "XIM_SERVERS"},
     }};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i)

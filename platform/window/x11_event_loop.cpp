@@ -15,6 +15,7 @@
 #include "platform/window/x11_clipboard.hpp"
 #include "platform/window/x11_connection.hpp"
 #include "platform/window/x11_cursors.hpp"
+#include "platform/window/x11_input_method.hpp"
 #include "platform/window/x11_keyboard.hpp"
 #include "platform/window/x11_window.hpp"
 
@@ -24,14 +25,16 @@ namespace x11_event_loop {
 
 class X11EventLoop final : public EventLoop {
 public:
-    X11EventLoop(std::shared_ptr<X11Connection> connection, std::unique_ptr<X11Keyboard> keyboard, LoopPacing pacing)
+    X11EventLoop(std::shared_ptr<X11Connection> connection, std::unique_ptr<X11Keyboard> keyboard,
+                 std::shared_ptr<X11InputMethod> input_method, LoopPacing pacing)
         : connection_(std::move(connection)),
           keyboard_(std::move(keyboard)),
+          input_method_(std::move(input_method)),
           cursors_(std::make_shared<X11Cursors>(connection_->xcb(), connection_->screen())),
           pacing_(std::move(pacing)) {}
 
     ShellResult<std::shared_ptr<Window>> create_window(const WindowAttributes& attributes) override {
-        auto window = X11Window::create(connection_, cursors_, attributes);
+        auto window = X11Window::create(connection_, cursors_, input_method_, attributes);
         if (!window) return std::unexpected(window.error());
         std::erase_if(windows_, [](const std::weak_ptr<X11Window>& w) { return w.expired(); });
         windows_.push_back(*window);
@@ -57,6 +60,8 @@ public:
 
 private:
     void dispatch(LoopHandler& handler, const xcb_generic_event_t& event);
+    void deliver_key(LoopHandler& handler, xcb_window_t window, xcb_keycode_t keycode, bool pressed);
+    void deliver_input_method(LoopHandler& handler);
     std::shared_ptr<X11Window> window_of(xcb_window_t id) const;
     std::vector<std::shared_ptr<X11Window>> live_windows() const;
     void scale_may_have_changed(LoopHandler& handler);
@@ -64,6 +69,7 @@ private:
 
     std::shared_ptr<X11Connection> connection_;
     std::unique_ptr<X11Keyboard> keyboard_;
+    std::shared_ptr<X11InputMethod> input_method_;
     std::shared_ptr<X11Cursors> cursors_;
     std::shared_ptr<X11Selection> selection_;
     LoopPacing pacing_;
@@ -87,7 +93,7 @@ std::vector<std::shared_ptr<X11Window>> X11EventLoop::live_windows() const {
 }
 
 int X11EventLoop::wait_milliseconds() const {
-    bool work_waits = connection_->has_read_ahead() || !synthetic_.empty();
+    bool work_waits = connection_->has_read_ahead() || !synthetic_.empty() || input_method_->has_pending();
     for (const auto& window : live_windows()) work_waits = work_waits || window->state().redraw_requested;
     return pacing_.wait_milliseconds(work_waits);
 }
@@ -114,6 +120,7 @@ ShellResult<void> X11EventLoop::run(LoopHandler& handler) {
             synthetic_.pop_front();
             handler.window_event(*this, std::move(event));
         }
+        if (!exit_) deliver_input_method(handler);
         for (std::size_t i = 0; i < arrived && !exit_; ++i) {
             X11Event event = connection_->next_event();
             if (!event) break;
@@ -134,8 +141,11 @@ ShellResult<void> X11EventLoop::run(LoopHandler& handler) {
 
         xcb_flush(connection_->xcb());
         connection_->drain();
-        std::array<pollfd, 2> watched = {pollfd{xcb_get_file_descriptor(connection_->xcb()), POLLIN, 0},
-                                         pollfd{pacing_.wake_fd(), POLLIN, 0}};
+        // The input method's display is watched only when it has one (-1
+        // is skipped by poll).
+        std::array<pollfd, 3> watched = {pollfd{xcb_get_file_descriptor(connection_->xcb()), POLLIN, 0},
+                                         pollfd{pacing_.wake_fd(), POLLIN, 0},
+                                         pollfd{input_method_->file_descriptor(), POLLIN, 0}};
         int ready = ::poll(watched.data(), watched.size(), wait_milliseconds());
         if (ready < 0 && errno != EINTR)
             return std::unexpected(ShellError{"the window loop cannot wait: " + base::system_error_text(errno)});
@@ -173,7 +183,14 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
         const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
         connection_->last_time = key.time;
         if (!window_of(key.event) || !keyboard_) return;
-        handler.window_event(*this, keyboard_->key(key.detail, type == XCB_KEY_PRESS));
+        const bool pressed = type == XCB_KEY_PRESS;
+        // A key the input method takes comes back through it: as pre-edit
+        // and commit texts, or untouched as a key of its own.
+        if (input_method_->filter_key(key, pressed)) {
+            deliver_input_method(handler);
+            return;
+        }
+        deliver_key(handler, key.event, key.detail, pressed);
         return;
     }
     case XCB_BUTTON_PRESS:
@@ -234,6 +251,7 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
         if (!window) return;
         const bool focused = type == XCB_FOCUS_IN;
         if (!focused && keyboard_) keyboard_->forget_held_keys();
+        input_method_->set_focused(focus.event, focused);
         if (window->state().focused == focused) return;
         window->state().focused = focused;
         handler.window_event(*this, Focused{focused});
@@ -301,9 +319,41 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
         connection_->last_time = changed.time;
         if (changed.window == connection_->root() && changed.atom == XCB_ATOM_RESOURCE_MANAGER)
             scale_may_have_changed(handler);
+        if (changed.window == connection_->root() && changed.atom == atoms.xim_servers) {
+            // An input method's server started (or ended): windows that
+            // allow one get their input contexts now.
+            input_method_->servers_changed();
+            deliver_input_method(handler);
+        }
         return;
     }
     default: return;
+    }
+}
+
+void X11EventLoop::deliver_key(LoopHandler& handler, xcb_window_t window, xcb_keycode_t keycode, bool pressed) {
+    if (!keyboard_) return;
+    KeyboardInput input = keyboard_->key(keycode, pressed);
+    // While a pre-edit is open, what a key types ends the composition as a
+    // commit, so that it lands where the composition stood.
+    if (input.text && input_method_->composing(window)) {
+        std::string text = std::move(*input.text);
+        input.text.reset();
+        handler.window_event(*this, std::move(input));
+        handler.window_event(*this, ImeCommit{std::move(text)});
+        return;
+    }
+    handler.window_event(*this, std::move(input));
+}
+
+void X11EventLoop::deliver_input_method(LoopHandler& handler) {
+    for (auto& output : input_method_->read()) {
+        if (!window_of(output.window)) continue;
+        switch (output.kind) {
+        case X11InputMethodOutput::Kind::Preedit: handler.window_event(*this, ImePreedit{std::move(output.text)}); break;
+        case X11InputMethodOutput::Kind::Commit: handler.window_event(*this, ImeCommit{std::move(output.text)}); break;
+        case X11InputMethodOutput::Kind::Key: deliver_key(handler, output.window, output.keycode, output.pressed); break;
+        }
     }
 }
 
@@ -324,8 +374,9 @@ ShellResult<std::unique_ptr<EventLoop>> make_x11_event_loop(const std::string& d
 
     auto pacing = LoopPacing::make();
     if (!pacing) return std::unexpected(pacing.error());
+    auto input_method = X11InputMethod::open(display_name);
     return std::make_unique<x11_event_loop::X11EventLoop>(std::move(*connection), std::move(*keyboard),
-                                                          std::move(*pacing));
+                                                          std::move(input_method), std::move(*pacing));
 }
 
 }  // namespace morvalet::window_shell

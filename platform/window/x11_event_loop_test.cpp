@@ -18,11 +18,10 @@ namespace x11_event_loop_test {
 
 using namespace std::chrono_literals;
 
-// X11 key codes of the server's evdev keymap: the kernel's code plus 8.
-constexpr std::uint8_t key_a = 30 + 8;
-constexpr std::uint8_t key_shift_left = 42 + 8;
-constexpr std::uint8_t key_arrow_left = 105 + 8;
-constexpr std::uint8_t key_space = 57 + 8;
+using testing::key_a;
+using testing::key_arrow_left;
+using testing::key_shift_left;
+using testing::key_space;
 
 struct OpenWindow {
     std::unique_ptr<EventLoop> loop;

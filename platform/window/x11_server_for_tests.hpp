@@ -26,6 +26,14 @@
 
 namespace morvalet::window_shell::testing {
 
+// X11 key codes of the server's evdev keymap: the kernel's code plus 8.
+constexpr std::uint8_t key_a = 30 + 8;
+constexpr std::uint8_t key_b = 48 + 8;
+constexpr std::uint8_t key_enter = 28 + 8;
+constexpr std::uint8_t key_shift_left = 42 + 8;
+constexpr std::uint8_t key_arrow_left = 105 + 8;
+constexpr std::uint8_t key_space = 57 + 8;
+
 class PrivateXServer {
 public:
     // The display of the program's server (":N"), started on first use;

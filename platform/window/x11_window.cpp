@@ -34,6 +34,7 @@ constexpr std::uint32_t from_application = 1;
 
 ShellResult<std::shared_ptr<X11Window>> X11Window::create(std::shared_ptr<X11Connection> connection,
                                                           std::shared_ptr<X11Cursors> cursors,
+                                                          std::shared_ptr<X11InputMethod> input_method,
                                                           const WindowAttributes& attributes) {
     xcb_connection_t* xcb = connection->xcb();
     const X11Atoms& atoms = connection->atoms();
@@ -76,7 +77,7 @@ ShellResult<std::shared_ptr<X11Window>> X11Window::create(std::shared_ptr<X11Con
     const xcb_atom_t xdnd_version = 5;
     xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, atoms.xdnd_aware, XCB_ATOM_ATOM, 32, 1, &xdnd_version);
 
-    std::shared_ptr<X11Window> window(new X11Window(connection, std::move(cursors), id));
+    std::shared_ptr<X11Window> window(new X11Window(connection, std::move(cursors), std::move(input_method), id));
     window->state_.size = PhysicalSize{width, height};
     window->state_.reported_scale_factor = scale;
     if (attributes.visible) window->set_visible(true);
@@ -85,6 +86,8 @@ ShellResult<std::shared_ptr<X11Window>> X11Window::create(std::shared_ptr<X11Con
 }
 
 X11Window::~X11Window() {
+    // The input context goes before the window it serves.
+    input_method_->forget(id_);
     if (connection_->broken()) return;
     xcb_destroy_window(connection_->xcb(), id_);
     xcb_flush(connection_->xcb());
@@ -237,6 +240,18 @@ void X11Window::focus_window() {
     connection_->send_client_message(connection_->root(), id_, connection_->atoms().net_active_window, data,
                                      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     xcb_flush(xcb);
+}
+
+void X11Window::set_ime_cursor_area(double x, double y, double width, double height) {
+    (void)width;
+    // The method's candidate window goes below the caret: the spot is the
+    // area's bottom-left corner, in the window's physical pixels.
+    const double scale = connection_->scale_factor;
+    auto coordinate = [](double value) {
+        if (!std::isfinite(value)) return std::int16_t{0};
+        return static_cast<std::int16_t>(std::clamp(std::round(value), -32768.0, 32767.0));
+    };
+    input_method_->set_spot(id_, coordinate(x * scale), coordinate((y + height) * scale));
 }
 
 std::vector<const char*> X11Window::vulkan_instance_extensions() const {

@@ -10,6 +10,7 @@
 #include "platform/window/x11_connection.hpp"
 #include "platform/window/x11_cursors.hpp"
 #include "platform/window/x11_drop.hpp"
+#include "platform/window/x11_input_method.hpp"
 
 namespace morvalet::window_shell {
 
@@ -27,6 +28,7 @@ class X11Window final : public Window {
 public:
     static ShellResult<std::shared_ptr<X11Window>> create(std::shared_ptr<X11Connection> connection,
                                                           std::shared_ptr<X11Cursors> cursors,
+                                                          std::shared_ptr<X11InputMethod> input_method,
                                                           const WindowAttributes& attributes);
     ~X11Window() override;
     X11Window(const X11Window&) = delete;
@@ -49,10 +51,10 @@ public:
     void set_minimized(bool minimized) override;
     void set_maximized(bool maximized) override;
     void focus_window() override;
-    // Input methods are not served on X11 by this shell: typed text comes
-    // from the keyboard layout and its dead keys alone.
-    void set_ime_allowed(bool) override {}
-    void set_ime_cursor_area(double, double, double, double) override {}
+    // Served by the loop's X input method; without one, typed text comes
+    // from the keyboard layout and its dead keys.
+    void set_ime_allowed(bool allowed) override { input_method_->set_allowed(id_, allowed); }
+    void set_ime_cursor_area(double x, double y, double width, double height) override;
     void pre_present_notify() override {}
     std::vector<const char*> vulkan_instance_extensions() const override;
     std::expected<VkSurfaceKHR, std::string> create_vulkan_surface(VkInstance instance) const override;
@@ -60,12 +62,18 @@ public:
     std::uintptr_t native_window() const override { return id_; }
 
 private:
-    X11Window(std::shared_ptr<X11Connection> connection, std::shared_ptr<X11Cursors> cursors, xcb_window_t id)
-        : connection_(std::move(connection)), cursors_(std::move(cursors)), id_(id), drop_(*connection_, id) {}
+    X11Window(std::shared_ptr<X11Connection> connection, std::shared_ptr<X11Cursors> cursors,
+              std::shared_ptr<X11InputMethod> input_method, xcb_window_t id)
+        : connection_(std::move(connection)),
+          cursors_(std::move(cursors)),
+          input_method_(std::move(input_method)),
+          id_(id),
+          drop_(*connection_, id) {}
     void move_resize(std::uint32_t direction);
 
     std::shared_ptr<X11Connection> connection_;
     std::shared_ptr<X11Cursors> cursors_;
+    std::shared_ptr<X11InputMethod> input_method_;
     xcb_window_t id_;
     X11WindowState state_;
     X11DropTarget drop_;

@@ -268,6 +268,11 @@ public:
     virtual GpuResult<void> wait_idle() = 0;
     // The texture's texels, tightly packed rows, after all submitted work.
     virtual GpuResult<std::vector<std::uint8_t>> read_texture(const Texture&) = 0;
+    // The widest or tallest 2D texture it makes: 8192, which every device
+    // allows, unless it reports more.
+    virtual std::uint32_t largest_texture_side() const { return least_largest_texture_side; }
+
+    static constexpr std::uint32_t least_largest_texture_side = 8192;
 };
 
 // What every backend checks before it encodes a frame: a target made for

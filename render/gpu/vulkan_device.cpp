@@ -161,6 +161,7 @@ public:
     VkCommandBuffer commands = VK_NULL_HANDLE;
     VkFence fence = VK_NULL_HANDLE;
     VkPhysicalDeviceMemoryProperties memory_properties{};
+    std::uint32_t largest_image_side = least_largest_texture_side;
     std::map<VkFormat, VkRenderPass> render_passes;
     // Uploads and read-backs reuse one staging buffer, grown as needed; the
     // device holds its handles itself (a buffer object would keep the device
@@ -663,6 +664,8 @@ public:
         return {};
     }
 
+    std::uint32_t largest_texture_side() const override { return largest_image_side; }
+
     GpuResult<std::vector<std::uint8_t>> read_texture(const Texture& texture) override {
         auto& t = const_cast<VulkanTexture&>(static_cast<const VulkanTexture&>(texture));
         const auto& d = t.descriptor;
@@ -795,6 +798,9 @@ GpuResult<std::shared_ptr<Device>> make_device(std::shared_ptr<Instance> instanc
             MORVALET_VK(vkCreateDevice(physical, &info, nullptr, &device->device), "opening the GPU device");
             vkGetDeviceQueue(device->device, family, 0, &device->queue);
             vkGetPhysicalDeviceMemoryProperties(physical, &device->memory_properties);
+            VkPhysicalDeviceProperties limits;
+            vkGetPhysicalDeviceProperties(physical, &limits);
+            device->largest_image_side = std::max(Device::least_largest_texture_side, limits.limits.maxImageDimension2D);
             VkCommandPoolCreateInfo pool{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
             pool.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
             pool.queueFamilyIndex = family;
