@@ -99,7 +99,7 @@ Attempt try_gles(const WindowSurface* window, bool software, std::optional<Opene
         return attempt;
     }
     if (window && !window->gl) return {std::nullopt, std::string("OpenGL ES: the window has no display for it")};
-    auto device = window ? open_gles_window_device(window->gl->display, window->gl->window) : open_gles_device();
+    auto device = window ? open_gles_window_device(window->gl->platform, window->gl->display, window->gl->window) : open_gles_device();
     if (!device) return {std::nullopt, fmt::format("OpenGL ES: {}", device.error().detail)};
     // The opening thread lets go of the context: the device is used on
     // whichever thread takes it next.

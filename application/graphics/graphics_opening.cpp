@@ -85,7 +85,10 @@ std::expected<WindowSurface, std::string> window_surface(const GpuInstance& inst
     if (surface.vulkan == VK_NULL_HANDLE) refusals.push_back(surface.vulkan_refusal);
     if (instance.backends.gl) {
         if (window.native_display() != nullptr)
-            surface.gl = NativeWindow{window.native_display(), window.native_window()};
+            surface.gl = NativeWindow{window.native_display(), window.native_window(),
+                                      window.native_platform() == window_shell::NativePlatform::Wayland
+                                          ? EglPlatform::Wayland
+                                          : EglPlatform::X11};
         else
             refusals.push_back("the window has no display for OpenGL ES");
     }

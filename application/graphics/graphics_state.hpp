@@ -19,6 +19,7 @@
 #include <vulkan/vulkan_core.h>
 
 #include "render/geometry.hpp"
+#include "render/gpu/gles_device.hpp"
 #include "render/gpu/graphics.hpp"
 
 namespace morvalet::render {
@@ -72,10 +73,11 @@ struct OpenedDevice {
 };
 
 // The handles EGL makes a window surface from: the window's Xlib display
-// and its id.
+// and its id, or its wl_display and wl_egl_window.
 struct NativeWindow {
     void* display = nullptr;
     std::uintptr_t window = 0;
+    EglPlatform platform = EglPlatform::X11;
 };
 
 // What a window offers each backend to draw on: its Vulkan surface (or why

@@ -204,6 +204,18 @@ TEST(StudioProgram, WithoutAWindowSystemTheStartFailsAndLetsTheClaimGo) {
         instance::claim(instance::instance_folder(home / "h" / "local"))));
 }
 
+TEST(StudioProgram, AWaylandDisplayThatCannotBeReachedFailsTheStart) {
+    base::testing::TemporaryFolder home;
+    std::filesystem::create_directories(home / "runtime");
+    const auto ran = studio_program_test::run_studio_program(
+        {"--home", (home / "h").native()},
+        {"HOME=" + home.path().native(), "XDG_RUNTIME_DIR=" + (home / "runtime").native(), "WAYLAND_DISPLAY=nosuch"});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_TRUE(ran.err.starts_with("no window system: the Wayland display nosuch cannot be reached: No such file or "
+                                    "directory; use --snapshot to render offscreen\n"))
+        << ran.err;
+}
+
 TEST(StudioProgram, ASnapshotIsAPictureOfTheAskedSize) {
     base::testing::TemporaryFolder home;
     const auto picture = home / "scene.png";

@@ -1,4 +1,6 @@
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -29,8 +31,9 @@ public:
                 ::unsetenv(names[i]);
         }
     }
-    static constexpr std::array<const char*, 3> names = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"};
-    std::array<std::optional<std::string>, 3> saved;
+    static constexpr std::array<const char*, 4> names = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                                         "MORVALET_WINDOW_SYSTEM"};
+    std::array<std::optional<std::string>, 4> saved;
 };
 
 std::string error_of_create() {
@@ -43,11 +46,22 @@ TEST(EventLoopCreate, TellsWhichWindowSystemIsMissing) {
     EXPECT_EQ(error_of_create(), "neither WAYLAND_DISPLAY nor WAYLAND_SOCKET nor DISPLAY is set.");
     ::setenv("DISPLAY", "", 1);
     EXPECT_EQ(error_of_create(), "neither WAYLAND_DISPLAY nor WAYLAND_SOCKET nor DISPLAY is set.");
-    ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-    EXPECT_EQ(error_of_create(), "the Wayland window system is not supported by this build; set DISPLAY to use X11");
+    ::setenv("MORVALET_WINDOW_SYSTEM", "x11", 1);
+    EXPECT_EQ(error_of_create(), "MORVALET_WINDOW_SYSTEM asks for X11, but DISPLAY is not set.");
+}
+
+TEST(EventLoopCreate, NamesAWaylandDisplayThatCannotBeReached) {
+    WindowSystemVariables variables;
+    ::setenv("WAYLAND_DISPLAY", "/nonexistent/morvalet-wayland", 1);
+    EXPECT_EQ(error_of_create(),
+              "the Wayland display /nonexistent/morvalet-wayland cannot be reached: No such file or directory");
+    // A socket whose compositor went away before answering.
+    std::array<int, 2> pair{};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair.data()), 0);
+    ::close(pair[1]);
     ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("WAYLAND_SOCKET", "3", 1);
-    EXPECT_EQ(error_of_create(), "the Wayland window system is not supported by this build; set DISPLAY to use X11");
+    ::setenv("WAYLAND_SOCKET", std::to_string(pair[0]).c_str(), 1);
+    EXPECT_EQ(error_of_create(), "the connection to the Wayland display was lost");
 }
 
 TEST(EventLoopCreate, NamesADisplayThatCannotBeOpened) {
@@ -58,10 +72,13 @@ TEST(EventLoopCreate, NamesADisplayThatCannotBeOpened) {
     EXPECT_EQ(error_of_create(), "the X11 display \":65001\" cannot be opened");
 }
 
-TEST(EventLoopCreate, TakesX11BesideWayland) {
+TEST(EventLoopCreate, TakesWaylandBesideX11UnlessX11IsAskedFor) {
     WindowSystemVariables variables;
     ASSERT_TRUE(testing::use_private_display()) << "Xvfb cannot be started";
-    ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    ::setenv("WAYLAND_DISPLAY", "/nonexistent/morvalet-wayland", 1);
+    EXPECT_EQ(error_of_create(),
+              "the Wayland display /nonexistent/morvalet-wayland cannot be reached: No such file or directory");
+    ::setenv("MORVALET_WINDOW_SYSTEM", "x11", 1);
     auto loop = EventLoop::create();
     ASSERT_TRUE(loop.has_value()) << describe(loop.error());
 }

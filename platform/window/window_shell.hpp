@@ -2,8 +2,9 @@
 // The window shell: one top-level window on the desktop's window system with
 // its pointer, keyboard and input-method events, cursors, interactive move and
 // resize, a thread-safe wake-up of the loop, the system clipboard, and what
-// the GPU layer needs to draw into the window. X11 is served through xcb and
-// xkbcommon; the loop runs on the thread that made it.
+// the GPU layer needs to draw into the window. Wayland is served through
+// libwayland-client, X11 through xcb, both with xkbcommon; the loop runs on
+// the thread that made it.
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -51,6 +52,9 @@ enum class CursorShape : std::uint8_t {
     ResizeNorth, ResizeSouth, ResizeWest, ResizeEast,
     ResizeNorthWest, ResizeNorthEast, ResizeSouthWest, ResizeSouthEast,
 };
+
+// The window system whose handles native_display and native_window give.
+enum class NativePlatform : std::uint8_t { X11, Wayland };
 
 enum class ResizeEdge : std::uint8_t { North, South, West, East, NorthWest, NorthEast, SouthWest, SouthEast };
 
@@ -112,7 +116,8 @@ struct WindowFrame {
 class Window {
 public:
     virtual ~Window() = default;
-    // X11 windows are decorated by the window manager.
+    // X11 windows are decorated by the window manager, Wayland ones by the
+    // compositor where it offers to.
     virtual WindowFrame frame() const { return {}; }
     virtual PhysicalSize inner_size() const = 0;
     virtual double scale_factor() const = 0;
@@ -135,7 +140,8 @@ public:
     virtual std::vector<const char*> vulkan_instance_extensions() const = 0;
     virtual std::expected<VkSurfaceKHR, std::string> create_vulkan_surface(VkInstance instance) const = 0;
     // The native handles for an EGL window surface (X11: the Display* and the
-    // window id).
+    // window id; Wayland: the wl_display* and the wl_egl_window*).
+    virtual NativePlatform native_platform() const { return NativePlatform::X11; }
     virtual void* native_display() const = 0;
     virtual std::uintptr_t native_window() const = 0;
 };
@@ -177,10 +183,10 @@ public:
 class EventLoop {
 public:
     virtual ~EventLoop() = default;
-    // X11 when DISPLAY is set (on a Wayland desktop too, through its X11
-    // server); this build serves no Wayland of its own, so WAYLAND_DISPLAY or
-    // WAYLAND_SOCKET alone gives the shell's text saying so; with none of
-    // the three set, the shell's text naming them.
+    // Wayland when WAYLAND_DISPLAY or WAYLAND_SOCKET is set, X11 when only
+    // DISPLAY is; MORVALET_WINDOW_SYSTEM=x11 asks for X11 (through the
+    // desktop's X11 server) in any case. With none of the three set, the
+    // shell's text naming them.
     static ShellResult<std::unique_ptr<EventLoop>> create();
     virtual ShellResult<std::shared_ptr<Window>> create_window(const WindowAttributes& attributes) = 0;
     virtual ShellResult<std::unique_ptr<Clipboard>> open_clipboard() = 0;

@@ -1,34 +1,10 @@
 #include "platform/window/x11_cursors.hpp"
 
-
 #include <xcb/xcb_cursor.h>
 
+#include "platform/window/cursor_names.hpp"
+
 namespace morvalet::window_shell {
-
-namespace x11_cursors {
-
-// The theme's names for each shape, in the order of CursorShape: the usual
-// name first, then older ones; unused places are null.
-constexpr std::array<std::array<const char*, 3>, 15> names = {{
-    {"default", "left_ptr", nullptr},
-    {"pointer", "hand2", "pointing_hand"},
-    {"text", "xterm", nullptr},
-    {"col-resize", "ew-resize", "sb_h_double_arrow"},
-    {"row-resize", "ns-resize", "sb_v_double_arrow"},
-    {"grab", "openhand", nullptr},
-    {"grabbing", "closedhand", nullptr},
-    {"n-resize", "top_side", nullptr},
-    {"s-resize", "bottom_side", nullptr},
-    {"w-resize", "left_side", nullptr},
-    {"e-resize", "right_side", nullptr},
-    {"nw-resize", "top_left_corner", nullptr},
-    {"ne-resize", "top_right_corner", nullptr},
-    {"sw-resize", "bottom_left_corner", nullptr},
-    {"se-resize", "bottom_right_corner", nullptr},
-}};
-static_assert(names.size() == static_cast<std::size_t>(CursorShape::ResizeSouthEast) + 1);
-
-}  // namespace x11_cursors
 
 X11Cursors::X11Cursors(xcb_connection_t* connection, xcb_screen_t* screen) : connection_(connection) {
     if (xcb_cursor_context_new(connection, screen, &context_) < 0) context_ = nullptr;
@@ -47,7 +23,7 @@ xcb_cursor_t X11Cursors::load(CursorShape shape) {
         tried_[index] = true;
         loaded_[index] = XCB_CURSOR_NONE;
         if (context_ != nullptr) {
-            for (const char* name : x11_cursors::names[index]) {
+            for (const char* name : cursor_theme_names(shape)) {
                 if (name == nullptr) break;
                 loaded_[index] = xcb_cursor_load_cursor(context_, name);
                 if (loaded_[index] != XCB_CURSOR_NONE) break;

@@ -1,8 +1,6 @@
 #include "platform/window/x11_event_loop.hpp"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -13,7 +11,7 @@
 #include <xcb/randr.h>
 
 #include "base/system_error_text.hpp"
-#include "base/unique_fd.hpp"
+#include "platform/window/loop_pacing.hpp"
 #include "platform/window/x11_clipboard.hpp"
 #include "platform/window/x11_connection.hpp"
 #include "platform/window/x11_cursors.hpp"
@@ -28,19 +26,12 @@ namespace x11_event_loop {
 class X11EventLoop final : public EventLoop {
 public:
     X11EventLoop(std::shared_ptr<X11Connection> connection, std::unique_ptr<X11Keyboard> keyboard,
-                 std::shared_ptr<X11InputMethod> input_method, std::shared_ptr<base::UniqueFd> wake_fd)
+                 std::shared_ptr<X11InputMethod> input_method, LoopPacing pacing)
         : connection_(std::move(connection)),
           keyboard_(std::move(keyboard)),
           input_method_(std::move(input_method)),
           cursors_(std::make_shared<X11Cursors>(connection_->xcb(), connection_->screen())),
-          wake_fd_(std::move(wake_fd)) {
-        auto wake = [fd = wake_fd_] {
-            const std::uint64_t one = 1;
-            // A full counter already wakes the loop; nothing is lost.
-            [[maybe_unused]] ssize_t written = ::write(fd->get(), &one, sizeof one);
-        };
-        waker_ = Waker(std::make_shared<std::function<void()>>(std::move(wake)));
-    }
+          pacing_(std::move(pacing)) {}
 
     ShellResult<std::shared_ptr<Window>> create_window(const WindowAttributes& attributes) override {
         auto window = X11Window::create(connection_, cursors_, input_method_, attributes);
@@ -59,13 +50,10 @@ public:
         return std::make_unique<X11Clipboard>(selection_);
     }
 
-    Waker waker() override { return waker_; }
-
+    Waker waker() override { return pacing_.waker(); }
     void set_control_flow(ControlFlow flow, std::chrono::steady_clock::time_point until) override {
-        flow_ = flow;
-        until_ = until;
+        pacing_.set_control_flow(flow, until);
     }
-
     void exit() override { exit_ = true; }
 
     ShellResult<void> run(LoopHandler& handler) override;
@@ -84,12 +72,9 @@ private:
     std::shared_ptr<X11InputMethod> input_method_;
     std::shared_ptr<X11Cursors> cursors_;
     std::shared_ptr<X11Selection> selection_;
-    std::shared_ptr<base::UniqueFd> wake_fd_;
-    Waker waker_;
+    LoopPacing pacing_;
     std::vector<std::weak_ptr<X11Window>> windows_;
     std::deque<WindowEvent> synthetic_;
-    ControlFlow flow_ = ControlFlow::Wait;
-    std::chrono::steady_clock::time_point until_{};
     bool exit_ = false;
     bool running_ = false;
 };
@@ -108,15 +93,9 @@ std::vector<std::shared_ptr<X11Window>> X11EventLoop::live_windows() const {
 }
 
 int X11EventLoop::wait_milliseconds() const {
-    if (connection_->has_read_ahead() || !synthetic_.empty() || input_method_->has_pending()) return 0;
-    for (const auto& window : live_windows())
-        if (window->state().redraw_requested) return 0;
-    if (flow_ == ControlFlow::Wait) return -1;
-    auto now = std::chrono::steady_clock::now();
-    if (until_ <= now) return 0;
-    // Rounded up, so the loop never wakes just before the instant and spins.
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(until_ - now).count();
-    return left > 24 * 3600 * 1000 ? 24 * 3600 * 1000 : static_cast<int>(left);
+    bool work_waits = connection_->has_read_ahead() || !synthetic_.empty() || input_method_->has_pending();
+    for (const auto& window : live_windows()) work_waits = work_waits || window->state().redraw_requested;
+    return pacing_.wait_milliseconds(work_waits);
 }
 
 ShellResult<void> X11EventLoop::run(LoopHandler& handler) {
@@ -165,15 +144,12 @@ ShellResult<void> X11EventLoop::run(LoopHandler& handler) {
         // The input method's display is watched only when it has one (-1
         // is skipped by poll).
         std::array<pollfd, 3> watched = {pollfd{xcb_get_file_descriptor(connection_->xcb()), POLLIN, 0},
-                                         pollfd{wake_fd_->get(), POLLIN, 0},
+                                         pollfd{pacing_.wake_fd(), POLLIN, 0},
                                          pollfd{input_method_->file_descriptor(), POLLIN, 0}};
         int ready = ::poll(watched.data(), watched.size(), wait_milliseconds());
         if (ready < 0 && errno != EINTR)
             return std::unexpected(ShellError{"the window loop cannot wait: " + base::system_error_text(errno)});
-        if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] ssize_t got = ::read(wake_fd_->get(), &count, sizeof count);
-        }
+        if (ready > 0 && (watched[1].revents & POLLIN) != 0) pacing_.take_wake_ups();
     }
     xcb_flush(connection_->xcb());
     return {};
@@ -396,12 +372,11 @@ ShellResult<std::unique_ptr<EventLoop>> make_x11_event_loop(const std::string& d
     xcb_change_window_attributes(xcb, (*connection)->root(), XCB_CW_EVENT_MASK, &root_events);
     xcb_flush(xcb);
 
-    int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (fd < 0) return std::unexpected(ShellError{"the window loop has no wake-up: " + base::system_error_text(errno)});
-    auto wake_fd = std::make_shared<base::UniqueFd>(fd);
+    auto pacing = LoopPacing::make();
+    if (!pacing) return std::unexpected(pacing.error());
     auto input_method = X11InputMethod::open(display_name);
     return std::make_unique<x11_event_loop::X11EventLoop>(std::move(*connection), std::move(*keyboard),
-                                                          std::move(input_method), std::move(wake_fd));
+                                                          std::move(input_method), std::move(*pacing));
 }
 
 }  // namespace morvalet::window_shell

@@ -636,9 +636,11 @@ GpuResult<std::shared_ptr<Device>> open_gles_device() {
     return finish_opening(std::move(context));
 }
 
-GpuResult<std::shared_ptr<Device>> open_gles_window_device(void* x11_display, std::uintptr_t x11_window) {
+GpuResult<std::shared_ptr<Device>> open_gles_window_device(EglPlatform platform, void* display, std::uintptr_t window) {
     auto context = std::make_shared<GlesContext>();
-    context->display = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, x11_display, nullptr);
+    context->display = eglGetPlatformDisplay(platform == EglPlatform::Wayland ? EGL_PLATFORM_WAYLAND_KHR
+                                                                              : EGL_PLATFORM_X11_KHR,
+                                             display, nullptr);
     MORVALET_CHECK(initialise(*context));
     const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_WINDOW_BIT,
                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
@@ -649,20 +651,27 @@ GpuResult<std::shared_ptr<Device>> open_gles_window_device(void* x11_display, st
     std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
     eglChooseConfig(context->display, wanted, configs.data(), count, &count);
     configs.resize(static_cast<std::size_t>(std::max(count, 0)));
-    // Only a configuration of the window's own visual makes a surface for it;
-    // EGL lists those with more bits (alpha among them) first, so the ones
-    // without alpha, the usual visual of a window, are tried before them.
-    std::stable_sort(configs.begin(), configs.end(), [&](EGLConfig a, EGLConfig b) {
-        EGLint alpha_a = 0, alpha_b = 0;
-        eglGetConfigAttrib(context->display, a, EGL_ALPHA_SIZE, &alpha_a);
-        eglGetConfigAttrib(context->display, b, EGL_ALPHA_SIZE, &alpha_b);
-        return (alpha_a == 0) > (alpha_b == 0);
-    });
-    // The X11 platform takes a pointer to the window's id.
-    auto window = static_cast<unsigned long>(x11_window);
+    // EGL lists the configurations with more bits first. On X11 only one of
+    // the window's own visual makes a surface for it; on Wayland any does,
+    // and the compositor then takes the buffer's alpha, or its ten-bit
+    // colours, as they are. So plain eight-bit colours without alpha, the
+    // usual form of a window, are tried first.
+    auto plain = [&](EGLConfig config) {
+        EGLint red = 0, green = 0, blue = 0, alpha = 0;
+        eglGetConfigAttrib(context->display, config, EGL_RED_SIZE, &red);
+        eglGetConfigAttrib(context->display, config, EGL_GREEN_SIZE, &green);
+        eglGetConfigAttrib(context->display, config, EGL_BLUE_SIZE, &blue);
+        eglGetConfigAttrib(context->display, config, EGL_ALPHA_SIZE, &alpha);
+        return std::pair{red == 8 && green == 8 && blue == 8, alpha == 0};
+    };
+    std::stable_sort(configs.begin(), configs.end(), [&](EGLConfig a, EGLConfig b) { return plain(a) > plain(b); });
+    // The X11 platform takes a pointer to the window's id, the Wayland one
+    // the wl_egl_window itself.
+    auto x11_window = static_cast<unsigned long>(window);
+    void* native = platform == EglPlatform::Wayland ? reinterpret_cast<void*>(window) : &x11_window;
     EGLConfig chosen = nullptr;
     for (EGLConfig config : configs) {
-        context->surface = eglCreatePlatformWindowSurface(context->display, config, &window, nullptr);
+        context->surface = eglCreatePlatformWindowSurface(context->display, config, native, nullptr);
         if (context->surface != EGL_NO_SURFACE) {
             chosen = config;
             break;

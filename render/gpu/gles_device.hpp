@@ -3,7 +3,8 @@
 // offscreen one, an EGL context without a window (Mesa's software renderer
 // serves where there is no GPU), whose targets are framebuffer objects read
 // back with read_back_texture; and the window one, a context that draws
-// into an X11 window's EGL surface and presents by swapping its buffers.
+// into an X11 or Wayland window's EGL surface and presents by swapping its
+// buffers.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,10 +19,14 @@ namespace morvalet::graphics {
 // let go of it with release_gles_context.
 GpuResult<std::shared_ptr<Device>> open_gles_device();
 
-// A device drawing into the X11 window `x11_window` of the Xlib display
-// `x11_display` (both stay the caller's). Its context is left current on the
-// calling thread, like open_gles_device's.
-GpuResult<std::shared_ptr<Device>> open_gles_window_device(void* x11_display, std::uintptr_t x11_window);
+// The window system of a window EGL draws into.
+enum class EglPlatform : std::uint8_t { X11, Wayland };
+
+// A device drawing into a window: on X11 the window id `window` of the Xlib
+// display `display`, on Wayland the wl_egl_window* `window` of the
+// wl_display* `display` (all stay the caller's). Its context is left current
+// on the calling thread, like open_gles_device's.
+GpuResult<std::shared_ptr<Device>> open_gles_window_device(EglPlatform platform, void* display, std::uintptr_t window);
 
 // The window's own framebuffer as a texture of `width` × `height` pixels
 // (rgba8unorm) to draw into, for a device opened on a window.
