@@ -1,6 +1,6 @@
 // A language chosen in the settings reaches every text at once: the status
-// bar shown after the switch is the one a studio started in that language
-// shows.
+// bar and the inspector shown after the switch are the ones a studio started
+// in that language shows.
 #include <gtest/gtest.h>
 
 #include "studio/testing/scripted_studio.hpp"
@@ -16,6 +16,7 @@ using morvalet::scripted::ScriptedStudio;
 constexpr Point next_language{1114, 145};
 constexpr Point resting{700, 400};
 constexpr Box status_bar{0, 978, 1600, 22};
+constexpr Box inspector{1160, 30, 440, 540};
 
 // The settings opened, the language stepped `steps` times onwards, the
 // settings closed; the settled picture then.
@@ -38,7 +39,7 @@ std::optional<Image> after_settings(ScriptedStudio& studio, int steps) {
 
 }  // namespace language_test
 
-TEST(Language, TheStatusBarFollowsALanguageChosenInTheSettings) {
+TEST(Language, TheStatusBarAndInspectorFollowALanguageChosenInTheSettings) {
     using namespace language_test;
     std::optional<Image> started_german;
     {
@@ -55,5 +56,7 @@ TEST(Language, TheStatusBarFollowsALanguageChosenInTheSettings) {
     ASSERT_TRUE(switched) << (*studio)->keep("language-switch");
     EXPECT_LE(morvalet::scripted::changed_pixels(*started_german, *switched, status_bar), 20)
         << "the status bar kept words of the old language; " << (*studio)->keep("language-switched", &*started_german);
+    EXPECT_LE(morvalet::scripted::changed_pixels(*started_german, *switched, inspector), 20)
+        << "the inspector kept words of the old language; " << (*studio)->keep("language-inspector", &*started_german);
     EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
 }
