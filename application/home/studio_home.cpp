@@ -46,7 +46,6 @@
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/line_of_work.hpp"
-#include "versioning/line_questions.hpp"
 
 namespace morvalet::home {
 
@@ -54,8 +53,6 @@ namespace studio_home {
 
 // The service addresses the studio talks to.
 constexpr std::string_view crash_report_endpoint = "https://api.morvalet.org/crash-reports";
-
-constexpr std::size_t most_last_changes = 20;
 
 // The language the start notes and the bundles are made in: the settings'
 // when it is offered, else the system's, else English.
@@ -366,10 +363,7 @@ void StudioHome::after_edit(studio::Studio& studio) {
             feeder::message::Song{std::make_unique<model::ProjectRecord>(*song), studio.output->song_number});
     }
 
-    studio.last_changes.clear();
-    if (const versioning::History* line = studio.history())
-        for (command::EditKind kind : versioning::recent_kinds(*line, studio_home::most_last_changes))
-            studio.last_changes.push_back(studio::edit_kind_text(studio, kind));
+    studio::tell_last_changes(studio);
 }
 
 std::optional<std::string> StudioHome::leave_project(studio::Studio& studio) {

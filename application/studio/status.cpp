@@ -3,6 +3,7 @@
 #include "application/studio/studio.hpp"
 #include "diagnostics/journal.hpp"
 #include "versioning/debug_text.hpp"
+#include "versioning/line_questions.hpp"
 
 namespace morvalet::studio {
 
@@ -31,6 +32,13 @@ void Studio::report_refusal(const versioning::VersioningError& refusal) {
 
 std::string edit_kind_text(const Studio& studio, command::EditKind kind) {
     return studio.format("edit-" + std::string(command::kind_name(kind)));
+}
+
+void tell_last_changes(Studio& studio) {
+    studio.last_changes.clear();
+    if (const versioning::History* line = studio.history())
+        for (command::EditKind kind : versioning::recent_kinds(*line, most_last_changes))
+            studio.last_changes.push_back(edit_kind_text(studio, kind));
 }
 
 void push_edit_status(Studio& studio, std::string_view id, command::EditKind kind) {

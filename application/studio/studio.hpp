@@ -563,6 +563,7 @@ private:
 };
 
 inline constexpr std::size_t most_status_messages = 50;
+inline constexpr std::size_t most_last_changes = 20;
 
 // Once the song changed: the home's upkeep of what depends on the song
 // (instruments in use, saving the changed objects, the last changes).
@@ -570,6 +571,9 @@ void after_edit(Studio& studio);
 
 // The localised name of an edit kind: the message "edit-" and its stored name.
 std::string edit_kind_text(const Studio& studio, command::EditKind kind);
+// Names the history's latest edits again in the language now chosen, newest
+// last, for the status bar's last edit and its list.
+void tell_last_changes(Studio& studio);
 // Pushes `id` with the argument `edit` = the kind's localised name.
 void push_edit_status(Studio& studio, std::string_view id, command::EditKind kind);
 

@@ -78,6 +78,8 @@ void step_language(studio::Studio& studio, int direction, std::string_view syste
         studio.settings.language = std::string(language_steps[next]);
     studio.save_settings();
     studio.localizer = localization::bundles_for_language(studio.settings.language.value_or(std::string(system_language)));
+    // The names of the edits made so far were told in the old language.
+    studio::tell_last_changes(studio);
 }
 
 void open_themes_folder(studio::Studio& studio) {

@@ -296,8 +296,10 @@ void refresh(InspectorState& state, const studio::ViewModel& model, const Inspec
         auto [entry, made] = state.controls.try_emplace(target);
         widgets::Knob& knob = entry->second;
         widgets::ValueControl& control = knob.control;
+        // Told each time, so that a language change or a renamed send target
+        // shows at once.
+        knob.label = control_label(target, song, localizer);
         if (made) {
-            knob.label = control_label(target, song, localizer);
             const UnitRange start = range.value_or(UnitRange{});
             control.min = start.min;
             control.max = start.max;
@@ -344,6 +346,7 @@ void refresh(InspectorState& state, const studio::ViewModel& model, const Inspec
             if (made) {
                 entry->second = controls_parts::segments_of(localizer, groups);
             } else {
+                entry->second.segments = controls_parts::segments_of(localizer, groups).segments;
                 const auto remembered = state.remembered_groups.find(device->id);
                 entry->second.selected =
                     remembered == state.remembered_groups.end() ? 0 : std::min(remembered->second, groups.size() - 1);
@@ -357,12 +360,14 @@ void refresh(InspectorState& state, const studio::ViewModel& model, const Inspec
                 continue;
             if (choice->options->size() > 4) continue;
             const ParameterKey key{device->id, ParameterName::builtin(parameter.key)};
+            // The words are told each time, so that a language change shows at once.
+            std::vector<std::string_view> labels;
+            for (const catalogue::ChoiceOption& option : *choice->options) labels.push_back(option.label_id);
             auto found = state.choice_segments.find(key);
-            if (found == state.choice_segments.end()) {
-                std::vector<std::string_view> labels;
-                for (const catalogue::ChoiceOption& option : *choice->options) labels.push_back(option.label_id);
+            if (found == state.choice_segments.end())
                 found = state.choice_segments.emplace(key, controls_parts::segments_of(localizer, labels)).first;
-            }
+            else
+                found->second.segments = controls_parts::segments_of(localizer, labels).segments;
             // The marked segment follows the song, so an undo shows at once.
             const model::ParameterValue* stored = device::parameter(*device, key.second);
             const std::string* chosen = stored ? stored->as_choice() : nullptr;
