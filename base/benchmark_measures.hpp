@@ -83,6 +83,12 @@ inline std::string outside_label(std::string_view program, std::string_view proj
     return "outside " + std::string(program) + " beside " + std::string(project_row);
 }
 
+// The label of a row with no outside program to stand beside, whose counter
+// `counter` is held to a goal instead: `relation` is "<=" or ">=".
+inline std::string goal_label(std::string_view counter, std::string_view relation, std::string_view goal) {
+    return "goal " + std::string(counter) + " " + std::string(relation) + " " + std::string(goal);
+}
+
 // True when every sample is finite and no louder than `ceiling`: a block
 // that overflowed, or went to NaN, measured nothing real.
 inline bool audio_in_range(std::span<const float> samples, float ceiling = 64.0f) {

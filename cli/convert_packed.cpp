@@ -142,17 +142,14 @@ public:
         made_.path = place_;
         progress_.show("packing " + store::path_text(place_));
         document::BufferedFileWriter out(made.get());
-        if (auto packed = document::write_packed_project_contents(store, *head, out); !packed)
-            return failed(packed.error());
+        auto packed = document::write_packed_project_contents(store, *head, out);
+        if (!packed) return failed(packed.error());
         if (auto flushed = out.flush(); !flushed) return failed(document::describe_io_error(flushed.error()));
         if (::close(made.release()) != 0) return failed(system_error_text(errno));
 
-        auto check_store = open_scratch(second_);
-        if (!check_store) return Outcome::failure(std::move(check_store).error());
         base::UniqueFd written(::open(place_.c_str(), O_RDONLY | O_CLOEXEC));
         if (!written) return failed(system_error_text(errno));
-        auto history = document::read_project_file(written.get(), *check_store, document::new_random_id(),
-                                                   document::now_milliseconds());
+        auto history = document::read_back_packed_project(written.get(), store, *head, *packed, document::new_random_id());
         if (!history) return Outcome::failure("the converted file does not open: " + document::describe(history.error()));
         made_.kept = true;
         return Outcome::report("converted " + store::path_text(earlier_) + " into " + store::path_text(place_) + ": " +
@@ -171,7 +168,7 @@ private:
         auto path = document::new_scratch_path();
         if (!path) return base::fail("a temporary folder: " + document::describe_io_error(path.error()));
         scratch.path = *path;
-        // Both scratch stores go with the run: nothing in them is synced.
+        // The scratch store goes with the run: nothing in it is synced.
         auto opened = store::Store::open_scratch(*path);
         if (!opened) return base::fail(prefix_ + store::describe(opened.error()));
         return std::move(*opened);
@@ -203,7 +200,6 @@ private:
     std::string prefix_;
     // Destroyed in reverse: the new file's fate first, then the scratch.
     Scratch first_;
-    Scratch second_;
     MadeFile made_;
     // On a terminal only; cleared before the result is printed.
     TerminalLine progress_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -570,6 +572,63 @@ TEST(SamplerSequencedNotes, SplittingABlockChangesNothing) {
         }
     }
     EXPECT_GT(peak(expected.left, 1500), 1.0);
+}
+
+// The bits of many gliding voices over 16-bit and float recordings of one and
+// two channels, some reaching their recording's end: a faster interpolation
+// must give exactly these.
+TEST(SamplerSound, GlidingVoicesGiveTheSameBits) {
+    struct Case {
+        std::size_t channels;
+        bool sixteen_bit;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {1, true, 9737075842905816639u},
+        {2, true, 10484702536623684866u},
+        {1, false, 5920107881774362981u},
+        {2, false, 650706572651408366u},
+    };
+    constexpr std::uint32_t rate = 48000;
+    constexpr std::size_t block = 256;
+    for (const auto& c : cases) {
+        // Short enough that the highest keys run off its end.
+        const auto floats = testing::float_recording(rate / 2, c.channels, [](std::size_t channel, std::size_t i) {
+            const double t = static_cast<double>(i) / rate;
+            return 0.4 * std::sin(2.0 * std::numbers::pi * (261.63 + 0.7 * static_cast<double>(channel)) * t) +
+                   0.1 * std::sin(2.0 * std::numbers::pi * 523.25 * t * t);
+        });
+        TestSamples samples;
+        samples.put(1, c.sixteen_bit ? testing::as_int16(*floats) : floats);
+        SampledInstrument instrument;
+        for (std::int32_t octave = 0; octave < 4; ++octave) {
+            const std::int32_t low = (40 + 12 * octave) * 100;
+            instrument.zones.push_back({1, low + 600, low, low + 1199, 0.0f, 1.0f, 0.5f});
+        }
+        instrument.articulation = {Articulation::Sustained{0.4}};
+        SamplerKernel kernel(std::make_shared<const SampledInstrument>(instrument), rate, block);
+        EventContext context;
+        context.samples = &samples;
+        context.sample_rate = rate;
+        for (std::int32_t i = 0; i < 48; ++i) kernel.note_event(NoteEvent::note_on((40 + i) * 100, 0.8f), context);
+        std::vector<float> left(block), right(block);
+        std::uint64_t digest = 0xcbf29ce484222325u;
+        for (std::size_t b = 0; b < rate / block; ++b) {
+            kernel.note_event(NoteEvent::pitch_bend(b % 2 == 0 ? 1.0f : -1.0f), context);
+            if (b == 100)
+                for (std::int32_t i = 0; i < 48; i += 3) kernel.note_event(NoteEvent::note_off((40 + i) * 100), context);
+            std::fill(left.begin(), left.end(), 0.0f);
+            std::fill(right.begin(), right.end(), 0.0f);
+            ProcessContext process{left, right, {}, context, std::nullopt};
+            kernel.process(process);
+            for (std::size_t k = 0; k < block; ++k)
+                for (const float v : {left[k], right[k]}) {
+                    digest ^= std::bit_cast<std::uint32_t>(v);
+                    digest *= 0x100000001b3u;
+                }
+        }
+        EXPECT_EQ(digest, c.digest) << c.channels << " channels, " << (c.sixteen_bit ? "16-bit" : "float");
+    }
 }
 
 TEST(SamplerLiveNotes, BendsGlideAndOddKeysAndBendsAreIgnored) {

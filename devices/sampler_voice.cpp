@@ -109,6 +109,25 @@ struct Reader {
         const float y_left = left.read(i0, last_frame, f);
         return frame_of(y_left, Stereo ? right.read(i0, last_frame, f) : y_left);
     }
+
+    // Two frames at once, the first in the two low lanes and the second in
+    // the two high lanes: each lane goes through the same operations as in
+    // `read`, so the bits are the same.
+    void read_two(std::size_t a, float fa, std::size_t b, float fb, Frame& ya, Frame& yb) const {
+        if (a >= 1 && a < inside_end && b >= 1 && b < inside_end) [[likely]] {
+            Frame low_a, high_a, low_b, high_b;
+            four_frames(left.data + a - 1, right.data + a - 1, low_a, high_a);
+            four_frames(left.data + b - 1, right.data + b - 1, low_b, high_b);
+            const Frame y = catmull_rom(_mm_movelh_ps(low_a, low_b), _mm_movehl_ps(low_b, low_a),
+                                        _mm_movelh_ps(high_a, high_b), _mm_movehl_ps(high_b, high_a),
+                                        _mm_setr_ps(fa, fa, fb, fb));
+            ya = y;
+            yb = _mm_movehl_ps(y, y);
+            return;
+        }
+        ya = read(a, fa);
+        yb = read(b, fb);
+    }
 };
 
 // The larger of the two low lanes.
@@ -118,7 +137,18 @@ inline double lane_peak(Frame peaks) {
 
 struct SilentReader {
     Frame read(std::size_t, float) const { return _mm_setzero_ps(); }
+    void read_two(std::size_t, float, std::size_t, float, Frame& ya, Frame& yb) const {
+        ya = _mm_setzero_ps();
+        yb = _mm_setzero_ps();
+    }
 };
+
+// A frame's first sample and the fraction past it.
+inline std::size_t start_of(double p) { return p > 0.0 ? static_cast<std::size_t>(static_cast<std::int64_t>(p)) : 0; }
+inline float fraction_of(double p, std::size_t i0) { return static_cast<float>(p - static_cast<double>(i0)); }
+
+// y − y is 0 exactly where y is finite: the rest reads as silence.
+inline Frame finite_or_silent(Frame y) { return _mm_and_ps(y, _mm_cmpeq_ps(_mm_sub_ps(y, y), _mm_setzero_ps())); }
 
 template <class T>
 Channel<T> channel(const std::vector<std::vector<T>>& channels, std::size_t index) {
@@ -240,55 +270,86 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
     Frame peaks = _mm_set1_ps(static_cast<float>(window_peak));
     const double step = fading ? fade_step : 0.0;
     const double coefficient = release_coefficient;
+    const double voice_gain = gain;
+    const double voice_ratio = ratio;
+    // In 32 bits: the product is stored as a float anyway. Worked out again
+    // only when the level moves.
+    __m128 scale = _mm_set1_ps(static_cast<float>(voice_gain * lvl));
     float* const out_left = left.data();
     float* const out_right = right.data();
     std::size_t i = first;
     bool ended = false;
-    for (; i < last; ++i) {
-        // Also ends a position that is not a number or infinite.
-        if (!(pos < last_start)) {
-            ended = true;
-            break;
+    // A run of frames at a time: first every frame's interpolation, which
+    // hangs on the positions alone, so that the frames overlap freely; then
+    // the level, peaks and output, frame by frame as before.
+    constexpr std::size_t run_length = 64;
+    Frame run_frames[run_length];
+    while (i < last && !ended) {
+        const std::size_t run = std::min(run_length, last - i);
+        std::size_t ready = 0;
+        double p = pos;
+        // Two frames at a time while both start inside the recording.
+        while (ready + 2 <= run) {
+            const double q = p + (steady ? voice_ratio : voice_ratio * pitch[i + ready - first]);
+            // Also ends a position that is not a number or infinite.
+            if (!(p < last_start) || !(q < last_start)) break;
+            const std::size_t a = start_of(p), b = start_of(q);
+            Frame ya, yb;
+            reader.read_two(a, fraction_of(p, a), b, fraction_of(q, b), ya, yb);
+            run_frames[ready] = finite_or_silent(ya);
+            run_frames[ready + 1] = finite_or_silent(yb);
+            p = q + (steady ? voice_ratio : voice_ratio * pitch[i + ready + 1 - first]);
+            ready += 2;
         }
-        const std::size_t i0 = pos > 0.0 ? static_cast<std::size_t>(static_cast<std::int64_t>(pos)) : 0;
-        const float f = static_cast<float>(pos - static_cast<double>(i0));
-        Frame y = reader.read(i0, f);
-        // y − y is 0 exactly where y is finite: the rest reads as silence.
-        y = _mm_and_ps(y, _mm_cmpeq_ps(_mm_sub_ps(y, y), _mm_setzero_ps()));
-        peaks = _mm_max_ps(peaks, _mm_andnot_ps(_mm_set1_ps(-0.0f), y));
-
-        if (releasing) {
-            lvl *= coefficient;
-        } else if (fading) {
-            lvl -= step;
+        for (; ready < run; ++ready) {
+            if (!(p < last_start)) break;
+            const std::size_t i0 = start_of(p);
+            run_frames[ready] = finite_or_silent(reader.read(i0, fraction_of(p, i0)));
+            p += steady ? voice_ratio : voice_ratio * pitch[i + ready - first];
         }
-        if (lvl <= 0.0) [[unlikely]] {
-            lvl = 0.0;
-            ended = true;
-            break;
-        }
-        if (i < write_limit) [[likely]] {
-            // In 32 bits: the product is stored as a float anyway.
-            const __m128 scaled = _mm_mul_ps(y, _mm_set1_ps(static_cast<float>(gain * lvl)));
-            out_left[i] += _mm_cvtss_f32(scaled);
-            out_right[i] += _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, 1));
-        }
-
-        pos += steady ? ratio : ratio * pitch[i - first];
-        ++played;
-        if ((played & 63) == 0) [[unlikely]] {
-            const double peak = lane_peak(peaks);
-            peak_envelope = std::max(peak_envelope * 0.95, peak);
-            if (static_cast<double>(played) < initial_window) initial_peak = std::max(initial_peak, peak);
-            peaks = _mm_setzero_ps();
-            if (played > sample_rate && gain * peak_envelope < sampler_audibility_limit) {
+        const std::size_t run_end = i + run;
+        for (std::size_t k = 0; i < run_end; ++i, ++k) {
+            if (k == ready) {
                 ended = true;
                 break;
             }
-        }
-        if ((releasing || fading) && gain * lvl < sampler_audibility_limit) [[unlikely]] {
-            ended = true;
-            break;
+            const Frame y = run_frames[k];
+            peaks = _mm_max_ps(peaks, _mm_andnot_ps(_mm_set1_ps(-0.0f), y));
+
+            if (releasing || fading) {
+                if (releasing)
+                    lvl *= coefficient;
+                else
+                    lvl -= step;
+                scale = _mm_set1_ps(static_cast<float>(voice_gain * lvl));
+            }
+            if (lvl <= 0.0) [[unlikely]] {
+                lvl = 0.0;
+                ended = true;
+                break;
+            }
+            if (i < write_limit) [[likely]] {
+                const __m128 scaled = _mm_mul_ps(y, scale);
+                out_left[i] += _mm_cvtss_f32(scaled);
+                out_right[i] += _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, 1));
+            }
+
+            pos += steady ? voice_ratio : voice_ratio * pitch[i - first];
+            ++played;
+            if ((played & 63) == 0) [[unlikely]] {
+                const double peak = lane_peak(peaks);
+                peak_envelope = std::max(peak_envelope * 0.95, peak);
+                if (static_cast<double>(played) < initial_window) initial_peak = std::max(initial_peak, peak);
+                peaks = _mm_setzero_ps();
+                if (played > sample_rate && voice_gain * peak_envelope < sampler_audibility_limit) {
+                    ended = true;
+                    break;
+                }
+            }
+            if ((releasing || fading) && voice_gain * lvl < sampler_audibility_limit) [[unlikely]] {
+                ended = true;
+                break;
+            }
         }
     }
     position = pos;

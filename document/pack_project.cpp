@@ -4,7 +4,9 @@
 
 #include "document/opened_project.hpp"
 #include "document/packed_store.hpp"
+#include "document/read_project_file.hpp"
 #include "document/project_file.hpp"
+#include "versioning/load_history.hpp"
 #include "versioning/write_history.hpp"
 
 namespace morvalet::document {
@@ -26,9 +28,42 @@ base::Status<std::string> write_packed_project(const store::Store& store, const 
     return write_packed_file_from(store, head, files_of_history(store, head), target);
 }
 
-base::Status<std::string> write_packed_project_contents(const store::Store& store, const units::ContentHash& head,
-                                                        BufferedFileWriter& out) {
-    return write_packed_contents(out, head, files_of_history(store, head), stored_files_of(store));
+base::Result<std::vector<units::ContentHash>, std::string> write_packed_project_contents(
+    const store::Store& store, const units::ContentHash& head, BufferedFileWriter& out) {
+    auto files = files_of_history(store, head)();
+    if (!files) return base::fail("the history could not be read: " + files.error());
+    const ListStoredFiles listed = [&files]() -> base::Result<std::vector<units::ContentHash>, std::string> {
+        return *files;
+    };
+    MORVALET_CHECK(write_packed_contents(out, head, listed, stored_files_of(store)));
+    return std::move(*files);
+}
+
+base::Result<versioning::History, ProjectFileError> read_back_packed_project(
+    int fd, const store::Store& store, const units::ContentHash& head, std::span<const units::ContentHash> packed,
+    std::uint64_t replica) {
+    std::size_t at = 0;
+    std::vector<std::byte> buffer(1 << 16);
+    const StoreEntry entry_in_place = [&](archive::ByteSource& content) -> base::Result<units::ContentHash, std::string> {
+        for (;;) {
+            auto got = content.read(buffer);
+            if (!got) return base::fail(got.error().text);
+            if (*got == 0) break;
+        }
+        if (at == packed.size()) return base::fail("it holds more files than were packed");
+        return packed[at++];
+    };
+    const auto damaged = [](std::string reason) {
+        return ProjectFileError{ProjectFileError::Kind::Damaged, std::move(reason), {}};
+    };
+    archive::FileSource file(fd);
+    auto contents = read_packed_file(file, entry_in_place);
+    if (!contents) return base::fail(std::move(contents).error());
+    if (contents->head != head) return base::fail(damaged("it names another history"));
+    if (at != packed.size()) return base::fail(damaged("files are missing from it"));
+    auto history = versioning::load_history(store, head, replica);
+    if (!history) return base::fail(history_error_to_project_file_error(history.error()));
+    return std::move(*history);
 }
 
 base::Status<std::string> pack_open_project(const versioning::History& history,

@@ -2,10 +2,14 @@
 // Packing a project into one file: the open project from a copy of its
 // history, or a project folder that is not open. Both write the packed file
 // of the history's head out of the project's store.
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/result.hpp"
+#include "document/packed_reader.hpp"
 #include "document/packed_writer.hpp"
 #include "storage/store.hpp"
 #include "units/content_hash.hpp"
@@ -20,8 +24,21 @@ base::Status<std::string> write_packed_project(const store::Store& store, const 
                                                const std::filesystem::path& target);
 
 // The packing core of write_packed_project, into a file the caller opened.
-base::Status<std::string> write_packed_project_contents(const store::Store& store, const units::ContentHash& head,
-                                                        BufferedFileWriter& out);
+// Gives the stored files packed, in the order of their entries; each was
+// checked against its hash on its way in.
+base::Result<std::vector<units::ContentHash>, std::string> write_packed_project_contents(
+    const store::Store& store, const units::ContentHash& head, BufferedFileWriter& out);
+
+// Reads a packed file just written by write_packed_project_contents back
+// whole, as opening it would, and opens its history from `store`, the store
+// it was packed from. Packing checked every stored file against its hash on
+// its way in, and the frame's checksum ties what is read here to what was
+// packed, so each entry is read to its end and answered with the hash packed
+// at its place, not hashed again: an entry out of its place, one too many or
+// too few, a wrong length or a changed byte still fails.
+base::Result<versioning::History, ProjectFileError> read_back_packed_project(
+    int fd, const store::Store& store, const units::ContentHash& head, std::span<const units::ContentHash> packed,
+    std::uint64_t replica);
 
 // Writes the whole history into the project's store at `store_folder` (its
 // folder "objects") under the reference "project", then packs its head.

@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
 
+#include "base/unique_fd.hpp"
 #include "document/packed_test_support.hpp"
 #include "document/pack_project.hpp"
 #include "document/packed_store.hpp"
@@ -216,6 +220,57 @@ TEST_F(PackProjectTest, ADamagedPackedFileIsRefusedByItsClassAndLeavesNothing) {
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "No such file or directory");
     EXPECT_TRUE(entries_of(temp_ / "unpacked").empty());
+}
+
+// Reading back a file just packed answers each entry with the hash packed at
+// its place; what does not match the packing still fails.
+TEST_F(PackProjectTest, AFileReadBackAfterPackingMustHoldWhatWasPacked) {
+    auto store = store::Store::open(project_.folder / "objects");
+    ASSERT_TRUE(store);
+    const auto target = temp_ / "Song.pack";
+    std::vector<units::ContentHash> packed;
+    {
+        base::UniqueFd made(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        ASSERT_TRUE(made);
+        BufferedFileWriter out(made.get());
+        auto written = write_packed_project_contents(*store, project_.head, out);
+        ASSERT_TRUE(written) << written.error();
+        ASSERT_TRUE(out.flush());
+        packed = *written;
+    }
+    ASSERT_GE(packed.size(), 3u);
+    const std::string good = read_text(target);
+
+    auto reversed = packed;
+    std::reverse(reversed.begin(), reversed.end());
+    auto one_more = packed;
+    one_more.push_back(packed.front());
+    const std::vector<units::ContentHash> one_fewer(packed.begin(), packed.end() - 1);
+    std::string changed = good;
+    changed[good.size() / 2] = static_cast<char>(changed[good.size() / 2] ^ 0x40);
+    struct Case {
+        const char* what;
+        const std::string& bytes;
+        const std::vector<units::ContentHash>& packed;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"as packed", good, packed, true},
+        {"another order", good, reversed, false},
+        {"one more packed than it holds", good, one_more, false},
+        {"one fewer packed than it holds", good, one_fewer, false},
+        {"a changed byte", changed, packed, false},
+    };
+    for (const auto& c : cases) {
+        write_text(target, c.bytes);
+        base::UniqueFd file(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(file);
+        auto history = read_back_packed_project(file.get(), *store, project_.head, c.packed, 7);
+        EXPECT_EQ(bool(history), c.opens) << c.what << (history ? "" : ": " + describe(history.error()));
+        if (history) {
+            EXPECT_EQ(versioning::current_project(*history), versioning::current_project(project_.history));
+        }
+    }
 }
 
 // A packed file is told apart by its first bytes and then read whole, also

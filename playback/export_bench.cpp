@@ -227,6 +227,7 @@ void ExportOfALargeSongWithLevelling(benchmark::State& state) {
     state.counters["audio_s"] = audio_seconds;
     state.counters["realtime_factor"] =
         benchmark::Counter(audio_seconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel(morvalet::bench::goal_label("realtime_factor", ">=", "10"));
 }
 BENCHMARK(ExportOfALargeSongWithLevelling)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

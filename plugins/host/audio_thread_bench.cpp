@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/benchmark_measures.hpp"
 #include "platform/process/process.hpp"
 #include "plugins/protocol/protocol.hpp"
 #include "plugins/protocol/region.hpp"
@@ -71,6 +72,10 @@ void round_trip(benchmark::State& state) {
         state.counters["p99_us"] = trips[std::min(trips.size() - 1, trips.size() * 99 / 100)];
         state.counters["plugin_us"] =
             static_cast<double>(words::load(w, words::host_time) - host_time_before) / 1000.0 / static_cast<double>(chunks);
+        // What the bridge costs a block on both sides together, beyond the
+        // plug-in's own work: its goal is 5 us studio side plus 10 us host side.
+        state.counters["bridge_us"] = state.counters["median_us"] - state.counters["plugin_us"];
+        state.SetLabel(bench::goal_label("bridge_us", "<=", "15"));
     }
     state.counters["late"] = static_cast<double>(words::load(w, words::late_blocks));
     (void)process::write_all(input.get(), "\"quit\"\n");
