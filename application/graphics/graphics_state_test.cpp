@@ -365,12 +365,14 @@ TEST(FrameRecovery, ALostOpenGlEsDeviceIsOpenedAgainAndDrawingGoesOn) {
     base::testing::keep_loaded_libraries();
     ASSERT_EQ(render_frame(state, *interface.ui, *window, 0, Clock::now()), FrameOutcome::Presented);
 
-    state.graphics()->watch->report({GpuError::Kind::DeviceLost, "the GPU was reset"});
-    EXPECT_EQ(render_frame(state, *interface.ui, *window, 0, Clock::now()), FrameOutcome::Rebuilding);
-    EXPECT_TRUE(journal.holds(" W graphics: making the graphics again\n"));
-    EXPECT_TRUE(state.window_shown());
     {
+        // Chosen before the loss: the opening may read it as soon as the
+        // frame starts making the graphics again.
         ScopedEnvironment chosen("MORVALET_GRAPHICS_BACKENDS", "gl");
+        state.graphics()->watch->report({GpuError::Kind::DeviceLost, "the GPU was reset"});
+        EXPECT_EQ(render_frame(state, *interface.ui, *window, 0, Clock::now()), FrameOutcome::Rebuilding);
+        EXPECT_TRUE(journal.holds(" W graphics: making the graphics again\n"));
+        EXPECT_TRUE(state.window_shown());
         ASSERT_EQ(poll_past(state, *window, {}).kind, PollOutcome::Kind::Nothing);
         auto installed = poll_past(state, *window, {});
         ASSERT_EQ(installed.kind, PollOutcome::Kind::Installed) << installed.failure;
