@@ -61,9 +61,9 @@ void open_menu(views::Actions& actions, std::vector<studio::MenuEntry> entries, 
     actions.push_back(studio::Action{studio::Action::Menu{std::move(menu)}});
 }
 
-// The control's action; false when it has none now (undo with nothing to
-// undo, and the like).
-void act(const Control& control, views::TransportBar& bar, const studio::ViewModel& model,
+// The control's action. Undo and redo with nothing to do never get here:
+// they take no press (`available`).
+void act(const Control& control, const studio::ViewModel& model,
          const views::TransportLayout& placed, views::Actions& actions) {
     const auto box = control.box;
     if (box == &views::TransportLayout::project_menu) return open_menu(actions, project_menu(model), placed.project_menu);
@@ -76,16 +76,9 @@ void act(const Control& control, views::TransportBar& bar, const studio::ViewMod
     if (box == &views::TransportLayout::metronome) return run(actions, "transport.metronome");
     if (box == &views::TransportLayout::count_in) return run(actions, "transport.count-in");
     if (box == &views::TransportLayout::tap_tempo) return run(actions, "transport.tap-tempo");
-    if (box == &views::TransportLayout::undo) {
-        if (model.transport.undo_label) run(actions, "history.undo");
-        return;
-    }
-    if (box == &views::TransportLayout::redo) {
-        if (model.transport.redo_available) run(actions, "history.redo");
-        return;
-    }
+    if (box == &views::TransportLayout::undo) return run(actions, "history.undo");
+    if (box == &views::TransportLayout::redo) return run(actions, "history.redo");
     if (box == &views::TransportLayout::commands) return run(actions, "view.palette");
-    (void)bar;
 }
 
 // Undo and redo with nothing to do take no hover and no press.
@@ -106,7 +99,7 @@ bool buttons(views::TransportBar& bar, const studio::ViewModel& model, const vie
         case PointerKind::Move: state.hovered = inside; break;
         case PointerKind::Press:
             state.hovered = state.pressed = inside;
-            if (inside && control.acts_on_press) act(control, bar, model, placed, actions);
+            if (inside && control.acts_on_press) act(control, model, placed, actions);
             if (inside && name && event.clicks >= 2 && model.project && !bar.rename) {
                 start_rename(bar, *model.project);
                 return true;
@@ -116,7 +109,7 @@ bool buttons(views::TransportBar& bar, const studio::ViewModel& model, const vie
             const bool was_pressed = state.pressed;
             state.pressed = false;
             state.hovered = inside;
-            if (was_pressed && inside && !control.acts_on_press && !name) act(control, bar, model, placed, actions);
+            if (was_pressed && inside && !control.acts_on_press && !name) act(control, model, placed, actions);
             break;
         }
         case PointerKind::Leave: state.hovered = false; break;
