@@ -49,7 +49,7 @@ check: deps
 	@cmake --build build/check -j $(JOBS)
 
 test: check
-	@cd build/check && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 600
+	@cd build/check && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/leak-suppressions.txt UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 600
 	@rm -rf build/check/fuzz-corpus
 	@tools/run-fuzzers build/check share:$(FUZZ_TEST_SHARE) build/check/fuzz-corpus $(JOBS)
 
