@@ -29,10 +29,19 @@ struct DenseSong {
     cli::OpenedProject opened;
 
     DenseSong() {
+        // One core: the first of those the program was started on, so that
+        // `taskset -c N` chooses it. Children inherit the mask.
+        cpu_set_t started_on;
+        CPU_ZERO(&started_on);
+        int first = 0;
+        if (sched_getaffinity(0, sizeof started_on, &started_on) == 0) {
+            while (first < CPU_SETSIZE && !CPU_ISSET(first, &started_on)) ++first;
+            if (first == CPU_SETSIZE) first = 0;
+        }
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(0, &one);
-        sched_setaffinity(0, sizeof one, &one);  // children inherit it
+        CPU_SET(first, &one);
+        sched_setaffinity(0, sizeof one, &one);
 
         tools::SongRecipe recipe;
         recipe.bars = bars;
