@@ -191,8 +191,16 @@ std::size_t render_thread_count(const char* setting, unsigned cores) {
 }
 
 std::size_t render_thread_count() {
-    return render_thread_count(std::getenv("MORVALET_RENDER_THREADS"),
-                               std::thread::hardware_concurrency());
+    // The cores this process may run on, not the machine's: helpers beyond
+    // them would only spin and steal time from the thread they wait for.
+    unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) cores = static_cast<unsigned>(count);
+    }
+    return render_thread_count(std::getenv("MORVALET_RENDER_THREADS"), cores);
 }
 
 }  // namespace morvalet::engine
