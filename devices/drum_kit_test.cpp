@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -336,6 +337,48 @@ TEST(DrumKitKernelState, ResetSilencesAndKeepsSettings) {
     EXPECT_TRUE(std::ranges::all_of(rig.kernel.voices(), [](const DrumVoice& v) { return v.note_id == 0; }));
     EXPECT_EQ(rig.kernel.decay(), 0.2f);
     EXPECT_EQ(peak(rig.run(480)), 0.0);
+}
+
+// The exact output of a busy pattern fixed as digests of the sample bits, so
+// that a faster kit is known to sound the same: every key at several
+// velocities, closed hats choking open ones, more hits than voices.
+TEST(DrumKitSounds, BusyPatternsKeepTheirExactOutput) {
+    struct Case {
+        double decay, tone;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {0.5, 0.5, 1349555742403573743u}, {0.0, 1.0, 703608681392433709u}, {1.0, 0.0, 3243828913163332055u}};
+    constexpr std::size_t block = 256;
+    constexpr int keys[] = {36, 42, 38, 46, 39, 42, 44, 36, 46, 46, 38, 42};
+    for (const Case& c : cases) {
+        Rig rig;
+        ASSERT_TRUE(rig.kernel.set_parameter(201, number(c.decay)));
+        ASSERT_TRUE(rig.kernel.set_parameter(202, number(c.tone)));
+        std::uint64_t digest = 0xcbf29ce484222325u;
+        std::uint64_t id = 1;
+        for (std::size_t b = 0; b < 240; ++b) {
+            std::vector<TimedNoteEvent> events;
+            // A hit every 90 frames, two at once every 450.
+            for (std::size_t f = 0; f < block; ++f) {
+                const std::size_t at = b * block + f;
+                if (at % 90 != 0 || at > 50000) continue;
+                const std::size_t n = at / 90;
+                const float velocity = 0.1f + 0.9f * static_cast<float>((n * 7) % 10) / 10.0f;
+                events.push_back(hit(f, id++, keys[n % std::size(keys)], velocity));
+                if (n % 5 == 0) events.push_back(hit(f, id++, keys[(n * 5 + 3) % std::size(keys)], velocity));
+            }
+            std::vector<float> left(block, 0.0f), right(block, 0.0f);
+            ProcessContext process{left, right, events, rig.context, std::nullopt};
+            rig.kernel.process(process);
+            for (std::size_t k = 0; k < block; ++k)
+                for (const float v : {left[k], right[k]}) {
+                    digest ^= std::bit_cast<std::uint32_t>(v);
+                    digest *= 0x100000001b3u;
+                }
+        }
+        EXPECT_EQ(digest, c.digest) << "decay " << c.decay << ", tone " << c.tone;
+    }
 }
 
 }  // namespace

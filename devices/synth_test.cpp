@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -579,6 +580,75 @@ TEST(SynthKernelState, ResetSilencesAndKeepsParametersAndBend) {
     rig.live(NoteEvent::note_on(6000, 1.0f));
     rig.live(NoteEvent::note_off(6000));
     EXPECT_EQ(rig.voice(0).stage, SynthStage::release);
+}
+
+// The exact output of busy passages fixed as digests of the sample bits, so
+// that a faster voice is known to sound the same: notes start, steal voices,
+// fade, release and end by themselves mid-block, under every waveform, with
+// and without a bend gliding.
+TEST(SynthSound, BusyPassagesKeepTheirExactOutput) {
+    struct Case {
+        SynthWaveform waveform;
+        double envelope_cents, resonance, detune, attack, decay, sustain, release, bend;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {SynthWaveform::saw, 2640, 0.3, 6, 0.004, 0.25, 0.5, 0.08, 0.0, 6011749420222033033u},
+        {SynthWaveform::square, 1440, 0.3, 7, 0.01, 0.3, 0.7, 0.15, 2.0, 6292525468075862253u},
+        {SynthWaveform::triangle, 1800, 0.12, 5, 0.004, 1.2, 0.25, 0.35, 0.0, 13979220693121920897u},
+        {SynthWaveform::sine, 0, 0.0, 0, 0.006, 0.3, 0.9, 0.1, -7.0, 8634296132403449917u},
+        {SynthWaveform::saw, -1200, 0.95, 22, 0.0, 0.0, 0.75, 0.0, 0.0, 10276017490878711687u},
+    };
+    constexpr std::size_t block = 256;
+    for (const Case& c : cases) {
+        Rig rig;
+        ASSERT_TRUE(rig.kernel.set_parameter(101, KernelValue::of_choice(static_cast<std::uint32_t>(c.waveform))));
+        ASSERT_TRUE(rig.kernel.set_parameter(102, number(700)));
+        ASSERT_TRUE(rig.kernel.set_parameter(103, number(c.resonance)));
+        ASSERT_TRUE(rig.kernel.set_parameter(104, number(c.envelope_cents)));
+        ASSERT_TRUE(rig.kernel.set_parameter(105, number(c.attack)));
+        ASSERT_TRUE(rig.kernel.set_parameter(106, number(c.decay)));
+        ASSERT_TRUE(rig.kernel.set_parameter(107, number(c.sustain)));
+        ASSERT_TRUE(rig.kernel.set_parameter(108, number(c.release)));
+        ASSERT_TRUE(rig.kernel.set_parameter(109, number(c.detune)));
+        ASSERT_TRUE(rig.kernel.set_parameter(110, number(1.24)));
+        rig.live(NoteEvent::sustain_pedal(true));
+        rig.live(NoteEvent::note_on(3600, 0.9f));
+        rig.live(NoteEvent::note_off(3600));
+        std::uint64_t digest = 0xcbf29ce484222325u;
+        std::uint64_t id = 100;
+        for (std::size_t b = 0; b < 300; ++b) {
+            if (b == 40 && c.bend != 0.0) rig.live(NoteEvent::pitch_bend(static_cast<float>(c.bend)));
+            if (b == 120) rig.live(NoteEvent::sustain_pedal(false));
+            if (b == 200) rig.live(NoteEvent::pitch_bend(0.0f));
+            std::vector<TimedNoteEvent> events;
+            // A note every 150 frames, some with a length of their own, the
+            // others let go 2400 frames later; more than sixteen overlap.
+            for (std::size_t f = 0; f < block; ++f) {
+                const std::size_t at = b * block + f;
+                if (at % 150 == 0 && at < 60000) {
+                    const auto n = static_cast<std::int32_t>(at / 150);
+                    const std::optional<std::uint32_t> length =
+                        n % 3 == 0 ? std::optional<std::uint32_t>(1000u + 37u * static_cast<std::uint32_t>(n % 50))
+                                   : std::nullopt;
+                    TimedNoteEvent on = timed_on(f, id + static_cast<std::uint64_t>(n), 3000 + 100 * ((n * 7) % 61), length);
+                    on.velocity = 0.2f + 0.8f * static_cast<float>((n * 13) % 10) / 10.0f;
+                    events.push_back(on);
+                }
+                if (at >= 2400 && (at - 2400) % 150 == 0 && (at - 2400) / 150 % 3 != 0)
+                    events.push_back(timed_off(f, id + (at - 2400) / 150));
+            }
+            std::vector<float> left(block, 0.0f), right(block, 0.0f);
+            ProcessContext process{left, right, events, rig.context, std::nullopt};
+            rig.kernel.process(process);
+            for (std::size_t k = 0; k < block; ++k)
+                for (const float v : {left[k], right[k]}) {
+                    digest ^= std::bit_cast<std::uint32_t>(v);
+                    digest *= 0x100000001b3u;
+                }
+        }
+        EXPECT_EQ(digest, c.digest) << "waveform " << static_cast<int>(c.waveform) << ", detune " << c.detune;
+    }
 }
 
 }  // namespace
