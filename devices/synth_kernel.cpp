@@ -216,7 +216,41 @@ void SynthKernel::render(std::span<float> left, std::span<float> right, std::siz
     s.glide = keys_.glide;
 
     for (SynthVoice& voice : voices_)
-        if (!voice.is_idle()) voice.render(s, left, right, first, last, write_limit);
+        if (!voice.is_idle()) voice.take_loudness(s);
+
+    // Runs of frames: the bend's multiplier per frame, shared by every
+    // voice; then the sounding voices four at a time, their outputs added in
+    // the voices' order, as one voice after another would add them.
+    const bool gliding = s.modulate && std::fabs(s.pitch_factor - s.bend_target) >= 1e-9;
+    double glide_left = gliding ? s.pitch_factor - s.bend_target : 0.0;
+    double factor[synth_run_frames];
+    for (std::size_t run = first; run < last; run += synth_run_frames) {
+        const std::size_t frames = std::min(synth_run_frames, last - run);
+        if (s.modulate) {
+            for (std::size_t i = 0; i < frames; ++i) {
+                factor[i] = s.bend_target + glide_left;
+                glide_left *= s.glide;
+            }
+        }
+        std::array<SynthVoice*, synth_lane_count> group{};
+        std::size_t used = 0;
+        const auto flush_group = [&] {
+            for (std::size_t lane = used; lane < synth_lane_count; ++lane) lanes_.silence(lane, 0, frames);
+            run_synth_filters(lanes_, std::span(group.data(), used), frames);
+            const std::size_t writable = write_limit > run ? std::min(write_limit - run, frames) : 0;
+            if (writable != 0)
+                add_synth_outputs(lanes_, used, left.subspan(run, writable), right.subspan(run, writable),
+                                  writable);
+            used = 0;
+        };
+        for (SynthVoice& voice : voices_) {
+            if (voice.is_idle()) continue;
+            group[used] = &voice;
+            voice.prepare(s, factor, frames, lanes_, used);
+            if (++used == synth_lane_count) flush_group();
+        }
+        if (used != 0) flush_group();
+    }
 
     if (std::fabs(keys_.pitch_factor - keys_.bend_target) < 1e-9) {
         keys_.pitch_factor = keys_.bend_target;

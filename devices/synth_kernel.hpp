@@ -67,6 +67,7 @@ private:
     PlayedKeys keys_;
     SynthParameters parameters_;
     double rate_ = 48000.0;
+    SynthLanes lanes_;  // scratch of one rendering call
 };
 
 }  // namespace morvalet::devices

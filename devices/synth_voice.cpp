@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <emmintrin.h>
+
 #include "dsp/sample.hpp"
 
 namespace morvalet::devices {
@@ -29,7 +31,7 @@ double poly_blep(double phase, double dt) {
     return 0.0;
 }
 
-double oscillator(SynthWaveform waveform, double phase, double dt) {
+inline double oscillator(SynthWaveform waveform, double phase, double dt) {
     switch (waveform) {
         case SynthWaveform::saw:
             return 2.0 * phase - 1.0 - poly_blep(phase, dt);
@@ -123,29 +125,56 @@ void SynthVoice::go_idle() {
 }
 
 void SynthVoice::update_coefficients(const SynthFrameSettings& s) {
-    double fc = s.cutoff * std::exp2((0.5 + 0.5 * velocity) * filter_envelope * s.envelope_octaves);
+    control_counter = control_period;
+    // Once the filter envelope has died away (or where it has no depth) the
+    // power is 1 exactly, and the tangent of the same frequency need not be
+    // taken again.
+    const double octaves = (0.5 + 0.5 * velocity) * filter_envelope * s.envelope_octaves;
+    double fc = s.cutoff * (std::fabs(octaves) < 0x1p-60 ? 1.0 : std::exp2(octaves));
     // The upper limit wins where the two cross (rates below 36 Hz), so the
     // filter stays stable.
     fc = std::min(std::max(fc, 16.0), 0.45 * s.rate);
+    if (fc == coefficient_frequency && s.damping == k && s.rate == coefficient_rate) return;
+    coefficient_frequency = fc;
+    coefficient_rate = s.rate;
     const double g = std::tan(std::numbers::pi * fc / s.rate);
     k = s.damping;
     a1 = 1.0 / (1.0 + g * (g + k));
     a2 = g * a1;
     a3 = g * a2;
-    control_counter = control_period;
 }
 
-void SynthVoice::render(const SynthFrameSettings& s, std::span<float> left, std::span<float> right,
-                        std::size_t first, std::size_t last, std::size_t write_limit) {
-    if (first >= last) return;
-    const bool gliding = s.modulate && std::fabs(s.pitch_factor - s.bend_target) >= 1e-9;
-    double glide_left = gliding ? s.pitch_factor - s.bend_target : 0.0;
-    // The voice's own velocity, worked out again when a pending note starts
-    // within this call.
-    const auto loudness_of = [&s](double v) { return (0.25 + 0.75 * v * v) * s.gain; };
-    double loudness = loudness_of(velocity);
+void SynthVoice::take_loudness(const SynthFrameSettings& s) {
+    loudness = (0.25 + 0.75 * velocity * velocity) * s.gain;
+}
 
-    for (std::size_t frame = first; frame < last; ++frame) {
+std::size_t SynthVoice::prepare(const SynthFrameSettings& s, const double* factor,
+                                std::size_t frames, SynthLanes& lanes, std::size_t lane) {
+    lanes.ic1[lane] = ic1;
+    lanes.ic2[lane] = ic2;
+    const auto pick = [&]<bool modulate>() -> std::size_t {
+        switch (s.waveform) {
+            case SynthWaveform::saw:
+                return prepare_frames<SynthWaveform::saw, modulate>(s, factor, frames, lanes, lane);
+            case SynthWaveform::square:
+                return prepare_frames<SynthWaveform::square, modulate>(s, factor, frames, lanes, lane);
+            case SynthWaveform::triangle:
+                return prepare_frames<SynthWaveform::triangle, modulate>(s, factor, frames, lanes, lane);
+            case SynthWaveform::sine:
+                return prepare_frames<SynthWaveform::sine, modulate>(s, factor, frames, lanes, lane);
+        }
+        return 0;
+    };
+    const std::size_t made = s.modulate ? pick.template operator()<true>() : pick.template operator()<false>();
+    lanes.count[lane] = made;
+    lanes.silence(lane, made, frames);
+    return made;
+}
+
+template <SynthWaveform waveform, bool modulate>
+std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double* factor,
+                                       std::size_t frames, SynthLanes& lanes, std::size_t lane) {
+    for (std::size_t i = 0; i < frames; ++i) {
         if (fixed_length) {
             if (*fixed_length > 0) {
                 --*fixed_length;
@@ -155,10 +184,11 @@ void SynthVoice::render(const SynthFrameSettings& s, std::span<float> left, std:
             }
         }
 
+        std::uint64_t restart = 0;
         double amplitude = 0.0;
         switch (stage) {
             case SynthStage::idle:
-                return;
+                return i;
             case SynthStage::attack:
                 level += s.attack_step;
                 filter_envelope = level;
@@ -186,7 +216,7 @@ void SynthVoice::render(const SynthFrameSettings& s, std::span<float> left, std:
                 amplitude = level;
                 if (level < 0.0001) {
                     go_idle();
-                    return;
+                    return i;
                 }
                 break;
             case SynthStage::fade:
@@ -195,11 +225,12 @@ void SynthVoice::render(const SynthFrameSettings& s, std::span<float> left, std:
                 if (level <= 0.0) {
                     if (!pending) {
                         go_idle();
-                        return;
+                        return i;
                     }
                     start(*pending, s.rate, s.detune);
                     update_coefficients(s);
-                    loudness = loudness_of(velocity);
+                    take_loudness(s);
+                    restart = ~std::uint64_t{0};
                     amplitude = 0.0;
                 }
                 break;
@@ -209,32 +240,124 @@ void SynthVoice::render(const SynthFrameSettings& s, std::span<float> left, std:
         if (control_counter == 0) update_coefficients(s);
         --control_counter;
 
-        double factor = 1.0;
-        if (s.modulate) {
-            factor = s.bend_target + glide_left;
-            glide_left *= s.glide;
-        }
         // A bend of up to two octaves could push a high note's increment
         // past half a cycle; it is held where the note's own pitch is held.
-        const double dt1 = s.modulate ? std::min(increment1 * factor, max_increment) : increment1;
-        const double dt2 = s.modulate ? std::min(increment2 * factor, max_increment) : increment2;
-
-        const double x =
-            0.5 * (oscillator(s.waveform, phase1, dt1) + oscillator(s.waveform, phase2, dt2));
+        double dt1 = increment1, dt2 = increment2;
+        if constexpr (modulate) {
+            dt1 = std::min(increment1 * factor[i], max_increment);
+            dt2 = std::min(increment2 * factor[i], max_increment);
+        }
+        lanes.input[i][lane] = 0.5 * (oscillator(waveform, phase1, dt1) + oscillator(waveform, phase2, dt2));
         phase1 = advance(phase1, dt1);
         phase2 = advance(phase2, dt2);
+        lanes.a1[i][lane] = a1;
+        lanes.a2[i][lane] = a2;
+        lanes.a3[i][lane] = a3;
+        lanes.loudness[i][lane] = loudness;
+        lanes.amplitude[i][lane] = amplitude;
+        lanes.restart[i][lane] = restart;
+    }
+    return frames;
+}
 
-        const double t = x - ic2;
-        const double band = a1 * ic1 + a2 * t;
-        const double low = ic2 + a2 * ic1 + a3 * t;
-        ic1 = dsp::flush_tiny(2.0 * band - ic1);
-        ic2 = dsp::flush_tiny(2.0 * low - ic2);
+namespace {
 
-        if (frame < write_limit) {
-            const double y = loudness * low * amplitude;
-            left[frame] = dsp::write_sample(dsp::read_sample(left[frame]) + y);
-            right[frame] = dsp::write_sample(dsp::read_sample(right[frame]) + y);
+// Recursive states that decay below 1e-25 become exactly +0, as
+// dsp::flush_tiny makes them, two lanes at once.
+inline __m128d flush_tiny_pair(__m128d state) {
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), state);
+    return _mm_andnot_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(1e-25)), state);
+}
+
+}  // namespace
+
+void run_synth_filters(SynthLanes& lanes, std::span<SynthVoice*> voices, std::size_t frames) {
+    static_assert(synth_lane_count == 4);
+    // The same arithmetic, in the same order, as one voice alone would do.
+    __m128d ic1_a = _mm_load_pd(lanes.ic1), ic1_b = _mm_load_pd(lanes.ic1 + 2);
+    __m128d ic2_a = _mm_load_pd(lanes.ic2), ic2_b = _mm_load_pd(lanes.ic2 + 2);
+    const __m128d two = _mm_set1_pd(2.0);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const auto step = [&](std::size_t at, __m128d& c1, __m128d& c2) {
+            const __m128d cleared = _mm_load_pd(reinterpret_cast<const double*>(&lanes.restart[i][at]));
+            c1 = _mm_andnot_pd(cleared, c1);
+            c2 = _mm_andnot_pd(cleared, c2);
+            const __m128d a1 = _mm_load_pd(&lanes.a1[i][at]);
+            const __m128d a2 = _mm_load_pd(&lanes.a2[i][at]);
+            const __m128d a3 = _mm_load_pd(&lanes.a3[i][at]);
+            const __m128d t = _mm_sub_pd(_mm_load_pd(&lanes.input[i][at]), c2);
+            const __m128d band = _mm_add_pd(_mm_mul_pd(a1, c1), _mm_mul_pd(a2, t));
+            const __m128d low = _mm_add_pd(_mm_add_pd(c2, _mm_mul_pd(a2, c1)), _mm_mul_pd(a3, t));
+            c1 = flush_tiny_pair(_mm_sub_pd(_mm_mul_pd(two, band), c1));
+            c2 = flush_tiny_pair(_mm_sub_pd(_mm_mul_pd(two, low), c2));
+            const __m128d y = _mm_mul_pd(_mm_mul_pd(_mm_load_pd(&lanes.loudness[i][at]), low),
+                                         _mm_load_pd(&lanes.amplitude[i][at]));
+            _mm_store_sd(&lanes.output[at][i], y);
+            _mm_storeh_pd(&lanes.output[at + 1][i], y);
+        };
+        step(0, ic1_a, ic2_a);
+        step(2, ic1_b, ic2_b);
+    }
+    alignas(16) double ic1[synth_lane_count], ic2[synth_lane_count];
+    _mm_store_pd(ic1, ic1_a);
+    _mm_store_pd(ic1 + 2, ic1_b);
+    _mm_store_pd(ic2, ic2_a);
+    _mm_store_pd(ic2 + 2, ic2_b);
+    for (std::size_t lane = 0; lane < voices.size(); ++lane) {
+        // A voice that fell idle starts its next note from silence anyway.
+        if (voices[lane]->is_idle()) continue;
+        voices[lane]->ic1 = ic1[lane];
+        voices[lane]->ic2 = ic2[lane];
+    }
+}
+
+namespace {
+
+// dsp::read_sample of two samples: a sample that is not finite reads as 0.
+inline __m128d finite_or_zero(__m128d value) {
+    return _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(value, value), _mm_setzero_pd()), value);
+}
+
+inline __m128d load_two(const float* samples) {
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples))));
+}
+
+inline void store_two(float* samples, __m128d value) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples), _mm_castps_si128(_mm_cvtpd_ps(value)));
+}
+
+void add_one_frame(const SynthLanes& lanes, std::size_t used, float& sample, std::size_t i) {
+    for (std::size_t lane = 0; lane < used; ++lane)
+        if (i < lanes.count[lane])
+            sample = dsp::write_sample(dsp::read_sample(sample) + lanes.output[lane][i]);
+}
+
+}  // namespace
+
+void add_synth_outputs(const SynthLanes& lanes, std::size_t used, std::span<float> left,
+                       std::span<float> right, std::size_t frames) {
+    // Two frames at a time while every lane's voice sounds. Each sum is
+    // narrowed to 32 bits and read back (0 when not finite) before the next
+    // lane's is added, as dsp::write_sample and dsp::read_sample do.
+    std::size_t all_sound = frames;
+    for (std::size_t lane = 0; lane < used; ++lane) all_sound = std::min(all_sound, lanes.count[lane]);
+    std::size_t i = 0;
+    if (used != 0) {
+        for (; i + 2 <= all_sound; i += 2) {
+            __m128d l = finite_or_zero(load_two(&left[i]));
+            __m128d r = finite_or_zero(load_two(&right[i]));
+            for (std::size_t lane = 0; lane < used; ++lane) {
+                const __m128d y = _mm_load_pd(&lanes.output[lane][i]);
+                l = finite_or_zero(_mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(l, y))));
+                r = finite_or_zero(_mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(r, y))));
+            }
+            store_two(&left[i], l);
+            store_two(&right[i], r);
         }
+    }
+    for (; i < frames; ++i) {
+        add_one_frame(lanes, used, left[i], i);
+        add_one_frame(lanes, used, right[i], i);
     }
 }
 
