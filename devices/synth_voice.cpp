@@ -174,55 +174,83 @@ std::size_t SynthVoice::prepare(const SynthFrameSettings& s, const double* facto
 template <SynthWaveform waveform, bool modulate>
 std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double* factor,
                                        std::size_t frames, SynthLanes& lanes, std::size_t lane) {
+    // The state that changes every frame is kept in locals: the stores into
+    // `lanes` could otherwise alias it and force it through memory. It goes
+    // back into the voice around the rare calls that read or change it.
+    SynthStage now = stage;
+    double lvl = level, envelope = filter_envelope, p1 = phase1, p2 = phase2;
+    std::uint32_t counter = control_counter;
+    const auto save = [&] {
+        stage = now;
+        level = lvl;
+        filter_envelope = envelope;
+        phase1 = p1;
+        phase2 = p2;
+        control_counter = counter;
+    };
+    const auto load = [&] {
+        now = stage;
+        lvl = level;
+        envelope = filter_envelope;
+        p1 = phase1;
+        p2 = phase2;
+        counter = control_counter;
+    };
+    const double sustain = s.sustain, decay = s.decay_coefficient, release_by = s.release_coefficient;
     for (std::size_t i = 0; i < frames; ++i) {
-        if (fixed_length) {
+        if (fixed_length) [[unlikely]] {
             if (*fixed_length > 0) {
                 --*fixed_length;
             } else {
                 fixed_length.reset();
+                stage = now;
                 release();
+                now = stage;
             }
         }
 
         std::uint64_t restart = 0;
         double amplitude = 0.0;
-        switch (stage) {
+        switch (now) {
             case SynthStage::idle:
+                save();
                 return i;
             case SynthStage::attack:
-                level += s.attack_step;
-                filter_envelope = level;
-                amplitude = level;
-                if (level >= 1.0) {
-                    level = 1.0;
-                    stage = SynthStage::decay;
+                lvl += s.attack_step;
+                envelope = lvl;
+                amplitude = lvl;
+                if (lvl >= 1.0) {
+                    lvl = 1.0;
+                    now = SynthStage::decay;
                     amplitude = 1.0;
                 }
                 break;
             case SynthStage::decay:
-                level = (level - s.sustain) * s.decay_coefficient + s.sustain;
-                filter_envelope *= s.decay_coefficient;
-                amplitude = level;
-                if (std::fabs(level - s.sustain) < 0.0005) stage = SynthStage::sustain;
+                lvl = (lvl - sustain) * decay + sustain;
+                envelope *= decay;
+                amplitude = lvl;
+                if (std::fabs(lvl - sustain) < 0.0005) now = SynthStage::sustain;
                 break;
             case SynthStage::sustain:
-                level = s.sustain;
-                filter_envelope *= s.decay_coefficient;
-                amplitude = s.sustain;
+                lvl = sustain;
+                envelope *= decay;
+                amplitude = sustain;
                 break;
             case SynthStage::release:
-                level *= s.release_coefficient;
-                filter_envelope *= s.release_coefficient;
-                amplitude = level;
-                if (level < 0.0001) {
+                lvl *= release_by;
+                envelope *= release_by;
+                amplitude = lvl;
+                if (lvl < 0.0001) {
+                    save();
                     go_idle();
                     return i;
                 }
                 break;
             case SynthStage::fade:
-                level -= s.fade_step;
-                amplitude = level;
-                if (level <= 0.0) {
+                lvl -= s.fade_step;
+                amplitude = lvl;
+                if (lvl <= 0.0) {
+                    save();
                     if (!pending) {
                         go_idle();
                         return i;
@@ -230,15 +258,20 @@ std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double
                     start(*pending, s.rate, s.detune);
                     update_coefficients(s);
                     take_loudness(s);
+                    load();
                     restart = ~std::uint64_t{0};
                     amplitude = 0.0;
                 }
                 break;
         }
-        filter_envelope = dsp::flush_tiny(filter_envelope);
+        envelope = dsp::flush_tiny(envelope);
 
-        if (control_counter == 0) update_coefficients(s);
-        --control_counter;
+        if (counter == 0) [[unlikely]] {
+            save();
+            update_coefficients(s);
+            load();
+        }
+        --counter;
 
         // A bend of up to two octaves could push a high note's increment
         // past half a cycle; it is held where the note's own pitch is held.
@@ -247,9 +280,9 @@ std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double
             dt1 = std::min(increment1 * factor[i], max_increment);
             dt2 = std::min(increment2 * factor[i], max_increment);
         }
-        lanes.input[i][lane] = 0.5 * (oscillator(waveform, phase1, dt1) + oscillator(waveform, phase2, dt2));
-        phase1 = advance(phase1, dt1);
-        phase2 = advance(phase2, dt2);
+        lanes.input[i][lane] = 0.5 * (oscillator(waveform, p1, dt1) + oscillator(waveform, p2, dt2));
+        p1 = advance(p1, dt1);
+        p2 = advance(p2, dt2);
         lanes.a1[i][lane] = a1;
         lanes.a2[i][lane] = a2;
         lanes.a3[i][lane] = a3;
@@ -257,6 +290,7 @@ std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double
         lanes.amplitude[i][lane] = amplitude;
         lanes.restart[i][lane] = restart;
     }
+    save();
     return frames;
 }
 
