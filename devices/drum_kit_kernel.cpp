@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "devices/kernel_constants.hpp"
+#include "devices/sine_of_turns.hpp"
 
 namespace morvalet::devices {
 namespace {
@@ -43,8 +44,6 @@ float resonance_of(std::uint8_t key) {
         default: return 0.1f;
     }
 }
-
-double wrap_phase(double phase) { return phase - std::floor(phase); }
 
 // Uniform white noise in [−1, 1) from the voice's 32-bit xorshift.
 double next_noise(DrumVoice& voice) {
@@ -160,6 +159,75 @@ void DrumKitKernel::note_event(const NoteEvent& event, EventContext& context) {
     trigger(*key, context.take_note_id(), event.velocity);
 }
 
+namespace {
+
+// Frames between the exact exponentials of a running decay: the products
+// in between drift by less than 1e-14 of its value.
+constexpr std::uint64_t decay_anchor_frames = 64;
+
+// e^(−rate × t) for the frame `frame` (t = frame / sample rate) of a hit, as
+// a product of the previous frame's value and `step` = e^(−rate / sample
+// rate), worked out exactly every decay_anchor_frames frames and when the
+// rate changes (a new hit, another decay setting). The exponential per frame
+// was the kit's largest cost.
+struct RunningDecay {
+    double rate;
+    double step;
+
+    double next(DrumVoice& v, std::size_t slot, std::uint64_t frame, double t) const {
+        if (frame % decay_anchor_frames == 0 || v.decay_rates[slot] != rate) {
+            v.decay_rates[slot] = rate;
+            v.decays[slot] = std::exp(-rate * t);
+        } else {
+            v.decays[slot] *= step;
+        }
+        return v.decays[slot];
+    }
+};
+
+RunningDecay running_decay(double rate, double sample_rate) {
+    return {rate, std::exp(-rate / sample_rate)};
+}
+
+// phase − floor(phase) for a phase that is not negative, without the
+// library call where it is below 1.
+double wrap_positive(double phase) { return phase < 1.0 ? phase : phase - std::floor(phase); }
+
+// The sound of one hit of `key` for frames [first, last): `sound(frame, t)`
+// gives the frame's sample before the choke; the end time is in seconds.
+template <typename Sound>
+void play(DrumVoice& v, double end, std::span<float> left, std::span<float> right, std::size_t first,
+          std::size_t last, std::size_t write_limit, Sound sound) {
+    const double rate = static_cast<double>(v.sample_rate);
+    const double choke_step = 1.0 / (0.004 * rate);
+    const double loudness = (0.8 * static_cast<double>(v.velocity) + 0.2) * 0.55;
+    for (std::size_t i = first; i < last; ++i) {
+        const std::uint64_t frame = v.frames_played;
+        const double t = static_cast<double>(frame) / rate;
+        ++v.frames_played;
+        double s = sound(frame, t);
+        if (v.choking) {
+            v.choke_gain -= choke_step;
+            if (v.choke_gain <= 0.0) {
+                end_voice(v);
+                return;
+            }
+            s *= v.choke_gain;
+        }
+        if (t > end) {
+            end_voice(v);
+            return;
+        }
+        if (i < write_limit) {
+            const auto y = static_cast<float>(loudness * s);
+            left[i] += y;
+            right[i] += y;
+        }
+    }
+}
+
+}  // namespace
+
 void DrumKitKernel::render(std::span<float> left, std::span<float> right, std::size_t first,
                            std::size_t last, std::size_t write_limit) {
     if (first >= last) return;
@@ -167,63 +235,49 @@ void DrumKitKernel::render(std::span<float> left, std::span<float> right, std::s
     for (DrumVoice& v : voices_) {
         if (!v.active) continue;
         const double rate = static_cast<double>(v.sample_rate);
-        const double choke_step = 1.0 / (0.004 * rate);
-        const double loudness = (0.8 * static_cast<double>(v.velocity) + 0.2) * 0.55;
-        for (std::size_t i = first; i < last; ++i) {
-            const double t = static_cast<double>(v.frames_played) / rate;
-            ++v.frames_played;
-            double s = 0.0;
-            double end = 0.0;
-            if (v.key == drum_keys::kick) {
-                v.phase = wrap_phase(v.phase + (110.0 * std::exp(-38.0 * t) + 45.0) / rate);
+        switch (v.key) {
+            case drum_keys::kick: {
                 const double n_time = 0.5 * d + 0.18;
-                double click = 0.0;
-                if (t < 0.004) click = (1.0 - t / 0.004) * next_noise(v) * 0.3;
-                s = std::exp(-5.0 * t / n_time) * std::sin(two_pi * v.phase) + click;
-                end = 2.2 * n_time;
-            } else {
-                filter(v, next_noise(v));
-                switch (v.key) {
-                    case drum_keys::snare: {
-                        v.phase = wrap_phase(v.phase + 185.0 / rate);
-                        const double k_time = 0.2 * d + 0.12;
-                        s = 0.6 * std::exp(-30.0 * t) * std::sin(two_pi * v.phase) +
-                            0.8 * std::exp(-4.0 * t / k_time) * v.high;
-                        end = 2.0 * k_time;
-                        break;
-                    }
-                    case drum_keys::clap: {
-                        const double burst = t < 0.03 ? std::exp(-300.0 * std::fmod(t, 0.01)) : 0.0;
-                        const double tail = 0.7 * std::exp(-t * (14.0 - 6.0 * d));
-                        s = std::max(burst, tail) * v.band * 1.6;
-                        end = 0.5;
-                        break;
-                    }
-                    default: {  // the hats
-                        const double k_time =
-                            v.key == drum_keys::closed_hat ? 0.03 * d + 0.035 : 0.35 * d + 0.2;
-                        s = std::exp(-4.0 * t / k_time) * v.high * 0.45;
-                        end = 2.5 * k_time;
-                        break;
-                    }
-                }
-            }
-            if (v.choking) {
-                v.choke_gain -= choke_step;
-                if (v.choke_gain <= 0.0) {
-                    end_voice(v);
-                    break;
-                }
-                s *= v.choke_gain;
-            }
-            if (t > end) {
-                end_voice(v);
+                const RunningDecay pitch = running_decay(38.0, rate);
+                const RunningDecay body = running_decay(5.0 / n_time, rate);
+                play(v, 2.2 * n_time, left, right, first, last, write_limit, [&](std::uint64_t frame, double t) {
+                    v.phase = wrap_positive(v.phase + (110.0 * pitch.next(v, 0, frame, t) + 45.0) / rate);
+                    double click = 0.0;
+                    if (t < 0.004) click = (1.0 - t / 0.004) * next_noise(v) * 0.3;
+                    return body.next(v, 1, frame, t) * sine_of_turns(v.phase) + click;
+                });
                 break;
             }
-            if (i < write_limit) {
-                const auto y = static_cast<float>(loudness * s);
-                left[i] += y;
-                right[i] += y;
+            case drum_keys::snare: {
+                const double k_time = 0.2 * d + 0.12;
+                const RunningDecay tone = running_decay(30.0, rate);
+                const RunningDecay noise = running_decay(4.0 / k_time, rate);
+                const double step = 185.0 / rate;
+                play(v, 2.0 * k_time, left, right, first, last, write_limit, [&](std::uint64_t frame, double t) {
+                    filter(v, next_noise(v));
+                    v.phase = wrap_positive(v.phase + step);
+                    return 0.6 * tone.next(v, 0, frame, t) * sine_of_turns(v.phase) +
+                           0.8 * noise.next(v, 1, frame, t) * v.high;
+                });
+                break;
+            }
+            case drum_keys::clap: {
+                const RunningDecay tail = running_decay(14.0 - 6.0 * d, rate);
+                play(v, 0.5, left, right, first, last, write_limit, [&](std::uint64_t frame, double t) {
+                    filter(v, next_noise(v));
+                    const double burst = t < 0.03 ? std::exp(-300.0 * std::fmod(t, 0.01)) : 0.0;
+                    return std::max(burst, 0.7 * tail.next(v, 0, frame, t)) * v.band * 1.6;
+                });
+                break;
+            }
+            default: {  // the hats
+                const double k_time = v.key == drum_keys::closed_hat ? 0.03 * d + 0.035 : 0.35 * d + 0.2;
+                const RunningDecay noise = running_decay(4.0 / k_time, rate);
+                play(v, 2.5 * k_time, left, right, first, last, write_limit, [&](std::uint64_t frame, double t) {
+                    filter(v, next_noise(v));
+                    return noise.next(v, 0, frame, t) * v.high * 0.45;
+                });
+                break;
             }
         }
     }

@@ -36,6 +36,10 @@ struct DrumVoice {
     double k = 2.0, a1 = 1.0, a2 = 0.0, a3 = 0.0;
     std::uint32_t sample_rate = 48000;
     std::uint32_t noise_state = 0x9E3779B9u;
+    // The hit's two decays as running exponentials e^(−rate × t): the rates
+    // per second they follow and their values at the last frame played.
+    double decay_rates[2] = {-1.0, -1.0};
+    double decays[2] = {};
     bool active = false;
     std::uint8_t key = 0;
 };
