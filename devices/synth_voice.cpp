@@ -6,6 +6,7 @@
 
 #include <emmintrin.h>
 
+#include "devices/sine_of_turns.hpp"
 #include "dsp/sample.hpp"
 
 namespace morvalet::devices {
@@ -43,7 +44,7 @@ inline double oscillator(SynthWaveform waveform, double phase, double dt) {
         case SynthWaveform::triangle:
             return 4.0 * std::fabs(phase - 0.5) - 1.0;
         case SynthWaveform::sine:
-            return std::sin(2.0 * std::numbers::pi * phase);
+            return sine_of_turns(phase);
     }
     return 0.0;
 }
