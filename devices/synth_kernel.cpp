@@ -235,7 +235,8 @@ void SynthKernel::render(std::span<float> left, std::span<float> right, std::siz
         std::array<SynthVoice*, synth_lane_count> group{};
         std::size_t used = 0;
         const auto flush_group = [&] {
-            for (std::size_t lane = used; lane < synth_lane_count; ++lane) lanes_.silence(lane, 0, frames);
+            const std::size_t lanes_run = used <= 2 ? 2 : synth_lane_count;
+            for (std::size_t lane = used; lane < lanes_run; ++lane) lanes_.silence(lane, 0, frames);
             run_synth_filters(lanes_, std::span(group.data(), used), frames);
             const std::size_t writable = write_limit > run ? std::min(write_limit - run, frames) : 0;
             if (writable != 0)

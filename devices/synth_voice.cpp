@@ -312,6 +312,8 @@ void run_synth_filters(SynthLanes& lanes, std::span<SynthVoice*> voices, std::si
     __m128d ic1_a = _mm_load_pd(lanes.ic1), ic1_b = _mm_load_pd(lanes.ic1 + 2);
     __m128d ic2_a = _mm_load_pd(lanes.ic2), ic2_b = _mm_load_pd(lanes.ic2 + 2);
     const __m128d two = _mm_set1_pd(2.0);
+    // With two voices or fewer the second pair of lanes stays idle.
+    const std::size_t pairs = voices.size() <= 2 ? 1 : 2;
     for (std::size_t i = 0; i < frames; ++i) {
         const auto step = [&](std::size_t at, __m128d& c1, __m128d& c2) {
             const __m128d cleared = _mm_load_pd(reinterpret_cast<const double*>(&lanes.restart[i][at]));
@@ -331,7 +333,7 @@ void run_synth_filters(SynthLanes& lanes, std::span<SynthVoice*> voices, std::si
             _mm_storeh_pd(&lanes.output[at + 1][i], y);
         };
         step(0, ic1_a, ic2_a);
-        step(2, ic1_b, ic2_b);
+        if (pairs == 2) step(2, ic1_b, ic2_b);
     }
     alignas(16) double ic1[synth_lane_count], ic2[synth_lane_count];
     _mm_store_pd(ic1, ic1_a);

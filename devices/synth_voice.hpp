@@ -144,9 +144,9 @@ private:
 };
 
 // Runs the filters of `voices` (lane i for voices[i], at most
-// synth_lane_count; the other lanes silent) over `frames` frames, from the
-// memories in `lanes` and back into the voices', leaving each frame's
-// output in lanes.output.
+// synth_lane_count; the other lanes of their pairs silent) over `frames`
+// frames, from the memories in `lanes` and back into the voices', leaving
+// each frame's output in lanes.output.
 void run_synth_filters(SynthLanes& lanes, std::span<SynthVoice*> voices, std::size_t frames);
 
 // Adds the outputs of lanes [0, used) to frames [0, frames) of `left` and
