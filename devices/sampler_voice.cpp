@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -151,9 +152,17 @@ struct SilentReader {
     }
 };
 
-// A frame's first sample and the fraction past it.
-inline std::size_t start_of(double p) { return p > 0.0 ? static_cast<std::size_t>(static_cast<std::int64_t>(p)) : 0; }
-inline float fraction_of(double p, std::size_t i0) { return static_cast<float>(p - static_cast<double>(i0)); }
+// A frame's first sample and the fraction past it, for a position that is
+// a number.
+inline std::int64_t start_of(double p) { return static_cast<std::int64_t>(std::max(p, 0.0)); }
+inline float fraction_of(double p, std::int64_t i0) { return static_cast<float>(p - static_cast<double>(i0)); }
+
+// The bend of a voice that does not bend: ratio × 1 is the ratio exactly.
+constexpr std::array<double, 64> no_bend = [] {
+    std::array<double, 64> ones{};
+    ones.fill(1.0);
+    return ones;
+}();
 
 // The largest of four lanes.
 inline float largest_lane(__m128 v) {
@@ -303,18 +312,20 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
     // In 32 bits: the product is stored as a float anyway.
     alignas(16) float scales[window];
     double positions[window];
+    static_assert(no_bend.size() == window);
     while (i < last && !ended) {
         const std::size_t run = std::min<std::size_t>(window - (played & (window - 1)), last - i);
         // Frames that start inside the recording; a position that is not
         // a number or infinite also ends them.
+        const double* const bend = steady ? no_bend.data() : pitch_of + (i - first);
         std::size_t ready = 0;
         double p = pos;
         for (; ready < run && p < last_start; ++ready) {
             positions[ready] = p;
-            const std::size_t i0 = start_of(p);
-            starts[ready] = i0;
+            const std::int64_t i0 = start_of(p);
+            starts[ready] = static_cast<std::size_t>(i0);
             fractions[ready] = fraction_of(p, i0);
-            p += steady ? voice_ratio : voice_ratio * pitch_of[i + ready - first];
+            p += voice_ratio * bend[ready];
         }
         reader.read_run(starts, fractions, ready, run_left, run_right);
 
