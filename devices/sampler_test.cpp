@@ -574,32 +574,43 @@ TEST(SamplerSequencedNotes, SplittingABlockChangesNothing) {
     EXPECT_GT(peak(expected.left, 1500), 1.0);
 }
 
+// A recording whose output bits a test fixes, with the digest it must give.
+struct DigestCase {
+    std::size_t channels;
+    bool sixteen_bit;
+    std::uint64_t digest;
+};
+
+// Two partials, the upper one sweeping, in half a second: short enough that
+// the highest keys run off its end.
+std::shared_ptr<const SampleData> digest_recording(const DigestCase& c) {
+    const auto floats = testing::float_recording(rate / 2, c.channels, [](std::size_t channel, std::size_t i) {
+        const double t = static_cast<double>(i) / rate;
+        return 0.4 * std::sin(2.0 * std::numbers::pi * (261.63 + 0.7 * static_cast<double>(channel)) * t) +
+               0.1 * std::sin(2.0 * std::numbers::pi * 523.25 * t * t);
+    });
+    return c.sixteen_bit ? testing::as_int16(*floats) : floats;
+}
+
+// FNV-1a over the bits of a float.
+void fold(std::uint64_t& digest, float value) {
+    digest = (digest ^ std::bit_cast<std::uint32_t>(value)) * 0x100000001b3u;
+}
+
 // The bits of many gliding voices over 16-bit and float recordings of one and
 // two channels, some reaching their recording's end: a faster interpolation
 // must give exactly these.
 TEST(SamplerSound, GlidingVoicesGiveTheSameBits) {
-    struct Case {
-        std::size_t channels;
-        bool sixteen_bit;
-        std::uint64_t digest;
-    };
-    const Case cases[] = {
+    const DigestCase cases[] = {
         {1, true, 9737075842905816639u},
         {2, true, 10484702536623684866u},
         {1, false, 5920107881774362981u},
         {2, false, 650706572651408366u},
     };
-    constexpr std::uint32_t rate = 48000;
     constexpr std::size_t block = 256;
     for (const auto& c : cases) {
-        // Short enough that the highest keys run off its end.
-        const auto floats = testing::float_recording(rate / 2, c.channels, [](std::size_t channel, std::size_t i) {
-            const double t = static_cast<double>(i) / rate;
-            return 0.4 * std::sin(2.0 * std::numbers::pi * (261.63 + 0.7 * static_cast<double>(channel)) * t) +
-                   0.1 * std::sin(2.0 * std::numbers::pi * 523.25 * t * t);
-        });
         TestSamples samples;
-        samples.put(1, c.sixteen_bit ? testing::as_int16(*floats) : floats);
+        samples.put(1, digest_recording(c));
         SampledInstrument instrument;
         for (std::int32_t octave = 0; octave < 4; ++octave) {
             const std::int32_t low = (40 + 12 * octave) * 100;
@@ -621,11 +632,10 @@ TEST(SamplerSound, GlidingVoicesGiveTheSameBits) {
             std::fill(right.begin(), right.end(), 0.0f);
             ProcessContext process{left, right, {}, context, std::nullopt};
             kernel.process(process);
-            for (std::size_t k = 0; k < block; ++k)
-                for (const float v : {left[k], right[k]}) {
-                    digest ^= std::bit_cast<std::uint32_t>(v);
-                    digest *= 0x100000001b3u;
-                }
+            for (std::size_t k = 0; k < block; ++k) {
+                fold(digest, left[k]);
+                fold(digest, right[k]);
+            }
         }
         EXPECT_EQ(digest, c.digest) << c.channels << " channels, " << (c.sixteen_bit ? "16-bit" : "float");
     }
@@ -636,22 +646,12 @@ TEST(SamplerSound, GlidingVoicesGiveTheSameBits) {
 // let go at once, and rendered where the right side is shorter than the
 // left, so that only part of the block is written.
 TEST(SamplerSound, FadedStolenAndCutShortVoicesGiveTheSameBits) {
-    struct Case {
-        std::size_t channels;
-        bool sixteen_bit;
-        std::uint64_t digest;
-    };
-    const Case cases[] = {
-        {1, true, 15442068925256409269u},
-        {2, false, 15467611514496714639u},
+    const DigestCase cases[] = {
+        {1, true, 11374920568591546805u},
+        {2, false, 12364425519489226989u},
     };
     constexpr std::size_t block = 256;
     for (const auto& c : cases) {
-        const auto floats = testing::float_recording(rate / 2, c.channels, [](std::size_t channel, std::size_t i) {
-            const double t = static_cast<double>(i) / rate;
-            return 0.5 * std::sin(2.0 * std::numbers::pi * (220.0 + 0.9 * static_cast<double>(channel)) * t) +
-                   0.1 * std::sin(2.0 * std::numbers::pi * 700.0 * t * t);
-        });
         SampledInstrument instrument;
         for (std::int32_t octave = 0; octave < 9; ++octave) {
             const std::int32_t low = (20 + 12 * octave) * 100;
@@ -659,7 +659,7 @@ TEST(SamplerSound, FadedStolenAndCutShortVoicesGiveTheSameBits) {
         }
         instrument.articulation = {Articulation::Sustained{0.05}};
         Rig rig(instrument, block);
-        rig.samples.put(1, c.sixteen_bit ? testing::as_int16(*floats) : floats);
+        rig.samples.put(1, digest_recording(c));
         std::uint64_t id = 1;
         std::uint64_t digest = 0xcbf29ce484222325u;
         for (std::size_t b = 0; b < 120; ++b) {
@@ -680,8 +680,8 @@ TEST(SamplerSound, FadedStolenAndCutShortVoicesGiveTheSameBits) {
             std::vector<float> left(block, 0.0f), right(b % 4 == 1 ? block - 37 : block, 0.0f);
             ProcessContext process{left, right, events, rig.context, std::nullopt};
             rig.kernel.process(process);
-            for (const float v : left) digest = (digest ^ std::bit_cast<std::uint32_t>(v)) * 0x100000001b3u;
-            for (const float v : right) digest = (digest ^ std::bit_cast<std::uint32_t>(v)) * 0x100000001b3u;
+            for (const float v : left) fold(digest, v);
+            for (const float v : right) fold(digest, v);
         }
         EXPECT_EQ(digest, c.digest) << c.channels << " channels, " << (c.sixteen_bit ? "16-bit" : "float");
     }
