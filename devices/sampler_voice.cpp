@@ -311,7 +311,6 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
     float* const run_right = Reader::stereo ? run_right_store : run_left;
     // In 32 bits: the product is stored as a float anyway.
     alignas(16) float scales[window];
-    double positions[window];
     static_assert(no_bend.size() == window);
     while (i < last && !ended) {
         const std::size_t run = std::min<std::size_t>(window - (played & (window - 1)), last - i);
@@ -321,7 +320,6 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
         std::size_t ready = 0;
         double p = pos;
         for (; ready < run && p < last_start; ++ready) {
-            positions[ready] = p;
             const std::int64_t i0 = start_of(p);
             starts[ready] = static_cast<std::size_t>(i0);
             fractions[ready] = fraction_of(p, i0);
@@ -388,7 +386,12 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
             out_right[i + k] += run_right[k] * scales[k];
         }
 
-        pos = sounding == ready ? p : positions[sounding];
+        if (sounding == ready) {
+            pos = p;
+        } else {
+            // Ended early, which is rare: stepped again as far as it played.
+            for (std::size_t k = 0; k < sounding; ++k) pos += voice_ratio * bend[k];
+        }
         played += sounding;
         i += sounding;
         if (sounding > 0 && (played & (window - 1)) == 0) {
