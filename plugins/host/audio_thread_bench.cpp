@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <time.h>
@@ -15,8 +16,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -60,6 +63,42 @@ double process_cpu_ns(pid_t pid) {
     ::closedir(folder);
     return total;
 }
+
+// The scheduler's account of one thread of the host, found by its name.
+class ThreadClock {
+public:
+    ThreadClock(pid_t pid, std::string_view name) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR* folder = ::opendir(tasks.c_str());
+        if (folder == nullptr) return;
+        while (const dirent* entry = ::readdir(folder)) {
+            if (entry->d_name[0] == '.') continue;
+            const std::string task = tasks + "/" + entry->d_name;
+            char comm[64] = {};
+            if (std::FILE* file = std::fopen((task + "/comm").c_str(), "r")) {
+                if (std::fgets(comm, sizeof comm, file) == nullptr) comm[0] = '\0';
+                std::fclose(file);
+            }
+            if (std::string_view(comm).substr(0, name.size()) == name)
+                fd_ = ::open((task + "/schedstat").c_str(), O_RDONLY | O_CLOEXEC);
+        }
+        ::closedir(folder);
+    }
+    ~ThreadClock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ThreadClock(const ThreadClock&) = delete;
+    ThreadClock& operator=(const ThreadClock&) = delete;
+    bool found() const { return fd_ >= 0; }
+    double ns() const {
+        char text[128] = {};
+        if (::pread(fd_, text, sizeof text - 1, 0) <= 0) return 0;
+        return std::strtod(text, nullptr);
+    }
+
+private:
+    int fd_ = -1;
+};
 
 double thread_cpu_ns() {
     timespec now{};
@@ -177,10 +216,13 @@ BENCHMARK(round_trip)->Arg(64)->Arg(128)->Arg(256)->Iterations(20000);
 // studio rests long enough for the host to go to sleep, so every block pays
 // the wake-up. The studio's cost is its thread's processor time in
 // exchange_block (less what reading the clock costs) when the output it
-// needs is already there, so that it waits for nothing; the host's is its
-// processor time per block less the plug-in's own.
+// needs is already there, so that it waits for nothing. The host's is the
+// processor time of its audio thread from one block to the next (woken,
+// serving, sleeping again) less the plug-in's own, and beside it the whole
+// process's time per block, its other threads included. Medians, so that
+// a block another program's work on the core slowed does not count.
 struct PacedCosts {
-    double studio_us = 0, host_us = 0, plugin_us = 0;
+    double studio_us = 0, host_us = 0, plugin_us = 0, process_us = 0;
 };
 
 std::optional<PacedCosts> paced_blocks(benchmark::State& state) {
@@ -195,13 +237,26 @@ std::optional<PacedCosts> paced_blocks(benchmark::State& state) {
         clock_costs.push_back(thread_cpu_ns() - a);
     }
     const double clock_cost = median(clock_costs);
-    std::vector<double> studio;
+    const ThreadClock audio(host.child.pid(), "plugin audio");
+    if (!audio.found()) return std::nullopt;
+    std::vector<double> studio, served, plugin;
     studio.reserve(static_cast<std::size_t>(state.max_iterations));
+    served.reserve(static_cast<std::size_t>(state.max_iterations));
+    plugin.reserve(static_cast<std::size_t>(state.max_iterations));
     const std::uint64_t host_time_before = host.word(words::host_time);
     const double cpu_before = process_cpu_ns(host.child.pid());
     std::uint64_t blocks = 0;
+    double audio_last = -1, plugin_last = 0;
     for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const double audio_now = audio.ns();
+        const auto plugin_now = static_cast<double>(host.word(words::host_time));
+        if (audio_last >= 0) {
+            served.push_back((audio_now - audio_last) / 1000.0);
+            plugin.push_back((plugin_now - plugin_last) / 1000.0);
+        }
+        audio_last = audio_now;
+        plugin_last = plugin_now;
         const double start = thread_cpu_ns();
         auto outcome = host.region->exchange_block(left, right, std::nullopt, std::chrono::seconds(1), false, false);
         studio.push_back((thread_cpu_ns() - start - clock_cost) / 1000.0);
@@ -213,8 +268,12 @@ std::optional<PacedCosts> paced_blocks(benchmark::State& state) {
     PacedCosts costs;
     costs.studio_us = median(studio);
     const double per_block = static_cast<double>(blocks) * 1000.0;
-    costs.plugin_us = static_cast<double>(host.word(words::host_time) - host_time_before) / per_block;
-    costs.host_us = (process_cpu_ns(host.child.pid()) - cpu_before) / per_block - costs.plugin_us;
+    const double plugin_mean = static_cast<double>(host.word(words::host_time) - host_time_before) / per_block;
+    costs.process_us = (process_cpu_ns(host.child.pid()) - cpu_before) / per_block - plugin_mean;
+    std::vector<double> beyond(served.size());
+    for (std::size_t i = 0; i < served.size(); ++i) beyond[i] = served[i] - plugin[i];
+    costs.host_us = median(beyond);
+    costs.plugin_us = median(plugin);
     state.counters["late"] = static_cast<double>(host.word(words::late_blocks));
     return costs;
 }
@@ -232,6 +291,7 @@ void host_side(benchmark::State& state) {
     if (!costs) return state.SkipWithError("the host did not load the gain");
     state.counters["host_us"] = costs->host_us;
     state.counters["plugin_us"] = costs->plugin_us;
+    state.counters["process_us"] = costs->process_us;
     state.SetLabel(bench::goal_label("host_us", "<=", "10"));
 }
 BENCHMARK(host_side)->Arg(64)->Arg(256)->Iterations(5000);

@@ -7,12 +7,15 @@
 //   bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value,
 //                  std::uint32_t number);   true when the event reached the plug-in
 //   QuietRule run(ChunkBuffers& buffers, std::uint32_t n);   output left in in_left and in_right
+#include <immintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "plugins/protocol/region.hpp"
@@ -38,8 +41,70 @@ inline bool all_zero(const std::vector<float>& samples, std::size_t n) {
                        [](float s) { return s == 0.0f; });
 }
 
+// What other threads of the host tell the serving loop: to stop, and to
+// wake for work of its own (a flush the plug-in asked for). Each tells
+// with nudge(), which the loop's sleep cannot miss.
+struct ServingSignals {
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint32_t> nudges{0};  // the loop's second futex word
+};
+
+// Raises the nudge count and wakes the loop if it sleeps. Any thread.
+void nudge(ServingSignals& signals);
+
+// Sleeps until word 4 no longer holds `studio` in its low half or the
+// nudge count no longer equals `nudged`, with no time limit. Where the
+// kernel cannot wait on the two words at once, sleeps on word 4 alone at
+// most 20 ms, so a nudge is seen that late.
+void sleep_on_region(std::uint64_t* words, std::uint32_t studio, ServingSignals& signals, std::uint32_t nudged);
+
+// How long the loop looks for the studio's next block before it sleeps: a
+// block that follows at once (offline rendering) is taken without the cost
+// of a sleep and a wake-up. The loop looks only while blocks come that
+// close; after a sleep longer than `spin_after_sleep` (blocks at the pace
+// of live playback) it goes straight to sleep, since looking would only
+// add its length to every block.
+inline constexpr std::chrono::nanoseconds host_spin{2'000};
+inline constexpr std::chrono::nanoseconds spin_after_sleep{20'000};
+
+// Whether word 4 moved past `position` within the spin.
+inline bool spin_for_studio(std::uint64_t* w, std::uint64_t position) {
+    namespace words = bridge::region_words;
+    const auto until = std::chrono::steady_clock::now() + host_spin;
+    for (;;) {
+        for (int i = 0; i < 16; ++i) {
+            if (words::load(w, words::studio_position) != position) return true;
+            _mm_pause();
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+    }
+}
+
+// Ends the serving loop on `thread` and joins it.
+inline void stop_serving(ServingSignals& signals, std::thread& thread) {
+    signals.stop.store(true, std::memory_order_seq_cst);
+    nudge(signals);
+    thread.join();
+}
+
+// For the main thread: whether the serving loop sleeps on word 4 and has
+// served nothing since the last look.
+class SleepWatch {
+public:
+    bool asleep_since_last_look(const bridge::Region& region) {
+        namespace words = bridge::region_words;
+        const std::uint64_t served = words::load(region.words(), words::host_position);
+        const bool asleep = words::load(region.words(), words::waiting) != 0 && served == last_served_;
+        last_served_ = served;
+        return asleep;
+    }
+
+private:
+    std::uint64_t last_served_ = ~std::uint64_t{0};
+};
+
 template <class Runner>
-void serve_region(bridge::Region& region, std::uint32_t block, const std::atomic<bool>& stop, Runner& runner) {
+void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& signals, Runner& runner) {
     namespace words = bridge::region_words;
     std::uint64_t* w = region.words();
     const std::uint64_t capacity = region.capacity();
@@ -53,16 +118,28 @@ void serve_region(bridge::Region& region, std::uint32_t block, const std::atomic
     std::uint64_t silent_frames = 0;
     words::store(w, words::state, words::serving);
 
-    while (!stop.load(std::memory_order_acquire) && words::load(w, words::state) != words::stopped) {
+    const auto ending = [&] {
+        return signals.stop.load(std::memory_order_seq_cst) ||
+               words::load(w, words::state, std::memory_order_seq_cst) == words::stopped;
+    };
+    bool spinning = true;
+    while (!ending()) {
         const std::uint64_t studio = words::load(w, words::studio_position);
         std::uint64_t& position = region.host_frame_position;
         if (studio <= position) {
+            // Read before the looks at what a nudge tells, so that a nudge
+            // after them changes the count the sleep compares.
+            const std::uint32_t nudged = signals.nudges.load(std::memory_order_seq_cst);
+            if (ending()) break;
             runner.idle();
+            if (spinning && spin_for_studio(w, studio)) continue;
+            const auto asleep = std::chrono::steady_clock::now();
+            // The studio wakes word 4 when it raises it and sees the flag.
             words::store(w, words::waiting, 1, std::memory_order_seq_cst);
-            if (words::load(w, words::studio_position, std::memory_order_seq_cst) == position)
-                (void)words::futex_wait(w + words::studio_position, static_cast<std::uint32_t>(studio),
-                                        std::chrono::milliseconds(20));
+            if (words::load(w, words::studio_position, std::memory_order_seq_cst) == studio)
+                sleep_on_region(w, static_cast<std::uint32_t>(studio), signals, nudged);
             words::store(w, words::waiting, 0);
+            spinning = std::chrono::steady_clock::now() - asleep < spin_after_sleep;
             continue;
         }
         std::uint64_t n = studio - position;
