@@ -6,7 +6,8 @@
 //   void idle();   called each time there is nothing to do, before sleeping
 //   bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value,
 //                  std::uint32_t number);   true when the event reached the plug-in
-//   QuietRule run(ChunkBuffers& buffers, std::uint32_t n);   output left in in_left and in_right
+//   bool takes_sidechain() const;   whether the plug-in has a side-chain input
+//   QuietRule run(ChunkBuffers& buffers, std::uint32_t n);   output as ChunkBuffers says
 #include <immintrin.h>
 
 #include <algorithm>
@@ -30,16 +31,18 @@ struct QuietRule {
     std::uint64_t tail = 0;
 };
 
-// The chunk's input and side-chain; the runner leaves the output in the
-// input pair.
+// The chunk's input and side-chain (left silent for a runner that takes no
+// side-chain). The runner leaves the output in the input pair, or points
+// `out_left` and `out_right` at it (its plug-in's own output channels), so
+// the loop packs it into the ring from there without a copy between.
 struct ChunkBuffers {
     std::vector<float> in_left, in_right, side_left, side_right;
+    const float* out_left = nullptr;
+    const float* out_right = nullptr;
 };
 
-inline bool all_zero(const std::vector<float>& samples, std::size_t n) {
-    return std::all_of(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(n),
-                       [](float s) { return s == 0.0f; });
-}
+// A sample's bits without the sign: zero for 0 and -0 only.
+inline std::uint64_t magnitude_bits(std::uint64_t frame) { return frame & 0x7FFF'FFFF'7FFF'FFFFull; }
 
 // What other threads of the host tell the serving loop: to stop, and to
 // wake for work of its own (a flush the plug-in asked for). Each tells
@@ -167,28 +170,33 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
         }
         words::store(w, words::events_read, read);
 
+        // Unpacked and looked at for silence in one pass; the side-chain
+        // ring only for a runner that takes it.
         const std::uint64_t* input = w + region.input_ring();
-        const std::uint64_t* sidechain = w + region.sidechain_ring();
+        std::uint64_t heard = 0;
         for (std::uint64_t i = 0; i < n; ++i) {
             const std::uint64_t frame = words::load(const_cast<std::uint64_t*>(input), (position + i) & mask,
                                                     std::memory_order_relaxed);
-            const std::uint64_t side_frame = words::load(const_cast<std::uint64_t*>(sidechain),
-                                                         (position + i) & mask, std::memory_order_relaxed);
+            heard |= magnitude_bits(frame);
             buffers.in_left[i] = words::left_of(frame);
             buffers.in_right[i] = words::right_of(frame);
-            buffers.side_left[i] = words::left_of(side_frame);
-            buffers.side_right[i] = words::right_of(side_frame);
         }
-        const bool silent_input = !translated && all_zero(buffers.in_left, n) && all_zero(buffers.in_right, n) &&
-                                  all_zero(buffers.side_left, n) && all_zero(buffers.side_right, n);
-        silent_frames = silent_input ? silent_frames + n : 0;
+        if (runner.takes_sidechain()) {
+            const std::uint64_t* sidechain = w + region.sidechain_ring();
+            for (std::uint64_t i = 0; i < n; ++i) {
+                const std::uint64_t frame = words::load(const_cast<std::uint64_t*>(sidechain), (position + i) & mask,
+                                                        std::memory_order_relaxed);
+                heard |= magnitude_bits(frame);
+                buffers.side_left[i] = words::left_of(frame);
+                buffers.side_right[i] = words::right_of(frame);
+            }
+        }
+        silent_frames = !translated && heard == 0 ? silent_frames + n : 0;
 
+        buffers.out_left = nullptr;
+        buffers.out_right = nullptr;
         const auto started = std::chrono::steady_clock::now();
         const QuietRule rule = runner.run(buffers, static_cast<std::uint32_t>(n));
-        for (std::uint64_t i = 0; i < n; ++i) {
-            if (!std::isfinite(buffers.in_left[i])) buffers.in_left[i] = 0.0f;
-            if (!std::isfinite(buffers.in_right[i])) buffers.in_right[i] = 0.0f;
-        }
         const auto spent = static_cast<std::uint64_t>(
             std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::steady_clock::now() - started)
@@ -197,7 +205,21 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
         words::store(w, words::host_time, time_so_far > UINT64_MAX - spent ? UINT64_MAX : time_so_far + spent,
                      std::memory_order_relaxed);
 
-        const bool silent_output = all_zero(buffers.in_left, n) && all_zero(buffers.in_right, n);
+        // Packed into the ring with what is not a finite number made
+        // silence, and looked at for silence, in one pass.
+        const float* out_left = buffers.out_left ? buffers.out_left : buffers.in_left.data();
+        const float* out_right = buffers.out_right ? buffers.out_right : buffers.in_right.data();
+        std::uint64_t* output = w + region.output_ring();
+        std::uint64_t sounded = 0;
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const float left = std::isfinite(out_left[i]) ? out_left[i] : 0.0f;
+            const float right = std::isfinite(out_right[i]) ? out_right[i] : 0.0f;
+            const std::uint64_t frame = words::pack_frame(left, right);
+            sounded |= magnitude_bits(frame);
+            words::store(output, (position + i) & mask, frame, std::memory_order_relaxed);
+        }
+
+        const bool silent_output = sounded == 0;
         bool quiet = false;
         switch (rule.kind) {
             case Quiet::never: break;
@@ -209,10 +231,6 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
         if (!quiet && region.host_quiet) words::store(w, words::quiet_position, words::sounding);
         region.host_quiet = quiet;
 
-        std::uint64_t* output = w + region.output_ring();
-        for (std::uint64_t i = 0; i < n; ++i)
-            words::store(output, (position + i) & mask, words::pack_frame(buffers.in_left[i], buffers.in_right[i]),
-                         std::memory_order_relaxed);
         position = end;
         words::store(w, words::host_position, position);
     }

@@ -146,7 +146,9 @@ public:
     // One region event into the event list or a parameter queue; true when
     // it reached the plug-in.
     bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value, std::uint32_t number);
-    // Processes n frames of `buffers`, leaving the output in its input pair.
+    bool takes_sidechain() const { return side_.inputs.size() > 1; }
+    // Processes n frames of `buffers`, leaving the output as ChunkBuffers
+    // says.
     QuietRule run(ChunkBuffers& buffers, std::uint32_t n);
     // Switches processing off if a chunk switched it on.
     void leave();
