@@ -44,6 +44,21 @@ struct ChunkBuffers {
 // A sample's bits without the sign: zero for 0 and -0 only.
 inline std::uint64_t magnitude_bits(std::uint64_t frame) { return frame & 0x7FFF'FFFF'7FFF'FFFFull; }
 
+// Frames `position` on of a ring into two channels; zero when all of them
+// are silence.
+inline std::uint64_t unpack_ring(std::uint64_t* ring, std::uint64_t position, std::uint64_t n, std::uint64_t mask,
+                                 std::vector<float>& left, std::vector<float>& right) {
+    namespace words = bridge::region_words;
+    std::uint64_t heard = 0;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const std::uint64_t frame = words::load(ring, (position + i) & mask, std::memory_order_relaxed);
+        heard |= magnitude_bits(frame);
+        left[i] = words::left_of(frame);
+        right[i] = words::right_of(frame);
+    }
+    return heard;
+}
+
 // What other threads of the host tell the serving loop: to stop, and to
 // wake for work of its own (a flush the plug-in asked for). Each tells
 // with nudge(), which the loop's sleep cannot miss.
@@ -172,25 +187,9 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
 
         // Unpacked and looked at for silence in one pass; the side-chain
         // ring only for a runner that takes it.
-        const std::uint64_t* input = w + region.input_ring();
-        std::uint64_t heard = 0;
-        for (std::uint64_t i = 0; i < n; ++i) {
-            const std::uint64_t frame = words::load(const_cast<std::uint64_t*>(input), (position + i) & mask,
-                                                    std::memory_order_relaxed);
-            heard |= magnitude_bits(frame);
-            buffers.in_left[i] = words::left_of(frame);
-            buffers.in_right[i] = words::right_of(frame);
-        }
-        if (runner.takes_sidechain()) {
-            const std::uint64_t* sidechain = w + region.sidechain_ring();
-            for (std::uint64_t i = 0; i < n; ++i) {
-                const std::uint64_t frame = words::load(const_cast<std::uint64_t*>(sidechain), (position + i) & mask,
-                                                        std::memory_order_relaxed);
-                heard |= magnitude_bits(frame);
-                buffers.side_left[i] = words::left_of(frame);
-                buffers.side_right[i] = words::right_of(frame);
-            }
-        }
+        std::uint64_t heard = unpack_ring(w + region.input_ring(), position, n, mask, buffers.in_left, buffers.in_right);
+        if (runner.takes_sidechain())
+            heard |= unpack_ring(w + region.sidechain_ring(), position, n, mask, buffers.side_left, buffers.side_right);
         silent_frames = !translated && heard == 0 ? silent_frames + n : 0;
 
         buffers.out_left = nullptr;
