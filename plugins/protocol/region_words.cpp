@@ -15,7 +15,7 @@ bool futex_wait(std::uint64_t* word, std::uint32_t expected, std::chrono::nanose
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
     struct timespec relative{static_cast<time_t>(seconds.count()), static_cast<long>((limit - seconds).count())};
     const long result = ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word), FUTEX_WAIT, expected,
-                                  limit > std::chrono::nanoseconds::zero() ? &relative : nullptr, nullptr, 0);
+                                  &relative, nullptr, 0);
     return result == 0 || errno == EAGAIN || errno == EINTR;
 }
 

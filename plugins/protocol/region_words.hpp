@@ -104,9 +104,8 @@ inline void add(std::uint64_t* words, std::size_t index, std::uint64_t amount) {
 
 // The futex on word 4 compares its low 32 bits (the word's first four
 // bytes on a little-endian machine). Not private: two processes share it.
-// Waits while the low half equals `expected`, at most `limit` (a zero limit
-// waits with none, so nothing but a wake ends the sleep); returns whether
-// it was woken or the value had moved (false on the time limit).
+// Waits while the low half equals `expected`, at most `limit`; returns
+// whether it was woken or the value had moved (false on the time limit).
 bool futex_wait(std::uint64_t* word, std::uint32_t expected, std::chrono::nanoseconds limit);
 // Wakes one waiter.
 void futex_wake(std::uint64_t* word);
