@@ -9,7 +9,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -181,6 +185,16 @@ double median(std::vector<double>& values) {
     return values[values.size() / 2];
 }
 
+// What reading this thread's processor clock twice costs.
+double thread_clock_cost() {
+    std::vector<double> costs;
+    for (int i = 0; i < 101; ++i) {
+        const double a = thread_cpu_ns();
+        costs.push_back(thread_cpu_ns() - a);
+    }
+    return median(costs);
+}
+
 void round_trip(benchmark::State& state) {
     const auto n = static_cast<std::uint32_t>(state.range(0));
     ServingHost host;
@@ -231,12 +245,7 @@ std::optional<PacedCosts> paced_blocks(benchmark::State& state) {
     ServingHost host;
     if (!host.start(n, &cores)) return std::nullopt;
     std::vector<float> left(n, 0.25f), right(n, -0.25f);
-    std::vector<double> clock_costs;
-    for (int i = 0; i < 101; ++i) {
-        const double a = thread_cpu_ns();
-        clock_costs.push_back(thread_cpu_ns() - a);
-    }
-    const double clock_cost = median(clock_costs);
+    const double clock_cost = thread_clock_cost();
     const ThreadClock audio(host.child.pid(), "plugin audio");
     if (!audio.found()) return std::nullopt;
     std::vector<double> studio, served, plugin;
@@ -314,6 +323,54 @@ void idle_instance(benchmark::State& state) {
     state.SetLabel(bench::goal_label("idle_percent", "<=", "0.05"));
 }
 BENCHMARK(idle_instance)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor under the paced rows: what the kernel alone costs to hand a
+// word to another process asleep on a shared futex, as the studio hands a
+// block to a sleeping host. `wake_us` is the waker's processor time in the
+// wake, `sleeper_us` the sleeper's time per round (woken, back to sleep);
+// the paced rows' figures less these are the bridge's own work.
+void futex_floor(benchmark::State& state) {
+    const SplitCores cores;
+    void* shared = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return state.SkipWithError("no shared page");
+    auto* word = static_cast<std::uint32_t*>(shared);        // raised by the waker
+    auto* seen = static_cast<std::uint32_t*>(shared) + 16;   // raised by the sleeper
+    const auto load = [](std::uint32_t* at) { return std::atomic_ref<std::uint32_t>(*at).load(); };
+    const pid_t sleeper = ::fork();
+    if (sleeper == 0) {
+        for (std::uint32_t last = 0;;) {
+            while (load(word) == last) ::syscall(SYS_futex, word, FUTEX_WAIT, last, nullptr, nullptr, 0);
+            last = load(word);
+            std::atomic_ref<std::uint32_t>(*seen).store(last);
+            if (last == ~std::uint32_t{0}) ::_exit(0);
+        }
+    }
+    cores.place_host(sleeper);
+    const ThreadClock sleeping(sleeper, "plugins_host_be");
+    const double clock_cost = thread_clock_cost();
+    std::vector<double> wakes, rounds;
+    std::uint32_t sent = 0;
+    double sleeper_last = -1;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const double sleeper_now = sleeping.found() ? sleeping.ns() : 0;
+        if (sleeper_last >= 0) rounds.push_back((sleeper_now - sleeper_last) / 1000.0);
+        sleeper_last = sleeper_now;
+        const double start = thread_cpu_ns();
+        std::atomic_ref<std::uint32_t>(*word).store(++sent);
+        ::syscall(SYS_futex, word, FUTEX_WAKE, 1, nullptr, nullptr, 0);
+        wakes.push_back((thread_cpu_ns() - start - clock_cost) / 1000.0);
+        while (load(seen) != sent) {
+        }
+    }
+    std::atomic_ref<std::uint32_t>(*word).store(~std::uint32_t{0});
+    ::syscall(SYS_futex, word, FUTEX_WAKE, 1, nullptr, nullptr, 0);
+    ::waitpid(sleeper, nullptr, 0);
+    ::munmap(shared, 4096);
+    state.counters["wake_us"] = median(wakes);
+    state.counters["sleeper_us"] = median(rounds);
+}
+BENCHMARK(futex_floor)->Iterations(5000);
 
 }  // namespace
 }  // namespace morvalet::plugin_host
