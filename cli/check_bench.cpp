@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 std::size_t recording_bytes() { return bench::bytes_setting("MORVALET_CHECK_BENCH_BYTES", std::size_t{64} << 20); }
 
 
-// The program beside this benchmark in the build tree.
-fs::path program() { return fs::read_symlink("/proc/self/exe").parent_path() / "morvalet-cli"; }
+// The program of the same build tree.
+fs::path program() { return MORVALET_CLI; }
 
 struct Project {
     base::testing::TemporaryFolder folder;
