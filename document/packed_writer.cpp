@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <optional>
@@ -27,6 +28,9 @@ namespace {
 using base::system_error_text;
 
 constexpr std::string_view packing_failed = "the project could not be packed: ";
+
+// The pipe's size asked for; the default size works too.
+constexpr std::size_t pipe_size = 1 << 20;
 
 // What the compressor thread ends with.
 struct CompressorOutcome {
@@ -56,14 +60,14 @@ void compress_pipe(int read_end, BufferedFileWriter& out, CompressorOutcome& out
         }
         ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, 1);
         ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
-        // One worker compresses while this thread reads the pipe and writes
-        // the file, so the disk and the pipe are not waited on in turn. The
-        // worker holds a few of zstd's jobs of input at most; a libzstd built
-        // without threads refuses the setting and compresses here.
-        ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, 1);
+        // This thread compresses itself: the reading of the stored files
+        // already runs beside it, and a worker of zstd's own would only add
+        // a copy of every byte into its jobs and a hand-over per job.
 
-        std::vector<std::byte> input(ZSTD_CStreamInSize());
-        std::vector<std::byte> output(ZSTD_CStreamOutSize());
+        // Whole pipe-fulls in, so that the pipe is emptied in few reads, and
+        // as much out, so that the file gets large writes.
+        std::vector<std::byte> input(pipe_size);
+        std::vector<std::byte> output(std::max(ZSTD_CStreamOutSize(), pipe_size));
         bool at_end = false;
         while (!at_end) {
             ssize_t got = ::read(read_end, input.data(), input.size());
@@ -209,7 +213,7 @@ base::Status<std::string> write_packed_contents(BufferedFileWriter& out, const u
     if (::pipe2(ends, O_CLOEXEC) != 0) return base::fail(std::string(packing_failed) + system_error_text(errno));
     // A larger pipe lets compression and reading overlap in bigger steps; the
     // default size works too.
-    ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+    ::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(pipe_size));
 
     CompressorOutcome outcome;
     std::optional<std::thread> compressor;
