@@ -53,9 +53,9 @@ StoreEntry store_entries_in(const store::Store& store) {
     };
 }
 
-OpenStoredFile stored_files_of(const store::Store& store) {
-    return [&store](const units::ContentHash& hash) -> base::Result<PackedSourceFile, std::string> {
-        auto reader = store.open_file(hash);
+OpenStoredFile stored_files_of(const store::Store& store, store::ReadChecks checks) {
+    return [&store, checks](const units::ContentHash& hash) -> base::Result<PackedSourceFile, std::string> {
+        auto reader = store.open_file(hash, checks);
         if (!reader) return base::fail(store::describe(reader.error()));
         auto length = reader->list().length;
         return PackedSourceFile{length, std::make_unique<StoredFileSource>(std::move(*reader))};

@@ -22,21 +22,40 @@ base::Result<std::size_t, IoFailure> FileReader::read(std::span<std::uint8_t> bu
             if (!finished_) {
                 finished_ = true;
                 current_ = {};
-                units::ContentHash whole;
-                whole.bytes = hasher_.finalize();
-                if (whole != list_.file)
-                    return base::fail(io_failure_from_store_error(
-                        corrupted(list_.file, Corruption{Corruption::FileChanged{}})));
+                if (checks_ != ReadChecks::lengths_only) {
+                    units::ContentHash whole;
+                    whole.bytes = hasher_.finalize();
+                    if (whole != list_.file) return base::fail(whole_file_failure());
+                }
             }
             return std::size_t{0};
         }
         const ChunkEntry& chunk = list_.chunks[next_];
-        current_ = MORVALET_TRY(
-            detail::read_checked_chunk(object_path(chunks_folder_, chunk.hash), list_.file, chunk));
-        hasher_.update(current_);
+        // The chunk's memory is used again, so that a long file does not
+        // fault in fresh pages for every chunk. A failed read leaves nothing
+        // of it to give out.
+        current_.clear();
         position_ = 0;
+        MORVALET_CHECK(detail::read_chunk_into(object_path(chunks_folder_, chunk.hash), list_.file, chunk,
+                                               checks_ == ReadChecks::chunks_and_file, current_));
+        if (checks_ != ReadChecks::lengths_only) hasher_.update(current_);
         ++next_;
     }
+}
+
+IoFailure FileReader::whole_file_failure() const {
+    // Chunks that were not hashed on the way are read again to find the one
+    // that is damaged; when every chunk is sound, the list does not make the
+    // file.
+    if (checks_ == ReadChecks::file_only) {
+        std::vector<std::uint8_t> bytes;
+        for (const ChunkEntry& chunk : list_.chunks)
+            if (auto read = detail::read_chunk_into(object_path(chunks_folder_, chunk.hash), list_.file, chunk, true,
+                                                    bytes);
+                !read)
+                return std::move(read.error());
+    }
+    return io_failure_from_store_error(corrupted(list_.file, Corruption{Corruption::FileChanged{}}));
 }
 
 }  // namespace morvalet::store
