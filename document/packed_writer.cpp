@@ -181,21 +181,37 @@ std::optional<std::string> write_archive(int write_end, std::span<const units::C
 
 }  // namespace
 
-BufferedFileWriter::BufferedFileWriter(int fd) : fd_(fd) { buffer_.reserve(capacity); }
+BufferedFileWriter::BufferedFileWriter(int fd, EarlyWriteback writeback)
+    : fd_(fd), writeback_(writeback == EarlyWriteback::yes) {
+    buffer_.reserve(capacity);
+}
 
 base::Status<IoError> BufferedFileWriter::write(std::span<const std::byte> bytes) {
     if (buffer_.size() + bytes.size() > capacity) {
         MORVALET_CHECK(flush());
-        if (bytes.size() >= capacity) return write_all(fd_, bytes);
+        if (bytes.size() >= capacity) return write_through(bytes);
     }
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
     return {};
 }
 
 base::Status<IoError> BufferedFileWriter::flush() {
-    auto written = write_all(fd_, buffer_);
+    auto written = write_through(buffer_);
     buffer_.clear();
     return written;
+}
+
+base::Status<IoError> BufferedFileWriter::write_through(std::span<const std::byte> bytes) {
+    MORVALET_CHECK(write_all(fd_, bytes));
+    written_ += bytes.size();
+    if (writeback_ && written_ - handed_to_writeback_ >= writeback_step) {
+        // Only a start: the sync at the end is what makes the file last. A
+        // file system that cannot do this writes everything at the sync.
+        ::sync_file_range(fd_, static_cast<off_t>(handed_to_writeback_),
+                          static_cast<off_t>(written_ - handed_to_writeback_), SYNC_FILE_RANGE_WRITE);
+        handed_to_writeback_ = written_;
+    }
+    return {};
 }
 
 base::Status<std::string> write_packed_contents(BufferedFileWriter& out, const units::ContentHash& head,
@@ -254,7 +270,7 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
     if (!created) return base::fail(describe_io_error(io_error_from_file_error(created.error())));
     files::PartialFile file = std::move(*created);
 
-    BufferedFileWriter out(file.fd());
+    BufferedFileWriter out(file.fd(), EarlyWriteback::yes);
     if (auto packed = write_packed_contents(out, head, list_files, open_file); !packed) {
         file.abandon();
         return packed;
