@@ -1,9 +1,9 @@
 // morvalet-cli check over a project holding recordings, beside
 // `b3sum --num-threads 1` of the same recordings as plain files, in the same
 // run; both report bytes per second of recordings. The check hashes every
-// byte twice (per chunk and per file), so about half of b3sum's speed is the
-// best it can do. The check's peak resident memory is reported too: it must
-// not grow with the recordings.
+// byte once, for its whole file, as b3sum does, and reads the history too.
+// The check's peak resident memory is reported too: it must not grow with
+// the recordings.
 //
 // The size of the recordings is MORVALET_CHECK_BENCH_BYTES, 64 MiB unless
 // given; the figure to compare is taken with 1 GiB:
