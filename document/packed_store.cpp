@@ -29,16 +29,22 @@ public:
     base::Result<std::size_t, archive::ArchiveError> read(std::span<std::byte> buffer) override {
         auto got =
             reader_.read(std::span(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
-        if (!got) {
-            auto kind = got.error().kind == store::IoFailure::Kind::invalid_data
-                            ? archive::ArchiveError::Kind::Damaged
-                            : archive::ArchiveError::Kind::Unreadable;
-            return base::fail(archive::ArchiveError{kind, store::describe_io_failure(got.error())});
-        }
+        if (!got) return base::fail(archive_error(got.error()));
         return *got;
+    }
+    std::optional<base::Result<std::span<const std::byte>, archive::ArchiveError>> read_in_place() override {
+        auto got = reader_.read_in_place();
+        if (!got) return base::fail(archive_error(got.error()));
+        return std::as_bytes(*got);
     }
 
 private:
+    static archive::ArchiveError archive_error(const store::IoFailure& failure) {
+        auto kind = failure.kind == store::IoFailure::Kind::invalid_data ? archive::ArchiveError::Kind::Damaged
+                                                                         : archive::ArchiveError::Kind::Unreadable;
+        return archive::ArchiveError{kind, store::describe_io_failure(failure)};
+    }
+
     store::FileReader reader_;
 };
 

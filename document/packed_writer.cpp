@@ -140,15 +140,27 @@ std::optional<std::string> write_archive(int write_end, std::span<const units::C
         // claim until the bytes have been read.
         std::uint64_t count = 0;
         for (;;) {
-            auto got = source->reader->read(buffer);
-            if (!got) {
-                failure = got.error().text;
-                break;
+            // Bytes the reader holds anyway go into the pipe from where
+            // they lie.
+            std::span<const std::byte> piece;
+            if (auto in_place = source->reader->read_in_place()) {
+                if (!*in_place) {
+                    failure = in_place->error().text;
+                    break;
+                }
+                piece = **in_place;
+            } else {
+                auto got = source->reader->read(buffer);
+                if (!got) {
+                    failure = got.error().text;
+                    break;
+                }
+                piece = std::span(buffer.data(), *got);
             }
-            if (*got == 0) break;
-            count += *got;
+            if (piece.empty()) break;
+            count += piece.size();
             if (count > source->length) break;
-            if (auto written = write_all(write_end, std::span(buffer.data(), *got)); !written) {
+            if (auto written = write_all(write_end, piece); !written) {
                 failure = describe_io_error(written.error());
                 break;
             }

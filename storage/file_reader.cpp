@@ -11,24 +11,34 @@ namespace morvalet::store {
 
 base::Result<std::size_t, IoFailure> FileReader::read(std::span<std::uint8_t> buffer) {
     if (buffer.empty()) return std::size_t{0};
-    for (;;) {
-        if (position_ < current_.size()) {
-            const std::size_t n = std::min(buffer.size(), current_.size() - position_);
-            std::memcpy(buffer.data(), current_.data() + position_, n);
-            position_ += n;
-            return n;
-        }
+    MORVALET_CHECK(make_ready());
+    const std::size_t n = std::min(buffer.size(), current_.size() - position_);
+    if (n != 0) std::memcpy(buffer.data(), current_.data() + position_, n);
+    position_ += n;
+    return n;
+}
+
+base::Result<std::span<const std::uint8_t>, IoFailure> FileReader::read_in_place() {
+    MORVALET_CHECK(make_ready());
+    const std::span<const std::uint8_t> rest = std::span<const std::uint8_t>(current_).subspan(position_);
+    position_ = current_.size();
+    return rest;
+}
+
+base::Status<IoFailure> FileReader::make_ready() {
+    while (position_ == current_.size()) {
         if (next_ == list_.chunks.size()) {
             if (!finished_) {
                 finished_ = true;
                 current_ = {};
+                position_ = 0;
                 if (checks_ != ReadChecks::lengths_only) {
                     units::ContentHash whole;
                     whole.bytes = hasher_.finalize();
                     if (whole != list_.file) return base::fail(whole_file_failure());
                 }
             }
-            return std::size_t{0};
+            return {};
         }
         const ChunkEntry& chunk = list_.chunks[next_];
         // The chunk's memory is used again, so that a long file does not
@@ -41,6 +51,7 @@ base::Result<std::size_t, IoFailure> FileReader::read(std::span<std::uint8_t> bu
         if (checks_ != ReadChecks::lengths_only) hasher_.update(current_);
         ++next_;
     }
+    return {};
 }
 
 IoFailure FileReader::whole_file_failure() const {

@@ -23,10 +23,16 @@ public:
     // the `StoreError` (`Corrupted` of the file); a chunk file that cannot be
     // read otherwise gives the system's own failure.
     base::Result<std::size_t, IoFailure> read(std::span<std::uint8_t> buffer) override;
+    // The same without the copy: the rest of the current chunk where it
+    // lies, valid until the next read; empty at the end.
+    base::Result<std::span<const std::uint8_t>, IoFailure> read_in_place();
 
     const ChunkList& list() const { return list_; }
 
 private:
+    // Loads the next chunk when the current one is given out, or finishes
+    // the file with its checks at its end.
+    base::Status<IoFailure> make_ready();
     // The failure of a file whose whole hash did not match.
     IoFailure whole_file_failure() const;
 
