@@ -193,8 +193,8 @@ std::optional<std::string> write_archive(int write_end, std::span<const units::C
 
 }  // namespace
 
-BufferedFileWriter::BufferedFileWriter(int fd, EarlyWriteback writeback)
-    : fd_(fd), writeback_(writeback == EarlyWriteback::yes) {
+BufferedFileWriter::BufferedFileWriter(int fd, std::function<void()> each_step)
+    : fd_(fd), each_step_(std::move(each_step)) {
     buffer_.reserve(capacity);
 }
 
@@ -215,13 +215,10 @@ base::Status<IoError> BufferedFileWriter::flush() {
 
 base::Status<IoError> BufferedFileWriter::write_through(std::span<const std::byte> bytes) {
     MORVALET_CHECK(write_all(fd_, bytes));
-    written_ += bytes.size();
-    if (writeback_ && written_ - handed_to_writeback_ >= writeback_step) {
-        // Only a start: the sync at the end is what makes the file last. A
-        // file system that cannot do this writes everything at the sync.
-        ::sync_file_range(fd_, static_cast<off_t>(handed_to_writeback_),
-                          static_cast<off_t>(written_ - handed_to_writeback_), SYNC_FILE_RANGE_WRITE);
-        handed_to_writeback_ = written_;
+    since_step_ += bytes.size();
+    if (each_step_ && since_step_ >= step) {
+        since_step_ = 0;
+        each_step_();
     }
     return {};
 }
@@ -282,7 +279,8 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
     if (!created) return base::fail(describe_io_error(io_error_from_file_error(created.error())));
     files::PartialFile file = std::move(*created);
 
-    BufferedFileWriter out(file.fd(), EarlyWriteback::yes);
+    // The commit syncs the file; its writing to the disk starts on the way.
+    BufferedFileWriter out(file.fd(), [&file] { file.start_writeback(); });
     if (auto packed = write_packed_contents(out, head, list_files, open_file); !packed) {
         file.abandon();
         return packed;

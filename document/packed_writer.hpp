@@ -39,29 +39,27 @@ using ListStoredFiles = std::function<base::Result<std::vector<units::ContentHas
 inline constexpr std::string_view project_in_the_way_text =
     "A project's own file is there; the copy was not written over it.";
 
-// Whether a file that will be synced at its end has its writing to the disk
-// started on the way, so that the sync finds little left to wait for.
-enum class EarlyWriteback { no, yes };
-
-// An open file written through a buffer of 8192 bytes, from its start; the
-// file stays the caller's, and what is still buffered goes out with `flush`.
+// An open file written through a buffer of 8192 bytes; the file stays the
+// caller's, and what is still buffered goes out with `flush`. `each_step`,
+// when given, runs after every `step` bytes that reached the file: a file
+// synced at its end starts its writeback there, so that the sync finds
+// little left to wait for.
 class BufferedFileWriter {
 public:
-    explicit BufferedFileWriter(int fd, EarlyWriteback writeback = EarlyWriteback::no);
+    static constexpr std::uint64_t step = 8 << 20;
+
+    explicit BufferedFileWriter(int fd, std::function<void()> each_step = {});
     base::Status<IoError> write(std::span<const std::byte> bytes);
     base::Status<IoError> flush();
 
 private:
     static constexpr std::size_t capacity = 8192;
-    // How much is written before its writeback is started.
-    static constexpr std::uint64_t writeback_step = 8 << 20;
 
     base::Status<IoError> write_through(std::span<const std::byte> bytes);
 
     int fd_;
-    bool writeback_;
-    std::uint64_t written_ = 0;
-    std::uint64_t handed_to_writeback_ = 0;
+    std::function<void()> each_step_;
+    std::uint64_t since_step_ = 0;
     std::vector<std::byte> buffer_;
 };
 
