@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "devices/blueprint.hpp"
 #include "devices/drum_kit_blueprint.hpp"
 #include "devices/drum_kit_kernel.hpp"
+#include "devices/output_digest_for_tests.hpp"
 #include "devices/synth_kernel.hpp"
 
 namespace morvalet::devices {
@@ -355,7 +355,7 @@ TEST(DrumKitSounds, BusyPatternsKeepTheirExactOutput) {
         Rig rig;
         ASSERT_TRUE(rig.kernel.set_parameter(201, number(c.decay)));
         ASSERT_TRUE(rig.kernel.set_parameter(202, number(c.tone)));
-        std::uint64_t digest = 0xcbf29ce484222325u;
+        std::uint64_t digest = testing::empty_output_digest;
         std::uint64_t id = 1;
         for (std::size_t b = 0; b < 240; ++b) {
             std::vector<TimedNoteEvent> events;
@@ -371,11 +371,7 @@ TEST(DrumKitSounds, BusyPatternsKeepTheirExactOutput) {
             std::vector<float> left(block, 0.0f), right(block, 0.0f);
             ProcessContext process{left, right, events, rig.context, std::nullopt};
             rig.kernel.process(process);
-            for (std::size_t k = 0; k < block; ++k)
-                for (const float v : {left[k], right[k]}) {
-                    digest ^= std::bit_cast<std::uint32_t>(v);
-                    digest *= 0x100000001b3u;
-                }
+            testing::fold_output(digest, left, right);
         }
         EXPECT_EQ(digest, c.digest) << "decay " << c.decay << ", tone " << c.tone;
     }

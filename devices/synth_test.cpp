@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "devices/blueprint.hpp"
 #include "devices/kernels_for_tests.hpp"
+#include "devices/output_digest_for_tests.hpp"
 #include "devices/synth_blueprint.hpp"
 #include "devices/synth_kernel.hpp"
 #include "model/instrument_settings.hpp"
@@ -615,7 +615,7 @@ TEST(SynthSound, BusyPassagesKeepTheirExactOutput) {
         rig.live(NoteEvent::sustain_pedal(true));
         rig.live(NoteEvent::note_on(3600, 0.9f));
         rig.live(NoteEvent::note_off(3600));
-        std::uint64_t digest = 0xcbf29ce484222325u;
+        std::uint64_t digest = testing::empty_output_digest;
         std::uint64_t id = 100;
         for (std::size_t b = 0; b < 300; ++b) {
             if (b == 40 && c.bend != 0.0) rig.live(NoteEvent::pitch_bend(static_cast<float>(c.bend)));
@@ -641,11 +641,7 @@ TEST(SynthSound, BusyPassagesKeepTheirExactOutput) {
             std::vector<float> left(block, 0.0f), right(block, 0.0f);
             ProcessContext process{left, right, events, rig.context, std::nullopt};
             rig.kernel.process(process);
-            for (std::size_t k = 0; k < block; ++k)
-                for (const float v : {left[k], right[k]}) {
-                    digest ^= std::bit_cast<std::uint32_t>(v);
-                    digest *= 0x100000001b3u;
-                }
+            testing::fold_output(digest, left, right);
         }
         EXPECT_EQ(digest, c.digest) << "waveform " << static_cast<int>(c.waveform) << ", detune " << c.detune;
     }
