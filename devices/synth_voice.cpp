@@ -180,22 +180,23 @@ std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double
     SynthStage now = stage;
     double lvl = level, envelope = filter_envelope, p1 = phase1, p2 = phase2;
     std::uint32_t counter = control_counter;
-    const auto save = [&] {
-        stage = now;
-        level = lvl;
-        filter_envelope = envelope;
-        phase1 = p1;
-        phase2 = p2;
-        control_counter = counter;
+    const auto copy = [&](bool into_voice) {
+        const auto one = [into_voice](auto& member, auto& local) {
+            if (into_voice) {
+                member = local;
+            } else {
+                local = member;
+            }
+        };
+        one(stage, now);
+        one(level, lvl);
+        one(filter_envelope, envelope);
+        one(phase1, p1);
+        one(phase2, p2);
+        one(control_counter, counter);
     };
-    const auto load = [&] {
-        now = stage;
-        lvl = level;
-        envelope = filter_envelope;
-        p1 = phase1;
-        p2 = phase2;
-        counter = control_counter;
-    };
+    const auto save = [&] { copy(true); };
+    const auto load = [&] { copy(false); };
     const double sustain = s.sustain, decay = s.decay_coefficient, release_by = s.release_coefficient;
     for (std::size_t i = 0; i < frames; ++i) {
         if (fixed_length) [[unlikely]] {
