@@ -1,8 +1,7 @@
 #pragma once
-// A sine of a phase counted in turns, for the instruments' oscillators and
-// filters: the library's sine and tangent cost several times more than this
-// polynomial, which stays within a few parts in 1e16 of them, far below what
-// a 32-bit sample can show.
+// A sine of a phase counted in turns, for the instruments' oscillators: the
+// library's sine costs several times more than this polynomial, which stays
+// within a few parts in 1e16 of it, far below what a 32-bit sample can show.
 namespace morvalet::devices {
 
 // sin(2π × turns) for turns in [0, 1].
@@ -29,14 +28,6 @@ inline double sine_of_turns(double turns) {
     sum = sum * x2 + 1.0 / 6.0;                   // 1/3!
     sum = sum * x2 - 1.0;
     return -x * sum;
-}
-
-// tan(π × fraction) for fraction in [0, 0.5): a filter's prewarped
-// frequency, with fraction the cutoff over the sample rate. Both the sine
-// and the cosine of half the turns lie where the series needs no folding.
-inline double tangent_of_half_turns(double fraction) {
-    const double half = 0.5 * fraction;
-    return sine_of_turns(half) / sine_of_turns(0.25 - half);
 }
 
 }  // namespace morvalet::devices

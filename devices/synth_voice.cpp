@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <emmintrin.h>
 
@@ -137,7 +138,7 @@ void SynthVoice::update_coefficients(const SynthFrameSettings& s) {
     if (fc == coefficient_frequency && s.damping == k && s.rate == coefficient_rate) return;
     coefficient_frequency = fc;
     coefficient_rate = s.rate;
-    const double g = tangent_of_half_turns(fc / s.rate);
+    const double g = std::tan(std::numbers::pi * fc / s.rate);
     k = s.damping;
     a1 = 1.0 / (1.0 + g * (g + k));
     a2 = g * a1;
