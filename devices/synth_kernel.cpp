@@ -219,7 +219,7 @@ void SynthKernel::render(std::span<float> left, std::span<float> right, std::siz
         if (!voice.is_idle()) voice.take_loudness(s);
 
     // Runs of frames: the bend's multiplier per frame, shared by every
-    // voice; then the sounding voices four at a time, their outputs added in
+    // voice; then the sounding voices four at a time, their samples added in
     // the voices' order, as one voice after another would add them.
     const bool gliding = s.modulate && std::fabs(s.pitch_factor - s.bend_target) >= 1e-9;
     double glide_left = gliding ? s.pitch_factor - s.bend_target : 0.0;
@@ -232,12 +232,8 @@ void SynthKernel::render(std::span<float> left, std::span<float> right, std::siz
                 glide_left *= s.glide;
             }
         }
-        std::array<SynthVoice*, synth_lane_count> group{};
         std::size_t used = 0;
         const auto flush_group = [&] {
-            const std::size_t lanes_run = used <= 2 ? 2 : synth_lane_count;
-            for (std::size_t lane = used; lane < lanes_run; ++lane) lanes_.silence(lane, 0, frames);
-            run_synth_filters(lanes_, std::span(group.data(), used), frames);
             const std::size_t writable = write_limit > run ? std::min(write_limit - run, frames) : 0;
             if (writable != 0)
                 add_synth_outputs(lanes_, used, left.subspan(run, writable), right.subspan(run, writable),
@@ -246,8 +242,7 @@ void SynthKernel::render(std::span<float> left, std::span<float> right, std::siz
         };
         for (SynthVoice& voice : voices_) {
             if (voice.is_idle()) continue;
-            group[used] = &voice;
-            voice.prepare(s, factor, frames, lanes_, used);
+            voice.render_run(s, factor, frames, lanes_, used);
             if (++used == synth_lane_count) flush_group();
         }
         if (used != 0) flush_group();

@@ -149,37 +149,34 @@ void SynthVoice::take_loudness(const SynthFrameSettings& s) {
     loudness = (0.25 + 0.75 * velocity * velocity) * s.gain;
 }
 
-std::size_t SynthVoice::prepare(const SynthFrameSettings& s, const double* factor,
+std::size_t SynthVoice::render_run(const SynthFrameSettings& s, const double* factor,
                                 std::size_t frames, SynthLanes& lanes, std::size_t lane) {
-    lanes.ic1[lane] = ic1;
-    lanes.ic2[lane] = ic2;
     const auto pick = [&]<bool modulate>() -> std::size_t {
         switch (s.waveform) {
             case SynthWaveform::saw:
-                return prepare_frames<SynthWaveform::saw, modulate>(s, factor, frames, lanes, lane);
+                return render_frames<SynthWaveform::saw, modulate>(s, factor, frames, lanes, lane);
             case SynthWaveform::square:
-                return prepare_frames<SynthWaveform::square, modulate>(s, factor, frames, lanes, lane);
+                return render_frames<SynthWaveform::square, modulate>(s, factor, frames, lanes, lane);
             case SynthWaveform::triangle:
-                return prepare_frames<SynthWaveform::triangle, modulate>(s, factor, frames, lanes, lane);
+                return render_frames<SynthWaveform::triangle, modulate>(s, factor, frames, lanes, lane);
             case SynthWaveform::sine:
-                return prepare_frames<SynthWaveform::sine, modulate>(s, factor, frames, lanes, lane);
+                return render_frames<SynthWaveform::sine, modulate>(s, factor, frames, lanes, lane);
         }
         return 0;
     };
     const std::size_t made = s.modulate ? pick.template operator()<true>() : pick.template operator()<false>();
     lanes.count[lane] = made;
-    lanes.silence(lane, made, frames);
     return made;
 }
 
 template <SynthWaveform waveform, bool modulate>
-std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double* factor,
+std::size_t SynthVoice::render_frames(const SynthFrameSettings& s, const double* factor,
                                        std::size_t frames, SynthLanes& lanes, std::size_t lane) {
     // The state that changes every frame is kept in locals: the stores into
     // `lanes` could otherwise alias it and force it through memory. It goes
     // back into the voice around the rare calls that read or change it.
     SynthStage now = stage;
-    double lvl = level, envelope = filter_envelope, p1 = phase1, p2 = phase2;
+    double lvl = level, envelope = filter_envelope, p1 = phase1, p2 = phase2, m1 = ic1, m2 = ic2;
     std::uint32_t counter = control_counter;
     const auto copy = [&](bool into_voice) {
         const auto one = [into_voice](auto& member, auto& local) {
@@ -195,6 +192,8 @@ std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double
         one(phase1, p1);
         one(phase2, p2);
         one(control_counter, counter);
+        one(ic1, m1);
+        one(ic2, m2);
     };
     const auto save = [&] { copy(true); };
     const auto load = [&] { copy(false); };
@@ -211,7 +210,6 @@ std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double
             }
         }
 
-        std::uint64_t restart = 0;
         double amplitude = 0.0;
         switch (now) {
             case SynthStage::idle:
@@ -261,7 +259,6 @@ std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double
                     update_coefficients(s);
                     take_loudness(s);
                     load();
-                    restart = ~std::uint64_t{0};
                     amplitude = 0.0;
                 }
                 break;
@@ -282,71 +279,19 @@ std::size_t SynthVoice::prepare_frames(const SynthFrameSettings& s, const double
             dt1 = std::min(increment1 * factor[i], max_increment);
             dt2 = std::min(increment2 * factor[i], max_increment);
         }
-        lanes.input[i][lane] = 0.5 * (oscillator(waveform, p1, dt1) + oscillator(waveform, p2, dt2));
+        const double x = 0.5 * (oscillator(waveform, p1, dt1) + oscillator(waveform, p2, dt2));
         p1 = advance(p1, dt1);
         p2 = advance(p2, dt2);
-        lanes.a1[i][lane] = a1;
-        lanes.a2[i][lane] = a2;
-        lanes.a3[i][lane] = a3;
-        lanes.loudness[i][lane] = loudness;
-        lanes.amplitude[i][lane] = amplitude;
-        lanes.restart[i][lane] = restart;
+
+        const double t = x - m2;
+        const double band = a1 * m1 + a2 * t;
+        const double low = m2 + a2 * m1 + a3 * t;
+        m1 = dsp::flush_tiny(2.0 * band - m1);
+        m2 = dsp::flush_tiny(2.0 * low - m2);
+        lanes.output[lane][i] = loudness * low * amplitude;
     }
     save();
     return frames;
-}
-
-namespace {
-
-// Recursive states that decay below 1e-25 become exactly +0, as
-// dsp::flush_tiny makes them, two lanes at once.
-inline __m128d flush_tiny_pair(__m128d state) {
-    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), state);
-    return _mm_andnot_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(1e-25)), state);
-}
-
-}  // namespace
-
-void run_synth_filters(SynthLanes& lanes, std::span<SynthVoice*> voices, std::size_t frames) {
-    static_assert(synth_lane_count == 4);
-    // The same arithmetic, in the same order, as one voice alone would do.
-    __m128d ic1_a = _mm_load_pd(lanes.ic1), ic1_b = _mm_load_pd(lanes.ic1 + 2);
-    __m128d ic2_a = _mm_load_pd(lanes.ic2), ic2_b = _mm_load_pd(lanes.ic2 + 2);
-    const __m128d two = _mm_set1_pd(2.0);
-    // With two voices or fewer the second pair of lanes stays idle.
-    const std::size_t pairs = voices.size() <= 2 ? 1 : 2;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const auto step = [&](std::size_t at, __m128d& c1, __m128d& c2) {
-            const __m128d cleared = _mm_load_pd(reinterpret_cast<const double*>(&lanes.restart[i][at]));
-            c1 = _mm_andnot_pd(cleared, c1);
-            c2 = _mm_andnot_pd(cleared, c2);
-            const __m128d a1 = _mm_load_pd(&lanes.a1[i][at]);
-            const __m128d a2 = _mm_load_pd(&lanes.a2[i][at]);
-            const __m128d a3 = _mm_load_pd(&lanes.a3[i][at]);
-            const __m128d t = _mm_sub_pd(_mm_load_pd(&lanes.input[i][at]), c2);
-            const __m128d band = _mm_add_pd(_mm_mul_pd(a1, c1), _mm_mul_pd(a2, t));
-            const __m128d low = _mm_add_pd(_mm_add_pd(c2, _mm_mul_pd(a2, c1)), _mm_mul_pd(a3, t));
-            c1 = flush_tiny_pair(_mm_sub_pd(_mm_mul_pd(two, band), c1));
-            c2 = flush_tiny_pair(_mm_sub_pd(_mm_mul_pd(two, low), c2));
-            const __m128d y = _mm_mul_pd(_mm_mul_pd(_mm_load_pd(&lanes.loudness[i][at]), low),
-                                         _mm_load_pd(&lanes.amplitude[i][at]));
-            _mm_store_sd(&lanes.output[at][i], y);
-            _mm_storeh_pd(&lanes.output[at + 1][i], y);
-        };
-        step(0, ic1_a, ic2_a);
-        if (pairs == 2) step(2, ic1_b, ic2_b);
-    }
-    alignas(16) double ic1[synth_lane_count], ic2[synth_lane_count];
-    _mm_store_pd(ic1, ic1_a);
-    _mm_store_pd(ic1 + 2, ic1_b);
-    _mm_store_pd(ic2, ic2_a);
-    _mm_store_pd(ic2 + 2, ic2_b);
-    for (std::size_t lane = 0; lane < voices.size(); ++lane) {
-        // A voice that fell idle starts its next note from silence anyway.
-        if (voices[lane]->is_idle()) continue;
-        voices[lane]->ic1 = ic1[lane];
-        voices[lane]->ic2 = ic2[lane];
-    }
 }
 
 namespace {

@@ -51,40 +51,16 @@ struct SynthFrameSettings {
     double glide = 0.0;
 };
 
-// Frames the voices work out at a time before their filters run together.
+// Frames the voices render at a time before their samples are added.
 inline constexpr std::size_t synth_run_frames = 64;
-// Voices whose filters run side by side, two to a vector register.
+// Voices whose samples are added to the block together.
 inline constexpr std::size_t synth_lane_count = 4;
 
-// What a group of voices hands from their oscillators and envelopes to
-// their filters for one run of frames: per frame and voice (the lane) the
-// filter's input and coefficients, the gain and the amplitude, and whether
-// the filter starts from silence there (a pending note began).
+// The samples of a group of voices (one lane each) for one run of frames,
+// kept apart until they are added to the block in the voices' order.
 struct SynthLanes {
-    alignas(16) double input[synth_run_frames][synth_lane_count];
-    alignas(16) double a1[synth_run_frames][synth_lane_count];
-    alignas(16) double a2[synth_run_frames][synth_lane_count];
-    alignas(16) double a3[synth_run_frames][synth_lane_count];
-    alignas(16) double loudness[synth_run_frames][synth_lane_count];
-    alignas(16) double amplitude[synth_run_frames][synth_lane_count];
-    alignas(16) std::uint64_t restart[synth_run_frames][synth_lane_count];  // all ones or 0
-    alignas(16) double output[synth_lane_count][synth_run_frames];  // lane by lane
+    alignas(16) double output[synth_lane_count][synth_run_frames];
     std::size_t count[synth_lane_count] = {};  // frames each voice sounds; it went idle after them
-    // The filter memories at the start of the run, taken before a pending
-    // note that starts within it clears the voice's own.
-    alignas(16) double ic1[synth_lane_count] = {};
-    alignas(16) double ic2[synth_lane_count] = {};
-
-    // Frames [from, to) of `lane` as silence through no filter, which keeps
-    // a lane without a voice, or past its voice's end, finite and cheap.
-    void silence(std::size_t lane, std::size_t from, std::size_t to) {
-        if (from == 0) ic1[lane] = ic2[lane] = 0.0;
-        for (std::size_t i = from; i < to; ++i) {
-            input[i][lane] = a1[i][lane] = a2[i][lane] = a3[i][lane] = 0.0;
-            loudness[i][lane] = amplitude[i][lane] = 0.0;
-            restart[i][lane] = 0;
-        }
-    }
 };
 
 struct SynthVoice {
@@ -126,28 +102,22 @@ struct SynthVoice {
     // every rendering call, and again when a pending note starts).
     void take_loudness(const SynthFrameSettings& settings);
 
-    // Works out the next `frames` frames (at most synth_run_frames) of this
-    // voice up to its filter, into lane `lane` of `lanes`; `factor` holds
+    // Renders the next `frames` frames (at most synth_run_frames) of this
+    // voice into lane `lane` of `lanes`; `factor` holds
     // each frame's pitch-bend multiplier when settings.modulate is set.
     // Stops early when the voice falls idle, and returns the frames made.
-    std::size_t prepare(const SynthFrameSettings& settings, const double* factor,
+    std::size_t render_run(const SynthFrameSettings& settings, const double* factor,
                         std::size_t frames, SynthLanes& lanes, std::size_t lane);
 
     double loudness = 0.0;  // (0.25 + 0.75 × velocity²) × gain
 
 private:
     template <SynthWaveform waveform, bool modulate>
-    std::size_t prepare_frames(const SynthFrameSettings& settings, const double* factor,
+    std::size_t render_frames(const SynthFrameSettings& settings, const double* factor,
                                std::size_t frames, SynthLanes& lanes, std::size_t lane);
     void go_idle();
     void update_coefficients(const SynthFrameSettings& settings);
 };
-
-// Runs the filters of `voices` (lane i for voices[i], at most
-// synth_lane_count; the other lanes of their pairs silent) over `frames`
-// frames, from the memories in `lanes` and back into the voices', leaving
-// each frame's output in lanes.output.
-void run_synth_filters(SynthLanes& lanes, std::span<SynthVoice*> voices, std::size_t frames);
 
 // Adds the outputs of lanes [0, used) to frames [0, frames) of `left` and
 // `right`, each frame only while its lane's voice sounded, lane after lane
