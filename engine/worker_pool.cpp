@@ -58,6 +58,19 @@ void ask_for_real_time_scheduling() noexcept {
     (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
+// The cores this process may run on. A process held to fewer cores than the
+// machine has (a pinned render, a container) would otherwise start helpers
+// that only take turns on the same cores, each spinning in the others' time.
+unsigned usable_cores() noexcept {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) return static_cast<unsigned>(count);
+    }
+    return std::thread::hardware_concurrency();
+}
+
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
@@ -191,8 +204,7 @@ std::size_t render_thread_count(const char* setting, unsigned cores) {
 }
 
 std::size_t render_thread_count() {
-    return render_thread_count(std::getenv("MORVALET_RENDER_THREADS"),
-                               std::thread::hardware_concurrency());
+    return render_thread_count(std::getenv("MORVALET_RENDER_THREADS"), usable_cores());
 }
 
 }  // namespace morvalet::engine

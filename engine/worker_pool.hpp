@@ -67,7 +67,7 @@ private:
 
 // The threads to render with: MORVALET_RENDER_THREADS when it holds a whole
 // number from 1 (1 forces one thread) to most_render_threads, otherwise one
-// fewer than the machine's cores, at least 1 and at most
+// fewer than the cores this process may run on, at least 1 and at most
 // most_render_threads.
 std::size_t render_thread_count();
 // The rule above for a given environment value (null when unset) and core
