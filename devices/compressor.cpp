@@ -139,6 +139,10 @@ void CompressorKernel::process(ProcessContext& context) {
     const double threshold = settings_.threshold;
     const double ratio = settings_.ratio;
     const double knee = settings_.knee;
+    // A detector level below this lies more than 8e-6 dB under the knee, where
+    // the reduction is exactly 0 however the level in dB would round: no
+    // logarithm is needed to know it.
+    const double quiet_level = std::pow(10.0, (threshold - knee / 2.0) / 20.0) * (1.0 - 1e-6);
     for (std::size_t i = 0; i < n; ++i) {
         const double left = dsp::read_sample(context.left[i]);
         const double right = dsp::read_sample(context.right[i]);
@@ -148,15 +152,22 @@ void CompressorKernel::process(ProcessContext& context) {
             detect_left = c.high_pass.run(0, detect_left);
             detect_right = c.high_pass.run(1, detect_right);
         }
-        const double reduction = gain_reduction_db(
-            detector_level_db(detect_left, detect_right) - threshold, ratio, knee);
+        const bool quiet = std::fmax(std::fabs(detect_left), std::fabs(detect_right)) < quiet_level;
+        const double reduction =
+            quiet ? 0.0
+                  : gain_reduction_db(detector_level_db(detect_left, detect_right) - threshold, ratio,
+                                      knee);
         const double coefficient =
             reduction < c.envelope ? c.attack_coefficient : c.release_coefficient;
         c.envelope = dsp::flush_tiny(dsp::follow(c.envelope, reduction, coefficient));
         c.meter = std::min(c.meter, c.envelope);
         const double total = static_cast<double>(c.makeup.next()) + c.envelope;
-        // No power function for no change, so unity gain is exact.
-        const double gain = total == 0.0 ? 1.0 : std::pow(10.0, total / 20.0);
+        // No power function for no change, so unity gain is exact. Nor for a
+        // change under 1e-9 dB, as on the long way back to 0 after
+        // compressing: the gain then lies within 2^-30 of 1, and a 32-bit
+        // sample times it, rounded back to 32 bits, is the sample itself
+        // (its neighbours are at least 2^-25 of it away).
+        const double gain = std::fabs(total) < 1e-9 ? 1.0 : std::pow(10.0, total / 20.0);
         context.left[i] = dsp::write_sample(left * gain);
         context.right[i] = dsp::write_sample(right * gain);
     }
