@@ -19,6 +19,38 @@ bool all_zero(std::span<const float> samples) {
     return std::all_of(samples.begin(), samples.end(), [](float x) { return x == 0.0f; });
 }
 
+constexpr double log2_of_ten = 3.32192809488736234787;
+
+// Whether every value within 2^-40 of `product` (relatively) narrows to the
+// same 32-bit sample; conversion keeps order, so the two ends decide.
+bool narrows_firmly(double product) {
+    constexpr double margin = 0x1p-40;
+    return static_cast<float>(product * (1.0 - margin)) == static_cast<float>(product * (1.0 + margin));
+}
+
+// The samples times 10^(exponent), written as 32-bit samples exactly as
+// with std::pow(10, exponent) as the gain. The power function is slow and
+// exp2 of the exponent times log2 10 is several times faster; the two gains
+// differ by far less than 2^-40 of the gain (each function errs by at most
+// an ulp, and rounding the exponent times the constant moves the gain by
+// under 2^-45 of itself for any exponent a 32-bit sample can lead to), so
+// wherever the products narrow firmly they give the same samples, and only
+// where one lies next to a rounding boundary, about one in a million, is
+// the power function asked.
+void scale_pair(double left, double right, double exponent, float& out_left, float& out_right) {
+    const double quick = std::exp2(exponent * log2_of_ten);
+    const double product_left = left * quick;
+    const double product_right = right * quick;
+    if (narrows_firmly(product_left) && narrows_firmly(product_right)) {
+        out_left = dsp::write_sample(product_left);
+        out_right = dsp::write_sample(product_right);
+        return;
+    }
+    const double gain = std::pow(10.0, exponent);
+    out_left = dsp::write_sample(left * gain);
+    out_right = dsp::write_sample(right * gain);
+}
+
 }  // namespace
 
 double gain_reduction_db(double over, double ratio, double knee) {
@@ -134,7 +166,7 @@ void CompressorKernel::process(ProcessContext& context) {
         return;
     }
 
-    c.mix.capture(context.left, context.right);
+    if (c.mix.reads_dry()) c.mix.capture(context.left, context.right);
     c.meter = 0.0;
     const double threshold = settings_.threshold;
     const double ratio = settings_.ratio;
@@ -167,9 +199,12 @@ void CompressorKernel::process(ProcessContext& context) {
         // compressing: the gain then lies within 2^-30 of 1, and a 32-bit
         // sample times it, rounded back to 32 bits, is the sample itself
         // (its neighbours are at least 2^-25 of it away).
-        const double gain = std::fabs(total) < 1e-9 ? 1.0 : std::pow(10.0, total / 20.0);
-        context.left[i] = dsp::write_sample(left * gain);
-        context.right[i] = dsp::write_sample(right * gain);
+        if (std::fabs(total) < 1e-9) {
+            context.left[i] = dsp::write_sample(left);
+            context.right[i] = dsp::write_sample(right);
+        } else {
+            scale_pair(left, right, total / 20.0, context.left[i], context.right[i]);
+        }
     }
     c.mix.apply(context.left.first(n), context.right.first(n));
 }
