@@ -1,6 +1,9 @@
 #include "devices/compressor.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -28,27 +31,72 @@ bool narrows_firmly(double product) {
     return static_cast<float>(product * (1.0 - margin)) == static_cast<float>(product * (1.0 + margin));
 }
 
-// The samples times 10^(exponent), written as 32-bit samples exactly as
-// with std::pow(10, exponent) as the gain. The power function is slow and
-// exp2 of the exponent times log2 10 is several times faster; the two gains
-// differ by far less than 2^-40 of the gain (each function errs by at most
-// an ulp, and rounding the exponent times the constant moves the gain by
-// under 2^-45 of itself for any exponent a 32-bit sample can lead to), so
-// wherever the products narrow firmly they give the same samples, and only
-// where one lies next to a rounding boundary, about one in a million, is
-// the power function asked.
-void scale_pair(double left, double right, double exponent, float& out_left, float& out_right) {
-    const double quick = std::exp2(exponent * log2_of_ten);
-    const double product_left = left * quick;
-    const double product_right = right * quick;
-    if (narrows_firmly(product_left) && narrows_firmly(product_right)) {
-        out_left = dsp::write_sample(product_left);
-        out_right = dsp::write_sample(product_right);
-        return;
+// 2^t for both halves of `t`, |t| below 1000, within 2^-48 of the exact
+// value (the series' own rounding included): t = k + f with k the nearest integer, 2^f = e^(f·ln 2) by its
+// Taylor series to the 13th power (|f·ln 2| ≤ 0.35, so the first term left
+// out is below 2^-58), then 2^k put in as an exponent.
+__m128d exp2_pair(__m128d t) {
+    const __m128i k32 = _mm_cvtpd_epi32(t);
+    const __m128d x = _mm_mul_pd(_mm_sub_pd(t, _mm_cvtepi32_pd(k32)), _mm_set1_pd(std::numbers::ln2));
+    constexpr std::array<double, 14> inverse_factorials = {
+        1.0,
+        1.0,
+        1.0 / 2.0,
+        1.0 / 6.0,
+        1.0 / 24.0,
+        1.0 / 120.0,
+        1.0 / 720.0,
+        1.0 / 5040.0,
+        1.0 / 40320.0,
+        1.0 / 362880.0,
+        1.0 / 3628800.0,
+        1.0 / 39916800.0,
+        1.0 / 479001600.0,
+        1.0 / 6227020800.0,
+    };
+    __m128d p = _mm_set1_pd(inverse_factorials[13]);
+    for (std::size_t i = 13; i-- > 0;) p = _mm_add_pd(_mm_mul_pd(p, x), _mm_set1_pd(inverse_factorials[i]));
+    const __m128i k64 = _mm_unpacklo_epi32(k32, _mm_srai_epi32(k32, 31));
+    const __m128i scale = _mm_slli_epi64(_mm_add_epi64(k64, _mm_set1_epi64x(1023)), 52);
+    return _mm_mul_pd(p, _mm_castsi128_pd(scale));
+}
+
+// The frames times 10^(exponent), written as 32-bit samples exactly as with
+// std::pow(10, exponent) as the gain, or as they are where `unity` says so.
+// The power function is slow; the quick gain, 2^(exponent · log2 10), lies
+// within 2^-44 of the gain pow gives (pow errs by at most an ulp, the
+// series by the bound above, and rounding the exponent times the constant
+// moves the gain by under 2^-45 of itself for exponents below 100, beyond
+// which pow is asked anyway), so wherever the quick products narrow firmly (to within 2^-40) they give
+// the same samples, and only where one lies next to a rounding boundary,
+// about one frame in a million, is the power function asked.
+void scale_frames(std::span<const double> lefts, std::span<const double> rights,
+                  std::span<const double> exponents, std::span<const bool> unity, std::span<float> out_left,
+                  std::span<float> out_right) {
+    const std::size_t n = lefts.size();
+    alignas(16) double quick[2];
+    for (std::size_t j = 0; j < n; j += 2) {
+        const double second = j + 1 < n ? exponents[j + 1] : 0.0;
+        _mm_store_pd(quick, exp2_pair(_mm_mul_pd(_mm_set_pd(second, exponents[j]), _mm_set1_pd(log2_of_ten))));
+        for (std::size_t k = j; k < std::min(j + 2, n); ++k) {
+            if (unity[k]) {
+                out_left[k] = dsp::write_sample(lefts[k]);
+                out_right[k] = dsp::write_sample(rights[k]);
+                continue;
+            }
+            const double product_left = lefts[k] * quick[k - j];
+            const double product_right = rights[k] * quick[k - j];
+            if (std::fabs(exponents[k]) < 100.0 && narrows_firmly(product_left) &&
+                narrows_firmly(product_right)) {
+                out_left[k] = dsp::write_sample(product_left);
+                out_right[k] = dsp::write_sample(product_right);
+                continue;
+            }
+            const double gain = std::pow(10.0, exponents[k]);
+            out_left[k] = dsp::write_sample(lefts[k] * gain);
+            out_right[k] = dsp::write_sample(rights[k] * gain);
+        }
     }
-    const double gain = std::pow(10.0, exponent);
-    out_left = dsp::write_sample(left * gain);
-    out_right = dsp::write_sample(right * gain);
 }
 
 }  // namespace
@@ -175,36 +223,47 @@ void CompressorKernel::process(ProcessContext& context) {
     // the reduction is exactly 0 however the level in dB would round: no
     // logarithm is needed to know it.
     const double quiet_level = std::pow(10.0, (threshold - knee / 2.0) / 20.0) * (1.0 - 1e-6);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double left = dsp::read_sample(context.left[i]);
-        const double right = dsp::read_sample(context.right[i]);
-        double detect_left = sidechain ? dsp::read_sample(sidechain->left[i]) : left;
-        double detect_right = sidechain ? dsp::read_sample(sidechain->right[i]) : right;
-        if (c.high_pass.on) {
-            detect_left = c.high_pass.run(0, detect_left);
-            detect_right = c.high_pass.run(1, detect_right);
+    // The envelope runs frame by frame; the gains, which depend only on
+    // each frame's total, follow for a chunk at a time, two frames per
+    // vector.
+    constexpr std::size_t chunk = 64;
+    std::array<double, chunk> lefts, rights, exponents;
+    std::array<bool, chunk> unity;
+    for (std::size_t first = 0; first < n; first += chunk) {
+        const std::size_t count = std::min(chunk, n - first);
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::size_t i = first + j;
+            const double left = dsp::read_sample(context.left[i]);
+            const double right = dsp::read_sample(context.right[i]);
+            double detect_left = sidechain ? dsp::read_sample(sidechain->left[i]) : left;
+            double detect_right = sidechain ? dsp::read_sample(sidechain->right[i]) : right;
+            if (c.high_pass.on) {
+                detect_left = c.high_pass.run(0, detect_left);
+                detect_right = c.high_pass.run(1, detect_right);
+            }
+            const bool quiet = std::fmax(std::fabs(detect_left), std::fabs(detect_right)) < quiet_level;
+            const double reduction =
+                quiet ? 0.0
+                      : gain_reduction_db(detector_level_db(detect_left, detect_right) - threshold,
+                                          ratio, knee);
+            const double coefficient =
+                reduction < c.envelope ? c.attack_coefficient : c.release_coefficient;
+            c.envelope = dsp::flush_tiny(dsp::follow(c.envelope, reduction, coefficient));
+            c.meter = std::min(c.meter, c.envelope);
+            const double total = static_cast<double>(c.makeup.next()) + c.envelope;
+            lefts[j] = left;
+            rights[j] = right;
+            // No power function for no change, so unity gain is exact. Nor
+            // for a change under 1e-9 dB, as on the long way back to 0
+            // after compressing: the gain then lies within 2^-30 of 1, and
+            // a 32-bit sample times it, rounded back to 32 bits, is the
+            // sample itself (its neighbours are at least 2^-25 of it away).
+            unity[j] = std::fabs(total) < 1e-9;
+            exponents[j] = unity[j] ? 0.0 : total / 20.0;
         }
-        const bool quiet = std::fmax(std::fabs(detect_left), std::fabs(detect_right)) < quiet_level;
-        const double reduction =
-            quiet ? 0.0
-                  : gain_reduction_db(detector_level_db(detect_left, detect_right) - threshold, ratio,
-                                      knee);
-        const double coefficient =
-            reduction < c.envelope ? c.attack_coefficient : c.release_coefficient;
-        c.envelope = dsp::flush_tiny(dsp::follow(c.envelope, reduction, coefficient));
-        c.meter = std::min(c.meter, c.envelope);
-        const double total = static_cast<double>(c.makeup.next()) + c.envelope;
-        // No power function for no change, so unity gain is exact. Nor for a
-        // change under 1e-9 dB, as on the long way back to 0 after
-        // compressing: the gain then lies within 2^-30 of 1, and a 32-bit
-        // sample times it, rounded back to 32 bits, is the sample itself
-        // (its neighbours are at least 2^-25 of it away).
-        if (std::fabs(total) < 1e-9) {
-            context.left[i] = dsp::write_sample(left);
-            context.right[i] = dsp::write_sample(right);
-        } else {
-            scale_pair(left, right, total / 20.0, context.left[i], context.right[i]);
-        }
+        scale_frames(std::span(lefts).first(count), std::span(rights).first(count),
+                     std::span(exponents).first(count), std::span(unity).first(count),
+                     context.left.subspan(first, count), context.right.subspan(first, count));
     }
     c.mix.apply(context.left.first(n), context.right.first(n));
 }
