@@ -24,6 +24,9 @@ bool all_zero(std::span<const float> samples) {
 
 constexpr double log2_of_ten = 3.32192809488736234787;
 
+// The frames whose gains are worked out together, at most.
+constexpr std::size_t chunk_frames = 64;
+
 // Whether every value within 2^-40 of `product` (relatively) narrows to the
 // same 32-bit sample; conversion keeps order, so the two ends decide.
 bool narrows_firmly(double product) {
@@ -31,34 +34,37 @@ bool narrows_firmly(double product) {
     return static_cast<float>(product * (1.0 - margin)) == static_cast<float>(product * (1.0 + margin));
 }
 
-// 2^t for both halves of `t`, |t| below 1000, within 2^-48 of the exact
-// value (the series' own rounding included): t = k + f with k the nearest integer, 2^f = e^(f·ln 2) by its
-// Taylor series to the 13th power (|f·ln 2| ≤ 0.35, so the first term left
-// out is below 2^-58), then 2^k put in as an exponent.
+// 2^(j/32) for j = 0 .. 31, each within an ulp.
+const std::array<double, 32> fraction_powers = [] {
+    std::array<double, 32> out{};
+    for (std::size_t j = 0; j < out.size(); ++j) out[j] = std::exp2(static_cast<double>(j) / 32.0);
+    return out;
+}();
+
+// 2^t for both halves of `t`, |t| below 1000, within 2^-50 of the exact
+// value: t = m/32 + f with m the nearest integer to 32·t, 2^(m/32) as
+// 2^(m div 32) put in as an exponent times a table entry, and 2^f =
+// e^(f·ln 2) by its Taylor series to the 6th power (|f·ln 2| < 0.011, so
+// the first term left out is below 2^-58).
 __m128d exp2_pair(__m128d t) {
-    const __m128i k32 = _mm_cvtpd_epi32(t);
-    const __m128d x = _mm_mul_pd(_mm_sub_pd(t, _mm_cvtepi32_pd(k32)), _mm_set1_pd(std::numbers::ln2));
-    constexpr std::array<double, 14> inverse_factorials = {
-        1.0,
-        1.0,
-        1.0 / 2.0,
-        1.0 / 6.0,
-        1.0 / 24.0,
-        1.0 / 120.0,
-        1.0 / 720.0,
-        1.0 / 5040.0,
-        1.0 / 40320.0,
-        1.0 / 362880.0,
-        1.0 / 3628800.0,
-        1.0 / 39916800.0,
-        1.0 / 479001600.0,
-        1.0 / 6227020800.0,
-    };
-    __m128d p = _mm_set1_pd(inverse_factorials[13]);
-    for (std::size_t i = 13; i-- > 0;) p = _mm_add_pd(_mm_mul_pd(p, x), _mm_set1_pd(inverse_factorials[i]));
-    const __m128i k64 = _mm_unpacklo_epi32(k32, _mm_srai_epi32(k32, 31));
+    const __m128i m = _mm_cvtpd_epi32(_mm_mul_pd(t, _mm_set1_pd(32.0)));
+    const __m128d x = _mm_mul_pd(_mm_sub_pd(t, _mm_mul_pd(_mm_cvtepi32_pd(m), _mm_set1_pd(1.0 / 32.0))),
+                                 _mm_set1_pd(std::numbers::ln2));
+    __m128d p = _mm_set1_pd(1.0 / 720.0);
+    p = _mm_add_pd(_mm_mul_pd(p, x), _mm_set1_pd(1.0 / 120.0));
+    p = _mm_add_pd(_mm_mul_pd(p, x), _mm_set1_pd(1.0 / 24.0));
+    p = _mm_add_pd(_mm_mul_pd(p, x), _mm_set1_pd(1.0 / 6.0));
+    p = _mm_add_pd(_mm_mul_pd(p, x), _mm_set1_pd(0.5));
+    p = _mm_add_pd(_mm_mul_pd(p, x), _mm_set1_pd(1.0));
+    p = _mm_add_pd(_mm_mul_pd(p, x), _mm_set1_pd(1.0));
+    const __m128i whole = _mm_srai_epi32(m, 5);
+    const int low = _mm_cvtsi128_si32(m) & 31;
+    const int high = _mm_cvtsi128_si32(_mm_shuffle_epi32(m, 1)) & 31;
+    const __m128d table = _mm_set_pd(fraction_powers[static_cast<std::size_t>(high)],
+                                     fraction_powers[static_cast<std::size_t>(low)]);
+    const __m128i k64 = _mm_unpacklo_epi32(whole, _mm_srai_epi32(whole, 31));
     const __m128i scale = _mm_slli_epi64(_mm_add_epi64(k64, _mm_set1_epi64x(1023)), 52);
-    return _mm_mul_pd(p, _mm_castsi128_pd(scale));
+    return _mm_mul_pd(_mm_mul_pd(p, table), _mm_castsi128_pd(scale));
 }
 
 // The frames times 10^(exponent), written as 32-bit samples exactly as with
@@ -74,28 +80,30 @@ void scale_frames(std::span<const double> lefts, std::span<const double> rights,
                   std::span<const double> exponents, std::span<const bool> unity, std::span<float> out_left,
                   std::span<float> out_right) {
     const std::size_t n = lefts.size();
-    alignas(16) double quick[2];
+    // Frames apart from one another, so the series of several frames are
+    // worked on at once.
+    alignas(16) std::array<double, chunk_frames> quick;
     for (std::size_t j = 0; j < n; j += 2) {
         const double second = j + 1 < n ? exponents[j + 1] : 0.0;
-        _mm_store_pd(quick, exp2_pair(_mm_mul_pd(_mm_set_pd(second, exponents[j]), _mm_set1_pd(log2_of_ten))));
-        for (std::size_t k = j; k < std::min(j + 2, n); ++k) {
-            if (unity[k]) {
-                out_left[k] = dsp::write_sample(lefts[k]);
-                out_right[k] = dsp::write_sample(rights[k]);
-                continue;
-            }
-            const double product_left = lefts[k] * quick[k - j];
-            const double product_right = rights[k] * quick[k - j];
-            if (std::fabs(exponents[k]) < 100.0 && narrows_firmly(product_left) &&
-                narrows_firmly(product_right)) {
-                out_left[k] = dsp::write_sample(product_left);
-                out_right[k] = dsp::write_sample(product_right);
-                continue;
-            }
-            const double gain = std::pow(10.0, exponents[k]);
-            out_left[k] = dsp::write_sample(lefts[k] * gain);
-            out_right[k] = dsp::write_sample(rights[k] * gain);
+        _mm_store_pd(&quick[j], exp2_pair(_mm_mul_pd(_mm_set_pd(second, exponents[j]), _mm_set1_pd(log2_of_ten))));
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (unity[k]) {
+            out_left[k] = dsp::write_sample(lefts[k]);
+            out_right[k] = dsp::write_sample(rights[k]);
+            continue;
         }
+        const double product_left = lefts[k] * quick[k];
+        const double product_right = rights[k] * quick[k];
+        if (std::fabs(exponents[k]) < 100.0 && narrows_firmly(product_left) &&
+            narrows_firmly(product_right)) {
+            out_left[k] = dsp::write_sample(product_left);
+            out_right[k] = dsp::write_sample(product_right);
+            continue;
+        }
+        const double gain = std::pow(10.0, exponents[k]);
+        out_left[k] = dsp::write_sample(lefts[k] * gain);
+        out_right[k] = dsp::write_sample(rights[k] * gain);
     }
 }
 
@@ -226,11 +234,10 @@ void CompressorKernel::process(ProcessContext& context) {
     // The envelope runs frame by frame; the gains, which depend only on
     // each frame's total, follow for a chunk at a time, two frames per
     // vector.
-    constexpr std::size_t chunk = 64;
-    std::array<double, chunk> lefts, rights, exponents;
-    std::array<bool, chunk> unity;
-    for (std::size_t first = 0; first < n; first += chunk) {
-        const std::size_t count = std::min(chunk, n - first);
+    std::array<double, chunk_frames> lefts, rights, exponents;
+    std::array<bool, chunk_frames> unity;
+    for (std::size_t first = 0; first < n; first += chunk_frames) {
+        const std::size_t count = std::min(chunk_frames, n - first);
         for (std::size_t j = 0; j < count; ++j) {
             const std::size_t i = first + j;
             const double left = dsp::read_sample(context.left[i]);
