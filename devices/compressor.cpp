@@ -109,14 +109,22 @@ void scale_frames(std::span<const double> lefts, std::span<const double> rights,
 
 }  // namespace
 
-double gain_reduction_db(double over, double ratio, double knee) {
+namespace {
+
+// The soft knee for a slope of 1/ratio − 1 worked out beforehand.
+double reduction_for_slope(double over, double slope, double knee) {
     if (-knee >= 2.0 * over) return 0.0;
-    const double slope = 1.0 / ratio - 1.0;
     if (knee > 2.0 * over) {
         const double into = over + knee / 2.0;
         return slope * into * into / (2.0 * knee);
     }
     return slope * over;
+}
+
+}  // namespace
+
+double gain_reduction_db(double over, double ratio, double knee) {
+    return reduction_for_slope(over, 1.0 / ratio - 1.0, knee);
 }
 
 void DetectorHighPass::configure(std::optional<double> frequency, double rate) {
@@ -225,7 +233,7 @@ void CompressorKernel::process(ProcessContext& context) {
     if (c.mix.reads_dry()) c.mix.capture(context.left, context.right);
     c.meter = 0.0;
     const double threshold = settings_.threshold;
-    const double ratio = settings_.ratio;
+    const double slope = 1.0 / static_cast<double>(settings_.ratio) - 1.0;
     const double knee = settings_.knee;
     // A detector level below this lies more than 8e-6 dB under the knee, where
     // the reduction is exactly 0 however the level in dB would round: no
@@ -251,8 +259,8 @@ void CompressorKernel::process(ProcessContext& context) {
             const bool quiet = std::fmax(std::fabs(detect_left), std::fabs(detect_right)) < quiet_level;
             const double reduction =
                 quiet ? 0.0
-                      : gain_reduction_db(detector_level_db(detect_left, detect_right) - threshold,
-                                          ratio, knee);
+                      : reduction_for_slope(detector_level_db(detect_left, detect_right) - threshold,
+                                            slope, knee);
             const double coefficient =
                 reduction < c.envelope ? c.attack_coefficient : c.release_coefficient;
             c.envelope = dsp::flush_tiny(dsp::follow(c.envelope, reduction, coefficient));
