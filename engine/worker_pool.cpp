@@ -58,9 +58,10 @@ void ask_for_real_time_scheduling() noexcept {
     (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
-// The cores this process may run on. A process held to fewer cores than the
-// machine has (a pinned render, a container) would otherwise start helpers
-// that only take turns on the same cores, each spinning in the others' time.
+// The cores the calling thread may run on, which the threads it starts
+// inherit. A render held to fewer cores than the machine has (pinned, or in
+// a container) would otherwise start helpers that only take turns on the
+// same cores, each spinning in the others' time.
 unsigned usable_cores() noexcept {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
