@@ -45,7 +45,8 @@ std::size_t nearest(double x) {
 
 // Values that have decayed this far, and values that are not numbers, are
 // exact zeros: the network stays free of denormals and reaches true silence.
-double flush(double value) { return std::isnan(value) || std::fabs(value) < 1e-15 ? 0.0 : value; }
+// Written as one comparison that a NaN fails, so it compiles to a select.
+double flush(double value) { return std::fabs(value) >= 1e-15 ? value : 0.0; }
 
 bool finite_number(const KernelValue& value) {
     return value.kind == KernelValueKind::number && std::isfinite(value.number);
