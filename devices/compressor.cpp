@@ -67,25 +67,27 @@ __m128d exp2_pair(__m128d t) {
     return _mm_mul_pd(_mm_mul_pd(p, table), _mm_castsi128_pd(scale));
 }
 
-// The frames times 10^(exponent), written as 32-bit samples exactly as with
-// std::pow(10, exponent) as the gain, or as they are where `unity` says so.
-// The power function is slow; the quick gain, 2^(exponent · log2 10), lies
-// within 2^-44 of the gain pow gives (pow errs by at most an ulp, the
-// series by the bound above, and rounding the exponent times the constant
-// moves the gain by under 2^-45 of itself for exponents below 100, beyond
-// which pow is asked anyway), so wherever the quick products narrow firmly (to within 2^-40) they give
-// the same samples, and only where one lies next to a rounding boundary,
-// about one frame in a million, is the power function asked.
+// The frames times 10^(total/20) for each frame's total change in dB,
+// written as 32-bit samples exactly as with std::pow(10, total / 20) as the
+// gain, or as they are where `unity` says so. The power function is slow;
+// the quick gain, 2^(total · log2 10 / 20), lies within 2^-43 of the gain
+// pow gives (pow errs by at most an ulp, the series by the bound above, and
+// rounding the constant and its product with the total moves the gain by
+// under 2^-44 of itself for totals below 2000 dB, beyond which pow is asked
+// anyway), so wherever the quick products narrow firmly (to within 2^-40)
+// they give the same samples, and only where one lies next to a rounding
+// boundary, about one frame in a million, is the power function asked.
 void scale_frames(std::span<const double> lefts, std::span<const double> rights,
-                  std::span<const double> exponents, std::span<const bool> unity, std::span<float> out_left,
+                  std::span<const double> totals, std::span<const bool> unity, std::span<float> out_left,
                   std::span<float> out_right) {
     const std::size_t n = lefts.size();
     // Frames apart from one another, so the series of several frames are
     // worked on at once.
     alignas(16) std::array<double, chunk_frames> quick;
     for (std::size_t j = 0; j < n; j += 2) {
-        const double second = j + 1 < n ? exponents[j + 1] : 0.0;
-        _mm_store_pd(&quick[j], exp2_pair(_mm_mul_pd(_mm_set_pd(second, exponents[j]), _mm_set1_pd(log2_of_ten))));
+        const double second = j + 1 < n ? totals[j + 1] : 0.0;
+        _mm_store_pd(&quick[j],
+                     exp2_pair(_mm_mul_pd(_mm_set_pd(second, totals[j]), _mm_set1_pd(log2_of_ten / 20.0))));
     }
     for (std::size_t k = 0; k < n; ++k) {
         if (unity[k]) {
@@ -95,13 +97,13 @@ void scale_frames(std::span<const double> lefts, std::span<const double> rights,
         }
         const double product_left = lefts[k] * quick[k];
         const double product_right = rights[k] * quick[k];
-        if (std::fabs(exponents[k]) < 100.0 && narrows_firmly(product_left) &&
+        if (std::fabs(totals[k]) < 2000.0 && narrows_firmly(product_left) &&
             narrows_firmly(product_right)) {
             out_left[k] = dsp::write_sample(product_left);
             out_right[k] = dsp::write_sample(product_right);
             continue;
         }
-        const double gain = std::pow(10.0, exponents[k]);
+        const double gain = std::pow(10.0, totals[k] / 20.0);
         out_left[k] = dsp::write_sample(lefts[k] * gain);
         out_right[k] = dsp::write_sample(rights[k] * gain);
     }
@@ -242,7 +244,7 @@ void CompressorKernel::process(ProcessContext& context) {
     // The envelope runs frame by frame; the gains, which depend only on
     // each frame's total, follow for a chunk at a time, two frames per
     // vector.
-    std::array<double, chunk_frames> lefts, rights, exponents;
+    std::array<double, chunk_frames> lefts, rights, totals;
     std::array<bool, chunk_frames> unity;
     for (std::size_t first = 0; first < n; first += chunk_frames) {
         const std::size_t count = std::min(chunk_frames, n - first);
@@ -274,10 +276,10 @@ void CompressorKernel::process(ProcessContext& context) {
             // a 32-bit sample times it, rounded back to 32 bits, is the
             // sample itself (its neighbours are at least 2^-25 of it away).
             unity[j] = std::fabs(total) < 1e-9;
-            exponents[j] = unity[j] ? 0.0 : total / 20.0;
+            totals[j] = unity[j] ? 0.0 : total;
         }
         scale_frames(std::span(lefts).first(count), std::span(rights).first(count),
-                     std::span(exponents).first(count), std::span(unity).first(count),
+                     std::span(totals).first(count), std::span(unity).first(count),
                      context.left.subspan(first, count), context.right.subspan(first, count));
     }
     c.mix.apply(context.left.first(n), context.right.first(n));
