@@ -22,6 +22,14 @@ bool all_zero(std::span<const float> samples) {
     return std::all_of(samples.begin(), samples.end(), [](float x) { return x == 0.0f; });
 }
 
+// The larger magnitude of the two as std::fmax gives it, a NaN giving way to
+// the other, without the library call it compiles to.
+double larger_magnitude(double a, double b) {
+    a = std::fabs(a);
+    b = std::fabs(b);
+    return a >= b || b != b ? a : b;
+}
+
 constexpr double log2_of_ten = 3.32192809488736234787;
 
 // The frames whose gains are worked out together, at most.
@@ -258,7 +266,7 @@ void CompressorKernel::process(ProcessContext& context) {
                 detect_left = c.high_pass.run(0, detect_left);
                 detect_right = c.high_pass.run(1, detect_right);
             }
-            const bool quiet = std::fmax(std::fabs(detect_left), std::fabs(detect_right)) < quiet_level;
+            const bool quiet = larger_magnitude(detect_left, detect_right) < quiet_level;
             const double reduction =
                 quiet ? 0.0
                       : reduction_for_slope(detector_level_db(detect_left, detect_right) - threshold,
