@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include "base/benchmark_measures.hpp"
@@ -209,27 +211,64 @@ const LargeSong& large_song() {
     return made;
 }
 
-void ExportOfALargeSongWithLevelling(benchmark::State& state) {
+// Lets this thread, and the threads it starts, run on the first processor
+// it may use; the old set comes back at the end.
+class OnOneCore {
+public:
+    OnOneCore() {
+        ::sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &before_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        ::sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OnOneCore() { ::sched_setaffinity(0, sizeof before_, &before_); }
+    OnOneCore(const OnOneCore&) = delete;
+    OnOneCore& operator=(const OnOneCore&) = delete;
+
+private:
+    cpu_set_t before_{};
+};
+
+// The whole export: render, levelling and the 24-bit file. `one_core` renders
+// on this thread alone, held to one processor; otherwise the render's pool
+// takes every core.
+void ExportOfALargeSongWithLevelling(benchmark::State& state, bool one_core) {
     const LargeSong& large = large_song();
     const auto path = scratch_folder() / "large.wav";
-    double audio_seconds = 0;
+    std::optional<OnOneCore> pinned;
+    if (one_core) pinned.emplace();
     for (auto _ : state) {
         auto report = exporting::render_song({.song = large.song.record,
                                               .recordings = large.recordings,
                                               .path = path,
-                                              .streaming = true});
+                                              .streaming = true,
+                                              .threads = one_core ? 1u : 0u});
         if (!report) {
             state.SkipWithError(exporting::debug_form(report.error()).c_str());
             return;
         }
     }
-    audio_seconds = static_cast<double>(std::filesystem::file_size(path) - 44) / (48000.0 * 6.0);
+    const double audio_seconds = static_cast<double>(std::filesystem::file_size(path) - 44) / (48000.0 * 6.0);
     state.counters["audio_s"] = audio_seconds;
     state.counters["realtime_factor"] =
         benchmark::Counter(audio_seconds, benchmark::Counter::kIsIterationInvariantRate);
+    // The goal is set for one core; the row on every core carries the same
+    // label so that the table prints its factor beside it.
     state.SetLabel(morvalet::bench::goal_label("realtime_factor", ">=", "10"));
 }
-BENCHMARK(ExportOfALargeSongWithLevelling)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(ExportOfALargeSongWithLevelling, one_core, true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ExportOfALargeSongWithLevelling, all_cores, false)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // A 3-minute mix of two tones, the same for both levellers.
 constexpr std::size_t mix_frames = 180 * 48000;
