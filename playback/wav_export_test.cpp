@@ -20,6 +20,8 @@
 
 #include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "platform/blake3/blake3.hpp"
+#include "units/content_hash.hpp"
 
 namespace morvalet::exporting {
 namespace wav_export_test {
@@ -175,6 +177,49 @@ TEST(WavExport, SilenceIsDitheredToOneStepAtMost) {
     for (std::size_t at = 44; at < bytes.size(); at += 3) ++seen[s24_at(bytes, at)];
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_TRUE(seen.contains(-1) && seen.contains(0) && seen.contains(1));
+}
+
+// The bytes of both kinds of file are fixed: the dither's sequence, the
+// rounding of each sample (halves away from zero), the clipping and the
+// silencing of what is not finite, at every position of a run longer than
+// any batch the writer works in and of no round length.
+TEST(WavExport, FilesKeepTheirBytes) {
+    constexpr std::size_t frames = 70001;
+    std::vector<float> left(frames), right(frames);
+    std::uint32_t x = 12345;
+    auto next = [&] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    for (std::size_t i = 0; i < frames; ++i) {
+        // Wide noise that clips now and then, and quiet noise a few steps
+        // high whose rounding the dither decides.
+        left[i] = (static_cast<float>(next()) / 4294967296.0f - 0.5f) * 2.5f;
+        right[i] = static_cast<float>(static_cast<std::int32_t>(next() % 64) - 32) * 0x1p-25f;
+    }
+    const float specials[] = {nan, inf, -inf, 1.0f, -1.0f, 0x1.fffffep-1f, 1e-40f, -0.0f, 0x1.000002p0f, -1.5f};
+    for (std::size_t k = 0; k < std::size(specials); ++k) {
+        left[k * 997 % frames] = specials[k];
+        right[(k * 7919 + 3) % frames] = specials[k];
+    }
+    struct Case {
+        WavSamples samples;
+        std::string digest;
+    };
+    const Case cases[] = {
+        {WavSamples::integer_24, "8f859fc51efbac9927213ae39637a44e1cef78447e5f385e1c004fe05e966f95"},
+        {WavSamples::float_32, "8093365b9f0102447a0c31dcda6224e33f76eb6cd028f44d882e71d1cbc00545"},
+    };
+    for (const Case& c : cases) {
+        const TemporaryFolder folder;
+        std::vector<float> l = left, r = right;
+        ASSERT_TRUE(write_wav(folder / "mix.wav", std::span<float>(l), std::span<float>(r), c.samples));
+        const std::string bytes = read_bytes(folder / "mix.wav");
+        EXPECT_EQ(units::content_hash_to_hex(units::ContentHash{blake3::hash(std::string_view(bytes))}), c.digest)
+            << static_cast<int>(c.samples);
+    }
 }
 
 TEST(WavExport, FrameLimitsKeepEverySizeFieldWithin32Bits) {
