@@ -310,8 +310,8 @@ TEST(WavExport, AFullDiskKeepsTheOldFileAndLeavesNoPartialOne) {
         std::string text;
     };
     const Case cases[] = {
-        // Fills the write buffer twice: the second write of frames fails.
-        {3000, 10000, "Io(os error 27: File too large)"},
+        // More than the write buffer holds: a write of frames fails.
+        {300000, 10000, "Io(os error 27: File too large)"},
         // Everything fits in the buffer: the last flush fails.
         {10, 100, "File too large"},
     };
