@@ -301,8 +301,10 @@ void LevellingAndWritingAMix(benchmark::State& state) {
 BENCHMARK(LevellingAndWritingAMix)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same mix as raw float frames through ffmpeg's volume filter into a
-// 24-bit file: ffmpeg is given the gain and measures nothing.
-void FfmpegVolumeAndWriteOfTheSameMix(benchmark::State& state) {
+// 24-bit file: ffmpeg is given the gain and measures nothing. It leaves its
+// file unsynced, which the export never does; `synced` adds `sync` of that
+// one file (an fsync) after it, so that the two write the same way.
+void FfmpegVolumeAndWriteOfTheSameMix(benchmark::State& state, bool synced) {
     if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
         state.SkipWithError("ffmpeg is not installed");
         return;
@@ -318,9 +320,10 @@ void FfmpegVolumeAndWriteOfTheSameMix(benchmark::State& state) {
         std::ofstream(raw, std::ios::binary)
             .write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 4));
     }
-    const std::string command = "ffmpeg -v error -y -threads 1 -f f32le -ar 48000 -ac 2 -i '" + raw.string() +
-                                "' -af volume=2.5dB -c:a pcm_s24le '" + (scratch_folder() / "ffmpeg.wav").string() +
-                                "'";
+    const std::string out = (scratch_folder() / "ffmpeg.wav").string();
+    std::string command = "ffmpeg -v error -y -threads 1 -f f32le -ar 48000 -ac 2 -i '" + raw.string() +
+                          "' -af volume=2.5dB -c:a pcm_s24le '" + out + "'";
+    if (synced) command += " && sync '" + out + "'";
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0) {
@@ -329,8 +332,12 @@ void FfmpegVolumeAndWriteOfTheSameMix(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
-    state.SetLabel(morvalet::bench::outside_label("ffmpeg volume", "LevellingAndWritingAMix"));
+    state.SetLabel(morvalet::bench::outside_label(synced ? "ffmpeg volume, then sync of its file" : "ffmpeg volume",
+                                                  "LevellingAndWritingAMix"));
 }
-BENCHMARK(FfmpegVolumeAndWriteOfTheSameMix)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(FfmpegVolumeAndWriteOfTheSameMix, unsynced, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(FfmpegVolumeAndWriteOfTheSameMix, synced, true)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
