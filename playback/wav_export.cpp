@@ -1,5 +1,6 @@
 #include "playback/wav_export.hpp"
 
+#include <xmmintrin.h>
 #include <emmintrin.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -85,11 +86,32 @@ public:
         const std::size_t quarter = samples.size() / lanes;
         std::size_t done = 0;
         if (quarter >= 256) {
-            std::array<std::uint32_t, lanes> states{state_};
+            alignas(16) std::array<std::uint32_t, lanes> states{state_};
             const StateJump jump = StateJump::steps(2 * std::uint64_t{quarter});
             for (std::size_t lane = 1; lane < lanes; ++lane) states[lane] = jump(states[lane - 1]);
-            for (std::size_t i = 0; i < quarter; ++i)
-                for (std::size_t lane = 0; lane < lanes; ++lane) add(samples[lane * quarter + i], states[lane]);
+            // The four generators in the lanes of one vector, four samples
+            // of each quarter at a time.
+            __m128i state = _mm_load_si128(reinterpret_cast<const __m128i*>(states.data()));
+            float* quarters[lanes];
+            for (std::size_t lane = 0; lane < lanes; ++lane) quarters[lane] = samples.data() + lane * quarter;
+            std::size_t i = 0;
+            for (; i + 4 <= quarter; i += 4) {
+                __m128 d[4];
+                for (__m128& one : d) {
+                    state = four_steps(state);
+                    const __m128 u1 = four_to_float(state);
+                    state = four_steps(state);
+                    const __m128 u2 = four_to_float(state);
+                    const __m128 unit = _mm_set1_ps(0x1p-32f);
+                    one = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u1, unit), _mm_mul_ps(u2, unit)), _mm_set1_ps(0x1p-23f));
+                }
+                _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
+                for (std::size_t lane = 0; lane < lanes; ++lane)
+                    _mm_storeu_ps(quarters[lane] + i, _mm_add_ps(_mm_loadu_ps(quarters[lane] + i), d[lane]));
+            }
+            _mm_store_si128(reinterpret_cast<__m128i*>(states.data()), state);
+            for (; i < quarter; ++i)
+                for (std::size_t lane = 0; lane < lanes; ++lane) add(quarters[lane][i], states[lane]);
             state_ = states[lanes - 1];
             done = lanes * quarter;
         }
@@ -97,6 +119,17 @@ public:
     }
 
 private:
+    static __m128i four_steps(__m128i state) {
+        state = _mm_xor_si128(state, _mm_slli_epi32(state, 13));
+        state = _mm_xor_si128(state, _mm_srli_epi32(state, 17));
+        return _mm_xor_si128(state, _mm_slli_epi32(state, 5));
+    }
+    // As static_cast<float> of each: both halves are exact in floats, so
+    // their sum is rounded once, to the float nearest the whole.
+    static __m128 four_to_float(__m128i values) {
+        const __m128 high = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(values, 16)), _mm_set1_ps(65536.0f));
+        return _mm_add_ps(high, _mm_cvtepi32_ps(_mm_and_si128(values, _mm_set1_epi32(0xFFFF))));
+    }
     static void add(float& sample, std::uint32_t& state) {
         state = step(state);
         const float u1 = static_cast<float>(state);

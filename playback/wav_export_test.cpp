@@ -184,7 +184,7 @@ TEST(WavExport, SilenceIsDitheredToOneStepAtMost) {
 // silencing of what is not finite, at every position of a run longer than
 // any batch the writer works in and of no round length.
 TEST(WavExport, FilesKeepTheirBytes) {
-    constexpr std::size_t frames = 70001;
+    constexpr std::size_t frames = 70013;
     std::vector<float> left(frames), right(frames);
     std::uint32_t x = 12345;
     auto next = [&] {
@@ -209,8 +209,8 @@ TEST(WavExport, FilesKeepTheirBytes) {
         std::string digest;
     };
     const Case cases[] = {
-        {WavSamples::integer_24, "8f859fc51efbac9927213ae39637a44e1cef78447e5f385e1c004fe05e966f95"},
-        {WavSamples::float_32, "8093365b9f0102447a0c31dcda6224e33f76eb6cd028f44d882e71d1cbc00545"},
+        {WavSamples::integer_24, "24616831df42504d9fb81965e73676245ffbbad0beee3ea230f9bebf397362f8"},
+        {WavSamples::float_32, "e8c9c634c1bd012cbd6832e12467502845ca2f773ef16c1c9d3c2ba73bb6e0c1"},
     };
     for (const Case& c : cases) {
         const TemporaryFolder folder;
