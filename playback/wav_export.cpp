@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,9 @@
 
 namespace morvalet::exporting {
 namespace {
+
+// Samples are stored in the file as the machine holds them.
+static_assert(std::endian::native == std::endian::little);
 
 constexpr std::uint32_t wav_rate = 48000;
 constexpr std::uint32_t channel_count = 2;
@@ -136,8 +140,8 @@ private:
         state = step(state);
         const float u2 = static_cast<float>(state);
         constexpr float unit = 0x1p-32f;
-        constexpr float step = 0x1p-23f;
-        sample += (u1 * unit - u2 * unit) * step;
+        constexpr float lowest_bit = 0x1p-23f;  // one 24-bit step
+        sample += (u1 * unit - u2 * unit) * lowest_bit;
     }
     std::uint32_t state_ = 0x9E3779B9u;
 };
