@@ -93,10 +93,9 @@ double block_peak(const double* samples, std::size_t count, const std::array<std
     return largest;
 }
 
-// The float sums of four phases from `first` on (the fourth left out when
-// `first` is 4: there are seven) for two groups of eight outputs, from
-// `newest` on and eight later, folded into `most_a` and `most_b` by
-// magnitude. The two groups share each broadcast coefficient, and the sums
+// The float sums of the four phases of `h` on (three unless `fourth`: there
+// are seven in all) for two groups of eight outputs, from `newest` on and
+// eight later, folded into `most_a` and `most_b` by magnitude. The two groups share each broadcast coefficient, and the sums
 // are named so that they stay in registers.
 __attribute__((target("avx2,fma"), always_inline)) inline void fold_float_sums(
     const float* newest, const std::array<float, taps>* h, bool fourth, __m256& most_a, __m256& most_b) {
@@ -238,10 +237,12 @@ double TruePeakDetector::push_block(std::span<const float> samples) {
         const float magnitude = finite_floats(samples.first(n), floats + taps - 1,
                                               finite_floats({floats, taps - 1}, floats));
         // Silence estimates nothing but zeros; samples this loud could
-        // overflow a float sum and go to the exact sums alone.
+        // overflow a float sum and go to the exact sums alone. The error
+        // allowed has a floor far above what flushing tiny float results to
+        // zero (as the audio thread asks) can take away.
         if (screened && magnitude <= 1e30f) {
             if (magnitude != 0.0f)
-                largest = screened_peak(floats, n, largest, float_error_ * magnitude + 1e-40, by_phase_,
+                largest = screened_peak(floats, n, largest, float_error_ * magnitude + 1e-30, by_phase_,
                                         by_phase_floats_);
         } else {
             for (std::size_t k = 0; k < taps - 1 + n; ++k) line[k] = floats[k];
