@@ -17,7 +17,6 @@
 #include <system_error>
 #include <vector>
 
-#include <sched.h>
 #include <unistd.h>
 
 #include "base/benchmark_measures.hpp"
@@ -211,37 +210,14 @@ const LargeSong& large_song() {
     return made;
 }
 
-// Lets this thread, and the threads it starts, run on the first processor
-// it may use; the old set comes back at the end.
-class OnOneCore {
-public:
-    OnOneCore() {
-        ::sched_getaffinity(0, sizeof before_, &before_);
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &before_)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        ::sched_setaffinity(0, sizeof one, &one);
-    }
-    ~OnOneCore() { ::sched_setaffinity(0, sizeof before_, &before_); }
-    OnOneCore(const OnOneCore&) = delete;
-    OnOneCore& operator=(const OnOneCore&) = delete;
-
-private:
-    cpu_set_t before_{};
-};
-
 // The whole export: render, levelling and the 24-bit file. `one_core` renders
 // on this thread alone, held to one processor; otherwise the render's pool
 // takes every core.
 void ExportOfALargeSongWithLevelling(benchmark::State& state, bool one_core) {
     const LargeSong& large = large_song();
     const auto path = scratch_folder() / "large.wav";
-    std::optional<OnOneCore> pinned;
-    if (one_core) pinned.emplace();
+    std::optional<morvalet::bench::OnCores> pinned;
+    if (one_core) pinned.emplace(1);
     for (auto _ : state) {
         auto report = exporting::render_song({.song = large.song.record,
                                               .recordings = large.recordings,
