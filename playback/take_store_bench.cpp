@@ -1,10 +1,14 @@
 // Storing a finished take streams its WAV file into the content store: it
 // should run at least half as fast as b3sum hashing the same file on one
 // thread, whatever the take's length, with memory held to the store's one
-// cutting window. Both run on the same file in the same run:
+// cutting window. Beside it, dd writing and syncing the same bytes shows
+// what the disk alone takes, and storing into a store that syncs nothing
+// shows what the processor alone takes, set beside b3sum as well. All run on
+// the same file in the same run:
 //   build/<release tree>/playback/playback_bench --benchmark_filter=take
 // MORVALET_TAKE_BENCH_BYTES sets the take's size (1 GiB when unset).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -55,15 +59,20 @@ struct TakeFolder {
     }
 };
 
-void store_take(benchmark::State& state) {
+// `durable` false stores into a scratch store, which syncs nothing.
+void store_take_into(benchmark::State& state, bool durable) {
     const TakeFolder folder;
     const auto song = command::testing::song();
     long peak_kb = 0;
+    int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(folder.folder / "objects");
+        // Each run has a store of its own, kept until the end: the file
+        // system is slow to hand out again the inodes of many files it has
+        // just removed, and storing a take rarely follows such a removal.
+        const fs::path objects = folder.folder / ("objects-" + std::to_string(run++));
         const auto take = folder.write();
-        auto store = store::Store::open(folder.folder / "objects");
+        auto store = durable ? store::Store::open(objects) : store::Store::open_scratch(objects);
         if (!store) {
             state.SkipWithError("the store could not be opened");
             break;
@@ -85,7 +94,7 @@ void store_take(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(take_bytes()));
 }
 
-void b3sum_take(benchmark::State& state) {
+void b3sum_beside(benchmark::State& state, const char* beside) {
     const TakeFolder folder;
     const auto take = folder.write();
     const std::vector<std::string> arguments = {"b3sum", "--num-threads", "1", "--no-mmap", "--no-names",
@@ -98,7 +107,32 @@ void b3sum_take(benchmark::State& state) {
         }
         state.SetIterationTime(run.seconds);
     }
-    state.SetLabel(morvalet::bench::outside_label("b3sum --no-mmap", "store_take"));
+    state.SetLabel(morvalet::bench::outside_label("b3sum --no-mmap", beside));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(take_bytes()));
+}
+
+void store_take(benchmark::State& state) { store_take_into(state, true); }
+void b3sum_take(benchmark::State& state) { b3sum_beside(state, "store_take"); }
+
+// The disk's part: the same bytes copied from the page cache, as the store
+// reads them, into one file synced once.
+void dd_take(benchmark::State& state) {
+    const TakeFolder folder;
+    const auto take = folder.write();
+    const fs::path copy = folder.folder / "copy";
+    const std::vector<std::string> arguments = {"dd", "if=" + take.file.path.string(), "of=" + copy.string(),
+                                                "bs=4M", "conv=fsync", "status=none"};
+    for (auto _ : state) {
+        fs::remove(copy);
+        ::sync();
+        const auto run = morvalet::bench::run_program(arguments);
+        if (!run.succeeded) {
+            state.SkipWithError("dd could not be run");
+            break;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    state.SetLabel(morvalet::bench::outside_label("dd bs=4M conv=fsync", "store_take"));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(take_bytes()));
 }
 
@@ -106,3 +140,9 @@ void b3sum_take(benchmark::State& state) {
 
 BENCHMARK(store_take)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(b3sum_take)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(dd_take)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(store_take_into, unsynced, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(b3sum_beside, unsynced, "store_take_into/unsynced")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
