@@ -228,6 +228,7 @@ private:
         std::uint64_t number;
         bool offered = false;  // handed to the ring, or tried
         bool waiting = false;  // its sync is in the ring and not yet done
+        bool synced = false;   // the ring synced it, and nothing was written since
         int result = 0;
     };
 
@@ -249,14 +250,18 @@ private:
             for (Pending& p : pending_)
                 if (p.number == number) {
                     p.waiting = false;
+                    p.synced = result >= 0;
                     p.result = result;
                 }
         }
         Pending oldest = std::move(pending_.front());
         pending_.pop_front();
         if (oldest.result < 0) return base::fail(io_error(oldest.file.partial(), -oldest.result));
-        // Where the ring synced it, this sync finds nothing left to write.
-        if (auto committed = oldest.file.commit_leaving_folder(); !committed)
+        // Where the ring synced it, nothing was written to it since, and a
+        // second sync would only make the disk flush its cache once more,
+        // here, while nothing else goes on.
+        if (auto committed = oldest.synced ? oldest.file.commit_unsynced() : oldest.file.commit_leaving_folder();
+            !committed)
             return base::fail(partial_file_failure(oldest.path, oldest.file.partial(), committed.error()));
         folders_.insert(oldest.path.parent_path());
         return {};
