@@ -2,12 +2,13 @@
 // should run at least half as fast as b3sum hashing the same file on one
 // thread, whatever the take's length, with memory held to the store's one
 // cutting window. Beside it, dd writing and syncing the same bytes shows
-// what the disk alone takes, and storing into a store that syncs nothing
-// shows what the processor alone takes, set beside b3sum as well. All run on
-// the same file in the same run:
+// what the disk alone takes; `cpu_ms` is the processor time of each, on all
+// its threads, for the part the processor plays. All run on the same file in
+// the same run:
 //   build/<release tree>/playback/playback_bench --benchmark_filter=take
 // MORVALET_TAKE_BENCH_BYTES sets the take's size (1 GiB when unset).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -59,11 +60,18 @@ struct TakeFolder {
     }
 };
 
-// `durable` false stores into a scratch store, which syncs nothing.
-void store_take_into(benchmark::State& state, bool durable) {
+double processor_seconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto in_seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return in_seconds(usage.ru_utime) + in_seconds(usage.ru_stime);
+}
+
+void store_take(benchmark::State& state) {
     const TakeFolder folder;
     const auto song = command::testing::song();
     long peak_kb = 0;
+    double processor_s = 0;
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -72,17 +80,20 @@ void store_take_into(benchmark::State& state, bool durable) {
         // just removed, and storing a take rarely follows such a removal.
         const fs::path objects = folder.folder / ("objects-" + std::to_string(run++));
         const auto take = folder.write();
-        auto store = durable ? store::Store::open(objects) : store::Store::open_scratch(objects);
+        auto store = store::Store::open(objects);
         if (!store) {
             state.SkipWithError("the store could not be opened");
             break;
         }
+        ::sync();  // each run starts with nothing left to write back, as dd's do
         morvalet::bench::take_peak_kb();  // resets the peak to what is resident now
         const long resident_kb = morvalet::bench::status_kb("VmRSS:");
         state.ResumeTiming();
+        const double processor_started = processor_seconds();
         const auto started = std::chrono::steady_clock::now();
         const auto stored = takes::read_take_into_store(take, *store, song, std::nullopt);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        processor_s += processor_seconds() - processor_started;
         if (!stored) {
             state.SkipWithError(stored.error().c_str());
             break;
@@ -91,14 +102,16 @@ void store_take_into(benchmark::State& state, bool durable) {
         if (grown_kb > peak_kb) peak_kb = grown_kb;
     }
     state.counters["peak_growth_mib"] = static_cast<double>(peak_kb) / 1024.0;
+    state.counters["cpu_ms"] = processor_s * 1000 / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(take_bytes()));
 }
 
-void b3sum_beside(benchmark::State& state, const char* beside) {
+void b3sum_take(benchmark::State& state) {
     const TakeFolder folder;
     const auto take = folder.write();
     const std::vector<std::string> arguments = {"b3sum", "--num-threads", "1", "--no-mmap", "--no-names",
                                                 take.file.path.string()};
+    double processor_s = 0;
     for (auto _ : state) {
         const auto run = morvalet::bench::run_program(arguments, "/dev/null");
         if (!run.succeeded) {
@@ -106,13 +119,12 @@ void b3sum_beside(benchmark::State& state, const char* beside) {
             break;
         }
         state.SetIterationTime(run.seconds);
+        processor_s += run.cpu_seconds;
     }
-    state.SetLabel(morvalet::bench::outside_label("b3sum --no-mmap", beside));
+    state.counters["cpu_ms"] = processor_s * 1000 / static_cast<double>(state.iterations());
+    state.SetLabel(morvalet::bench::outside_label("b3sum --no-mmap", "store_take"));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(take_bytes()));
 }
-
-void store_take(benchmark::State& state) { store_take_into(state, true); }
-void b3sum_take(benchmark::State& state) { b3sum_beside(state, "store_take"); }
 
 // The disk's part: the same bytes copied from the page cache, as the store
 // reads them, into one file synced once.
@@ -141,8 +153,3 @@ void dd_take(benchmark::State& state) {
 BENCHMARK(store_take)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(b3sum_take)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(dd_take)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(store_take_into, unsynced, false)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(b3sum_beside, unsynced, "store_take_into/unsynced")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
