@@ -17,6 +17,7 @@
 #include <shared_mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "base/thread_name.hpp"
 #include "platform/blake3/blake3.hpp"
@@ -305,8 +306,9 @@ public:
     InOrder(const InOrder&) = delete;
     InOrder& operator=(const InOrder&) = delete;
 
+    // Tried once: the threads that hand work over read whether it runs.
     void start() {
-        if (thread_.joinable() || failure_) return;
+        if (std::exchange(tried_, true) || failed()) return;
         try {
             thread_ = std::thread([this] { run(); });
         } catch (const std::system_error&) {
@@ -317,8 +319,10 @@ public:
     // Hands over one item; false once the work on some item has failed.
     bool add(const Item& item) {
         if (!thread_.joinable()) {
-            if (failure_) return false;
-            if (auto done = work_(item); !done) failure_ = std::move(done.error());
+            if (failed()) return false;
+            auto done = work_(item);
+            const std::lock_guard lock(mutex_);
+            if (!done && !failure_) failure_ = std::move(done.error());
             return !failure_;
         }
         const std::lock_guard lock(mutex_);
@@ -368,14 +372,15 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Item> queue_;
-    bool busy_ = false, stopping_ = false;
+    bool tried_ = false, busy_ = false, stopping_ = false;
     std::optional<StoreError> failure_;
     std::thread thread_;
 };
 
 struct HashedChunk {
     std::span<const std::uint8_t> bytes;
-    units::ContentHash hash;
+    std::size_t number = 0;   // its place among the file's chunks
+    units::ContentHash hash;  // once hashed
 };
 
 }  // namespace
@@ -387,31 +392,40 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
     // not grow with the file, and refilling it gives the cuts of the file
     // held whole. The cut chunks are read where they lie, and what is left is
     // moved to the front only when less than a whole window fits behind it,
-    // so each byte moves at most about once. The chunks' helper must be done
-    // with the chunks before the bytes move, and so it waits only once every
-    // few chunks. The buffer starts small and grows while the source has
-    // more, so storing a small file does not clear megabytes first.
+    // so each byte moves at most about once. The threads must be done with
+    // the chunks before the bytes move, and so they wait for each other only
+    // once every few chunks. The buffer starts small and grows while the
+    // source has more, so storing a small file does not clear megabytes
+    // first.
     constexpr std::size_t largest_buffer = 4 * store_max_chunk_size;
     std::vector<std::uint8_t> buffer(std::size_t{1} << 16);
     std::size_t begin = 0, filled = 0;
     bool source_ended = false;
     ChunkList list;
+    std::size_t chunks_cut = 0;
     blake3::Hasher whole_file;
-    ChunkWrites writes(durable_);
-    // Declared after what they work on, so that their threads end first;
-    // each hands on to the one before it.
-    InOrder<HashedChunk> chunk_writer("store writing", [&](const HashedChunk& chunk) -> Status {
+    // Copying a chunk into the page cache is the slowest step, so two
+    // writers take the chunks in turn: chunk n goes to writer n % 2, and is
+    // the (n / 2)th it puts in place.
+    ChunkWrites writes[2]{ChunkWrites(durable_), ChunkWrites(durable_)};
+    std::vector<ChunkEntry> written[2];
+    const auto write_chunk = [&](std::size_t writer, const HashedChunk& chunk) -> Status {
         const fs::path path = chunk_path(chunk.hash);
         if (!MORVALET_TRY(refresh_if_in_place(path, chunk.bytes))) {
-            MORVALET_CHECK(writes.make_folder(path));
-            MORVALET_CHECK(writes.add(MORVALET_TRY(write_partial(path, chunk.bytes)), path));
+            MORVALET_CHECK(writes[writer].make_folder(path));
+            MORVALET_CHECK(writes[writer].add(MORVALET_TRY(write_partial(path, chunk.bytes)), path));
         }
-        list.chunks.push_back(ChunkEntry{chunk.hash, chunk.bytes.size()});
-        list.length += chunk.bytes.size();
+        written[writer].push_back(ChunkEntry{chunk.hash, chunk.bytes.size()});
         return {};
-    });
-    InOrder<std::span<const std::uint8_t>> chunk_hasher("store hashing", [&](std::span<const std::uint8_t> chunk) {
-        (void)chunk_writer.add(HashedChunk{chunk, content_hash(blake3::hash(chunk))});
+    };
+    // Declared after what they work on, so that their threads end first;
+    // each hands on to the ones before it.
+    InOrder<HashedChunk> chunk_writers[2]{
+        InOrder<HashedChunk>("store writing", [&](const HashedChunk& chunk) { return write_chunk(0, chunk); }),
+        InOrder<HashedChunk>("store writing", [&](const HashedChunk& chunk) { return write_chunk(1, chunk); })};
+    InOrder<HashedChunk> chunk_hasher("store hashing", [&](HashedChunk chunk) {
+        chunk.hash = content_hash(blake3::hash(chunk.bytes));
+        (void)chunk_writers[chunk.number % 2].add(chunk);
         return Status{};
     });
     InOrder<std::span<const std::uint8_t>> file_hasher("store file hash", [&](std::span<const std::uint8_t> chunk) {
@@ -421,7 +435,14 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
     const auto all_done = [&]() -> Status {
         (void)chunk_hasher.wait();
         (void)file_hasher.wait();
-        return chunk_writer.wait();
+        const Status first = chunk_writers[0].wait();
+        const Status second = chunk_writers[1].wait();
+        return first ? second : first;
+    };
+    const auto finish_writes = [&]() -> Status {
+        const Status first = writes[0].finish();
+        const Status second = writes[1].finish();
+        return first ? second : first;
     };
 
     for (;;) {
@@ -444,7 +465,7 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
             if (!n) {
                 // The chunks cut before the failure stay, so that trying
                 // again finds them in place.
-                if (all_done()) (void)writes.finish();
+                if (all_done()) (void)finish_writes();
                 return base::fail(on_source_failure(std::move(n.error())));
             }
             if (*n == 0)
@@ -455,7 +476,7 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
         if (filled == begin) break;
         // A file longer than one window is worth the threads.
         if (!source_ended) {
-            chunk_writer.start();
+            for (auto& writer : chunk_writers) writer.start();
             chunk_hasher.start();
             file_hasher.start();
         }
@@ -463,13 +484,15 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
         const std::span<const std::uint8_t> window(buffer.data() + begin, filled - begin);
         const std::size_t cut = fastcdc::find_cut(window);
         const std::span<const std::uint8_t> chunk = window.first(cut);
-        if (chunk_writer.failed()) break;
-        (void)chunk_hasher.add(chunk);
+        if (chunk_writers[0].failed() || chunk_writers[1].failed()) break;
+        (void)chunk_hasher.add(HashedChunk{chunk, chunks_cut++, {}});
         (void)file_hasher.add(chunk);
+        list.length += cut;
         begin += cut;
     }
     MORVALET_CHECK(all_done());
-    MORVALET_CHECK(writes.finish());
+    MORVALET_CHECK(finish_writes());
+    for (std::size_t n = 0; n < chunks_cut; ++n) list.chunks.push_back(written[n % 2][n / 2]);
 
     list.file = content_hash(whole_file.finalize());
     // The chunk list goes last: a chunk list in the store means every one of
