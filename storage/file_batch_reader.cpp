@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -13,7 +14,6 @@
 #include <string_view>
 
 #include "base/panic.hpp"
-#include "base/utf8.hpp"
 #include "platform/blake3/blake3.hpp"
 
 namespace morvalet::store {
@@ -32,6 +32,17 @@ constexpr std::size_t list_room = 1024;
 constexpr std::size_t chunk_room = 16384;
 constexpr int not_back = INT_MIN;
 
+// The list the store writes for a file of one chunk, `digits` being the
+// file's hash, which is also its chunk's; made in `text`, whose room is kept.
+std::string_view one_chunk_list(std::string_view digits, std::size_t length, std::string& text) {
+    char number[24];
+    const auto end = std::to_chars(number, number + sizeof number, length).ptr;
+    const std::string_view decimal(number, static_cast<std::size_t>(end - number));
+    text.assign(chunk_list_header).append("\nfile ").append(digits).append("\nlength ").append(decimal);
+    text.append("\nchunk ").append(digits).append(" ").append(decimal).append("\n");
+    return text;
+}
+
 }  // namespace file_batch_reading
 
 struct FileBatchReader::Kernel {
@@ -40,6 +51,7 @@ struct FileBatchReader::Kernel {
     base::UniqueFd list_folder, chunk_folder;
     std::unique_ptr<std::uint8_t[]> lists, chunks;
     std::array<std::string, file_batch_reading::group_files> names;  // "xx/<64 digits>"
+    std::string expected_list;
     std::array<std::array<int, file_batch_reading::request_count>, file_batch_reading::group_files> results{};
 
     ~Kernel() {
@@ -150,18 +162,21 @@ void FileBatchReader::read_group(std::span<const units::ContentHash> group,
         const auto& r = k.results[i];
         const auto taken = [&]() -> std::optional<std::vector<std::uint8_t>> {
             if (r[open_list] < 0 || r[read_list] <= 0 || static_cast<std::size_t>(r[read_list]) >= list_room ||
-                r[open_chunk] < 0 || r[read_chunk] < 0)
+                r[open_chunk] < 0 || r[read_chunk] <= 0)
                 return std::nullopt;
+            // A read short of the room ended at the chunk file's end, so the
+            // chunk is exactly this long.
+            const auto length = static_cast<std::size_t>(r[read_chunk]);
+            if (length >= chunk_room) return std::nullopt;
             const std::string_view text(reinterpret_cast<const char*>(k.lists.get() + i * list_room),
                                         static_cast<std::size_t>(r[read_list]));
-            if (!base::is_valid_utf8(text)) return std::nullopt;
-            const auto list = parse_chunk_list(text);
-            if (!list || list->file != file || list->chunks.size() != 1) return std::nullopt;
-            const ChunkEntry& chunk = list->chunks.front();
-            const auto length = static_cast<std::size_t>(r[read_chunk]);
-            // A read short of the room ended at the chunk file's end, so the
-            // file is exactly as long as listed.
-            if (chunk.hash != file || chunk.length != length || length >= chunk_room) return std::nullopt;
+            // The store writes a one-chunk file's list in one form only, so
+            // that form, made for this file and this length, is compared
+            // whole: equal, it says what parsing it would (one chunk, named
+            // like the file, as long as the chunk file). Any other text,
+            // sound or not, is read the careful way.
+            if (text != one_chunk_list(std::string_view(k.names[i]).substr(3), length, k.expected_list))
+                return std::nullopt;
             const std::uint8_t* bytes = k.chunks.get() + i * chunk_room;
             units::ContentHash actual;
             actual.bytes = blake3::hash(bytes, length);
