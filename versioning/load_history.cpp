@@ -149,6 +149,24 @@ base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& st
     parts.stored.initial = std::move(*first);
     parts.stored.creator = head.creator;
 
+    // The checkpoint is read beside the journal where there are cores for
+    // it, and dropped when a transaction turns out lost.
+    const auto read_checkpoint = [&store, &head]() -> std::optional<Checkpoint> {
+        auto bytes = store.read_file(*head.checkpoint);
+        if (!bytes) return std::nullopt;
+        auto checkpoint = read_checkpoint_bytes(text_of(*bytes));
+        if (!checkpoint) return std::nullopt;
+        return std::move(*checkpoint);
+    };
+    std::optional<Checkpoint> checkpoint;
+    std::jthread checkpoint_reader;
+    if (head.checkpoint && reading_threads() > 1) {
+        try {
+            checkpoint_reader = std::jthread([&] { checkpoint = read_checkpoint(); });
+        } catch (const std::system_error&) {
+        }
+    }
+
     bool lost_any = false;
     MORVALET_CHECK(read_in_order(
         store, head.transactions, parsed_with([](std::string_view text) { return read_transaction_bytes(text); }),
@@ -164,12 +182,12 @@ base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& st
         return {};
     }));
 
-    if (head.checkpoint && !lost_any) {
-        if (auto bytes = store.read_file(*head.checkpoint)) {
-            if (auto checkpoint = read_checkpoint_bytes(text_of(*bytes)))
-                parts.stored.checkpoint = std::move(*checkpoint);
-        }
+    if (checkpoint_reader.joinable()) {
+        checkpoint_reader.join();
+    } else if (head.checkpoint && !lost_any) {
+        checkpoint = read_checkpoint();
     }
+    if (!lost_any) parts.stored.checkpoint = std::move(checkpoint);
     return parts;
 }
 
