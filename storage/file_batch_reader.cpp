@@ -85,23 +85,45 @@ FileBatchReader::FileBatchReader(Store store) : store_(std::move(store)) {
 
 FileBatchReader::~FileBatchReader() = default;
 
+namespace {
+
+// Hands `take` what the careful read of one file gave.
+void take_read(const FileBatchReader::Take& take, std::size_t at, const Result<std::vector<std::uint8_t>>& read) {
+    if (read) {
+        take(at, std::span<const std::uint8_t>(*read));
+    } else {
+        take(at, base::fail(read.error()));
+    }
+}
+
+}  // namespace
+
 std::vector<Result<std::vector<std::uint8_t>>> FileBatchReader::read(std::span<const units::ContentHash> files) {
-    using file_batch_reading::group_files;
     std::vector<Result<std::vector<std::uint8_t>>> out;
     out.reserve(files.size());
-    for (std::size_t start = 0; start < files.size(); start += group_files) {
-        const auto group = files.subspan(start, std::min<std::size_t>(group_files, files.size() - start));
-        if (kernel_) {
-            read_group(group, out);
+    read_each(files, [&](std::size_t, Result<std::span<const std::uint8_t>> bytes) {
+        if (bytes) {
+            out.emplace_back(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
         } else {
-            for (const units::ContentHash& file : group) out.push_back(store_.read_file(file));
+            out.emplace_back(base::fail(std::move(bytes).error()));
         }
-    }
+    });
     return out;
 }
 
-void FileBatchReader::read_group(std::span<const units::ContentHash> group,
-                                 std::vector<Result<std::vector<std::uint8_t>>>& out) {
+void FileBatchReader::read_each(std::span<const units::ContentHash> files, const Take& take) {
+    using file_batch_reading::group_files;
+    for (std::size_t start = 0; start < files.size(); start += group_files) {
+        const auto group = files.subspan(start, std::min<std::size_t>(group_files, files.size() - start));
+        if (kernel_) {
+            read_group(group, start, take);
+        } else {
+            for (std::size_t i = 0; i < group.size(); ++i) take_read(take, start + i, store_.read_file(group[i]));
+        }
+    }
+}
+
+void FileBatchReader::read_group(std::span<const units::ContentHash> group, std::size_t first, const Take& take) {
     using namespace file_batch_reading;
     Kernel& k = *kernel_;
     const auto files = static_cast<unsigned>(group.size());
@@ -160,7 +182,7 @@ void FileBatchReader::read_group(std::span<const units::ContentHash> group,
     for (unsigned i = 0; i < files; ++i) {
         const units::ContentHash& file = group[i];
         const auto& r = k.results[i];
-        const auto taken = [&]() -> std::optional<std::vector<std::uint8_t>> {
+        const auto taken = [&]() -> std::optional<std::span<const std::uint8_t>> {
             if (r[open_list] < 0 || r[read_list] <= 0 || static_cast<std::size_t>(r[read_list]) >= list_room ||
                 r[open_chunk] < 0 || r[read_chunk] <= 0)
                 return std::nullopt;
@@ -181,14 +203,14 @@ void FileBatchReader::read_group(std::span<const units::ContentHash> group,
             units::ContentHash actual;
             actual.bytes = blake3::hash(bytes, length);
             if (actual != file) return std::nullopt;
-            return std::vector<std::uint8_t>(bytes, bytes + length);
+            return std::span<const std::uint8_t>(bytes, length);
         }();
         // Anything unusual, damage included, is read again the careful way,
         // which gives the error the store gives for it.
         if (taken) {
-            out.push_back(std::move(*taken));
+            take(first + i, *taken);
         } else {
-            out.push_back(store_.read_file(file));
+            take_read(take, first + i, store_.read_file(file));
         }
     }
     // What the kernel did not take stays queued in the ring, and a later
