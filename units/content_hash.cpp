@@ -22,11 +22,10 @@ int lower_hex_value(char c) { return lower_hex_values[static_cast<unsigned char>
 }  // namespace
 
 std::string content_hash_to_hex(const ContentHash& hash) {
-    std::string text;
-    text.reserve(64);
-    for (const std::uint8_t byte : hash.bytes) {
-        text += hex_digits[byte >> 4];
-        text += hex_digits[byte & 0x0F];
+    std::string text(64, '0');
+    for (std::size_t i = 0; i < hash.bytes.size(); ++i) {
+        text[2 * i] = hex_digits[hash.bytes[i] >> 4];
+        text[2 * i + 1] = hex_digits[hash.bytes[i] & 0x0F];
     }
     return text;
 }
