@@ -1,9 +1,9 @@
 // morvalet-cli check over a project holding recordings, beside
 // `b3sum --num-threads 1` of the same recordings as plain files, in the same
 // run; both report bytes per second of recordings. The check hashes every
-// byte twice (per chunk and per file), so about half of b3sum's speed is the
-// best it can do. The check's peak resident memory is reported too: it must
-// not grow with the recordings.
+// byte once, for its whole file, as b3sum does, and reads the history too.
+// The check's peak resident memory is reported too: it must not grow with
+// the recordings.
 //
 // The size of the recordings is MORVALET_CHECK_BENCH_BYTES, 64 MiB unless
 // given; the figure to compare is taken with 1 GiB:
@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 std::size_t recording_bytes() { return bench::bytes_setting("MORVALET_CHECK_BENCH_BYTES", std::size_t{64} << 20); }
 
 
-// The program beside this benchmark in the build tree.
-fs::path program() { return fs::read_symlink("/proc/self/exe").parent_path() / "morvalet-cli"; }
+// The program of the same build tree.
+fs::path program() { return MORVALET_CLI; }
 
 struct Project {
     base::testing::TemporaryFolder folder;

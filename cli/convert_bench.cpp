@@ -32,13 +32,8 @@ namespace fs = std::filesystem;
 std::size_t recording_bytes() { return bench::bytes_setting("MORVALET_CONVERT_BENCH_BYTES", std::size_t{64} << 20); }
 
 
-// The program of the same build tree: beside this benchmark, or in the
-// tree's folder of programs.
-fs::path program() {
-    const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
-    if (fs::exists(here / "morvalet-cli")) return here / "morvalet-cli";
-    return here.parent_path() / "bin" / "morvalet-cli";
-}
+// The program of the same build tree.
+fs::path program() { return MORVALET_CLI; }
 
 bool shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 

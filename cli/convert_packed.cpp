@@ -142,7 +142,9 @@ public:
         made_.path = place_;
         progress_.show("packing " + store::path_text(place_));
         document::BufferedFileWriter out(made.get());
-        auto packed = document::write_packed_project_contents(store, *head, out);
+        // Every stored file was hashed as it went into the scratch store, and
+        // checked against its name then: packing reads it back unhashed.
+        auto packed = document::write_packed_project_contents(store, *head, out, store::ReadChecks::lengths_only);
         if (!packed) return failed(packed.error());
         if (auto flushed = out.flush(); !flushed) return failed(document::describe_io_error(flushed.error()));
         if (::close(made.release()) != 0) return failed(system_error_text(errno));

@@ -574,32 +574,43 @@ TEST(SamplerSequencedNotes, SplittingABlockChangesNothing) {
     EXPECT_GT(peak(expected.left, 1500), 1.0);
 }
 
+// A recording whose output bits a test fixes, with the digest it must give.
+struct DigestCase {
+    std::size_t channels;
+    bool sixteen_bit;
+    std::uint64_t digest;
+};
+
+// Two partials, the upper one sweeping, in half a second: short enough that
+// the highest keys run off its end.
+std::shared_ptr<const SampleData> digest_recording(const DigestCase& c) {
+    const auto floats = testing::float_recording(rate / 2, c.channels, [](std::size_t channel, std::size_t i) {
+        const double t = static_cast<double>(i) / rate;
+        return 0.4 * std::sin(2.0 * std::numbers::pi * (261.63 + 0.7 * static_cast<double>(channel)) * t) +
+               0.1 * std::sin(2.0 * std::numbers::pi * 523.25 * t * t);
+    });
+    return c.sixteen_bit ? testing::as_int16(*floats) : floats;
+}
+
+// FNV-1a over the bits of a float.
+void fold(std::uint64_t& digest, float value) {
+    digest = (digest ^ std::bit_cast<std::uint32_t>(value)) * 0x100000001b3u;
+}
+
 // The bits of many gliding voices over 16-bit and float recordings of one and
 // two channels, some reaching their recording's end: a faster interpolation
 // must give exactly these.
 TEST(SamplerSound, GlidingVoicesGiveTheSameBits) {
-    struct Case {
-        std::size_t channels;
-        bool sixteen_bit;
-        std::uint64_t digest;
-    };
-    const Case cases[] = {
+    const DigestCase cases[] = {
         {1, true, 9737075842905816639u},
         {2, true, 10484702536623684866u},
         {1, false, 5920107881774362981u},
         {2, false, 650706572651408366u},
     };
-    constexpr std::uint32_t rate = 48000;
     constexpr std::size_t block = 256;
     for (const auto& c : cases) {
-        // Short enough that the highest keys run off its end.
-        const auto floats = testing::float_recording(rate / 2, c.channels, [](std::size_t channel, std::size_t i) {
-            const double t = static_cast<double>(i) / rate;
-            return 0.4 * std::sin(2.0 * std::numbers::pi * (261.63 + 0.7 * static_cast<double>(channel)) * t) +
-                   0.1 * std::sin(2.0 * std::numbers::pi * 523.25 * t * t);
-        });
         TestSamples samples;
-        samples.put(1, c.sixteen_bit ? testing::as_int16(*floats) : floats);
+        samples.put(1, digest_recording(c));
         SampledInstrument instrument;
         for (std::int32_t octave = 0; octave < 4; ++octave) {
             const std::int32_t low = (40 + 12 * octave) * 100;
@@ -621,11 +632,56 @@ TEST(SamplerSound, GlidingVoicesGiveTheSameBits) {
             std::fill(right.begin(), right.end(), 0.0f);
             ProcessContext process{left, right, {}, context, std::nullopt};
             kernel.process(process);
-            for (std::size_t k = 0; k < block; ++k)
-                for (const float v : {left[k], right[k]}) {
-                    digest ^= std::bit_cast<std::uint32_t>(v);
-                    digest *= 0x100000001b3u;
-                }
+            for (std::size_t k = 0; k < block; ++k) {
+                fold(digest, left[k]);
+                fold(digest, right[k]);
+            }
+        }
+        EXPECT_EQ(digest, c.digest) << c.channels << " channels, " << (c.sixteen_bit ? "16-bit" : "float");
+    }
+}
+
+// The bits of voices that end every other way: stolen while loud (a fade,
+// then the note waiting for it), replayed, released inside a block, all
+// let go at once, and rendered where the right side is shorter than the
+// left, so that only part of the block is written.
+TEST(SamplerSound, FadedStolenAndCutShortVoicesGiveTheSameBits) {
+    const DigestCase cases[] = {
+        {1, true, 11374920568591546805u},
+        {2, false, 12364425519489226989u},
+    };
+    constexpr std::size_t block = 256;
+    for (const auto& c : cases) {
+        SampledInstrument instrument;
+        for (std::int32_t octave = 0; octave < 9; ++octave) {
+            const std::int32_t low = (20 + 12 * octave) * 100;
+            instrument.zones.push_back({1, low + 600, low, low + 1199, 0.0f, 1.0f, 0.5f});
+        }
+        instrument.articulation = {Articulation::Sustained{0.05}};
+        Rig rig(instrument, block);
+        rig.samples.put(1, digest_recording(c));
+        std::uint64_t id = 1;
+        std::uint64_t digest = 0xcbf29ce484222325u;
+        for (std::size_t b = 0; b < 120; ++b) {
+            rig.live(NoteEvent::pitch_bend(b % 3 == 0 ? 2.0f : -0.5f));
+            std::vector<TimedNoteEvent> events;
+            if (b < 3)  // 108 notes: the last ones take loud voices
+                for (std::int32_t k = 0; k < 36; ++k)
+                    events.push_back(timed_on(7 * k, id++, (24 + 36 * static_cast<std::int32_t>(b) + k) * 100, 0.7f));
+            if (b == 10)  // keys played again fade their old notes
+                for (std::int32_t k = 0; k < 12; ++k) events.push_back(timed_on(13 + 5 * k, id++, (30 + k) * 100));
+            if (b == 20)
+                for (std::uint64_t k = 1; k < 60; k += 2) events.push_back(timed_off(3 * k, k));
+            if (b == 30) events.push_back(timed_on(101, id++, 6000, 0.5f, 3000u));
+            if (b == 35)
+                for (std::int32_t k = 0; k < 10; ++k) rig.live(NoteEvent::note_on((50 + 3 * k) * 100, 0.9f));
+            if (b == 40) rig.live(NoteEvent::all_live_notes_off());
+            if (b == 60) rig.live(NoteEvent::end_sequenced_notes());
+            std::vector<float> left(block, 0.0f), right(b % 4 == 1 ? block - 37 : block, 0.0f);
+            ProcessContext process{left, right, events, rig.context, std::nullopt};
+            rig.kernel.process(process);
+            for (const float v : left) fold(digest, v);
+            for (const float v : right) fold(digest, v);
         }
         EXPECT_EQ(digest, c.digest) << c.channels << " channels, " << (c.sixteen_bit ? "16-bit" : "float");
     }

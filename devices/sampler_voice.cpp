@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -34,21 +35,53 @@ inline float catmull_rom(float xm1, float x0, float x1, float x2, float f) {
     return ((c3 * f - (x0 - x1 + c1 + c3)) * f + c1) * f + x0;
 }
 
-// The left and right sample of one frame in the two low lanes.
-using Frame = __m128;
-
-inline Frame frame_of(float left, float right) { return _mm_setr_ps(left, right, 0.0f, 0.0f); }
-
-// catmull_rom in both lanes at once, with the same operations in the same
+// catmull_rom in four lanes at once, with the same operations in the same
 // order, so either way gives the same bits.
-inline Frame catmull_rom(Frame xm1, Frame x0, Frame x1, Frame x2, Frame f) {
-    const Frame half = _mm_set1_ps(0.5f);
-    const Frame c1 = _mm_mul_ps(_mm_sub_ps(x1, xm1), half);
-    const Frame c3 = _mm_add_ps(
+inline __m128 catmull_rom(__m128 xm1, __m128 x0, __m128 x1, __m128 x2, __m128 f) {
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 c1 = _mm_mul_ps(_mm_sub_ps(x1, xm1), half);
+    const __m128 c3 = _mm_add_ps(
         _mm_add_ps(_mm_mul_ps(_mm_set1_ps(2.0f), _mm_sub_ps(x0, x1)), _mm_mul_ps(_mm_sub_ps(x2, x0), half)), c1);
-    const Frame b = _mm_add_ps(_mm_add_ps(_mm_sub_ps(x0, x1), c1), c3);
-    const Frame y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(c3, f), b), f), c1);
+    const __m128 b = _mm_add_ps(_mm_add_ps(_mm_sub_ps(x0, x1), c1), c3);
+    const __m128 y = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(c3, f), b), f), c1);
     return _mm_add_ps(_mm_mul_ps(y, f), x0);
+}
+
+// y − y is 0 exactly where y is finite: the rest reads as silence.
+inline __m128 finite_or_silent(__m128 y) { return _mm_and_ps(y, _mm_cmpeq_ps(_mm_sub_ps(y, y), _mm_setzero_ps())); }
+inline float finite_or_silent(float y) { return y - y == 0.0f ? y : 0.0f; }
+
+// Frames i0 − 1 to i0 + 2 from four starts, gathered into xm1, x0, x1 and
+// x2 with the starts across the lanes.
+inline void four_starts(const float* data, const std::size_t* i0, __m128& xm1, __m128& x0, __m128& x1,
+                        __m128& x2) {
+    xm1 = _mm_loadu_ps(data + i0[0] - 1);
+    x0 = _mm_loadu_ps(data + i0[1] - 1);
+    x1 = _mm_loadu_ps(data + i0[2] - 1);
+    x2 = _mm_loadu_ps(data + i0[3] - 1);
+    _MM_TRANSPOSE4_PS(xm1, x0, x1, x2);
+}
+inline void four_starts(const std::int16_t* data, const std::size_t* i0, __m128& xm1, __m128& x0, __m128& x1,
+                        __m128& x2) {
+    const auto load = [data](std::size_t k) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + k - 1));
+    };
+    const __m128i ab = _mm_unpacklo_epi16(load(i0[0]), load(i0[1]));
+    const __m128i cd = _mm_unpacklo_epi16(load(i0[2]), load(i0[3]));
+    const __m128i low = _mm_unpacklo_epi32(ab, cd);   // xm1 then x0, four starts each
+    const __m128i high = _mm_unpackhi_epi32(ab, cd);  // x1 then x2
+    // Sign-extended to 32 bits, then value × 2^−15 exactly.
+    const __m128 scale = _mm_set1_ps(1.0f / 32768.0f);
+    const auto widen_low = [scale](__m128i v) {
+        return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16)), scale);
+    };
+    const auto widen_high = [scale](__m128i v) {
+        return _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16)), scale);
+    };
+    xm1 = widen_low(low);
+    x0 = widen_high(low);
+    x1 = widen_low(high);
+    x2 = widen_high(high);
 }
 
 template <class T>
@@ -64,30 +97,10 @@ struct Channel {
     }
 };
 
-// The four frames i0 − 1 to i0 + 2 of two channels, as xm1, x0, x1 and x2
-// with left and right in their two low lanes: `low` holds xm1 and x0, `high`
-// x1 and x2.
-inline void four_frames(const float* left, const float* right, Frame& low, Frame& high) {
-    const __m128 l = _mm_loadu_ps(left);
-    const __m128 r = _mm_loadu_ps(right);
-    low = _mm_unpacklo_ps(l, r);
-    high = _mm_unpackhi_ps(l, r);
-}
-inline void four_frames(const std::int16_t* left, const std::int16_t* right, Frame& low, Frame& high) {
-    const __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(left));
-    const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(right));
-    const __m128i pairs = _mm_unpacklo_epi16(l, r);
-    // Sign-extended to 32 bits, then value × 2^−15 exactly.
-    const __m128i low32 = _mm_srai_epi32(_mm_unpacklo_epi16(pairs, pairs), 16);
-    const __m128i high32 = _mm_srai_epi32(_mm_unpackhi_epi16(pairs, pairs), 16);
-    const Frame scale = _mm_set1_ps(1.0f / 32768.0f);
-    low = _mm_mul_ps(_mm_cvtepi32_ps(low32), scale);
-    high = _mm_mul_ps(_mm_cvtepi32_ps(high32), scale);
-}
-
 // One channel plays on both sides; of more than two, the first two play.
 template <class T, bool Stereo>
 struct Reader {
+    static constexpr bool stereo = Stereo;
     Channel<T> left;
     Channel<T> right;
     std::size_t last_frame = 0;
@@ -100,55 +113,62 @@ struct Reader {
         inside_end = size >= 3 ? size - 2 : 0;
     }
 
-    Frame read(std::size_t i0, float f) const {
-        if (i0 >= 1 && i0 < inside_end) [[likely]] {
-            Frame low, high;
-            four_frames(left.data + i0 - 1, right.data + i0 - 1, low, high);
-            return catmull_rom(low, _mm_movehl_ps(low, low), high, _mm_movehl_ps(high, high), _mm_set1_ps(f));
+    bool inside(std::size_t i0) const { return i0 >= 1 && i0 < inside_end; }
+
+    // Frames k < n starting at i0[k], f[k] past it, into out_left[k] (and
+    // out_right[k] in stereo): four at a time across the lanes wherever
+    // all four read inside the recording, one at a time elsewhere, with the
+    // same bits either way.
+    void read_run(const std::size_t* i0, const float* f, std::size_t n, float* out_left, float* out_right) const {
+        std::size_t k = 0;
+        for (; k + 4 <= n; k += 4) {
+            const std::size_t* at = i0 + k;
+            if (inside(at[0]) && inside(at[1]) && inside(at[2]) && inside(at[3])) [[likely]] {
+                const __m128 fraction = _mm_loadu_ps(f + k);
+                __m128 xm1, x0, x1, x2;
+                four_starts(left.data, at, xm1, x0, x1, x2);
+                _mm_storeu_ps(out_left + k, finite_or_silent(catmull_rom(xm1, x0, x1, x2, fraction)));
+                if constexpr (Stereo) {
+                    four_starts(right.data, at, xm1, x0, x1, x2);
+                    _mm_storeu_ps(out_right + k, finite_or_silent(catmull_rom(xm1, x0, x1, x2, fraction)));
+                }
+            } else {
+                for (std::size_t j = k; j < k + 4; ++j) read_one(i0[j], f[j], j, out_left, out_right);
+            }
         }
-        const float y_left = left.read(i0, last_frame, f);
-        return frame_of(y_left, Stereo ? right.read(i0, last_frame, f) : y_left);
+        for (; k < n; ++k) read_one(i0[k], f[k], k, out_left, out_right);
     }
 
-    // Two frames at once, the first in the two low lanes and the second in
-    // the two high lanes: each lane goes through the same operations as in
-    // `read`, so the bits are the same.
-    void read_two(std::size_t a, float fa, std::size_t b, float fb, Frame& ya, Frame& yb) const {
-        if (a >= 1 && a < inside_end && b >= 1 && b < inside_end) [[likely]] {
-            Frame low_a, high_a, low_b, high_b;
-            four_frames(left.data + a - 1, right.data + a - 1, low_a, high_a);
-            four_frames(left.data + b - 1, right.data + b - 1, low_b, high_b);
-            const Frame y = catmull_rom(_mm_movelh_ps(low_a, low_b), _mm_movehl_ps(low_b, low_a),
-                                        _mm_movelh_ps(high_a, high_b), _mm_movehl_ps(high_b, high_a),
-                                        _mm_setr_ps(fa, fa, fb, fb));
-            ya = y;
-            yb = _mm_movehl_ps(y, y);
-            return;
-        }
-        ya = read(a, fa);
-        yb = read(b, fb);
+    void read_one(std::size_t i0, float f, std::size_t k, float* out_left, float* out_right) const {
+        out_left[k] = finite_or_silent(left.read(i0, last_frame, f));
+        if constexpr (Stereo) out_right[k] = finite_or_silent(right.read(i0, last_frame, f));
     }
 };
-
-// The larger of the two low lanes.
-inline double lane_peak(Frame peaks) {
-    return std::max(_mm_cvtss_f32(peaks), _mm_cvtss_f32(_mm_shuffle_ps(peaks, peaks, 1)));
-}
 
 struct SilentReader {
-    Frame read(std::size_t, float) const { return _mm_setzero_ps(); }
-    void read_two(std::size_t, float, std::size_t, float, Frame& ya, Frame& yb) const {
-        ya = _mm_setzero_ps();
-        yb = _mm_setzero_ps();
+    static constexpr bool stereo = false;
+    void read_run(const std::size_t*, const float*, std::size_t n, float* out_left, float*) const {
+        std::fill_n(out_left, n, 0.0f);
     }
 };
 
-// A frame's first sample and the fraction past it.
-inline std::size_t start_of(double p) { return p > 0.0 ? static_cast<std::size_t>(static_cast<std::int64_t>(p)) : 0; }
-inline float fraction_of(double p, std::size_t i0) { return static_cast<float>(p - static_cast<double>(i0)); }
+// A frame's first sample and the fraction past it, for a position that is
+// a number.
+inline std::int64_t start_of(double p) { return static_cast<std::int64_t>(std::max(p, 0.0)); }
+inline float fraction_of(double p, std::int64_t i0) { return static_cast<float>(p - static_cast<double>(i0)); }
 
-// y − y is 0 exactly where y is finite: the rest reads as silence.
-inline Frame finite_or_silent(Frame y) { return _mm_and_ps(y, _mm_cmpeq_ps(_mm_sub_ps(y, y), _mm_setzero_ps())); }
+// The bend of a voice that does not bend: ratio × 1 is the ratio exactly.
+constexpr std::array<double, 64> no_bend = [] {
+    std::array<double, 64> ones{};
+    ones.fill(1.0);
+    return ones;
+}();
+
+// The largest of four lanes.
+inline float largest_lane(__m128 v) {
+    v = _mm_max_ps(v, _mm_movehl_ps(v, v));
+    return _mm_cvtss_f32(_mm_max_ss(v, _mm_shuffle_ps(v, v, 1)));
+}
 
 template <class T>
 Channel<T> channel(const std::vector<std::vector<T>>& channels, std::size_t index) {
@@ -266,96 +286,132 @@ std::size_t SamplerVoice::render_with(const Reader& reader, std::span<const doub
     double pos = position;
     double lvl = level;
     std::uint64_t played = frames_played;
-    // The window's peak so far, per side (a float's magnitude or 0: exact).
-    Frame peaks = _mm_set1_ps(static_cast<float>(window_peak));
+    // The window's peak so far, per side and lane (a float's magnitude or
+    // 0: exact, in any order).
+    __m128 peaks_left = _mm_set1_ps(static_cast<float>(window_peak));
+    __m128 peaks_right = peaks_left;
     const double step = fading ? fade_step : 0.0;
     const double coefficient = release_coefficient;
     const double voice_gain = gain;
     const double voice_ratio = ratio;
-    // In 32 bits: the product is stored as a float anyway. Worked out again
-    // only when the level moves.
-    __m128 scale = _mm_set1_ps(static_cast<float>(voice_gain * lvl));
     float* const out_left = left.data();
     float* const out_right = right.data();
+    const double* const pitch_of = pitch.data();
     std::size_t i = first;
     bool ended = false;
-    // A run of frames at a time: first every frame's interpolation, which
-    // hangs on the positions alone, so that the frames overlap freely; then
-    // the level, peaks and output, frame by frame as before.
-    constexpr std::size_t run_length = 64;
-    Frame run_frames[run_length];
+    // A run of frames at a time, never across a fold of the peaks: first
+    // each frame's position, then every frame's interpolation, which hangs
+    // on the positions alone, then the level of each frame, and last the
+    // output and the peaks, four frames at a time.
+    constexpr std::size_t window = 64;
+    alignas(16) std::size_t starts[window];
+    alignas(16) float fractions[window];
+    alignas(16) float run_left[window];
+    alignas(16) float run_right_store[Reader::stereo ? window : 1];
+    float* const run_right = Reader::stereo ? run_right_store : run_left;
+    // In 32 bits: the product is stored as a float anyway.
+    alignas(16) float scales[window];
+    static_assert(no_bend.size() == window);
     while (i < last && !ended) {
-        const std::size_t run = std::min(run_length, last - i);
+        const std::size_t run = std::min<std::size_t>(window - (played & (window - 1)), last - i);
+        // Frames that start inside the recording; a position that is not
+        // a number or infinite also ends them.
+        const double* const bend = steady ? no_bend.data() : pitch_of + (i - first);
         std::size_t ready = 0;
         double p = pos;
-        // Two frames at a time while both start inside the recording.
-        while (ready + 2 <= run) {
-            const double q = p + (steady ? voice_ratio : voice_ratio * pitch[i + ready - first]);
-            // Also ends a position that is not a number or infinite.
-            if (!(p < last_start) || !(q < last_start)) break;
-            const std::size_t a = start_of(p), b = start_of(q);
-            Frame ya, yb;
-            reader.read_two(a, fraction_of(p, a), b, fraction_of(q, b), ya, yb);
-            run_frames[ready] = finite_or_silent(ya);
-            run_frames[ready + 1] = finite_or_silent(yb);
-            p = q + (steady ? voice_ratio : voice_ratio * pitch[i + ready + 1 - first]);
-            ready += 2;
+        for (; ready < run && p < last_start; ++ready) {
+            const std::int64_t i0 = start_of(p);
+            starts[ready] = static_cast<std::size_t>(i0);
+            fractions[ready] = fraction_of(p, i0);
+            p += voice_ratio * bend[ready];
         }
-        for (; ready < run; ++ready) {
-            if (!(p < last_start)) break;
-            const std::size_t i0 = start_of(p);
-            run_frames[ready] = finite_or_silent(reader.read(i0, fraction_of(p, i0)));
-            p += steady ? voice_ratio : voice_ratio * pitch[i + ready - first];
-        }
-        const std::size_t run_end = i + run;
-        for (std::size_t k = 0; i < run_end; ++i, ++k) {
-            if (k == ready) {
-                ended = true;
-                break;
-            }
-            const Frame y = run_frames[k];
-            peaks = _mm_max_ps(peaks, _mm_andnot_ps(_mm_set1_ps(-0.0f), y));
+        reader.read_run(starts, fractions, ready, run_left, run_right);
 
-            if (releasing || fading) {
+        // Frames whose output is added, and frames whose peak counts: also
+        // the frame on which the level reaches 0.
+        std::size_t sounding = ready;
+        std::size_t peaked = ready;
+        bool run_ends = ready < run;
+        bool quiet = false;  // ended by the frame it played last
+        if (releasing || fading) {
+            for (std::size_t k = 0; k < ready; ++k) {
                 if (releasing)
                     lvl *= coefficient;
                 else
                     lvl -= step;
-                scale = _mm_set1_ps(static_cast<float>(voice_gain * lvl));
-            }
-            if (lvl <= 0.0) [[unlikely]] {
-                lvl = 0.0;
-                ended = true;
-                break;
-            }
-            if (i < write_limit) [[likely]] {
-                const __m128 scaled = _mm_mul_ps(y, scale);
-                out_left[i] += _mm_cvtss_f32(scaled);
-                out_right[i] += _mm_cvtss_f32(_mm_shuffle_ps(scaled, scaled, 1));
-            }
-
-            pos += steady ? voice_ratio : voice_ratio * pitch[i - first];
-            ++played;
-            if ((played & 63) == 0) [[unlikely]] {
-                const double peak = lane_peak(peaks);
-                peak_envelope = std::max(peak_envelope * 0.95, peak);
-                if (static_cast<double>(played) < initial_window) initial_peak = std::max(initial_peak, peak);
-                peaks = _mm_setzero_ps();
-                if (played > sample_rate && voice_gain * peak_envelope < sampler_audibility_limit) {
-                    ended = true;
+                if (lvl <= 0.0) [[unlikely]] {
+                    lvl = 0.0;
+                    sounding = k;
+                    peaked = k + 1;
+                    run_ends = true;
+                    break;
+                }
+                scales[k] = static_cast<float>(voice_gain * lvl);
+                if (voice_gain * lvl < sampler_audibility_limit) [[unlikely]] {
+                    sounding = peaked = k + 1;
+                    run_ends = quiet = true;
                     break;
                 }
             }
-            if ((releasing || fading) && voice_gain * lvl < sampler_audibility_limit) [[unlikely]] {
-                ended = true;
-                break;
-            }
+        } else if (lvl <= 0.0 && ready > 0) [[unlikely]] {
+            lvl = 0.0;
+            sounding = 0;
+            peaked = 1;
+            run_ends = true;
+        } else {
+            std::fill_n(scales, ready, static_cast<float>(voice_gain * lvl));
+        }
+
+        for (std::size_t k = 0; k < peaked; ++k) {
+            // Four at a time; the last few one at a time in the low lane.
+            const bool four = k + 4 <= peaked;
+            const __m128 magnitude = _mm_set1_ps(-0.0f);
+            const __m128 y_left = four ? _mm_loadu_ps(run_left + k) : _mm_load_ss(run_left + k);
+            const __m128 y_right = four ? _mm_loadu_ps(run_right + k) : _mm_load_ss(run_right + k);
+            peaks_left = _mm_max_ps(peaks_left, _mm_andnot_ps(magnitude, y_left));
+            peaks_right = _mm_max_ps(peaks_right, _mm_andnot_ps(magnitude, y_right));
+            if (four) k += 3;
+        }
+        const std::size_t written = i < write_limit ? std::min(sounding, write_limit - i) : 0;
+        std::size_t k = 0;
+        for (; k + 4 <= written; k += 4) {
+            const __m128 scale = _mm_load_ps(scales + k);
+            _mm_storeu_ps(out_left + i + k,
+                          _mm_add_ps(_mm_loadu_ps(out_left + i + k), _mm_mul_ps(_mm_load_ps(run_left + k), scale)));
+            _mm_storeu_ps(out_right + i + k, _mm_add_ps(_mm_loadu_ps(out_right + i + k),
+                                                        _mm_mul_ps(_mm_load_ps(run_right + k), scale)));
+        }
+        for (; k < written; ++k) {
+            out_left[i + k] += run_left[k] * scales[k];
+            out_right[i + k] += run_right[k] * scales[k];
+        }
+
+        if (sounding == ready) {
+            pos = p;
+        } else {
+            // Ended early, which is rare: stepped again as far as it played.
+            for (std::size_t k = 0; k < sounding; ++k) pos += voice_ratio * bend[k];
+        }
+        played += sounding;
+        i += sounding;
+        if (sounding > 0 && (played & (window - 1)) == 0) {
+            const double peak = std::max(largest_lane(peaks_left), largest_lane(peaks_right));
+            peak_envelope = std::max(peak_envelope * 0.95, peak);
+            if (static_cast<double>(played) < initial_window) initial_peak = std::max(initial_peak, peak);
+            peaks_left = peaks_right = _mm_setzero_ps();
+            if (played > sample_rate && voice_gain * peak_envelope < sampler_audibility_limit) run_ends = quiet = true;
+        }
+        if (run_ends) {
+            ended = true;
+            // `i` is to be the frame that ended the voice: the frame it could
+            // not play, or the last one it played when that made it inaudible.
+            if (quiet) --i;
         }
     }
     position = pos;
     level = lvl;
     frames_played = played;
-    window_peak = lane_peak(peaks);
+    window_peak = std::max(largest_lane(peaks_left), largest_lane(peaks_right));
     if (!ended) return last;
     // A pending note starts from the frame after the one that ended this.
     end_note();

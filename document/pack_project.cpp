@@ -29,13 +29,13 @@ base::Status<std::string> write_packed_project(const store::Store& store, const 
 }
 
 base::Result<std::vector<units::ContentHash>, std::string> write_packed_project_contents(
-    const store::Store& store, const units::ContentHash& head, BufferedFileWriter& out) {
+    const store::Store& store, const units::ContentHash& head, BufferedFileWriter& out, store::ReadChecks checks) {
     auto files = files_of_history(store, head)();
     if (!files) return base::fail("the history could not be read: " + files.error());
     const ListStoredFiles listed = [&files]() -> base::Result<std::vector<units::ContentHash>, std::string> {
         return *files;
     };
-    MORVALET_CHECK(write_packed_contents(out, head, listed, stored_files_of(store)));
+    MORVALET_CHECK(write_packed_contents(out, head, listed, stored_files_of(store, checks)));
     return std::move(*files);
 }
 

@@ -25,9 +25,11 @@ base::Status<std::string> write_packed_project(const store::Store& store, const 
 
 // The packing core of write_packed_project, into a file the caller opened.
 // Gives the stored files packed, in the order of their entries; each was
-// checked against its hash on its way in.
+// checked against its hash on its way in, or, for a scratch store this run
+// filled, when it was stored (`checks`).
 base::Result<std::vector<units::ContentHash>, std::string> write_packed_project_contents(
-    const store::Store& store, const units::ContentHash& head, BufferedFileWriter& out);
+    const store::Store& store, const units::ContentHash& head, BufferedFileWriter& out,
+    store::ReadChecks checks = store::ReadChecks::file_only);
 
 // Reads a packed file just written by write_packed_project_contents back
 // whole, as opening it would, and opens its history from `store`, the store

@@ -29,16 +29,22 @@ public:
     base::Result<std::size_t, archive::ArchiveError> read(std::span<std::byte> buffer) override {
         auto got =
             reader_.read(std::span(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
-        if (!got) {
-            auto kind = got.error().kind == store::IoFailure::Kind::invalid_data
-                            ? archive::ArchiveError::Kind::Damaged
-                            : archive::ArchiveError::Kind::Unreadable;
-            return base::fail(archive::ArchiveError{kind, store::describe_io_failure(got.error())});
-        }
+        if (!got) return base::fail(archive_error(got.error()));
         return *got;
+    }
+    std::optional<base::Result<std::span<const std::byte>, archive::ArchiveError>> read_in_place() override {
+        auto got = reader_.read_in_place();
+        if (!got) return base::fail(archive_error(got.error()));
+        return std::as_bytes(*got);
     }
 
 private:
+    static archive::ArchiveError archive_error(const store::IoFailure& failure) {
+        auto kind = failure.kind == store::IoFailure::Kind::invalid_data ? archive::ArchiveError::Kind::Damaged
+                                                                         : archive::ArchiveError::Kind::Unreadable;
+        return archive::ArchiveError{kind, store::describe_io_failure(failure)};
+    }
+
     store::FileReader reader_;
 };
 
@@ -53,9 +59,9 @@ StoreEntry store_entries_in(const store::Store& store) {
     };
 }
 
-OpenStoredFile stored_files_of(const store::Store& store) {
-    return [&store](const units::ContentHash& hash) -> base::Result<PackedSourceFile, std::string> {
-        auto reader = store.open_file(hash);
+OpenStoredFile stored_files_of(const store::Store& store, store::ReadChecks checks) {
+    return [&store, checks](const units::ContentHash& hash) -> base::Result<PackedSourceFile, std::string> {
+        auto reader = store.open_file(hash, checks);
         if (!reader) return base::fail(store::describe(reader.error()));
         auto length = reader->list().length;
         return PackedSourceFile{length, std::make_unique<StoredFileSource>(std::move(*reader))};

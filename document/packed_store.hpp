@@ -15,9 +15,11 @@ namespace morvalet::document {
 // Each entry becomes a new stored file, cut and written as any file is.
 StoreEntry store_entries_in(const store::Store& store);
 
-// Stored files opened through the store's checking reader; a failure is the
-// store error's text.
-OpenStoredFile stored_files_of(const store::Store& store);
+// Stored files opened through the store's checking reader, which hashes what
+// `checks` says; a failure is the store error's text. Packing needs every
+// byte checked once, against the whole file's hash.
+OpenStoredFile stored_files_of(const store::Store& store,
+                               store::ReadChecks checks = store::ReadChecks::file_only);
 
 // Reads the packed file open on `fd`, from its first byte, into `store` and
 // gives what its header says, the head among it. The history at the head is

@@ -72,6 +72,21 @@ TEST_F(PackedStoreTest, StoredFilesTravelFromStoreToStore) {
     }
 }
 
+// The archive inside the frame is fixed by its format, whatever the reading
+// and the compressing do on the way.
+TEST_F(PackedStoreTest, TheArchiveInsideIsTheSameBytesEveryTime) {
+    auto target = folder_ / "Song.pack";
+    ASSERT_TRUE(write_packed_file_from(*source_, head_, list_files(), target));
+    const std::string bytes = testing::read_text(target);
+    ASSERT_GE(bytes.size(), 8u);
+    std::size_t header = 0;
+    for (int i = 0; i < 4; ++i) header |= std::size_t{static_cast<unsigned char>(bytes[4 + i])} << (8 * i);
+    const auto sum = testing::run("tail -c +" + std::to_string(8 + header + 1) + " " + testing::quoted(target) +
+                                  " | zstd -q -dc | b3sum --no-names");
+    ASSERT_EQ(sum.status, 0);
+    EXPECT_EQ(sum.output, "0e48f814b460b4b83a7a95086d9c75e62e3ba4a7c091d88b581eba000b424352\n");
+}
+
 TEST_F(PackedStoreTest, AMissingOrDamagedStoredFileStopsPackingAndLeavesNoFile) {
     auto target = folder_ / "Song.pack";
     auto big =

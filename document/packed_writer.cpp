@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <optional>
@@ -27,6 +28,9 @@ namespace {
 using base::system_error_text;
 
 constexpr std::string_view packing_failed = "the project could not be packed: ";
+
+// The pipe's size asked for; the default size works too.
+constexpr std::size_t pipe_size = 1 << 20;
 
 // What the compressor thread ends with.
 struct CompressorOutcome {
@@ -56,14 +60,14 @@ void compress_pipe(int read_end, BufferedFileWriter& out, CompressorOutcome& out
         }
         ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, 1);
         ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
-        // One worker compresses while this thread reads the pipe and writes
-        // the file, so the disk and the pipe are not waited on in turn. The
-        // worker holds a few of zstd's jobs of input at most; a libzstd built
-        // without threads refuses the setting and compresses here.
-        ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, 1);
+        // This thread compresses itself: the reading of the stored files
+        // already runs beside it, and a worker of zstd's own would only add
+        // a copy of every byte into its jobs and a hand-over per job.
 
-        std::vector<std::byte> input(ZSTD_CStreamInSize());
-        std::vector<std::byte> output(ZSTD_CStreamOutSize());
+        // Whole pipe-fulls in, so that the pipe is emptied in few reads, and
+        // as much out, so that the file gets large writes.
+        std::vector<std::byte> input(pipe_size);
+        std::vector<std::byte> output(std::max(ZSTD_CStreamOutSize(), pipe_size));
         bool at_end = false;
         while (!at_end) {
             ssize_t got = ::read(read_end, input.data(), input.size());
@@ -136,15 +140,27 @@ std::optional<std::string> write_archive(int write_end, std::span<const units::C
         // claim until the bytes have been read.
         std::uint64_t count = 0;
         for (;;) {
-            auto got = source->reader->read(buffer);
-            if (!got) {
-                failure = got.error().text;
-                break;
+            // Bytes the reader holds anyway go into the pipe from where
+            // they lie.
+            std::span<const std::byte> piece;
+            if (auto in_place = source->reader->read_in_place()) {
+                if (!*in_place) {
+                    failure = in_place->error().text;
+                    break;
+                }
+                piece = **in_place;
+            } else {
+                auto got = source->reader->read(buffer);
+                if (!got) {
+                    failure = got.error().text;
+                    break;
+                }
+                piece = std::span(buffer.data(), *got);
             }
-            if (*got == 0) break;
-            count += *got;
+            if (piece.empty()) break;
+            count += piece.size();
             if (count > source->length) break;
-            if (auto written = write_all(write_end, std::span(buffer.data(), *got)); !written) {
+            if (auto written = write_all(write_end, piece); !written) {
                 failure = describe_io_error(written.error());
                 break;
             }
@@ -177,21 +193,34 @@ std::optional<std::string> write_archive(int write_end, std::span<const units::C
 
 }  // namespace
 
-BufferedFileWriter::BufferedFileWriter(int fd) : fd_(fd) { buffer_.reserve(capacity); }
+BufferedFileWriter::BufferedFileWriter(int fd, std::function<void()> each_step)
+    : fd_(fd), each_step_(std::move(each_step)) {
+    buffer_.reserve(capacity);
+}
 
 base::Status<IoError> BufferedFileWriter::write(std::span<const std::byte> bytes) {
     if (buffer_.size() + bytes.size() > capacity) {
         MORVALET_CHECK(flush());
-        if (bytes.size() >= capacity) return write_all(fd_, bytes);
+        if (bytes.size() >= capacity) return write_through(bytes);
     }
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
     return {};
 }
 
 base::Status<IoError> BufferedFileWriter::flush() {
-    auto written = write_all(fd_, buffer_);
+    auto written = write_through(buffer_);
     buffer_.clear();
     return written;
+}
+
+base::Status<IoError> BufferedFileWriter::write_through(std::span<const std::byte> bytes) {
+    MORVALET_CHECK(write_all(fd_, bytes));
+    since_step_ += bytes.size();
+    if (each_step_ && since_step_ >= step) {
+        since_step_ = 0;
+        each_step_();
+    }
+    return {};
 }
 
 base::Status<std::string> write_packed_contents(BufferedFileWriter& out, const units::ContentHash& head,
@@ -209,7 +238,7 @@ base::Status<std::string> write_packed_contents(BufferedFileWriter& out, const u
     if (::pipe2(ends, O_CLOEXEC) != 0) return base::fail(std::string(packing_failed) + system_error_text(errno));
     // A larger pipe lets compression and reading overlap in bigger steps; the
     // default size works too.
-    ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
+    ::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(pipe_size));
 
     CompressorOutcome outcome;
     std::optional<std::thread> compressor;
@@ -250,7 +279,8 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
     if (!created) return base::fail(describe_io_error(io_error_from_file_error(created.error())));
     files::PartialFile file = std::move(*created);
 
-    BufferedFileWriter out(file.fd());
+    // The commit syncs the file; its writing to the disk starts on the way.
+    BufferedFileWriter out(file.fd(), [&file] { file.start_writeback(); });
     if (auto packed = write_packed_contents(out, head, list_files, open_file); !packed) {
         file.abandon();
         return packed;

@@ -40,16 +40,26 @@ inline constexpr std::string_view project_in_the_way_text =
     "A project's own file is there; the copy was not written over it.";
 
 // An open file written through a buffer of 8192 bytes; the file stays the
-// caller's, and what is still buffered goes out with `flush`.
+// caller's, and what is still buffered goes out with `flush`. `each_step`,
+// when given, runs after every `step` bytes that reached the file: a file
+// synced at its end starts its writeback there, so that the sync finds
+// little left to wait for.
 class BufferedFileWriter {
 public:
-    explicit BufferedFileWriter(int fd);
+    static constexpr std::uint64_t step = 8 << 20;
+
+    explicit BufferedFileWriter(int fd, std::function<void()> each_step = {});
     base::Status<IoError> write(std::span<const std::byte> bytes);
     base::Status<IoError> flush();
 
 private:
     static constexpr std::size_t capacity = 8192;
+
+    base::Status<IoError> write_through(std::span<const std::byte> bytes);
+
     int fd_;
+    std::function<void()> each_step_;
+    std::uint64_t since_step_ = 0;
     std::vector<std::byte> buffer_;
 };
 

@@ -17,9 +17,11 @@ namespace {
 // recordings it reads.
 constexpr std::size_t read_size = 8192;
 
-// The reason the stored file does not read to its end, or none.
+// The reason the stored file does not read to its end, or none. Every byte
+// is hashed once, for the whole file; a file that fails is read again to
+// name the damaged chunk.
 std::optional<std::string> read_to_end(const store::Store& store, const units::ContentHash& file) {
-    auto reader = store.open_file(file);
+    auto reader = store.open_file(file, store::ReadChecks::file_only);
     if (!reader) return store::describe(reader.error());
     std::uint8_t buffer[read_size];
     for (;;) {

@@ -170,7 +170,10 @@ diagnostics::PluginDescription SharedState::description_copy() {
 }
 
 void SharedState::set_region_stopped() {
-    region_words::store(region.words(), region_words::state, region_words::stopped);
+    region_words::store(region.words(), region_words::state, region_words::stopped, std::memory_order_seq_cst);
+    // A host asleep on word 4 sleeps with no time limit.
+    if (region_words::load(region.words(), region_words::waiting, std::memory_order_seq_cst) != 0)
+        region_words::futex_wake(region.words() + region_words::studio_position);
 }
 
 BridgeResult<std::shared_ptr<Bridge>> Bridge::start(const BridgeLaunch& launch) {

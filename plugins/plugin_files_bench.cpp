@@ -12,6 +12,24 @@
 #include "base/temporary_folder_for_tests.hpp"
 #include "plugins/plugin_files.hpp"
 
+namespace morvalet {
+namespace {
+
+// A host that answers every scan with no plug-in and exits.
+const std::string& answering_host() {
+    static base::testing::TemporaryFolder folder;
+    static const std::string path = [] {
+        const std::string made = (folder.path() / "answering-host").native();
+        std::ofstream(made) << "#!/bin/sh\necho '{\"plugins\":[]}'\n";
+        std::filesystem::permissions(made, std::filesystem::perms::owner_all);
+        return made;
+    }();
+    return path;
+}
+
+}  // namespace
+}  // namespace morvalet
+
 namespace morvalet::host {
 namespace {
 
@@ -60,8 +78,12 @@ BENCHMARK(find_program_in_tree)->Unit(benchmark::kMillisecond);
 namespace morvalet::catalogue {
 namespace {
 
-// A refresh over 1 000 unchanged files: no process starts (the host given
-// does not exist, so a scan would show as a failed entry), only statuses.
+// A refresh over 1 000 unchanged files: no process starts, only statuses.
+// The catalogue is filled first by a host that answers every scan with no
+// plug-in, an answer about the file that is kept; a host that cannot be
+// started tells nothing about the files, so filled by one, every file
+// would be scanned again. The refreshes measured are given such a host, so
+// that a scan among them shows as a changed catalogue.
 void update_unchanged(benchmark::State& state) {
     static base::testing::TemporaryFolder folder;
     std::vector<std::string> files;
@@ -71,8 +93,7 @@ void update_unchanged(benchmark::State& state) {
         std::ofstream(path) << "x";
         files.push_back(path);
     }
-    update(catalogue, "/nonexistent/morvalet-plugin-host", files, std::chrono::seconds(1),
-           [](const std::string&) { return true; });
+    update(catalogue, answering_host(), files, std::chrono::seconds(15), [](const std::string&) { return true; });
     const Catalogue first = catalogue;
     std::size_t scanned = 0;
     for (auto _ : state)
@@ -95,16 +116,6 @@ namespace {
 
 // A scan whose host answers and exits, beside starting and reaping the same
 // host alone: the difference is what the scan adds after the host's exit.
-const std::string& answering_host() {
-    static base::testing::TemporaryFolder folder;
-    static const std::string path = [] {
-        const std::string made = (folder.path() / "answering-host").native();
-        std::ofstream(made) << "#!/bin/sh\necho '{\"plugins\":[]}'\n";
-        std::filesystem::permissions(made, std::filesystem::perms::owner_all);
-        return made;
-    }();
-    return path;
-}
 
 void scan_answering_host(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(scan_file(answering_host(), "/p/noise.clap", std::chrono::seconds(15)));

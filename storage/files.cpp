@@ -57,9 +57,15 @@ base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint
 }
 
 base::Result<std::vector<std::uint8_t>, IoFailure> read_exactly(int fd, std::size_t length) {
-    std::vector<std::uint8_t> bytes(length);
-    bytes.resize(MORVALET_TRY(fill(fd, bytes, 0)));
+    std::vector<std::uint8_t> bytes;
+    MORVALET_CHECK(read_exactly_into(fd, length, bytes));
     return bytes;
+}
+
+base::Status<IoFailure> read_exactly_into(int fd, std::size_t length, std::vector<std::uint8_t>& bytes) {
+    bytes.resize(length);
+    bytes.resize(MORVALET_TRY(fill(fd, bytes, 0)));
+    return {};
 }
 
 base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(

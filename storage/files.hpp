@@ -30,6 +30,9 @@ base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint
 // Reads up to `length` bytes, fewer only at the end of the file; what may
 // follow is not looked at.
 base::Result<std::vector<std::uint8_t>, IoFailure> read_exactly(int fd, std::size_t length);
+// The same into `bytes`, whose memory is used again: it ends as long as
+// what was read.
+base::Status<IoFailure> read_exactly_into(int fd, std::size_t length, std::vector<std::uint8_t>& bytes);
 
 base::Result<std::vector<std::uint8_t>, IoFailure> read_whole_file(
     const std::filesystem::path& path);
@@ -54,5 +57,9 @@ base::Status<IoFailure> create_folders(const std::filesystem::path& path);
 // `Corrupted` of the file.
 base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(
     const std::filesystem::path& path, const units::ContentHash& file, const ChunkEntry& chunk);
+// The same into `bytes`, whose memory is used again; the hash is checked
+// only when `check_hash` is set, the length always.
+base::Status<IoFailure> read_chunk_into(const std::filesystem::path& path, const units::ContentHash& file,
+                                        const ChunkEntry& chunk, bool check_hash, std::vector<std::uint8_t>& bytes);
 
 }  // namespace morvalet::store::detail

@@ -46,13 +46,18 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
 }
 
 // A store whose layout file is empty or missing after a power cut cannot be
-// opened again, so the layout goes through the careful writer like any file.
-Status write_layout(const fs::path& root, const fs::path& layout, const std::string& text) {
+// opened again, so the layout goes through the careful writer like any file;
+// a scratch store's need not outlast the run, and is not synced.
+Status write_layout(const fs::path& root, const fs::path& layout, const std::string& text, bool durable) {
     const fs::path temporary =
         root / "temporary" / fmt::format("layout-{}-{}", ::getpid(), layout_writes.fetch_add(1));
-    if (auto written = files::write_file_whole(layout, temporary, text,
-                                               {.name = files::PartialName::exclusive});
-        !written) {
+    const auto written = [&]() -> files::Status {
+        if (durable) return files::write_file_whole(layout, temporary, text, {.name = files::PartialName::exclusive});
+        auto file = MORVALET_TRY(files::PartialFile::create(layout, temporary, {.name = files::PartialName::exclusive}));
+        MORVALET_CHECK(file.write(text));
+        return file.commit_unsynced();
+    }();
+    if (!written) {
         using Step = files::FileError::Step;
         const fs::path& named = written.error().step == Step::rename        ? layout
                                 : written.error().step == Step::sync_folder ? root
@@ -80,16 +85,14 @@ std::string component_key(const fs::path& path) {
     return key;
 }
 
-}  // namespace
-
-Status check_layout(const fs::path& root, std::uint64_t min_chunk_size,
-                    std::uint64_t average_chunk_size, std::uint64_t max_chunk_size) {
+Status check_layout_written(const fs::path& root, std::uint64_t min_chunk_size, std::uint64_t average_chunk_size,
+                            std::uint64_t max_chunk_size, bool durable) {
     const std::string expected =
         expected_layout(min_chunk_size, average_chunk_size, max_chunk_size);
     const fs::path layout = root / "layout";
     auto bytes = detail::read_whole_file(layout);
     if (!bytes) {
-        if (detail::is_not_found(bytes.error())) return write_layout(root, layout, expected);
+        if (detail::is_not_found(bytes.error())) return write_layout(root, layout, expected, durable);
         return base::fail(StoreError{StoreError::Io{layout, bytes.error()}});
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -105,6 +108,13 @@ Status check_layout(const fs::path& root, std::uint64_t min_chunk_size,
         return base::fail(StoreError{StoreError::NewerLayout{*version, known_layout_version}});
     if (text != expected) return damaged();
     return {};
+}
+
+}  // namespace
+
+Status check_layout(const fs::path& root, std::uint64_t min_chunk_size,
+                    std::uint64_t average_chunk_size, std::uint64_t max_chunk_size) {
+    return check_layout_written(root, min_chunk_size, average_chunk_size, max_chunk_size, true);
 }
 
 std::shared_ptr<StoreShared> shared_state_for(const fs::path& root) {
@@ -149,7 +159,16 @@ Result<Store> Store::open(const fs::path& root) {
 }
 
 Result<Store> Store::open_scratch(const fs::path& root) {
-    auto store = MORVALET_TRY(open(root));
+    // Its folders and layout file go with the run too: nothing is synced.
+    for (const char* folder : {"chunks", "chunk-lists", "references", "temporary"}) {
+        const fs::path path = root / folder;
+        std::error_code failed;
+        fs::create_directories(path, failed);
+        if (failed) return base::fail(io_error(path, failed.value()));
+    }
+    MORVALET_CHECK(check_layout_written(root, store_min_chunk_size, store_average_chunk_size, store_max_chunk_size,
+                                        false));
+    Store store(root, std::make_shared<const SystemClock>(), shared_state_for(root));
     store.durable_ = false;
     return store;
 }

@@ -26,6 +26,20 @@ namespace morvalet::store {
 
 class FileReader;
 
+// What a reader of a stored file hashes of the bytes it gives out.
+enum class ReadChecks {
+    // Each chunk as it is read, so damage shows at the chunk, and the whole
+    // file at its end.
+    chunks_and_file,
+    // The whole file once, at its end; only a file that does not match is
+    // read again chunk by chunk, to name the damage as `chunks_and_file`
+    // would. Every byte is checked, but damage shows only at the end.
+    file_only,
+    // Nothing but the lengths: for a scratch store that this run filled, so
+    // that every byte was hashed by the store on its way in, moments ago.
+    lengths_only,
+};
+
 using Status = base::Status<StoreError>;
 template <class T>
 using Result = base::Result<T, StoreError>;
@@ -93,7 +107,8 @@ public:
                                                  const ChunkEntry& chunk) const;
     bool has_chunk(const units::ContentHash& hash) const;
     bool has_file(const units::ContentHash& file) const;
-    Result<FileReader> open_file(const units::ContentHash& file) const;
+    Result<FileReader> open_file(const units::ContentHash& file,
+                                 ReadChecks checks = ReadChecks::chunks_and_file) const;
     Result<std::vector<std::uint8_t>> read_file(const units::ContentHash& file) const;
 
     // References: what garbage collection must keep. Written whole, without

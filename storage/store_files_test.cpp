@@ -45,6 +45,17 @@ void age(const fs::path& path) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
+// The text of the failure that reading the file to its end ends with, or
+// none when it reads whole.
+std::optional<std::string> failure_reading_to_end(FileReader& reader) {
+    std::vector<std::uint8_t> buffer(1 << 20);
+    for (;;) {
+        const auto got = reader.read(buffer);
+        if (!got) return describe_io_failure(got.error());
+        if (*got == 0) return std::nullopt;
+    }
+}
+
 class StoreFiles : public StoreTest {
 protected:
     void SetUp() override {
@@ -380,6 +391,11 @@ TEST_F(StoreFiles, DamagedChunksAreReportedAsDamageOfTheFile) {
         EXPECT_EQ(failed.error().kind, IoFailure::Kind::invalid_data);
         EXPECT_EQ(describe_io_failure(failed.error()), c.text);
         EXPECT_EQ(describe_error(store().read_chunk(list.file, list.chunks[1]).error()), c.text);
+
+        // Hashing only the whole file, the same damage is named at the end.
+        auto whole_only = store().open_file(list.file, ReadChecks::file_only);
+        ASSERT_TRUE(whole_only);
+        EXPECT_EQ(failure_reading_to_end(*whole_only), c.text);
     }
     write_file_bytes(second_path, original);
     EXPECT_EQ(store().read_file(list.file), bytes);
@@ -398,6 +414,11 @@ TEST_F(StoreFiles, SoundChunksThatDoNotMakeTheListedFileAreCaught) {
     ASSERT_FALSE(read);
     EXPECT_EQ(describe_error(read.error()),
               hex(claimed) + " is damaged: its chunks do not add up to the file");
+    for (const ReadChecks checks : {ReadChecks::chunks_and_file, ReadChecks::file_only}) {
+        auto reader = store().open_file(claimed, checks);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(failure_reading_to_end(*reader), hex(claimed) + " is damaged: its chunks do not add up to the file");
+    }
 }
 
 TEST_F(StoreFiles, PresenceTestsSeeOnlyRegularFiles) {

@@ -32,6 +32,13 @@ namespace detail {
 // loaded; no chunk of this store is longer than the maximum chunk size.
 base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(
     const fs::path& path, const units::ContentHash& file, const ChunkEntry& chunk) {
+    std::vector<std::uint8_t> bytes;
+    MORVALET_CHECK(read_chunk_into(path, file, chunk, true, bytes));
+    return bytes;
+}
+
+base::Status<IoFailure> read_chunk_into(const fs::path& path, const units::ContentHash& file,
+                                        const ChunkEntry& chunk, bool check_hash, std::vector<std::uint8_t>& bytes) {
     const auto damaged = [&](Corruption corruption) {
         return base::fail(io_failure_from_store_error(corrupted(file, std::move(corruption))));
     };
@@ -45,13 +52,14 @@ base::Result<std::vector<std::uint8_t>, IoFailure> read_checked_chunk(
         return damaged(Corruption{Corruption::ChunkLength{chunk.hash}});
     // The length was checked against the list and the hash checks every
     // byte, so nothing past the listed length needs reading.
-    auto bytes = MORVALET_TRY(read_exactly(opened->fd.get(), static_cast<std::size_t>(chunk.length)));
+    MORVALET_CHECK(read_exactly_into(opened->fd.get(), static_cast<std::size_t>(chunk.length), bytes));
     if (bytes.size() != chunk.length)
         return damaged(Corruption{Corruption::ChunkLength{chunk.hash}});
+    if (!check_hash) return {};
     units::ContentHash actual;
     actual.bytes = blake3::hash(bytes.data(), bytes.size());
     if (actual != chunk.hash) return damaged(Corruption{Corruption::ChunkChanged{chunk.hash}});
-    return bytes;
+    return {};
 }
 
 }  // namespace detail
@@ -91,9 +99,9 @@ bool Store::has_file(const units::ContentHash& file) const {
     return names_regular_file(chunk_list_path(file));
 }
 
-Result<FileReader> Store::open_file(const units::ContentHash& file) const {
+Result<FileReader> Store::open_file(const units::ContentHash& file, ReadChecks checks) const {
     ChunkList list = MORVALET_TRY(read_chunk_list(file));
-    return FileReader(root_ / "chunks", std::move(list));
+    return FileReader(root_ / "chunks", std::move(list), checks);
 }
 
 Result<std::vector<std::uint8_t>> Store::read_file(const units::ContentHash& file) const {

@@ -10,7 +10,6 @@
 // four; `cat` reading every file of the store in the same run is the floor
 // the store's reading is set beside.
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -98,29 +97,7 @@ StoredProject& stored_project(const benchmark::State& state) {
     return state.range(0) == 0 ? stored_project() : stored_project_on_disk();
 }
 
-// Lets this thread, and the reading threads it starts, run on the first
-// `cores` of the processors it may use; the old set comes back at the end.
-class OnCores {
-public:
-    explicit OnCores(std::int64_t cores) {
-        ::sched_getaffinity(0, sizeof before_, &before_);
-        cpu_set_t chosen;
-        CPU_ZERO(&chosen);
-        std::int64_t taken = 0;
-        for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
-            if (!CPU_ISSET(cpu, &before_)) continue;
-            CPU_SET(cpu, &chosen);
-            ++taken;
-        }
-        ::sched_setaffinity(0, sizeof chosen, &chosen);
-    }
-    ~OnCores() { ::sched_setaffinity(0, sizeof before_, &before_); }
-    OnCores(const OnCores&) = delete;
-    OnCores& operator=(const OnCores&) = delete;
-
-private:
-    cpu_set_t before_{};
-};
+using morvalet::bench::OnCores;
 
 std::int64_t machine_cores() { return static_cast<std::int64_t>(std::thread::hardware_concurrency()); }
 

@@ -21,6 +21,12 @@ public:
     // reader can use them where they are instead of copying them out. None
     // for other sources.
     virtual std::optional<std::span<const std::byte>> take_held() { return std::nullopt; }
+    // For a source that holds its next bytes in memory anyway: some of them
+    // where they lie, valid until the next call, taken out of the stream
+    // (empty at its end). None for other sources, which are read with `read`.
+    virtual std::optional<base::Result<std::span<const std::byte>, ArchiveError>> read_in_place() {
+        return std::nullopt;
+    }
 };
 
 // Fills `buffer` as far as the stream goes; gives how much was read, less

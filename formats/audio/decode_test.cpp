@@ -230,6 +230,42 @@ TEST_F(Decoding, DamagedOggOpusHeadersAreReported) {
               DecodeError::corrupt("invalid ogg stream: stream ends before OpusTags"));
 }
 
+// The last page's end only sizes the room made up front: a page that claims
+// far more leaves the room bounded by the file's size, and one that claims
+// less leaves the decoding to make more.
+TEST_F(Decoding, TheLastOggOpusPageOnlySizesTheRoom) {
+    const Bytes opus = read_file(make("opus.opus", "-c:a libopus -b:a 128k", 48000));
+    const auto whole = decode_audio(opus, "opus");
+    ASSERT_TRUE(whole.has_value());
+    const std::size_t length = whole->channels[0].size();
+    const std::size_t last_page = page_starts(opus).back();
+    const std::uint64_t real_end = [&] {
+        std::uint64_t g = 0;
+        for (int i = 7; i >= 0; --i) g = g << 8 | opus[last_page + 6 + static_cast<std::size_t>(i)];
+        return g;
+    }();
+    for (const std::uint64_t claimed : {std::uint64_t{1} << 60, real_end - 2000}) {
+        Bytes lying = opus;
+        for (int i = 0; i < 8; ++i) lying[last_page + 6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claimed >> (8 * i));
+        reseal_page(lying, last_page, lying.size() - last_page);
+        const auto audio = decode_audio(lying, "opus");
+        ASSERT_TRUE(audio.has_value()) << claimed;
+        ASSERT_EQ(audio->channels.size(), 2u);
+        const auto& left = audio->channels[0];
+        if (claimed > real_end) {
+            // The last packet is no longer cut to the end, and nothing else changes.
+            EXPECT_GE(left.size(), length);
+            EXPECT_LE(left.size(), length + 5760);
+            EXPECT_LE(left.capacity(), 256 * opus.size());
+        } else {
+            EXPECT_LT(left.size(), length);
+            EXPECT_GT(left.size(), length - 5760 - 2000);
+        }
+        for (std::size_t i = 0; i < std::min(left.size(), length); i += 97)
+            ASSERT_EQ(left[i], whole->channels[0][i]) << claimed << " at " << i;
+    }
+}
+
 TEST_F(Decoding, DamagedAndEmptyFilesGiveTheirKind) {
     const Bytes wav = read_file(make("s16.wav", "-c:a pcm_s16le -ar 44100"));
     // Cut short inside the samples: the frames before the cut remain.

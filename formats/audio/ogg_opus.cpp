@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::size_t max_packet_frames = 5760;  // 120 ms at 48 kHz, the longest Opus packet
 constexpr std::size_t feed_size = 64 * 1024;
+// Opus at 1.5 kbit/s, far below any music or speech, still spends a byte
+// on fewer frames than this.
+constexpr std::uint64_t plausible_frames_per_byte = 256;
 
 DecodeError invalid_stream(std::string_view why) {
     return DecodeError::corrupt("invalid ogg stream: " + std::string(why));
@@ -79,6 +82,10 @@ public:
         }
     }
 
+    // The serial number of the stream whose packets are given out; only
+    // once the first packet has been.
+    long serial() const { return stream_.serialno; }
+
     // Whether the packet last given out was the last one to finish on its
     // page with nothing of another packet after it.
     bool page_finished() {
@@ -93,6 +100,38 @@ private:
     bool stream_open_ = false;
     bool ended_ = false;
 };
+
+// The granule position of the last page of stream `serial`, found from the
+// end of the bytes: an Ogg Opus file does not declare its length up front,
+// but its last page tells at which frame it ends. Only a guess at the room
+// the samples will take (the page's checksum is not tested): none when no
+// such page ends the bytes.
+std::optional<std::uint64_t> last_granule(std::span<const std::uint8_t> bytes, long serial) {
+    constexpr std::size_t header = 27;
+    constexpr std::size_t longest_page = header + 255 + 255 * 255;
+    if (bytes.size() < header) return std::nullopt;
+    const std::size_t lowest = bytes.size() > longest_page ? bytes.size() - longest_page : 0;
+    const auto le = [&bytes](std::size_t at, int count) {
+        std::uint64_t value = 0;
+        for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+        return value;
+    };
+    for (std::size_t at = bytes.size() - header + 1; at-- > lowest;) {
+        if (std::memcmp(bytes.data() + at, "OggS", 4) != 0 || bytes[at + 4] != 0) continue;
+        const std::size_t segments = bytes[at + 26];
+        if (at + header + segments > bytes.size()) continue;
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) body += bytes[at + header + i];
+        // The last page ends the bytes; anything else found here lies in a
+        // page's body, or the bytes were cut.
+        if (at + header + segments + body != bytes.size()) continue;
+        if (static_cast<long>(static_cast<std::int32_t>(le(at + 14, 4))) != serial) return std::nullopt;
+        const std::uint64_t granule = le(at + 6, 8);
+        if (granule == ~std::uint64_t{0}) return std::nullopt;
+        return granule;
+    }
+    return std::nullopt;
+}
 
 struct OpusHead {
     int channels;
@@ -164,6 +203,15 @@ base::Result<DecodedAudio, DecodeError> decode_ogg_opus(std::span<const std::uin
         channels.resize(channel_count);
     } catch (const std::bad_alloc&) {
         return base::fail(DecodeError::too_long());
+    }
+    // Room for the whole stream at once, when its last page tells how long
+    // it is: growing as it decodes copies the samples over and over. The
+    // page may lie, so the room is bounded by what the bytes plausibly
+    // hold, and room refused is no error: decoding makes its own.
+    if (const std::optional<std::uint64_t> end = last_granule(bytes, packets.serial()); end && *end > head.pre_skip) {
+        const std::uint64_t frames = std::min({*end - head.pre_skip, plausible_frames_per_byte * bytes.size(),
+                                               sample_limit(bytes.size()) / channel_count});
+        if (!make_room(channels, frames)) channels.assign(channel_count, {});
     }
     std::uint64_t skip_left = head.pre_skip;
     std::uint64_t given = 0;

@@ -146,7 +146,8 @@ bool translate(ClapAudioSide& side, Serving& serving, std::uint32_t offset, std:
 }
 
 void fill_port(ClapPortBuffers& port, const float* left, const float* right, std::size_t n) {
-    for (auto& channel : port.channels) std::fill_n(channel.begin(), n, 0.0f);
+    // Channels past the first two hear silence.
+    for (std::size_t c = 2; c < port.channels.size(); ++c) std::fill_n(port.channels[c].begin(), n, 0.0f);
     if (port.channels.size() == 1) {
         for (std::size_t i = 0; i < n; ++i) port.channels[0][i] = 0.5f * (left[i] + right[i]);
     } else if (port.channels.size() >= 2) {
@@ -162,8 +163,8 @@ void describe_ports(std::vector<ClapPortBuffers>& ports, std::vector<clap_audio_
     }
 }
 
-// Runs the plug-in over n frames; the output is in the serving buffers'
-// left and right input (reused as the output).
+// Runs the plug-in over n frames; the output is in its own first output
+// port, where the serving buffers point, or silence in their input pair.
 QuietRule run_plugin(ClapAudioSide& side, Serving& serving, ChunkBuffers& serving_buffers, std::uint32_t n) {
     const clap_plugin_t* plugin = side.plugin;
     QuietRule rule;
@@ -201,9 +202,10 @@ QuietRule run_plugin(ClapAudioSide& side, Serving& serving, ChunkBuffers& servin
         std::fill_n(serving_buffers.in_left.begin(), n, 0.0f);
         std::fill_n(serving_buffers.in_right.begin(), n, 0.0f);
     } else {
+        // Packed into the ring straight from the plug-in's own channels.
         const auto& out = side.outputs[0].channels;
-        std::copy_n(out[0].begin(), n, serving_buffers.in_left.begin());
-        std::copy_n(out[out.size() >= 2 ? 1 : 0].begin(), n, serving_buffers.in_right.begin());
+        serving_buffers.out_left = out[0].data();
+        serving_buffers.out_right = out[out.size() >= 2 ? 1 : 0].data();
     }
 
     switch (status) {
@@ -235,6 +237,7 @@ struct ClapRunner {
     bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value, std::uint32_t number) {
         return plugin_host::translate(side, serving, offset, kind, key, value, number);
     }
+    bool takes_sidechain() const { return side.inputs.size() > 1; }
     QuietRule run(ChunkBuffers& buffers, std::uint32_t n) { return run_plugin(side, serving, buffers, n); }
 };
 
@@ -253,7 +256,7 @@ void serve_clap_audio(ClapAudioSide& side) {
     base::name_this_thread("plugin audio");
     prepare_audio_thread(side.block, side.rate);
     ClapRunner runner{side, {}};
-    serve_region(*side.region, side.block, *side.stop, runner);
+    serve_region(*side.region, side.block, *side.signals, runner);
     if (runner.serving.processing && side.plugin->stop_processing) side.plugin->stop_processing(side.plugin);
 }
 

@@ -11,6 +11,7 @@
 
 #include "plugins/host/clap_host.hpp"
 #include "plugins/host/clap_interface.h"
+#include "plugins/host/region_serving.hpp"
 #include "plugins/protocol/region.hpp"
 
 namespace morvalet::plugin_host {
@@ -34,7 +35,7 @@ struct ClapAudioSide {
     std::optional<bridge::Region> region;
     double rate = 0.0;
     std::uint32_t block = 0;
-    std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<ServingSignals> signals = std::make_shared<ServingSignals>();
     const clap_plugin_t* plugin = nullptr;
     const clap_plugin_params_t* params = nullptr;
     const clap_plugin_tail_t* tail = nullptr;

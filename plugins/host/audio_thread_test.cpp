@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -208,7 +210,9 @@ TEST_F(ServedRegion, AMidiOnlyPluginGetsNotesPedalAndBendAsMidiMessages) {
 
 // "busy" asks for the main thread three times and for a flush at
 // activation, in which it reports a drag of its own; it also runs a timer and
-// watches a pipe, each letting itself go from inside its own call.
+// watches a pipe, each letting itself go from inside its own call. The timer
+// asks for a second flush while the audio thread sleeps, sent no block: only
+// the wake the request gives brings its drag.
 TEST_F(ServedRegion, MainThreadWorkAndThePluginsOwnParameterEventsReachTheStudio) {
     ::setenv("MORVALET_TEST_PLUGIN_JOURNAL", (folder_ / "journal.txt").c_str(), 1);
     const Reply loaded = start("busy");
@@ -216,7 +220,7 @@ TEST_F(ServedRegion, MainThreadWorkAndThePluginsOwnParameterEventsReachTheStudio
     ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(loaded.value));
     std::vector<Reply> parameter_replies;
     int changed = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 7; ++i) {
         auto reply = protocol::read_reply(read_line(output_.get()));
         ASSERT_TRUE(reply.has_value());
         if (std::holds_alternative<Reply::Changed>(reply->value)) {
@@ -226,8 +230,8 @@ TEST_F(ServedRegion, MainThreadWorkAndThePluginsOwnParameterEventsReachTheStudio
         }
     }
     EXPECT_EQ(changed, 1) << "three asks, one on_main_thread, one state change";
-    const std::vector<Reply> expected = {
-        {Reply::Gesture{7, true}}, {Reply::Moved{7, 0.25}}, {Reply::Gesture{7, false}}};
+    const std::vector<Reply> expected = {{Reply::Gesture{7, true}}, {Reply::Moved{7, 0.25}}, {Reply::Gesture{7, false}},
+                                         {Reply::Gesture{7, true}}, {Reply::Moved{7, 0.25}}, {Reply::Gesture{7, false}}};
     EXPECT_EQ(parameter_replies, expected);
     // Some passes for the timer to come due.
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -240,6 +244,35 @@ TEST_F(ServedRegion, MainThreadWorkAndThePluginsOwnParameterEventsReachTheStudio
     EXPECT_EQ(counts["timer"], 1);
     EXPECT_EQ(counts["fd"], 1);
     EXPECT_EQ(counts["deinit"], 1);
+}
+
+// How often the host's thread "plugin audio" has gone to sleep so far.
+long audio_thread_sleeps(pid_t host) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(host) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != "plugin audio") continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
+    }
+    return -1;
+}
+
+// Sent no block, the audio thread sleeps on the region with no timer to
+// wake it, and the quit still ends it.
+TEST_F(ServedRegion, AHostSentNothingSleepsUntilTheQuit) {
+    ASSERT_TRUE(std::holds_alternative<Reply::Loaded>(start("gain").value));
+    std::vector<float> left(block, 0.5f), right(block, 0.5f);
+    ASSERT_EQ(exchange(left, right), bridge::ExchangeOutcome::processed);
+    const long before = audio_thread_sleeps(child_->pid());
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // One for a last block still being served at the first look; a timed
+    // sleep would have woken ten times.
+    EXPECT_LE(audio_thread_sleeps(child_->pid()) - before, 1);
+    EXPECT_TRUE(finish().success());
 }
 
 // The tone instrument takes CLAP note events; a reset ends the held note

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "plugins/host/region_serving.hpp"
+
 namespace morvalet::plugin_host {
 
 namespace {
@@ -36,7 +38,11 @@ const clap_host_gui_t host_gui = {gui_resize_hints_changed, gui_request_resize, 
 // "clap.params"
 void params_rescan(const clap_host_t*, std::uint32_t) {}
 void params_clear(const clap_host_t*, clap_id, std::uint32_t) {}
-void params_request_flush(const clap_host_t* host) { set(host, &HostData::flush_requested); }
+void params_request_flush(const clap_host_t* host) {
+    set(host, &HostData::flush_requested);
+    if (HostData* data = data_of(host))
+        if (ServingSignals* signals = data->audio_signals.load(std::memory_order_acquire)) nudge(*signals);
+}
 const clap_host_params_t host_params = {params_rescan, params_clear, params_request_flush};
 
 // "clap.state"

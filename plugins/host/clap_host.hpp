@@ -29,6 +29,8 @@ struct ClapFd {
     friend bool operator==(const ClapFd&, const ClapFd&) = default;
 };
 
+struct ServingSignals;
+
 // Shared by the host callbacks (any thread), the request loop and the audio
 // thread. Callbacks that only ask for work set a flag; the one that does
 // the work takes it with `take`.
@@ -43,6 +45,9 @@ struct HostData {
     std::atomic<bool> state_dirty{false};         // request loop: changed
     std::atomic<bool> flush_requested{false};     // audio thread: params flush
     std::atomic<bool> window_closed{false};       // request loop: window-closed
+    // The audio thread's signals, so that a flush asked for while it sleeps
+    // wakes it; null while it does not run.
+    std::atomic<ServingSignals*> audio_signals{nullptr};
 
     static bool take(std::atomic<bool>& flag) { return flag.exchange(false, std::memory_order_acq_rel); }
 };

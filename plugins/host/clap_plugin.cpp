@@ -75,8 +75,8 @@ ClapPlugin::ClapPlugin(ClapModule module, ring::Sender<ParameterEvent> events_se
 
 ClapPlugin::~ClapPlugin() {
     if (audio_thread_.joinable()) {
-        audio_->stop->store(true, std::memory_order_release);
-        audio_thread_.join();
+        stop_serving(*audio_->signals, audio_thread_);
+        host_->data().audio_signals.store(nullptr, std::memory_order_release);
     }
     events_ = ring::Receiver<ParameterEvent>();
     if (plugin_) {
@@ -176,7 +176,9 @@ std::chrono::nanoseconds ClapPlugin::wait() {
             if (!least || left < *least) least = left;
         }
     }
-    if (!least) return long_wait_for_plugins;
+    if (!least)
+        return audio_->region && audio_sleep_.asleep_since_last_look(*audio_->region) ? idle_wait_for_plugins
+                                                                                      : long_wait_for_plugins;
     return std::clamp<std::chrono::nanoseconds>(*least, short_wait_for_plugins, long_wait_for_plugins);
 }
 
@@ -336,6 +338,7 @@ HostResult<LoadOutcome> load_clap_plugin(const protocol::Request::Load& request)
 
     try {
         loaded->audio_thread_ = std::thread([side = loaded->audio_.get()] { serve_clap_audio(*side); });
+        loaded->host_->data().audio_signals.store(loaded->audio_->signals.get(), std::memory_order_release);
     } catch (const std::system_error& error) {
         return host_failure(fmt::format("The plugin's audio thread could not start: {}.", error.code().message()));
     }

@@ -64,6 +64,7 @@ private:
     // The audio thread works on `audio_` until it is joined.
     std::unique_ptr<ClapAudioSide> audio_ = std::make_unique<ClapAudioSide>();
     std::thread audio_thread_;
+    SleepWatch audio_sleep_;
     ring::Receiver<ParameterEvent> events_;
 };
 

@@ -20,6 +20,10 @@ namespace morvalet::plugin_host {
 // plug-in needs the main thread often, and at most this long otherwise.
 inline constexpr std::chrono::milliseconds short_wait_for_plugins{5};
 inline constexpr std::chrono::milliseconds long_wait_for_plugins{50};
+// And this long while its audio thread has slept since the last pass and
+// nothing else asked for the main thread: an instance sent no audio costs
+// next to nothing, and the plug-in's own news still come out within it.
+inline constexpr std::chrono::milliseconds idle_wait_for_plugins{250};
 
 class HostedPlugin {
 public:

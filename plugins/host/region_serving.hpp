@@ -6,13 +6,17 @@
 //   void idle();   called each time there is nothing to do, before sleeping
 //   bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value,
 //                  std::uint32_t number);   true when the event reached the plug-in
-//   QuietRule run(ChunkBuffers& buffers, std::uint32_t n);   output left in in_left and in_right
+//   bool takes_sidechain() const;   whether the plug-in has a side-chain input
+//   QuietRule run(ChunkBuffers& buffers, std::uint32_t n);   output as ChunkBuffers says
+#include <immintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "plugins/protocol/region.hpp"
@@ -27,19 +31,98 @@ struct QuietRule {
     std::uint64_t tail = 0;
 };
 
-// The chunk's input and side-chain; the runner leaves the output in the
-// input pair.
+// The chunk's input and side-chain (left silent for a runner that takes no
+// side-chain). The runner leaves the output in the input pair, or points
+// `out_left` and `out_right` at it (its plug-in's own output channels), so
+// the loop packs it into the ring from there without a copy between.
 struct ChunkBuffers {
     std::vector<float> in_left, in_right, side_left, side_right;
+    const float* out_left = nullptr;
+    const float* out_right = nullptr;
 };
 
-inline bool all_zero(const std::vector<float>& samples, std::size_t n) {
-    return std::all_of(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(n),
-                       [](float s) { return s == 0.0f; });
+// A sample's bits without the sign: zero for 0 and -0 only.
+inline std::uint64_t magnitude_bits(std::uint64_t frame) { return frame & 0x7FFF'FFFF'7FFF'FFFFull; }
+
+// Frames `position` on of a ring into two channels; zero when all of them
+// are silence.
+inline std::uint64_t unpack_ring(std::uint64_t* ring, std::uint64_t position, std::uint64_t n, std::uint64_t mask,
+                                 std::vector<float>& left, std::vector<float>& right) {
+    namespace words = bridge::region_words;
+    std::uint64_t heard = 0;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const std::uint64_t frame = words::load(ring, (position + i) & mask, std::memory_order_relaxed);
+        heard |= magnitude_bits(frame);
+        left[i] = words::left_of(frame);
+        right[i] = words::right_of(frame);
+    }
+    return heard;
 }
 
+// What other threads of the host tell the serving loop: to stop, and to
+// wake for work of its own (a flush the plug-in asked for). Each tells
+// with nudge(), which the loop's sleep cannot miss.
+struct ServingSignals {
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint32_t> nudges{0};  // the loop's second futex word
+};
+
+// Raises the nudge count and wakes the loop if it sleeps. Any thread.
+void nudge(ServingSignals& signals);
+
+// Sleeps until word 4 no longer holds `studio` in its low half or the
+// nudge count no longer equals `nudged`, with no time limit. Where the
+// kernel cannot wait on the two words at once, sleeps on word 4 alone at
+// most 20 ms, so a nudge is seen that late.
+void sleep_on_region(std::uint64_t* words, std::uint32_t studio, ServingSignals& signals, std::uint32_t nudged);
+
+// How long the loop looks for the studio's next block before it sleeps: a
+// block that follows at once (offline rendering) is taken without the cost
+// of a sleep and a wake-up. The loop looks only while blocks come that
+// close; after a sleep longer than `spin_after_sleep` (blocks at the pace
+// of live playback) it goes straight to sleep, since looking would only
+// add its length to every block.
+inline constexpr std::chrono::nanoseconds host_spin{2'000};
+inline constexpr std::chrono::nanoseconds spin_after_sleep{20'000};
+
+// Whether word 4 moved past `position` within the spin.
+inline bool spin_for_studio(std::uint64_t* w, std::uint64_t position) {
+    namespace words = bridge::region_words;
+    const auto until = std::chrono::steady_clock::now() + host_spin;
+    for (;;) {
+        for (int i = 0; i < 16; ++i) {
+            if (words::load(w, words::studio_position) != position) return true;
+            _mm_pause();
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+    }
+}
+
+// Ends the serving loop on `thread` and joins it.
+inline void stop_serving(ServingSignals& signals, std::thread& thread) {
+    signals.stop.store(true, std::memory_order_seq_cst);
+    nudge(signals);
+    thread.join();
+}
+
+// For the main thread: whether the serving loop sleeps on word 4 and has
+// served nothing since the last look.
+class SleepWatch {
+public:
+    bool asleep_since_last_look(const bridge::Region& region) {
+        namespace words = bridge::region_words;
+        const std::uint64_t served = words::load(region.words(), words::host_position);
+        const bool asleep = words::load(region.words(), words::waiting) != 0 && served == last_served_;
+        last_served_ = served;
+        return asleep;
+    }
+
+private:
+    std::uint64_t last_served_ = ~std::uint64_t{0};
+};
+
 template <class Runner>
-void serve_region(bridge::Region& region, std::uint32_t block, const std::atomic<bool>& stop, Runner& runner) {
+void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& signals, Runner& runner) {
     namespace words = bridge::region_words;
     std::uint64_t* w = region.words();
     const std::uint64_t capacity = region.capacity();
@@ -53,16 +136,28 @@ void serve_region(bridge::Region& region, std::uint32_t block, const std::atomic
     std::uint64_t silent_frames = 0;
     words::store(w, words::state, words::serving);
 
-    while (!stop.load(std::memory_order_acquire) && words::load(w, words::state) != words::stopped) {
+    const auto ending = [&] {
+        return signals.stop.load(std::memory_order_seq_cst) ||
+               words::load(w, words::state, std::memory_order_seq_cst) == words::stopped;
+    };
+    bool spinning = true;
+    while (!ending()) {
         const std::uint64_t studio = words::load(w, words::studio_position);
         std::uint64_t& position = region.host_frame_position;
         if (studio <= position) {
+            // Read before the looks at what a nudge tells, so that a nudge
+            // after them changes the count the sleep compares.
+            const std::uint32_t nudged = signals.nudges.load(std::memory_order_seq_cst);
+            if (ending()) break;
             runner.idle();
+            if (spinning && spin_for_studio(w, studio)) continue;
+            const auto asleep = std::chrono::steady_clock::now();
+            // The studio wakes word 4 when it raises it and sees the flag.
             words::store(w, words::waiting, 1, std::memory_order_seq_cst);
-            if (words::load(w, words::studio_position, std::memory_order_seq_cst) == position)
-                (void)words::futex_wait(w + words::studio_position, static_cast<std::uint32_t>(studio),
-                                        std::chrono::milliseconds(20));
+            if (words::load(w, words::studio_position, std::memory_order_seq_cst) == studio)
+                sleep_on_region(w, static_cast<std::uint32_t>(studio), signals, nudged);
             words::store(w, words::waiting, 0);
+            spinning = std::chrono::steady_clock::now() - asleep < spin_after_sleep;
             continue;
         }
         std::uint64_t n = studio - position;
@@ -90,28 +185,17 @@ void serve_region(bridge::Region& region, std::uint32_t block, const std::atomic
         }
         words::store(w, words::events_read, read);
 
-        const std::uint64_t* input = w + region.input_ring();
-        const std::uint64_t* sidechain = w + region.sidechain_ring();
-        for (std::uint64_t i = 0; i < n; ++i) {
-            const std::uint64_t frame = words::load(const_cast<std::uint64_t*>(input), (position + i) & mask,
-                                                    std::memory_order_relaxed);
-            const std::uint64_t side_frame = words::load(const_cast<std::uint64_t*>(sidechain),
-                                                         (position + i) & mask, std::memory_order_relaxed);
-            buffers.in_left[i] = words::left_of(frame);
-            buffers.in_right[i] = words::right_of(frame);
-            buffers.side_left[i] = words::left_of(side_frame);
-            buffers.side_right[i] = words::right_of(side_frame);
-        }
-        const bool silent_input = !translated && all_zero(buffers.in_left, n) && all_zero(buffers.in_right, n) &&
-                                  all_zero(buffers.side_left, n) && all_zero(buffers.side_right, n);
-        silent_frames = silent_input ? silent_frames + n : 0;
+        // Unpacked and looked at for silence in one pass; the side-chain
+        // ring only for a runner that takes it.
+        std::uint64_t heard = unpack_ring(w + region.input_ring(), position, n, mask, buffers.in_left, buffers.in_right);
+        if (runner.takes_sidechain())
+            heard |= unpack_ring(w + region.sidechain_ring(), position, n, mask, buffers.side_left, buffers.side_right);
+        silent_frames = !translated && heard == 0 ? silent_frames + n : 0;
 
+        buffers.out_left = nullptr;
+        buffers.out_right = nullptr;
         const auto started = std::chrono::steady_clock::now();
         const QuietRule rule = runner.run(buffers, static_cast<std::uint32_t>(n));
-        for (std::uint64_t i = 0; i < n; ++i) {
-            if (!std::isfinite(buffers.in_left[i])) buffers.in_left[i] = 0.0f;
-            if (!std::isfinite(buffers.in_right[i])) buffers.in_right[i] = 0.0f;
-        }
         const auto spent = static_cast<std::uint64_t>(
             std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::steady_clock::now() - started)
@@ -120,7 +204,21 @@ void serve_region(bridge::Region& region, std::uint32_t block, const std::atomic
         words::store(w, words::host_time, time_so_far > UINT64_MAX - spent ? UINT64_MAX : time_so_far + spent,
                      std::memory_order_relaxed);
 
-        const bool silent_output = all_zero(buffers.in_left, n) && all_zero(buffers.in_right, n);
+        // Packed into the ring with what is not a finite number made
+        // silence, and looked at for silence, in one pass.
+        const float* out_left = buffers.out_left ? buffers.out_left : buffers.in_left.data();
+        const float* out_right = buffers.out_right ? buffers.out_right : buffers.in_right.data();
+        std::uint64_t* output = w + region.output_ring();
+        std::uint64_t sounded = 0;
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const float left = std::isfinite(out_left[i]) ? out_left[i] : 0.0f;
+            const float right = std::isfinite(out_right[i]) ? out_right[i] : 0.0f;
+            const std::uint64_t frame = words::pack_frame(left, right);
+            sounded |= magnitude_bits(frame);
+            words::store(output, (position + i) & mask, frame, std::memory_order_relaxed);
+        }
+
+        const bool silent_output = sounded == 0;
         bool quiet = false;
         switch (rule.kind) {
             case Quiet::never: break;
@@ -132,10 +230,6 @@ void serve_region(bridge::Region& region, std::uint32_t block, const std::atomic
         if (!quiet && region.host_quiet) words::store(w, words::quiet_position, words::sounding);
         region.host_quiet = quiet;
 
-        std::uint64_t* output = w + region.output_ring();
-        for (std::uint64_t i = 0; i < n; ++i)
-            words::store(output, (position + i) & mask, words::pack_frame(buffers.in_left[i], buffers.in_right[i]),
-                         std::memory_order_relaxed);
         position = end;
         words::store(w, words::host_position, position);
     }

@@ -153,9 +153,10 @@ QuietRule Vst3ChunkRunner::run(ChunkBuffers& buffers, std::uint32_t n) {
         std::fill_n(buffers.in_left.begin(), n, 0.0f);
         std::fill_n(buffers.in_right.begin(), n, 0.0f);
     } else {
+        // Packed into the ring straight from the plug-in's own channels.
         const auto& out = side_.outputs[0].channels;
-        std::copy_n(out[0].begin(), n, buffers.in_left.begin());
-        std::copy_n(out[out.size() >= 2 ? 1 : 0].begin(), n, buffers.in_right.begin());
+        buffers.out_left = out[0].data();
+        buffers.out_right = out[out.size() >= 2 ? 1 : 0].data();
     }
     if (side_.tail == kInfiniteTail) return {};
     const double grace_frames = std::ceil(side_.rate * quiet_grace_seconds);
@@ -175,7 +176,7 @@ void serve_vst3_audio(Vst3AudioSide& side) {
     base::name_this_thread("plugin audio");
     prepare_audio_thread(side.block, side.rate);
     Vst3ChunkRunner runner(side);
-    serve_region(*side.region, side.block, *side.stop, runner);
+    serve_region(*side.region, side.block, *side.signals, runner);
     runner.leave();
 }
 

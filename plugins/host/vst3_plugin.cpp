@@ -124,8 +124,7 @@ Vst3Plugin::Vst3Plugin(Vst3Module module, ring::Receiver<ParameterEvent> events)
 
 Vst3Plugin::~Vst3Plugin() {
     if (audio_thread_.joinable()) {
-        audio_->stop->store(true, std::memory_order_release);
-        audio_thread_.join();
+        stop_serving(*audio_->signals, audio_thread_);
     }
     audio_.reset();
     events_ = ring::Receiver<ParameterEvent>();

@@ -45,7 +45,7 @@ struct Vst3AudioSide {
     std::optional<bridge::Region> region;
     double rate = 0.0;
     std::uint32_t block = 0;
-    std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<ServingSignals> signals = std::make_shared<ServingSignals>();
     // The thread's own reference, released with the side.
     vst3::Reference<vst3::IAudioProcessor> processor;
     vst3::HostContext* context = nullptr;
@@ -96,7 +96,11 @@ public:
                                                                    std::span<const double> values) override;
     HostStatus show_window(const protocol::Request::ShowWindow& request) override;
     HostStatus hide_window() override;
-    std::chrono::nanoseconds wait() override { return window_ ? short_wait_for_plugins : long_wait_for_plugins; }
+    std::chrono::nanoseconds wait() override {
+        if (window_) return short_wait_for_plugins;
+        return audio_->region && audio_sleep_.asleep_since_last_look(*audio_->region) ? idle_wait_for_plugins
+                                                                                      : long_wait_for_plugins;
+    }
     void serve_main_thread() override;
     void take_unasked_replies(std::vector<protocol::Reply>& replies) override;
 
@@ -118,6 +122,7 @@ private:
     bool active_ = false;
     std::unique_ptr<Vst3AudioSide> audio_ = std::make_unique<Vst3AudioSide>();
     std::thread audio_thread_;
+    SleepWatch audio_sleep_;
     ring::Receiver<ParameterEvent> events_;
     // At most one editor window, closed before anything of the plug-in is
     // released.
@@ -141,7 +146,9 @@ public:
     // One region event into the event list or a parameter queue; true when
     // it reached the plug-in.
     bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value, std::uint32_t number);
-    // Processes n frames of `buffers`, leaving the output in its input pair.
+    bool takes_sidechain() const { return side_.inputs.size() > 1; }
+    // Processes n frames of `buffers`, leaving the output as ChunkBuffers
+    // says.
     QuietRule run(ChunkBuffers& buffers, std::uint32_t n);
     // Switches processing off if a chunk switched it on.
     void leave();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <utility>
 #include <algorithm>
+#include <immintrin.h>
 #include <time.h>
 
 #include <fmt/format.h>
@@ -246,6 +247,20 @@ void sleep_monotonic(std::chrono::nanoseconds duration) {
     while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &request, &rest) == EINTR) request = rest;
 }
 
+// How long the studio looks for the host's output before its first sleep:
+// output that is nearly done is taken at once rather than after 50 us.
+constexpr std::chrono::nanoseconds studio_spin{3'000};
+
+bool spin_for_host(std::uint64_t* w, std::uint64_t needed, std::chrono::steady_clock::time_point until) {
+    for (;;) {
+        for (int i = 0; i < 16; ++i) {
+            if (words::load(w, words::host_position) >= needed) return true;
+            _mm_pause();
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+    }
+}
+
 }  // namespace
 
 base::Result<ExchangeOutcome, UnequalChannels> Region::exchange_block(std::span<float> left, std::span<float> right,
@@ -298,14 +313,18 @@ base::Result<ExchangeOutcome, UnequalChannels> Region::exchange_block(std::span<
     const std::uint64_t needed = p + n > delay_ ? p + n - delay_ : 0;
     if (words::load(w, words::host_position) < needed) {
         const auto start = std::chrono::steady_clock::now();
-        for (;;) {
-            if (patience <= std::chrono::nanoseconds::zero() || std::chrono::steady_clock::now() - start >= patience ||
-                words::load(w, words::state) != words::serving) {
-                words::add(w, words::late_blocks, 1);
-                return ExchangeOutcome::late;
+        const bool spun = patience > std::chrono::nanoseconds::zero() &&
+                          spin_for_host(w, needed, start + std::min<std::chrono::nanoseconds>(studio_spin, patience));
+        if (!spun) {
+            for (;;) {
+                if (patience <= std::chrono::nanoseconds::zero() || std::chrono::steady_clock::now() - start >= patience ||
+                    words::load(w, words::state) != words::serving) {
+                    words::add(w, words::late_blocks, 1);
+                    return ExchangeOutcome::late;
+                }
+                sleep_monotonic(std::chrono::microseconds(50));
+                if (words::load(w, words::host_position) >= needed) break;
             }
-            sleep_monotonic(std::chrono::microseconds(50));
-            if (words::load(w, words::host_position) >= needed) break;
         }
     }
 

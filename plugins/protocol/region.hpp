@@ -73,7 +73,8 @@ public:
 
     // Studio side, audio thread: sends one block and takes the host's output
     // of one block before, waiting for it at most `patience` (never when
-    // patience is zero). An instrument sends silence and adds the output to
+    // patience is zero): looking for it a few microseconds first, then in
+    // short sleeps. An instrument sends silence and adds the output to
     // its channels; an effect sends its channels and has them replaced.
     // `idle` says the processor holds no sounding note, so a silent block
     // may be skipped once the plug-in has been quiet for one delay.

@@ -10,6 +10,7 @@
 //
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the entry appends a line
 // there for every init and deinit, so a test sees them paired.
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,7 @@ struct Instance {
     morvalet::test_plugins::Envelope envelope;
     long blocks = 0;       // process calls so far
     long fault_block = 40;  // the crash's or the hang's
+    std::atomic<int> flushes{0};  // "busy": flush calls so far (audio thread)
 };
 
 Instance& self(const clap_plugin_t* plugin) { return *static_cast<Instance*>(plugin->plugin_data); }
@@ -272,6 +274,7 @@ bool params_value_to_text(const clap_plugin_t*, clap_id id, double value, char* 
 bool params_text_to_value(const clap_plugin_t*, clap_id, const char*, double*) { return false; }
 void params_flush(const clap_plugin_t* plugin, const clap_input_events_t*, const clap_output_events_t* out) {
     if (!is(plugin, "busy")) return;
+    self(plugin).flushes.fetch_add(1);
     clap_event_param_gesture_t gesture{{sizeof gesture, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_GESTURE_BEGIN, 0},
                                        7};
     clap_event_param_value_t value{};
@@ -369,11 +372,14 @@ const clap_plugin_gui_t windowed_gui = {gui_is_api_supported, nullptr, gui_creat
                                         gui_suggest_title, gui_show, gui_hide};
 
 // Each fires once: the timer and the descriptor are let go from inside
-// their own calls.
+// their own calls. Once the first flush is done, the timer asks for a
+// second one, which comes while the audio thread, sent no block, sleeps.
 void timer_on_timer(const clap_plugin_t* plugin, clap_id id) {
     Instance& instance = self(plugin);
+    if (instance.flushes.load() == 0) return;
     note("timer", instance.kind);
     host_extension<clap_host_timer_support_t>(instance, CLAP_EXT_TIMER_SUPPORT)->unregister_timer(instance.host, id);
+    host_extension<clap_host_params_t>(instance, CLAP_EXT_PARAMS)->request_flush(instance.host);
 }
 const clap_plugin_timer_support_t timer_support = {timer_on_timer};
 
