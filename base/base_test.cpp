@@ -94,6 +94,20 @@ TEST(Utf8, ValidatesAndReplacesMaximalSubparts) {
     }
 }
 
+// A stray byte or a code point anywhere in a long run of ASCII, at every
+// distance from the run's start: the valid prefix ends exactly at the stray.
+TEST(Utf8, FindsTheFaultAtEveryPlaceOfALongText) {
+    for (std::size_t at = 0; at <= 20; ++at) {
+        std::string text(21, 'a');
+        text.insert(at, "\xc3\xa9");
+        EXPECT_TRUE(is_valid_utf8(text)) << at;
+        text[at + 1] = 'b';  // a lead byte without its continuation
+        EXPECT_EQ(valid_utf8_prefix(text), at);
+        text[at] = '\x80';
+        EXPECT_EQ(valid_utf8_prefix(text), at);
+    }
+}
+
 TEST(Utf8, EncodeDecodeRoundTripsEveryScalarValue) {
     for (char32_t c = 0; c <= 0x10FFFF; c += (c < 0x3000 ? 1 : 97)) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;

@@ -1,9 +1,11 @@
 #pragma once
 // For benchmarks: what several of them measure beside their own figures —
 // the process's resident memory, an outside program run to its end on the
-// same input, and whether a block of audio stayed in the range real audio
-// has. Header only; nothing outside the benchmarks includes it.
+// same input, whether a block of audio stayed in the range real audio has,
+// and the cores a measure may run on. Header only; nothing outside the
+// benchmarks includes it.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,6 +42,30 @@ inline long take_peak_kb() {
     std::ofstream("/proc/self/clear_refs") << "5";
     return peak;
 }
+
+// Lets this thread, and the threads it starts, run on the first `cores` of
+// the processors it may use; the old set comes back at the end.
+class OnCores {
+public:
+    explicit OnCores(std::int64_t cores) {
+        ::sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t chosen;
+        CPU_ZERO(&chosen);
+        std::int64_t taken = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+            if (!CPU_ISSET(cpu, &before_)) continue;
+            CPU_SET(cpu, &chosen);
+            ++taken;
+        }
+        ::sched_setaffinity(0, sizeof chosen, &chosen);
+    }
+    ~OnCores() { ::sched_setaffinity(0, sizeof before_, &before_); }
+    OnCores(const OnCores&) = delete;
+    OnCores& operator=(const OnCores&) = delete;
+
+private:
+    cpu_set_t before_{};
+};
 
 struct ProgramRun {
     bool succeeded = false;  // started, and exited with status 0

@@ -1,5 +1,8 @@
 #include "base/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace morvalet::base {
 
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at) {
@@ -51,6 +54,15 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at) 
 std::size_t valid_utf8_prefix(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
+        // Runs of ASCII, most of any stored text, are passed eight bytes at
+        // a time.
+        while (text.size() - at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, 8);
+            if (word & 0x8080808080808080u) break;
+            at += 8;
+        }
+        if (at == text.size()) break;
         std::size_t next = at;
         if (!next_code_point(text, next)) return at;
         at = next;

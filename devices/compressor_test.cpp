@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "devices/sidechain_for_tests.hpp"
@@ -187,6 +188,38 @@ TEST(Compressor, MixBlendsTheDryInput) {
     testing::run(kernel, signal);
     EXPECT_TRUE(identical(signal.left, before.left));
     EXPECT_LT(*kernel.meter(), -10.0f);  // it still measures
+}
+
+// The exact output, for changes that must not alter a single sample: the
+// defaults, fast and slow times, a deep threshold with makeup gliding, the
+// detector's low cut, a half-wet mix and a sidechain.
+TEST(Compressor, OutputKeepsItsDigest) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, double>> settings;
+        bool sidechain;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {"defaults", {}, false, 5825569346981635788u},
+        {"fast and deep", {{501, -40.0}, {502, 8.0}, {503, 2e-5}, {504, 0.005}, {505, 6.0}}, false, 2479041034524526721u},
+        {"slow with a low cut", {{501, -30.0}, {503, 0.3}, {504, 2.0}, {507, 300.0}, {505, -3.0}}, false, 10861307881927319428u},
+        {"half wet", {{501, -24.0}, {506, 0.5}}, false, 12778736284457580770u},
+        {"sidechain", {{501, -35.0}, {502, 20.0}}, true, 15521237945953603223u},
+    };
+    const std::size_t n = 5 * rate / 4;
+    for (const Case& c : cases) {
+        CompressorKernel kernel(rate, 256);
+        for (const auto& [number, value] : c.settings) set(kernel, number, value);
+        Stereo signal = testing::varied_programme(rate, n);
+        if (c.sidechain) {
+            const Stereo side(testing::sine(3, rate, n, 0.8), testing::sine(5, rate, n, 0.4));
+            testing::run_with_sidechain(kernel, signal, side);
+        } else {
+            testing::run(kernel, signal);
+        }
+        EXPECT_EQ(testing::digest(signal), c.digest) << c.name;
+    }
 }
 
 TEST(Compressor, AcceptsOnlyItsRanges) {

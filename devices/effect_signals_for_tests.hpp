@@ -2,8 +2,11 @@
 // For tests of the effect kernels: stereo buffers run through a kernel in
 // blocks, test signals, and the level of one frequency in a signal.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -57,6 +60,46 @@ inline double amplitude_at(std::span<const float> signal, double frequency, doub
         c += signal[i] * std::cos(phase);
     }
     return 2.0 * std::hypot(s, c) / static_cast<double>(signal.size());
+}
+
+// A 64-bit FNV-1a digest of every sample's bits, left and right in turn:
+// two signals share it only when they are the same bit for bit.
+inline std::uint64_t digest(const Stereo& signal) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    const std::size_t n = std::min(signal.left.size(), signal.right.size());
+    for (std::size_t i = 0; i < n; ++i)
+        for (const float v : {signal.left[i], signal.right[i]}) {
+            hash ^= std::bit_cast<std::uint32_t>(v);
+            hash *= 0x100000001b3u;
+        }
+    return hash;
+}
+
+// A test programme for effects that must keep their exact output: tones
+// whose level rises and falls over 60 dB, a burst of noise, a stretch of
+// exact silence, and samples that are not finite.
+inline Stereo varied_programme(double rate, std::size_t n) {
+    Stereo out(n);
+    std::uint32_t noise = 0x9e3779b9u;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double swell = std::pow(10.0, -3.0 * (0.5 + 0.5 * std::sin(2.0 * std::numbers::pi * 1.3 * t)));
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        const double burst = (i / 4096) % 5 == 2 ? (static_cast<double>(noise) / 4294967296.0 - 0.5) : 0.0;
+        out.left[i] = static_cast<float>(swell * (0.7 * std::sin(2.0 * std::numbers::pi * 97.0 * t) +
+                                                  0.3 * std::sin(2.0 * std::numbers::pi * 4100.0 * t)) +
+                                         burst);
+        out.right[i] = static_cast<float>(swell * 0.9 * std::sin(2.0 * std::numbers::pi * 610.0 * t) - burst);
+    }
+    const std::size_t quiet_from = n / 2, quiet_to = std::min(n, n / 2 + n / 5);
+    for (std::size_t i = quiet_from; i < quiet_to; ++i) out.left[i] = out.right[i] = 0.0f;
+    if (n > 1000) {
+        out.left[1000] = std::numeric_limits<float>::quiet_NaN();
+        out.right[999] = std::numeric_limits<float>::infinity();
+    }
+    return out;
 }
 
 inline double peak(std::span<const float> signal) {

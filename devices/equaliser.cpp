@@ -1,7 +1,11 @@
 #include "devices/equaliser.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -71,6 +75,109 @@ bool memories_silent(const BandSlot& slot) {
             if (section[0] != 0.0 || section[1] != 0.0) return false;
     return true;
 }
+
+// A settled band whose sections all pass their input (a bell or shelf at
+// 0 dB) and whose memories are clear. Running it only turns values that are
+// not finite into 0 and −0 into +0 (y = 1·x + 0), and its memories stay
+// clear, so that is all it needs.
+bool passes_unchanged(const BandSlot& slot) {
+    if (slot.design.count == 0) return false;
+    for (std::size_t i = 0; i < slot.design.count; ++i) {
+        const Section& s = slot.design.sections[i];
+        if (s.b0 != 1.0 || s.b1 != 0.0 || s.b2 != 0.0 || s.a1 != 0.0 || s.a2 != 0.0) return false;
+    }
+    return memories_silent(slot);
+}
+
+// What a band that passes its input does to a block: finite values
+// unchanged but for −0, which becomes +0; anything else 0.
+void pass_samples(std::span<float> samples) {
+    for (float& x : samples) {
+        const auto bits = std::bit_cast<std::uint32_t>(x);
+        x = (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : x + 0.0f;
+    }
+}
+
+// Both channels of a section's state side by side, left in the low half.
+__m128d flush_tiny(__m128d state) {
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), state);
+    // Not below the limit keeps the value, as the scalar form keeps a NaN.
+    return _mm_and_pd(state, _mm_cmpnlt_pd(magnitude, _mm_set1_pd(1e-25)));
+}
+
+// A sample pair as the next band reads what this band wrote: narrowed to
+// 32 bits and 0 where that is not finite.
+__m128d through_float(__m128d value) {
+    const __m128d narrowed = _mm_cvtps_pd(_mm_cvtpd_ps(value));
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), narrowed);
+    return _mm_and_pd(narrowed, _mm_cmple_pd(magnitude, _mm_set1_pd(std::numeric_limits<float>::max())));
+}
+
+// Settled bands run one after another over a block, both channels of each
+// section in one vector and every band's sections in one pass per frame, so
+// a frame's later sections overlap the next frame's earlier ones. The
+// arithmetic is the scalar form's, operation for operation, and each band's
+// output is narrowed to 32 bits before the next band reads it, as when the
+// bands run one by one.
+class SettledCascade {
+public:
+    void add(BandSlot& slot) { slots_[count_++] = &slot; }
+    bool empty() const { return count_ == 0; }
+
+    void run(std::span<float> left, std::span<float> right) {
+        struct Lane {
+            __m128d b0, b1, b2, a1, a2, m0, m1;
+        };
+        std::array<Lane, slot_count * max_sections> lanes;
+        std::array<std::size_t, slot_count> ends{};
+        std::size_t used = 0;
+        for (std::size_t k = 0; k < count_; ++k) {
+            const BandSlot& slot = *slots_[k];
+            for (std::size_t i = 0; i < slot.design.count; ++i) {
+                const Section& s = slot.design.sections[i];
+                lanes[used++] = {_mm_set1_pd(s.b0), _mm_set1_pd(s.b1), _mm_set1_pd(s.b2),
+                                 _mm_set1_pd(s.a1), _mm_set1_pd(s.a2),
+                                 _mm_set_pd(slot.memories[1][i][0], slot.memories[0][i][0]),
+                                 _mm_set_pd(slot.memories[1][i][1], slot.memories[0][i][1])};
+            }
+            ends[k] = used;
+        }
+        for (std::size_t f = 0; f < left.size(); ++f) {
+            __m128d y = _mm_set_pd(dsp::read_sample(right[f]), dsp::read_sample(left[f]));
+            std::size_t lane = 0;
+            for (std::size_t k = 0; k < count_; ++k) {
+                if (k > 0) y = through_float(y);
+                for (; lane < ends[k]; ++lane) {
+                    Lane& l = lanes[lane];
+                    const __m128d out = _mm_add_pd(_mm_mul_pd(l.b0, y), l.m0);
+                    l.m0 = flush_tiny(_mm_add_pd(_mm_sub_pd(_mm_mul_pd(l.b1, y), _mm_mul_pd(l.a1, out)), l.m1));
+                    l.m1 = flush_tiny(_mm_sub_pd(_mm_mul_pd(l.b2, y), _mm_mul_pd(l.a2, out)));
+                    y = out;
+                }
+            }
+            left[f] = dsp::write_sample(_mm_cvtsd_f64(y));
+            right[f] = dsp::write_sample(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+        }
+        std::size_t lane = 0;
+        for (std::size_t k = 0; k < count_; ++k) {
+            BandSlot& slot = *slots_[k];
+            for (std::size_t i = 0; i < slot.design.count; ++i, ++lane) {
+                alignas(16) double m0[2], m1[2];
+                _mm_store_pd(m0, lanes[lane].m0);
+                _mm_store_pd(m1, lanes[lane].m1);
+                for (std::size_t c = 0; c < 2; ++c) {
+                    slot.memories[c][i][0] = m0[c];
+                    slot.memories[c][i][1] = m1[c];
+                }
+            }
+        }
+        count_ = 0;
+    }
+
+private:
+    std::array<BandSlot*, slot_count> slots_{};
+    std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -183,18 +290,32 @@ void EqualizerEngine::process(std::span<float> left, std::span<float> right) {
         return;
     }
     const std::array<std::span<float>, 2> channels{left.first(n), right.first(n)};
+    SettledCascade settled;
+    // A band that passes its input has run but left its mark on the block
+    // yet: a band after it that reads the block afresh makes that mark moot.
+    bool pass_due = false;
     for (BandSlot& slot : slots_) {
         if (slot.mix.current() <= 0.0f && slot.mix.target() <= 0.0f &&
             slot.pending.kind == kind_off)
             continue;
         if (slot.mix.current() >= 1.0f && slot.mix.is_idle() && !slot.ramping) {
-            for (std::size_t c = 0; c < 2; ++c) {
-                for (float& sample : channels[c]) {
-                    sample = dsp::write_sample(
-                        run_sections(slot.design, slot.memories[c], dsp::read_sample(sample)));
-                }
+            if (passes_unchanged(slot)) {
+                pass_due = true;
+            } else {
+                // A settled band's output depends neither on the sign of a
+                // zero it reads nor on a value it reads as 0.
+                settled.add(slot);
+                pass_due = false;
             }
             continue;
+        }
+        // A gliding or fading band mixes its input into its output, so it
+        // reads the block exactly as the bands before it left it.
+        if (!settled.empty()) settled.run(channels[0], channels[1]);
+        if (pass_due) {
+            pass_samples(channels[0]);
+            pass_samples(channels[1]);
+            pass_due = false;
         }
         for (std::size_t i = 0; i < n; ++i) {
             if (slot.ramping) {
@@ -226,6 +347,11 @@ void EqualizerEngine::process(std::span<float> left, std::span<float> right) {
                 }
             }
         }
+    }
+    if (!settled.empty()) settled.run(channels[0], channels[1]);
+    if (pass_due) {
+        pass_samples(channels[0]);
+        pass_samples(channels[1]);
     }
     counter_ += n;
 }

@@ -237,6 +237,60 @@ TEST(Equalizer, SilentBlocksOfSettledBandsAreLeftUntouched) {
     EXPECT_EQ(silent.right[9], 0.0f);
 }
 
+// The exact output, for changes that must not alter a single sample: still
+// bands of each shape, glides, shape changes and switching off and on in
+// the middle of the programme, in blocks of two sizes.
+TEST(Equalizer, OutputKeepsItsDigest) {
+    struct Change {
+        std::size_t band;
+        std::uint32_t p;
+        KernelValue value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Change> first, later;
+        std::size_t block;
+        std::uint64_t digest;
+    };
+    const auto number = [](double v) { return KernelValue::of_number(v); };
+    const auto shape = [](Shape s) { return KernelValue::of_choice(static_cast<std::uint32_t>(s)); };
+    const auto toggle = [](bool on) { return KernelValue::of_toggle(on); };
+    const Case cases[] = {
+        {"defaults", {}, {}, 256, 14376529846870466938u},
+        {"every shape",
+         {{1, 1, toggle(true)}, {1, 3, number(80.0)}, {2, 4, number(5.0)}, {3, 4, number(-9.0)},
+          {3, 5, number(0.5)}, {4, 4, number(12.0)}, {4, 3, number(2500.0)}, {5, 2, shape(Shape::high_cut)},
+          {5, 3, number(9000.0)}, {6, 4, number(-4.0)}},
+         {},
+         256,
+         14349381547376068776u},
+        {"glides and swaps",
+         {{2, 4, number(5.0)}, {4, 4, number(-6.0)}},
+         {{2, 4, number(-3.0)}, {2, 3, number(300.0)}, {4, 2, shape(Shape::low_cut)}, {3, 4, number(7.0)},
+          {6, 1, toggle(false)}, {1, 1, toggle(true)}},
+         100,
+         13117997673445830017u},
+        {"back to flat", {{3, 4, number(9.0)}, {5, 4, number(-12.0)}}, {{3, 4, number(0.0)}, {5, 1, toggle(false)}},
+         256, 16121800186615929787u},
+    };
+    const std::size_t n = 5 * rate / 4;
+    for (const Case& c : cases) {
+        EqualizerKernel kernel(rate, 256);
+        for (const Change& change : c.first) set(kernel, change.band, change.p, change.value);
+        Stereo signal = testing::varied_programme(rate, n);
+        EventContext events;
+        for (std::size_t at = 0; at < n; at += c.block) {
+            if (at / c.block == 90)
+                for (const Change& change : c.later) set(kernel, change.band, change.p, change.value);
+            const std::size_t count = std::min(c.block, n - at);
+            ProcessContext context{std::span(signal.left).subspan(at, count),
+                                   std::span(signal.right).subspan(at, count), {}, events, std::nullopt};
+            kernel.process(context);
+        }
+        EXPECT_EQ(testing::digest(signal), c.digest) << c.name;
+    }
+}
+
 TEST(Equalizer, AcceptsOnlyItsRanges) {
     struct Case {
         std::uint32_t rate;

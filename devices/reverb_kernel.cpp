@@ -45,7 +45,8 @@ std::size_t nearest(double x) {
 
 // Values that have decayed this far, and values that are not numbers, are
 // exact zeros: the network stays free of denormals and reaches true silence.
-double flush(double value) { return std::isnan(value) || std::fabs(value) < 1e-15 ? 0.0 : value; }
+// Written as one comparison that a NaN fails, so it compiles to a select.
+double flush(double value) { return std::fabs(value) >= 1e-15 ? value : 0.0; }
 
 bool finite_number(const KernelValue& value) {
     return value.kind == KernelValueKind::number && std::isfinite(value.number);
@@ -208,6 +209,12 @@ void ReverbKernel::process(ProcessContext& context) {
     const std::size_t pre_length = pre_left.size();
     const double modulation = modulation_depth * s.rate;
     const double r = s.high_pass_coefficient;
+    // How far ahead of the write position, wrapping once, each tap reads:
+    // pre_length − offset mod pre_length, in 1 .. pre_length. Worked out
+    // once per call so that a frame wraps by a comparison, not a division.
+    std::array<std::size_t, 2 * reverb_taps_per_side> tap_ahead;
+    for (std::size_t k = 0; k < tap_ahead.size(); ++k) tap_ahead[k] = pre_length - s.tap_offsets[k] % pre_length;
+    const std::size_t delayed_ahead = pre_length - s.pre_delay_samples % pre_length;
 
     for (std::size_t i = 0; i < n; ++i) {
         const double x_left = dsp::read_sample(left[i]);
@@ -219,15 +226,18 @@ void ReverbKernel::process(ProcessContext& context) {
         pre_right[w] = static_cast<float>(x_right);
         // Offsets stay below the buffer's length; a tap of offset 0 reads
         // the sample just written.
-        const auto back = [&](std::size_t offset) { return (w + pre_length - offset % pre_length) % pre_length; };
+        const auto back = [&](std::size_t ahead) {
+            const std::size_t at = w + ahead;
+            return at >= pre_length ? at - pre_length : at;
+        };
         double early_left = 0.0, early_right = 0.0;
         for (std::size_t k = 0; k < reverb_taps_per_side; ++k) {
-            early_left += left_tap_gain[k] * pre_left[back(s.tap_offsets[k])];
-            early_right += right_tap_gain[k] * pre_right[back(s.tap_offsets[reverb_taps_per_side + k])];
+            early_left += left_tap_gain[k] * pre_left[back(tap_ahead[k])];
+            early_right += right_tap_gain[k] * pre_right[back(tap_ahead[reverb_taps_per_side + k])];
         }
-        const double delayed_left = pre_left[back(s.pre_delay_samples)];
-        const double delayed_right = pre_right[back(s.pre_delay_samples)];
-        s.pre_delay_write = (w + 1) % pre_length;
+        const double delayed_left = pre_left[back(delayed_ahead)];
+        const double delayed_right = pre_right[back(delayed_ahead)];
+        s.pre_delay_write = w + 1 == pre_length ? 0 : w + 1;
 
         s.modulation_phase += s.modulation_step;
         s.modulation_phase -= std::floor(s.modulation_phase);
@@ -256,7 +266,7 @@ void ReverbKernel::process(ProcessContext& context) {
             const float written = dsp::write_sample(y[j] - mean + (j % 2 == 0 ? feed_left : feed_right));
             std::vector<float>& line = s.lines[j];
             line[s.line_write[j]] = written;
-            s.line_write[j] = (s.line_write[j] + 1) % line.size();
+            s.line_write[j] = s.line_write[j] + 1 == line.size() ? 0 : s.line_write[j] + 1;
             silent = silent && written == 0.0f;
         }
         if (!silent) {

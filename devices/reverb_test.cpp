@@ -8,6 +8,7 @@
 
 #include "devices/blueprint.hpp"
 #include "devices/drum_kit_kernel.hpp"
+#include "devices/effect_signals_for_tests.hpp"
 #include "devices/reverb_blueprint.hpp"
 #include "devices/reverb_kernel.hpp"
 
@@ -375,6 +376,42 @@ TEST(ReverbProcess, SplittingABlockChangesNothing) {
             ASSERT_EQ(got.left[i], expected.left[i]) << i;
             ASSERT_EQ(got.right[i], expected.right[i]) << i;
         }
+    }
+}
+
+// The exact output, for changes that must not alter a single sample: a
+// varied programme through rooms from the smallest to the largest, with the
+// settings changed part way and blocks of two sizes.
+TEST(ReverbProcess, OutputKeepsItsDigest) {
+    struct Case {
+        double mix, decay, pre_delay, brightness;
+        double later_decay, later_pre_delay;
+        std::size_t chunk;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {0.3, 1.8, 0.02, 0.5, 1.8, 0.02, 256, 16041455568325815961u},
+        {1.0, 8.0, 0.2, 1.0, 0.1, 0.0, 256, 13058776719647054470u},
+        {0.6, 0.1, 0.0, 0.0, 4.0, 0.13, 100, 8561554214625720035u},
+    };
+    const std::size_t n = 5 * rate / 4;
+    for (const Case& c : cases) {
+        Rig rig(c.mix, c.decay, c.pre_delay, c.brightness);
+        const testing::Stereo programme = testing::varied_programme(rate, n);
+        Stereo first{{programme.left.begin(), programme.left.begin() + n / 3},
+                     {programme.right.begin(), programme.right.begin() + n / 3}};
+        Stereo rest{{programme.left.begin() + n / 3, programme.left.end()},
+                    {programme.right.begin() + n / 3, programme.right.end()}};
+        first = rig.run_in(first, c.chunk);
+        ASSERT_TRUE(rig.kernel.set_parameter(302, number(c.later_decay)));
+        ASSERT_TRUE(rig.kernel.set_parameter(303, number(c.later_pre_delay)));
+        rest = rig.run_in(rest, c.chunk);
+        testing::Stereo out;
+        out.left = first.left;
+        out.right = first.right;
+        out.left.insert(out.left.end(), rest.left.begin(), rest.left.end());
+        out.right.insert(out.right.end(), rest.right.begin(), rest.right.end());
+        EXPECT_EQ(testing::digest(out), c.digest) << c.decay << " " << c.pre_delay;
     }
 }
 

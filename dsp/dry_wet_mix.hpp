@@ -34,6 +34,12 @@ public:
     void clear() noexcept;
 
     const Ramp& mix() const noexcept { return mix_; }
+    // Whether apply, with the mix as it is, reads a captured copy: not while
+    // the mix rests fully wet with no delay to feed. An effect that sets no
+    // mix between the two calls may then leave out capture.
+    bool reads_dry() const noexcept {
+        return delay_left_ || delay_right_ || !mix_.is_idle() || mix_.current() < 1.0f;
+    }
     std::size_t max_block() const noexcept { return dry_left_.size(); }
 
 private:

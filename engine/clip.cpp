@@ -81,8 +81,14 @@ void render_clip(const Engine& engine, const RenderSpan& span, const AudioClip& 
 
         const double fade_in = fade(p - clip.start, clip.fade_in);
         const double fade_out = fade(clip.end - p, clip.fade_out);
-        const double edge =
-            std::min({t / 0.002, ((clip_last - song_frame) / rate) / 0.002, 1.0}) * fade_in;
+        // Each end's ramp is at least 1 once 2 ms away from its end (a
+        // quotient by 0.002 of a value at or above 0.002 is at least 1), so
+        // the two divisions are needed only near the ends.
+        const double since_start = t;
+        const double before_end = (clip_last - song_frame) / rate;
+        const double edge = std::min({since_start >= 0.002 ? 1.0 : since_start / 0.002,
+                                      before_end >= 0.002 ? 1.0 : before_end / 0.002, 1.0}) *
+                            fade_in;
         const double gain =
             std::max(0.0, span.gain_start + static_cast<double>(j) * span.gain_slope) *
             (edge * fade_out) * clip.gain;

@@ -1,5 +1,7 @@
 #include "engine/render.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -39,6 +41,30 @@ void feed(spectrum::Analyser* analyser, std::span<const float> left, std::span<c
 void keep_peak(float& peak, float sample) {
     const float magnitude = std::fabs(sample);
     if (magnitude > peak) peak = magnitude;
+}
+
+// The samples times a steady gain, and the peak kept as keep_peak keeps it,
+// four at a time: the largest magnitude wins whatever the order, and a NaN
+// never does (maxps yields its second operand when either is one).
+void scale_keeping_peak(std::span<float> samples, float gain, float& peak) {
+    float* data = samples.data();
+    const std::size_t n = samples.size();
+    const __m128 gains = _mm_set1_ps(gain);
+    const __m128 magnitude_bits = _mm_castsi128_ps(_mm_set1_epi32(0x7FFF'FFFF));
+    __m128 peaks = _mm_set1_ps(peak);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(data + i), gains);
+        _mm_storeu_ps(data + i, scaled);
+        peaks = _mm_max_ps(_mm_and_ps(scaled, magnitude_bits), peaks);
+    }
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, peaks);
+    for (const float lane : lanes) keep_peak(peak, lane);
+    for (; i < n; ++i) {
+        data[i] *= gain;
+        keep_peak(peak, data[i]);
+    }
 }
 
 std::optional<std::size_t> track_index(const Engine& engine, std::uint64_t id) {
@@ -200,6 +226,11 @@ void strip_step(Render& render, std::size_t step_index, std::size_t index, Stere
                          engine.device_clock);
     }
     keep_context(track, context);
+    if (track.left.is_idle() && track.right.is_idle()) {
+        scale_keeping_peak(left, track.left.next(), track.peak_left);
+        scale_keeping_peak(right, track.right.next(), track.peak_right);
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         left[i] *= track.left.next();
         right[i] *= track.right.next();
@@ -307,12 +338,23 @@ void output_stage(Render& render, std::span<float> left, std::span<float> right)
 
 void replace_non_finite(std::span<float> samples) noexcept {
     // Every sample is written as a select of itself or 0, without a branch,
-    // so that the loop vectorises.
-    for (float& sample : samples) {
+    // four at a time in SSE2 (at -O2 the compiler leaves the loop scalar).
+    float* data = samples.data();
+    const std::size_t n = samples.size();
+    std::size_t i = 0;
+    const __m128i magnitude_bits = _mm_set1_epi32(0x7FFF'FFFF);
+    const __m128i largest_finite = _mm_set1_epi32(0x7F7F'FFFF);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i bits = _mm_castps_si128(_mm_loadu_ps(data + i));
+        // The magnitude's bits read as a signed number are never negative.
+        const __m128i not_finite = _mm_cmpgt_epi32(_mm_and_si128(bits, magnitude_bits), largest_finite);
+        _mm_storeu_ps(data + i, _mm_castsi128_ps(_mm_andnot_si128(not_finite, bits)));
+    }
+    for (; i < n; ++i) {
         // Above the largest finite float in magnitude: an infinity or NaN.
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(sample);
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(data[i]);
         const std::uint32_t keep = (bits & 0x7FFF'FFFFu) > 0x7F7F'FFFFu ? 0u : 0xFFFF'FFFFu;
-        sample = std::bit_cast<float>(bits & keep);
+        data[i] = std::bit_cast<float>(bits & keep);
     }
 }
 

@@ -58,6 +58,20 @@ void ask_for_real_time_scheduling() noexcept {
     (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
+// The cores the calling thread may run on, which the threads it starts
+// inherit. A render held to fewer cores than the machine has (pinned, or in
+// a container) would otherwise start helpers that only take turns on the
+// same cores, each spinning in the others' time.
+unsigned usable_cores() noexcept {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) return static_cast<unsigned>(count);
+    }
+    return std::thread::hardware_concurrency();
+}
+
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
@@ -191,16 +205,7 @@ std::size_t render_thread_count(const char* setting, unsigned cores) {
 }
 
 std::size_t render_thread_count() {
-    // The cores this process may run on, not the machine's: helpers beyond
-    // them would only spin and steal time from the thread they wait for.
-    unsigned cores = std::thread::hardware_concurrency();
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        const int count = CPU_COUNT(&allowed);
-        if (count > 0) cores = static_cast<unsigned>(count);
-    }
-    return render_thread_count(std::getenv("MORVALET_RENDER_THREADS"), cores);
+    return render_thread_count(std::getenv("MORVALET_RENDER_THREADS"), usable_cores());
 }
 
 }  // namespace morvalet::engine

@@ -67,8 +67,8 @@ private:
 
 // The threads to render with: MORVALET_RENDER_THREADS when it holds a whole
 // number from 1 (1 forces one thread) to most_render_threads, otherwise one
-// fewer than the cores the process may run on, at least 1 and at most
-// most_render_threads.
+// fewer than the cores the calling thread may run on (the affinity the
+// helpers it starts inherit), at least 1 and at most most_render_threads.
 std::size_t render_thread_count();
 // The rule above for a given environment value (null when unset) and core
 // count.

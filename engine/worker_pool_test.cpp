@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "devices/effect_kernel.hpp"
@@ -27,6 +31,28 @@ TEST(RenderThreadCount, FollowsTheCoresUnlessTheSettingForcesACount) {
                           Case{"", 4, 3}, Case{"2x", 4, 3}, Case{"-2", 4, 3}})
         EXPECT_EQ(render_thread_count(c.setting, c.cores), c.threads)
             << (c.setting ? c.setting : "unset") << " on " << c.cores << " cores";
+}
+
+// A thread held to one core renders alone: helpers there would only take
+// turns with it.
+TEST(RenderThreadCount, CountsOnlyTheCoresTheThreadMayUse) {
+    if (std::getenv("MORVALET_RENDER_THREADS") != nullptr) GTEST_SKIP() << "the setting decides";
+    std::size_t pinned = 0;
+    bool held = false;
+    std::thread([&] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        int first = 0;
+        while (!CPU_ISSET(first, &allowed)) ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        held = sched_setaffinity(0, sizeof one, &one) == 0;
+        pinned = render_thread_count();
+    }).join();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(pinned, 1u);
 }
 
 // Counts the runs of each job and which threads took part.

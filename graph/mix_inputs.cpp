@@ -1,3 +1,5 @@
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "graph/routing.hpp"
@@ -6,18 +8,29 @@ namespace morvalet::routing {
 
 namespace {
 
-// Plain sums over contiguous samples; the compiler vectorises these.
+// Plain sums over contiguous samples, four at a time. Written with SSE2
+// itself: at -O2 the compiler leaves a loop whose count it does not know
+// scalar. Each sample gets the same single-precision sum (and product) as
+// one at a time.
 void add(std::span<const float> from, std::span<float> into, std::size_t frames) noexcept {
     const float* source = from.data();
     float* target = into.data();
-    for (std::size_t i = 0; i < frames; ++i) target[i] += source[i];
+    std::size_t i = 0;
+    for (; i + 4 <= frames; i += 4)
+        _mm_storeu_ps(target + i, _mm_add_ps(_mm_loadu_ps(target + i), _mm_loadu_ps(source + i)));
+    for (; i < frames; ++i) target[i] += source[i];
 }
 
 void add_scaled(std::span<const float> from, std::span<float> into, std::size_t begin,
                 std::size_t end, float gain) noexcept {
     const float* source = from.data();
     float* target = into.data();
-    for (std::size_t i = begin; i < end; ++i) target[i] += source[i] * gain;
+    const __m128 gains = _mm_set1_ps(gain);
+    std::size_t i = begin;
+    for (; i + 4 <= end; i += 4)
+        _mm_storeu_ps(target + i, _mm_add_ps(_mm_loadu_ps(target + i),
+                                             _mm_mul_ps(_mm_loadu_ps(source + i), gains)));
+    for (; i < end; ++i) target[i] += source[i] * gain;
 }
 
 }  // namespace

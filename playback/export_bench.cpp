@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -209,27 +210,41 @@ const LargeSong& large_song() {
     return made;
 }
 
-void ExportOfALargeSongWithLevelling(benchmark::State& state) {
+// The whole export: render, levelling and the 24-bit file. `one_core` renders
+// on this thread alone, held to one processor; otherwise the render's pool
+// takes every core.
+void ExportOfALargeSongWithLevelling(benchmark::State& state, bool one_core) {
     const LargeSong& large = large_song();
     const auto path = scratch_folder() / "large.wav";
-    double audio_seconds = 0;
+    std::optional<morvalet::bench::OnCores> pinned;
+    if (one_core) pinned.emplace(1);
     for (auto _ : state) {
         auto report = exporting::render_song({.song = large.song.record,
                                               .recordings = large.recordings,
                                               .path = path,
-                                              .streaming = true});
+                                              .streaming = true,
+                                              .threads = one_core ? 1u : 0u});
         if (!report) {
             state.SkipWithError(exporting::debug_form(report.error()).c_str());
             return;
         }
     }
-    audio_seconds = static_cast<double>(std::filesystem::file_size(path) - 44) / (48000.0 * 6.0);
+    const double audio_seconds = static_cast<double>(std::filesystem::file_size(path) - 44) / (48000.0 * 6.0);
     state.counters["audio_s"] = audio_seconds;
     state.counters["realtime_factor"] =
         benchmark::Counter(audio_seconds, benchmark::Counter::kIsIterationInvariantRate);
+    // The goal is set for one core; the row on every core carries the same
+    // label so that the table prints its factor beside it.
     state.SetLabel(morvalet::bench::goal_label("realtime_factor", ">=", "10"));
 }
-BENCHMARK(ExportOfALargeSongWithLevelling)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(ExportOfALargeSongWithLevelling, one_core, true)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ExportOfALargeSongWithLevelling, all_cores, false)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // A 3-minute mix of two tones, the same for both levellers.
 constexpr std::size_t mix_frames = 180 * 48000;
@@ -262,8 +277,10 @@ void LevellingAndWritingAMix(benchmark::State& state) {
 BENCHMARK(LevellingAndWritingAMix)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same mix as raw float frames through ffmpeg's volume filter into a
-// 24-bit file: ffmpeg is given the gain and measures nothing.
-void FfmpegVolumeAndWriteOfTheSameMix(benchmark::State& state) {
+// 24-bit file: ffmpeg is given the gain and measures nothing. It leaves its
+// file unsynced, which the export never does; `synced` adds `sync` of that
+// one file (an fsync) after it, so that the two write the same way.
+void FfmpegVolumeAndWriteOfTheSameMix(benchmark::State& state, bool synced) {
     if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
         state.SkipWithError("ffmpeg is not installed");
         return;
@@ -279,9 +296,10 @@ void FfmpegVolumeAndWriteOfTheSameMix(benchmark::State& state) {
         std::ofstream(raw, std::ios::binary)
             .write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 4));
     }
-    const std::string command = "ffmpeg -v error -y -threads 1 -f f32le -ar 48000 -ac 2 -i '" + raw.string() +
-                                "' -af volume=2.5dB -c:a pcm_s24le '" + (scratch_folder() / "ffmpeg.wav").string() +
-                                "'";
+    const std::string out = (scratch_folder() / "ffmpeg.wav").string();
+    std::string command = "ffmpeg -v error -y -threads 1 -f f32le -ar 48000 -ac 2 -i '" + raw.string() +
+                          "' -af volume=2.5dB -c:a pcm_s24le '" + out + "'";
+    if (synced) command += " && sync '" + out + "'";
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0) {
@@ -290,8 +308,12 @@ void FfmpegVolumeAndWriteOfTheSameMix(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
-    state.SetLabel(morvalet::bench::outside_label("ffmpeg volume", "LevellingAndWritingAMix"));
+    state.SetLabel(morvalet::bench::outside_label(synced ? "ffmpeg volume, then sync of its file" : "ffmpeg volume",
+                                                  "LevellingAndWritingAMix"));
 }
-BENCHMARK(FfmpegVolumeAndWriteOfTheSameMix)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(FfmpegVolumeAndWriteOfTheSameMix, unsynced, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(FfmpegVolumeAndWriteOfTheSameMix, synced, true)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 #include "base/allocation_counter_for_tests.hpp"
@@ -443,6 +445,58 @@ TEST(OfflineRender, PlaysLoadedRecordingsByTheirSourceKey) {
     EXPECT_EQ(out->frames, 2 * frames_per_beat);
     EXPECT_LT(peak(*out, 0, frames_per_beat), 3.2e-5f);
     EXPECT_GT(peak(*out, frames_per_beat + 1000, 2 * frames_per_beat - 1000), 0.1f);
+}
+
+// Recordings with fades through the equaliser, the compressor and track
+// gains, sends gliding into a shared reverb, and a limiter on the master:
+// the render's exact samples, so that a faster mix or effect changes none.
+// No instrument plays, so only the mixing and the effects are held here.
+TEST(OfflineRender, MixedRecordingsKeepTheirDigest) {
+    Song song;
+    const ObjectId room = song.track();
+    song.device(room, DeviceKind::reverb);
+    song.set(song.device(song.master(), DeviceKind::limiter), "gain", ParameterValue::number(9));
+    RenderInputs inputs;
+    inputs.threads = 1;
+    for (std::uint8_t t = 0; t < 3; ++t) {
+        const ObjectId track = song.track(std::nullopt, -3.0f * t);
+        auto& equalizer = song.device(track, DeviceKind::equalizer);
+        song.set(equalizer, "band-3-gain", ParameterValue::number(6.0 - 5.0 * t));
+        auto& compressor = song.device(track, DeviceKind::compressor);
+        song.set(compressor, "threshold", ParameterValue::number(-30));
+        song.set(compressor, "gain", ParameterValue::number(3));
+        const units::ContentHash hash = plan::testing::hash_of(static_cast<std::uint8_t>(40 + t));
+        model::AudioReferenceRecord reference;
+        reference.recording = hash;
+        const ObjectId clip = song.clip(track, model::ContentRecord{reference}, r(t, 3), r(5, 2));
+        song.record.clips.at(clip).fade_in = r(1, 2);
+        song.record.clips.at(clip).fade_out = r(1, 4);
+        song.send(track, room, -6.0f - 4.0f * t);
+
+        auto audio = std::make_shared<devices::SampleData>();
+        audio->rate = 44100;
+        audio->frames = 2 * 44100;
+        for (int channel = 0; channel < 2; ++channel) {
+            std::vector<float> samples(audio->frames);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const double at = static_cast<double>(i) / 44100.0;
+                samples[i] = static_cast<float>((0.3 + 0.3 * std::sin(7.0 * at)) *
+                                                std::sin(2 * std::numbers::pi * (150.0 * (t + 1) + 3 * channel) * at));
+            }
+            audio->float_channels.push_back(std::move(samples));
+        }
+        inputs.recordings.push_back({plan::recording_source(hash), audio});
+    }
+    const auto out = render_song(song, inputs);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_GT(peak(*out, 0, out->frames), 0.1f);
+    std::uint64_t digest = 0xcbf29ce484222325u;
+    for (std::size_t i = 0; i < out->frames; ++i)
+        for (const float v : {out->left[i], out->right[i]}) {
+            digest ^= std::bit_cast<std::uint32_t>(v);
+            digest *= 0x100000001b3u;
+        }
+    EXPECT_EQ(digest, 3598335364255120499u) << out->frames << " frames";
 }
 
 // The rendered song written as a file is read back whole by an outside tool.

@@ -147,6 +147,7 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
     inputs.plugins = request.plugins;
     inputs.process = request.process;
     inputs.loop_range = request.loop_range;
+    inputs.threads = request.threads;
     inputs.max_frames = max_wav_frames(samples);
 
     const std::vector<model::ObjectId> parts =

@@ -28,6 +28,9 @@ struct ExportRequest {
     bool float_samples = false;  // 32-bit float instead of 24-bit integers
     bool streaming = false;      // level to -14 LUFS with peaks under -1 dB
     bool stems = false;          // one file per part besides the mix
+    // The threads that render, this one included; 0: as many as
+    // engine::render_thread_count gives. Every count writes the same files.
+    std::size_t threads = 0;
 };
 
 struct ExportReport {

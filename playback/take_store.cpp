@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -29,6 +31,17 @@ struct OpenTake {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Giving back the blocks of a long take can take about as long as writing
+// them did, on a disk that is told of freed blocks at once: closing the last
+// descriptor of the removed file does it, away from the caller.
+void close_in_background(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
 
 std::string take_name(const model::ProjectRecord& song, model::ObjectId track) {
     std::uint64_t audio_clips = 0;
@@ -78,9 +91,9 @@ std::expected<StoredTake, std::string> read_take_into_store(const TakeToStore& t
     if (!stored)
         return std::unexpected(fmt::format("the take could not be stored: {}; {}", store::describe(stored.error()),
                                            take_store::kept_as(file.path)));
-    ::close(wav.fd);
-    wav.fd = -1;
+    // The name goes at once; the blocks go with the last descriptor.
     remove_take_files(file.path);
+    take_store::close_in_background(std::exchange(wav.fd, -1));
 
     document::StoredRecording recording;
     recording.name = take_store::take_name(song, file.track);

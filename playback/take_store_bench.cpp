@@ -1,10 +1,15 @@
 // Storing a finished take streams its WAV file into the content store: it
 // should run at least half as fast as b3sum hashing the same file on one
 // thread, whatever the take's length, with memory held to the store's one
-// cutting window. Both run on the same file in the same run:
+// cutting window. Beside it, dd writing and syncing the same bytes shows
+// what the disk alone takes; `cpu_ms` is the processor time of each, on all
+// its threads, for the part the processor plays. All run on the same file in
+// the same run:
 //   build/<release tree>/playback/playback_bench --benchmark_filter=take
 // MORVALET_TAKE_BENCH_BYTES sets the take's size (1 GiB when unset).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -55,25 +60,40 @@ struct TakeFolder {
     }
 };
 
+double processor_seconds() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto in_seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return in_seconds(usage.ru_utime) + in_seconds(usage.ru_stime);
+}
+
 void store_take(benchmark::State& state) {
     const TakeFolder folder;
     const auto song = command::testing::song();
     long peak_kb = 0;
+    double processor_s = 0;
+    int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(folder.folder / "objects");
+        // Each run has a store of its own, kept until the end: the file
+        // system is slow to hand out again the inodes of many files it has
+        // just removed, and storing a take rarely follows such a removal.
+        const fs::path objects = folder.folder / ("objects-" + std::to_string(run++));
         const auto take = folder.write();
-        auto store = store::Store::open(folder.folder / "objects");
+        auto store = store::Store::open(objects);
         if (!store) {
             state.SkipWithError("the store could not be opened");
             break;
         }
+        ::sync();  // each run starts with nothing left to write back, as dd's do
         morvalet::bench::take_peak_kb();  // resets the peak to what is resident now
         const long resident_kb = morvalet::bench::status_kb("VmRSS:");
         state.ResumeTiming();
+        const double processor_started = processor_seconds();
         const auto started = std::chrono::steady_clock::now();
         const auto stored = takes::read_take_into_store(take, *store, song, std::nullopt);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        processor_s += processor_seconds() - processor_started;
         if (!stored) {
             state.SkipWithError(stored.error().c_str());
             break;
@@ -82,6 +102,7 @@ void store_take(benchmark::State& state) {
         if (grown_kb > peak_kb) peak_kb = grown_kb;
     }
     state.counters["peak_growth_mib"] = static_cast<double>(peak_kb) / 1024.0;
+    state.counters["cpu_ms"] = processor_s * 1000 / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(take_bytes()));
 }
 
@@ -90,6 +111,7 @@ void b3sum_take(benchmark::State& state) {
     const auto take = folder.write();
     const std::vector<std::string> arguments = {"b3sum", "--num-threads", "1", "--no-mmap", "--no-names",
                                                 take.file.path.string()};
+    double processor_s = 0;
     for (auto _ : state) {
         const auto run = morvalet::bench::run_program(arguments, "/dev/null");
         if (!run.succeeded) {
@@ -97,8 +119,32 @@ void b3sum_take(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(run.seconds);
+        processor_s += run.cpu_seconds;
     }
+    state.counters["cpu_ms"] = processor_s * 1000 / static_cast<double>(state.iterations());
     state.SetLabel(morvalet::bench::outside_label("b3sum --no-mmap", "store_take"));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(take_bytes()));
+}
+
+// The disk's part: the same bytes copied from the page cache, as the store
+// reads them, into one file synced once.
+void dd_take(benchmark::State& state) {
+    const TakeFolder folder;
+    const auto take = folder.write();
+    const fs::path copy = folder.folder / "copy";
+    const std::vector<std::string> arguments = {"dd", "if=" + take.file.path.string(), "of=" + copy.string(),
+                                                "bs=4M", "conv=fsync", "status=none"};
+    for (auto _ : state) {
+        fs::remove(copy);
+        ::sync();
+        const auto run = morvalet::bench::run_program(arguments);
+        if (!run.succeeded) {
+            state.SkipWithError("dd could not be run");
+            break;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    state.SetLabel(morvalet::bench::outside_label("dd bs=4M conv=fsync", "store_take"));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(take_bytes()));
 }
 
@@ -106,3 +152,4 @@ void b3sum_take(benchmark::State& state) {
 
 BENCHMARK(store_take)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(b3sum_take)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(dd_take)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

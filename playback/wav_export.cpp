@@ -1,15 +1,20 @@
 #include "playback/wav_export.hpp"
 
+#include <xmmintrin.h>
+#include <emmintrin.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/unique_fd.hpp"
 #include "document/io_error.hpp"
@@ -20,6 +25,9 @@
 namespace morvalet::exporting {
 namespace {
 
+// Samples are stored in the file as the machine holds them.
+static_assert(std::endian::native == std::endian::little);
+
 constexpr std::uint32_t wav_rate = 48000;
 constexpr std::uint32_t channel_count = 2;
 
@@ -27,27 +35,113 @@ WavExportError system_failure(WavExportFailure failure, int code) {
     return WavExportError{failure, code, document::io_error_from_errno(code).text};
 }
 
-// Triangular dither of one 24-bit step at most either way: the difference of
-// two uniform values from one xorshift generator, run over the left channel
-// and then the right one, so the same song always dithers the same way.
-class Dither {
+// The generator's state after one step: xorshift of 13, 17 and 5.
+std::uint32_t step(std::uint32_t state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+// A map of the generator's state that is linear over GF(2), as the images
+// of the state's 32 bits: any number of steps is one, made by squaring.
+class StateJump {
 public:
-    void apply(std::span<float> samples) {
-        for (float& sample : samples) {
-            const float u1 = static_cast<float>(next());
-            const float u2 = static_cast<float>(next());
-            constexpr float unit = 0x1p-32f;
-            constexpr float step = 0x1p-23f;
-            sample += (u1 * unit - u2 * unit) * step;
+    static StateJump steps(std::uint64_t count) {
+        StateJump result, power;
+        for (std::size_t b = 0; b < 32; ++b) {
+            result.image_[b] = std::uint32_t{1} << b;
+            power.image_[b] = step(std::uint32_t{1} << b);
         }
+        for (; count != 0; count >>= 1) {
+            if (count & 1) result = result.then(power);
+            power = power.then(power);
+        }
+        return result;
+    }
+
+    std::uint32_t operator()(std::uint32_t state) const {
+        std::uint32_t out = 0;
+        for (std::size_t b = 0; b < 32; ++b)
+            if (state >> b & 1) out ^= image_[b];
+        return out;
     }
 
 private:
-    std::uint32_t next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
+    // This map, then `next`.
+    StateJump then(const StateJump& next) const {
+        StateJump both;
+        for (std::size_t b = 0; b < 32; ++b) both.image_[b] = next(image_[b]);
+        return both;
+    }
+    std::array<std::uint32_t, 32> image_{};
+};
+
+// Triangular dither of one 24-bit step at most either way: the difference of
+// two uniform values from one xorshift generator, run over the left channel
+// and then the right one, so the same song always dithers the same way.
+// Each step waits for the one before, so a long run is dithered in four
+// quarters side by side, each generator started where the sequence stands
+// at the start of its quarter.
+class Dither {
+public:
+    void apply(std::span<float> samples) {
+        constexpr std::size_t lanes = 4;
+        const std::size_t quarter = samples.size() / lanes;
+        std::size_t done = 0;
+        if (quarter >= 256) {
+            alignas(16) std::array<std::uint32_t, lanes> states{state_};
+            const StateJump jump = StateJump::steps(2 * std::uint64_t{quarter});
+            for (std::size_t lane = 1; lane < lanes; ++lane) states[lane] = jump(states[lane - 1]);
+            // The four generators in the lanes of one vector, four samples
+            // of each quarter at a time.
+            __m128i state = _mm_load_si128(reinterpret_cast<const __m128i*>(states.data()));
+            float* quarters[lanes];
+            for (std::size_t lane = 0; lane < lanes; ++lane) quarters[lane] = samples.data() + lane * quarter;
+            std::size_t i = 0;
+            for (; i + 4 <= quarter; i += 4) {
+                __m128 d[4];
+                for (__m128& one : d) {
+                    state = four_steps(state);
+                    const __m128 u1 = four_to_float(state);
+                    state = four_steps(state);
+                    const __m128 u2 = four_to_float(state);
+                    const __m128 unit = _mm_set1_ps(0x1p-32f);
+                    one = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u1, unit), _mm_mul_ps(u2, unit)), _mm_set1_ps(0x1p-23f));
+                }
+                _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
+                for (std::size_t lane = 0; lane < lanes; ++lane)
+                    _mm_storeu_ps(quarters[lane] + i, _mm_add_ps(_mm_loadu_ps(quarters[lane] + i), d[lane]));
+            }
+            _mm_store_si128(reinterpret_cast<__m128i*>(states.data()), state);
+            for (; i < quarter; ++i)
+                for (std::size_t lane = 0; lane < lanes; ++lane) add(quarters[lane][i], states[lane]);
+            state_ = states[lanes - 1];
+            done = lanes * quarter;
+        }
+        for (std::size_t i = done; i < samples.size(); ++i) add(samples[i], state_);
+    }
+
+private:
+    static __m128i four_steps(__m128i state) {
+        state = _mm_xor_si128(state, _mm_slli_epi32(state, 13));
+        state = _mm_xor_si128(state, _mm_srli_epi32(state, 17));
+        return _mm_xor_si128(state, _mm_slli_epi32(state, 5));
+    }
+    // As static_cast<float> of each: both halves are exact in floats, so
+    // their sum is rounded once, to the float nearest the whole.
+    static __m128 four_to_float(__m128i values) {
+        const __m128 high = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(values, 16)), _mm_set1_ps(65536.0f));
+        return _mm_add_ps(high, _mm_cvtepi32_ps(_mm_and_si128(values, _mm_set1_epi32(0xFFFF))));
+    }
+    static void add(float& sample, std::uint32_t& state) {
+        state = step(state);
+        const float u1 = static_cast<float>(state);
+        state = step(state);
+        const float u2 = static_cast<float>(state);
+        constexpr float unit = 0x1p-32f;
+        constexpr float lowest_bit = 0x1p-23f;  // one 24-bit step
+        sample += (u1 * unit - u2 * unit) * lowest_bit;
     }
     std::uint32_t state_ = 0x9E3779B9u;
 };
@@ -62,10 +156,33 @@ std::int32_t to_24_bit(float sample) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, -8388608, 8388607));
 }
 
-// Writes through one buffer of 8192 bytes, so the file sees few large writes.
+// Four samples as to_24_bit gives them, side by side. The clamp is taken
+// before the truncation, where it gives the same integers: only a sum above
+// 8388607 can round beyond the range.
+__m128i four_to_24_bit(__m128 samples) {
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), samples);
+    const __m128 finite = _mm_cmplt_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::infinity()));
+    const __m128 clamped =
+        _mm_min_ps(_mm_max_ps(_mm_and_ps(samples, finite), _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+    const auto rounded = [](__m128d wide) {
+        const __m128d scaled = _mm_mul_pd(wide, _mm_set1_pd(8388608.0));
+        const __m128d half = _mm_or_pd(_mm_and_pd(scaled, _mm_set1_pd(-0.0)), _mm_set1_pd(0.5));
+        return _mm_cvttpd_epi32(_mm_min_pd(_mm_add_pd(scaled, half), _mm_set1_pd(8388607.0)));
+    };
+    return _mm_unpacklo_epi64(rounded(_mm_cvtps_pd(clamped)), rounded(_mm_cvtps_pd(_mm_movehl_ps(clamped, clamped))));
+}
+
+// Four samples with what is not finite made 0.
+__m128 four_finite(__m128 samples) {
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), samples);
+    return _mm_and_ps(samples, _mm_cmplt_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::infinity())));
+}
+
+// Writes through one large buffer, so the file sees few large writes and the
+// frames are turned into bytes in place.
 class BufferedFile {
 public:
-    explicit BufferedFile(int fd) : fd_(fd) {}
+    explicit BufferedFile(int fd) : fd_(fd), buffer_(buffer_size) {}
 
     base::Status<int> put(std::span<const std::uint8_t> bytes) {
         while (!bytes.empty()) {
@@ -77,6 +194,14 @@ public:
         }
         return {};
     }
+
+    // The free end of the buffer, at least `least` bytes (far less than the
+    // buffer) after a flush where needed; `filled` then counts what was put.
+    base::Result<std::span<std::uint8_t>, int> room(std::size_t least) {
+        if (buffer_.size() - used_ < least) MORVALET_CHECK(flush());
+        return std::span<std::uint8_t>(buffer_).subspan(used_);
+    }
+    void filled(std::size_t bytes) { used_ += bytes; }
 
     // Gives the errno of a failed write.
     base::Status<int> flush() {
@@ -95,10 +220,11 @@ public:
     }
 
 private:
+    static constexpr std::size_t buffer_size = std::size_t{1} << 20;
     static constexpr std::uint64_t writeback_bytes = std::uint64_t{4} << 20;
     std::uint64_t written_ = 0, started_ = 0;
     int fd_;
-    std::array<std::uint8_t, 8192> buffer_{};
+    std::vector<std::uint8_t> buffer_;
     std::size_t used_ = 0;
 };
 
@@ -150,31 +276,51 @@ HeaderBytes header_of(std::uint32_t frames, WavSamples samples) {
     return header;
 }
 
-// Frames are turned into bytes a batch at a time, so the file sees one copy
-// of each batch.
+// Frames are turned into bytes in the file's buffer, four at a time.
 base::Status<int> write_frames(BufferedFile& file, std::span<const float> left, std::span<const float> right,
                                WavSamples samples) {
-    constexpr std::size_t batch_frames = 1024;
-    std::array<std::uint8_t, batch_frames * 8> bytes;
-    for (std::size_t start = 0; start < left.size(); start += batch_frames) {
-        const std::size_t n = std::min(batch_frames, left.size() - start);
-        std::uint8_t* out = bytes.data();
-        if (samples == WavSamples::float_32) {
-            for (std::size_t i = start; i < start + n; ++i)
-                for (const float side : {left[i], right[i]}) {
-                    const float sample = std::isfinite(side) ? side : 0.0f;
-                    std::uint32_t bits;
-                    std::memcpy(&bits, &sample, sizeof bits);
-                    for (std::size_t b = 0; b < 4; ++b) *out++ = static_cast<std::uint8_t>(bits >> (8 * b));
-                }
+    const bool is_float = samples == WavSamples::float_32;
+    const std::size_t frame_size = is_float ? 8 : 6;
+    // A 24-bit frame is stored as 8 bytes whose last two the next overwrites.
+    constexpr std::size_t slack = 2;
+    std::size_t at = 0;
+    while (at < left.size()) {
+        const std::span<std::uint8_t> room = MORVALET_TRY(file.room(64 * frame_size));
+        const std::size_t n = std::min(left.size() - at, (room.size() - slack) / frame_size);
+        std::uint8_t* out = room.data();
+        std::size_t i = at;
+        const std::size_t end = at + n;
+        if (is_float) {
+            for (; i + 4 <= end; i += 4, out += 32) {
+                const __m128 l = four_finite(_mm_loadu_ps(&left[i])), r = four_finite(_mm_loadu_ps(&right[i]));
+                _mm_storeu_ps(reinterpret_cast<float*>(out), _mm_unpacklo_ps(l, r));
+                _mm_storeu_ps(reinterpret_cast<float*>(out + 16), _mm_unpackhi_ps(l, r));
+            }
+            for (; i < end; ++i, out += 8) {
+                const __m128 frame = four_finite(_mm_setr_ps(left[i], right[i], 0.0f, 0.0f));
+                _mm_storel_pi(reinterpret_cast<__m64*>(out), frame);
+            }
         } else {
-            for (std::size_t i = start; i < start + n; ++i)
-                for (const float side : {left[i], right[i]}) {
-                    const auto value = static_cast<std::uint32_t>(to_24_bit(side));
-                    for (std::size_t b = 0; b < 3; ++b) *out++ = static_cast<std::uint8_t>(value >> (8 * b));
-                }
+            alignas(16) std::int32_t l[4], r[4];
+            const auto put = [&](std::size_t k) {
+                const std::uint64_t frame = (static_cast<std::uint32_t>(l[k]) & 0xFFFFFFu) |
+                                            std::uint64_t{static_cast<std::uint32_t>(r[k]) & 0xFFFFFFu} << 24;
+                std::memcpy(out, &frame, 8);
+                out += 6;
+            };
+            for (; i + 4 <= end; i += 4) {
+                _mm_store_si128(reinterpret_cast<__m128i*>(l), four_to_24_bit(_mm_loadu_ps(&left[i])));
+                _mm_store_si128(reinterpret_cast<__m128i*>(r), four_to_24_bit(_mm_loadu_ps(&right[i])));
+                for (std::size_t k = 0; k < 4; ++k) put(k);
+            }
+            for (; i < end; ++i) {
+                l[0] = to_24_bit(left[i]);
+                r[0] = to_24_bit(right[i]);
+                put(0);
+            }
         }
-        MORVALET_CHECK(file.put({bytes.data(), static_cast<std::size_t>(out - bytes.data())}));
+        file.filled(static_cast<std::size_t>(out - room.data()));
+        at = end;
     }
     return {};
 }

@@ -20,6 +20,8 @@
 
 #include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "platform/blake3/blake3.hpp"
+#include "units/content_hash.hpp"
 
 namespace morvalet::exporting {
 namespace wav_export_test {
@@ -177,6 +179,49 @@ TEST(WavExport, SilenceIsDitheredToOneStepAtMost) {
     EXPECT_TRUE(seen.contains(-1) && seen.contains(0) && seen.contains(1));
 }
 
+// The bytes of both kinds of file are fixed: the dither's sequence, the
+// rounding of each sample (halves away from zero), the clipping and the
+// silencing of what is not finite, at every position of a run longer than
+// any batch the writer works in and of no round length.
+TEST(WavExport, FilesKeepTheirBytes) {
+    constexpr std::size_t frames = 70013;
+    std::vector<float> left(frames), right(frames);
+    std::uint32_t x = 12345;
+    auto next = [&] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    for (std::size_t i = 0; i < frames; ++i) {
+        // Wide noise that clips now and then, and quiet noise a few steps
+        // high whose rounding the dither decides.
+        left[i] = (static_cast<float>(next()) / 4294967296.0f - 0.5f) * 2.5f;
+        right[i] = static_cast<float>(static_cast<std::int32_t>(next() % 64) - 32) * 0x1p-25f;
+    }
+    const float specials[] = {nan, inf, -inf, 1.0f, -1.0f, 0x1.fffffep-1f, 1e-40f, -0.0f, 0x1.000002p0f, -1.5f};
+    for (std::size_t k = 0; k < std::size(specials); ++k) {
+        left[k * 997 % frames] = specials[k];
+        right[(k * 7919 + 3) % frames] = specials[k];
+    }
+    struct Case {
+        WavSamples samples;
+        std::string digest;
+    };
+    const Case cases[] = {
+        {WavSamples::integer_24, "24616831df42504d9fb81965e73676245ffbbad0beee3ea230f9bebf397362f8"},
+        {WavSamples::float_32, "e8c9c634c1bd012cbd6832e12467502845ca2f773ef16c1c9d3c2ba73bb6e0c1"},
+    };
+    for (const Case& c : cases) {
+        const TemporaryFolder folder;
+        std::vector<float> l = left, r = right;
+        ASSERT_TRUE(write_wav(folder / "mix.wav", std::span<float>(l), std::span<float>(r), c.samples));
+        const std::string bytes = read_bytes(folder / "mix.wav");
+        EXPECT_EQ(units::content_hash_to_hex(units::ContentHash{blake3::hash(std::string_view(bytes))}), c.digest)
+            << static_cast<int>(c.samples);
+    }
+}
+
 TEST(WavExport, FrameLimitsKeepEverySizeFieldWithin32Bits) {
     EXPECT_EQ(max_wav_frames(WavSamples::integer_24), 715827876u);  // about 4 h 8 min
     EXPECT_EQ(max_wav_frames(WavSamples::float_32), 536870905u);    // about 3 h 6 min
@@ -265,8 +310,8 @@ TEST(WavExport, AFullDiskKeepsTheOldFileAndLeavesNoPartialOne) {
         std::string text;
     };
     const Case cases[] = {
-        // Fills the write buffer twice: the second write of frames fails.
-        {3000, 10000, "Io(os error 27: File too large)"},
+        // More than the write buffer holds: a write of frames fails.
+        {300000, 10000, "Io(os error 27: File too large)"},
         // Everything fits in the buffer: the last flush fails.
         {10, 100, "File too large"},
     };

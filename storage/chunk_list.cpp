@@ -9,8 +9,6 @@
 namespace morvalet::store {
 namespace {
 
-constexpr std::string_view header = "morvalet chunk list 1";
-
 // An unsigned 64-bit decimal: an optional "+", then one or more digits and
 // nothing else.
 std::optional<std::uint64_t> parse_u64(std::string_view text) {
@@ -62,7 +60,7 @@ std::optional<std::string_view> after_prefix(std::string_view line, std::string_
 std::string format_chunk_list(const ChunkList& list) {
     std::string text;
     text.reserve(100 + list.chunks.size() * 90);
-    text += header;
+    text += chunk_list_header;
     text += "\nfile ";
     text += units::content_hash_to_hex(list.file);
     text += fmt::format("\nlength {}\n", list.length);
@@ -73,7 +71,7 @@ std::string format_chunk_list(const ChunkList& list) {
 
 base::Result<ChunkList, std::string> parse_chunk_list(std::string_view text) {
     const auto lines = split_lines(text);
-    if (lines.empty() || lines[0] != header)
+    if (lines.empty() || lines[0] != chunk_list_header)
         return base::fail(std::string("it does not start with the chunk list header"));
 
     ChunkList list;

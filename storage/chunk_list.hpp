@@ -24,6 +24,8 @@ struct ChunkList {
     friend bool operator==(const ChunkList&, const ChunkList&) = default;
 };
 
+inline constexpr std::string_view chunk_list_header = "morvalet chunk list 1";
+
 // "morvalet chunk list 1", "file <hash>", "length <n>", then one
 // "chunk <hash> <n>" per chunk, each line ended by a line feed.
 std::string format_chunk_list(const ChunkList& list);

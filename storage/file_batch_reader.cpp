@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -13,7 +14,6 @@
 #include <string_view>
 
 #include "base/panic.hpp"
-#include "base/utf8.hpp"
 #include "platform/blake3/blake3.hpp"
 
 namespace morvalet::store {
@@ -32,6 +32,17 @@ constexpr std::size_t list_room = 1024;
 constexpr std::size_t chunk_room = 16384;
 constexpr int not_back = INT_MIN;
 
+// The list the store writes for a file of one chunk, `digits` being the
+// file's hash, which is also its chunk's; made in `text`, whose room is kept.
+std::string_view one_chunk_list(std::string_view digits, std::size_t length, std::string& text) {
+    char number[24];
+    const auto end = std::to_chars(number, number + sizeof number, length).ptr;
+    const std::string_view decimal(number, static_cast<std::size_t>(end - number));
+    text.assign(chunk_list_header).append("\nfile ").append(digits).append("\nlength ").append(decimal);
+    text.append("\nchunk ").append(digits).append(" ").append(decimal).append("\n");
+    return text;
+}
+
 }  // namespace file_batch_reading
 
 struct FileBatchReader::Kernel {
@@ -40,6 +51,7 @@ struct FileBatchReader::Kernel {
     base::UniqueFd list_folder, chunk_folder;
     std::unique_ptr<std::uint8_t[]> lists, chunks;
     std::array<std::string, file_batch_reading::group_files> names;  // "xx/<64 digits>"
+    std::string expected_list;
     std::array<std::array<int, file_batch_reading::request_count>, file_batch_reading::group_files> results{};
 
     ~Kernel() {
@@ -73,23 +85,45 @@ FileBatchReader::FileBatchReader(Store store) : store_(std::move(store)) {
 
 FileBatchReader::~FileBatchReader() = default;
 
+namespace {
+
+// Hands `take` what the careful read of one file gave.
+void take_read(const FileBatchReader::Take& take, std::size_t at, const Result<std::vector<std::uint8_t>>& read) {
+    if (read) {
+        take(at, std::span<const std::uint8_t>(*read));
+    } else {
+        take(at, base::fail(read.error()));
+    }
+}
+
+}  // namespace
+
 std::vector<Result<std::vector<std::uint8_t>>> FileBatchReader::read(std::span<const units::ContentHash> files) {
-    using file_batch_reading::group_files;
     std::vector<Result<std::vector<std::uint8_t>>> out;
     out.reserve(files.size());
-    for (std::size_t start = 0; start < files.size(); start += group_files) {
-        const auto group = files.subspan(start, std::min<std::size_t>(group_files, files.size() - start));
-        if (kernel_) {
-            read_group(group, out);
+    read_each(files, [&](std::size_t, Result<std::span<const std::uint8_t>> bytes) {
+        if (bytes) {
+            out.emplace_back(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
         } else {
-            for (const units::ContentHash& file : group) out.push_back(store_.read_file(file));
+            out.emplace_back(base::fail(std::move(bytes).error()));
         }
-    }
+    });
     return out;
 }
 
-void FileBatchReader::read_group(std::span<const units::ContentHash> group,
-                                 std::vector<Result<std::vector<std::uint8_t>>>& out) {
+void FileBatchReader::read_each(std::span<const units::ContentHash> files, const Take& take) {
+    using file_batch_reading::group_files;
+    for (std::size_t start = 0; start < files.size(); start += group_files) {
+        const auto group = files.subspan(start, std::min<std::size_t>(group_files, files.size() - start));
+        if (kernel_) {
+            read_group(group, start, take);
+        } else {
+            for (std::size_t i = 0; i < group.size(); ++i) take_read(take, start + i, store_.read_file(group[i]));
+        }
+    }
+}
+
+void FileBatchReader::read_group(std::span<const units::ContentHash> group, std::size_t first, const Take& take) {
     using namespace file_batch_reading;
     Kernel& k = *kernel_;
     const auto files = static_cast<unsigned>(group.size());
@@ -148,32 +182,35 @@ void FileBatchReader::read_group(std::span<const units::ContentHash> group,
     for (unsigned i = 0; i < files; ++i) {
         const units::ContentHash& file = group[i];
         const auto& r = k.results[i];
-        const auto taken = [&]() -> std::optional<std::vector<std::uint8_t>> {
+        const auto taken = [&]() -> std::optional<std::span<const std::uint8_t>> {
             if (r[open_list] < 0 || r[read_list] <= 0 || static_cast<std::size_t>(r[read_list]) >= list_room ||
-                r[open_chunk] < 0 || r[read_chunk] < 0)
+                r[open_chunk] < 0 || r[read_chunk] <= 0)
                 return std::nullopt;
+            // A read short of the room ended at the chunk file's end, so the
+            // chunk is exactly this long.
+            const auto length = static_cast<std::size_t>(r[read_chunk]);
+            if (length >= chunk_room) return std::nullopt;
             const std::string_view text(reinterpret_cast<const char*>(k.lists.get() + i * list_room),
                                         static_cast<std::size_t>(r[read_list]));
-            if (!base::is_valid_utf8(text)) return std::nullopt;
-            const auto list = parse_chunk_list(text);
-            if (!list || list->file != file || list->chunks.size() != 1) return std::nullopt;
-            const ChunkEntry& chunk = list->chunks.front();
-            const auto length = static_cast<std::size_t>(r[read_chunk]);
-            // A read short of the room ended at the chunk file's end, so the
-            // file is exactly as long as listed.
-            if (chunk.hash != file || chunk.length != length || length >= chunk_room) return std::nullopt;
+            // The store writes a one-chunk file's list in one form only, so
+            // that form, made for this file and this length, is compared
+            // whole: equal, it says what parsing it would (one chunk, named
+            // like the file, as long as the chunk file). Any other text,
+            // sound or not, is read the careful way.
+            if (text != one_chunk_list(std::string_view(k.names[i]).substr(3), length, k.expected_list))
+                return std::nullopt;
             const std::uint8_t* bytes = k.chunks.get() + i * chunk_room;
             units::ContentHash actual;
             actual.bytes = blake3::hash(bytes, length);
             if (actual != file) return std::nullopt;
-            return std::vector<std::uint8_t>(bytes, bytes + length);
+            return std::span<const std::uint8_t>(bytes, length);
         }();
         // Anything unusual, damage included, is read again the careful way,
         // which gives the error the store gives for it.
         if (taken) {
-            out.push_back(std::move(*taken));
+            take(first + i, *taken);
         } else {
-            out.push_back(store_.read_file(file));
+            take_read(take, first + i, store_.read_file(file));
         }
     }
     // What the kernel did not take stays queued in the ring, and a later

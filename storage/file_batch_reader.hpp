@@ -5,6 +5,7 @@
 // are nearly all the time; here the kernel is handed the calls of a group of
 // files together. Every file gets exactly what `Store::read_file` gives it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -25,12 +26,17 @@ public:
     // chunk. Used by one thread at a time.
     std::vector<Result<std::vector<std::uint8_t>>> read(std::span<const units::ContentHash> files);
 
+    // The same, each file handed to `take` with its place in `files`, in
+    // order, without a copy of its own: the bytes last only for the call.
+    using Take = std::function<void(std::size_t, Result<std::span<const std::uint8_t>>)>;
+    void read_each(std::span<const units::ContentHash> files, const Take& take);
+
 private:
     struct Kernel;
     // Hands the kernel one group's requests and takes the files whose
     // requests all came back sound; the others are read the careful way.
-    void read_group(std::span<const units::ContentHash> group,
-                    std::vector<Result<std::vector<std::uint8_t>>>& out);
+    // `first` is the group's place in the files asked.
+    void read_group(std::span<const units::ContentHash> group, std::size_t first, const Take& take);
 
     Store store_;
     std::unique_ptr<Kernel> kernel_;  // none where the kernel cannot take batches

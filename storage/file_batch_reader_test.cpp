@@ -104,9 +104,19 @@ TEST_F(FileBatchReading, GivesWhatReadingEachFileAloneGives) {
     Case pipe_list = damaged("chunk list is a pipe", 8009);
     fs::remove(list(pipe_list));
     ASSERT_EQ(::mkfifo(list(pipe_list).c_str(), 0600), 0);
+    // Lists in forms the store never writes but reads as sound.
+    Case crlf = written("chunk list with carriage returns", testing::seeded_bytes(300, 8010));
+    Case plus = written("chunk list with a signed length", testing::seeded_bytes(300, 8011));
+    for (Case* c : {&crlf, &plus}) {
+        std::string text = format_chunk_list({c->file, 300, {{c->file, 300}}});
+        if (c == &plus) text.insert(text.find("\nlength ") + 8, "+");
+        for (std::size_t at = 0; c == &crlf && (at = text.find('\n', at)) != std::string::npos; at += 2)
+            text.insert(at, "\r");
+        testing::write_file_bytes(list(*c), text);
+    }
     Case never{"never written", testing::hash_of_hex(std::string(64, 'e')), false, {}};
     for (Case* c : {&list_gone, &chunk_gone, &changed, &longer, &shorter, &other_list, &not_text, &folder_chunk,
-                    &pipe_list, &never})
+                    &pipe_list, &crlf, &plus, &never})
         cases.push_back(*c);
 
     std::mt19937 random(26);

@@ -136,10 +136,14 @@ void store_write_file(benchmark::State& state) {
     const char* tmp = std::getenv("TMPDIR");
     const fs::path root =
         fs::path(tmp ? tmp : "/tmp") / ("store-bench-store-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(root);
-        auto store = store::Store::open(root);
+        // A store of its own each run, all removed at the end: the file
+        // system is slow to hand out again the inodes of many files it has
+        // just removed.
+        auto store = store::Store::open(root / std::to_string(run++));
         state.ResumeTiming();
         if (!store || !store->write_bytes(data)) {
             state.SkipWithError("the store could not be written");

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "platform/blake3/blake3.hpp"
@@ -235,6 +237,36 @@ TEST_F(StoreFiles, AFailingSourceStopsTheWriteAndLeavesNoChunkList) {
     EXPECT_GT(files_under(store().root() / "chunks"), 0u)
         << "chunks written before the failure stay";
     EXPECT_EQ(files_under(store().root() / "chunk-lists"), 0u);
+}
+
+// A chunk that cannot be written, well into a long file, fails the write
+// with the place that failed, and nothing names the file.
+TEST_F(StoreFiles, AChunkThatCannotBeWrittenStopsALongWrite) {
+    const auto bytes = seeded_bytes(40 << 20, 31);
+    auto scratch = Store::open_scratch(dir("scratch"));
+    ASSERT_TRUE(scratch);
+    const auto file = scratch->write_bytes(bytes);
+    ASSERT_TRUE(file);
+    const auto list = scratch->read_chunk_list(*file);
+    ASSERT_TRUE(list);
+    // The fan-out folder of a late chunk, whose first digits no earlier
+    // chunk shares, is a plain file here.
+    std::set<fs::path> earlier;
+    std::optional<fs::path> blocked;
+    for (std::size_t i = 0; i < list->chunks.size() && !blocked; ++i) {
+        const fs::path folder = store().chunk_path(list->chunks[i].hash).parent_path();
+        if (i >= list->chunks.size() / 2 && !earlier.contains(folder)) blocked = folder;
+        earlier.insert(folder);
+    }
+    ASSERT_TRUE(blocked);
+    fs::create_directories(blocked->parent_path());
+    write_file_bytes(*blocked, "in the way");
+
+    const auto written = store().write_bytes(bytes);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(std::get<StoreError::Io>(written.error().kind).path.parent_path(), *blocked);
+    EXPECT_FALSE(store().has_file(*file));
+    EXPECT_TRUE(fs::is_empty(store().root() / "temporary"));
 }
 
 TEST_F(StoreFiles, OfferedChunksAreCheckedBeforeAnythingIsWritten) {

@@ -7,12 +7,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <set>
+#include <functional>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <shared_mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
+#include "base/thread_name.hpp"
 #include "platform/blake3/blake3.hpp"
 #include "platform/fastcdc/fastcdc.hpp"
 #include "platform/files/whole_file_writer.hpp"
@@ -228,6 +235,7 @@ private:
         std::uint64_t number;
         bool offered = false;  // handed to the ring, or tried
         bool waiting = false;  // its sync is in the ring and not yet done
+        bool synced = false;   // the ring synced it, and nothing was written since
         int result = 0;
     };
 
@@ -249,14 +257,18 @@ private:
             for (Pending& p : pending_)
                 if (p.number == number) {
                     p.waiting = false;
+                    p.synced = result >= 0;
                     p.result = result;
                 }
         }
         Pending oldest = std::move(pending_.front());
         pending_.pop_front();
         if (oldest.result < 0) return base::fail(io_error(oldest.file.partial(), -oldest.result));
-        // Where the ring synced it, this sync finds nothing left to write.
-        if (auto committed = oldest.file.commit_leaving_folder(); !committed)
+        // Where the ring synced it, nothing was written to it since, and a
+        // second sync would only make the disk flush its cache once more,
+        // here, while nothing else goes on.
+        if (auto committed = oldest.synced ? oldest.file.commit_unsynced() : oldest.file.commit_leaving_folder();
+            !committed)
             return base::fail(partial_file_failure(oldest.path, oldest.file.partial(), committed.error()));
         folders_.insert(oldest.path.parent_path());
         return {};
@@ -270,29 +282,173 @@ private:
     std::set<fs::path> folders_;
 };
 
+// Work on the cut chunks done in the order they were cut, on a thread of its
+// own once started, so that the steps of storing a file (cutting, hashing
+// each chunk, writing it, hashing the whole file) go on together, each on a
+// processor of its own where one is free. The chunks' bytes stay where the
+// cutting thread put them until `wait` says the work on them is done. Before
+// `start`, or when no thread can be had, the work is done at once.
+template <class Item>
+class InOrder {
+public:
+    using Work = std::function<Status(const Item&)>;
+
+    InOrder(const char* name, Work work) : name_(name), work_(std::move(work)) {}
+    ~InOrder() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    InOrder(const InOrder&) = delete;
+    InOrder& operator=(const InOrder&) = delete;
+
+    // Tried once: the threads that hand work over read whether it runs.
+    void start() {
+        if (std::exchange(tried_, true) || failed()) return;
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            // The work goes on at once, on the thread that hands it over.
+        }
+    }
+
+    // Hands over one item; false once the work on some item has failed.
+    bool add(const Item& item) {
+        if (!thread_.joinable()) {
+            if (failed()) return false;
+            auto done = work_(item);
+            const std::lock_guard lock(mutex_);
+            if (!done && !failure_) failure_ = std::move(done.error());
+            return !failure_;
+        }
+        const std::lock_guard lock(mutex_);
+        if (failure_) return false;
+        queue_.push_back(item);
+        wake_.notify_one();
+        return true;
+    }
+
+    bool failed() {
+        const std::lock_guard lock(mutex_);
+        return failure_.has_value();
+    }
+
+    // Waits until the work on every item handed over is done; the first
+    // failure, if any.
+    Status wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+        if (failure_) return base::fail(*failure_);
+        return {};
+    }
+
+private:
+    void run() {
+        base::name_this_thread(name_);
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            const Item item = queue_.front();
+            queue_.pop_front();
+            if (!failure_) {
+                busy_ = true;
+                lock.unlock();
+                auto done = work_(item);
+                lock.lock();
+                busy_ = false;
+                if (!done) failure_ = std::move(done.error());
+            }
+            if (queue_.empty()) idle_.notify_all();
+        }
+    }
+
+    const char* name_;
+    Work work_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Item> queue_;
+    bool tried_ = false, busy_ = false, stopping_ = false;
+    std::optional<StoreError> failure_;
+    std::thread thread_;
+};
+
+struct HashedChunk {
+    std::span<const std::uint8_t> bytes;
+    std::size_t number = 0;   // its place among the file's chunks
+    units::ContentHash hash;  // once hashed
+};
+
 }  // namespace
 
 template <class OnSourceFailure>
 Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
                                                 OnSourceFailure on_source_failure) const {
-    // One buffer of at most twice the maximum chunk size: memory does not
-    // grow with the file, and refilling it gives the cuts of the file held
-    // whole. The cut chunks are read where they lie, and what is left is
+    // One buffer of at most four times the maximum chunk size: memory does
+    // not grow with the file, and refilling it gives the cuts of the file
+    // held whole. The cut chunks are read where they lie, and what is left is
     // moved to the front only when less than a whole window fits behind it,
-    // so each byte moves at most about once. The buffer starts small and
-    // grows while the source has more, so storing a small file does not
-    // clear megabytes first.
-    constexpr std::size_t largest_buffer = 2 * store_max_chunk_size;
+    // so each byte moves at most about once. The threads must be done with
+    // the chunks before the bytes move, and so they wait for each other only
+    // once every few chunks. The buffer starts small and grows while the
+    // source has more, so storing a small file does not clear megabytes
+    // first.
+    constexpr std::size_t largest_buffer = 4 * store_max_chunk_size;
     std::vector<std::uint8_t> buffer(std::size_t{1} << 16);
     std::size_t begin = 0, filled = 0;
     bool source_ended = false;
     ChunkList list;
+    std::size_t chunks_cut = 0;
     blake3::Hasher whole_file;
-    ChunkWrites writes(durable_);
+    // Copying a chunk into the page cache is the slowest step, so two
+    // writers take the chunks in turn: chunk n goes to writer n % 2, and is
+    // the (n / 2)th it puts in place.
+    ChunkWrites writes[2]{ChunkWrites(durable_), ChunkWrites(durable_)};
+    std::vector<ChunkEntry> written[2];
+    const auto write_chunk = [&](std::size_t writer, const HashedChunk& chunk) -> Status {
+        const fs::path path = chunk_path(chunk.hash);
+        if (!MORVALET_TRY(refresh_if_in_place(path, chunk.bytes))) {
+            MORVALET_CHECK(writes[writer].make_folder(path));
+            MORVALET_CHECK(writes[writer].add(MORVALET_TRY(write_partial(path, chunk.bytes)), path));
+        }
+        written[writer].push_back(ChunkEntry{chunk.hash, chunk.bytes.size()});
+        return {};
+    };
+    // Declared after what they work on, so that their threads end first;
+    // each hands on to the ones before it.
+    InOrder<HashedChunk> chunk_writers[2]{
+        InOrder<HashedChunk>("store writing", [&](const HashedChunk& chunk) { return write_chunk(0, chunk); }),
+        InOrder<HashedChunk>("store writing", [&](const HashedChunk& chunk) { return write_chunk(1, chunk); })};
+    InOrder<HashedChunk> chunk_hasher("store hashing", [&](HashedChunk chunk) {
+        chunk.hash = content_hash(blake3::hash(chunk.bytes));
+        (void)chunk_writers[chunk.number % 2].add(chunk);
+        return Status{};
+    });
+    InOrder<std::span<const std::uint8_t>> file_hasher("store file hash", [&](std::span<const std::uint8_t> chunk) {
+        whole_file.update(chunk);
+        return Status{};
+    });
+    const auto all_done = [&]() -> Status {
+        (void)chunk_hasher.wait();
+        (void)file_hasher.wait();
+        const Status first = chunk_writers[0].wait();
+        const Status second = chunk_writers[1].wait();
+        return first ? second : first;
+    };
+    const auto finish_writes = [&]() -> Status {
+        const Status first = writes[0].finish();
+        const Status second = writes[1].finish();
+        return first ? second : first;
+    };
 
     for (;;) {
         while (!source_ended && filled - begin < store_max_chunk_size) {
             if (filled == buffer.size()) {
+                MORVALET_CHECK(all_done());
                 if (buffer.size() < largest_buffer) {
                     buffer.resize(std::min(buffer.size() * 2, largest_buffer));
                 } else {
@@ -309,7 +465,7 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
             if (!n) {
                 // The chunks cut before the failure stay, so that trying
                 // again finds them in place.
-                (void)writes.finish();
+                if (all_done()) (void)finish_writes();
                 return base::fail(on_source_failure(std::move(n.error())));
             }
             if (*n == 0)
@@ -318,22 +474,25 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
                 filled += *n;
         }
         if (filled == begin) break;
+        // A file longer than one window is worth the threads.
+        if (!source_ended) {
+            for (auto& writer : chunk_writers) writer.start();
+            chunk_hasher.start();
+            file_hasher.start();
+        }
 
         const std::span<const std::uint8_t> window(buffer.data() + begin, filled - begin);
         const std::size_t cut = fastcdc::find_cut(window);
         const std::span<const std::uint8_t> chunk = window.first(cut);
-        const units::ContentHash chunk_hash = content_hash(blake3::hash(chunk));
-        whole_file.update(chunk);
-        const fs::path path = chunk_path(chunk_hash);
-        if (!MORVALET_TRY(refresh_if_in_place(path, chunk))) {
-            MORVALET_CHECK(writes.make_folder(path));
-            MORVALET_CHECK(writes.add(MORVALET_TRY(write_partial(path, chunk)), path));
-        }
-        list.chunks.push_back(ChunkEntry{chunk_hash, cut});
+        if (chunk_writers[0].failed() || chunk_writers[1].failed()) break;
+        (void)chunk_hasher.add(HashedChunk{chunk, chunks_cut++, {}});
+        (void)file_hasher.add(chunk);
         list.length += cut;
         begin += cut;
     }
-    MORVALET_CHECK(writes.finish());
+    MORVALET_CHECK(all_done());
+    MORVALET_CHECK(finish_writes());
+    for (std::size_t n = 0; n < chunks_cut; ++n) list.chunks.push_back(written[n % 2][n / 2]);
 
     list.file = content_hash(whole_file.finalize());
     // The chunk list goes last: a chunk list in the store means every one of

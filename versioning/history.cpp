@@ -34,7 +34,14 @@ bool covers_equal(const Covers& a, const Covers& b) { return a.entries == b.entr
 
 bool add_to_journal(StoredPart& stored, Transaction transaction) {
     const Timestamp id = transaction.id;
-    return stored.journal.try_emplace(id, std::move(transaction)).second;
+    // A journal read back from the store comes in stamp order: each new
+    // stamp goes at the end without a search from the root.
+    auto& journal = stored.journal;
+    if (journal.empty() || journal.key_comp()(journal.rbegin()->first, id)) {
+        journal.emplace_hint(journal.end(), id, std::move(transaction));
+        return true;
+    }
+    return journal.try_emplace(id, std::move(transaction)).second;
 }
 
 std::optional<Timestamp> newest_stamp_of(const StoredPart& stored, std::uint64_t replica) {

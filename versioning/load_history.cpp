@@ -52,7 +52,7 @@ constexpr std::size_t read_group = 32;
 template <class Parse, class Take>
 base::Status<HistoryError> read_in_order(const store::Store& store, std::span<const ContentHash> hashes,
                                          Parse parse, Take take) {
-    using Parsed = decltype(parse(store.read_file(hashes[0])));
+    using Parsed = decltype(parse(std::declval<store::Result<std::span<const std::uint8_t>>>()));
     const std::size_t groups = (hashes.size() + read_group - 1) / read_group;
     std::vector<std::optional<Parsed>> parsed(hashes.size());
     std::vector<std::atomic<bool>> ready(groups);
@@ -65,8 +65,9 @@ base::Status<HistoryError> read_in_order(const store::Store& store, std::span<co
         if (g >= groups) return false;
         const std::size_t from = g * read_group;
         const auto group = hashes.subspan(from, std::min(read_group, hashes.size() - from));
-        auto bytes = reader.read(group);
-        for (std::size_t i = 0; i < group.size(); ++i) parsed[from + i].emplace(parse(std::move(bytes[i])));
+        reader.read_each(group, [&](std::size_t i, store::Result<std::span<const std::uint8_t>> bytes) {
+            parsed[from + i].emplace(parse(std::move(bytes)));
+        });
         ready[g].store(true, std::memory_order_release);
         ready[g].notify_all();
         return true;
@@ -107,9 +108,9 @@ base::Status<HistoryError> read_in_order(const store::Store& store, std::span<co
 
 template <class Read>
 auto parsed_with(Read read) {
-    return [read](store::Result<std::vector<std::uint8_t>> bytes) -> decltype(read(std::string_view{})) {
+    return [read](store::Result<std::span<const std::uint8_t>> bytes) -> decltype(read(std::string_view{})) {
         if (!bytes) return base::fail(HistoryError{HistoryError::Store{std::move(bytes).error()}});
-        return read(text_of(*bytes));
+        return read(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     };
 }
 
@@ -149,6 +150,24 @@ base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& st
     parts.stored.initial = std::move(*first);
     parts.stored.creator = head.creator;
 
+    // The checkpoint is read beside the journal where there are cores for
+    // it, and dropped when a transaction turns out lost.
+    const auto read_checkpoint = [&store, &head]() -> std::optional<Checkpoint> {
+        auto bytes = store.read_file(*head.checkpoint);
+        if (!bytes) return std::nullopt;
+        auto checkpoint = read_checkpoint_bytes(text_of(*bytes));
+        if (!checkpoint) return std::nullopt;
+        return std::move(*checkpoint);
+    };
+    std::optional<Checkpoint> checkpoint;
+    std::jthread checkpoint_reader;
+    if (head.checkpoint && reading_threads() > 1) {
+        try {
+            checkpoint_reader = std::jthread([&] { checkpoint = read_checkpoint(); });
+        } catch (const std::system_error&) {
+        }
+    }
+
     bool lost_any = false;
     MORVALET_CHECK(read_in_order(
         store, head.transactions, parsed_with([](std::string_view text) { return read_transaction_bytes(text); }),
@@ -164,12 +183,12 @@ base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& st
         return {};
     }));
 
-    if (head.checkpoint && !lost_any) {
-        if (auto bytes = store.read_file(*head.checkpoint)) {
-            if (auto checkpoint = read_checkpoint_bytes(text_of(*bytes)))
-                parts.stored.checkpoint = std::move(*checkpoint);
-        }
+    if (checkpoint_reader.joinable()) {
+        checkpoint_reader.join();
+    } else if (head.checkpoint && !lost_any) {
+        checkpoint = read_checkpoint();
     }
+    if (!lost_any) parts.stored.checkpoint = std::move(checkpoint);
     return parts;
 }
 

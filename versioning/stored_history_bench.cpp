@@ -10,9 +10,10 @@
 // four; `cat` reading every file of the store in the same run is the floor
 // the store's reading is set beside.
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -96,49 +97,47 @@ StoredProject& stored_project(const benchmark::State& state) {
     return state.range(0) == 0 ? stored_project() : stored_project_on_disk();
 }
 
-// Lets this thread, and the reading threads it starts, run on the first
-// `cores` of the processors it may use; the old set comes back at the end.
-class OnCores {
-public:
-    explicit OnCores(std::int64_t cores) {
-        ::sched_getaffinity(0, sizeof before_, &before_);
-        cpu_set_t chosen;
-        CPU_ZERO(&chosen);
-        std::int64_t taken = 0;
-        for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
-            if (!CPU_ISSET(cpu, &before_)) continue;
-            CPU_SET(cpu, &chosen);
-            ++taken;
-        }
-        ::sched_setaffinity(0, sizeof chosen, &chosen);
-    }
-    ~OnCores() { ::sched_setaffinity(0, sizeof before_, &before_); }
-    OnCores(const OnCores&) = delete;
-    OnCores& operator=(const OnCores&) = delete;
+using morvalet::bench::OnCores;
 
-private:
-    cpu_set_t before_{};
-};
+std::int64_t machine_cores() { return static_cast<std::int64_t>(std::thread::hardware_concurrency()); }
 
 // Rows: where the store is (0 memory, 1 disk), how many cores may be used:
 // one, four, and every core of the machine where it has more.
 void store_rows(benchmark::internal::Benchmark* b) {
     b->ArgNames({"disk", "cores"});
     std::vector<std::int64_t> core_counts = {1, 4};
-    const auto all = static_cast<std::int64_t>(std::thread::hardware_concurrency());
+    const std::int64_t all = machine_cores();
     if (all > 4) core_counts.push_back(all);
     for (int disk : {0, 1})
         for (const std::int64_t cores : core_counts) b->Args({disk, cores});
 }
 
+// Loading is held to a goal on one core and on every core of a machine with
+// more than four: the row's mean wall seconds per load, beside the goal.
+void hold_to_goal(benchmark::State& state, double seconds) {
+    const std::int64_t cores = state.range(1);
+    const char* goal = cores == 1 ? "0.5" : cores == machine_cores() && cores > 4 ? "0.15" : nullptr;
+    if (!goal) return;
+    const auto loads = std::max<benchmark::IterationCount>(state.iterations(), 1);
+    state.counters["seconds"] = seconds / static_cast<double>(loads);
+    state.SetLabel(morvalet::bench::goal_label("seconds", "<=", goal));
+}
+
 void BM_LoadHistory(benchmark::State& state) {
     StoredProject& project = stored_project(state);
     const OnCores cores(state.range(1));
+    double seconds = 0;
     for (auto _ : state) {
-        auto history = load_history(*project.store, project.head, creator);
-        if (!history) state.SkipWithError(describe(history.error()).c_str());
-        benchmark::DoNotOptimize(history);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            auto history = load_history(*project.store, project.head, creator);
+            if (!history) state.SkipWithError(describe(history.error()).c_str());
+            benchmark::DoNotOptimize(history);
+        }
+        // Freeing the history is timed too, as it is in the row's own figure.
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    hold_to_goal(state, seconds);
 }
 BENCHMARK(BM_LoadHistory)->Apply(store_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

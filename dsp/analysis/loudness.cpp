@@ -1,5 +1,7 @@
 #include "dsp/analysis/loudness.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -45,6 +47,41 @@ Biquad high_pass_for(double rate) {
     f.a2 = (1.0 - k / q + k * k) / a0;
     return f;
 }
+
+// One section of each channel side by side, the left in the low lane: each
+// lane takes Biquad::run's steps in its order, flushing included, so the
+// two channels give what they give one at a time.
+struct SectionPair {
+    __m128d b0, b1, b2, a1, a2, s1, s2;
+
+    SectionPair(const Biquad& left, const Biquad& right)
+        : b0(_mm_setr_pd(left.b0, right.b0)),
+          b1(_mm_setr_pd(left.b1, right.b1)),
+          b2(_mm_setr_pd(left.b2, right.b2)),
+          a1(_mm_setr_pd(left.a1, right.a1)),
+          a2(_mm_setr_pd(left.a2, right.a2)),
+          s1(_mm_setr_pd(left.s1, right.s1)),
+          s2(_mm_setr_pd(left.s2, right.s2)) {}
+
+    static __m128d flushed(__m128d state) {
+        const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), state);
+        return _mm_andnot_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(1e-25)), state);
+    }
+
+    __m128d run(__m128d x) {
+        const __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), s1);
+        s1 = flushed(_mm_add_pd(_mm_sub_pd(_mm_mul_pd(b1, x), _mm_mul_pd(a1, y)), s2));
+        s2 = flushed(_mm_sub_pd(_mm_mul_pd(b2, x), _mm_mul_pd(a2, y)));
+        return y;
+    }
+
+    void store(Biquad& left, Biquad& right) const {
+        _mm_storel_pd(&left.s1, s1);
+        _mm_storeh_pd(&right.s1, s1);
+        _mm_storel_pd(&left.s2, s2);
+        _mm_storeh_pd(&right.s2, s2);
+    }
+};
 
 }  // namespace
 
@@ -97,13 +134,6 @@ Meter::Meter(std::uint32_t sample_rate) : segment_length(std::max<std::uint64_t>
     }
 }
 
-void Meter::add_sample(std::size_t channel, float sample) {
-    const double x = std::isfinite(sample) ? sample : 0.0;
-    auto& weighting = filters[channel];
-    const double y = weighting.high_pass.run(weighting.pre_filter.run(x));
-    segment_sum += y * y;
-}
-
 void Meter::process(std::span<const float> left, std::span<const float> right) {
     const std::size_t pairs = std::min(left.size(), right.size());
     // The true peak is the largest of every sample's estimate, so each
@@ -112,11 +142,18 @@ void Meter::process(std::span<const float> left, std::span<const float> right) {
         const double peak = peak_detectors[channel].push_block((channel == 0 ? left : right).first(pairs));
         if (peak > true_peak) true_peak = peak;  // a NaN never wins
     }
+    SectionPair pre_filter(filters[0].pre_filter, filters[1].pre_filter);
+    SectionPair high_pass(filters[0].high_pass, filters[1].high_pass);
+    const auto finite = [](float sample) { return std::isfinite(sample) ? static_cast<double>(sample) : 0.0; };
     for (std::size_t i = 0; i < pairs; ++i) {
-        add_sample(0, left[i]);
-        add_sample(1, right[i]);
+        const __m128d y = high_pass.run(pre_filter.run(_mm_setr_pd(finite(left[i]), finite(right[i]))));
+        const double y_left = _mm_cvtsd_f64(y), y_right = _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
+        segment_sum += y_left * y_left;
+        segment_sum += y_right * y_right;
         if (++segment_filled == segment_length) complete_segment();
     }
+    pre_filter.store(filters[0].pre_filter, filters[1].pre_filter);
+    high_pass.store(filters[0].high_pass, filters[1].high_pass);
 }
 
 void Meter::complete_segment() {

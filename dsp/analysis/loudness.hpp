@@ -84,7 +84,6 @@ public:
     Histogram gating;
 
 private:
-    void add_sample(std::size_t channel, float sample);
     void complete_segment();
     double mean_of_newest(std::uint64_t count) const;
 

@@ -83,6 +83,33 @@ TEST(LoudnessMeter, ReadsTheReferenceSignals) {
     }
 }
 
+// The readings are fixed to the last bit, whatever the blocks: an export's
+// levelling, and so the bytes of its file, follow from them. The signal
+// ends in a fading tail whose filter states fall far enough to be flushed.
+TEST(LoudnessMeter, KeepsItsReadingsToTheBit) {
+    std::vector<float> left = sine(997.0, 0.6, 3.0, 48000), right = sine(61.0, 0.3, 3.0, 48000, 1.0);
+    std::uint32_t x = 99;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        right[i] += static_cast<float>(x) * 0x1p-34f;
+    }
+    for (std::size_t i = 0; i < 48000; ++i) {
+        const float fade = std::pow(0.99f, static_cast<float>(i));
+        left.push_back(0.5f * fade * ((i & 1) ? 1.0f : -1.0f));
+        right.push_back(0.0f);
+    }
+    left[12345] = std::numeric_limits<float>::quiet_NaN();
+    for (const std::size_t block : {std::size_t{512}, std::size_t{4801}, left.size()}) {
+        const Meter meter = measured(48000, left, right, block);
+        EXPECT_EQ(integrated_loudness(meter), -0x1.beb9cf56de696p+2) << block;
+        EXPECT_EQ(meter.true_peak, 0x1.52419acad95f1p-1) << block;
+        EXPECT_EQ(momentary_loudness(meter), -0x1.cca52dc890a2p+8) << block;
+        EXPECT_EQ(short_term_loudness(meter), -0x1.107ae8a60fbd3p+3) << block;
+    }
+}
+
 TEST(LoudnessMeter, GatesQuietPassagesOutOfTheIntegratedLoudness) {
     // Passages 13 LU below the programme do not lower its integrated
     // loudness, nor do passages below -70 LUFS.

@@ -39,6 +39,12 @@ private:
     std::array<std::array<Pair, 4>, taps> coefficients_{};
     // The same, phase by phase: by_phase_[p − 1][j] is h(p + 8 j).
     std::array<std::array<double, taps>, phases> by_phase_{};
+    // Rounded to floats, for a quick first look at a block: where no estimate
+    // in floats comes near the largest so far, no exact one can beat it.
+    std::array<std::array<float, taps>, phases> by_phase_floats_{};
+    // How far an estimate in floats can stray from the exact one, per unit
+    // of the largest sample magnitude that reaches it.
+    double float_error_ = 0.0;
     // The last 24 samples, written twice so that the 24 from any position
     // lie side by side: history_[position_ + k] is the sample k steps back.
     std::array<double, 2 * taps> history_{};
