@@ -50,7 +50,8 @@ public:
     // 7, 8. For the places history.
     virtual std::optional<ViewPlace> saved_place();
     virtual void restore_place(const ViewPlace& place);
-    // 9. The pointer entered (true) or left (false) this view.
+    // 9. This view became (true) or stopped being (false) the one that
+    // takes the keys: a press landed in it, or the focus moved elsewhere.
     virtual void hover_changed(bool hovered, Actions& actions);
     // 10. True keeps frames coming without input.
     virtual bool animating(const ViewModel& model, double now);
