@@ -1,8 +1,6 @@
 // Offline rendering speed of a dense song against fluidsynth playing the
 // same notes from a Standard MIDI file, both on one core. Each reports a
 // real-time factor: seconds of song made per second of wall-clock time.
-#include <sched.h>
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,24 +23,13 @@ constexpr double song_seconds = bars * 4 * 0.5;  // 4/4 at 120 beats per minute
 constexpr const char* sound_font = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 struct DenseSong {
+    // One core: the first of those the program was started on, so that
+    // `taskset -c N` chooses it. Children (fluidsynth) inherit the mask.
+    morvalet::bench::OnCores one_core{1};
     base::testing::TemporaryFolder folder;
     cli::OpenedProject opened;
 
     DenseSong() {
-        // One core: the first of those the program was started on, so that
-        // `taskset -c N` chooses it. Children inherit the mask.
-        cpu_set_t started_on;
-        CPU_ZERO(&started_on);
-        int first = 0;
-        if (sched_getaffinity(0, sizeof started_on, &started_on) == 0) {
-            while (first < CPU_SETSIZE && !CPU_ISSET(first, &started_on)) ++first;
-            if (first == CPU_SETSIZE) first = 0;
-        }
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(first, &one);
-        sched_setaffinity(0, sizeof one, &one);
-
         tools::SongRecipe recipe;
         recipe.bars = bars;
         recipe.dense = true;
