@@ -10,6 +10,7 @@ namespace morvalet::dsp {
 struct PeakPair {
     float low = 0.0f;   // never above 0
     float high = 0.0f;  // never below 0
+    friend bool operator==(const PeakPair&, const PeakPair&) = default;
 };
 
 struct PeakOverview {

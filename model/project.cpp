@@ -146,6 +146,27 @@ std::vector<const ClipRecord*> clips_on_track(const ProjectRecord& project, Obje
     return clips;
 }
 
+std::vector<RecordingUse> recording_uses(const ProjectRecord& project) {
+    std::vector<RecordingUse> uses;
+    std::map<ContentHash, std::size_t> use_of;
+    std::vector<ObjectId> tracks{project.master};
+    for (const TrackRecord* track : tracks_in_order(project))
+        if (track->id != project.master) tracks.push_back(track->id);
+    for (ObjectId track : tracks) {
+        for (const ClipRecord* clip : clips_on_track(project, track)) {
+            const ContentRecord* content = find_content(project, clip->content);
+            const AudioReferenceRecord* audio = content ? content->audio() : nullptr;
+            if (!audio) continue;
+            const auto [found, first] = use_of.try_emplace(audio->recording, uses.size());
+            if (first)
+                uses.push_back({clip, audio, 1});
+            else
+                ++uses[found->second].uses;
+        }
+    }
+    return uses;
+}
+
 std::vector<const Marker*> markers_in_order(const ProjectRecord& project) {
     std::vector<const Marker*> markers;
     for (const auto& [id, marker] : project.markers) markers.push_back(&marker);

@@ -43,6 +43,17 @@ std::vector<const ClipRecord*> clips_on_track(const ProjectRecord& project, Obje
 // By position, ties by id.
 std::vector<const Marker*> markers_in_order(const ProjectRecord& project);
 
+// One recording the song's audio clips play: the first clip that plays it
+// and that clip's content, and how many clips play it.
+struct RecordingUse {
+    const ClipRecord* first = nullptr;
+    const AudioReferenceRecord* audio = nullptr;
+    std::uint64_t uses = 0;
+};
+// Each recording once, in the order the song shows its clips: the master's
+// first, then each track's in track order, each track's by start.
+std::vector<RecordingUse> recording_uses(const ProjectRecord& project);
+
 // The largest clip end; 0 without clips.
 Rational song_end(const ProjectRecord& project);
 // One bar in beats; 0 for 0 beats per bar.

@@ -142,8 +142,8 @@ void run_writer(WriterShared& shared, base::UniqueFd fd, const WriterSetup& setu
         for (std::size_t f = 0; f < frames; ++f) {
             for (std::size_t c = 0; c < channels && f * channels + c < samples.size(); ++c) {
                 const float sample = samples[f * channels + c];
-                accumulator.min = std::min(accumulator.min, sample);
-                accumulator.max = std::max(accumulator.max, sample);
+                accumulator.low = std::min(accumulator.low, sample);
+                accumulator.high = std::max(accumulator.high, sample);
             }
             if (++in_block >= block) {
                 new_peaks.push_back(accumulator);

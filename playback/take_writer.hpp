@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "dsp/peak_reduction.hpp"
 #include "hardware/capture_ring.hpp"
 #include "playback/audio_playback.hpp"
 #include "playback/take_file.hpp"
@@ -21,12 +22,10 @@
 
 namespace morvalet::takes {
 
-// The smallest and largest sample of one block of about 5 ms.
-struct Peak {
-    float min = 0.0f;
-    float max = 0.0f;
-    friend bool operator==(const Peak&, const Peak&) = default;
-};
+// The smallest and largest sample of one block of about 5 ms, each taken
+// with 0: the same pairs a decoded recording's overview holds, so the
+// arrangement draws the take being recorded as it draws every clip.
+using Peak = dsp::PeakPair;
 
 struct WriterShared;
 

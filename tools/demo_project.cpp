@@ -257,15 +257,21 @@ base::Status<std::string> add_song(Editor& perform, const SongRecipe& recipe, co
     MORVALET_CHECK(perform(edit::CreateNotesClip{drums_track, beats(0), beats(length), "Beat", drum_pattern(recipe.bars)}));
     MORVALET_CHECK(perform(edit::AddSharedReverb{{chords_track, drums_track}, "Reverb"}));
 
-    if (recipe.audio) {
-        // Two seconds: four beats at 120 beats per minute.
-        const auto wav = sine_wav(2.0);
-        auto recording = store.write_bytes(wav);
-        if (!recording) return base::fail("the recording could not be stored: " + store::describe(recording.error()));
+    if (recipe.audio || recipe.silence) {
         MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), "Audio", std::nullopt}));
-        model::AudioReferenceRecord audio;
-        audio.recording = *recording;
-        MORVALET_CHECK(perform(edit::CreateAudioClip{perform.track("Audio"), beats(0), beats(4), "Tone", audio}));
+        // Two seconds each: four beats at 120 beats per minute.
+        const std::pair<bool, double> wanted[] = {{recipe.audio, 0.5}, {recipe.silence, 0.0}};
+        for (std::int64_t at = 0; const auto& [made, level] : wanted) {
+            if (!made) continue;
+            auto recording = store.write_bytes(sine_wav(2.0, level));
+            if (!recording)
+                return base::fail("the recording could not be stored: " + store::describe(recording.error()));
+            model::AudioReferenceRecord audio;
+            audio.recording = *recording;
+            MORVALET_CHECK(perform(edit::CreateAudioClip{perform.track("Audio"), beats(at), beats(4),
+                                                         level > 0 ? "Tone" : "Silence", audio}));
+            at += 4;
+        }
     }
     if (recipe.plugin) {
         model::PluginIdentity plugin;
@@ -288,7 +294,7 @@ base::Status<std::string> add_song(Editor& perform, const SongRecipe& recipe, co
 
 }  // namespace
 
-std::vector<std::uint8_t> sine_wav(double seconds) {
+std::vector<std::uint8_t> sine_wav(double seconds, double full_level) {
     constexpr std::uint32_t rate = 48000;
     const auto frames = static_cast<std::uint32_t>(seconds * rate);
     const std::uint32_t data_bytes = frames * 4;
@@ -309,7 +315,7 @@ std::vector<std::uint8_t> sine_wav(double seconds) {
     put_u32(out, data_bytes);
     const std::uint32_t fade_from = frames - frames / 10;
     for (std::uint32_t i = 0; i < frames; ++i) {
-        double level = 0.5;
+        double level = full_level;
         if (i >= fade_from) level *= static_cast<double>(frames - i) / (frames - fade_from);
         const double v = level * std::sin(2 * std::numbers::pi * 440.0 * i / rate);
         const auto sample = static_cast<std::int16_t>(std::lround(v * 32767));

@@ -15,6 +15,8 @@ namespace morvalet::tools {
 struct SongRecipe {
     std::uint32_t bars = 8;   // of 4/4 at 120 beats per minute
     bool audio = false;       // a track playing a recording kept in the store
+    // A silent recording on that track after the first, beats 4 to 8.
+    bool silence = false;
     bool plugin = false;      // a plug-in effect on the chords
     std::optional<std::uint32_t> sampled_instrument;  // a track playing it
     // Sixteen tracks in place of the two: synths of every preset playing
@@ -51,9 +53,9 @@ struct MadeFiles {
     std::optional<std::filesystem::path> midi;    // its notes as a Standard MIDI file
 };
 
-// A stereo 16-bit WAV file at 48000 Hz: a 440 Hz sine at half scale,
-// fading out over its last tenth.
-std::vector<std::uint8_t> sine_wav(double seconds);
+// A stereo 16-bit WAV file at 48000 Hz: a 440 Hz sine at `level` of full
+// scale (half: −6 dBFS), fading out over its last tenth.
+std::vector<std::uint8_t> sine_wav(double seconds, double level = 0.5);
 
 // Makes the project in `folder`, which must not hold one yet: a synth
 // track of chords, a drum track and a reverb both share, and what the

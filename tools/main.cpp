@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: morvalet-make-project <folder> [--packed <file.morvalet>] [--midi <file.mid>] [--bars <n>]\n"
-    "                             [--audio] [--plugin] [--sampled <instrument number>] [--dense]\n"
+    "                             [--audio] [--silence] [--plugin] [--sampled <instrument number>] [--dense]\n"
     "                             [--tone-only] [--gain <clap|vst3> <value> [--gain-in-state | --gain-ramp | --gain-hold]]\n"
     "                             [--effect <clap|vst3> <id> <name>]\n";
 
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
         const bool has_value = i + 1 < argc;
         if (argument == "--audio") {
             recipe.audio = true;
+        } else if (argument == "--silence") {
+            recipe.silence = true;
         } else if (argument == "--plugin") {
             recipe.plugin = true;
         } else if (argument == "--dense") {

@@ -63,21 +63,8 @@ std::vector<views::ProjectRow> project_rows(std::string_view query, const model:
 
 std::vector<views::SampleRow> song_samples(const model::ProjectRecord& project) {
     std::vector<views::SampleRow> rows;
-    std::map<model::ContentHash, std::size_t> row_of;
-    // From the master down: the tree walk leaves the master out.
-    std::vector<model::ObjectId> tracks{project.master};
-    for (const model::TrackRecord* track : model::tracks_in_order(project))
-        if (track->id != project.master) tracks.push_back(track->id);
-    for (model::ObjectId track : tracks) {
-        for (const model::ClipRecord* clip : model::clips_on_track(project, track)) {
-            const model::ContentRecord* content = model::find_content(project, clip->content);
-            const model::AudioReferenceRecord* audio = content ? content->audio() : nullptr;
-            if (!audio) continue;
-            auto [it, first] = row_of.try_emplace(audio->recording, rows.size());
-            if (first) rows.push_back({audio->tempo, clip->name, audio->recording, 1});
-            else ++rows[it->second].uses;
-        }
-    }
+    for (const model::RecordingUse& use : model::recording_uses(project))
+        rows.push_back({use.audio->tempo, use.first->name, use.audio->recording, use.uses});
     return rows;
 }
 

@@ -13,6 +13,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <cmath>
+#include <numbers>
+#include <span>
+
+#include <fcntl.h>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/temporary_folder_for_tests.hpp"
 #include "application/studio/project_switch.hpp"
@@ -27,6 +35,8 @@
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "application/studio/transport_fixture_for_tests.hpp"
 #include "application/studio/studio_ui.hpp"
+#include "application/studio/audio_overviews.hpp"
+#include "base/unique_fd.hpp"
 #include "diagnostics/crash_store.hpp"
 #include "document/opened_project.hpp"
 #include "playback/instruments_source.hpp"
@@ -733,6 +743,153 @@ TEST(StudioHome, ImportsAMidiFileIntoANewProjectThroughItsTwoJobs) {
     const studio::FileJobResult missing = home.read_import(fixture.root / "gone.mid", texts, process);
     ASSERT_TRUE(std::holds_alternative<studio::job_result::Failed>(missing.value));
     EXPECT_EQ(std::get<studio::job_result::Failed>(missing.value).text, "failure 4");
+}
+
+}  // namespace morvalet::home
+
+// What the arrangement draws of recordings: the decoders' overviews and the
+// take being recorded, reaching the view model through the real playback.
+namespace morvalet::home {
+namespace recordings_seen_test {
+
+using studio_home_test::HomeFixture;
+using studio_home_test::tone_wav;
+
+// Runs the job results passes until `done` holds; false after a minute,
+// which only a hang takes.
+bool passes_until(studio::StudioUi& ui, const std::function<bool()>& done) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        ui.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The studio's sound over ALSA: the output to the null device, the input
+// read from a pipe that the test fills. The input thread waits on the pipe,
+// so the take holds exactly what the test gave, at the pace it gave it.
+struct InputFromPipe {
+    HomeFixture fixture;
+    base::testing::TemporaryFolder device_folder;
+    std::filesystem::path pipe = device_folder / "input";
+    base::UniqueFd feeder;
+    std::optional<hardware::testing::AlsaConfiguration> alsa;
+
+    InputFromPipe() {
+        EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        // Read and write, so that the device's opening of the other end
+        // never waits for a writer.
+        feeder.reset(::open(pipe.c_str(), O_RDWR | O_CLOEXEC));
+        EXPECT_TRUE(feeder);
+        alsa.emplace("pcm.!default { type asym playback.pcm { type null } capture.pcm { type file slave.pcm { "
+                     "type null } file \"/dev/null\" infile \"" +
+                     pipe.string() + "\" format raw } }\n");
+        fixture.audio_devices = [] { return hardware::system_audio_devices(); };
+    }
+    // `units` pieces of a 220 Hz sine at `level` on every channel, each
+    // piece one write of PIPE_BUF bytes: the pipe takes such a write whole,
+    // so the device, which reads a period of 512 stereo frames (as many
+    // bytes) at a time, never finds half of one and pads it with silence.
+    void feed(std::size_t units, float level, std::uint32_t rate, std::uint16_t channels) {
+        const std::size_t unit_frames = PIPE_BUF / sizeof(float) / channels;
+        std::vector<float> samples;
+        for (std::size_t f = 0; f < units * unit_frames; ++f, ++fed) {
+            const double t = static_cast<double>(fed) / rate;
+            samples.insert(samples.end(), channels, static_cast<float>(level * std::sin(2 * std::numbers::pi * 220.0 * t)));
+        }
+        const auto* bytes = reinterpret_cast<const char*>(samples.data());
+        for (std::size_t unit = 0; unit < units; ++unit)
+            ASSERT_EQ(::write(feeder.get(), bytes + unit * PIPE_BUF, PIPE_BUF), PIPE_BUF);
+    }
+    // The pipe's end: a read waiting on it returns, so the input can stop.
+    void end() { feeder.reset(); }
+    ~InputFromPipe() { end(); }
+    std::size_t fed = 0;
+};
+
+}  // namespace recordings_seen_test
+
+TEST(RecordingsSeen, ADecodedRecordingsWaveformReachesTheViewModelLentNotCopied) {
+    using namespace recordings_seen_test;
+    base::testing::TemporaryFolder projects;
+    const auto made = document::testing::make_project(projects / "song", {tone_wav(440)}, 0);
+    HomeFixture fixture;
+    fixture.start.project = made.folder;
+    auto opened = fixture.open();
+    ASSERT_TRUE(opened) << opened.error();
+    studio::StudioUi ui(std::move(*opened), 1.0f, 1.0f);
+    const units::ContentHash recording = made.recordings.front();
+    ASSERT_TRUE(passes_until(ui, [&] { return ui.studio->audio_overviews.contains(recording); }))
+        << "the recording was never decoded";
+
+    const studio::ViewModel model = ui.view_context(1.0);
+    const studio::AudioOverview* overview = model.audio_overview(recording);
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->peaks.data(), ui.studio->analyses.at(recording).waveform.peaks.data());
+    // One and a half seconds at 48000 Hz, 200 pairs a second; the left
+    // channel swings to 12000 of 32768.
+    EXPECT_EQ(overview->peaks.size(), 300u);
+    EXPECT_EQ(overview->peaks_per_second, 200);
+    EXPECT_EQ(overview->sample_rate, 48000);
+    float highest = 0;
+    for (const studio::Peak& peak : overview->peaks) highest = std::max(highest, peak.high);
+    EXPECT_NEAR(highest, 12000.0f / 32768, 1e-3);
+    EXPECT_EQ(overview->name, "Take 0");
+}
+
+TEST(RecordingsSeen, AnAudioTakeOnTheFileDeviceShowsItsPeaksWhileItRecords) {
+    using namespace recordings_seen_test;
+    base::testing::TemporaryFolder projects;
+    const auto made = document::testing::make_project(projects / "song", {tone_wav(440)}, 0);
+    InputFromPipe device;
+    device.fixture.start.project = made.folder;
+    auto opened = device.fixture.open();
+    ASSERT_TRUE(opened) << opened.error();
+    studio::StudioUi ui(std::move(*opened), 1.0f, 1.0f);
+    studio::Studio& studio = *ui.studio;
+    model::ObjectId track{};
+    for (const auto& [id, record] : studio.song()->tracks)
+        if (record.name == "Takes") track = id;
+    studio.toggle_arm(track);
+    studio.handle_transport_request({studio::TransportRequest::Play{}});
+    ASSERT_TRUE(studio.audio_take) << (studio.status.empty() ? "no take" : studio.status.back());
+    const takes::TakeRecord record = studio.audio_take->record;
+    ASSERT_GT(record.rate, 0u);
+
+    ASSERT_EQ(record.channels, 2u);
+    // A little over a quarter of a second at half scale: 53 peaks at 48000 Hz.
+    device.feed(25, 0.5f, record.rate, record.channels);
+    const auto peaks = [&] { return ui.view_context(1.0).recording_take->peaks.size(); };
+    ASSERT_TRUE(passes_until(ui, [&] { return ui.studio->take_overview && peaks() >= 50; }))
+        << "no peaks while recording";
+    const studio::ViewModel model = ui.view_context(1.0);
+    ASSERT_TRUE(model.recording_take);
+    EXPECT_EQ(model.recording_take->track, track);
+    EXPECT_EQ(model.recording_take->start, units::Rational{});
+    EXPECT_DOUBLE_EQ(model.recording_take->peaks_per_second,
+                     static_cast<double>(record.rate) / studio::samples_per_bucket(record.rate));
+    EXPECT_EQ(model.recording_take->peaks.data(), studio.take_overview->peaks.data()) << "lent, not copied";
+    const std::vector<studio::Peak> first(model.recording_take->peaks.begin(), model.recording_take->peaks.begin() + 50);
+    for (const studio::Peak& peak : std::span(first).subspan(1)) {
+        EXPECT_NEAR(peak.high, 0.5f, 0.01f);
+        EXPECT_NEAR(peak.low, -0.5f, 0.01f);
+    }
+
+    // More recorded: the new peaks follow the first ones, which stay.
+    device.feed(25, 0.25f, record.rate, record.channels);
+    ASSERT_TRUE(passes_until(ui, [&] { return peaks() >= 100; }));
+    const studio::ViewModel later = ui.view_context(2.0);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), later.recording_take->peaks.begin()));
+    EXPECT_NEAR(later.recording_take->peaks[99].high, 0.25f, 0.01f);
+    EXPECT_NEAR(later.recording_take->peaks[99].low, -0.25f, 0.01f);
+
+    device.end();
+    studio.handle_transport_request({studio::TransportRequest::Stop{}});
+    EXPECT_FALSE(studio.audio_take);
+    ui.update();
+    EXPECT_FALSE(ui.view_context(3.0).recording_take) << "the take's overview goes with the take";
 }
 
 }  // namespace morvalet::home

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "application/studio/audio_overviews.hpp"
 #include "application/studio/studio.hpp"
 #include "model/device.hpp"
 
@@ -58,8 +59,11 @@ bool take_decoded_recordings(Studio& studio) {
         studio.analyses.insert_or_assign(overview.recording,
                                          decoded_entry(std::move(overview.waveform), overview.analysis));
         studio.analysis_index.insert_or_assign(overview.recording, overview.analysis);
+        file_audio_overview(studio, overview.recording);
     }
-    return !taken.empty();
+    if (taken.empty()) return false;
+    name_audio_overviews(studio);
+    return true;
 }
 
 bool take_plugin_changes(Studio& studio) {

@@ -97,6 +97,7 @@ Studio::~Studio() {
     release(audio_take);
     release(note_take);
     release(played_notes);
+    release(audio_overviews);
     release(analyses);
     release(take_overview);
     release(view_state);

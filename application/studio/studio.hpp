@@ -35,6 +35,7 @@
 #include "application/studio/studio_services.hpp"
 #include "application/studio/recording_progress.hpp"
 #include "application/studio/transport_request.hpp"
+#include "application/studio/view_model.hpp"
 #include "application/studio/recording_analysis.hpp"
 #include "application/studio/wall_clock.hpp"
 #include "commands/edit_command.hpp"
@@ -490,6 +491,8 @@ public:
     // last position it was given (none until the engine reports one).
     std::optional<note_take::NoteTakeRecording> note_take;
     note_take::PlayedHistory played_notes;
+    // Released before `analyses`, whose peaks they lend to the views.
+    AudioOverviews audio_overviews;
     std::map<model::ContentHash, DecodedEntry> analyses;
     std::optional<TakeOverview> take_overview;
     ViewState view_state;

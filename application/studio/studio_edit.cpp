@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "application/studio/action.hpp"
+#include "application/studio/audio_overviews.hpp"
 #include "application/studio/live_automation.hpp"
 #include "application/studio/studio.hpp"
 #include "document/project_history.hpp"
@@ -38,6 +39,8 @@ versioning::History* Studio::history() {
 
 void after_edit(Studio& studio) {
     if (studio.project.open) studio.project.open->mark_unsaved();
+    // A clip renamed, added or removed renames the recordings it plays.
+    name_audio_overviews(studio);
     if (studio.home_services) studio.home_services->after_edit(studio);
 }
 

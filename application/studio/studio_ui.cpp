@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "application/studio/audio_overviews.hpp"
 #include "application/studio/places.hpp"
 #include "model/project.hpp"
 #include "playback/audio_output.hpp"
@@ -42,6 +43,9 @@ ViewModel StudioUi::view_context(double frame_time) const {
     model.key_bindings = &studio->key_bindings;
     model.knob_texts = &studio->view_state.knob_texts;
     model.studio = studio.get();
+    // Lent, not copied: the view model is made for every frame and event.
+    model.audio_overviews = &studio->audio_overviews;
+    if (studio->take_overview) model.recording_take = recording_take_of(*studio->take_overview);
     if (studio->home_services) studio->home_services->gather_view_state(*this, model);
     return model;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -12,6 +13,7 @@
 
 #include "application/studio/export_asks.hpp"
 #include "application/studio/selection.hpp"
+#include "dsp/peak_reduction.hpp"
 #include "model/content_hash.hpp"
 #include "model/object_id.hpp"
 #include "render/theme.hpp"
@@ -115,18 +117,30 @@ struct AnnouncementLine {
     bool clickable = false;
 };
 
+// The lowest and highest sample of a run of samples, in −1 … 1, each taken
+// with 0.
+using Peak = dsp::PeakPair;
+
+// What the views draw of one decoded recording. The peaks are lent: the
+// studio keeps them as the decoder delivered them, once, however many frames
+// and clips show them.
 struct AudioOverview {
     std::optional<double> tempo;  // beats per minute
     std::optional<std::string> name;
-    std::vector<std::pair<float, float>> peaks;  // (min, max) in −1 … 1
+    std::span<const Peak> peaks;
     double peaks_per_second = 0;
     double sample_rate = 0;
 };
 
+// The studio keeps one overview per decoded recording between frames and
+// lends the whole map to each view model; a recording without an overview
+// yet is absent.
+using AudioOverviews = std::map<model::ContentHash, AudioOverview>;
+
 struct RecordingTake {
     model::ObjectId track;
     units::Rational start;
-    std::vector<std::pair<float, float>> peaks;
+    std::span<const Peak> peaks;  // lent, growing while recording goes on
     double peaks_per_second = 0;
     double peaks_offset_seconds = 0;  // of the peaks before `start`
 };
@@ -185,7 +199,7 @@ struct ViewModel {
     std::optional<float> true_peak;  // dB
     std::uint64_t overs = 0;
     bool mono = false;
-    std::map<model::ContentHash, AudioOverview> audio_overviews;
+    const AudioOverviews* audio_overviews = nullptr;  // the studio's, lent for the frame
     std::optional<RecordingTake> recording_take;
     std::vector<LibraryInstrument> instruments;
     const ShortcutLabels* shortcut_labels = nullptr;
@@ -196,6 +210,13 @@ struct ViewModel {
     const KeyBindings* key_bindings = nullptr;
     KnobTextCache* knob_texts = nullptr;
     const Studio* studio = nullptr;
+
+    // The recording's overview; null while it has none.
+    const AudioOverview* audio_overview(const model::ContentHash& recording) const {
+        if (!audio_overviews) return nullptr;
+        const auto found = audio_overviews->find(recording);
+        return found == audio_overviews->end() ? nullptr : &found->second;
+    }
 };
 
 }  // namespace morvalet::studio

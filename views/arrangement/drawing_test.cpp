@@ -129,13 +129,16 @@ TEST_F(Drawing, TempoTexts) {
     studio::AudioOverview overview;
     overview.tempo = 128.04;
     overview.name = "Vocal take";
-    fixture.base.audio_overviews[recording()] = overview;
+    fixture.overviews[recording()] = overview;
     const model::ClipRecord& clip = fixture.song.clips.at(take);
     EXPECT_EQ(clip_detail(fixture.model(), clip), "128 BPM \u00B7 Vocal take");
     // The content's own tempo comes before the overview's.
     std::get<model::AudioReferenceRecord>(fixture.song.contents.at(take_audio).value).tempo = 97.5;
     EXPECT_EQ(clip_detail(fixture.model(), clip), "97.5 BPM \u00B7 Vocal take");
-    fixture.base.audio_overviews.clear();
+    // A recording named as the clip is: the strip shows the name already.
+    fixture.overviews[recording()].name = clip.name;
+    EXPECT_EQ(clip_detail(fixture.model(), clip), "97.5 BPM");
+    fixture.overviews.clear();
     EXPECT_EQ(clip_detail(fixture.model(), clip), "97.5 BPM");
     EXPECT_EQ(clip_detail(fixture.model(), fixture.song.clips.at(chords)), "");
 }
@@ -144,7 +147,7 @@ TEST_F(Drawing, TheDetailIsDroppedWholeWhenItWouldCrowdTheName) {
     studio::AudioOverview overview;
     overview.tempo = 120;
     overview.name = "A recording with a long name";
-    fixture.base.audio_overviews[recording()] = overview;
+    fixture.overviews[recording()] = overview;
     const std::string detail = clip_detail(fixture.model(), fixture.song.clips.at(take));
     TestFrame probe(10, 10);
     const float nw = render::text::measure(probe.painter, "Take 1", render::TextStyle::Ui, theme.text_caption).width;
@@ -226,6 +229,31 @@ TEST_F(Drawing, TheTakeBeingRecordedGrowsWithThePlayhead) {
     EXPECT_GT(glyphs_within(all, theme.surface_window, {box.x, box.y, box.width, 16}), 0u);  // "Recording"
     // No peaks yet: no waveform bars below the strip.
     for (const Quad& q : solids(all, crimson())) EXPECT_LT(q.rect.y, box.y + 16) << q.rect.x;
+}
+
+TEST_F(Drawing, TheTakesPeaksFillItsBodyFromItsStart) {
+    // Half a second of peaks at half scale; two beats (one second, 44 px)
+    // recorded so far.
+    const std::vector<studio::Peak> peaks(50, studio::Peak{-0.5f, 0.5f});
+    fixture.base.recording_take = studio::RecordingTake{vocal, beats(5), peaks, 100, 0};
+    fixture.base.playback.position = 7;
+    const float body_top = 166 + 16, amp = 43.0f / 2 * 0.92f;
+    auto bars = [&] {
+        std::vector<Quad> below;
+        for (const Quad& q : solids(draw(), crimson()))
+            if (q.rect.y >= body_top) below.push_back(q);
+        return below;
+    };
+    std::vector<Quad> shown = bars();
+    ASSERT_EQ(shown.size(), 22u);  // 44 px a second
+    EXPECT_EQ(shown.front().rect.x, 176 + 110);
+    EXPECT_NEAR(shown.front().rect.height, amp, 1e-3);
+    // The first quarter second of the peaks came before the take's start
+    // (the devices' latency): the rest is drawn from the start on.
+    fixture.base.recording_take->peaks_offset_seconds = 0.25;
+    shown = bars();
+    ASSERT_EQ(shown.size(), 11u);
+    EXPECT_EQ(shown.front().rect.x, 176 + 110);
 }
 
 }  // namespace

@@ -51,11 +51,12 @@ struct Scene : ::testing::Test {
         overview.name = "Voice";
         overview.peaks_per_second = 100;
         overview.sample_rate = 48000;
+        std::vector<studio::Peak> peaks;
         for (int i = 0; i < 1500; ++i) {
             const float level = 0.8f * std::fabs(std::sin(static_cast<float>(i) * 0.03f));
-            overview.peaks.push_back({-level, level * 0.9f});
+            peaks.push_back({-level, level * 0.9f});
         }
-        fixture.base.audio_overviews[recording()] = overview;
+        fixture.lend_overview(recording(), overview, std::move(peaks));
 
         model::AutomationTarget volume{keys, model::ParameterName::builtin("volume")};
         song.automation[volume] = {{id(100), {id(100), beats(0), -12}},

@@ -70,11 +70,12 @@ struct Pictures : ::testing::Test {
         overview.name = "Voice";
         overview.peaks_per_second = 100;
         overview.sample_rate = 48000;
+        std::vector<studio::Peak> peaks;
         for (int i = 0; i < 600; ++i) {
             float level = 0.9f * std::fabs(std::sin(static_cast<float>(i) * 0.05f)) * (1 - static_cast<float>(i) / 700);
-            overview.peaks.push_back({-level, level * 0.8f});
+            peaks.push_back({-level, level * 0.8f});
         }
-        fixture.base.audio_overviews[recording()] = overview;
+        fixture.lend_overview(recording(), overview, std::move(peaks));
         fixture.base.selection.clips = {take};
 
         // The ruler and headers around them: a marker, a tempo change, the
@@ -123,6 +124,104 @@ TEST_F(Pictures, ArrangementAsSeen) {
         ASSERT_TRUE(differing) << differing.error();
         EXPECT_EQ(*differing, 0) << name;
     }
+}
+
+// The vocal clip alone, beats 2 to 4 at 80 px per beat (x 336, 159 px
+// wide, its body y 182 to 225), playing one second of a recording that dies
+// away from full scale at its start to silence at its end.
+struct ClipPixels : ::testing::Test {
+    ViewModelFixture fixture;
+    ArrangementView view;
+    const render::Theme& theme = fixture.base.theme;
+    static constexpr int left = 336, width = 159, body_top = 182, body_bottom = 225;
+
+    void SetUp() override {
+        view.pixels_per_beat = 80;
+        studio::AudioOverview overview;
+        overview.peaks_per_second = 100;
+        overview.sample_rate = 48000;
+        std::vector<studio::Peak> peaks;
+        for (int i = 0; i < 100; ++i) {
+            const float level = 1 - static_cast<float>(i) / 100;
+            peaks.push_back({-level, level});
+        }
+        fixture.lend_overview(recording(), overview, std::move(peaks));
+    }
+    model::ClipRecord& clip() { return fixture.song.clips.at(take); }
+    model::AudioReferenceRecord& audio() {
+        return std::get<model::AudioReferenceRecord>(fixture.song.contents.at(take_audio).value);
+    }
+    Image picture() {
+        TestFrame frame(800, 400);
+        view.draw(fixture.model(), frame.painter, {0, 0, 800, 400});
+        return frame.rasterize();
+    }
+    Color crimson() const { return theme.tracks[static_cast<std::size_t>(model::TrackColor::crimson)]; }
+    Color body() const { return over(with_alpha(crimson(), 0.18f), theme.surface_window); }
+    Color wave() const { return over(with_alpha(crimson(), 0.85f), body()); }
+    static float distance(Rgba pixel, Color color) {
+        const float c[] = {color.r, color.g, color.b};
+        float sum = 0;
+        for (int i = 0; i < 3; ++i) sum += std::fabs(static_cast<float>(pixel[i]) - c[i] * 255);
+        return sum;
+    }
+    // Rows of column `c` of the clip nearer the waveform's colour than the
+    // body's.
+    int wave_rows(const Image& image, int c) const {
+        int rows = 0;
+        for (int y = body_top; y < body_bottom; ++y) {
+            const Rgba pixel = image.at(static_cast<std::uint32_t>(left + c), static_cast<std::uint32_t>(y));
+            if (distance(pixel, wave()) < distance(pixel, body())) ++rows;
+        }
+        return rows;
+    }
+    // Whether the fade's shading lies over the body's top pixel in column c.
+    bool shaded_at_top(const Image& image, int c) const {
+        const Rgba pixel = image.at(static_cast<std::uint32_t>(left + c), body_top);
+        const Color shade = with_alpha(theme.surface_window, 0.55f);
+        return distance(pixel, over(shade, body())) < distance(pixel, body()) &&
+               distance(pixel, over(shade, body())) < distance(pixel, wave());
+    }
+};
+
+TEST_F(ClipPixels, AReversedClipShowsTheRecordingsEndFirst) {
+    // Columns between grid lines, where only the tint lies under the bars.
+    const int early = 7, late = 147;
+    const Image forward = picture();
+    EXPECT_GT(wave_rows(forward, early), 30);  // loud: most of the 43 rows
+    EXPECT_LT(wave_rows(forward, late), 6);    // nearly silent: a few rows at the centre
+    audio().reversed = true;
+    const Image reversed = picture();
+    EXPECT_LT(wave_rows(reversed, early), 6);
+    EXPECT_GT(wave_rows(reversed, late), 30);
+    // Mirrored column for column: the clip is one pixel narrower than its
+    // second of 160 px, so column c shows what column 159 − c showed.
+    for (int c = 2; c < width - 2; c += 9)
+        EXPECT_NEAR(wave_rows(reversed, c), wave_rows(forward, 160 - 1 - c), 2) << c;
+}
+
+TEST_F(ClipPixels, FadesShadeTheBodyFromItsEdgesOverTheWaveform) {
+    clip().fade_in = rational::exact(1, 4);   // 20 px
+    clip().fade_out = rational::exact(1, 2);  // 40 px
+    audio().reversed = true;
+    const Image image = picture();
+    EXPECT_TRUE(shaded_at_top(image, 1));
+    EXPECT_TRUE(shaded_at_top(image, 12));
+    EXPECT_FALSE(shaded_at_top(image, 60)) << "past the fade in";
+    EXPECT_FALSE(shaded_at_top(image, width - 45)) << "before the fade out";
+    EXPECT_TRUE(shaded_at_top(image, width - 30));
+    EXPECT_TRUE(shaded_at_top(image, width - 2));
+    // The shading closes in: near the clip's end most of the loud bar is
+    // under it, further in less.
+    EXPECT_LT(wave_rows(image, width - 3), wave_rows(image, width - 37));
+    const Image unfaded = [&] {
+        clip().fade_in = clip().fade_out = {};
+        return picture();
+    }();
+    // (Clear of the fade handles, which sit at the clip's ends now.)
+    EXPECT_FALSE(shaded_at_top(unfaded, 8));
+    EXPECT_FALSE(shaded_at_top(unfaded, width - 9));
+    EXPECT_GT(wave_rows(unfaded, width - 3), 30);
 }
 
 }  // namespace

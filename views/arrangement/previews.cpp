@@ -78,12 +78,12 @@ Peak reduce_column(std::span<const Peak> peaks, std::size_t i0, std::size_t i1) 
     std::size_t i = i0;
     for (; i + 8 <= i1; i += 8)
         for (std::size_t k = 0; k < 8; ++k) {
-            lo[k] = std::min(lo[k], p[i + k].first);
-            hi[k] = std::max(hi[k], p[i + k].second);
+            lo[k] = std::min(lo[k], p[i + k].low);
+            hi[k] = std::max(hi[k], p[i + k].high);
         }
     for (; i < i1; ++i) {
-        lo[0] = std::min(lo[0], p[i].first);
-        hi[0] = std::max(hi[0], p[i].second);
+        lo[0] = std::min(lo[0], p[i].low);
+        hi[0] = std::max(hi[0], p[i].high);
     }
     float low = lo[0], high = hi[0];
     for (std::size_t k = 1; k < 8; ++k) {
@@ -114,9 +114,8 @@ void draw_audio_preview(Painter& painter, const ArrangementView& view, const stu
     const Rect body = box.body();
     const float ppb = view.pixels_per_beat;
 
-    auto overview = model.audio_overviews.find(audio.recording);
-    if (overview != model.audio_overviews.end()) {
-        const studio::AudioOverview& o = overview->second;
+    if (const studio::AudioOverview* overview = model.audio_overview(audio.recording)) {
+        const studio::AudioOverview& o = *overview;
         const bool following = audio.following != model::AudioFollowing::as_recorded && audio.tempo.has_value();
         const double bps = (following ? *audio.tempo : tempo_in_force(song.tempo_map, clip.start)) / 60;
         if (ppb > 0 && o.sample_rate > 0) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "dsp/peak_reduction.hpp"
 #include "render/geometry.hpp"
 #include "views/arrangement/geometry.hpp"
 
@@ -22,7 +23,7 @@ namespace morvalet::arrangement {
 
 class ArrangementView;
 
-using Peak = std::pair<float, float>;  // (min, max) in −1 … 1
+using Peak = dsp::PeakPair;  // as studio::Peak
 
 // The lowest min and the highest max of peaks[i0, i1), each taken with 0, so
 // every column reaches the centre line. i0 ≤ i1 ≤ peaks.size().

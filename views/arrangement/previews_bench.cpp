@@ -20,6 +20,8 @@ struct Hour {
     model::ClipRecord clip;
     model::AudioReferenceRecord audio;
     studio::ViewModel model;
+    std::vector<studio::Peak> peaks;
+    studio::AudioOverviews overviews;
     ArrangementView view;
 
     Hour() {
@@ -29,14 +31,16 @@ struct Hour {
         studio::AudioOverview overview;
         overview.peaks_per_second = 100;
         overview.sample_rate = 48000;
-        overview.peaks.reserve(360'000);
+        peaks.reserve(360'000);
         for (int i = 0; i < 360'000; ++i) {
             float level = std::fabs(std::sin(static_cast<float>(i) * 0.001f));
-            overview.peaks.push_back({-level, level});
+            peaks.push_back({-level, level});
         }
+        overview.peaks = peaks;
         model.project = &song;
         model.theme = render::theme::builtin(render::ThemeSide::Dark);
-        model.audio_overviews[audio.recording] = std::move(overview);
+        overviews[audio.recording] = std::move(overview);
+        model.audio_overviews = &overviews;
         view.pixels_per_beat = 2000.0f / 7200;  // the hour across 2,000 columns
     }
 };

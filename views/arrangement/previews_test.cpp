@@ -38,12 +38,12 @@ TEST(ColumnReduction, AgreesWithAPlainLoopOverEveryRun) {
         for (std::size_t end = start; end <= peaks.size(); ++end) {
             float lo = 0, hi = 0;
             for (std::size_t i = start; i < end; ++i) {
-                lo = std::min(lo, peaks[i].first);
-                hi = std::max(hi, peaks[i].second);
+                lo = std::min(lo, peaks[i].low);
+                hi = std::max(hi, peaks[i].high);
             }
             Peak got = reduce_column(peaks, start, end);
-            ASSERT_EQ(got.first, lo) << start << " " << end;
-            ASSERT_EQ(got.second, hi) << start << " " << end;
+            ASSERT_EQ(got.low, lo) << start << " " << end;
+            ASSERT_EQ(got.high, hi) << start << " " << end;
         }
 }
 
@@ -82,8 +82,9 @@ struct Previews : ::testing::Test {
         studio::AudioOverview o;
         o.peaks_per_second = 100;
         o.sample_rate = 48000;
-        for (std::size_t i = 0; i < count; ++i) o.peaks.push_back({0, std::min(static_cast<float>(i) * step, 1.0f)});
-        fixture.base.audio_overviews[recording()] = o;
+        std::vector<studio::Peak> peaks;
+        for (std::size_t i = 0; i < count; ++i) peaks.push_back({0, std::min(static_cast<float>(i) * step, 1.0f)});
+        fixture.lend_overview(recording(), o, std::move(peaks));
     }
     static float amp() { return body_height / 2 * 0.92f; }
 };

@@ -101,8 +101,7 @@ std::string clip_detail(const studio::ViewModel& model, const model::ClipRecord&
     const model::ContentRecord* content = model::find_content(*model.project, clip.content);
     const model::AudioReferenceRecord* audio = content ? content->audio() : nullptr;
     if (!audio) return {};
-    auto overview = model.audio_overviews.find(audio->recording);
-    const studio::AudioOverview* o = overview == model.audio_overviews.end() ? nullptr : &overview->second;
+    const studio::AudioOverview* o = model.audio_overview(audio->recording);
     std::optional<double> tempo = audio->tempo;
     if (!tempo && o) tempo = o->tempo;
     std::string detail;
@@ -110,7 +109,9 @@ std::string clip_detail(const studio::ViewModel& model, const model::ClipRecord&
         std::string number = tempo_text(*tempo);
         detail = localization::format_message(*model.localizer, "browser-recording-tempo", {{"tempo", number}});
     }
-    if (o && o->name) {
+    // The recording's name where the strip does not show it already: on a
+    // clip renamed since, or on another clip that plays the same recording.
+    if (o && o->name && *o->name != clip.name) {
         if (!detail.empty()) detail += " \u00B7 ";
         detail += *o->name;
     }

@@ -44,6 +44,8 @@ void ArrangementView::draw(const views::ViewModel& model, render::Painter& paint
     draw_headers(painter, *this, model, layout, rows);
 }
 
+bool ArrangementView::animating(const views::ViewModel& model, double) { return model.recording_take.has_value(); }
+
 std::optional<views::ViewPlace> ArrangementView::saved_place() {
     return views::ViewPlace{std::nullopt, pixels_per_beat, scroll_x, scroll_y};
 }

@@ -154,6 +154,9 @@ public:
     void hover_changed(bool hovered, views::Actions& actions) override;
     views::HoverHelp hover_help(const views::ViewModel& model, Rect rect, float x, float y) override;
     std::optional<views::DropTarget> drop_target(const views::ViewModel& model, Rect rect, float x, float y) override;
+    // While a take is recorded its box grows with the playhead and its
+    // waveform with every pass, so each frame differs from the last.
+    bool animating(const views::ViewModel& model, double now) override;
 
     // Renames the track with the field's text when it survives trimming, and
     // closes the field either way.

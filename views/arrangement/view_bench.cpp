@@ -27,6 +27,8 @@ struct LargeSong {
     model::ProjectRecord song;
     localization::Localizer localizer = localization::bundles_for_language("en");
     studio::ViewModel model;
+    std::vector<studio::Peak> peaks;
+    studio::AudioOverviews overviews;
 
     LargeSong() {
         model::IdAllocator ids{1, 1};
@@ -73,12 +75,14 @@ struct LargeSong {
         overview.sample_rate = 48000;
         for (int i = 0; i < 1000; ++i) {
             const float level = std::fabs(std::sin(static_cast<float>(i) * 0.02f));
-            overview.peaks.push_back({-level, level});
+            peaks.push_back({-level, level});
         }
+        overview.peaks = peaks;
         model.project = &song;
         model.localizer = &localizer;
         model.theme = render::theme::builtin(render::ThemeSide::Dark);
-        model.audio_overviews[hash] = std::move(overview);
+        overviews[hash] = std::move(overview);
+        model.audio_overviews = &overviews;
         model.playback.position = 12;
     }
 };

@@ -25,7 +25,15 @@ studio::ViewModel ViewModelFixture::model() const {
     model.localizer = &localizer;
     model.shortcut_labels = &shortcuts;
     model.history = &history;
+    if (!model.audio_overviews) model.audio_overviews = &overviews;
     return model;
+}
+
+void ViewModelFixture::lend_overview(const model::ContentHash& recording, studio::AudioOverview overview,
+                                     std::vector<studio::Peak> recording_peaks) {
+    std::vector<studio::Peak>& kept = peaks[recording] = std::move(recording_peaks);
+    overview.peaks = kept;
+    overviews[recording] = std::move(overview);
 }
 
 TestFrame::TestFrame(std::uint32_t w, std::uint32_t h, float scale)

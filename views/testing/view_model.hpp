@@ -36,9 +36,16 @@ struct ViewModelFixture {
     FixedShortcuts shortcuts;
     NoHistory history;
     studio::ViewModel base;  // everything else a test wants to set
+    // What `model()` lends as the studio's overviews (unless `base` lends
+    // others), and the peaks they lend, by recording.
+    studio::AudioOverviews overviews;
+    std::map<model::ContentHash, std::vector<studio::Peak>> peaks;
 
     ViewModelFixture();
     studio::ViewModel model() const;
+    // Files `overview` for `recording`, lending it `recording_peaks`.
+    void lend_overview(const model::ContentHash& recording, studio::AudioOverview overview,
+                       std::vector<studio::Peak> recording_peaks);
 };
 
 // A frame of `width` × `height` logical px at `scale`.
