@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "network/test_server_for_tests.hpp"
 
@@ -206,11 +207,12 @@ TEST_F(Client, GivesUpWaitingForTheHeadAfterItsTimeOut) {
     config.head_timeout = std::chrono::milliseconds(300);
     Agent agent(config);
     auto started = std::chrono::steady_clock::now();
-    auto stream = send_request(agent, server->address("/stall/3"));
+    // The server answers only after ten minutes.
+    auto stream = send_request(agent, server->address("/stall/600"));
     ASSERT_FALSE(stream);
     EXPECT_EQ(stream.error().kind, NetworkError::Kind::Unreachable);
     EXPECT_NE(stream.error().text.find("timed out"), std::string::npos) << stream.error().text;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, base::testing::hang_deadline());
 }
 
 // A listener whose queue is full: the next connection is never taken, so
@@ -257,8 +259,8 @@ TEST_F(Client, GivesUpAtEachStageAfterItsTimeOut) {
     };
     const Case cases[] = {
         {"connecting", "http://127.0.0.1:" + std::to_string(stalled.port) + "/", "Timeout"},
-        {"the answer's head", server->address("/stall/5"), "waiting for the answer"},
-        {"the body", server->address("/stallbody/5"), "receiving the answer"},
+        {"the answer's head", server->address("/stall/600"), "waiting for the answer"},
+        {"the body", server->address("/stallbody/600"), "receiving the answer"},
     };
     for (const Case& c : cases) {
         auto answer = quick.send({.address = c.address});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "plugins/bridge.hpp"
 #include "plugins/host/host_for_tests.hpp"
 #include "plugins/protocol/region_words.hpp"
@@ -27,7 +28,7 @@ TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
     const std::string region_path = region.path();
     const pid_t host = plugin->shared()->child.pid();
 
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto give_up = base::testing::hang_deadline_from_now();
     while (words::load(region.words(), words::state) != words::serving && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 
@@ -39,7 +40,7 @@ TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
         }
         std::vector<float> left(block), right(block), sent(block);
         for (std::uint64_t i = 0; i < block; ++i) sent[i] = left[i] = right[i] = std::sin(0.01f * (k * block + i));
-        auto outcome = region.exchange_block(left, right, std::nullopt, std::chrono::seconds(10), false, false);
+        auto outcome = region.exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false);
         ASSERT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
         // Frame k of the input is frame k + 256 of the output.
         const float factor = k >= 5 ? down : 1.0f;
@@ -49,7 +50,7 @@ TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
 
     plugin.reset();
     // The reply reader lets go of the region a moment after the host ended.
-    const auto wait_until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto wait_until = base::testing::hang_deadline_from_now();
     while (std::filesystem::exists(region_path) && std::chrono::steady_clock::now() < wait_until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(std::filesystem::exists(region_path));

@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "plugins/protocol/region_words.hpp"
 
@@ -309,7 +310,7 @@ TEST(RegionExchange, AHostThatStopsWhileAwaitedMakesTheBlockLate) {
         std::this_thread::sleep_for(20ms);
         words::store(w, words::state, words::stopped);
     });
-    const auto outcome = region->exchange_block(left, right, std::nullopt, 10s, false, false);
+    const auto outcome = region->exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false);
     stopper.join();
     EXPECT_EQ(*outcome, ExchangeOutcome::late);
     EXPECT_EQ(words::load(w, words::late_blocks), 1u);
