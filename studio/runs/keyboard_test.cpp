@@ -40,9 +40,11 @@ TEST(Keyboard, AClickedPianoKeySoundsAndIsPerformed) {
     ASSERT_TRUE(shown) << "no keyboard in the panel; " << (*studio)->keep("keyboard-tab", &*before);
 
     // The key lights while it is held, and playing opens the audio device,
-    // which the status bar shows.
+    // which the status bar shows. While the key sounds the picture does not
+    // come to rest, so the light is waited for alone.
     (*studio)->press(middle_of_piano);
-    const auto held = (*studio)->wait_for_change(*shown, piano, 50);
+    const auto held = (*studio)->wait_until(
+        [&](const Image& now) { return morvalet::scripted::changed_pixels(now, *shown, piano) > 50; });
     EXPECT_TRUE(held) << "the key did not light; " << (*studio)->keep("key-held", &*shown);
     (*studio)->release(middle_of_piano);
     const auto sounding = (*studio)->wait_until([&](const Image& now) {
@@ -50,13 +52,16 @@ TEST(Keyboard, AClickedPianoKeySoundsAndIsPerformed) {
                morvalet::scripted::changed_pixels(now, *shown, piano) == 0;
     });
     EXPECT_TRUE(sounding) << "the audio did not open or the key stayed lit; " << (*studio)->keep("key-released", &*shown);
-    // And the note reached the device.
+
+    // Pressed again on the open device and held, the note reaches it.
+    (*studio)->press(middle_of_piano);
     std::vector<float> played;
     EXPECT_TRUE(morvalet::base::testing::eventually([&] {
         const auto seen = static_cast<std::ptrdiff_t>(played.size());
         (*studio)->take_played(played, std::chrono::milliseconds(50));
         return std::any_of(played.begin() + seen, played.end(), [](float sample) { return sample != 0.0f; });
-    })) << "only silence was played";
+    })) << "only silence was played: " << played.size() << " samples";
+    (*studio)->release(middle_of_piano);
 
     EXPECT_EQ((*studio)->journal().find("not performed"), std::string::npos) << (*studio)->journal();
     EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();

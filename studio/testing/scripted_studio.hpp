@@ -127,7 +127,8 @@ public:
                                     std::chrono::milliseconds limit = base::testing::hang_deadline()) const;
     // Waits until more than `at_least` pixels differ from `before`, within
     // `box` when given, then for the studio to come to rest; none on
-    // time-out.
+    // time-out. A picture that keeps moving (a sounding key's meters, a
+    // playing song) never comes to rest: wait_until suits it.
     std::optional<Image> wait_for_change(const Image& before, std::optional<Box> box = std::nullopt,
                                          long at_least = 0,
                                          std::chrono::milliseconds limit = base::testing::hang_deadline()) const;
