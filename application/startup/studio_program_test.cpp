@@ -36,11 +36,11 @@ struct Ran {
 };
 
 // The sanitizer settings of the test run, handed on to the child, with the
-// test program's runtime folder, so the child's holds go with its
-// temporary folder.
+// test program's runtime and temporary folders, so the child's holds and
+// scratch folders go with the test program's.
 std::vector<std::string> sanitizer_settings() {
     std::vector<std::string> kept;
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "XDG_RUNTIME_DIR"})
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "XDG_RUNTIME_DIR", "TMPDIR"})
         if (const char* value = std::getenv(name)) kept.push_back(std::string(name) + "=" + value);
     return kept;
 }

@@ -151,7 +151,8 @@ public:
         std::string asan = "detect_leaks=0";
         if (const char* given = std::getenv("ASAN_OPTIONS"); given != nullptr && *given != '\0')
             asan = std::string(given) + ":" + asan;
-        return {"HOME=" + folder.native(), "XDG_RUNTIME_DIR=" + runtime.native(), "WAYLAND_DISPLAY=morvalet-test",
+        return {"HOME=" + folder.native(), "XDG_RUNTIME_DIR=" + runtime.native(), "TMPDIR=" + folder.native(),
+                "WAYLAND_DISPLAY=morvalet-test",
                 "VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", "ASAN_OPTIONS=" + asan};
     }
 

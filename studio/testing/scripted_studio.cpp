@@ -222,8 +222,12 @@ struct ScriptedStudio::Run {
                                            "/usr/bin/env", "-i"};
         for (const char* name : {"UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* value = std::getenv(name)) arguments.push_back(std::string(name) + "=" + value);
+        // Its scratch folders go with the run's, too.
+        const auto temporary = folder / "tmp";
+        std::filesystem::create_directories(temporary);
         for (std::string setting :
              {"HOME=" + folder.native(), "DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime.native(),
+              "TMPDIR=" + temporary.native(),
               std::string("VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json"), "ASAN_OPTIONS=" + asan})
             arguments.push_back(std::move(setting));
         if (options.paced_output) {
