@@ -407,8 +407,15 @@ void ScriptedStudio::click(Point at, int button) {
 }
 
 void ScriptedStudio::double_click(Point at) {
-    click(at);
-    click(at);
+    move(at);
+    // The four go to the server together, as a quick hand gives them: a
+    // studio held up by a busy machine then finds them all at once rather
+    // than one frame apart.
+    for (int i = 0; i < 2; ++i) {
+        xcb_test_fake_input(run_->x, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(run_->x, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    }
+    run_->sync();
 }
 
 void ScriptedStudio::drag(Point from, Point to, int steps, bool release_at_end) {
