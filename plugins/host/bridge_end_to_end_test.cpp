@@ -66,19 +66,19 @@ TEST(BridgeEndToEnd, AStateOfMegabytesIsSavedAndRestored) {
     ASSERT_TRUE(started.has_value()) << started.error().text;
     const std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
 
-    const auto saved = plugin->save_state(std::chrono::seconds(10));
+    const auto saved = plugin->save_state(base::testing::hang_deadline());
     ASSERT_TRUE(saved.has_value()) << saved.error().text;
     EXPECT_EQ(saved->size(), sizeof(double) + (std::size_t{4} << 20));
-    const auto restored = plugin->load_state(*saved, std::chrono::seconds(10));
+    const auto restored = plugin->load_state(*saved, base::testing::hang_deadline());
     EXPECT_TRUE(restored.has_value()) << restored.error().text;
 
     std::vector<std::uint8_t> changed = *saved;
     changed[changed.size() / 2] ^= 1;
-    const auto refused = plugin->load_state(changed, std::chrono::seconds(10));
+    const auto refused = plugin->load_state(changed, base::testing::hang_deadline());
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().text, "The plugin refused the saved state.");
 
-    const auto texts = plugin->knob_texts(7, {-6.0}, std::chrono::seconds(10));
+    const auto texts = plugin->knob_texts(7, {-6.0}, base::testing::hang_deadline());
     ASSERT_TRUE(texts.has_value()) << texts.error().text;
     EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"-6.0 dB"}));
 }
@@ -93,13 +93,13 @@ TEST(BridgeEndToEnd, AnAnswerBeyondTheBoundFailsOnlyItsOwnAsk) {
     const std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
 
     for (int round = 0; round < 2; ++round) {
-        const auto saved = plugin->save_state(std::chrono::seconds(10));
+        const auto saved = plugin->save_state(base::testing::hang_deadline());
         ASSERT_FALSE(saved.has_value()) << round;
         // {"state":{"state":"…"}} around two digits for each of the 8 + 4 MiB bytes.
         EXPECT_EQ(saved.error().text, "The plugin's answer was too long to take (8388646 bytes, at most 1048576 are "
                                       "taken).")
             << round;
-        const auto texts = plugin->knob_texts(7, {0.0, -60.0}, std::chrono::seconds(10));
+        const auto texts = plugin->knob_texts(7, {0.0, -60.0}, base::testing::hang_deadline());
         ASSERT_TRUE(texts.has_value()) << round << ": " << texts.error().text;
         EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"0.0 dB", std::nullopt})) << round;
     }

@@ -275,7 +275,7 @@ TEST(Vst3Audio, AValueWithinABlockHoldsFromItsFrame) {
             ASSERT_TRUE(region.push_event(100, {words::parameter_value, 0, std::bit_cast<std::uint64_t>(0.25), 0}));
         }
         std::vector<float> left(block, 1.0f), right(block, 1.0f);
-        ASSERT_EQ(region.exchange_block(left, right, std::nullopt, 10s, false, false).value(),
+        ASSERT_EQ(region.exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false).value(),
                   bridge::ExchangeOutcome::processed);
         output.insert(output.end(), left.begin(), left.end());
     }
