@@ -48,10 +48,19 @@ check: deps
 	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 	@cmake --build build/check -j $(JOBS)
 
+# ctest's own time-out per test program only ends a hang; each wait inside
+# the tests has the tests' hang deadline (base/hang_deadline_for_tests.hpp),
+# scaled by MORVALET_HANG_DEADLINE_SCALE. The time each label took, as ctest
+# sums it, is printed again once the fuzz programs are done.
+TEST_LOG := build/check/Testing/make-test.log
+
 test: check
-	@cd build/check && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/leak-suppressions.txt UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 600
+	@mkdir -p build/check/Testing
+	@cd build/check && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/leak-suppressions.txt UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 600 --output-log $(CURDIR)/$(TEST_LOG)
 	@rm -rf build/check/fuzz-corpus
-	@tools/run-fuzzers build/check share:$(FUZZ_TEST_SHARE) build/check/fuzz-corpus $(JOBS)
+	@status=0; tools/run-fuzzers build/check share:$(FUZZ_TEST_SHARE) build/check/fuzz-corpus $(JOBS) || status=$$?; \
+	  echo; sed -n '/^Label Time Summary:/,/^$$/p' $(TEST_LOG); grep -E '^(Total Test time|[0-9]+% tests passed)' $(TEST_LOG) || true; \
+	  exit $$status
 
 fuzz-build: deps
 	@cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Fuzz -DMORVALET_FUZZ=ON -DMORVALET_FUZZ_REACHED_ONLY=ON -DMORVALET_TESTS=OFF \

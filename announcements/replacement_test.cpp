@@ -16,6 +16,7 @@
 #include "announcements/file_server_for_tests.hpp"
 #include "announcements/installation.hpp"
 #include "application/processes/process_list.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::announcements {
@@ -183,8 +184,7 @@ TEST(Replacement, ACancelDuringTheDownloadLeavesTheAppImageAsItWas) {
         });
     });
     // Cancelled once part of the file arrived.
-    for (int i = 0; i < 500 && !(r.process.progress() && *r.process.progress() > 0); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    base::testing::eventually([&] { return r.process.progress() && *r.process.progress() > 0; });
     EXPECT_GT(r.process.progress().value_or(0), 0.0f);
     EXPECT_LT(r.process.progress().value_or(1), 1.0f);
     r.process.request_stop();

@@ -10,6 +10,7 @@
 #include "announcements/signed_fixture_for_tests.hpp"
 #include "announcements/version.hpp"
 #include "application/processes/process_list.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "localization/localizer.hpp"
 
@@ -77,13 +78,14 @@ struct Studio {
         shown = update_announcement_state(a, check, notices);
         return kind(shown);
     }
-    // Passes until `done` holds, at most about ten seconds.
+    // Passes until `done` holds, or the hang deadline passes.
     template <class Done>
     void pass_until(Done done) {
-        for (int i = 0; i < 500 && !done(); ++i) {
+        base::testing::eventually([&] {
+            if (done()) return true;
             pass();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+            return false;
+        }, std::chrono::milliseconds(20));
     }
     std::optional<std::string> press() { return handle_announcement_action(a, shown, false); }
     void dismiss() {

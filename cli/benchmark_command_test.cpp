@@ -70,11 +70,12 @@ TEST_F(Benchmark, TheTestSongsGiveTheFourSections) {
     plan.edit_sizes[1] = 2;
     plan.edit_sizes[2] = 3;
     plan.device_seconds = 0.1;
-    ::setenv("TMPDIR", temporary().c_str(), 1);
-    ::setenv("MORVALET_RENDER_THREADS", "3", 1);
-    const Outcome outcome = benchmark_songs(parsed->options, plan);
-    ::unsetenv("MORVALET_RENDER_THREADS");
-    ::unsetenv("TMPDIR");
+    Outcome outcome;
+    {
+        const testing::ScopedVariable temporary_folder("TMPDIR", temporary().string());
+        const testing::ScopedVariable threads("MORVALET_RENDER_THREADS", "3");
+        outcome = benchmark_songs(parsed->options, plan);
+    }
     ASSERT_FALSE(outcome.failed) << outcome.text;
     Answer a{outcome.text, {}, 0};
     for (const char* title : {"Playing as the studio plays: each block against its deadline.\n",

@@ -414,8 +414,8 @@ TEST_F(Plugins, AFileThatFailedToLoadSaysWhyAndLoadsOnceMended) {
 
 TEST_F(Plugins, TheBenchmarkAddsTheGainToEachTrackOfItsSongs) {
     // The made songs in small sizes, run here with the host named.
-    ::setenv("MORVALET_PLUGIN_HOST", MORVALET_PLUGIN_HOST_PROGRAM, 1);
-    ::setenv("TMPDIR", temporary().c_str(), 1);
+    std::optional<testing::ScopedVariable> host(std::in_place, "MORVALET_PLUGIN_HOST", MORVALET_PLUGIN_HOST_PROGRAM);
+    std::optional<testing::ScopedVariable> temporary_folder(std::in_place, "TMPDIR", temporary().string());
     const auto options = [&](const std::string& id) {
         return parse_options(with_home({"benchmark", "--seconds", "0.05", "--block", "128", "--plugin", id,
                                         "--plugins", clap_folder()}))
@@ -436,8 +436,8 @@ TEST_F(Plugins, TheBenchmarkAddsTheGainToEachTrackOfItsSongs) {
     const Outcome played = benchmark_songs(options("org.morvalet.test.gain"), plan);
     const Outcome instrument = benchmark_songs(options("org.morvalet.test.tone"), plan);
     const Outcome unknown = benchmark_songs(options("org.morvalet.Test.Gain"), plan);
-    ::unsetenv("TMPDIR");
-    ::unsetenv("MORVALET_PLUGIN_HOST");
+    temporary_folder.reset();
+    host.reset();
 
     ASSERT_FALSE(played.failed) << played.text;
     const auto row = played.text.find("  1 tracks, Test Gain  ");

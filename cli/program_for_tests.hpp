@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,18 +34,32 @@ inline constexpr uid_t stranger = 54321;
 
 inline bool can_run_as_stranger() { return ::geteuid() == 0; }
 
-// Runs `program` with `arguments` and exactly `environment`. With
-// `as_stranger` (only as root) the child runs as a user without an account.
+// Whether an earlier entry of `environment` than `at` names the same
+// variable as a later one: the later setting holds.
+inline bool set_again_later(const std::vector<std::string>& environment, std::size_t at) {
+    const std::string& entry = environment[at];
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    for (std::size_t later = at + 1; later < environment.size(); ++later)
+        if (environment[later].starts_with(name)) return true;
+    return false;
+}
+
+// Runs `program` with `arguments` and exactly `environment` (where a name
+// is set twice, the later setting holds). With `as_stranger` (only as root)
+// the child runs as a user without an account.
 inline Ran run(const std::string& program, const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment, bool as_stranger = false) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (const auto& e : environment)
+    for (std::size_t at = 0; at < environment.size(); ++at) {
+        const std::string& e = environment[at];
         // The test's runtime folder is private to the test's user: a
         // stranger keeps its holds under its TMPDIR instead.
-        if (!as_stranger || !e.starts_with("XDG_RUNTIME_DIR=")) envp.push_back(const_cast<char*>(e.c_str()));
+        if (set_again_later(environment, at) || (as_stranger && e.starts_with("XDG_RUNTIME_DIR="))) continue;
+        envp.push_back(const_cast<char*>(e.c_str()));
+    }
     envp.push_back(nullptr);
 
     int out[2], err[2];
@@ -96,7 +111,8 @@ inline Ran run_on_terminal(const std::string& program, const std::vector<std::st
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    for (std::size_t at = 0; at < environment.size(); ++at)
+        if (!set_again_later(environment, at)) envp.push_back(const_cast<char*>(environment[at].c_str()));
     envp.push_back(nullptr);
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) std::abort();
@@ -128,10 +144,34 @@ inline Ran run_on_terminal(const std::string& program, const std::vector<std::st
 // program's temporary folder instead of staying in /tmp.
 inline std::vector<std::string> sanitizer_environment() {
     std::vector<std::string> kept;
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "XDG_RUNTIME_DIR"})
+    // The test program's own temporary and runtime folders, so that what the
+    // child leaves there goes with the test program's.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "XDG_RUNTIME_DIR", "TMPDIR"})
         if (const char* value = std::getenv(name)) kept.push_back(std::string(name) + "=" + value);
     return kept;
 }
+
+// Sets an environment variable of the test program for as long as it lives,
+// then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 // Makes a project with the maker; `extra` adds its options.
 inline void make_project(const std::filesystem::path& folder, const std::vector<std::string>& extra = {}) {

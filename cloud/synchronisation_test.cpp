@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "cloud/bring_project.hpp"
 #include "cloud/cloud_link.hpp"
@@ -381,8 +382,7 @@ TEST_F(Synchronisation, ABringThatWasStoppedTakesUpFromWhatItHasStored) {
     const auto first_chunk = source->read_chunk_list(first_file)->chunks.at(0).hash;
     service.pause->on_wait = [&] {
         auto partial_store = store::Store::open(partial / "objects");
-        for (int i = 0; i < 500 && !partial_store->has_chunk(first_chunk); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        base::testing::eventually([&] { return partial_store->has_chunk(first_chunk); });
         process.request_stop();
     };
     const RemoteProject remote{std::string(identity), "Brought", std::nullopt, 0, 0};
@@ -502,7 +502,7 @@ TEST_F(Synchronisation, StartsAJobThatAnswersOnce) {
     auto outcome = job.outcome.receive();
     ASSERT_TRUE(outcome.has_value());
     EXPECT_FALSE(outcome->failure);
-    for (int i = 0; i < 100 && !job.process->ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    base::testing::eventually([&] { return job.process->ended(); });
     EXPECT_TRUE(job.process->ended());
     EXPECT_FALSE(job.outcome.receive().has_value());  // closed after its one message
 }

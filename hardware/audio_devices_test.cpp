@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "base/allocation_counter_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "base/thread_name.hpp"
 #include "hardware/alsa_configuration_for_tests.hpp"
@@ -29,14 +30,10 @@ StreamRequest null_request(std::uint16_t channels = 2, std::uint32_t rate = 0,
     return {std::string("null"), buffer, rate, channels};
 }
 
-// Waits until `done` holds, for at most a few seconds.
+// Waits until `done` holds; false when the hang deadline passed first.
 template <class Done>
 bool eventually(Done done) {
-    for (int i = 0; i < 500; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
+    return base::testing::eventually(done, 10ms);
 }
 
 TEST(ListDevices, StartsWithTheDefaultDevice) {
@@ -137,7 +134,7 @@ TEST(OutputStream, RendersOnItsOwnThreadWithoutAllocating) {
     EXPECT_GT(stream->period_frames(), chunk_frames);
     {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return calls >= 10; }));
+        ASSERT_TRUE(changed.wait_for(lock, base::testing::hang_deadline(), [&] { return calls >= 10; }));
         EXPECT_EQ(thread_name, "audio output");
         EXPECT_EQ(allocations, base::testing::no_allocations);
         EXPECT_EQ(largest, chunk_frames) << "a period longer than a chunk is rendered a chunk at a time";

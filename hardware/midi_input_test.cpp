@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
+
 namespace morvalet::hardware {
 namespace {
 

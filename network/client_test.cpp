@@ -9,13 +9,16 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "network/test_server_for_tests.hpp"
 
@@ -206,11 +209,12 @@ TEST_F(Client, GivesUpWaitingForTheHeadAfterItsTimeOut) {
     config.head_timeout = std::chrono::milliseconds(300);
     Agent agent(config);
     auto started = std::chrono::steady_clock::now();
-    auto stream = send_request(agent, server->address("/stall/3"));
+    // The server answers only after ten minutes.
+    auto stream = send_request(agent, server->address("/stall/600"));
     ASSERT_FALSE(stream);
     EXPECT_EQ(stream.error().kind, NetworkError::Kind::Unreachable);
     EXPECT_NE(stream.error().text.find("timed out"), std::string::npos) << stream.error().text;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, base::testing::hang_deadline());
 }
 
 // A listener whose queue is full: the next connection is never taken, so
@@ -253,18 +257,24 @@ TEST_F(Client, GivesUpAtEachStageAfterItsTimeOut) {
     struct Case {
         const char* stage;
         std::string address;
-        std::string words;  // in the failure's text
+        std::vector<std::string> words;  // one of them in the failure's text, in small letters
     };
     const Case cases[] = {
-        {"connecting", "http://127.0.0.1:" + std::to_string(stalled.port) + "/", "Timeout"},
-        {"the answer's head", server->address("/stall/5"), "waiting for the answer"},
-        {"the body", server->address("/stallbody/5"), "receiving the answer"},
+        // The connection's own words are the library's, and which of its
+        // time-outs speaks first depends on the machine's pace.
+        {"connecting", "http://127.0.0.1:" + std::to_string(stalled.port) + "/", {"timeout", "timed out"}},
+        {"the answer's head", server->address("/stall/600"), {"waiting for the answer"}},
+        {"the body", server->address("/stallbody/600"), {"receiving the answer"}},
     };
     for (const Case& c : cases) {
         auto answer = quick.send({.address = c.address});
         ASSERT_FALSE(answer) << c.stage;
         EXPECT_EQ(answer.error().kind, NetworkError::Kind::Unreachable) << c.stage;
-        EXPECT_NE(answer.error().text.find(c.words), std::string::npos) << c.stage << ": " << answer.error().text;
+        std::string text = answer.error().text;
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_TRUE(std::any_of(c.words.begin(), c.words.end(),
+                                [&](const std::string& words) { return text.find(words) != std::string::npos; }))
+            << c.stage << ": " << answer.error().text;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/process/process.hpp"
+#include "platform/process/test_servers_for_tests.hpp"
 
 namespace morvalet::network::testing {
 
@@ -24,12 +25,11 @@ public:
                                             .pipe_output = true});
         if (!child) std::abort();
         child_ = std::move(*child);
+        // The port line says it listens.
         base::UniqueFd output = child_.take_output();
-        std::string line;
-        char c = 0;
-        while (::read(output.get(), &c, 1) == 1 && c != '\n') line += c;
-        if (line.empty()) std::abort();
-        port_ = std::stoi(line);
+        const auto line = process::testing::readiness_line(output.get());
+        if (!line || line->empty()) std::abort();
+        port_ = std::stoi(*line);
     }
     ~TestServer() {
         (void)child_.kill();

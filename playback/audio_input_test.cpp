@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "base/allocation_counter_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "hardware/fake_audio_devices.hpp"
 #include "hardware/alsa_configuration_for_tests.hpp"
+#include "hardware/paced_playback_for_tests.hpp"
 #include "playback/audio_input_callback.hpp"
 #include "playback/audio_output.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
@@ -183,11 +185,12 @@ TEST(ArmInput, TheArmedTrackHearsTheInputUntilTheInputCloses) {
     const auto track = song.track();
     playback.feeder.send(feeder::message::Song{std::make_unique<model::ProjectRecord>(song.record)});
     auto& output = *devices->open_output_stream();
-    for (int i = 0; i < 400 && playback.output->snapshot.track_peak_count == 0; ++i) {
+    base::testing::eventually([&] {
+        if (playback.output->snapshot.track_peak_count != 0) return true;
         output.render_chunk(1024);
         poll_output(playback);
-        std::this_thread::sleep_for(5ms);
-    }
+        return false;
+    });
     ASSERT_EQ(playback.output->snapshot.track_peak_count, 1u);
 
     EXPECT_TRUE(arm_input(playback, {true, track}, nullptr, std::nullopt).empty());
@@ -285,7 +288,9 @@ TEST(InputCallback, TenThousandCallsNeitherAllocateNorFree) {
 using hardware::testing::AlsaConfiguration;
 
 TEST(ArmInput, CapturesFromTheSystemsDefaultDevice) {
-    AlsaConfiguration alsa("pcm.!default { type null }\n");
+    // Played at real time; captured from the null device.
+    hardware::testing::PacedPlayback device;
+    AlsaConfiguration alsa(device.configuration());
     Playback playback(idle_feeder(), hardware::system_audio_devices());
     ASSERT_TRUE(open_output(playback)) << playback.open_error.value_or("");
     EXPECT_TRUE(arm_input(playback, {true, {1, 1}}, nullptr, std::nullopt).empty());
@@ -294,10 +299,10 @@ TEST(ArmInput, CapturesFromTheSystemsDefaultDevice) {
     playback.input->capturing->store(true);
     std::vector<float> captured;
     std::size_t frames = 0;
-    for (int i = 0; i < 300 && frames < 1024; ++i) {
+    base::testing::eventually([&] {
         frames += capture::copy_input(*playback.input->capture, captured);
-        if (frames < 1024) std::this_thread::sleep_for(10ms);
-    }
+        return frames >= 1024;
+    }, 10ms);
     EXPECT_GE(frames, 1024u);
     EXPECT_TRUE(std::all_of(captured.begin(), captured.end(), [](float s) { return s == 0.0f; }));
 }

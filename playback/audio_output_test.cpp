@@ -11,9 +11,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "hardware/fake_audio_devices.hpp"
 #include "hardware/alsa_configuration_for_tests.hpp"
+#include "hardware/paced_playback_for_tests.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 
 namespace morvalet::audio {
@@ -304,13 +306,13 @@ TEST(Playback, PlaysASongFromTheFeederIntoTheDevice) {
     auto& stream = *devices->open_output_stream();
     std::int64_t rendered = 0;
     std::optional<std::int64_t> first_sound;
-    for (int i = 0; i < 400 && !first_sound; ++i) {
+    base::testing::eventually([&] {
         const auto chunk = stream.render_chunk(256);
         for (std::size_t f = 0; f < chunk[0].size() && !first_sound; ++f)
             if (chunk[0][f] != 0.0f) first_sound = rendered + static_cast<std::int64_t>(f);
         rendered += static_cast<std::int64_t>(chunk[0].size());
-        if (!first_sound) std::this_thread::sleep_for(2ms);
-    }
+        return first_sound.has_value();
+    }, 2ms);
     ASSERT_TRUE(first_sound) << "the synth's note reaches the device";
     for (int i = 0; i < 20; ++i) stream.render_chunk(512);
     poll_output(playback);
@@ -326,16 +328,13 @@ TEST(Playback, PlaysASongFromTheFeederIntoTheDevice) {
 using hardware::testing::AlsaConfiguration;
 
 TEST(Playback, RunsOnTheSystemsDefaultDevice) {
-    AlsaConfiguration alsa("pcm.!default { type null }\n");
+    hardware::testing::PacedPlayback device;
+    AlsaConfiguration alsa(device.configuration());
     auto [sender, receiver] = ring::make_channel<feeder::FeederMessage>();
     Playback playback(feeder::FeederHandle(std::move(sender), feeder::Mailboxes{}, std::thread()),
                       hardware::system_audio_devices());
     ASSERT_TRUE(open_output(playback)) << playback.open_error.value_or("");
-    bool arrived = false;
-    for (int i = 0; i < 300 && !arrived; ++i) {
-        arrived = poll_output(playback).redraw;
-        if (!arrived) std::this_thread::sleep_for(10ms);
-    }
+    const bool arrived = base::testing::eventually([&] { return poll_output(playback).redraw; }, 10ms);
     EXPECT_TRUE(arrived) << "the audio thread sends snapshots";
     EXPECT_GT(playback.output->stream->status()->latency_ns.load(), 0u);
     EXPECT_FALSE(poll_output(playback).output_lost);

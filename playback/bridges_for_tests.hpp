@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "plugins/bridge.hpp"
 
 namespace morvalet::playback_testing {
@@ -23,7 +24,7 @@ inline std::shared_ptr<bridge::Bridge> started_bridge(
     launch.host_program = std::string(MORVALET_SOURCE_DIR) + "/plugins/testdata/fake-run-host.py";
     launch.plugin_path = "/fake/" + behaviour + ".clap";
     launch.plugin_id = "fake.synth";
-    launch.load_limit = 10s;
+    launch.load_limit = base::testing::hang_deadline();
     launch.block = 256;
     launch.rate = 48000;
     launch.quit_wait = quit_wait;

@@ -4,6 +4,7 @@
 #include <thread>
 #include <variant>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "engine/engine.hpp"
 #include "engine/messages.hpp"
 #include "model/device.hpp"
@@ -460,7 +461,7 @@ TEST(FeederRebuild, APluginThatStoppedIsNotStartedAgainInTheSamePass) {
     feeder.state.tables.plugins[device] = PluginEntry{true, bridge};
     feeder.state.plugin_format = {{2048, 48000}};
     bridge->stop_host();
-    for (int i = 0; i < 500 && !bridge->status(); ++i) std::this_thread::sleep_for(10ms);
+    base::testing::eventually([&] { return bridge->status().has_value(); });
     feeder.pass();
     EXPECT_TRUE(feeder.plugin_starts.empty());
     EXPECT_TRUE(feeder.started.empty());

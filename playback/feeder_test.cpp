@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/thread_name.hpp"
 #include "playback/bridges_for_tests.hpp"
 #include "playback/feeder_for_tests.hpp"
@@ -154,8 +155,7 @@ TEST(FeederLoop, ACaptureThatCannotStartIsRetriedWithTheNewestValues) {
 }
 
 bool wait_for_status(const bridge::Bridge& bridge) {
-    for (int i = 0; i < 500 && !bridge.status(); ++i) std::this_thread::sleep_for(10ms);
-    return bridge.status().has_value();
+    return base::testing::eventually([&] { return bridge.status().has_value(); });
 }
 
 TEST(FeederLoop, PluginsThatStopAreToldOnceInDeviceOrderAndNotRestarted) {
@@ -420,7 +420,7 @@ TEST(FeederKinds, OutputLostReleasesEveryPlugin) {
     EXPECT_FALSE(state.installed_plan);
     EXPECT_FALSE(state.rebuild_needed);
     // Let go on the thread "plugin release", which shuts the host down.
-    for (int i = 0; i < 500 && !watched.expired(); ++i) std::this_thread::sleep_for(10ms);
+    base::testing::eventually([&] { return watched.expired(); });
     EXPECT_TRUE(watched.expired());
 }
 
@@ -438,7 +438,7 @@ TEST(FeederThread, FeedsARealRingAndFreesWhatComesBackOnItsOwnThread) {
     handle->send(message::OutputOpened{std::move(to_audio), std::move(from_audio), 2048, 48000});
 
     std::optional<engine::EngineMessage> arrived;
-    for (int i = 0; i < 500 && !(arrived = from_feeder.try_pop()); ++i) std::this_thread::sleep_for(2ms);
+    base::testing::eventually([&] { return (arrived = from_feeder.try_pop()).has_value(); });
     ASSERT_TRUE(arrived);
     EXPECT_EQ(std::get<engine::message::RemoveAudio>(*arrived).id, 7u);
 
@@ -448,13 +448,10 @@ TEST(FeederThread, FeedsARealRingAndFreesWhatComesBackOnItsOwnThread) {
         delete data;
     });
     ASSERT_TRUE(to_feeder.try_push(engine::disposal::Audio{std::move(audio)}));
-    for (int i = 0; i < 500; ++i) {
-        {
-            std::lock_guard guard(lock);
-            if (!freed_on.empty()) break;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
+    base::testing::eventually([&] {
+        std::lock_guard guard(lock);
+        return !freed_on.empty();
+    });
     std::lock_guard guard(lock);
     EXPECT_EQ(freed_on, "engine feeder");
 }
@@ -470,7 +467,7 @@ TEST(FeederThread, ASongArrivesWholeAndAVolumeEditAsAMix) {
     handle->send(message::Song{std::make_unique<model::ProjectRecord>(song.record)});
     const auto next = [&] {
         std::optional<engine::EngineMessage> arrived;
-        for (int i = 0; i < 1000 && !(arrived = from_feeder.try_pop()); ++i) std::this_thread::sleep_for(2ms);
+        base::testing::eventually([&] { return (arrived = from_feeder.try_pop()).has_value(); }, 2ms);
         return arrived;
     };
     auto installed = next();

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "network/test_server_for_tests.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
@@ -33,10 +34,11 @@ protected:
         return Library::open(instruments(), std::move(source), processes);
     }
 
-    // Refreshes until `done` holds; false after 20 s.
+    // Refreshes until `done` holds; false when the hang deadline passed
+    // first.
     template <class F>
     bool settle(Library& library, F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = base::testing::hang_deadline_from_now();
         while (!done()) {
             library.refresh();
             if (std::chrono::steady_clock::now() > deadline) return false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::instruments {
@@ -371,7 +372,7 @@ TEST_F(Loading, SpawnedJobsRunListedAndDrawDistinctIds) {
     EXPECT_TRUE(jobs[0].process->flags().listed && jobs[0].process->flags().cancellable);
     EXPECT_NE(jobs[0].id, jobs[1].id);
     for (LoadJob& job : jobs) {
-        auto result = job.result.receive_within(std::chrono::seconds(20));
+        auto result = job.result.receive_within(base::testing::hang_deadline());
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(*result, LoadResult(std::nullopt));
     }

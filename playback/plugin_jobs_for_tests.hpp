@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "plugins/bridge.hpp"
 
 namespace morvalet::playback_testing {
@@ -24,7 +25,7 @@ inline bridge::BridgeLaunch job_host_launch(const std::filesystem::path& folder,
     launch.host_program = std::string(MORVALET_TESTDATA) + "/fake-job-host.py";
     launch.plugin_path = (folder / (behaviour + ".clap")).string();
     launch.plugin_id = "fake.synth";
-    launch.load_limit = 10s;
+    launch.load_limit = base::testing::hang_deadline();
     launch.block = 256;
     launch.rate = 48000;
     return launch;
@@ -42,14 +43,11 @@ inline std::string host_noted(const std::filesystem::path& folder, const std::st
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Waits (a few seconds at most) until the host noted that it was told to quit.
+// Waits until the host noted that it was told to quit; false at the hang
+// deadline.
 inline bool host_quits(const std::filesystem::path& folder, const std::string& behaviour) {
-    using namespace std::chrono_literals;
-    for (int tries = 0; tries < 250; ++tries) {
-        if (host_noted(folder, behaviour).find("quit") != std::string::npos) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    return base::testing::eventually(
+        [&] { return host_noted(folder, behaviour).find("quit") != std::string::npos; }, std::chrono::milliseconds(20));
 }
 
 }  // namespace morvalet::playback_testing

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "playback/bridges_for_tests.hpp"
 #include "plugins/bridge.hpp"
 #include "plugins/protocol/region.hpp"
@@ -37,15 +38,10 @@ bool release_thread_running() {
     return false;
 }
 
-// Waits up to `limit` for `condition`.
+// Waits for `condition`; false when the hang deadline passed first.
 template <class Condition>
-bool within(std::chrono::milliseconds limit, Condition condition) {
-    const auto until = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+bool eventually(Condition condition) {
+    return base::testing::eventually(condition, 2ms);
 }
 
 std::size_t region_files() {
@@ -95,20 +91,20 @@ TEST(ReleasePlugin, ShutsAHostDownOnItsOwnThreadWithoutWaiting) {
     // the shutdown is not the caller's.
     EXPECT_EQ(::kill(started[0], 0), 0);
     EXPECT_EQ(region_files(), regions);
-    EXPECT_TRUE(within(10s, release_thread_running)) << "the shutdown waits on a thread of its own";
+    EXPECT_TRUE(eventually(release_thread_running)) << "the shutdown waits on a thread of its own";
 
     ASSERT_EQ(::kill(started[0], SIGKILL), 0);
-    EXPECT_TRUE(within(10s, [] { return !release_thread_running(); }));
-    EXPECT_TRUE(within(10s, [&] { return region_files() == regions - 1; }));
+    EXPECT_TRUE(eventually([] { return !release_thread_running(); }));
+    EXPECT_TRUE(eventually([&] { return region_files() == regions - 1; }));
 }
 
 TEST(ReleasePlugin, LeavesAHostRunningWhileAnotherHolderKeepsIt) {
     auto bridge = started_bridge("normal");
     ASSERT_TRUE(bridge);
     release_plugin(bridge);
-    EXPECT_TRUE(within(2000ms, [] { return !release_thread_running(); }));
+    EXPECT_TRUE(eventually([] { return !release_thread_running(); }));
     EXPECT_EQ(bridge->status(), std::nullopt);
-    EXPECT_TRUE(bridge->ask({protocol::Request::SaveState{}}, 10s));
+    EXPECT_TRUE(bridge->ask({protocol::Request::SaveState{}}, base::testing::hang_deadline()));
 }
 
 TEST(PluginsNotWanted, ListsTheDevicesLeftOutInKeyOrder) {

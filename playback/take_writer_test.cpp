@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/command_output_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "hardware/fake_audio_devices.hpp"
 #include "playback/audio_input.hpp"
@@ -58,10 +59,7 @@ Take take_of(TakeWriter writer, const TakeRecord& record) {
     return Take{std::move(writer), record, audio::AudioInput{}, 0, 0.0};
 }
 
-bool eventually(auto done) {
-    for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(10ms);
-    return done();
-}
+bool eventually(auto done) { return base::testing::eventually(done, 10ms); }
 
 TEST(TakeWriter, WritesOneSecondOfStereoWithItsPeaks) {
     base::testing::TemporaryFolder folder;

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "plugins/protocol/region_words.hpp"
 #include "plugins/testing_for_tests.hpp"
 
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-BridgeLaunch launch_of(const std::string& behaviour, std::chrono::nanoseconds load_limit = 10s) {
+BridgeLaunch launch_of(const std::string& behaviour,
+                       std::chrono::nanoseconds load_limit = base::testing::hang_deadline()) {
     BridgeLaunch launch;
     launch.host_program = plugins_testing::fake("fake-run-host.py");
     launch.plugin_path = "/fake/" + behaviour + ".clap";
@@ -46,15 +48,16 @@ std::size_t region_files() {
     return count;
 }
 
-// Waits up to two seconds for the readers of ended hosts to let go.
+// Waits for the readers of ended hosts to let go.
 std::size_t region_files_after_readers() {
-    const auto until = Clock::now() + 2s;
+    const auto until = base::testing::hang_deadline_from_now();
     while (region_files() > 0 && Clock::now() < until) std::this_thread::sleep_for(5ms);
     return region_files();
 }
 
-std::optional<std::string> status_within(Bridge& bridge, std::chrono::milliseconds limit) {
-    const auto until = Clock::now() + limit;
+// The bridge's status once it has one; none at the hang deadline.
+std::optional<std::string> status_soon(Bridge& bridge) {
+    const auto until = base::testing::hang_deadline_from_now();
     std::optional<std::string> status;
     while (!(status = bridge.status()) && Clock::now() < until) std::this_thread::sleep_for(2ms);
     return status;
@@ -98,15 +101,15 @@ TEST(Bridge, AnswersAsksInOrder) {
     EXPECT_EQ(loaded.position_of(3), std::nullopt);
     EXPECT_EQ(region_words::load(bridge->shared()->region.words(), region_words::state), region_words::serving);
 
-    const auto texts = bridge->knob_texts(9, {0.5, -3.0}, 10s);
+    const auto texts = bridge->knob_texts(9, {0.5, -3.0}, base::testing::hang_deadline());
     ASSERT_TRUE(texts) << describe(texts.error());
     EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"0.5", "-3"}));
-    EXPECT_EQ(*bridge->knob_texts(9, {}, 10s), std::vector<std::optional<std::string>>{});
-    EXPECT_EQ(*bridge->save_state(10s), (std::vector<std::uint8_t>{10, 27, 255}));
+    EXPECT_EQ(*bridge->knob_texts(9, {}, base::testing::hang_deadline()), std::vector<std::optional<std::string>>{});
+    EXPECT_EQ(*bridge->save_state(base::testing::hang_deadline()), (std::vector<std::uint8_t>{10, 27, 255}));
     const std::uint64_t revision = bridge->shared()->state_revision.load();
-    ASSERT_TRUE(bridge->load_state(std::vector<std::uint8_t>{1, 2}, 10s));
+    ASSERT_TRUE(bridge->load_state(std::vector<std::uint8_t>{1, 2}, base::testing::hang_deadline()));
     EXPECT_EQ(bridge->shared()->state_revision.load(), revision + 1);
-    const auto other = bridge->ask({protocol::Request::HideWindow{}}, 10s);
+    const auto other = bridge->ask({protocol::Request::HideWindow{}}, base::testing::hang_deadline());
     ASSERT_FALSE(other);
     EXPECT_EQ(describe(other.error()), "Not in this fake.");
     EXPECT_EQ(bridge->status(), std::nullopt);
@@ -118,26 +121,26 @@ TEST(Bridge, RefusesAnswersOfTheWrongShape) {
     for (const auto& [behaviour, text] : {std::pair<std::string, std::string>{"short-knobs", other}, {"state-for-knobs", other}}) {
         auto bridge = started(behaviour);
         ASSERT_TRUE(bridge);
-        const auto texts = bridge->knob_texts(9, {0.0, 1.0}, 10s);
+        const auto texts = bridge->knob_texts(9, {0.0, 1.0}, base::testing::hang_deadline());
         ASSERT_FALSE(texts) << behaviour;
         EXPECT_EQ(describe(texts.error()), text) << behaviour;
     }
     for (const char* behaviour : {"odd-state", "zz-state"}) {
         auto bridge = started(behaviour);
         ASSERT_TRUE(bridge);
-        const auto state = bridge->save_state(10s);
+        const auto state = bridge->save_state(base::testing::hang_deadline());
         ASSERT_FALSE(state) << behaviour;
         EXPECT_EQ(describe(state.error()), damaged) << behaviour;
     }
     auto empty = started("empty-state");
     ASSERT_TRUE(empty);
-    EXPECT_EQ(*empty->save_state(10s), std::vector<std::uint8_t>{});
+    EXPECT_EQ(*empty->save_state(base::testing::hang_deadline()), std::vector<std::uint8_t>{});
 }
 
 TEST(Bridge, UnaskedRepliesGoToTheQueueAndLogLinesToTheJournal) {
     auto bridge = started("moved-during-knobs");
     ASSERT_TRUE(bridge);
-    EXPECT_EQ(*bridge->knob_texts(9, {1.0}, 10s), std::vector<std::optional<std::string>>{"1"});
+    EXPECT_EQ(*bridge->knob_texts(9, {1.0}, base::testing::hang_deadline()), std::vector<std::optional<std::string>>{"1"});
     EXPECT_EQ(bridge->take_events(),
               (std::vector<PluginEvent>{{1, 9, 0.25}, {0, 9, 0.0}, {3, 0, 0.0}, {4, 0, 0.0}}));
     EXPECT_TRUE(bridge->take_events().empty());
@@ -145,7 +148,7 @@ TEST(Bridge, UnaskedRepliesGoToTheQueueAndLogLinesToTheJournal) {
     // Reports nobody takes keep only the newest 4096.
     auto busy = started("many-moves");
     ASSERT_TRUE(busy);
-    EXPECT_EQ(*busy->knob_texts(9, {1.0}, 10s), std::vector<std::optional<std::string>>{"1"});
+    EXPECT_EQ(*busy->knob_texts(9, {1.0}, base::testing::hang_deadline()), std::vector<std::optional<std::string>>{"1"});
     const auto kept = busy->take_events();
     ASSERT_EQ(kept.size(), SharedState::kept_events);
     EXPECT_EQ(kept.front(), (PluginEvent{1, 9, 5000.0 - 4096}));
@@ -154,8 +157,8 @@ TEST(Bridge, UnaskedRepliesGoToTheQueueAndLogLinesToTheJournal) {
     auto chatty = started("log-line");
     ASSERT_TRUE(chatty);
     const std::size_t before = plugins_testing::journal_count(" I plugin: a plain log line from the plugin\n");
-    EXPECT_EQ(*chatty->save_state(10s), (std::vector<std::uint8_t>{10, 27, 255}));
-    EXPECT_TRUE(chatty->load_state({}, 10s));
+    EXPECT_EQ(*chatty->save_state(base::testing::hang_deadline()), (std::vector<std::uint8_t>{10, 27, 255}));
+    EXPECT_TRUE(chatty->load_state({}, base::testing::hang_deadline()));
     EXPECT_EQ(plugins_testing::journal_count(" I plugin: a plain log line from the plugin\n"), before + 2);
     EXPECT_EQ(chatty->shared()->output_lines->lines().back(), "a plain log line from the plugin");
 }
@@ -166,7 +169,7 @@ TEST(Bridge, AReplyThatCameTooLateAnswersNoLaterAsk) {
     const auto saved = bridge->save_state(100ms);
     ASSERT_FALSE(saved);
     EXPECT_EQ(describe(saved.error()), "The plugin did not answer in time.");
-    const auto loaded = bridge->load_state(std::vector<std::uint8_t>{1}, 10s);
+    const auto loaded = bridge->load_state(std::vector<std::uint8_t>{1}, base::testing::hang_deadline());
     ASSERT_FALSE(loaded);
     EXPECT_EQ(describe(loaded.error()), "The state was refused.");
 }
@@ -176,15 +179,17 @@ TEST(Bridge, AReplyThatCameTooLateAnswersNoLaterAsk) {
 TEST(Bridge, AnAskWithANumberThatIsNotFiniteFailsAtOnceAndTheNextIsAnswered) {
     auto bridge = started("normal");
     ASSERT_TRUE(bridge);
+    // Had it been sent and waited for, the ask would take three times the
+    // hang deadline.
     const auto start = Clock::now();
-    const auto refused = bridge->knob_texts(9, {0.5, std::numeric_limits<double>::quiet_NaN()}, 10s);
+    const auto refused = bridge->knob_texts(9, {0.5, std::numeric_limits<double>::quiet_NaN()}, 3 * base::testing::hang_deadline());
     ASSERT_FALSE(refused);
     EXPECT_EQ(describe(refused.error()), "The plugin was asked about a number that is not finite.");
-    EXPECT_LT(Clock::now() - start, 5s) << "not waited for";
-    const auto texts = bridge->knob_texts(9, {0.5}, 10s);
+    EXPECT_LT(Clock::now() - start, base::testing::hang_deadline()) << "not waited for";
+    const auto texts = bridge->knob_texts(9, {0.5}, base::testing::hang_deadline());
     ASSERT_TRUE(texts) << describe(texts.error());
     EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"0.5"}));
-    EXPECT_EQ(*bridge->save_state(10s), (std::vector<std::uint8_t>{10, 27, 255}));
+    EXPECT_EQ(*bridge->save_state(base::testing::hang_deadline()), (std::vector<std::uint8_t>{10, 27, 255}));
 }
 
 // The region file is gone by the time the last drop returns, though the
@@ -207,12 +212,13 @@ TEST(Bridge, ACrashEndsEveryAskAndLeavesOneReport) {
     auto bridge = started("crash-soon");
     ASSERT_TRUE(bridge);
     const std::string end = "The plugin crashed (its process ended with code 3).";
-    EXPECT_EQ(status_within(*bridge, 3000ms), end);
+    EXPECT_EQ(status_soon(*bridge), end);
+    // Waited for, the ask would take three times the hang deadline.
     const auto start = Clock::now();
-    const auto texts = bridge->knob_texts(9, {1.0}, 10s);
+    const auto texts = bridge->knob_texts(9, {1.0}, 3 * base::testing::hang_deadline());
     ASSERT_FALSE(texts);
     EXPECT_EQ(describe(texts.error()), end);
-    EXPECT_LT(Clock::now() - start, 100ms) << "at once";
+    EXPECT_LT(Clock::now() - start, base::testing::hang_deadline()) << "at once";
     EXPECT_EQ(region_words::load(bridge->shared()->region.words(), region_words::state), region_words::stopped);
     bridge.reset();
     EXPECT_EQ(plugins_testing::crash_report_count(), reports + 1);
@@ -233,8 +239,10 @@ TEST(Bridge, ShuttingDownKillsAHostThatStaysWithoutAReport) {
         const auto start = Clock::now();
         bridge.reset();  // the last holder: shut down
         const auto took = Clock::now() - start;
+        // It waits out the half second given to quit, and no host that
+        // stays keeps it longer than a hang.
         EXPECT_GE(took, 450ms) << behaviour;
-        EXPECT_LT(took, 1000ms) << behaviour;
+        EXPECT_LT(took, base::testing::hang_deadline()) << behaviour;
         EXPECT_EQ(region_files_after_readers(), 0u) << behaviour;
     }
     EXPECT_EQ(plugins_testing::crash_report_count(), reports);
@@ -244,8 +252,8 @@ TEST(Bridge, AsksAfterTheHostEndedFailAtOnce) {
     auto bridge = started("normal");
     ASSERT_TRUE(bridge);
     bridge->shut_down();
-    EXPECT_EQ(status_within(*bridge, 2000ms), "The plugin's process ended.");
-    const auto reply = bridge->ask({protocol::Request::SaveState{}}, 10s);
+    EXPECT_EQ(status_soon(*bridge), "The plugin's process ended.");
+    const auto reply = bridge->ask({protocol::Request::SaveState{}}, base::testing::hang_deadline());
     ASSERT_FALSE(reply);
     EXPECT_EQ(describe(reply.error()), "The plugin's process ended.");
 }

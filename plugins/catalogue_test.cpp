@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "plugins/testing_for_tests.hpp"
 
@@ -165,7 +166,7 @@ TEST_F(Refresh, TheGoOnCheckStopsFurtherScans) {
     const std::vector<std::string> files = {folder / "plugins/a.clap", folder / "missing.clap", folder / "plugins/b.clap",
                                             folder / "plugins/c.vst3"};
     const std::size_t scanned = update(catalogue, plugins_testing::fake("fake-scan-host.sh"), files,
-                                       std::chrono::seconds(10), [&](const std::string& path) {
+                                       base::testing::hang_deadline(), [&](const std::string& path) {
                                            asked.push_back(path);
                                            return asked.size() < 2;
                                        });
@@ -232,7 +233,7 @@ TEST_F(Refresh, FailuresOfLoadingAreScannedAgainAndTheHostsAreNotKept) {
     };
     for (const Case& c : cases) {
         Catalogue catalogue{{{file, modified, 7, ScanOutcome::failed(c.reason)}}};
-        EXPECT_EQ(update(catalogue, plugins_testing::fake("fake-scan-host.sh"), {file}, std::chrono::seconds(10),
+        EXPECT_EQ(update(catalogue, plugins_testing::fake("fake-scan-host.sh"), {file}, base::testing::hang_deadline(),
                          [](const std::string&) { return true; }),
                   c.scanned_again ? 1u : 0u)
             << c.reason;

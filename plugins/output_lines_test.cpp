@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "plugins/scan.hpp"
 #include "plugins/testing_for_tests.hpp"
@@ -78,7 +79,7 @@ TEST(OutputLines, ALineThatIsNotTextEndsTheReading) {
 
 TEST(OutputLines, AHostOfTwentyFiveLinesLeavesTheLastTwentyInItsReport) {
     base::testing::TemporaryFolder folder;
-    host::scan_file(plugins_testing::fake("fake-scan-host.sh"), folder / "stderr-25.clap", 10s);
+    host::scan_file(plugins_testing::fake("fake-scan-host.sh"), folder / "stderr-25.clap", base::testing::hang_deadline());
     const auto reports = plugins_testing::reports_naming("stderr-25.clap");
     ASSERT_EQ(reports.size(), 1u);
     ASSERT_EQ(reports[0].output.size(), 20u);
@@ -92,7 +93,7 @@ TEST(OutputLines, AStandardErrorLeftOpenMakesTheEndWaitItsFullTime) {
     base::testing::TemporaryFolder folder;
     const std::string path = folder / "stderr-open.clap";
     const auto start = std::chrono::steady_clock::now();
-    host::scan_file(plugins_testing::fake("fake-scan-host.sh"), path, 10s);
+    host::scan_file(plugins_testing::fake("fake-scan-host.sh"), path, base::testing::hang_deadline());
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     EXPECT_EQ(plugins_testing::reports_naming("stderr-open.clap").size(), 1u);
     plugins_testing::end_noted_process(path + ".pid");

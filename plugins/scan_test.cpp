@@ -1,6 +1,7 @@
 #include "plugins/scan.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "plugins/testing_for_tests.hpp"
 
@@ -43,7 +45,7 @@ TEST(Scan, TurnsWhatTheHostDoesIntoOneOutcome) {
     TemporaryFolder folder;
     for (const Case& c : cases) {
         const std::string path = folder / c.file;
-        EXPECT_EQ(scan_file(fake("fake-scan-host.sh"), path, 10s), c.outcome) << c.file;
+        EXPECT_EQ(scan_file(fake("fake-scan-host.sh"), path, base::testing::hang_deadline()), c.outcome) << c.file;
         const auto reports = plugins_testing::reports_naming(c.file);
         const std::string error_line = fmt::format(" E plugin host: {} ended: {}", c.file, c.crash_reason);
         if (c.crash_reason.empty()) {
@@ -66,8 +68,9 @@ TEST(Scan, TurnsWhatTheHostDoesIntoOneOutcome) {
 TEST(Scan, AFloodOfOutputKeepsMemoryFlat) {
     TemporaryFolder folder;
     std::optional<ScanOutcome> outcome;
-    const auto grown = plugins_testing::peak_memory_growth(
-        [&] { outcome = scan_file(fake("fake-scan-host.sh"), (folder / "flood.clap").native(), 60s); });
+    const auto grown = plugins_testing::peak_memory_growth([&] {
+        outcome = scan_file(fake("fake-scan-host.sh"), (folder / "flood.clap").native(), base::testing::hang_deadline());
+    });
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, ScanOutcome::failed("The plugin host gave no answer."));
     if (!grown) GTEST_SKIP() << "the peak memory cannot be reset here";
@@ -93,10 +96,12 @@ TEST(Scan, AHostThatNeverEndsIsKilledAtTheLimit) {
 TEST(Scan, AGrandchildHoldingTheOutputDoesNotStallTheScan) {
     TemporaryFolder folder;
     const std::string path = folder / "grandchild.clap";
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(scan_file(fake("fake-scan-host.sh"), path, 300ms), no_plugins);
-    // The grandchild sleeps two seconds; the scan took the answer before.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_EQ(scan_file(fake("fake-scan-host.sh"), path, base::testing::hang_deadline()), no_plugins);
+    // The grandchild sleeps ten minutes; the scan took the answer before.
+    std::ifstream noted(path + ".pid");
+    pid_t grandchild = 0;
+    ASSERT_TRUE(noted >> grandchild);
+    EXPECT_EQ(::kill(grandchild, 0), 0) << "the scan waited for the grandchild to end";
     plugins_testing::end_noted_process(path + ".pid");
 }
 

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/unique_fd.hpp"
 #include "platform/json/reader.hpp"
 #include "presence/activity.hpp"
@@ -208,15 +209,12 @@ public:
     explicit NotingChatClient(std::filesystem::path path)
         : server_(std::move(path), [this](ChatPeer& peer) { serve_like_chat_client(peer, lock_, seen_); }) {}
 
-    // The frames seen once there are `count`, or after 10 s.
+    // The frames seen once there are `count`, or at the hang deadline.
     std::vector<SeenFrame> frames(std::size_t count) {
-        for (int i = 0; i < 1000; ++i) {
-            {
-                std::lock_guard hold(lock_);
-                if (seen_.size() >= count) return seen_;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        base::testing::eventually([&] {
+            std::lock_guard hold(lock_);
+            return seen_.size() >= count;
+        }, std::chrono::milliseconds(10));
         std::lock_guard hold(lock_);
         return seen_;
     }

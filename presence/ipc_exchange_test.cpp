@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "presence/activity.hpp"
 #include "presence/chat_server_for_tests.hpp"
@@ -280,7 +281,7 @@ TEST(IpcHandshake, AChatClientOfAnotherUserIsPassedOver) {
                 ::_exit(1);
         }
     }
-    for (int i = 0; i < 500 && !std::filesystem::exists(other); ++i) std::this_thread::sleep_for(10ms);
+    morvalet::base::testing::eventually([&] { return std::filesystem::exists(other); }, 10ms);
     std::mutex lock;
     std::vector<SeenFrame> seen;
     {

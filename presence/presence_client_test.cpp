@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "presence/chat_server_for_tests.hpp"
 
@@ -18,8 +19,9 @@ using morvalet::presence::testing::NotingChatClient;
 using morvalet::presence::testing::SeenFrame;
 using morvalet::presence::testing::summaries;
 
-std::unique_ptr<morvalet::presence::PresenceClient> client_of(std::filesystem::path socket) {
-    auto client = morvalet::presence::start_with({"123", "https://morvalet.org", "mark"}, {}, {std::move(socket)},
+std::unique_ptr<morvalet::presence::PresenceClient> client_of(std::filesystem::path socket,
+                                                              const morvalet::presence::PresenceConfig& config = {}) {
+    auto client = morvalet::presence::start_with({"123", "https://morvalet.org", "mark"}, config, {std::move(socket)},
                                                  [zero = std::chrono::steady_clock::now()] {
                                                      return std::chrono::steady_clock::now() - zero;
                                                  });
@@ -89,15 +91,19 @@ TEST(PresenceClient, DestroyingDoesNotWaitLongForAnUnansweringChatClient) {
         std::lock_guard hold(lock);
         return seen;
     };
-    auto client = client_of(folder / "chat");
+    // Waiting for the answer would take three hang deadlines.
+    morvalet::presence::PresenceConfig config;
+    config.exchange_timeout = 3 * morvalet::base::testing::hang_deadline();
+    auto client = client_of(folder / "chat", config);
     morvalet::presence::set_activity(*client, making_music("shown"));
-    for (int i = 0; i < 1000 && noted().empty(); ++i) std::this_thread::sleep_for(10ms);
+    morvalet::base::testing::eventually([&] { return !noted().empty(); }, 10ms);
     // Once the change is on its way, the thread waits for an answer that
     // never comes.
     morvalet::presence::set_activity(*client, making_music("changed"));
-    for (int i = 0; i < 1000 && noted().size() < 2; ++i) std::this_thread::sleep_for(10ms);
+    morvalet::base::testing::eventually([&] { return noted().size() >= 2; }, 10ms);
     const auto before = std::chrono::steady_clock::now();
     client.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 2500ms) << "left the thread to finish by itself";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, morvalet::base::testing::hang_deadline())
+        << "left the thread to finish by itself";
     EXPECT_EQ(summaries(noted()), (std::vector<std::string>{"shown 1", "changed 2"}));
 }

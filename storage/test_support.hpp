@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/temporary_folder_for_tests.hpp"
@@ -21,18 +22,27 @@ namespace fs = std::filesystem;
 
 using TempFolder = base::testing::TemporaryFolder;
 
-// Every test gets a folder of its own and a runtime folder inside it.
+// Every test gets a folder of its own and a runtime folder inside it. The
+// folders a test points elsewhere are pointed back when it ends, so later
+// tests' folders stay inside the test program's own.
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
+            if (const char* value = std::getenv(name)) kept_.emplace_back(name, value);
         runtime_ = temp_.path() / "runtime";
         fs::create_directories(runtime_);
         ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    }
+    void TearDown() override {
+        for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) ::unsetenv(name);
+        for (const auto& [name, value] : kept_) ::setenv(name.c_str(), value.c_str(), 1);
     }
     fs::path dir(const std::string& name) const { return temp_.path() / name; }
 
     TempFolder temp_;
     fs::path runtime_;
+    std::vector<std::pair<std::string, std::string>> kept_;
 };
 
 inline std::vector<std::uint8_t> seeded_bytes(std::size_t n, unsigned seed) {

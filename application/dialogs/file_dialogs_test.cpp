@@ -14,6 +14,7 @@
 #include "application/dialogs/dialog_programs_for_tests.hpp"
 #include "application/dialogs/fake_file_chooser_for_tests.hpp"
 #include "application/system_appearance/private_bus_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::dialogs {
@@ -231,7 +232,7 @@ TEST(FileDialogs, TheDialogThreadAnswersOnceOnTheJobsChannel) {
     EXPECT_EQ(job.process->label().message, "process-file-dialog");
     EXPECT_FALSE(job.process->flags().listed);
     std::optional<studio::FileDialogAnswer> answer;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = base::testing::hang_deadline_from_now();
     while (!answer && std::chrono::steady_clock::now() < deadline) {
         if (auto received = job.answer.try_receive()) answer = std::move(*received);
         else std::this_thread::sleep_for(std::chrono::milliseconds(5));

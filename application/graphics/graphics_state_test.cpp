@@ -12,6 +12,7 @@
 #include "application/graphics/graphics_state.hpp"
 #include "application/graphics/start_measurement.hpp"
 #include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/loaded_libraries_for_tests.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
 #include "render/gpu/recording_device.hpp"
@@ -23,9 +24,9 @@
 namespace morvalet::graphics {
 namespace graphics_state_test {
 
-// Polls until the opening leaves `step`, at most a few seconds.
+// Polls until the opening leaves `step`, or the hang deadline passes.
 PollOutcome poll_past(GraphicsState& state, window_shell::Window& window, const SurfaceMaker& maker) {
-    auto deadline = Clock::now() + std::chrono::seconds(20);
+    auto deadline = base::testing::hang_deadline_from_now();
     PollOutcome outcome;
     OpeningStep from = state.step();
     while (Clock::now() < deadline) {
@@ -185,7 +186,7 @@ render::testing::Image shown_frame(const window_shell::testing::TestClient& clie
     EXPECT_TRUE(client.wait_until_viewable(static_cast<xcb_window_t>(window.native_window())));
     EXPECT_EQ(render_frame(state, ui, window, 0.5, Clock::now()), FrameOutcome::Presented);
     render::testing::Image last = window_pixels(client, window);
-    for (int tries = 0; tries < 250; ++tries) {
+    for (const auto give_up = base::testing::hang_deadline_from_now(); Clock::now() < give_up;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         render::testing::Image now = window_pixels(client, window);
         bool drawn =

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::sleep_inhibit {
@@ -29,7 +30,7 @@ void write_stand_in(const std::filesystem::path& folder) {
 }
 
 std::string wait_for_file(const std::filesystem::path& path) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    base::testing::eventually([&] { return std::filesystem::exists(path); });
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();

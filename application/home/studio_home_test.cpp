@@ -22,10 +22,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "document/temporary_folder_for_tests.hpp"
 #include "application/studio/project_switch.hpp"
 #include "document/project_fixture_for_tests.hpp"
 #include "hardware/alsa_configuration_for_tests.hpp"
+#include "hardware/paced_playback_for_tests.hpp"
 #include "hardware/audio_device_table.hpp"
 #include "playback/offline_render.hpp"
 #include "playback/plan/keys.hpp"
@@ -251,7 +253,9 @@ TEST(StudioHome, LeavingCancelsTheProjectsJobsAndWaitsForTheRestUpToItsLimit) {
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes.back(), "Cancelled when the project was closed: Importing Live Set");
 
+    // Let go, the take ends however slow the machine: leaving waits for it.
     release->store(true);
+    fixture.home->set_leaving_wait_limit(base::testing::hang_deadline());
     EXPECT_EQ(fixture.home->leave_project(studio), std::nullopt);
     EXPECT_TRUE(studio.jobs.entries.empty());
 }
@@ -558,15 +562,6 @@ std::vector<std::uint8_t> tone_wav(double pitch) {
     return out;
 }
 
-// What the ALSA file device was given: interleaved left and right floats.
-std::vector<float> played_samples(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    return samples;
-}
-
 // The song rendered offline, as the command line renders it.
 offline::Rendered offline_render(const model::ProjectRecord& song, const std::filesystem::path& store_folder) {
     auto prepared = render::prepare_song(song, store_folder);
@@ -597,15 +592,14 @@ std::optional<std::size_t> reference_start(const std::vector<float>& played, std
     return std::nullopt;
 }
 
-// Plays through the studio's real output onto an ALSA file device.
-struct PlayedToFile {
+// Plays through the studio's real output onto a device that takes the sound
+// at real time and hands it to the test.
+struct PlayedAtRealTime {
     HomeFixture fixture;
-    base::testing::TemporaryFolder device_folder;
-    std::filesystem::path file = device_folder / "played.raw";
-    hardware::testing::AlsaConfiguration alsa{"pcm.!default { type file slave { pcm { type null } } file \"" +
-                                              file.string() + "\" format raw }\n"};
+    hardware::testing::PacedPlayback device;
+    hardware::testing::AlsaConfiguration alsa{device.configuration()};
 
-    PlayedToFile() {
+    PlayedAtRealTime() {
         fixture.audio_devices = [] { return hardware::system_audio_devices(); };
     }
     // Opens a studio on `project` and plays at once; false after a failure.
@@ -629,30 +623,36 @@ struct PlayedToFile {
         return true;
     }
     // Waits until the device holds the first second of `reference`, sample
-    // for sample, at or after frame `from`; the null device under it takes
-    // audio as fast as it comes, so only the sound tells where playing is.
+    // for sample, at or after frame `from`: only the sound tells where
+    // playing is. Each frame is looked at as a start once.
     std::optional<std::size_t> reference_played(std::size_t from, const offline::Rendered& reference) {
-        for (int i = 0; i < 1000; ++i) {
-            played = played_samples(file);
-            if (auto start = reference_start(played, from, reference)) return start;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto give_up = base::testing::hang_deadline_from_now();
+        for (std::size_t next = from;;) {
+            if (auto start = reference_start(played, next, reference)) return start;
+            const std::size_t frames = played.size() / 2;
+            if (frames >= one_second) next = std::max(next, frames - one_second + 1);
+            if (std::chrono::steady_clock::now() > give_up) return std::nullopt;
+            device.take(played, std::chrono::milliseconds(50));
         }
-        return std::nullopt;
     }
     // Waits until the device's last half second is silence; gives the
     // frames it has received.
     std::size_t silent_end() {
-        for (int i = 0; i < 1000; ++i) {
-            played = played_samples(file);
+        const auto give_up = base::testing::hang_deadline_from_now();
+        for (;;) {
             const std::size_t frames = played.size() / 2;
             if (frames >= one_second / 2 &&
                 std::all_of(played.end() - one_second, played.end(), [](float sample) { return sample == 0.0f; }))
                 return frames;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (std::chrono::steady_clock::now() > give_up) {
+                ADD_FAILURE() << "the output never fell silent";
+                return frames;
+            }
+            device.take(played, std::chrono::milliseconds(50));
         }
-        return played.size() / 2;
     }
-    std::vector<float> played;  // by the last wait
+    std::vector<float> played;  // what the device was given, by the last wait
+    // Last, so it goes first: its output closes before the device does.
     std::unique_ptr<studio::Studio> studio;
 };
 
@@ -670,7 +670,7 @@ TEST(StudioHome, TheFirstPlayAfterOpeningSoundsLikeTheOfflineRenderFromItsFirstF
     ASSERT_NE(reference.left[1], 0.0f);
     for (int run = 0; run < 5; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        PlayedToFile device;
+        PlayedAtRealTime device;
         // Played at once, while the feeder still decodes the recording.
         ASSERT_TRUE(device.open_and_play(folder));
         const auto start = device.reference_played(0, reference);
@@ -685,7 +685,7 @@ TEST(StudioHome, APlayRightAfterAProjectSwitchStartsTheNewSongFromItsFirstFrame)
     const std::filesystem::path first = projects / "first", second = projects / "second";
     document::testing::make_project(first, {tone_wav(440)}, 0);
     document::testing::make_project(second, {tone_wav(660)}, 0);
-    PlayedToFile device;
+    PlayedAtRealTime device;
     ASSERT_TRUE(device.open_and_play(first));
     studio::Studio& studio = *device.studio;
     const offline::Rendered first_song = offline_render(*studio.song(), first / "objects");

@@ -22,6 +22,7 @@
 #include "application/instance/folder_watch.hpp"
 #include "application/instance/handed_over_notes.hpp"
 #include "application/instance/places.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "diagnostics/journal.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
@@ -51,6 +52,13 @@ struct WakeCounter {
     bool wait_for_more_than(int seen, std::chrono::milliseconds limit) {
         std::unique_lock guard(lock);
         return changed.wait_for(guard, limit, [&] { return count > seen; });
+    }
+    // Waits until the watch has sent no wake-up for `quiet` (a look under
+    // way when the note went may still wake the loop once, however late);
+    // false when it kept waking the loop until the hang deadline.
+    bool falls_quiet(std::chrono::milliseconds quiet) {
+        return morvalet::base::testing::eventually([&] { return !wait_for_more_than(now(), quiet); },
+                                         std::chrono::milliseconds(0));
     }
     int now() {
         std::lock_guard guard(lock);
@@ -167,15 +175,12 @@ TEST(InstanceWatch, ANoteWakesTheLoopAndKeepsWakingItUntilTaken) {
 
     instance_test::write(folder / "1-2.note", "{}");
     EXPECT_TRUE(folder_holds_note(folder.path(), link::UndeletableNotes{}));
-    // Within a look or two of the 250 ms pace, with room for a loaded machine.
-    ASSERT_TRUE(counter->wait_for_more_than(0, std::chrono::milliseconds(2000)));
+    ASSERT_TRUE(counter->wait_for_more_than(0, base::testing::hang_deadline()));
     const int after_first = counter->now();
-    ASSERT_TRUE(counter->wait_for_more_than(after_first, std::chrono::milliseconds(2000)));
+    ASSERT_TRUE(counter->wait_for_more_than(after_first, base::testing::hang_deadline()));
 
     std::filesystem::remove(folder / "1-2.note");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a look may already be under way
-    const int settled = counter->now();
-    EXPECT_FALSE(counter->wait_for_more_than(settled, std::chrono::milliseconds(700)));
+    EXPECT_TRUE(counter->falls_quiet(std::chrono::milliseconds(700)));
 }
 
 TEST(InstanceWatch, AFolderThatCannotBeListedHoldsNoNote) {
@@ -247,9 +252,7 @@ TEST(HandedOverNotes, ANoteThatCannotBeDeletedIsPassedOverWithOneJournalLine) {
     EXPECT_TRUE(undeletable->contains("0001-1.note"));
     EXPECT_TRUE(read_handed_over_notes(folder.path(), *undeletable).empty());
     EXPECT_FALSE(instance::folder_holds_note(folder.path(), *undeletable));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a look may already be under way
-    const int settled = counter->now();
-    EXPECT_FALSE(counter->wait_for_more_than(settled, std::chrono::milliseconds(700)))
+    EXPECT_TRUE(counter->falls_quiet(std::chrono::milliseconds(700)))
         << "the note left behind no longer wakes the loop";
 
     std::string lines;
@@ -326,8 +329,7 @@ TEST(ShowInFileManager, TheTextIsXdgOpensOneArgument) {
     for (const auto& c : cases) {
         std::filesystem::remove(log);
         ASSERT_TRUE(show_in_file_manager(c.text));
-        for (int i = 0; i < 500 && !std::filesystem::exists(log); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        base::testing::eventually([&] { return std::filesystem::exists(log); });
         EXPECT_EQ(instance_test::contents(log), c.seen);
     }
 }

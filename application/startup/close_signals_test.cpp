@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "application/startup/close_signals.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 
 namespace close_signals_test {
 
 bool becomes_true(const std::atomic<bool>& flag) {
-    for (int i = 0; i < 500 && !flag.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return flag.load();
+    return morvalet::base::testing::eventually([&] { return flag.load(); });
 }
 
 }  // namespace close_signals_test
@@ -32,7 +32,7 @@ TEST(CloseSignals, EachSignalRaisesTheCloseFlagAndWakesTheLoopWithoutEndingThePr
         close_signal->store(false);
         ASSERT_EQ(::kill(::getpid(), signal), 0);
         EXPECT_TRUE(close_signals_test::becomes_true(*close_signal)) << signal;
-        for (int i = 0; i < 500 && wakes->load() == seen; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        base::testing::eventually([&] { return wakes->load() != seen; });
         EXPECT_GT(wakes->load(), seen);
         seen = wakes->load();
     }

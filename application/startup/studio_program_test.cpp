@@ -22,6 +22,7 @@
 #include "application/instance/claim.hpp"
 #include "application/instance/window_loop.hpp"
 #include "application/startup/studio_command_line.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "platform/process/process.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
@@ -35,11 +36,11 @@ struct Ran {
 };
 
 // The sanitizer settings of the test run, handed on to the child, with the
-// test program's runtime folder, so the child's holds go with its
-// temporary folder.
+// test program's runtime and temporary folders, so the child's holds and
+// scratch folders go with the test program's.
 std::vector<std::string> sanitizer_settings() {
     std::vector<std::string> kept;
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "XDG_RUNTIME_DIR"})
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "XDG_RUNTIME_DIR", "TMPDIR"})
         if (const char* value = std::getenv(name)) kept.push_back(std::string(name) + "=" + value);
     return kept;
 }
@@ -91,14 +92,10 @@ Ran run_studio_program(const std::vector<std::string>& arguments, const std::vec
     return finish(*child);
 }
 
-// Waits up to `limit` for `done`, looking every 20 ms.
-bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto give_up = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+// Waits for `done`, looking every 20 ms; false when the hang deadline
+// passed first.
+bool eventually(const std::function<bool()>& done) {
+    return morvalet::base::testing::eventually(done, std::chrono::milliseconds(20));
 }
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
@@ -294,7 +291,7 @@ TEST(StudioProgram, AWakeUpAfterTheLoopEndedIsDropped) {
 
 TEST(StudioProgram, ARunningStudioTakesAHandOverAndClosesOnSigterm) {
     using studio_program_test::contents;
-    using studio_program_test::within;
+    using studio_program_test::eventually;
     const std::string& display = window_shell::testing::PrivateXServer::display();
     ASSERT_FALSE(display.empty()) << "Xvfb cannot be started";
     base::testing::TemporaryFolder home;
@@ -306,7 +303,7 @@ TEST(StudioProgram, ARunningStudioTakesAHandOverAndClosesOnSigterm) {
 
     auto running = studio_program_test::start_studio_program({"--home", (home / "h").native()}, environment);
     ASSERT_TRUE(running);
-    const bool opened = within(std::chrono::seconds(20), [&] {
+    const bool opened = eventually([&] {
         return contents(journal).find("studio read its files") != std::string::npos;
     });
     if (!opened) (void)running->kill();
@@ -316,7 +313,7 @@ TEST(StudioProgram, ARunningStudioTakesAHandOverAndClosesOnSigterm) {
         {"--home", (home / "h").native(), (home / "missing.morvalet").native()}, environment);
     EXPECT_EQ(second.status, 0) << second.err;
     // The running studio's watch sees the note and the studio takes it.
-    EXPECT_TRUE(within(std::chrono::seconds(5), [&] {
+    EXPECT_TRUE(eventually([&] {
         for (const auto& name : studio_program_test::names_in(instance))
             if (name.ends_with(".note")) return false;
         return true;

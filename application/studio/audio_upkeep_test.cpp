@@ -12,6 +12,7 @@
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "application/studio/transport_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "diagnostics/journal.hpp"
 #include "playback/audio_output.hpp"
 
@@ -166,7 +167,7 @@ TEST(KeepingAwake, AFailedInhibitorIsJournalledOnceAndTriedAgainOnlyAfterAnIdleP
         if (c.ends_by_itself) {
             ASSERT_TRUE(a.studio.sleep_inhibitor);
             const pid_t pid = a.studio.sleep_inhibitor->pid();
-            a.studio.sleep_inhibitor->pause_for_end(5s);
+            a.studio.sleep_inhibitor->pause_for_end(base::testing::hang_deadline());
             a.studio.look_after_output();
             EXPECT_FALSE(a.studio.sleep_inhibitor);
             EXPECT_FALSE(process_shown(pid)) << "reaped, no zombie";

@@ -12,6 +12,7 @@
 #include "application/studio/request_song_for_tests.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_ui.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "model/project.hpp"
 
 namespace morvalet::studio {
@@ -166,7 +167,7 @@ struct PastingFromElsewhere : ClipboardStudio {
     }
     std::optional<FileJobResult> result() {
         if (studio->jobs.entries.empty()) return std::nullopt;
-        auto received = studio->jobs.entries.back().receiver.receive_within(5s);
+        auto received = studio->jobs.entries.back().receiver.receive_within(base::testing::hang_deadline());
         if (!received) return std::nullopt;
         return std::move(*received);
     }
@@ -218,7 +219,7 @@ TEST(PastingJob, AFailureIsKeptOnItsProcessAndChangesNothing) {
         const FileJob& job = s.studio->jobs.entries.back();
         EXPECT_EQ(job.label.message, "process-pasting");
         // The job's thread ends its process just after sending.
-        for (int i = 0; i < 500 && !job.process->ended(); ++i) std::this_thread::sleep_for(10ms);
+        base::testing::eventually([&] { return job.process->ended(); });
         EXPECT_EQ(job.process->outcome(), no_thread ? "no thread to run it on: Resource temporarily unavailable"
                                                     : *s.fixture.home_services.pasting_failure);
         EXPECT_EQ(*s.studio->song(), before);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "diagnostics/crash_store.hpp"
 #include "diagnostics/journal.hpp"
 
@@ -69,11 +70,10 @@ bool sending_thread_running() {
     return false;
 }
 
-// Waits up to ten seconds for `done`.
+// Waits for `done`; false when the hang deadline passed first.
 template <class Done>
 bool eventually(Done done) {
-    for (int n = 0; n < 1000 && !done(); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return done();
+    return base::testing::eventually(done, std::chrono::milliseconds(10));
 }
 
 struct CrashReports : ::testing::Test {

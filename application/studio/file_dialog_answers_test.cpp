@@ -9,6 +9,7 @@
 
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "document/shortcut.hpp"
 #include "model/project.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
@@ -200,7 +201,7 @@ struct ExportShelf {
             folder(), instruments::InstrumentSource{instruments::InstrumentSource::Folder{(temporary / "gone").string()}},
             processes);
         made.load_reporting(1, playback.first);
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        const auto deadline = base::testing::hang_deadline_from_now();
         while (made.has_pending() && std::chrono::steady_clock::now() < deadline) {
             made.refresh();
             std::this_thread::sleep_for(2ms);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/thread_name.hpp"
 
 namespace morvalet::studio {
@@ -14,7 +15,7 @@ namespace file_job_test {
 using namespace std::chrono_literals;
 
 FileJobResult wait_for(FileJob& job) {
-    auto received = job.receiver.receive_within(5s);
+    auto received = job.receiver.receive_within(base::testing::hang_deadline());
     if (!received) return FileJobResult::failure("nothing arrived");
     return std::move(*received);
 }
@@ -46,7 +47,7 @@ TEST(FileJobs, SendOneResultAndEndTheirProcessWithIt) {
             EXPECT_EQ(std::get<job_result::Failed>(result.value).text, *outcome.process_outcome);
         }
         // The thread held the only sender: once it is gone the channel closes.
-        auto after = job.receiver.receive_within(5s);
+        auto after = job.receiver.receive_within(base::testing::hang_deadline());
         ASSERT_FALSE(after);
         EXPECT_EQ(after.error(), ring::ReceiveError::closed);
         EXPECT_TRUE(job.process->ended());

@@ -9,6 +9,7 @@
 #include "application/studio/file_dialog_answers.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 
 namespace morvalet::studio {
 namespace import_dialog_answer_test {
@@ -16,7 +17,7 @@ namespace import_dialog_answer_test {
 
 // Takes job results until the import's read song has arrived, or gives up.
 void wait_for_import(Studio& studio) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = base::testing::hang_deadline_from_now();
     while (!studio.import && std::chrono::steady_clock::now() < deadline) {
         studio.take_file_job_results();
         if (!studio.import) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -9,6 +9,7 @@
 #include "application/studio/project_import.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "document/project_history.hpp"
 
 namespace morvalet::studio {
@@ -276,10 +277,10 @@ TEST(ImportFlow, AReadFileBecomesTheChoiceThroughItsJobResult) {
     const auto jobs = import_flow_test::import_jobs(*t.studio);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0]->label, (processes::ProcessLabel{"process-importing", {{"name", "{}.mid"}}}));
-    for (int i = 0; i < 2000 && !t.studio->import; ++i) {
+    base::testing::eventually([&] {
         t.studio->take_file_job_results();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return static_cast<bool>(t.studio->import);
+    }, std::chrono::milliseconds(1));
     ASSERT_TRUE(t.studio->import);
     EXPECT_EQ(t.studio->import->read.path, "/music/{}.mid");
     EXPECT_EQ(t.studio->import_view_data()->title, "Import {}.mid");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "application/studio/instrument_choices.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
 #include "playback/instrument_library.hpp"
@@ -36,7 +37,7 @@ struct Shelf {
             processes);
     }
     static bool settle(instruments::Library& library) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = base::testing::hang_deadline_from_now();
         while (library.has_pending()) {
             library.refresh();
             if (std::chrono::steady_clock::now() > deadline) return false;

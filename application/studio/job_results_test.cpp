@@ -13,6 +13,7 @@
 
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
 #include "model/project.hpp"
@@ -265,7 +266,7 @@ TEST(JobResultsPass, CatalogueIsPolledAgainOnlyAfter30WholeSeconds) {
     studio.instruments->load_reporting(7, studio.output->feeder.sender());
     // The source has no catalogue: the fetch fails and the library wants a
     // retry. Loads running make every pass ask for a redraw.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = base::testing::hang_deadline_from_now();
     while (studio.instruments->has_pending() && std::chrono::steady_clock::now() < deadline) {
         EXPECT_TRUE(studio.keep_instruments_moving());
         std::this_thread::sleep_for(2ms);
@@ -366,7 +367,7 @@ TEST(JobResultsPass, AnIdleInstrumentStillLoadingIsReleasedOnceItsLoadEnds) {
         studio.processes));
     auto feeder = testing::attach_feeder(studio);
     const auto settle = [&] {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        const auto deadline = base::testing::hang_deadline_from_now();
         while (studio.instruments->has_pending() && std::chrono::steady_clock::now() < deadline) {
             studio.instruments->refresh();
             std::this_thread::sleep_for(2ms);
@@ -396,7 +397,7 @@ TEST(JobResultsPass, AnIdleInstrumentStillLoadingIsReleasedOnceItsLoadEnds) {
     EXPECT_FALSE(studio.instruments->wanted().contains(7)) << "out of the song's set at once";
     EXPECT_EQ(removals(), 0);
 
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = base::testing::hang_deadline_from_now();
     bool loads_were_drawn = true;
     while (studio.idle_instruments.contains(7) && std::chrono::steady_clock::now() < deadline) {
         const bool pending = studio.instruments->has_pending();

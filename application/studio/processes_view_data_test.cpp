@@ -9,6 +9,7 @@
 #include "application/studio/processes_view_data.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
 #include "playback/instrument_library.hpp"
 
@@ -148,10 +149,10 @@ TEST(StandingConditions, InstrumentsAndTheirCatalogue) {
         studio->processes);
     auto [playback, playback_end] = ring::make_channel<feeder::FeederMessage>();
     for (const std::uint32_t number : {1u, 3u, 4u}) studio->instruments->load_reporting(number, playback);
-    for (int i = 0; i < 2000 && studio->instruments->has_pending(); ++i) {
+    base::testing::eventually([&] {
         studio->instruments->refresh();
-        std::this_thread::sleep_for(5ms);
-    }
+        return !studio->instruments->has_pending();
+    });
     studio->instruments->refresh();
     rows = studio->list_processes();
     ASSERT_EQ(rows.size(), 2u);

@@ -8,6 +8,7 @@
 
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "base/command_output_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "document/deleted_projects.hpp"
 #include "document/project_file.hpp"
 #include "document/project_history.hpp"
@@ -30,7 +31,7 @@ bool started(const testing::StudioFixture& fixture, const std::string& thread) {
 
 void wait_for_jobs(const Studio& studio) {
     for (const auto& job : studio.jobs.entries)
-        for (int n = 0; n < 1000 && !job.process->ended(); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        base::testing::eventually([&] { return job.process->ended(); });
 }
 
 // A temporary home whose projects folder holds the real projects "A" and

@@ -12,6 +12,7 @@
 #include "application/studio/request_song_for_tests.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/transport_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 
 namespace morvalet::studio {
 namespace recording_progress_test {
@@ -35,8 +36,7 @@ void record_frames(StudioWithOutput& t, std::size_t frames, float level) {
     Captured captured(frames, level);
     t.fixture.devices->open_input_stream()->capture_chunk(captured.views);
     const auto target = takes::frames_written(t.studio->audio_take->writer) + frames;
-    for (int i = 0; i < 1000 && takes::frames_written(t.studio->audio_take->writer) < target; ++i)
-        std::this_thread::sleep_for(5ms);
+    base::testing::eventually([&] { return takes::frames_written(t.studio->audio_take->writer) >= target; });
     ASSERT_EQ(takes::frames_written(t.studio->audio_take->writer), target);
 }
 

@@ -26,6 +26,7 @@
 #include "application/studio/start_screen.hpp"
 #include "application/studio/view_model.hpp"
 #include "application/studio/studio.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "commands/edit_command.hpp"
 #include "document/project_fixture_for_tests.hpp"
@@ -710,12 +711,10 @@ inline model::ObjectId track_named(const Studio& studio, const std::string& name
 }
 
 // Runs `pass` (the file job results unless given) until every job of the
-// studio has answered, for at most about five seconds; a test failure when
-// one is still running then.
+// studio has answered; a test failure when one still runs at the hang
+// deadline.
 inline void collect_until_done(Studio& studio, const std::function<void()>& pass = {}) {
-    // A deadline rather than a count of naps: a loaded sanitizer machine
-    // can take long to start a job's thread.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = base::testing::hang_deadline_from_now();
     while (!studio.jobs.entries.empty() && std::chrono::steady_clock::now() < deadline) {
         if (pass)
             pass();
@@ -850,9 +849,9 @@ struct StudioFixture {
 
     ~StudioFixture() {
         // A thread that never ends is the test's own fault; it is not waited
-        // for past a few seconds.
+        // for past the hang deadline.
         std::unique_lock guard(threads_in_flight->lock);
-        threads_in_flight->ended.wait_for(guard, std::chrono::seconds(10),
+        threads_in_flight->ended.wait_for(guard, base::testing::hang_deadline(),
                                           [&] { return threads_in_flight->running == 0; });
     }
     StudioFixture(const StudioFixture&) = delete;

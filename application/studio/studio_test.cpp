@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "diagnostics/journal.hpp"
 #include "model/project.hpp"
 
@@ -100,7 +101,7 @@ TEST(StudioOpening, TidyingRemovesProjectsDeletedOver30DaysAgo) {
     }
     auto studio = fixture.open();
     ASSERT_EQ(studio->jobs.entries.size(), 1u);
-    auto received = studio->jobs.entries[0].receiver.receive_within(5s);
+    auto received = studio->jobs.entries[0].receiver.receive_within(base::testing::hang_deadline());
     ASSERT_TRUE(received);
     EXPECT_EQ(received->kind(), FileJobResult::Kind::Tidied);
     EXPECT_FALSE(std::filesystem::exists(deleted / "old"));

@@ -10,6 +10,7 @@
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "application/studio/transport_fixture_for_tests.hpp"
 #include "base/command_output_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "model/project.hpp"
 #include "playback/audio_input.hpp"
 #include "playback/audio_output.hpp"
@@ -82,14 +83,17 @@ struct StudioWithInput {
                 left[i] = static_cast<float>((done + i) % 480) / 480.0f;
                 right[i] = -left[i];
             }
+            // The capture ring holds a fraction of a second: every 9600
+            // frames the writer is let catch up, however slow the machine,
+            // as a card's own pace would.
+            if (done % 9600 == 0)
+                base::testing::eventually(
+                    [&] { return takes::frames_written(studio->audio_take->writer) >= done; });
             const std::span<const float> channels[] = {left, right};
             stream->capture_chunk(channels);
-            // The writer drains the capture ring every 15 ms at most.
-            if (done % 9600 == 0) std::this_thread::sleep_for(5ms);
         }
         // Until the writer has taken everything.
-        for (int i = 0; i < 400 && takes::frames_written(studio->audio_take->writer) < frames; ++i)
-            std::this_thread::sleep_for(5ms);
+        base::testing::eventually([&] { return takes::frames_written(studio->audio_take->writer) >= frames; });
     }
 };
 
@@ -162,7 +166,7 @@ TEST(FinishTakes, AnAudioTakeIsStoredByItsJobAndComesBackAsAClip) {
     EXPECT_EQ(job.label.message, "process-saving-take");
     EXPECT_EQ(job.project_identity, studio.project.open->identity());
 
-    auto received = job.receiver.receive_within(10s);
+    auto received = job.receiver.receive_within(base::testing::hang_deadline());
     ASSERT_TRUE(received);
     const auto* saved = std::get_if<job_result::TakeSaved>(&received->value);
     ASSERT_NE(saved, nullptr) << std::get<job_result::Failed>(received->value).text;

@@ -8,6 +8,7 @@
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "platform/process/process.hpp"
+#include "platform/process/test_servers_for_tests.hpp"
 
 namespace morvalet::system_appearance::testing {
 
@@ -24,10 +25,8 @@ public:
         if (!child) std::abort();
         child_ = std::move(*child);
         // The address line says the bus listens.
-        base::UniqueFd output = child_.take_output();
-        char c = 0;
-        while (::read(output.get(), &c, 1) == 1 && c != '\n') address_.push_back(c);
-        output_ = std::move(output);
+        output_ = child_.take_output();
+        if (auto line = process::testing::readiness_line(output_.get())) address_ = std::move(*line);
     }
     ~PrivateBus() { stop(); }
     PrivateBus(const PrivateBus&) = delete;

@@ -12,6 +12,7 @@
 
 #include "application/system_appearance/bus_message.hpp"
 #include "application/system_appearance/private_bus_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 
 namespace morvalet::system_appearance {
 
@@ -108,9 +109,9 @@ struct Follower {
             follow_bus(address, shared, [this] { ++wakes; });
         });
     }
-    // Waits up to five seconds for the value.
+    // Waits for the value; false when the hang deadline passed first.
     bool reaches(DesktopAppearance value) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = base::testing::hang_deadline_from_now();
         while (shared->load() != value) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -165,7 +166,7 @@ public:
     // Sends the change until the follower shows it: the follower's
     // subscription may still be on its way when it has read the first value.
     bool change_until(Follower& follower, std::uint32_t value, DesktopAppearance shown) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        for (const auto give_up = base::testing::hang_deadline_from_now(); std::chrono::steady_clock::now() < give_up;) {
             change("org.freedesktop.appearance", "color-scheme", value);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
             while (std::chrono::steady_clock::now() < deadline) {

@@ -8,6 +8,7 @@
 #include "application/key_bindings.hpp"
 #include "application/window/waiting.hpp"
 #include "application/window/window_loop_fakes_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 
 namespace window_handler_test {
 
@@ -478,9 +479,7 @@ TEST(WindowHandlerPass, AJobThatLeavesItsResultWakesTheLoopAndAJustOpenedProject
     const int before = f.loop.wakes->load();
     studio.start_file_job({{"process-tidying-store", {}}},
                           [](morvalet::processes::Process&) { return morvalet::studio::FileJobResult::failure("no"); });
-    const auto give_up = std::chrono::steady_clock::now() + 20s;
-    while (f.loop.wakes->load() == before && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(5ms);
+    morvalet::base::testing::eventually([&] { return f.loop.wakes->load() != before; });
     EXPECT_GT(f.loop.wakes->load(), before) << "the job's end woke the loop";
     settle(f);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "application/window/window_loop_fakes_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
 
 namespace window_under_x_test {
@@ -44,7 +45,7 @@ TEST(WindowUnderX, TheFirstFrameShowsTheWindowAndASignalEndsTheLoop) {
     morvalet::window::WindowHandler handler;
     handler.start_request.environment = studio.environment();
     handler.graphics = morvalet::graphics::GraphicsState::start_opening("en");
-    ClosingWhenShown closing(handler, std::chrono::steady_clock::now() + std::chrono::seconds(20));
+    ClosingWhenShown closing(handler, morvalet::base::testing::hang_deadline_from_now());
     const auto ran = (*loop)->run(closing);
     ASSERT_TRUE(ran) << morvalet::window_shell::describe(ran.error());
     EXPECT_EQ(handler.failure, std::nullopt);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "application/system_appearance/private_bus_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "cloud/fake_keyring_for_tests.hpp"
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/studio/account_services.hpp"
@@ -44,14 +45,13 @@ struct SignIn : ::testing::Test {
     Events enter(std::string_view code) {
         return services->start_connecting(*account, code, "Morvalet on box", processes);
     }
-    // Passes until the phase leaves `waiting`, for up to ten seconds.
+    // Passes until the phase leaves `waiting`; false when the hang deadline
+    // passed first.
     bool passes_while(SignInPhase waiting) {
-        for (int pass = 0; pass < 1000; ++pass) {
+        return base::testing::eventually([&] {
             for (AccountEvent event : services->handle_account_results(*account, processes)) events.push_back(event);
-            if (sign_in().phase != waiting) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+            return sign_in().phase != waiting;
+        }, 10ms);
     }
     // A code sent to me@example.org and confirmed.
     void code_sent() {
@@ -111,7 +111,10 @@ TEST_F(SignIn, SendsACodeEntersItAndConnectsForTheSessionWhenTheKeyringIsMissing
     EXPECT_FALSE(sign_in().trouble);
 
     std::vector<testing::SeenRequest> seen;
-    for (int i = 0; i < 500 && seen.size() < 4; ++i, std::this_thread::sleep_for(10ms)) seen = service.seen();
+    base::testing::eventually([&] {
+        seen = service.seen();
+        return seen.size() >= 4;
+    }, 10ms);
     ASSERT_EQ(seen.size(), 4U);
     EXPECT_EQ(seen[0].path, "/api/sign-in/studio/code");
     EXPECT_NE(seen[0].body.find(R"("email":"me@example.org")"), std::string::npos) << seen[0].body;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "application/studio/studio_fixture_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "cloud/cloud_link.hpp"
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/studio/account_services.hpp"
@@ -48,12 +49,10 @@ TEST(StudioSynchronisation, SendsAKeptProjectsEditsWhenTheStudioAsksOnItsPasses)
     studio.account->sync_address = service.address();
     studio.account->sign_in.token = "token";
 
-    bool finished = false;
-    for (int pass = 0; pass < 1000 && !finished; ++pass) {
+    const bool finished = base::testing::eventually([&] {
         studio.follow_account();
-        finished = studio.sync && !studio.sync->job && !service.seen().empty();
-        std::this_thread::sleep_for(10ms);
-    }
+        return studio.sync && !studio.sync->job && !service.seen().empty();
+    }, 10ms);
     ASSERT_TRUE(finished);
     ASSERT_TRUE(studio.sync->keeping);
     EXPECT_FALSE(studio.sync->pause);
@@ -127,15 +126,14 @@ struct KeptProject {
         studio->account->sign_in.token = "token";
     }
 
-    // Passes of the loop until `done` holds, at most about ten seconds.
+    // Passes of the loop until `done` holds; false when the hang deadline
+    // passed first.
     bool passes_until(const std::function<bool()>& done, bool saving = true) {
-        for (int pass = 0; pass < 1000; ++pass) {
+        return base::testing::eventually([&] {
             studio->follow_account();
             if (saving) studio->keep_project_saved();
-            if (done()) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+            return done();
+        }, 10ms);
     }
     bool running() const { return studio->sync && studio->sync->job.has_value(); }
     std::size_t pulls() const {
@@ -255,7 +253,7 @@ TEST(StudioSynchronisation, NeverSendsTheStandInNameWhenTheStudioCloses) {
     kept->studio.reset();
     // The services go with the studio: the question is never answered.
     kept->services.reset();
-    for (int i = 0; i < 1000 && !process->ended(); ++i) std::this_thread::sleep_for(10ms);
+    base::testing::eventually([&] { return process->ended(); });
     ASSERT_TRUE(process->ended());
     for (const auto& request : service.seen()) EXPECT_EQ(request.body.find("Untitled"), std::string::npos) << request.path;
 }

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "base/hang_deadline_for_tests.hpp"
+
 namespace morvalet::process {
 namespace {
 
@@ -78,9 +80,10 @@ TEST(Process, KillsAndWatchesWithoutWaiting) {
 
 TEST(Process, PausesUntilTheChildEnds) {
     Child child = shell("sleep 0.05");
+    // The whole limit would be three hang deadlines.
     const auto start = std::chrono::steady_clock::now();
-    child.pause_for_end(std::chrono::seconds(20));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "not the whole limit";
+    child.pause_for_end(3 * base::testing::hang_deadline());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, base::testing::hang_deadline()) << "not the whole limit";
     auto end = child.try_wait();
     ASSERT_TRUE(end);
     EXPECT_EQ(*end, (ExitStatus{ExitStatus::Kind::exited, 0}));

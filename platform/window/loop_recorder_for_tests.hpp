@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
 
 namespace morvalet::window_shell::testing {
@@ -15,9 +16,10 @@ public:
     using Condition = std::function<bool(const std::vector<WindowEvent>&)>;
 
     // Runs the loop until `done` holds after a pass (true) or `limit`
-    // passes (false). The loop polls every 10 ms meanwhile, so the
-    // condition may also watch other threads.
-    bool run_until(EventLoop& loop, Condition done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    // passes (false; by default the tests' hang deadline). The loop polls
+    // every 10 ms meanwhile, so the condition may also watch other threads.
+    bool run_until(EventLoop& loop, Condition done,
+                   std::chrono::milliseconds limit = base::testing::hang_deadline()) {
         done_ = std::move(done);
         give_up_ = std::chrono::steady_clock::now() + limit;
         met_ = false;

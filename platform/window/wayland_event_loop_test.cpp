@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "platform/window/loop_recorder_for_tests.hpp"
 #include "platform/window/wayland_compositor_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
@@ -59,15 +60,10 @@ OpenWindow open_window(FakeCompositorOptions options = {}, FakeCompositor* share
     return opened;
 }
 
-// Whether `holds` comes true within a few seconds: the compositor reads the
-// client's requests on its own thread.
+// Whether `holds` comes true before the hang deadline: the compositor reads
+// the client's requests on its own thread.
 bool eventually(const std::function<bool()>& holds) {
-    const auto give_up = std::chrono::steady_clock::now() + 5s;
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return base::testing::eventually(holds, 2ms);
 }
 
 template <class Event>
@@ -318,7 +314,7 @@ public:
     explicit LoopOnItsOwnThread(EventLoop& loop)
         : thread_([this, &loop] {
               LoopRecorder recorder;
-              recorder.run_until(loop, [this](const auto&) { return stop_.load(); }, 60s);
+              recorder.run_until(loop, [this](const auto&) { return stop_.load(); });
           }) {}
     ~LoopOnItsOwnThread() {
         stop_ = true;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "platform/window/loop_recorder_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
@@ -191,6 +192,7 @@ private:
                 std::this_thread::sleep_for(2ms);
                 continue;
             }
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) ++requests;
             if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST && answers_ != OwnerAnswers::nothing) {
                 auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
                 xcb_selection_notify_event_t notify{};
@@ -219,6 +221,11 @@ private:
             std::free(event);
         }
     }
+
+public:
+    std::atomic<int> requests{0};  // the selection requests it was sent
+
+private:
     testing::TestClient client_;
     OwnerAnswers answers_;
     xcb_window_t window_ = 0;
@@ -243,7 +250,7 @@ TEST(X11Clipboard, ReadsOtherOwnersTextAsUtf8AndGivesUpOnASilentOne) {
     EXPECT_EQ(opened.clipboard->get_text(), std::nullopt);
     auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_GE(waited, 900ms);
-    EXPECT_LT(waited, 1900ms);  // asked once, not once for each form
+    EXPECT_EQ(silent.requests.load(), 1) << "asked once, not once for each form";
 }
 
 // Asks the owner of CLIPBOARD for one form, as a plain client does.
@@ -267,7 +274,7 @@ private:
         xcb_convert_selection(client_.xcb(), window_, client_.atom("CLIPBOARD"), client_.atom(target_), property,
                               XCB_CURRENT_TIME);
         xcb_flush(client_.xcb());
-        const auto give_up = std::chrono::steady_clock::now() + 3s;
+        const auto give_up = base::testing::hang_deadline_from_now();
         while (std::chrono::steady_clock::now() < give_up) {
             xcb_generic_event_t* event = xcb_poll_for_event(client_.xcb());
             if (event == nullptr) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "platform/window/loop_recorder_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
@@ -47,7 +48,7 @@ private:
         client.send_client_message(target_, client.atom("XdndPosition"),
                                    {source, 0, (10u << 16) | 10u, XCB_CURRENT_TIME, copy});
 
-        const auto give_up = std::chrono::steady_clock::now() + 5s;
+        const auto give_up = base::testing::hang_deadline_from_now();
         while (std::chrono::steady_clock::now() < give_up) {
             xcb_generic_event_t* event = xcb_poll_for_event(xcb);
             if (event == nullptr) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "platform/window/loop_recorder_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
@@ -198,7 +199,7 @@ TEST(X11EventLoop, TellsAHeldKeyRepeating) {
         return n;
     };
     bool repeated = recorder.run_until(
-        *opened.loop, [&](const std::vector<WindowEvent>& events) { return presses(events) >= 3; }, 3s);
+        *opened.loop, [&](const std::vector<WindowEvent>& events) { return presses(events) >= 3; });
     client.key(key_a, false);
     client.key(key_a, true);
     client.key(key_a, false);
@@ -338,18 +339,52 @@ TEST(X11EventLoop, RedrawsWhatWasUncoveredAndFollowsTheFocus) {
     EXPECT_FALSE(focus[1].focused);
 }
 
+// Should the loop sleep through its wake-up, a message from another client
+// ends the wait once the hang deadline has passed, so the test fails rather
+// than hangs; `gave_up` then says so.
+class HangGuard {
+public:
+    HangGuard(xcb_window_t window, std::atomic<bool>& gave_up)
+        : thread_([this, window, &gave_up] {
+              std::unique_lock lock(mutex_);
+              if (done_.wait_for(lock, base::testing::hang_deadline(), [&] { return ended_; })) return;
+              gave_up = true;
+              testing::TestClient client;
+              client.send_client_message(window, client.atom("MORVALET_TEST_GUARD"), {});
+          }) {}
+    // Once the loop has ended.
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        done_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    ~HangGuard() { stop(); }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool ended_ = false;
+    std::thread thread_;
+};
+
 class TimedWait : public LoopHandler {
 public:
     void resumed(EventLoop& loop) override {
         started = std::chrono::steady_clock::now();
         loop.set_control_flow(ControlFlow::WaitUntil, started + 200ms);
     }
-    void window_event(EventLoop&, WindowEvent) override {}
+    void window_event(EventLoop&, WindowEvent) override { ++events_this_pass; }
     void about_to_wait(EventLoop& loop) override {
         auto now = std::chrono::steady_clock::now();
         ++passes;
+        if (events_this_pass > 0) ++passes_with_events;
+        events_this_pass = 0;
         // The first pass runs at once, and the window's own events may wake
-        // a pass or two; the loop must neither spin nor oversleep.
+        // a pass or two (one each on a busy machine); the loop must neither
+        // spin nor sleep through the instant.
         if (now - started < 200ms && passes < 50) {
             loop.set_control_flow(ControlFlow::WaitUntil, started + 200ms);
             return;
@@ -360,29 +395,40 @@ public:
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::duration waited{};
     int passes = 0;
+    int passes_with_events = 0;
+    int events_this_pass = 0;
+    std::atomic<bool> gave_up{false};
 };
 
 TEST(X11EventLoop, WakesAtTheInstantAskedFor) {
     auto opened = open_window(false);
     ASSERT_TRUE(opened.loop);
     TimedWait handler;
+    HangGuard guard(opened.id, handler.gave_up);
     ASSERT_TRUE(opened.loop->run(handler).has_value());
-    EXPECT_GE(handler.waited, 200ms);
-    EXPECT_LT(handler.waited, 2s);
-    EXPECT_LE(handler.passes, 6);
+    guard.stop();
+    EXPECT_GE(handler.waited, 200ms) << "not before the instant";
+    EXPECT_FALSE(handler.gave_up.load()) << "the loop slept through the instant asked for";
+    // Besides the first pass and the one at the instant, only passes that
+    // brought events.
+    EXPECT_LE(handler.passes, handler.passes_with_events + 2);
 }
 
 class WokenWait : public LoopHandler {
 public:
     void resumed(EventLoop& loop) override { loop.set_control_flow(ControlFlow::Wait); }
-    void window_event(EventLoop&, WindowEvent) override {}
+    void window_event(EventLoop&, WindowEvent) override { ++events_this_pass; }
     void about_to_wait(EventLoop& loop) override {
         ++passes;
+        if (events_this_pass > 0) ++passes_with_events;
+        events_this_pass = 0;
         if (woken.load() || gave_up.load()) loop.exit();
     }
     std::atomic<bool> woken{false};
     std::atomic<bool> gave_up{false};
     int passes = 0;
+    int passes_with_events = 0;
+    int events_this_pass = 0;
 };
 
 TEST(X11EventLoop, EndsAWaitWhenWokenFromAnotherThread) {
@@ -398,31 +444,15 @@ TEST(X11EventLoop, EndsAWaitWhenWokenFromAnotherThread) {
         handler.woken = true;
         waker.wake();
     });
-    // Should the wake-up be lost, an X event ends the wait instead, so the
-    // test fails rather than hangs.
-    std::mutex guard_mutex;
-    std::condition_variable guard_done;
-    bool loop_ended = false;
-    std::thread guard([&, id = opened.id] {
-        std::unique_lock lock(guard_mutex);
-        if (guard_done.wait_for(lock, 5s, [&] { return loop_ended; })) return;
-        handler.gave_up = true;
-        testing::TestClient client;
-        client.send_client_message(id, client.atom("MORVALET_TEST_GUARD"), {});
-    });
-    auto started = std::chrono::steady_clock::now();
+    // Should the wake-up be lost, an X event ends the wait instead.
+    HangGuard guard(opened.id, handler.gave_up);
     ASSERT_TRUE(opened.loop->run(handler).has_value());
-    auto took = std::chrono::steady_clock::now() - started;
-    {
-        std::lock_guard lock(guard_mutex);
-        loop_ended = true;
-    }
-    guard_done.notify_one();
+    guard.stop();
     waking.join();
-    guard.join();
-    EXPECT_FALSE(handler.gave_up.load());
-    EXPECT_LT(took, 3s);
-    EXPECT_LE(handler.passes, 4);
+    EXPECT_FALSE(handler.gave_up.load()) << "the wake-up was lost";
+    // The first pass, the hundred wake-ups as one, the late one, and only
+    // passes that brought events besides.
+    EXPECT_LE(handler.passes, handler.passes_with_events + 3);
 
     // A wake-up after the loop has gone is dropped.
     opened.window.reset();

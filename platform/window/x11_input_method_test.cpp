@@ -19,6 +19,7 @@
 #include <xcb-imdkit/encoding.h>
 #include <xcb-imdkit/imdkit.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "platform/window/loop_recorder_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
@@ -39,7 +40,7 @@ class ScriptedInputMethod {
 public:
     explicit ScriptedInputMethod(std::string name) : name_(std::move(name)) {
         thread_ = std::thread([this] { serve(); });
-        const auto give_up = std::chrono::steady_clock::now() + 5s;
+        const auto give_up = base::testing::hang_deadline_from_now();
         while (!ready_ && !failed_ && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(5ms);
     }
     ~ScriptedInputMethod() {

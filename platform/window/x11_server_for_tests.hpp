@@ -20,8 +20,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include "base/unique_fd.hpp"
-#include "platform/process/process.hpp"
+#include "base/hang_deadline_for_tests.hpp"
+#include "platform/process/test_servers_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
 
 namespace morvalet::window_shell::testing {
@@ -47,10 +47,6 @@ public:
     PrivateXServer& operator=(const PrivateXServer&) = delete;
     ~PrivateXServer() {
         if (keeper_ != nullptr) xcb_disconnect(keeper_);
-        if (child_.pid() > 0 && !child_.ended()) {
-            (void)child_.kill();
-            (void)child_.wait();
-        }
     }
 
 private:
@@ -59,33 +55,14 @@ private:
         // ends with the test program even when that is killed. The program
         // holds one connection of its own until it ends, so the server never
         // ends (or resets) between tests.
-        auto child = process::Child::start({"/usr/bin/Xvfb",
-                                            {"-displayfd", "1", "-nolisten", "tcp", "-terminate", "-screen", "0",
-                                             "1280x1024x24"},
-                                            process::Input::null_device,
-                                            true,
-                                            true});
-        if (!child) return;
-        child_ = std::move(*child);
-        output_ = child_.take_output();
-        error_ = child_.take_error();
-        std::string number;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < give_up) {
-            pollfd entry{output_.get(), POLLIN, 0};
-            if (::poll(&entry, 1, 100) <= 0) continue;
-            char buffer[64];
-            ssize_t n = ::read(output_.get(), buffer, sizeof buffer);
-            if (n <= 0) break;
-            number.append(buffer, static_cast<std::size_t>(n));
-        }
-        if (auto end = number.find('\n'); end != std::string::npos && end > 0) display_ = ":" + number.substr(0, end);
-        if (!display_.empty()) keeper_ = xcb_connect(display_.c_str(), nullptr);
+        auto server = process::testing::XvfbServer::start({"-terminate"}, "1280x1024x24");
+        if (!server) return;
+        server_ = std::move(*server);
+        display_ = server_->display();
+        keeper_ = xcb_connect(display_.c_str(), nullptr);
     }
 
-    process::Child child_;
-    base::UniqueFd output_;
-    base::UniqueFd error_;
+    std::unique_ptr<process::testing::XvfbServer> server_;
     std::string display_;
     xcb_connection_t* keeper_ = nullptr;
 };
@@ -152,18 +129,16 @@ public:
         xcb_flush(connection_);
     }
 
-    // Waits until the window is shown on the screen, at most 5 s.
+    // Waits until the window is shown on the screen; false when the hang
+    // deadline passed first.
     bool wait_until_viewable(xcb_window_t window) const {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < give_up) {
+        return base::testing::eventually([&] {
             auto* reply = xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window),
                                                           nullptr);
-            bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+            const bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
             std::free(reply);
-            if (viewable) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+            return viewable;
+        });
     }
 
     // Input as a person gives it, through XTest.

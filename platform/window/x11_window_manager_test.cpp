@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "platform/window/loop_recorder_for_tests.hpp"
 #include "platform/window/window_shell.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
@@ -26,8 +27,8 @@ public:
     }
 
     // The next client message of `type` sent to the root, within `limit`.
-    std::optional<xcb_client_message_event_t> next_message(xcb_atom_t type,
-                                                           std::chrono::milliseconds limit = 2000ms) {
+    std::optional<xcb_client_message_event_t> next_message(
+        xcb_atom_t type, std::chrono::milliseconds limit = base::testing::hang_deadline()) {
         const auto give_up = std::chrono::steady_clock::now() + limit;
         for (;;) {
             xcb_generic_event_t* event = xcb_poll_for_event(client.xcb());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/command_output_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "model/device.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
@@ -132,7 +133,7 @@ TEST_F(RenderInstruments, AnInstrumentIsInstalledLoadedAndPlayed) {
                catalogue_text({{3, "organ", make_bundle("organ", source() / "organ.tar.zst", 3)}}));
     auto library = open_library(instruments::InstrumentSource{instruments::InstrumentSource::Folder{source().string()}});
     const Song song = sampled_song(3);
-    auto prepared = prepare_song(song.record, store_folder(), &library, std::chrono::seconds(30));
+    auto prepared = prepare_song(song.record, store_folder(), &library, base::testing::hang_deadline());
     ASSERT_TRUE(prepared.has_value()) << prepared.error();
     ASSERT_EQ(prepared->instruments.size(), 1u);
     const auto& zones = prepared->instruments.at(3)->zones;
@@ -143,7 +144,7 @@ TEST_F(RenderInstruments, AnInstrumentIsInstalledLoadedAndPlayed) {
 
     // Installed now: the render loads it again and writes the mix.
     auto report = render_project(song.record, store_folder(), output(), {}, std::nullopt, nullptr, &library,
-                                 std::chrono::seconds(30));
+                                 base::testing::hang_deadline());
     ASSERT_TRUE(report.has_value()) << describe(report.error());
     EXPECT_TRUE(fs::exists(output()));
 }
@@ -158,7 +159,7 @@ TEST_F(RenderInstruments, TheMixHoldsTheInstrumentsRecordingAtItsOwnLevel) {
                catalogue_text({{3, "organ", make_bundle("organ", source() / "organ.tar.zst", 3)}}));
     auto library = open_library(instruments::InstrumentSource{instruments::InstrumentSource::Folder{source().string()}});
     auto report = render_project(sampled_song(3).record, store_folder(), output(), {}, std::nullopt, nullptr,
-                                 &library, std::chrono::seconds(30));
+                                 &library, base::testing::hang_deadline());
     ASSERT_TRUE(report.has_value()) << describe(report.error());
 
     const std::string out = base::testing::command_output("ffmpeg -hide_banner -nostats -i '" + output().string() +
@@ -188,7 +189,7 @@ TEST_F(RenderInstruments, WhatTheLibraryCannotGiveStopsThePreparation) {
     };
     for (const Case& c : cases) {
         auto library = open_library(folder);
-        auto prepared = prepare_song(sampled_song(c.number).record, store_folder(), &library, std::chrono::seconds(30));
+        auto prepared = prepare_song(sampled_song(c.number).record, store_folder(), &library, base::testing::hang_deadline());
         ASSERT_FALSE(prepared.has_value());
         EXPECT_EQ(prepared.error(), c.failure);
     }

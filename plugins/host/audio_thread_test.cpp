@@ -1,4 +1,5 @@
 // The studio's side of a real region against the real host serving it.
+#include "base/hang_deadline_for_tests.hpp"
 #include "plugins/host/audio_thread.hpp"
 
 #include <poll.h>
@@ -62,7 +63,7 @@ protected:
         EXPECT_TRUE(reply.has_value());
         // The audio thread marks the region served once it runs, which may
         // come just after the loaded reply.
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto give_up = base::testing::hang_deadline_from_now();
         while (words::load(region_->words(), words::state) != words::serving &&
                std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -80,7 +81,7 @@ protected:
     // One block through the host with a patience long enough for a
     // sanitised host on a busy machine.
     bridge::ExchangeOutcome exchange(std::vector<float>& left, std::vector<float>& right) {
-        auto outcome = region_->exchange_block(left, right, std::nullopt, std::chrono::seconds(10), false, false);
+        auto outcome = region_->exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false);
         return outcome.value();
     }
 
@@ -138,7 +139,7 @@ TEST_F(ServedRegion, NotANumberComesBackAsSilence) {
 
 // Waits until the host has processed everything sent.
 void wait_for_host(bridge::Region& region) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto give_up = base::testing::hang_deadline_from_now();
     while (words::load(region.words(), words::host_position) < words::load(region.words(), words::studio_position) &&
            std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -233,13 +234,20 @@ TEST_F(ServedRegion, MainThreadWorkAndThePluginsOwnParameterEventsReachTheStudio
     const std::vector<Reply> expected = {{Reply::Gesture{7, true}}, {Reply::Moved{7, 0.25}}, {Reply::Gesture{7, false}},
                                          {Reply::Gesture{7, true}}, {Reply::Moved{7, 0.25}}, {Reply::Gesture{7, false}}};
     EXPECT_EQ(parameter_replies, expected);
-    // Some passes for the timer to come due.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // Until the timer and the pipe have come due, however slow the host.
+    const auto journal_counts = [&] {
+        std::ifstream in(folder_ / "journal.txt");
+        std::map<std::string, int> counts;
+        for (std::string what, detail; in >> what >> detail;) ++counts[what];
+        return counts;
+    };
+    base::testing::eventually([&] {
+        auto counts = journal_counts();
+        return counts["timer"] > 0 && counts["fd"] > 0;
+    });
     EXPECT_TRUE(finish().success());
 
-    std::ifstream in(folder_ / "journal.txt");
-    std::map<std::string, int> counts;
-    for (std::string what, detail; in >> what >> detail;) ++counts[what];
+    auto counts = journal_counts();
     EXPECT_EQ(counts["main-thread"], 1);
     EXPECT_EQ(counts["timer"], 1);
     EXPECT_EQ(counts["fd"], 1);
@@ -282,7 +290,7 @@ TEST_F(ServedRegion, TheToneSoundsFromItsNoteUntilAReset) {
     // The peak of the next block the instrument adds to silence.
     const auto block_level = [&] {
         std::vector<float> left(block, 0.0f), right(block, 0.0f);
-        auto outcome = region_->exchange_block(left, right, std::nullopt, std::chrono::seconds(10), true, false);
+        auto outcome = region_->exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), true, false);
         EXPECT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
         float peak = 0.0f;
         for (float s : left) peak = std::max(peak, std::abs(s));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "plugins/bridge.hpp"
 #include "plugins/host/host_for_tests.hpp"
 #include "plugins/protocol/region_words.hpp"
@@ -27,7 +28,7 @@ TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
     const std::string region_path = region.path();
     const pid_t host = plugin->shared()->child.pid();
 
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto give_up = base::testing::hang_deadline_from_now();
     while (words::load(region.words(), words::state) != words::serving && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 
@@ -39,7 +40,7 @@ TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
         }
         std::vector<float> left(block), right(block), sent(block);
         for (std::uint64_t i = 0; i < block; ++i) sent[i] = left[i] = right[i] = std::sin(0.01f * (k * block + i));
-        auto outcome = region.exchange_block(left, right, std::nullopt, std::chrono::seconds(10), false, false);
+        auto outcome = region.exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false);
         ASSERT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
         // Frame k of the input is frame k + 256 of the output.
         const float factor = k >= 5 ? down : 1.0f;
@@ -49,7 +50,7 @@ TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
 
     plugin.reset();
     // The reply reader lets go of the region a moment after the host ended.
-    const auto wait_until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto wait_until = base::testing::hang_deadline_from_now();
     while (std::filesystem::exists(region_path) && std::chrono::steady_clock::now() < wait_until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(std::filesystem::exists(region_path));
@@ -65,19 +66,19 @@ TEST(BridgeEndToEnd, AStateOfMegabytesIsSavedAndRestored) {
     ASSERT_TRUE(started.has_value()) << started.error().text;
     const std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
 
-    const auto saved = plugin->save_state(std::chrono::seconds(10));
+    const auto saved = plugin->save_state(base::testing::hang_deadline());
     ASSERT_TRUE(saved.has_value()) << saved.error().text;
     EXPECT_EQ(saved->size(), sizeof(double) + (std::size_t{4} << 20));
-    const auto restored = plugin->load_state(*saved, std::chrono::seconds(10));
+    const auto restored = plugin->load_state(*saved, base::testing::hang_deadline());
     EXPECT_TRUE(restored.has_value()) << restored.error().text;
 
     std::vector<std::uint8_t> changed = *saved;
     changed[changed.size() / 2] ^= 1;
-    const auto refused = plugin->load_state(changed, std::chrono::seconds(10));
+    const auto refused = plugin->load_state(changed, base::testing::hang_deadline());
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().text, "The plugin refused the saved state.");
 
-    const auto texts = plugin->knob_texts(7, {-6.0}, std::chrono::seconds(10));
+    const auto texts = plugin->knob_texts(7, {-6.0}, base::testing::hang_deadline());
     ASSERT_TRUE(texts.has_value()) << texts.error().text;
     EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"-6.0 dB"}));
 }
@@ -92,13 +93,13 @@ TEST(BridgeEndToEnd, AnAnswerBeyondTheBoundFailsOnlyItsOwnAsk) {
     const std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
 
     for (int round = 0; round < 2; ++round) {
-        const auto saved = plugin->save_state(std::chrono::seconds(10));
+        const auto saved = plugin->save_state(base::testing::hang_deadline());
         ASSERT_FALSE(saved.has_value()) << round;
         // {"state":{"state":"…"}} around two digits for each of the 8 + 4 MiB bytes.
         EXPECT_EQ(saved.error().text, "The plugin's answer was too long to take (8388646 bytes, at most 1048576 are "
                                       "taken).")
             << round;
-        const auto texts = plugin->knob_texts(7, {0.0, -60.0}, std::chrono::seconds(10));
+        const auto texts = plugin->knob_texts(7, {0.0, -60.0}, base::testing::hang_deadline());
         ASSERT_TRUE(texts.has_value()) << round << ": " << texts.error().text;
         EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"0.0 dB", std::nullopt})) << round;
     }

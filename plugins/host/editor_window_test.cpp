@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "platform/process/test_servers_for_tests.hpp"
 #include "plugins/host/host_for_tests.hpp"
 #include "plugins/protocol/region.hpp"
 
@@ -33,73 +35,12 @@ using protocol::Reply;
 using protocol::Request;
 using namespace std::chrono_literals;
 
-constexpr const char* xvfb_program = "/usr/bin/Xvfb";
 constexpr const char* gain_id = "0A1B2C3D4E5F60718293A4B5C6D7E8F9";
 
 const bool sigpipe_ignored = [] {
     ::signal(SIGPIPE, SIG_IGN);
     return true;
 }();
-
-// Reads one line from `fd`, waiting at most `limit`; none on timeout or end.
-std::optional<std::string> read_line(int fd, std::string& pending, std::chrono::milliseconds limit) {
-    const auto give_up = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (const auto end = pending.find('\n'); end != std::string::npos) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            return line;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
-        if (left <= 0ms) return std::nullopt;
-        pollfd entry{fd, POLLIN, 0};
-        if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) continue;
-        char buffer[4096];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) return std::nullopt;
-        pending.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-// An Xvfb server on a display it chose itself, killed with the test. It
-// is kept from resetting when its last client leaves, which would refuse
-// the next connection for a moment.
-class Xvfb {
-public:
-    static std::unique_ptr<Xvfb> start() {
-        auto child = process::Child::start({xvfb_program,
-                                            {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"},
-                                            process::Input::null_device,
-                                            true,
-                                            true});
-        if (!child) return nullptr;
-        auto server = std::make_unique<Xvfb>();
-        server->output_ = child->take_output();
-        server->error_ = child->take_error();
-        server->child_ = std::move(*child);
-        std::string pending;
-        auto number = read_line(server->output_.get(), pending, 5000ms);
-        if (!number || number->empty()) return nullptr;
-        server->display_ = ":" + *number;
-        return server;
-    }
-    Xvfb() = default;
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-    ~Xvfb() {
-        if (child_.pid() > 0 && !child_.ended()) {
-            (void)child_.kill();
-            (void)child_.wait();
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    process::Child child_;
-    base::UniqueFd output_;
-    base::UniqueFd error_;
-    std::string display_;
-};
 
 // One host process, asked one request at a time.
 class HostSession {
@@ -124,9 +65,10 @@ public:
 
     void send(const Request& request) { (void)process::write_all(input_.get(), protocol::write_request(request).value()); }
 
-    // The next reply line, asked or not.
-    std::optional<Reply> next_reply(std::chrono::milliseconds limit = 5000ms) {
-        auto line = read_line(output_.get(), pending_, limit);
+    // The next reply line, asked or not; none when the host ends or says
+    // nothing until the hang deadline.
+    std::optional<Reply> next_reply() {
+        auto line = process::testing::read_line_within(output_.get(), pending_, base::testing::hang_deadline());
         if (!line) return std::nullopt;
         auto reply = protocol::read_reply(*line);
         if (!reply) {
@@ -185,12 +127,15 @@ protected:
     // Starts Xvfb and points DISPLAY at it; false (the test skipped) when
     // the server is not installed.
     bool start_display() {
-        if (::access(xvfb_program, X_OK) != 0) return false;
-        xvfb_ = Xvfb::start();
-        if (!xvfb_) {
-            ADD_FAILURE() << "Xvfb would not start";
+        if (::access(process::testing::XvfbServer::program, X_OK) != 0) return false;
+        // Kept from resetting when its last client leaves, which would
+        // refuse the next connection for a moment.
+        auto server = process::testing::XvfbServer::start({"-noreset"}, "1024x768x24");
+        if (!server) {
+            ADD_FAILURE() << "Xvfb would not start: " << server.error();
             return false;
         }
+        xvfb_ = std::move(*server);
         ::setenv("DISPLAY", xvfb_->display().c_str(), 1);
         return true;
     }
@@ -209,14 +154,9 @@ protected:
         const auto lines = journal();
         return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
     }
-    // Waits until the journal holds `line`, for a second at most.
+    // Waits until the journal holds `line`.
     bool journal_gets(const std::string& line) const {
-        const auto give_up = std::chrono::steady_clock::now() + 1s;
-        while (std::chrono::steady_clock::now() < give_up) {
-            if (count_in_journal(line) > 0) return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        return base::testing::eventually([&] { return count_in_journal(line) > 0; });
     }
 
     // The ids of the root window's children, as xwininfo lists them.
@@ -244,14 +184,9 @@ protected:
         }
         return width + "x" + height;
     }
-    // Waits a second at most for the window to take `size`.
+    // Waits for the window to take `size`.
     bool becomes(const std::string& window, const std::string& size) const {
-        const auto give_up = std::chrono::steady_clock::now() + 1s;
-        while (std::chrono::steady_clock::now() < give_up) {
-            if (size_of(window) == size) return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        return base::testing::eventually([&] { return size_of(window) == size; }, 20ms);
     }
     std::string property(const std::string& window, const std::string& name) const {
         return run_judge("/usr/bin/xprop", {"-display", xvfb_->display(), "-id", window, name});
@@ -259,7 +194,7 @@ protected:
 
     base::testing::TemporaryFolder folder_;
     std::optional<bridge::Region> region_;
-    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<process::testing::XvfbServer> xvfb_;
 };
 
 #define START_DISPLAY_OR_SKIP()                                                   \

@@ -1,5 +1,6 @@
 // VST3 instances through the real host program and the studio's bridge,
 // with the test VST3 module; and the state blob's reader on its own.
+#include "base/hang_deadline_for_tests.hpp"
 #include "plugins/host/vst3_plugin.hpp"
 
 #include <signal.h>
@@ -50,7 +51,7 @@ bridge::BridgeResult<std::shared_ptr<bridge::Bridge>> start(const std::string& i
 }
 
 void wait_until_served(bridge::Region& region) {
-    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    const auto give_up = base::testing::hang_deadline_from_now();
     while (words::load(region.words(), words::state) != words::serving && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(200us);
 }
@@ -139,10 +140,10 @@ TEST(Vst3Load, TheGainAndTheControllerKindsReportWhatTheyAre) {
     EXPECT_TRUE(loaded.windowed);
     EXPECT_TRUE(loaded.stateful);
     EXPECT_FALSE(loaded.sidechain);
-    auto texts = (*gain)->knob_texts(0, {0.5, 0.25}, 10s);
+    auto texts = (*gain)->knob_texts(0, {0.5, 0.25}, base::testing::hang_deadline());
     ASSERT_TRUE(texts.has_value()) << bridge::describe(texts.error());
     EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"50 %", "25 %"}));
-    auto none = (*gain)->knob_texts(99, {0.5}, 10s);
+    auto none = (*gain)->knob_texts(99, {0.5}, base::testing::hang_deadline());
     ASSERT_TRUE(none.has_value());
     EXPECT_EQ(*none, (std::vector<std::optional<std::string>>{std::nullopt}));
 
@@ -157,7 +158,7 @@ TEST(Vst3Load, TheGainAndTheControllerKindsReportWhatTheyAre) {
     EXPECT_TRUE(bare.value()->loaded().parameters.empty());
     EXPECT_FALSE(bare.value()->loaded().windowed);
     EXPECT_TRUE(bare.value()->loaded().stateful);
-    auto bare_texts = (*bare)->knob_texts(0, {0.5}, 10s);
+    auto bare_texts = (*bare)->knob_texts(0, {0.5}, base::testing::hang_deadline());
     ASSERT_TRUE(bare_texts.has_value());
     EXPECT_EQ(*bare_texts, (std::vector<std::optional<std::string>>{std::nullopt}));
 
@@ -183,7 +184,7 @@ TEST(Vst3State, SavingThenLoadingRestoresTheGain) {
     auto started = start(gain_id);
     ASSERT_TRUE(started.has_value()) << bridge::describe(started.error());
     bridge::Bridge& plugin = **started;
-    auto saved = plugin.save_state(10s);
+    auto saved = plugin.save_state(base::testing::hang_deadline());
     ASSERT_TRUE(saved.has_value()) << bridge::describe(saved.error());
     // The gain's component keeps one double; the separate controller one more.
     ASSERT_EQ(saved->size(), 12u + 8u + 8u);
@@ -193,14 +194,14 @@ TEST(Vst3State, SavingThenLoadingRestoresTheGain) {
     auto changed = *saved;
     const double half = 0.5;
     std::memcpy(changed.data() + 12, &half, sizeof half);
-    ASSERT_TRUE(plugin.load_state(changed, 10s).has_value());
-    auto again = plugin.save_state(10s);
+    ASSERT_TRUE(plugin.load_state(changed, base::testing::hang_deadline()).has_value());
+    auto again = plugin.save_state(base::testing::hang_deadline());
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, changed);
 
     for (const auto& damaged : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(11, 0),
                                 bytes_of({'M', 'R', 'V', '3', 255, 255, 255, 255, 255, 255, 255, 255, 7})}) {
-        auto refused = plugin.load_state(damaged, 10s);
+        auto refused = plugin.load_state(damaged, base::testing::hang_deadline());
         ASSERT_FALSE(refused.has_value());
         EXPECT_NE(bridge::describe(refused.error()).find("The saved state is damaged."), std::string::npos)
             << bridge::describe(refused.error());
@@ -208,7 +209,7 @@ TEST(Vst3State, SavingThenLoadingRestoresTheGain) {
 
     auto self = start(self_controlled_id);
     ASSERT_TRUE(self.has_value());
-    auto own = (*self)->save_state(10s);
+    auto own = (*self)->save_state(base::testing::hang_deadline());
     ASSERT_TRUE(own.has_value());
     // A component that is its own controller saves no controller part.
     EXPECT_EQ(own->size(), 12u + 8u);
@@ -232,7 +233,7 @@ TEST(Vst3Audio, TheGainPlaysOneBlockLateAndFollowsItsParameter) {
             sent[i] = left[i] = 0.001f * static_cast<float>(k * block + i + 1);
             right[i] = -left[i];
         }
-        auto outcome = region.exchange_block(left, right, std::nullopt, 10s, false, false);
+        auto outcome = region.exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false);
         ASSERT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
         // Frame k of the input is frame k + 256 of the output.
         const float factor = k >= 4 ? 0.25f : 1.0f;
@@ -247,7 +248,7 @@ TEST(Vst3Audio, TheGainPlaysOneBlockLateAndFollowsItsParameter) {
     // block behind the last exchange).
     for (int k = 0; k < 189; ++k) {
         std::vector<float> left(block, 0.0f), right(block, 0.0f);
-        ASSERT_EQ(region.exchange_block(left, right, std::nullopt, 10s, false, false).value(),
+        ASSERT_EQ(region.exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false).value(),
                   bridge::ExchangeOutcome::processed);
         if (k == 186) {
             EXPECT_EQ(words::load(region.words(), words::quiet_position), words::sounding);
@@ -274,7 +275,7 @@ TEST(Vst3Audio, AValueWithinABlockHoldsFromItsFrame) {
             ASSERT_TRUE(region.push_event(100, {words::parameter_value, 0, std::bit_cast<std::uint64_t>(0.25), 0}));
         }
         std::vector<float> left(block, 1.0f), right(block, 1.0f);
-        ASSERT_EQ(region.exchange_block(left, right, std::nullopt, 10s, false, false).value(),
+        ASSERT_EQ(region.exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false).value(),
                   bridge::ExchangeOutcome::processed);
         output.insert(output.end(), left.begin(), left.end());
     }
@@ -290,7 +291,7 @@ TEST(Vst3Audio, AValueWithinABlockHoldsFromItsFrame) {
 // left and right of its last output frame.
 std::pair<float, float> exchange_constant(bridge::Region& region, float input) {
     std::vector<float> left(256, input), right(256, input);
-    auto outcome = region.exchange_block(left, right, std::nullopt, 10s, false, false);
+    auto outcome = region.exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false);
     EXPECT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
     return {left.back(), right.back()};
 }
@@ -306,12 +307,12 @@ TEST(Vst3Audio, EditsOfThePluginsOwnAndMappedControllersReachTheProcessor) {
 
     // A controller part of 0.25 makes the test controller edit the gain, as
     // its editor would: the studio sees the move, the processor applies it.
-    auto saved = plugin->save_state(10s);
+    auto saved = plugin->save_state(base::testing::hang_deadline());
     ASSERT_TRUE(saved.has_value());
     const double quarter = 0.25;
     std::memcpy(saved->data() + 20, &quarter, sizeof quarter);
-    ASSERT_TRUE(plugin->load_state(*saved, 10s).has_value());
-    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    ASSERT_TRUE(plugin->load_state(*saved, base::testing::hang_deadline()).has_value());
+    const auto give_up = base::testing::hang_deadline_from_now();
     std::vector<bridge::PluginEvent> events;
     while (std::chrono::steady_clock::now() < give_up &&
            std::none_of(events.begin(), events.end(), [](const auto& e) { return e.kind == 2; })) {
@@ -343,7 +344,7 @@ TEST(Vst3Audio, AnAuxiliarySecondInputIsTheSideChain) {
     const std::vector<float> side_left(256, 0.2f), side_right(256, 0.4f);
     for (int k = 0; k < 2; ++k) {
         std::vector<float> left(256, 0.5f), right(256, -0.5f);
-        auto outcome = region.exchange_block(left, right, bridge::SidechainInput{side_left, side_right}, 10s,
+        auto outcome = region.exchange_block(left, right, bridge::SidechainInput{side_left, side_right}, base::testing::hang_deadline(),
                                              false, false);
         ASSERT_EQ(outcome.value(), bridge::ExchangeOutcome::processed);
         if (k == 1) {
@@ -386,8 +387,8 @@ TEST(Vst3Audio, AnEffectWithNoTailIsRunThroughSilenceAsItsClapBuildIs) {
         for (std::uint64_t i = 0; i < block; ++i)
             left[i] = right[i] = silent ? 0.0f : 0.5f * std::sin(0.05f * static_cast<float>(k * block + i));
         std::vector<float> other_left = left, other_right = right;
-        (void)first.exchange_block(left, right, std::nullopt, 10s, false, true);
-        (void)second.exchange_block(other_left, other_right, std::nullopt, 10s, false, true);
+        (void)first.exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, true);
+        (void)second.exchange_block(other_left, other_right, std::nullopt, base::testing::hang_deadline(), false, true);
         for (std::uint64_t i = 0; i < block; ++i) {
             ASSERT_EQ(left[i], other_left[i]) << k << " " << i;
             ASSERT_EQ(right[i], other_right[i]) << k << " " << i;

@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "plugins/protocol/region_words.hpp"
 
@@ -328,13 +329,14 @@ TEST(RegionExchange, OfflineTheHostTakesEachBlockWholeAndAlone) {
         for (std::uint64_t at = 0; at < length; at += 32) {
             const std::uint64_t n = std::min<std::uint64_t>(32, length - at);
             std::vector<float> left(n, 0.5f), right(n, 0.5f);
-            const auto outcome = region->exchange_block(left, right, std::nullopt, 10s, false, false, at + n == length);
+            const auto outcome = region->exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false,
+                                                        false, at + n == length);
             ASSERT_TRUE(outcome);
             EXPECT_EQ(*outcome, ExchangeOutcome::processed) << length << " " << at;
         }
     }
     // The last block, handed over, is taken before the host stops.
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    const auto until = base::testing::hang_deadline_from_now();
     while (words::load(w, words::host_position) < words::load(w, words::studio_position) &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(1ms);
@@ -356,7 +358,7 @@ TEST(RegionExchange, AHostThatStopsWhileAwaitedMakesTheBlockLate) {
         std::this_thread::sleep_for(20ms);
         words::store(w, words::state, words::stopped);
     });
-    const auto outcome = region->exchange_block(left, right, std::nullopt, 10s, false, false);
+    const auto outcome = region->exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false);
     stopper.join();
     EXPECT_EQ(*outcome, ExchangeOutcome::late);
     EXPECT_EQ(words::load(w, words::late_blocks), 1u);

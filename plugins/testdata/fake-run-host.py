@@ -46,10 +46,12 @@ if behaviour == "other-kind":
 region = serve_region(load["region"])
 reply(loaded())
 
+# A host that stays sleeps far past the tests' hang deadline, so a bridge
+# that does not kill it is seen to wait.
 if behaviour == "close-stdout":
     sys.stdout.close()
     os.close(1)
-    time.sleep(60)
+    time.sleep(600)
 if behaviour == "crash-soon":
     time.sleep(0.1)
     print("the plugin fell over", file=sys.stderr, flush=True)
@@ -61,7 +63,7 @@ for line in sys.stdin:
         print("a plain log line from the plugin", flush=True)
     if request == "quit":
         if behaviour == "ignore-quit":
-            time.sleep(60)
+            time.sleep(600)
         sys.exit(0)
     if request == "save-state":
         state = {"odd-state": "0a1", "zz-state": "zz", "empty-state": ""}.get(behaviour, "0a1bff")
@@ -91,4 +93,4 @@ for line in sys.stdin:
             reply({"knob-texts": {"texts": ["%g" % v for v in values]}})
     else:
         reply({"failed": {"reason": "Not in this fake."}})
-time.sleep(60 if behaviour == "ignore-quit" else 0)
+time.sleep(600 if behaviour == "ignore-quit" else 0)

@@ -15,8 +15,9 @@ case "$(basename "$2")" in
   both*) echo '{"plugins":[], "failed":"x"}' ;;
   failed*) echo '{"failed":"The file holds no plugin of a known kind."}' ;;
   grandchild*)
-    # A process of the plug-in's that keeps standard output open.
-    sleep 2 &
+    # A process of the plug-in's that keeps standard output open (the test
+    # ends it).
+    sleep 600 &
     echo $! > "$2.pid"
     echo '{"plugins":[]}' ;;
   stderr-25*) i=1; while [ $i -le 25 ]; do echo "line $i" >&2; i=$((i+1)); done; exit 5 ;;

@@ -13,6 +13,7 @@
 
 #include "application/dialogs/fake_file_chooser_for_tests.hpp"
 #include "application/system_appearance/private_bus_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "studio/testing/scripted_studio.hpp"
 
@@ -85,11 +86,8 @@ TEST(FileChoosers, WithoutASessionBusExportSaysWhyAndItsButtonWorksAgain) {
     const auto failed = (*studio)->wait_for_quiet();
     ASSERT_TRUE(failed);
     (*studio)->click(export_button);
-    bool asked_again = false;
-    for (int look = 0; look < 300 && !asked_again; ++look) {
-        asked_again = count_in((*studio)->journal(), failure) >= 2;
-        if (!asked_again) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool asked_again = morvalet::base::testing::eventually(
+        [&] { return count_in((*studio)->journal(), failure) >= 2; }, std::chrono::milliseconds(50));
     EXPECT_TRUE(asked_again) << (*studio)->keep("export after a failed chooser") << (*studio)->journal();
     EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
 }

@@ -1,10 +1,12 @@
 // The bottom panel's keyboard played with the pointer on a studio whose
-// sound goes to ALSA's null device.
+// sound goes to a device that takes it at real time, as a sound card does.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
-#include "base/temporary_folder_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 #include "studio/testing/scripted_studio.hpp"
 
 namespace keyboard_test {
@@ -25,13 +27,9 @@ constexpr Box status_bar{0, 980, 1600, 20};
 
 TEST(Keyboard, AClickedPianoKeySoundsAndIsPerformed) {
     using namespace keyboard_test;
-    // ALSA's own configuration for this run only: the null device is the
-    // default one, so the studio opens a real stream without a sound card.
-    morvalet::base::testing::TemporaryFolder folder;
-    const auto configuration = folder.path() / "asound.conf";
-    std::ofstream(configuration) << "pcm.!default { type null }\n";
+    // The studio opens a real stream without a sound card.
     morvalet::scripted::StartOptions options;
-    options.environment = {"ALSA_CONFIG_PATH=" + configuration.string()};
+    options.paced_output = true;
     auto studio = ScriptedStudio::start(options);
     ASSERT_TRUE(studio) << studio.error();
     const auto before = (*studio)->wait_for_quiet();
@@ -42,9 +40,11 @@ TEST(Keyboard, AClickedPianoKeySoundsAndIsPerformed) {
     ASSERT_TRUE(shown) << "no keyboard in the panel; " << (*studio)->keep("keyboard-tab", &*before);
 
     // The key lights while it is held, and playing opens the audio device,
-    // which the status bar shows.
+    // which the status bar shows. While the key sounds the picture does not
+    // come to rest, so the light is waited for alone.
     (*studio)->press(middle_of_piano);
-    const auto held = (*studio)->wait_for_change(*shown, piano, 50);
+    const auto held = (*studio)->wait_until(
+        [&](const Image& now) { return morvalet::scripted::changed_pixels(now, *shown, piano) > 50; });
     EXPECT_TRUE(held) << "the key did not light; " << (*studio)->keep("key-held", &*shown);
     (*studio)->release(middle_of_piano);
     const auto sounding = (*studio)->wait_until([&](const Image& now) {
@@ -52,6 +52,16 @@ TEST(Keyboard, AClickedPianoKeySoundsAndIsPerformed) {
                morvalet::scripted::changed_pixels(now, *shown, piano) == 0;
     });
     EXPECT_TRUE(sounding) << "the audio did not open or the key stayed lit; " << (*studio)->keep("key-released", &*shown);
+
+    // Pressed again on the open device and held, the note reaches it.
+    (*studio)->press(middle_of_piano);
+    std::vector<float> played;
+    EXPECT_TRUE(morvalet::base::testing::eventually([&] {
+        const auto seen = static_cast<std::ptrdiff_t>(played.size());
+        (*studio)->take_played(played, std::chrono::milliseconds(50));
+        return std::any_of(played.begin() + seen, played.end(), [](float sample) { return sample != 0.0f; });
+    })) << "only silence was played: " << played.size() << " samples";
+    (*studio)->release(middle_of_piano);
 
     EXPECT_EQ((*studio)->journal().find("not performed"), std::string::npos) << (*studio)->journal();
     EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();

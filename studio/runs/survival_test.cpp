@@ -39,18 +39,26 @@ TEST(StudioSurvival, SteadyEditingReachesTheDiskWhileItGoesOnAndOutlivesAKill) {
     const auto before = tracks_on_disk((*studio)->project());
     ASSERT_TRUE(before);
 
-    // An edit every 1.5 s never leaves two quiet seconds: only the bound on
-    // how long an edit may wait unsaved brings the first ones to the disk.
+    // An edit every 1.5 s leaves no two quiet seconds: only the bound on how
+    // long an edit may wait unsaved brings the first ones to the disk. (A
+    // studio that a busy machine holds up may see a longer pause between two
+    // edits and save then; never sooner than two quiet seconds after the
+    // first.)
     std::optional<std::size_t> saved;
+    std::optional<std::chrono::steady_clock::duration> saved_after;
+    const auto first_edit = std::chrono::steady_clock::now();
     int edits = 0;
-    for (; edits < 30; ++edits) {
+    for (; edits < 30 && !saved_after; ++edits) {
         (*studio)->key(add_track);
-        std::this_thread::sleep_for(1500ms);
-        saved = tracks_on_disk((*studio)->project());
-        if (saved && *saved > *before) break;
+        const auto next_edit = std::chrono::steady_clock::now() + 1500ms;
+        while (!saved_after && std::chrono::steady_clock::now() < next_edit) {
+            std::this_thread::sleep_for(250ms);
+            saved = tracks_on_disk((*studio)->project());
+            if (saved && *saved > *before) saved_after = std::chrono::steady_clock::now() - first_edit;
+        }
     }
-    ASSERT_TRUE(saved && *saved > *before) << "nothing was saved during " << edits << " edits";
-    EXPECT_GE(edits, 2) << "the first save came with the burst still going";
+    ASSERT_TRUE(saved_after) << "nothing was saved during " << edits << " edits";
+    EXPECT_GE(*saved_after, 2s) << "the first save came with the burst still going";
 
     (*studio)->key(add_track);
     EXPECT_EQ((*studio)->kill(SIGKILL), 128 + SIGKILL);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,7 +19,9 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include "hardware/paced_playback_for_tests.hpp"
 #include "platform/process/process.hpp"
+#include "platform/process/test_servers_for_tests.hpp"
 
 namespace morvalet::scripted {
 
@@ -28,6 +31,41 @@ using Clock = std::chrono::steady_clock;
 
 // How often the waits look again.
 constexpr auto look_again = 30ms;
+
+// The current test's name, "Suite.Test" (a parameterised one's "/" written
+// "-"), or "outside-a-test".
+std::string test_name() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (info == nullptr) return "outside-a-test";
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
+}
+
+// Where a failed test's runs keep their pictures and records.
+std::filesystem::path kept_folder() {
+    const char* chosen = std::getenv("MORVALET_SCRIPTED_PICTURES");
+    if (chosen != nullptr && *chosen != '\0') return chosen;
+    return std::filesystem::path(MORVALET_SCRIPTED_KEPT_ROOT) / test_name();
+}
+
+// The runs of one test count from 1; the first run of a test clears what an
+// earlier run of the same test kept (in the build tree's folder only: a
+// folder the person chose is theirs).
+int next_run_number() {
+    static std::string test;
+    static int runs = 0;
+    if (test_name() != test) {
+        test = test_name();
+        runs = 0;
+        const char* chosen = std::getenv("MORVALET_SCRIPTED_PICTURES");
+        if (chosen == nullptr || *chosen == '\0') {
+            std::error_code ignored;
+            std::filesystem::remove_all(kept_folder(), ignored);
+        }
+    }
+    return ++runs;
+}
 
 std::string contents(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -76,9 +114,11 @@ struct ScriptedStudio::Run {
     std::filesystem::path folder;
     std::filesystem::path home;
     std::filesystem::path project;
-    process::Child server;
-    base::UniqueFd server_output;
-    base::UniqueFd server_error;
+    int number = 0;  // of the runs in this test
+    bool picture_kept = false;
+    std::unique_ptr<process::testing::XvfbServer> server;
+    // The sound card of a run with paced output; it goes after the studio.
+    std::unique_ptr<hardware::testing::PacedPlayback> played;
     std::string display;
     xcb_connection_t* x = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;
@@ -93,11 +133,12 @@ struct ScriptedStudio::Run {
     bool stopped = true;
 
     ~Run() {
-        if (x != nullptr) xcb_disconnect(x);
-        if (server.pid() > 0 && !server.ended()) {
-            (void)server.kill();
-            (void)server.wait();
+        if (studio.pid() > 0 && !studio_ended()) {
+            (void)studio.kill();
+            (void)studio.wait();
         }
+        if (x != nullptr) xcb_disconnect(x);
+        server.reset();
         if (!folder.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(folder, ignored);
@@ -121,29 +162,10 @@ struct ScriptedStudio::Run {
     }
 
     std::expected<void, std::string> start_server() {
-        auto child = process::Child::start({"/usr/bin/Xvfb",
-                                            {"-displayfd", "1", "-nolisten", "tcp", "-terminate", "-screen", "0",
-                                             "1920x1200x24"},
-                                            process::Input::null_device,
-                                            true,
-                                            true});
-        if (!child) return std::unexpected("Xvfb does not start: " + process::describe(child.error()));
-        server = std::move(*child);
-        server_output = server.take_output();
-        server_error = server.take_error();
-        std::string number;
-        const auto give_up = Clock::now() + 20s;
-        while (number.find('\n') == std::string::npos && Clock::now() < give_up) {
-            pollfd entry{server_output.get(), POLLIN, 0};
-            if (::poll(&entry, 1, 100) <= 0) continue;
-            char buffer[64];
-            const ssize_t n = ::read(server_output.get(), buffer, sizeof buffer);
-            if (n <= 0) break;
-            number.append(buffer, static_cast<std::size_t>(n));
-        }
-        const auto end = number.find('\n');
-        if (end == std::string::npos || end == 0) return std::unexpected("Xvfb named no display");
-        display = ":" + number.substr(0, end);
+        auto started = process::testing::XvfbServer::start({"-terminate"}, "1920x1200x24");
+        if (!started) return std::unexpected(started.error());
+        server = std::move(*started);
+        display = server->display();
         x = xcb_connect(display.c_str(), nullptr);
         if (xcb_connection_has_error(x) != 0) return std::unexpected("no connection to Xvfb on " + display);
         const xcb_setup_t* setup = xcb_get_setup(x);
@@ -200,10 +222,20 @@ struct ScriptedStudio::Run {
                                            "/usr/bin/env", "-i"};
         for (const char* name : {"UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* value = std::getenv(name)) arguments.push_back(std::string(name) + "=" + value);
+        // Its scratch folders go with the run's, too.
+        const auto temporary = folder / "tmp";
+        std::filesystem::create_directories(temporary);
         for (std::string setting :
              {"HOME=" + folder.native(), "DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime.native(),
+              "TMPDIR=" + temporary.native(),
               std::string("VK_ICD_FILENAMES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json"), "ASAN_OPTIONS=" + asan})
             arguments.push_back(std::move(setting));
+        if (options.paced_output) {
+            played = std::make_unique<hardware::testing::PacedPlayback>();
+            const auto configuration = folder / "asound.conf";
+            std::ofstream(configuration) << played->configuration();
+            arguments.push_back("ALSA_CONFIG_PATH=" + configuration.native());
+        }
         arguments.insert(arguments.end(), options.environment.begin(), options.environment.end());
         arguments.push_back(MORVALET_STUDIO_PROGRAM);
         arguments.push_back("--home");
@@ -248,6 +280,50 @@ struct ScriptedStudio::Run {
         return !status || status->has_value();
     }
 
+    // The processor time the studio has used so far, all its threads
+    // together; none once it has gone.
+    std::optional<std::chrono::milliseconds> processor_time() const {
+        const std::string stat = contents("/proc/" + std::to_string(studio.pid()) + "/stat");
+        // The fields after the program's name, which may hold anything, in
+        // brackets: utime and stime are the 12th and 13th.
+        const auto name_end = stat.rfind(')');
+        if (name_end == std::string::npos) return std::nullopt;
+        std::istringstream fields(stat.substr(name_end + 1));
+        std::string field;
+        long long ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+            if (i >= 12) ticks += std::strtoll(field.c_str(), nullptr, 10);
+        if (!fields) return std::nullopt;
+        static const long per_second = ::sysconf(_SC_CLK_TCK);
+        return std::chrono::milliseconds(ticks * 1000 / std::max(per_second, 1L));
+    }
+
+    // Writes the window's picture as this run's last one, once.
+    void keep_last_picture(const ScriptedStudio& shown) {
+        if (picture_kept || x == nullptr || xcb_connection_has_error(x) != 0 || window == XCB_WINDOW_NONE ||
+            studio_ended())
+            return;
+        picture_kept = true;
+        std::error_code ignored;
+        std::filesystem::create_directories(kept_folder(), ignored);
+        const auto file = kept_folder() / ("run-" + std::to_string(number) + "-last.png");
+        if (render::testing::write_png(file, shown.capture())) std::fprintf(stderr, "kept %s\n", file.c_str());
+    }
+
+    // Copies the studio's journal and standard error beside the pictures.
+    void keep_records() const {
+        std::error_code ignored;
+        std::filesystem::create_directories(kept_folder(), ignored);
+        const std::string prefix = "run-" + std::to_string(number) + "-";
+        const std::pair<std::filesystem::path, std::string> records[] = {
+            {home / "journal" / "journal.log", "journal.log"}, {folder / "studio.err", "errors.txt"}};
+        for (const auto& [from, name] : records) {
+            const auto to = kept_folder() / (prefix + name);
+            std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ignored);
+            if (std::filesystem::exists(to)) std::fprintf(stderr, "kept %s\n", to.c_str());
+        }
+    }
+
     std::expected<void, std::string> wait_for_window(std::chrono::milliseconds limit) {
         const auto give_up = Clock::now() + limit;
         for (;;) {
@@ -285,7 +361,9 @@ struct ScriptedStudio::Run {
 ScriptedStudio::ScriptedStudio(std::unique_ptr<Run> run) : run_(std::move(run)) {}
 
 ScriptedStudio::~ScriptedStudio() {
+    const bool failed = ::testing::Test::HasFailure();
     if (!run_->stopped) (void)stop();
+    if (failed) run_->keep_records();
 }
 
 std::expected<std::unique_ptr<ScriptedStudio>, std::string> ScriptedStudio::start(StartOptions options) {
@@ -293,6 +371,7 @@ std::expected<std::unique_ptr<ScriptedStudio>, std::string> ScriptedStudio::star
     std::string pattern = (std::filesystem::temp_directory_path() / "morvalet-run-XXXXXX").native();
     if (::mkdtemp(pattern.data()) == nullptr) return std::unexpected("no run folder: " + process::os_error_text(errno));
     run->folder = pattern;
+    run->number = next_run_number();
     run->home = run->folder / "home";
     run->project = run->folder / "Project";
     if (auto made = run->start_server(); !made) return std::unexpected(made.error());
@@ -328,8 +407,15 @@ void ScriptedStudio::click(Point at, int button) {
 }
 
 void ScriptedStudio::double_click(Point at) {
-    click(at);
-    click(at);
+    move(at);
+    // The four go to the server together, as a quick hand gives them: a
+    // studio held up by a busy machine then finds them all at once rather
+    // than one frame apart.
+    for (int i = 0; i < 2; ++i) {
+        xcb_test_fake_input(run_->x, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(run_->x, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    }
+    run_->sync();
 }
 
 void ScriptedStudio::drag(Point from, Point to, int steps, bool release_at_end) {
@@ -414,17 +500,26 @@ Image ScriptedStudio::capture() const {
 
 std::optional<Image> ScriptedStudio::wait_for_quiet(std::chrono::milliseconds quiet,
                                                     std::chrono::milliseconds limit) const {
+    // A studio that waits for input uses at most a tenth of a processor; one
+    // that draws the same picture over and over uses more than this.
+    const auto busy_enough = quiet * 5 / 2;
     const auto give_up = Clock::now() + limit;
     Image last = capture();
     auto since = Clock::now();
+    auto used_before = run_->processor_time();
     for (;;) {
         std::this_thread::sleep_for(look_again);
+        if (run_->studio_ended()) return std::nullopt;
         Image now = capture();
         if (now.pixels != last.pixels) {
             last = std::move(now);
             since = Clock::now();
-        } else if (Clock::now() - since >= quiet) {
-            return last;
+            used_before = run_->processor_time();
+        } else if (const auto unchanged = Clock::now() - since; unchanged >= quiet) {
+            const auto used_now = run_->processor_time();
+            if (!used_now || !used_before) return last;
+            const auto used = *used_now - *used_before;
+            if (used * 10 <= unchanged || used >= busy_enough) return last;
         }
         if (Clock::now() > give_up) return std::nullopt;
     }
@@ -436,7 +531,7 @@ std::optional<Image> ScriptedStudio::wait_until(const std::function<bool(const I
     for (;;) {
         Image now = capture();
         if (done(now)) return now;
-        if (Clock::now() > give_up) return std::nullopt;
+        if (Clock::now() > give_up || run_->studio_ended()) return std::nullopt;
         std::this_thread::sleep_for(look_again);
     }
 }
@@ -462,17 +557,24 @@ bool ScriptedStudio::wait_for_journal(std::string_view text, std::chrono::millis
     const auto give_up = Clock::now() + limit;
     while (journal().find(text) == std::string::npos) {
         if (Clock::now() > give_up) return false;
+        // What an ended studio wrote is all there is.
+        if (run_->studio_ended()) return journal().find(text) != std::string::npos;
         std::this_thread::sleep_for(look_again);
     }
     return true;
 }
 
+std::size_t ScriptedStudio::take_played(std::vector<float>& samples, std::chrono::milliseconds limit) const {
+    if (!run_->played) return 0;
+    return run_->played->take(samples, limit);
+}
+
 int ScriptedStudio::stop(std::chrono::milliseconds limit) { return kill(SIGTERM, limit); }
 
 int ScriptedStudio::end_display(std::chrono::milliseconds limit) {
-    if (!run_->stopped && run_->server.pid() > 0 && !run_->server.ended()) {
-        (void)run_->server.kill();
-        (void)run_->server.wait();
+    if (!run_->stopped && run_->server) {
+        if (::testing::Test::HasFailure()) run_->keep_last_picture(*this);
+        run_->server->stop();
     }
     return kill(0, limit);
 }
@@ -483,6 +585,8 @@ int ScriptedStudio::kill(int signal, std::chrono::milliseconds limit) {
         if (!ended) return -1;
         return ended->kind == process::ExitStatus::Kind::exited ? ended->value : 128 + ended->value;
     }
+    // A failed test keeps what the window showed last.
+    if (::testing::Test::HasFailure()) run_->keep_last_picture(*this);
     run_->stopped = true;
     if (!run_->studio_ended()) {
         // Signal 0 sends nothing: the studio is only waited for.
@@ -500,9 +604,7 @@ int ScriptedStudio::kill(int signal, std::chrono::milliseconds limit) {
 }
 
 std::string ScriptedStudio::keep(std::string_view name, const Image* other) const {
-    const char* chosen = std::getenv("MORVALET_SCRIPTED_PICTURES");
-    const std::filesystem::path folder =
-        chosen != nullptr && *chosen != '\0' ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = kept_folder();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const auto now = folder / (std::string(name) + "-now.png");

@@ -14,8 +14,16 @@
 //     EXPECT_EQ(studio->stop(), 0) << studio->errors();
 //
 // Every wait looks again every few tens of milliseconds and ends as soon as
-// its condition holds; the limits are generous for a loaded machine running
-// the sanitised program in software, and only a failure waits them out.
+// its condition holds. Its limit only catches a hang: by default the tests'
+// hang deadline (base/hang_deadline_for_tests.hpp), which holds on a loaded
+// machine running the sanitised program in software; only a failure waits
+// it out.
+//
+// When a test fails, its runs keep what they showed: each run's last picture,
+// the pictures `keep` wrote, the studio's journal and its standard error go
+// to build/…/scripted-runs/<suite>.<test>/ (or the folder named by
+// MORVALET_SCRIPTED_PICTURES), and the run names that folder in the test's
+// output.
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -27,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "render/testing/image.hpp"
 
 namespace morvalet::scripted {
@@ -58,8 +67,12 @@ struct StartOptions {
     // ("NAME=value") of its run.
     std::vector<std::string> arguments;
     std::vector<std::string> environment;
+    // With this on, the studio's default ALSA device takes sound at real
+    // time, as a sound card does, and the run hears it (take_played); else
+    // the system's own ALSA configuration holds.
+    bool paced_output = false;
     // How long the first frame may take.
-    std::chrono::milliseconds first_frame_limit = 60s;
+    std::chrono::milliseconds first_frame_limit = base::testing::hang_deadline();
 };
 
 // How many pixels differ between two pictures of one size, within `box`
@@ -100,46 +113,60 @@ public:
 
     // The window's pixels now.
     Image capture() const;
-    // Waits until the picture has not changed for `quiet` and returns it;
-    // none when it kept changing for `limit`.
+    // Waits until the studio has come to rest and returns its picture: the
+    // picture has not changed for `quiet`, and meanwhile the studio either
+    // used next to no processor time (it waits for input) or used at least
+    // `quiet` of it (it draws the same picture again and again). A studio
+    // that a busy machine holds up is neither, and is waited for. None when
+    // it did not come to rest within `limit`.
     std::optional<Image> wait_for_quiet(std::chrono::milliseconds quiet = 400ms,
-                                        std::chrono::milliseconds limit = 20s) const;
+                                        std::chrono::milliseconds limit = base::testing::hang_deadline()) const;
     // Waits until `done` holds for the window's picture; returns that
     // picture, none when `limit` passed first.
     std::optional<Image> wait_until(const std::function<bool(const Image&)>& done,
-                                    std::chrono::milliseconds limit = 15s) const;
+                                    std::chrono::milliseconds limit = base::testing::hang_deadline()) const;
     // Waits until more than `at_least` pixels differ from `before`, within
-    // `box` when given, then for the picture to settle; none on time-out.
+    // `box` when given, then for the studio to come to rest; none on
+    // time-out. A picture that keeps moving (a sounding key's meters, a
+    // playing song) never comes to rest: wait_until suits it.
     std::optional<Image> wait_for_change(const Image& before, std::optional<Box> box = std::nullopt,
-                                         long at_least = 0, std::chrono::milliseconds limit = 15s) const;
+                                         long at_least = 0,
+                                         std::chrono::milliseconds limit = base::testing::hang_deadline()) const;
 
     // Waits until at most `at_most` pixels differ from `reference` within
     // `box` (the picture went back to it); none on time-out.
     std::optional<Image> wait_for_return(const Image& reference, Box box, long at_most = 0,
-                                         std::chrono::milliseconds limit = 15s) const;
+                                         std::chrono::milliseconds limit = base::testing::hang_deadline()) const;
 
     // The studio's journal as written so far, and what it wrote on its
     // standard error.
     std::string journal() const;
     std::string errors() const;
     // Waits until the journal holds `text`.
-    bool wait_for_journal(std::string_view text, std::chrono::milliseconds limit = 15s) const;
+    bool wait_for_journal(std::string_view text,
+                          std::chrono::milliseconds limit = base::testing::hang_deadline()) const;
+
+    // With StartOptions::paced_output: appends to `samples` (32-bit float,
+    // two channels interleaved, 48 kHz) what the studio played since the
+    // last call, waiting up to `limit` for something new; gives how many
+    // samples came (none without the option).
+    std::size_t take_played(std::vector<float>& samples, std::chrono::milliseconds limit) const;
 
     // Asks the studio to end as the desktop does (SIGTERM) and waits for it:
     // its exit status, 128 + the signal when a signal ended it, or -1 when it
     // had to be killed after `limit`.
-    int stop(std::chrono::milliseconds limit = 60s);
+    int stop(std::chrono::milliseconds limit = base::testing::hang_deadline());
     // Ends the studio with `signal` (SIGKILL, say) and waits for it; the
     // exit status as stop gives it.
-    int kill(int signal, std::chrono::milliseconds limit = 60s);
+    int kill(int signal, std::chrono::milliseconds limit = base::testing::hang_deadline());
     // Ends the X server under the running studio, as a lost display does,
     // and waits for the studio to end by itself; its exit status as stop
     // gives it. No input or picture can be had afterwards.
-    int end_display(std::chrono::milliseconds limit = 60s);
+    int end_display(std::chrono::milliseconds limit = base::testing::hang_deadline());
 
     // Writes the current picture (and `other` beside it when given) to the
-    // folder named by MORVALET_SCRIPTED_PICTURES, or the temporary folder,
-    // and returns a line naming the files, for a failed check's message.
+    // folder of kept pictures (see above) and returns a line naming the
+    // files, for a failed check's message.
     std::string keep(std::string_view name, const Image* other = nullptr) const;
 
     // The window's size, the run's home folder and project folder.
