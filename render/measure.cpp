@@ -85,7 +85,7 @@ std::vector<std::string> wrap_lines(const Painter& painter, std::string_view tex
     // past `width` is broken again with the limit narrowed by its excess.
     std::vector<std::string> lines;
     float limit = width;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         lines = wrap_lines_at(painter, text, style, size, limit);
         float widest = 0;
         for (const std::string& line : lines) {
@@ -97,7 +97,7 @@ std::vector<std::string> wrap_lines(const Painter& painter, std::string_view tex
             widest = line_width;
         }
         if (widest <= width) break;
-        limit -= widest - width + 0.5f;
+        limit -= std::max(widest - width + 0.5f, 1.0f);
         if (!positive_finite(limit)) break;
     }
     return lines;
