@@ -20,6 +20,7 @@ namespace web_studio_losses_test {
 using morvalet::scripted::Image;
 using morvalet::scripted::ScriptedStudio;
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 // The dialog's column: the import report is 576 px wide, centred.
 constexpr int inside_dialog = (1600 - 576) / 2 + 6;
@@ -76,8 +77,11 @@ Opened open_in_studio(const fs::path& file) {
     auto studio = ScriptedStudio::start({.project = false, .arguments = {file.native()}});
     EXPECT_TRUE(studio) << studio.error();
     if (!studio) return opened;
-    // The report opens by itself once the project is there.
+    // The report opens by itself once the project is there; then the
+    // picture settles.
     EXPECT_TRUE((*studio)->wait_for_journal("import")) << (*studio)->journal();
+    if (!(*studio)->wait_until([](const Image& shown) { return dialog_height(shown) > 150; }, 60s))
+        ADD_FAILURE() << "no report opened; " << (*studio)->keep("web-studio-file-no-report");
     opened.picture = (*studio)->wait_for_quiet();
     opened.journal = (*studio)->journal();
     if (!opened.picture) ADD_FAILURE() << "the window kept changing; " << (*studio)->keep("web-studio-file");
@@ -113,7 +117,6 @@ TEST(WebStudioFile, EveryLossShowsInTheImportReportAndTheJournal) {
     // And each has its own line in the report that opened.
     const int one_tall = dialog_height(*with_one.picture);
     const int six_tall = dialog_height(*with_six.picture);
-    EXPECT_GT(one_tall, 150) << "no report opened for one loss";
     EXPECT_GE(six_tall - one_tall, 5 * one_report_line - 4)
         << "the report of six losses is " << six_tall << " px tall, of one " << one_tall;
 }
