@@ -108,7 +108,10 @@ TEST_F(StatusBar, OneJobShowsItsPercentageBarAndCutLabel) {
     fixture.base.processes = {{long_label, studio::ProcessLine::Running{}, std::nullopt, 7, false}};
     auto all = items();
     EXPECT_FALSE(text_of(all, long_label));
-    const TextItem* label = texts(all).front();
+    const TextItem* label = nullptr;
+    for (const TextItem* t : texts(all))
+        if (t->text.starts_with("WWW")) label = t;
+    ASSERT_TRUE(label);
     EXPECT_TRUE(label->text.ends_with("\u2026")) << label->text;
     EXPECT_LE(label->rect.width, 224);
     EXPECT_FALSE(view.cancel.drawn);
@@ -119,6 +122,7 @@ TEST_F(StatusBar, OneJobShowsItsPercentageBarAndCutLabel) {
     const std::string message =
         "The plugin file Spectral Granular Delay.clap was skipped. The plugin did not answer in time.";
     fixture.base.processes = {{message, studio::ProcessLine::Failed{}, std::nullopt, studio::last_status_row, false}};
+    bar = {0, 0, 1600, 24};
     all = items();
     ASSERT_TRUE(text_of(all, message));
     EXPECT_GT(text_of(all, message)->rect.width, 224);
