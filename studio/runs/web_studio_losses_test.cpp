@@ -1,8 +1,8 @@
 // A web studio's file that lost six things on the way in opens with all
 // six where the person looks: the import report opens by itself with a line
 // for each of them, and the journal keeps them too. The report of a file
-// that lost one thing is the yardstick: the report of six is taller by at
-// least five lines.
+// that lost one thing is the yardstick: the report of six shows at least
+// five more lines of text.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,7 +25,6 @@ using namespace std::chrono_literals;
 // The dialog's column: the import report is 576 px wide, centred.
 constexpr int inside_dialog = (1600 - 576) / 2 + 6;
 constexpr int beside_dialog = (1600 - 576) / 2 - 12;
-constexpr int one_report_line = 16 + 6;
 
 const std::string synth = R"({"kind":"synth","waveform":"saw","cutoff":99999,"resonance":0.2,
     "filterEnvelopeOctaves":2,"attackSeconds":0.01,"decaySeconds":0.3,"sustain":0.6,"releaseSeconds":0.4,
@@ -67,9 +66,27 @@ int dialog_height(const Image& picture) {
     return rows;
 }
 
+// The lines of text in the dialog: runs of rows inside it that hold ink,
+// anything other than the colour of its left margin.
+int dialog_text_lines(const Image& picture) {
+    int lines = 0;
+    bool in_line = false;
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        const auto margin = picture.at(inside_dialog, y);
+        bool ink = false;
+        if (margin != picture.at(beside_dialog, y))
+            for (std::uint32_t x = inside_dialog + 7; x < inside_dialog + 500 && !ink; ++x)
+                ink = picture.at(x, y) != margin;
+        if (ink && !in_line) ++lines;
+        in_line = ink;
+    }
+    return lines;
+}
+
 struct Opened {
     std::optional<Image> picture;
     std::string journal;
+    std::string kept;  // where the picture was written, for a failed check
 };
 
 Opened open_in_studio(const fs::path& file) {
@@ -84,6 +101,7 @@ Opened open_in_studio(const fs::path& file) {
         ADD_FAILURE() << "no report opened; " << (*studio)->keep("web-studio-file-no-report");
     opened.picture = (*studio)->wait_for_quiet();
     opened.journal = (*studio)->journal();
+    opened.kept = (*studio)->keep(file.stem().native());
     if (!opened.picture) ADD_FAILURE() << "the window kept changing; " << (*studio)->keep("web-studio-file");
     EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
     return opened;
@@ -114,9 +132,11 @@ TEST(WebStudioFile, EveryLossShowsInTheImportReportAndTheJournal) {
     for (const char* loss : {"the tempo 999 is out of range", "cutoff of 99999", "Kick loop", "Vocal take", "Intro",
                              "Chorus vocal"})
         EXPECT_NE(with_six.journal.find(loss), std::string::npos) << loss << " is not in the journal";
-    // And each has its own line in the report that opened.
-    const int one_tall = dialog_height(*with_one.picture);
-    const int six_tall = dialog_height(*with_six.picture);
-    EXPECT_GE(six_tall - one_tall, 5 * one_report_line - 4)
-        << "the report of six losses is " << six_tall << " px tall, of one " << one_tall;
+    // And each has a line of its own in the report that opened: five more
+    // lines of text than in the report of one.
+    const int one_line = dialog_text_lines(*with_one.picture);
+    const int six_lines = dialog_text_lines(*with_six.picture);
+    EXPECT_GE(one_line, 4) << "the report of one loss was not found; " << with_one.kept;
+    EXPECT_GE(six_lines - one_line, 5) << "the report of six losses shows " << six_lines << " lines of text, of one "
+                                       << one_line << "; " << with_one.kept << "; " << with_six.kept;
 }
