@@ -9,6 +9,7 @@
 #include "application/studio/action.hpp"
 #include "model/records.hpp"
 #include "model/tempo_map.hpp"
+#include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "units/note_value.hpp"
@@ -252,12 +253,18 @@ void ExportDialog::draw(const views::ViewModel& model, render::Painter& painter,
                               caption);
     }
 
-    painter.draw_text(words(model, "export-note"), {rect.x + 13, rect.bottom() - 45, rect.width - 26, 44},
-                      render::TextStyle::Ui, theme.text_tertiary, caption);
     const std::string close_label = words(model, is_locked ? "process-cancel" : "dialog-close");
     const std::string start_label = words(model, export_dialog::done(line) ? "export-again" : "export-start");
     close_width = dialog_button_width(painter, theme, close_label);
     start_width = dialog_button_width(painter, theme, start_label);
+    // The note ends before the buttons, on two lines where one is too short.
+    const float note_width = std::max(close_box(rect).x - 8 - (rect.x + 13), 0.0f);
+    const std::string note = words(model, "export-note");
+    const auto note_lines =
+        static_cast<float>(render::text::wrap_lines(painter, note, render::TextStyle::Ui, caption, note_width).size());
+    widgets::draw_wrapped_text(painter, note, render::TextStyle::Ui, theme.text_tertiary, rect.x + 13,
+                               rect.bottom() - 45 + std::max((44 - 14 * note_lines) / 2, 0.0f), note_width, 14,
+                               caption);
     draw_dialog_button(painter, theme, close_box(rect), close_label, close.hovered, close.pressed, false, true);
     draw_dialog_button(painter, theme, start_box(rect), start_label, start_button.hovered, start_button.pressed, true,
                        !is_locked);

@@ -53,9 +53,13 @@ HeaderRects HeaderRects::of(Rect view, const HeaderLabels& labels) {
     const float y = view.y + 4;
     const float r = view.x + view.width;
     auto at = [&](float left, float width) { return Rect{left, y, width, control_height}; };
-    // What each label needs beyond its place (its text starts 4 px in).
-    const auto beyond = [](float text, float place) { return std::max(0.0f, std::ceil(text + 1 - (place - 4))); };
-    float grid = beyond(labels.grid, 30), swing = beyond(labels.swing, 38), key = beyond(labels.key, 24);
+    // What each label needs beyond its place: its text starts 4 px in and
+    // ends no later than 3 px into its box, still 2 px before the box's
+    // value (the English words fit so).
+    const auto beyond = [](float text, float room) { return std::max(0.0f, std::ceil(text + 1 - room)); };
+    constexpr float grid_room = 23, swing_room = 35, key_room = 21;
+    float grid = beyond(labels.grid, grid_room), swing = beyond(labels.swing, swing_room),
+          key = beyond(labels.key, key_room);
     const float names = std::max(0.0f, (r - 554) - (x + 60) - 16);
     const bool room = grid + swing + key <= names;
     if (!room) grid = swing = key = 0;
@@ -75,9 +79,9 @@ HeaderRects HeaderRects::of(Rect view, const HeaderLabels& labels) {
     if (!room) {
         // Left out rather than cut to a stub: the value in the box and its
         // hover help still say what the box is.
-        if (beyond(labels.grid, 30) > 0) rects.grid_label.width = 0;
-        if (beyond(labels.swing, 38) > 0) rects.swing_label.width = 0;
-        if (beyond(labels.key, 24) > 0) rects.key_label.width = 0;
+        if (beyond(labels.grid, grid_room) > 0) rects.grid_label.width = 0;
+        if (beyond(labels.swing, swing_room) > 0) rects.swing_label.width = 0;
+        if (beyond(labels.key, key_room) > 0) rects.key_label.width = 0;
     }
     return rects;
 }

@@ -44,19 +44,19 @@ TEST(NoteEditorHeader, ControlsKeepTheirPlacesFromTheRightEdge) {
 }
 
 TEST(NoteEditorHeader, ALongLabelGetsRoomFromTheNamesOrIsLeftOut) {
-    // "Тональность" and "Raster": the key label needs 46 px more than its
-    // place, the grid label 7; the swing label fits.
+    // "Тональность" and "Raster": the key label needs 45 px more than its
+    // place, the grid label 10; the swing label fits.
     const HeaderLabels long_labels{65, 30, 32};
     const HeaderRects roomy = HeaderRects::of({20, 10, 1000, 300}, long_labels);
     const float right = 1020;
     EXPECT_EQ(roomy.grid, (Rect{right - 180, 14, 47, 24}));
-    EXPECT_EQ(roomy.grid_label, (Rect{right - 211, 14, 37, 24}));
-    EXPECT_EQ(roomy.swing, (Rect{right - 275, 14, 52, 24}));
-    EXPECT_EQ(roomy.swing_label, (Rect{right - 311, 14, 38, 24}));
-    EXPECT_EQ(roomy.key, (Rect{right - 407, 14, 84, 24}));
-    EXPECT_EQ(roomy.key_label, (Rect{right - 475, 14, 70, 24}));
-    EXPECT_EQ(roomy.counts.x, right - 607);
-    EXPECT_EQ(roomy.name_area.width, 1000 - 554 - 76 - 53);
+    EXPECT_EQ(roomy.grid_label, (Rect{right - 214, 14, 40, 24}));
+    EXPECT_EQ(roomy.swing, (Rect{right - 278, 14, 52, 24}));
+    EXPECT_EQ(roomy.swing_label, (Rect{right - 314, 14, 38, 24}));
+    EXPECT_EQ(roomy.key, (Rect{right - 410, 14, 84, 24}));
+    EXPECT_EQ(roomy.key_label, (Rect{right - 477, 14, 69, 24}));
+    EXPECT_EQ(roomy.counts.x, right - 609);
+    EXPECT_EQ(roomy.name_area.width, 1000 - 554 - 76 - 55);
     // Too narrow for that: the controls keep their places and the labels
     // that need more are left out; the swing label stays.
     const HeaderRects narrow = HeaderRects::of({20, 10, 660, 300}, long_labels);
