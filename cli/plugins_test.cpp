@@ -7,11 +7,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,10 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using base::testing::TemporaryFolder;
 
-// The export's failure in its debugging form.
+// The export's failure as its sentence.
 const char* const echo_missing =
-    "not rendered: Incomplete(\"the plugin \u201cExample Echo\u201d cannot be played into the file: "
-    "it is not installed on this computer\")\n";
+    "not rendered: the plugin \u201cExample Echo\u201d cannot be played into the file: "
+    "it is not installed on this computer\n";
 
 std::string read_text(const fs::path& file) {
     std::ifstream in(file);
@@ -106,6 +108,9 @@ protected:
         testing::make_project(root / "Vst3Delay",
                               {"--effect", "vst3", "DE1A0000000000000000000000000006", "Test VST3 Delay"});
         testing::make_project(root / "Ramp", {"--gain", "clap", "0", "--gain-ramp"});
+        testing::make_project(root / "Vst3Ramp", {"--gain", "vst3", "1", "--gain-ramp"});
+        testing::make_project(root / "ClapHold", {"--gain", "clap", "-12", "--gain-hold"});
+        testing::make_project(root / "Vst3Hold", {"--gain", "vst3", "0.25", "--gain-hold"});
         testing::make_project(root / "Crash", {"--effect", "clap", "org.morvalet.test.crash", "Test Crash"});
         testing::make_project(root / "Hang", {"--effect", "clap", "org.morvalet.test.hang", "Test Hang"});
     }
@@ -231,19 +236,113 @@ TEST_F(Plugins, AnAutomatedPluginKnobRampsTheRender) {
     }
 }
 
+// The gain's knob ramped, or held away from its default, in either format:
+// three renders give the same bytes, and every frame plays at the value
+// the song gives the knob where its 32-frame step begins (the ramp as the
+// song computes it), from the first frame on. The VST3 gain takes one value
+// per call: the host cuts its calls where the song sets a value, and
+// nowhere else, so the plug-in is run over the render's blocks of 1024
+// frames, in steps of 32 only while the ramp moves.
+TEST_F(Plugins, AutomatedKnobsRenderTheSameEveryTimeWithEachValueAtItsFrame) {
+    ASSERT_EQ(cli({"render", fixture("Tone").string(), output("Tone.wav").string(), "--float"}).status, 0);
+    const auto samples = [&](const fs::path& wav) {
+        const std::string bytes = read_text(wav);
+        auto decoded = decode::decode_audio(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "wav");
+        EXPECT_TRUE(decoded.has_value()) << wav;
+        return decoded ? decoded->channels[0] : std::vector<float>{};
+    };
+    const std::vector<float> dry = samples(output("Tone.wav"));
+    ASSERT_EQ(dry.size(), 96000u);
+
+    // Beats at 120 beats per minute and 48000 Hz: 24000 frames each. The
+    // ramps run from the knob's least value at beat 0 to its value at beat 4.
+    const auto beat_of = [](std::size_t frame) { return double(frame - frame % 32) / 24000.0; };
+    const auto ramp = [&](double from, double to, std::size_t frame) {
+        return from + (to - from) * std::min(beat_of(frame) / 4.0, 1.0);
+    };
+    const auto decibels = [](double db) { return double(float(std::pow(10.0, db / 20.0))); };
+    // The plug-in's calls over its first `frames`: a block of 1024 frames
+    // each, cut every 32 frames while a ramp runs (to frame 96000).
+    const auto calls = [](bool ramped, std::uint64_t frames) {
+        std::vector<std::uint64_t> lengths;
+        for (std::uint64_t at = 0; at < frames;) {
+            std::uint64_t next = (at / 1024 + 1) * 1024;
+            if (ramped && at < 96000) next = std::min(next, at + 32);
+            lengths.push_back(next - at);
+            at = next;
+        }
+        return lengths;
+    };
+    struct Case {
+        const char* project;
+        bool ramped;
+        std::function<double(std::size_t)> factor;
+    };
+    const Case cases[] = {
+        {"Ramp", true, [&](std::size_t f) { return decibels(ramp(-60.0, 0.0, f)); }},
+        {"Vst3Ramp", true, [&](std::size_t f) { return ramp(0.0, 1.0, f); }},
+        {"ClapHold", false, [&](std::size_t) { return decibels(-12.0); }},
+        {"Vst3Hold", false, [&](std::size_t) { return 0.25; }},
+    };
+    for (const Case& c : cases) {
+        // Past the song's end the render goes on for a quarter second of
+        // quiet; what it took until then is the same every time.
+        const std::vector<std::uint64_t> expected_calls = calls(c.ramped, 102 * 1024);
+        std::vector<std::string> files;
+        for (int round = 0; round < 3; ++round) {
+            const std::string name = std::string(c.project) + std::to_string(round);
+            const fs::path wav = output(name + ".wav");
+            const fs::path journal = output(name + ".calls");
+            const auto ran = cli({"render", fixture(c.project).string(), wav.string(), "--float", "--plugins",
+                                  clap_folder(), "--plugins", vst3_folder()},
+                                 {"MORVALET_TEST_PROCESS_JOURNAL=" + journal.string()});
+            ASSERT_EQ(ran.status, 0) << c.project << ": " << ran.err;
+            files.push_back(read_text(wav));
+
+            std::vector<std::uint64_t> lengths;
+            std::ifstream in(journal);
+            for (std::uint64_t length = 0; in >> length;) lengths.push_back(length);
+            ASSERT_GE(lengths.size(), expected_calls.size()) << name;
+            const std::vector<std::uint64_t> first(lengths.begin(),
+                                                   lengths.begin() + std::ptrdiff_t(expected_calls.size()));
+            EXPECT_TRUE(first == expected_calls) << name;
+            for (std::size_t i = expected_calls.size(); i < lengths.size(); ++i)
+                EXPECT_LE(lengths[i], 1024u) << name << " call " << i;
+        }
+        EXPECT_TRUE(files[0] == files[1] && files[1] == files[2]) << c.project;
+
+        const std::vector<float> played = samples(output(std::string(c.project) + "0.wav"));
+        ASSERT_EQ(played.size(), dry.size()) << c.project;
+        std::size_t compared = 0, wrong = 0;
+        for (std::size_t f = 0; f < 96000; ++f) {
+            if (std::fabs(dry[f]) < 1e-3f) continue;
+            ++compared;
+            const double expected = c.factor(f);
+            const double heard = double(played[f]) / double(dry[f]);
+            if (std::fabs(heard - expected) > 1e-5 * std::max(expected, 1e-3)) {
+                if (wrong++ < 5) ADD_FAILURE() << c.project << " frame " << f << ": " << heard << ", not " << expected;
+            }
+        }
+        EXPECT_GT(compared, 80000u) << c.project;
+        EXPECT_EQ(wrong, 0u) << c.project;
+    }
+}
+
 // A plug-in host that crashes, or hangs, in the middle of the song fails the
 // render with the plug-in's name and the time, and leaves no file.
 TEST_F(Plugins, APluginThatStopsInTheMiddleFailsTheRender) {
     const auto crashed = render("Crash", {"MORVALET_TEST_FAULT_BLOCK=60"});
     EXPECT_EQ(crashed.status, 1);
-    EXPECT_TRUE(crashed.err.starts_with("not rendered: Render(\"the plugin \u201cTest Crash\u201d stopped at 0:01: "))
+    EXPECT_TRUE(crashed.err.starts_with("not rendered: the plugin \u201cTest Crash\u201d stopped at 0:01: The plugin "
+                                        "crashed ("))
         << crashed.err;
+    EXPECT_TRUE(crashed.err.ends_with(").\n")) << crashed.err;
     EXPECT_FALSE(fs::exists(output("Crash.wav")));
 
     const auto hung = render("Hang", {"MORVALET_TEST_FAULT_BLOCK=60"});
     EXPECT_EQ(hung.status, 1);
-    EXPECT_EQ(hung.err, "not rendered: Render(\"the plugin \u201cTest Hang\u201d stopped at 0:01: "
-                        "The plugin did not answer in time.\")\n");
+    EXPECT_EQ(hung.err, "not rendered: the plugin \u201cTest Hang\u201d stopped at 0:01: "
+                        "The plugin did not answer in time.\n");
     EXPECT_FALSE(fs::exists(output("Hang.wav")));
 }
 
@@ -298,7 +397,7 @@ TEST_F(Plugins, AFileThatFailedToLoadSaysWhyAndLoadsOnceMended) {
 
     const auto refused = cli(arguments);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.err.starts_with("not rendered: Incomplete(\"the plugin \u201cTest Gain\u201d cannot be "
+    EXPECT_TRUE(refused.err.starts_with("not rendered: the plugin \u201cTest Gain\u201d cannot be "
                                         "played into the file: test-gain-needs-library.clap could not be used: "
                                         "The file could not be loaded: "))
         << refused.err;

@@ -51,6 +51,12 @@ public:
     // and nothing changed.
     virtual bool set_parameter(std::uint32_t /*number*/, KernelValue /*value*/) { return false; }
 
+    // As set_parameter, for a value the song sets anew where playback starts
+    // or the position jumps: a kernel that passes over a value equal to the
+    // one it applied last takes this one all the same, since what it drives
+    // (a bridged plug-in) may have moved away from it on its own.
+    virtual bool renew_parameter(std::uint32_t number, KernelValue value) { return set_parameter(number, value); }
+
     // The device's meter (a gain reduction in dB), or none.
     virtual std::optional<float> meter() const { return std::nullopt; }
 

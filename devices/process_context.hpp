@@ -21,6 +21,10 @@ struct EventContext {
     // State of a 32-bit xorshift generator; never 0.
     std::uint32_t noise_state = 0x9E3779B9u;
     std::uint32_t sample_rate = 0;
+    // Whether the stretch being processed ends the engine's block. While it
+    // plays automation the engine cuts a block into stretches on a grid of
+    // the song's frames; a bridged plug-in hands its host whole blocks.
+    bool ends_block = true;
 
     std::uint64_t take_note_id() { return ++next_note_id; }
 

@@ -44,7 +44,13 @@ float gain_of_db(double db) {
     return std::isfinite(gain) ? gain : 0.0f;
 }
 
-void apply_automation(Engine& engine, bool follow_curves, double position) {
+void apply_automation(Engine& engine, bool follow_curves, double position, bool renew) {
+    const auto apply = [renew](devices::Kernel& kernel, std::uint32_t parameter, devices::KernelValue value) {
+        if (renew)
+            kernel.renew_parameter(parameter, value);
+        else
+            kernel.set_parameter(parameter, value);
+    };
     for (const AutomationLane& lane : engine.automation) {
         double value = 0.0;
         if (follow_curves) {
@@ -59,16 +65,15 @@ void apply_automation(Engine& engine, bool follow_curves, double position) {
         switch (lane.kind) {
             case AutomationKind::instrument_parameter:
                 if (known_track && engine.tracks[lane.track].instrument)
-                    engine.tracks[lane.track].instrument->set_parameter(lane.parameter, number);
+                    apply(*engine.tracks[lane.track].instrument, lane.parameter, number);
                 break;
             case AutomationKind::device_parameter:
                 if (known_track && lane.device < engine.tracks[lane.track].devices.size())
-                    engine.tracks[lane.track].devices[lane.device]->set_parameter(lane.parameter,
-                                                                                  number);
+                    apply(*engine.tracks[lane.track].devices[lane.device], lane.parameter, number);
                 break;
             case AutomationKind::master_device_parameter:
                 if (lane.device < engine.master_devices.size())
-                    engine.master_devices[lane.device]->set_parameter(lane.parameter, number);
+                    apply(*engine.master_devices[lane.device], lane.parameter, number);
                 break;
             case AutomationKind::track_volume:
                 if (known_track) {
@@ -120,6 +125,7 @@ base::Status<BlockError> process_block(Engine& engine, std::span<float> left,
         {engine.captured_frames, engine.capture_left.size(), engine.capture_right.size()});
 
     if (!transport_running(engine) || engine.automation.empty()) {
+        engine.note_context.ends_block = true;
         render_sub_block(engine, left, right);
     } else {
         std::uint64_t c = 0;
@@ -140,10 +146,14 @@ base::Status<BlockError> process_block(Engine& engine, std::span<float> left,
             const std::uint64_t end = std::min(n, d);
             if (m == 0 || engine.automation_resync) {
                 const std::int64_t t = saturating_add(h, -m);
+                // Where playback starts or jumps, every target gets its value
+                // anew; on the grid, only what moved.
                 apply_automation(engine, true,
-                                 position_at_frame(timeline.segments, static_cast<double>(t)));
+                                 position_at_frame(timeline.segments, static_cast<double>(t)),
+                                 engine.automation_resync);
                 engine.automation_resync = false;
             }
+            engine.note_context.ends_block = end == n;
             render_sub_block(engine, left.subspan(c, end - c), right.subspan(c, end - c));
             // The next sub-block starts after the wrap, wherever that lands.
             if (at_loop_end && d <= n) engine.automation_resync = true;

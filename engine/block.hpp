@@ -36,8 +36,10 @@ base::Status<BlockError> process_block(Engine& engine, std::span<float> left,
                                        std::span<float> right);
 
 // Moves every automation target to its value at `position` (beats). Not
-// following curves, only lanes with a default value apply it.
-void apply_automation(Engine& engine, bool follow_curves, double position);
+// following curves, only lanes with a default value apply it. `renew`: the
+// values are given anew (Kernel::renew_parameter), as where playback starts
+// or jumps.
+void apply_automation(Engine& engine, bool follow_curves, double position, bool renew = false);
 
 // A lane's value at `position`: linear between its points, held before the
 // first and after the last, 0 without points.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine_for_tests.hpp"
+#include "engine/messages.hpp"
 #include "playback/plan/plan.hpp"
 #include "units/rational.hpp"
 
@@ -70,7 +71,27 @@ TEST(ProcessBlock, PlayingWithAutomationCutsAtMultiplesOf32) {
         if (resync) expected.insert(expected.begin(), 96);
         EXPECT_EQ(read_at, expected) << resync;
         EXPECT_EQ(current_frame(f.engine), 356);
+        // Only the block's last stretch ends it.
+        EXPECT_EQ(f.instrument->ends,
+                  (std::vector<bool>{false, false, false, false, false, false, false, false, true}));
+        // Where playback starts the values are given anew, on the grid only
+        // set.
+        for (std::size_t i = 0; i < f.instrument->parameters.size(); ++i)
+            EXPECT_EQ(f.instrument->parameters[i].renewed, resync && i == 0) << resync << " " << i;
     }
+}
+
+// After a locate the first value read is given anew, so that a device that
+// drifted from it (a plug-in's own knob) takes the song's value again.
+TEST(ProcessBlock, ALocateGivesTheValuesAnew) {
+    Fixture f;
+    testing::start_playing(f.engine, 0.0);
+    f.render(64);
+    (void)apply_message(f.engine, message::Locate{units::RationalParts{1, 1}});
+    f.render(64);
+    std::vector<std::pair<double, bool>> sets;
+    for (const auto& set : f.instrument->parameters) sets.emplace_back(std::round(set.value), set.renewed);
+    EXPECT_EQ(sets, (std::vector<std::pair<double, bool>>{{0, true}, {32, false}, {24000, true}, {24032, false}}));
 }
 
 TEST(ProcessBlock, WithoutAutomationOrWhenStoppedABlockRendersAtOnce) {

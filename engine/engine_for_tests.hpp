@@ -22,6 +22,7 @@ struct SetParameter {
     std::uint64_t frame = 0;  // frames rendered before it
     std::uint32_t number = 0;
     double value = 0.0;
+    bool renewed = false;  // given anew (renew_parameter)
 };
 
 // Writes `level` to both channels and keeps everything it is given: each
@@ -33,13 +34,19 @@ public:
     RecordingInstrument() {
         events.reserve(4096);
         calls.reserve(4096);
+        ends.reserve(4096);
         parameters.reserve(4096);
         sounding.reserve(256);
     }
 
     bool set_parameter(std::uint32_t number, devices::KernelValue value) override {
         if (parameters.size() < parameters.capacity())
-            parameters.push_back({rendered, number, value.number});
+            parameters.push_back({rendered, number, value.number, false});
+        return true;
+    }
+    bool renew_parameter(std::uint32_t number, devices::KernelValue value) override {
+        if (parameters.size() < parameters.capacity())
+            parameters.push_back({rendered, number, value.number, true});
         return true;
     }
     void for_each_sounding_note(devices::SoundingNoteVisitor visit) override {
@@ -65,6 +72,7 @@ public:
             context.right[i] = level;
         }
         if (calls.size() < calls.capacity()) calls.push_back(context.frames());
+        if (ends.size() < ends.capacity()) ends.push_back(context.context.ends_block);
         rendered += context.frames();
     }
     void reset() override {}
@@ -75,6 +83,7 @@ public:
     std::uint64_t rendered = 0;
     std::vector<ReceivedEvent> events;
     std::vector<std::size_t> calls;
+    std::vector<bool> ends;  // per call: whether it ended the engine's block
     std::vector<SetParameter> parameters;
     std::vector<std::pair<std::uint64_t, double>> sounding;
 };

@@ -81,6 +81,25 @@ TEST_F(PluginJobs, ACaptureStoresTheStateOnceHoweverOftenItIsTaken) {
     EXPECT_EQ(files_below(store_folder / "chunks"), 1u);
 }
 
+// A state of megabytes (a sampler's) is kept in the project's store and
+// given back whole when the plug-in starts again.
+TEST_F(PluginJobs, AStateOfMegabytesIsKeptAndGivenBack) {
+    auto bridge = job_host(folder.path(), "big-state");
+    ASSERT_TRUE(bridge);
+    plugin_capture_job(CaptureJob{sender, some_values, store_folder, bridge, model::ObjectId{7}});
+    auto captured = reported<message::PluginCaptured>();
+    EXPECT_EQ(captured.failure, std::nullopt);
+    ASSERT_TRUE(captured.stored);
+    std::vector<std::uint8_t> expected(std::size_t{4} << 20);
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::uint8_t>(i * 31 + 7);
+    EXPECT_EQ(*captured.stored, stored(expected));
+
+    plugin_start_job(PluginStartJob{sender, playback_testing::job_host_launch(folder.path(), "big-state"),
+                                    model::ObjectId{7}, *captured.stored, store_folder});
+    auto started = reported<message::PluginStarted>();
+    ASSERT_TRUE(started.bridge) << started.bridge.error();
+}
+
 TEST_F(PluginJobs, ACaptureThatCannotKeepTheStateStillReportsTheValues) {
     const fs::path gone = folder / "moved-away";
     struct Case {

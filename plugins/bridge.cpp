@@ -107,10 +107,32 @@ void take_reply_line(SharedState& shared, ReplyChannel& channel, std::string lin
     (void)channel.send(std::move(*reply));
 }
 
-void read_replies(base::UniqueFd stream, std::shared_ptr<SharedState> shared, std::shared_ptr<ReplyChannel> channel) {
+// Whether a line begins as the object form of a reply that answers a
+// request: one the waiting ask must not go without.
+bool begins_an_answer(std::string_view line) {
+    const auto skip_space = [&] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\r' || line.front() == '\n'))
+            line.remove_prefix(1);
+    };
+    skip_space();
+    if (!line.starts_with('{')) return false;
+    line.remove_prefix(1);
+    skip_space();
+    for (const std::string_view tag : {"\"state\"", "\"knob-texts\"", "\"loaded\"", "\"failed\"", "\"done\""})
+        if (line.starts_with(tag)) return true;
+    return false;
+}
+
+void read_replies(base::UniqueFd stream, std::shared_ptr<SharedState> shared, std::shared_ptr<ReplyChannel> channel,
+                  std::size_t longest) {
     base::name_this_thread("plugin replies");
-    LineSplitter splitter(longest_reply_line, [](std::string_view kept, std::uint64_t length) {
+    // An answer too long to take still answers its ask, as a failure: the
+    // asks after it get their own answers rather than each one the last's.
+    LineSplitter splitter(longest, [&channel, longest](std::string_view kept, std::uint64_t length) {
         journal_cut_line("plugin", kept, length);
+        if (begins_an_answer(kept))
+            (void)channel->send(Reply{Reply::Failed{fmt::format(
+                "The plugin's answer was too long to take ({} bytes, at most {} are taken).", length, longest)}});
     });
     auto take = [&](std::string line) {
         if (!base::is_valid_utf8(line)) return false;
@@ -211,7 +233,7 @@ BridgeResult<std::shared_ptr<Bridge>> Bridge::start(const BridgeLaunch& launch) 
     // 6. The replies.
     auto channel = std::make_shared<ReplyChannel>();
     try {
-        std::thread(read_replies, std::move(output), shared, channel).detach();
+        std::thread(read_replies, std::move(output), shared, channel, launch.longest_reply).detach();
     } catch (const std::system_error& failure) {
         // Closing its input ends the host as quit does.
         return base::fail(error(fmt::format("The plugin host could not be listened to: {}.",

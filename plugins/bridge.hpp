@@ -52,6 +52,8 @@ struct BridgeLaunch {
     protocol::PluginFormat format = protocol::PluginFormat::clap;
     // How long shutting down waits for the host to end after quit.
     std::chrono::nanoseconds quit_wait = 500ms;
+    // The longest reply line taken whole; a longer answer fails its ask.
+    std::size_t longest_reply = longest_reply_line;
 };
 
 // What the plug-in reported on its own. Kinds: 0 a gesture began, 1 the

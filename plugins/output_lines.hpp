@@ -40,12 +40,13 @@ private:
 
 // Cuts a stream of bytes into lines at line feeds, dropping a carriage
 // return before the feed. Chunks go in as they are read. A line longer
-// than the limit is not delivered: its first `limit` bytes and its whole
-// length go to the cut handler, so a host that never ends its line cannot
-// grow the reader's memory.
+// than the limit is not delivered: its beginning (at most `cut_beginning`
+// bytes of it) and its whole length go to the cut handler, so a host that
+// never ends its line cannot grow the reader's memory past the limit.
 class LineSplitter {
 public:
     using CutHandler = std::function<void(std::string_view kept, std::uint64_t length)>;
+    static constexpr std::size_t cut_beginning = 256;
 
     LineSplitter() = default;
     LineSplitter(std::size_t limit, CutHandler cut) : limit_(limit), cut_(std::move(cut)) {}
@@ -116,6 +117,11 @@ private:
             cut_length_ = pending_.size();
             pending_.append(piece.substr(0, limit_ - pending_.size()));
             cutting_ = true;
+            // Only its beginning is told; the rest of a long line is let go now.
+            if (pending_.size() > cut_beginning) {
+                pending_.resize(cut_beginning);
+                pending_.shrink_to_fit();
+            }
         }
         cut_length_ += piece.size();
     }
@@ -136,8 +142,10 @@ private:
 };
 
 // The longest line kept whole from a host's standard output (its replies)
-// and standard error (its diagnostics).
-inline constexpr std::size_t longest_reply_line = 1 << 20;
+// and standard error (its diagnostics). A reply carries a plug-in's state
+// as two digits a byte, so states up to 128 MiB come through; a sampler or
+// a convolution reverb may well keep several megabytes.
+inline constexpr std::size_t longest_reply_line = std::size_t{256} << 20;
 inline constexpr std::size_t longest_output_line = 64 << 10;
 
 // A cut line is journaled under `target`: its length and how it began.

@@ -45,6 +45,8 @@ PluginProcessor::PluginProcessor(std::shared_ptr<bridge::SharedState> shared,
     : shared_(std::move(shared)),
       loaded_(std::move(loaded)),
       last_sent_(loaded_->parameters.size(), std::bit_cast<double>(unset)),
+      pending_(loaded_->parameters.size(), std::bit_cast<double>(unset)),
+      renewed_(loaded_->parameters.size(), false),
       revision_seen_(shared_->state_revision.load()),
       host_time_seen_(words::load(shared_->region.words(), words::host_time, std::memory_order_relaxed)),
       patience_(patience),
@@ -63,6 +65,14 @@ bool PluginProcessor::push(std::uint64_t offset, std::uint8_t kind, std::uint32_
 }
 
 bool PluginProcessor::set_parameter(std::uint32_t number, devices::KernelValue value) {
+    return send_parameter(number, value, false);
+}
+
+bool PluginProcessor::renew_parameter(std::uint32_t number, devices::KernelValue value) {
+    return send_parameter(number, value, true);
+}
+
+bool PluginProcessor::send_parameter(std::uint32_t number, devices::KernelValue value, bool even_if_sent) {
     if (value.kind != devices::KernelValueKind::number) return false;
     const auto position = loaded_->position_of(number);
     if (!position) return false;
@@ -72,10 +82,24 @@ bool PluginProcessor::set_parameter(std::uint32_t number, devices::KernelValue v
     if (parameter.hidden) return false;
     const double plain = value.number;
     if (!std::isfinite(plain) || plain < parameter.minimum || plain > parameter.maximum) return false;
-    if (bits_of(plain) == bits_of(last_sent_[*position])) return true;
-    if (!push(0, words::parameter_value, 0, bits_of(plain), number)) return false;
-    last_sent_[*position] = plain;
+    pending_[*position] = plain;
+    if (even_if_sent) renewed_[*position] = true;
     return true;
+}
+
+void PluginProcessor::send_pending_parameters() {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (bits_of(pending_[i]) == unset) continue;
+        if (!renewed_[i] && bits_of(pending_[i]) == bits_of(last_sent_[i])) {
+            pending_[i] = std::bit_cast<double>(unset);
+            continue;
+        }
+        // Slots full: the values wait for the next stretch.
+        if (!push(0, words::parameter_value, 0, bits_of(pending_[i]), loaded_->parameters[i].id)) return;
+        last_sent_[i] = pending_[i];
+        pending_[i] = std::bit_cast<double>(unset);
+        renewed_[i] = false;
+    }
 }
 
 std::chrono::nanoseconds PluginProcessor::reported_time() {
@@ -200,9 +224,10 @@ void PluginProcessor::process(devices::ProcessContext& context) {
         // A state was loaded: the plug-in forgot what it was sent.
         revision_seen_ = revision;
         for (std::size_t i = 0; i < last_sent_.size(); ++i)
-            if (bits_of(last_sent_[i]) != unset)
+            if (bits_of(last_sent_[i]) != unset && bits_of(pending_[i]) == unset)
                 push(0, words::parameter_value, 0, bits_of(last_sent_[i]), loaded_->parameters[i].id);
     }
+    send_pending_parameters();
 
     if (instrument_) {
         using Kind = devices::TimedNoteEventKind;
@@ -244,7 +269,7 @@ void PluginProcessor::process(devices::ProcessContext& context) {
     std::optional<bridge::SidechainInput> sidechain;
     if (context.sidechain && loaded_->sidechain) sidechain = bridge::SidechainInput{context.sidechain->left, context.sidechain->right};
     const auto outcome = shared_->region.exchange_block(context.left.first(n), context.right.first(n), sidechain, patience_,
-                                                        instrument_, idle());
+                                                        instrument_, idle(), context.context.ends_block);
     last_outcome_ = outcome ? *outcome : bridge::ExchangeOutcome::not_running;
 }
 
@@ -266,6 +291,13 @@ bool PluginProcessor::take_over(devices::Kernel& old) {
     pedal_held_ = previous->pedal_held_;
     pedal_down_ = previous->pedal_down_;
     last_sent_.swap(previous->last_sent_);
+    // A value the old one took but had no stretch to send yet still goes,
+    // unless this one's own settings say otherwise.
+    for (std::size_t i = 0; i < pending_.size() && i < previous->pending_.size(); ++i) {
+        if (bits_of(pending_[i]) != unset || bits_of(previous->pending_[i]) == unset) continue;
+        pending_[i] = previous->pending_[i];
+        renewed_[i] = previous->renewed_[i];
+    }
     revision_seen_ = previous->revision_seen_;
     return true;
 }

@@ -47,7 +47,15 @@ public:
                     std::chrono::nanoseconds patience);
 
     std::int64_t latency() const override;
+    // Takes a value for the plug-in, sent as the next stretch begins unless
+    // it is the value sent last. Of several values given before a stretch
+    // the last is sent: the plug-in gets one value per parameter and
+    // frame, and only the audio thread writes events into the region (a
+    // kernel is built, its settings given, on another thread).
     bool set_parameter(std::uint32_t number, devices::KernelValue value) override;
+    // The same, sent even when it is the value sent last: the plug-in may
+    // have changed it itself since (in its own window).
+    bool renew_parameter(std::uint32_t number, devices::KernelValue value) override;
     std::chrono::nanoseconds reported_time() override;
     void note_event(const devices::NoteEvent& event, devices::EventContext& context) override;
     void for_each_sounding_note(devices::SoundingNoteVisitor visit) override;
@@ -73,6 +81,8 @@ private:
         std::uint8_t key = 0;
     };
 
+    bool send_parameter(std::uint32_t number, devices::KernelValue value, bool even_if_sent);
+    void send_pending_parameters();
     bool push(std::uint64_t offset, std::uint8_t kind, std::uint32_t operand, std::uint64_t value_bits,
               std::uint32_t number);
     void note_on(std::uint64_t offset, std::uint8_t key, float velocity, std::uint64_t id);
@@ -90,6 +100,8 @@ private:
     std::array<bool, keys> pedal_held_{};
     bool pedal_down_ = false;
     std::vector<double> last_sent_;  // one per parameter; unset is all bits one
+    std::vector<double> pending_;    // to send as the next stretch begins; unset: none
+    std::vector<bool> renewed_;      // send the pending value even if it was sent last
     std::uint64_t revision_seen_ = 0;
     std::uint64_t host_time_seen_ = 0;
     std::chrono::nanoseconds patience_;

@@ -178,6 +178,46 @@ TEST(PluginProcessor, LateGoneAndIdleBlocks) {
     EXPECT_EQ(words::load(idle.w(), words::studio_position), 4 * block);
 }
 
+// A block the engine cuts into stretches for automation reaches the host
+// whole, once its last stretch is in, with each value at the frame its
+// stretch began; a value given anew is sent even when it was the last one.
+TEST(PluginProcessor, AnAutomatedBlockReachesTheHostWholeWithEachValueAtItsFrame) {
+    Fixture f(false);
+    constexpr std::size_t stretch = 32;
+    std::vector<float> output;
+    for (std::uint64_t b = 0; b < 2; ++b) {
+        for (std::size_t i = 0; i < block / stretch; ++i) {
+            // The engine's automation step: a new value at each stretch.
+            EXPECT_TRUE(f.processor->set_parameter(9, KernelValue::of_number(-60.0 + double(i))));
+            std::vector<float> left(stretch), right(stretch);
+            for (std::size_t k = 0; k < stretch; ++k) left[k] = right[k] = float(b * block + i * stretch + k + 1);
+            f.events.ends_block = i + 1 == block / stretch;
+            f.run(left, right);
+            EXPECT_EQ(f.processor->last_outcome(), bridge::ExchangeOutcome::processed) << b << " " << i;
+            EXPECT_EQ(words::load(f.w(), words::studio_position), f.events.ends_block ? (b + 1) * block : b * block)
+                << b << " " << i;
+            output.insert(output.end(), left.begin(), left.end());
+        }
+        std::vector<Seen> expected;
+        for (std::uint64_t i = 0; i < block / stretch; ++i)
+            expected.push_back({b * block + i * stretch, words::parameter_value, 0, bits(-60.0 + double(i)), 9});
+        EXPECT_EQ(f.take_events(), expected) << b;
+        f.serve();
+    }
+    for (std::size_t k = 0; k < block; ++k) ASSERT_EQ(output[k], 0.0f) << k;
+    for (std::size_t k = 0; k < block; ++k) ASSERT_EQ(output[block + k], float(k + 1)) << k;
+
+    f.events.ends_block = true;
+    EXPECT_TRUE(f.processor->set_parameter(9, KernelValue::of_number(-53.0)));
+    f.run_silence();
+    EXPECT_TRUE(f.take_events().empty()) << "the value sent last";
+    f.serve();
+    EXPECT_TRUE(f.processor->renew_parameter(9, KernelValue::of_number(-53.0)));
+    EXPECT_FALSE(f.processor->renew_parameter(9, KernelValue::of_number(7.0))) << "above its maximum";
+    f.run_silence();
+    EXPECT_EQ(f.take_events(), (std::vector<Seen>{{3 * block, words::parameter_value, 0, bits(-53.0), 9}}));
+}
+
 TEST(PluginProcessor, AnInstrumentAddsTheOutputAndSendsSilence) {
     Fixture f(true);
     f.run_silence();
@@ -192,13 +232,15 @@ TEST(PluginProcessor, AnInstrumentAddsTheOutputAndSendsSilence) {
     EXPECT_EQ(right, std::vector<float>(block, 1.25f));
 }
 
+// Values are taken at once and sent as the next stretch begins: only the
+// last one given before it, and none that was sent last.
 TEST(PluginProcessor, SetsParameters) {
     Fixture f(false);
     struct Case {
         std::uint32_t id;
         KernelValue value;
         bool taken;
-        bool queued;
+        bool sent;
     };
     const Case cases[] = {
         {9, KernelValue::of_number(-6.0), true, true},
@@ -213,34 +255,54 @@ TEST(PluginProcessor, SetsParameters) {
         {2, KernelValue::of_number(1.0), true, true},
         {4, KernelValue::of_number(0.5), false, false},  // hidden: the plug-in's own
     };
+    std::uint64_t at = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(f.processor->set_parameter(c.id, c.value), c.taken) << c.id << " " << c.value.number;
+        EXPECT_TRUE(f.take_events().empty()) << "sent with the stretch";
+        f.run_silence();
         const auto seen = f.take_events();
-        if (c.queued)
-            EXPECT_EQ(seen, (std::vector<Seen>{{0, words::parameter_value, 0, bits(c.value.number), c.id}}));
+        if (c.sent)
+            EXPECT_EQ(seen, (std::vector<Seen>{{at, words::parameter_value, 0, bits(c.value.number), c.id}}));
         else
             EXPECT_TRUE(seen.empty()) << c.id << " " << c.value.number;
+        f.serve();
+        at += block;
     }
-    // Full slots: refused, and the value is not remembered.
+    // Of several values before one stretch, the last; one back at the value
+    // sent last sends nothing.
+    f.processor->set_parameter(9, KernelValue::of_number(-1.0));
+    f.processor->set_parameter(9, KernelValue::of_number(-2.0));
+    f.processor->set_parameter(2, KernelValue::of_number(0.5));
+    f.processor->set_parameter(2, KernelValue::of_number(1.0));
+    f.run_silence();
+    EXPECT_EQ(f.take_events(), (std::vector<Seen>{{at, words::parameter_value, 0, bits(-2.0), 9}}));
+    f.serve();
+    at += block;
+    // Full slots: the value waits for a stretch with room.
     for (int i = 0; i < 4096; ++i) f.shared->region.push_event(0, {words::reset, 0, 0, 0});
-    EXPECT_FALSE(f.processor->set_parameter(9, KernelValue::of_number(-1.0)));
-    f.take_events();
-    EXPECT_TRUE(f.processor->set_parameter(9, KernelValue::of_number(-1.0)));
-    EXPECT_EQ(f.take_events().size(), 1u);
+    EXPECT_TRUE(f.processor->set_parameter(9, KernelValue::of_number(-3.0)));
+    f.run_silence();
+    EXPECT_EQ(f.take_events().size(), 4096u);
+    f.serve();
+    at += block;
+    f.run_silence();
+    EXPECT_EQ(f.take_events(), (std::vector<Seen>{{at, words::parameter_value, 0, bits(-3.0), 9}}));
 }
 
 TEST(PluginProcessor, ResendsEveryValueAfterAStateLoad) {
     Fixture f(false);
     f.processor->set_parameter(2, KernelValue::of_number(0.75));
     f.processor->set_parameter(9, KernelValue::of_number(-3.0));
+    f.run_silence();
     f.take_events();
+    f.serve();
     f.run_silence();
     EXPECT_TRUE(f.take_events().empty());
     f.shared->state_revision.fetch_add(1);
     f.serve();
     f.run_silence();
-    EXPECT_EQ(f.take_events(), (std::vector<Seen>{{block, words::parameter_value, 0, bits(-3.0), 9},
-                                                  {block, words::parameter_value, 0, bits(0.75), 2}}));
+    EXPECT_EQ(f.take_events(), (std::vector<Seen>{{2 * block, words::parameter_value, 0, bits(-3.0), 9},
+                                                  {2 * block, words::parameter_value, 0, bits(0.75), 2}}));
 }
 
 TEST(PluginProcessor, PlaysSongAndTimedNotes) {
@@ -335,9 +397,12 @@ TEST(PluginProcessor, TakesOverFromItsPredecessorOfTheSameBridge) {
     next.for_each_sounding_note([&](std::uint64_t id, double) { ids.push_back(id); });
     EXPECT_EQ(ids, std::vector<std::uint64_t>{7});
     EXPECT_TRUE(next.set_parameter(9, KernelValue::of_number(-3.0)));
-    EXPECT_TRUE(f.take_events().empty()) << "the value came along";
     next.note_event(NoteEvent::note_off(6000), f.events);
-    EXPECT_EQ(f.take_events(), (std::vector<Seen>{{block, words::note_off, 60, 0, 1}}));
+    f.serve();
+    std::vector<float> left(block), right(block);
+    devices::ProcessContext context{left, right, {}, f.events, std::nullopt};
+    next.process(context);
+    EXPECT_EQ(f.take_events(), (std::vector<Seen>{{block, words::note_off, 60, 0, 1}})) << "the value came along";
 
     Fixture other(true);
     PluginProcessor stranger(other.shared, other.loaded, {});
@@ -347,7 +412,7 @@ TEST(PluginProcessor, TakesOverFromItsPredecessorOfTheSameBridge) {
     ids.clear();
     next.for_each_sounding_note([&](std::uint64_t id, double) { ids.push_back(id); });
     EXPECT_TRUE(ids.empty());
-    EXPECT_EQ(f.take_events(), (std::vector<Seen>{{block, words::reset, 0, 0, 0}}));
+    EXPECT_EQ(f.take_events(), (std::vector<Seen>{{2 * block, words::reset, 0, 0, 0}}));
 }
 
 TEST(PluginProcessor, TheAudioThreadAllocatesNothing) {

@@ -25,8 +25,11 @@ struct SessionError {
     }
 };
 
-// How a refusal is worded for a person belongs to the studio; this text is
-// for logs.
+// How a refusal is worded for a person belongs to the studio; these texts
+// are for logs and the tools: which rule refused the edit, in a few words
+// ("a value or a position lies outside what it allows").
+std::string refusal_reason(const command::EditError& error);
+// "the edit was refused: " and the reason, or what else went wrong.
 std::string describe(const SessionError& error);
 
 }  // namespace morvalet::session

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/names.hpp"
+#include "session/session_error.hpp"
 #include "session/session_fixture.hpp"
 
 namespace morvalet::session {
@@ -320,6 +321,28 @@ TEST(Session, ResetIsRefusedWhileAGestureIsOpen) {
     EXPECT_EQ(outcome.error(), SessionError::gesture_open());
     before.expect_same_as(session);
     EXPECT_EQ(session.ids.next, 100U);
+}
+
+// A refusal says which rule refused the edit, naming the object it is
+// about where there is one.
+TEST(Session, ARefusalNamesItsRule) {
+    struct Case {
+        SessionError error;
+        std::string text;
+    };
+    const model::ObjectId id{0x2a, 7};
+    const Case cases[] = {
+        {SessionError::refused(command::EditError::out_of_range()),
+         "the edit was refused: a value or a position lies outside what it allows"},
+        {SessionError::refused(command::EditError::no_such_parameter(id)),
+         "the edit was refused: the object 0000002a.7 has no parameter of that name"},
+        {SessionError::refused(command::EditError::structure(model::EditRefusal::would_feed_back())),
+         "the edit was refused: the signal would feed back into itself"},
+        {SessionError::refused(command::EditError::structure(model::EditRefusal::not_automatable(id))),
+         "the edit was refused: the object 0000002a.7 has no such parameter to automate"},
+        {SessionError::gesture_open(), "a gesture is still open"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describe(c.error), c.text);
 }
 
 }  // namespace

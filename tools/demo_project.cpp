@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "commands/edit_command.hpp"
+#include "commands/edit_kind.hpp"
 #include "document/errors.hpp"
 #include "document/opened_project.hpp"
 #include "document/pack_project.hpp"
@@ -53,14 +54,17 @@ public:
     base::Status<std::string> operator()(const command::EditCommand& command) {
         auto performed = versioning::perform_command(history_, command, ++now_);
         if (performed && *performed) return {};
-        std::string reason = "nothing was recorded";
+        const std::string_view kind = command::kind_name(command::kind_of(command));
         if (!performed) {
-            if (const auto* s = std::get_if<versioning::VersioningError::Session>(&performed.error().value))
-                reason = session::describe(s->error);
-            else
-                reason = "the history refused it";
+            if (const auto* s = std::get_if<versioning::VersioningError::Session>(&performed.error().value)) {
+                if (s->error.kind == session::SessionError::Kind::refused)
+                    return base::fail(
+                        fmt::format("the edit {} was refused: {}", kind, session::refusal_reason(s->error.refusal)));
+                return base::fail(fmt::format("the edit {} failed: {}", kind, session::describe(s->error)));
+            }
+            return base::fail(fmt::format("the edit {} was refused: the history refused it", kind));
         }
-        return base::fail(fmt::format("the edit {} was refused: {}", command.index(), reason));
+        return base::fail(fmt::format("the edit {} recorded nothing", kind));
     }
 
     // The id of the first plug-in device.
@@ -218,12 +222,15 @@ base::Status<std::string> add_gain(Editor& perform, const SongRecipe::Gain& reci
     MORVALET_CHECK(perform(edit::AddPlugin{track, command::Placement::last(), gain}));
     const model::ObjectId device = perform.plugin_device();
     if (!recipe.as_state) {
-        const model::ParameterName knob = device::plugin_parameter_name(gain.knobs.front().id);
+        const model::PluginKnob& kept = gain.knobs.front();
+        const model::ParameterName knob = device::plugin_parameter_name(kept.id);
+        if (recipe.hold)
+            return perform(edit::WriteAutomation{{device, knob}, {{beats(0), recipe.value}, {beats(4), recipe.value}}});
         // A value at the knob's default is there already.
-        if (recipe.value != gain.knobs.front().default_value)
+        if (recipe.value != kept.default_value)
             MORVALET_CHECK(perform(edit::ChangeSetting{device, knob, model::ParameterValue::number(recipe.value)}));
         if (!recipe.ramp) return {};
-        return perform(edit::WriteAutomation{{device, knob}, {{beats(0), -60.0}, {beats(4), recipe.value}}});
+        return perform(edit::WriteAutomation{{device, knob}, {{beats(0), kept.minimum}, {beats(4), recipe.value}}});
     }
     // The CLAP gain's state is its decibels as one native double.
     std::vector<std::uint8_t> state(sizeof(double));

@@ -28,9 +28,12 @@ struct SongRecipe {
         bool vst3 = false;     // else the CLAP gain
         double value = 0;      // the CLAP gain's decibels, the VST3 gain's factor
         bool as_state = false;  // kept as the device's saved state, not as its knob
-        // The knob automated from −60 dB at beat 0 up to `value` at beat 4
-        // (the CLAP gain only).
+        // The knob automated from its least value (−60 dB, or a factor of 0)
+        // at beat 0 up to `value` at beat 4.
         bool ramp = false;
+        // The knob left at its default and automated to hold `value` from
+        // beat 0 to beat 4.
+        bool hold = false;
     };
     std::optional<Gain> gain;
     // A further test plug-in effect of the host after the gain, by its id and

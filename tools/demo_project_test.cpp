@@ -76,5 +76,35 @@ TEST(DemoProject, ASongHasAtLeastOneBar) {
     EXPECT_FALSE(fs::exists(folder / "None"));
 }
 
+// Either gain's knob can be ramped from its least value, or held; a value
+// the knob cannot take is refused with the rule that refused it.
+TEST(DemoProject, TheGainsKnobIsAutomatedInEitherFormat) {
+    base::testing::TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        SongRecipe::Gain gain;
+        std::vector<double> points;
+    };
+    const Case cases[] = {
+        {"ClapRamp", {.vst3 = false, .value = -6.0, .ramp = true}, {-60.0, -6.0}},
+        {"Vst3Ramp", {.vst3 = true, .value = 0.5, .ramp = true}, {0.0, 0.5}},
+        {"ClapHold", {.vst3 = false, .value = -12.0, .hold = true}, {-12.0, -12.0}},
+        {"Vst3Hold", {.vst3 = true, .value = 0.25, .hold = true}, {0.25, 0.25}},
+    };
+    for (const Case& c : cases) {
+        const auto made = make_project({.gain = c.gain}, folder / c.name);
+        ASSERT_TRUE(made.has_value()) << c.name << ": " << made.error();
+        auto read = document::read_project(folder / c.name, 9, document::load_project_history);
+        ASSERT_TRUE(read.has_value()) << c.name;
+        const model::ProjectRecord& song = read->history->current_song();
+        ASSERT_EQ(song.automation.size(), 1u) << c.name;
+        std::vector<double> values;
+        for (const auto& point : model::curve_points(song, song.automation.begin()->first)) values.push_back(point.value);
+        EXPECT_EQ(values, c.points) << c.name;
+    }
+    EXPECT_EQ(make_project({.gain = SongRecipe::Gain{.vst3 = true, .value = 2.0}}, folder / "TooLoud").error(),
+              "the edit change-setting was refused: a value or a position lies outside what it allows");
+}
+
 }  // namespace
 }  // namespace morvalet::tools

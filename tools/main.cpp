@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view usage =
     "usage: morvalet-make-project <folder> [--packed <file.morvalet>] [--midi <file.mid>] [--bars <n>]\n"
     "                             [--audio] [--plugin] [--sampled <instrument number>] [--dense]\n"
-    "                             [--tone-only] [--gain <clap|vst3> <value> [--gain-in-state | --gain-ramp]]\n"
+    "                             [--tone-only] [--gain <clap|vst3> <value> [--gain-in-state | --gain-ramp | --gain-hold]]\n"
     "                             [--effect <clap|vst3> <id> <name>]\n";
 
 std::optional<std::uint32_t> number(std::string_view text) {
@@ -51,14 +51,18 @@ int main(int argc, char** argv) {
             double value = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
             if (error != std::errc{} || end != text.data() + text.size()) return refuse();
-            const bool as_state = recipe.gain && recipe.gain->as_state, ramp = recipe.gain && recipe.gain->ramp;
-            recipe.gain = morvalet::tools::SongRecipe::Gain{format == "vst3", value, as_state, ramp};
+            const bool as_state = recipe.gain && recipe.gain->as_state, ramp = recipe.gain && recipe.gain->ramp,
+                       hold = recipe.gain && recipe.gain->hold;
+            recipe.gain = morvalet::tools::SongRecipe::Gain{format == "vst3", value, as_state, ramp, hold};
         } else if (argument == "--gain-in-state") {
             if (!recipe.gain) recipe.gain.emplace();
             recipe.gain->as_state = true;
         } else if (argument == "--gain-ramp") {
             if (!recipe.gain) recipe.gain.emplace();
             recipe.gain->ramp = true;
+        } else if (argument == "--gain-hold") {
+            if (!recipe.gain) recipe.gain.emplace();
+            recipe.gain->hold = true;
         } else if (argument == "--effect" && i + 3 < argc) {
             const std::string_view format = argv[++i];
             if (format != "clap" && format != "vst3") return refuse();

@@ -78,7 +78,9 @@ base::Status<std::string> load_instruments(instruments::Library& library, const 
 
 std::string describe(const RenderError& error) {
     if (const auto* text = std::get_if<std::string>(&error.value)) return *text;
-    return exporting::debug_form(std::get<exporting::ExportError>(error.value));
+    const auto& failure = std::get<exporting::ExportError>(error.value);
+    if (failure.kind == exporting::ExportErrorKind::Cancelled) return "the render was cancelled";
+    return failure.text;
 }
 
 base::Result<Prepared, std::string> prepare_song(const model::ProjectRecord& song,

@@ -50,7 +50,8 @@ struct RenderError {
     std::variant<exporting::ExportError, std::string> value;
 };
 
-// A preparation failure as it is; an export failure in its debugging form.
+// The failure as the sentence a person reads: a preparation failure as it
+// is, an export failure by its own text.
 std::string describe(const RenderError& error);
 
 // Every recording the song plays, decoded from the store, and every sampled

@@ -92,13 +92,16 @@ TEST_F(RenderProject, WhatCannotBeMadeReadyStopsItBeforeAnythingIsWritten) {
     EXPECT_FALSE(fs::exists(output()));
 }
 
-TEST_F(RenderProject, ExportFailuresAreShownInTheirDebuggingForm) {
+// An export failure reads as its sentence, quotation marks and all, never
+// in a debugging form.
+TEST_F(RenderProject, ExportFailuresAreShownAsTheirSentences) {
     // A song without clips has nothing to export.
     auto nothing = render_project(song_.record, store_folder(), output(), {}, std::nullopt, nullptr);
     ASSERT_FALSE(nothing.has_value());
-    EXPECT_EQ(describe(nothing.error()), "Render(\"there is nothing to export: the project has no clips\")");
-    EXPECT_EQ(describe(RenderError{exporting::ExportError::cancelled()}), "Cancelled");
-    EXPECT_EQ(describe(RenderError{exporting::ExportError::write("a \"b\"\n")}), "Write(\"a \\\"b\\\"\\n\")");
+    EXPECT_EQ(describe(nothing.error()), "there is nothing to export: the project has no clips");
+    EXPECT_EQ(describe(RenderError{exporting::ExportError::cancelled()}), "the render was cancelled");
+    EXPECT_EQ(describe(RenderError{exporting::ExportError::write("the file \u201ca\u201d: \"b\"")}),
+              "the file \u201ca\u201d: \"b\"");
 }
 
 // A song whose one track plays the sampled instrument `number`.

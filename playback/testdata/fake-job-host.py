@@ -6,6 +6,7 @@
 #   "fail-save"      cannot give its state
 #   "gone-on-window" ends when asked to show or hide its window
 #   "slow-knobs"     answers knob texts for parameter 7 only after a second
+#   "big-state"      keeps a state of 4 MiB, and refuses any other
 # Knob texts are the values as "%g" writes them, none for values of 100 or
 # more.
 # Every request goes as one line into the plug-in file's path with ".log"
@@ -27,6 +28,8 @@ def reply(value):
     sys.stdout.write(json.dumps(value, separators=(",", ":")) + "\n")
     sys.stdout.flush()
 
+big_state = bytes((i * 31 + 7) & 0xFF for i in range(4 << 20)).hex()
+
 with open(load["region"], "r+b") as f:
     region = mmap.mmap(f.fileno(), 0)
 struct.pack_into("<Q", region, 8 * 8, 1)  # the audio thread "runs"
@@ -45,10 +48,12 @@ for line in sys.stdin:
     if name == "save-state":
         if behaviour == "fail-save":
             reply({"failed": {"reason": "The plugin could not save its state."}})
+        elif behaviour == "big-state":
+            reply({"state": {"state": big_state}})
         else:
             reply({"state": {"state": "0a1bff"}})
     elif name == "load-state":
-        if behaviour == "refuse-state":
+        if behaviour == "refuse-state" or (behaviour == "big-state" and request["load-state"]["state"] != big_state):
             reply({"failed": {"reason": "The state was refused."}})
         else:
             reply("done")

@@ -163,21 +163,25 @@ void describe_ports(std::vector<ClapPortBuffers>& ports, std::vector<clap_audio_
     }
 }
 
-// Runs the plug-in over n frames; the output is in its own first output
-// port, where the serving buffers point, or silence in their input pair.
+// Runs the plug-in over the n frames of the serving buffers from their
+// `at`; the output is in its own first output port, where the serving
+// buffers point, or silence in their input pair.
 QuietRule run_plugin(ClapAudioSide& side, Serving& serving, ChunkBuffers& serving_buffers, std::uint32_t n) {
     const clap_plugin_t* plugin = side.plugin;
     QuietRule rule;
     if (!serving.processing) serving.processing = !plugin->start_processing || plugin->start_processing(plugin);
+    const auto at = static_cast<std::ptrdiff_t>(serving_buffers.at);
     if (!serving.processing || !plugin->process) {
-        std::fill_n(serving_buffers.in_left.begin(), n, 0.0f);
-        std::fill_n(serving_buffers.in_right.begin(), n, 0.0f);
+        std::fill_n(serving_buffers.in_left.begin() + at, n, 0.0f);
+        std::fill_n(serving_buffers.in_right.begin() + at, n, 0.0f);
         side.in_events->clear();
         serving.steady_time += n;
         return rule;
     }
-    if (!side.inputs.empty()) fill_port(side.inputs[0], serving_buffers.in_left.data(), serving_buffers.in_right.data(), n);
-    if (side.inputs.size() > 1) fill_port(side.inputs[1], serving_buffers.side_left.data(), serving_buffers.side_right.data(), n);
+    if (!side.inputs.empty())
+        fill_port(side.inputs[0], serving_buffers.in_left.data() + at, serving_buffers.in_right.data() + at, n);
+    if (side.inputs.size() > 1)
+        fill_port(side.inputs[1], serving_buffers.side_left.data() + at, serving_buffers.side_right.data() + at, n);
     for (std::size_t i = 2; i < side.inputs.size(); ++i)
         for (auto& channel : side.inputs[i].channels) std::fill_n(channel.begin(), n, 0.0f);
     describe_ports(side.inputs, side.input_descriptions);
@@ -199,8 +203,8 @@ QuietRule run_plugin(ClapAudioSide& side, Serving& serving, ChunkBuffers& servin
     serving.steady_time += n;
 
     if (side.outputs.empty() || side.outputs[0].channels.empty()) {
-        std::fill_n(serving_buffers.in_left.begin(), n, 0.0f);
-        std::fill_n(serving_buffers.in_right.begin(), n, 0.0f);
+        std::fill_n(serving_buffers.in_left.begin() + at, n, 0.0f);
+        std::fill_n(serving_buffers.in_right.begin() + at, n, 0.0f);
     } else {
         // Packed into the ring straight from the plug-in's own channels.
         const auto& out = side.outputs[0].channels;

@@ -56,5 +56,54 @@ TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
     EXPECT_NE(::kill(host, 0), 0) << "the host process is gone";
 }
 
+// A state of 4 MiB (a sampler's, say) crosses the pipes whole both ways, and
+// the bridge answers the asks after it: the plug-in checks every byte of
+// what it is given back, and refuses one that changed.
+TEST(BridgeEndToEnd, AStateOfMegabytesIsSavedAndRestored) {
+    auto started = bridge::Bridge::start(
+        plugin_host_testing::clap_launch("test-plugins.clap", "org.morvalet.test.big-state", 256));
+    ASSERT_TRUE(started.has_value()) << started.error().text;
+    const std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
+
+    const auto saved = plugin->save_state(std::chrono::seconds(10));
+    ASSERT_TRUE(saved.has_value()) << saved.error().text;
+    EXPECT_EQ(saved->size(), sizeof(double) + (std::size_t{4} << 20));
+    const auto restored = plugin->load_state(*saved, std::chrono::seconds(10));
+    EXPECT_TRUE(restored.has_value()) << restored.error().text;
+
+    std::vector<std::uint8_t> changed = *saved;
+    changed[changed.size() / 2] ^= 1;
+    const auto refused = plugin->load_state(changed, std::chrono::seconds(10));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().text, "The plugin refused the saved state.");
+
+    const auto texts = plugin->knob_texts(7, {-6.0}, std::chrono::seconds(10));
+    ASSERT_TRUE(texts.has_value()) << texts.error().text;
+    EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"-6.0 dB"}));
+}
+
+// An answer longer than the bridge takes fails its own ask, with a text
+// that says so, and only that one: each later ask gets its own answer.
+TEST(BridgeEndToEnd, AnAnswerBeyondTheBoundFailsOnlyItsOwnAsk) {
+    auto launch = plugin_host_testing::clap_launch("test-plugins.clap", "org.morvalet.test.big-state", 256);
+    launch.longest_reply = std::size_t{1} << 20;
+    auto started = bridge::Bridge::start(launch);
+    ASSERT_TRUE(started.has_value()) << started.error().text;
+    const std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
+
+    for (int round = 0; round < 2; ++round) {
+        const auto saved = plugin->save_state(std::chrono::seconds(10));
+        ASSERT_FALSE(saved.has_value()) << round;
+        // {"state":{"state":"…"}} around two digits for each of the 8 + 4 MiB bytes.
+        EXPECT_EQ(saved.error().text, "The plugin's answer was too long to take (8388646 bytes, at most 1048576 are "
+                                      "taken).")
+            << round;
+        const auto texts = plugin->knob_texts(7, {0.0, -60.0}, std::chrono::seconds(10));
+        ASSERT_TRUE(texts.has_value()) << round << ": " << texts.error().text;
+        EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"0.0 dB", std::nullopt})) << round;
+    }
+    EXPECT_EQ(plugin->status(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace morvalet::plugin_host

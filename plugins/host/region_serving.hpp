@@ -1,13 +1,21 @@
 #pragma once
 // The loop of the thread "plugin audio", the same for every format: it
 // sleeps until the studio has written frames, hands the chunk's events and
-// samples to the format's runner, and writes the output back. A runner
-// gives:
+// samples to the format's runner, and writes the output back.
+//
+// A chunk is one block of the studio's engine. It is run in one call,
+// except where the song sets a parameter within it: there the call is cut,
+// so that the new value holds from its frame on even in a plug-in that
+// takes a parameter's changes once per call. The studio sends values on a
+// grid of 32 frames, so a block is cut at most that finely.
+//
+// A runner gives:
 //   void idle();   called each time there is nothing to do, before sleeping
 //   bool translate(std::uint32_t offset, std::uint8_t kind, std::uint32_t key, double value,
 //                  std::uint32_t number);   true when the event reached the plug-in
 //   bool takes_sidechain() const;   whether the plug-in has a side-chain input
-//   QuietRule run(ChunkBuffers& buffers, std::uint32_t n);   output as ChunkBuffers says
+//   QuietRule run(ChunkBuffers& buffers, std::uint32_t n);   the n frames from buffers.at,
+//                  output as ChunkBuffers says
 #include <immintrin.h>
 
 #include <algorithm>
@@ -32,13 +40,25 @@ struct QuietRule {
 };
 
 // The chunk's input and side-chain (left silent for a runner that takes no
-// side-chain). The runner leaves the output in the input pair, or points
-// `out_left` and `out_right` at it (its plug-in's own output channels), so
-// the loop packs it into the ring from there without a copy between.
+// side-chain), of which a run takes the frames from `at` on. The runner
+// leaves the output in the input pair (from `at` on), or points `out_left`
+// and `out_right` at it (its plug-in's own output channels, from their
+// start), so the loop packs it into the ring from there without a copy
+// between.
 struct ChunkBuffers {
     std::vector<float> in_left, in_right, side_left, side_right;
+    std::size_t at = 0;
     const float* out_left = nullptr;
     const float* out_right = nullptr;
+};
+
+// One event of a chunk, as read from its slot.
+struct ChunkEvent {
+    std::uint64_t offset;  // frames after the chunk's first
+    std::uint8_t kind;
+    std::uint32_t key;
+    double value;
+    std::uint32_t number;
 };
 
 // A sample's bits without the sign: zero for 0 and -0 only.
@@ -134,6 +154,7 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
     buffers.side_left.assign(block, 0.0f);
     buffers.side_right.assign(block, 0.0f);
     std::uint64_t silent_frames = 0;
+    std::vector<ChunkEvent> events(region.slot_count());
     words::store(w, words::state, words::serving);
 
     const auto ending = [&] {
@@ -168,19 +189,18 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
         n = std::min<std::uint64_t>(n, block);
         const std::uint64_t end = position + n;
 
-        bool translated = false;
+        // The chunk's events, taken out of their slots first.
+        std::size_t count = 0;
         const std::uint64_t written = words::load(w, words::events_written);
         std::uint64_t& read = region.host_events_read;
-        while (read < written) {
+        while (read < written && count < events.size()) {
             const std::uint64_t slot = region.first_slot() + (read & slot_mask) * words::slot_words;
             const std::uint64_t time = words::load(w, slot, std::memory_order_relaxed);
             if (time >= end) break;
             const std::uint64_t code = words::load(w, slot + 1, std::memory_order_relaxed);
-            const double value = std::bit_cast<double>(words::load(w, slot + 2, std::memory_order_relaxed));
-            const auto number = static_cast<std::uint32_t>(words::load(w, slot + 3, std::memory_order_relaxed));
-            const auto offset = static_cast<std::uint32_t>(time > position ? time - position : 0);
-            if (runner.translate(offset, words::kind_of(code), words::operand_of(code), value, number))
-                translated = true;
+            events[count++] = {time > position ? time - position : 0, words::kind_of(code), words::operand_of(code),
+                               std::bit_cast<double>(words::load(w, slot + 2, std::memory_order_relaxed)),
+                               static_cast<std::uint32_t>(words::load(w, slot + 3, std::memory_order_relaxed))};
             ++read;
         }
         words::store(w, words::events_read, read);
@@ -190,33 +210,56 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
         std::uint64_t heard = unpack_ring(w + region.input_ring(), position, n, mask, buffers.in_left, buffers.in_right);
         if (runner.takes_sidechain())
             heard |= unpack_ring(w + region.sidechain_ring(), position, n, mask, buffers.side_left, buffers.side_right);
-        silent_frames = !translated && heard == 0 ? silent_frames + n : 0;
 
-        buffers.out_left = nullptr;
-        buffers.out_right = nullptr;
-        const auto started = std::chrono::steady_clock::now();
-        const QuietRule rule = runner.run(buffers, static_cast<std::uint32_t>(n));
-        const auto spent = static_cast<std::uint64_t>(
-            std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now() - started)
-                                          .count()));
+        bool translated = false;
+        std::uint64_t spent = 0;
+        std::uint64_t sounded = 0;
+        QuietRule rule;
+        std::uint64_t* output = w + region.output_ring();
+        std::size_t next = 0;
+        for (std::uint64_t from = 0; from < n;) {
+            // This run ends where the song sets a parameter anew, or with the chunk.
+            std::uint64_t to = n;
+            std::size_t last = next;
+            for (; last < count; ++last) {
+                if (events[last].kind == words::parameter_value && events[last].offset > from) {
+                    to = events[last].offset;
+                    break;
+                }
+            }
+            for (; next < last; ++next) {
+                const ChunkEvent& event = events[next];
+                const auto offset = static_cast<std::uint32_t>(event.offset > from ? event.offset - from : 0);
+                if (runner.translate(offset, event.kind, event.key, event.value, event.number)) translated = true;
+            }
+
+            buffers.at = from;
+            buffers.out_left = nullptr;
+            buffers.out_right = nullptr;
+            const auto started = std::chrono::steady_clock::now();
+            rule = runner.run(buffers, static_cast<std::uint32_t>(to - from));
+            spent += static_cast<std::uint64_t>(
+                std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now() - started)
+                                              .count()));
+
+            // Packed into the ring with what is not a finite number made
+            // silence, and looked at for silence, in one pass.
+            const float* out_left = buffers.out_left ? buffers.out_left : buffers.in_left.data() + from;
+            const float* out_right = buffers.out_right ? buffers.out_right : buffers.in_right.data() + from;
+            for (std::uint64_t i = 0; i < to - from; ++i) {
+                const float left = std::isfinite(out_left[i]) ? out_left[i] : 0.0f;
+                const float right = std::isfinite(out_right[i]) ? out_right[i] : 0.0f;
+                const std::uint64_t frame = words::pack_frame(left, right);
+                sounded |= magnitude_bits(frame);
+                words::store(output, (position + from + i) & mask, frame, std::memory_order_relaxed);
+            }
+            from = to;
+        }
+        silent_frames = !translated && heard == 0 ? silent_frames + n : 0;
         const std::uint64_t time_so_far = words::load(w, words::host_time, std::memory_order_relaxed);
         words::store(w, words::host_time, time_so_far > UINT64_MAX - spent ? UINT64_MAX : time_so_far + spent,
                      std::memory_order_relaxed);
-
-        // Packed into the ring with what is not a finite number made
-        // silence, and looked at for silence, in one pass.
-        const float* out_left = buffers.out_left ? buffers.out_left : buffers.in_left.data();
-        const float* out_right = buffers.out_right ? buffers.out_right : buffers.in_right.data();
-        std::uint64_t* output = w + region.output_ring();
-        std::uint64_t sounded = 0;
-        for (std::uint64_t i = 0; i < n; ++i) {
-            const float left = std::isfinite(out_left[i]) ? out_left[i] : 0.0f;
-            const float right = std::isfinite(out_right[i]) ? out_right[i] : 0.0f;
-            const std::uint64_t frame = words::pack_frame(left, right);
-            sounded |= magnitude_bits(frame);
-            words::store(output, (position + i) & mask, frame, std::memory_order_relaxed);
-        }
 
         const bool silent_output = sounded == 0;
         bool quiet = false;

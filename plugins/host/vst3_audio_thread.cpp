@@ -125,9 +125,11 @@ QuietRule Vst3ChunkRunner::run(ChunkBuffers& buffers, std::uint32_t n) {
     for (auto* buses : {&side_.inputs, &side_.outputs})
         for (Vst3BusBuffers& bus : *buses)
             for (auto& channel : bus.channels) std::fill_n(channel.begin(), n, 0.0f);
-    if (!side_.inputs.empty()) fill_bus(side_.inputs[0], buffers.in_left.data(), buffers.in_right.data(), n);
+    const auto at = static_cast<std::ptrdiff_t>(buffers.at);
+    if (!side_.inputs.empty())
+        fill_bus(side_.inputs[0], buffers.in_left.data() + at, buffers.in_right.data() + at, n);
     if (side_.inputs.size() > 1)
-        fill_bus(side_.inputs[1], buffers.side_left.data(), buffers.side_right.data(), n);
+        fill_bus(side_.inputs[1], buffers.side_left.data() + at, buffers.side_right.data() + at, n);
     // The silence flags tell the plug-in which channels it may skip; it
     // sets the output's flags itself.
     for (std::size_t i = 0; i < side_.input_records.size() && i < side_.inputs.size(); ++i)
@@ -150,8 +152,8 @@ QuietRule Vst3ChunkRunner::run(ChunkBuffers& buffers, std::uint32_t n) {
     side_.changes->set_count(0);
 
     if (side_.outputs.empty() || side_.outputs[0].channels.empty()) {
-        std::fill_n(buffers.in_left.begin(), n, 0.0f);
-        std::fill_n(buffers.in_right.begin(), n, 0.0f);
+        std::fill_n(buffers.in_left.begin() + at, n, 0.0f);
+        std::fill_n(buffers.in_right.begin() + at, n, 0.0f);
     } else {
         // Packed into the ring straight from the plug-in's own channels.
         const auto& out = side_.outputs[0].channels;

@@ -336,8 +336,15 @@ TEST(Vst3ProcessLists, LendWhatTheAudioThreadFilledAndTakeNothingBack) {
     std::int32_t index = 0;
     EXPECT_EQ(queue->addPoint(0, 0.0, index), kResultFalse);
     EXPECT_EQ(changes->addParameterData(5, index), nullptr);
-    for (std::size_t i = 1; i < ParameterQueue::point_capacity; ++i) EXPECT_TRUE(changes->queue(0).push(0, 0.0));
-    EXPECT_FALSE(changes->queue(0).push(0, 0.0));
+    // A second point at one offset gives the first its value.
+    EXPECT_TRUE(changes->queue(0).push(16, 0.25));
+    EXPECT_EQ(queue->getPointCount(), 1);
+    EXPECT_EQ(queue->getPoint(0, offset, value), kResultOk);
+    EXPECT_EQ(value, 0.25);
+    for (std::size_t i = 1; i < ParameterQueue::point_capacity; ++i)
+        EXPECT_TRUE(changes->queue(0).push(16 + static_cast<std::int32_t>(i), 0.0));
+    EXPECT_FALSE(changes->queue(0).push(100, 0.0));
+    EXPECT_TRUE(changes->queue(0).push(16 + 63, 0.5)) << "the last offset again takes no room";
 }
 
 // What the audio thread does with the host objects in every block: take
@@ -358,7 +365,8 @@ TEST(Vst3ProcessLists, TheAudioThreadsWorkAllocatesNothing) {
         for (int i = 0; i < 8; ++i) events->push(event);
         for (std::size_t q = 0; q < ParameterChanges::queue_capacity; ++q) {
             changes->queue(q).reset(static_cast<ParamID>(q));
-            for (std::size_t p = 0; p < ParameterQueue::point_capacity; ++p) changes->queue(q).push(0, 0.0);
+            for (std::size_t p = 0; p < ParameterQueue::point_capacity; ++p)
+                changes->queue(q).push(static_cast<std::int32_t>(p), 0.0);
         }
         changes->set_count(ParameterChanges::queue_capacity);
         Event copy{};

@@ -256,6 +256,36 @@ TEST(Vst3Audio, TheGainPlaysOneBlockLateAndFollowsItsParameter) {
     EXPECT_NE(words::load(region.words(), words::quiet_position), words::sounding);
 }
 
+// The gain takes one value per call, as many plug-ins do; values the song
+// sets within a block still hold from their frames, since the call is cut
+// there, and a block without one is run in a single call.
+TEST(Vst3Audio, AValueWithinABlockHoldsFromItsFrame) {
+    constexpr std::uint64_t block = 256;
+    auto started = start(gain_id, block);
+    ASSERT_TRUE(started.has_value()) << bridge::describe(started.error());
+    std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
+    bridge::Region& region = plugin->shared()->region;
+    wait_until_served(region);
+
+    std::vector<float> output;
+    for (int k = 0; k < 3; ++k) {
+        if (k == 0) {
+            ASSERT_TRUE(region.push_event(32, {words::parameter_value, 0, std::bit_cast<std::uint64_t>(0.5), 0}));
+            ASSERT_TRUE(region.push_event(100, {words::parameter_value, 0, std::bit_cast<std::uint64_t>(0.25), 0}));
+        }
+        std::vector<float> left(block, 1.0f), right(block, 1.0f);
+        ASSERT_EQ(region.exchange_block(left, right, std::nullopt, 10s, false, false).value(),
+                  bridge::ExchangeOutcome::processed);
+        output.insert(output.end(), left.begin(), left.end());
+    }
+    // One block late: frame f of the first block is frame 256 + f here.
+    for (std::size_t f = 0; f < block; ++f) {
+        const float expected = f < 32 ? 1.0f : f < 100 ? 0.5f : 0.25f;
+        ASSERT_EQ(output[block + f], expected) << f;
+        ASSERT_EQ(output[2 * block + f], 0.25f) << f;
+    }
+}
+
 // Runs one block of a constant input through the region and gives the
 // left and right of its last output frame.
 std::pair<float, float> exchange_constant(bridge::Region& region, float input) {

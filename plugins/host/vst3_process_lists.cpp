@@ -33,6 +33,12 @@ tresult EventList::getEvent(std::int32_t index, Event& e) {
 Reference<ParameterQueue> ParameterQueue::make() { return Reference<ParameterQueue>::adopt(new ParameterQueue()); }
 
 bool ParameterQueue::push(std::int32_t sample_offset, ParamValue value) {
+    // One point per frame: a plug-in may well read only the first of two
+    // at one offset, and the later value is the one that holds.
+    if (count_ > 0 && points_[count_ - 1].sample_offset == sample_offset) {
+        points_[count_ - 1].value = value;
+        return true;
+    }
     if (count_ == point_capacity) return false;
     points_[count_++] = Point{sample_offset, value};
     return true;

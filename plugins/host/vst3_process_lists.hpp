@@ -49,7 +49,8 @@ public:
         id_ = id;
         count_ = 0;
     }
-    // False when the queue is full.
+    // Adds a point, or gives the last point a new value when it lies at the
+    // same offset; false when the queue is full.
     bool push(std::int32_t sample_offset, ParamValue value);
 
     tresult queryInterface(const TUID iid, void** obj) override;

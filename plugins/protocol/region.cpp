@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <algorithm>
 #include <immintrin.h>
@@ -109,6 +110,7 @@ RegionResult<Region> Region::create_in(const std::string& folder, std::uint64_t 
     region.capacity_ = capacity;
     region.slot_count_ = words::event_slots;
     region.delay_ = delay;
+    region.block_ = block;
     region.fill_indices();
     std::uint64_t* w = region.words_;
     words::store(w, words::capacity, capacity);
@@ -190,6 +192,8 @@ Region& Region::operator=(Region&& other) noexcept {
     output_ring_ = other.output_ring_;
     sidechain_ring_ = other.sidechain_ring_;
     first_slot_ = other.first_slot_;
+    block_ = other.block_;
+    held_back_ = other.held_back_;
     sidechain_unsilenced_ = other.sidechain_unsilenced_;
     host_frame_position = other.host_frame_position;
     host_events_read = other.host_events_read;
@@ -221,7 +225,7 @@ bool Region::push_event(std::uint64_t offset, const RegionEvent& event) {
         return false;
     }
     const std::uint64_t slot = first_slot_ + (written & (slot_count_ - 1)) * words::slot_words;
-    const std::uint64_t position = words::load(w, words::studio_position, std::memory_order_relaxed);
+    const std::uint64_t position = words::load(w, words::studio_position, std::memory_order_relaxed) + held_back_;
     words::store(w, slot + 0, position + offset, std::memory_order_relaxed);
     words::store(w, slot + 1, words::event_code(event.kind, event.operand), std::memory_order_relaxed);
     words::store(w, slot + 2, event.value_bits, std::memory_order_relaxed);
@@ -266,30 +270,72 @@ bool spin_for_host(std::uint64_t* w, std::uint64_t needed, std::chrono::steady_c
 base::Result<ExchangeOutcome, UnequalChannels> Region::exchange_block(std::span<float> left, std::span<float> right,
                                                                       const std::optional<SidechainInput>& sidechain,
                                                                       std::chrono::nanoseconds patience,
-                                                                      bool instrument, bool idle) {
+                                                                      bool instrument, bool idle, bool ends_block) {
     if (left.size() != right.size()) return base::fail(UnequalChannels{});
     std::uint64_t* w = words_;
     if (words::load(w, words::state) != words::serving) return ExchangeOutcome::not_running;
     const std::size_t n = left.size();
     const std::uint64_t mask = capacity_ - 1;
-    const std::uint64_t p = words::load(w, words::studio_position, std::memory_order_relaxed);
+    const bool patient = patience > std::chrono::nanoseconds::zero();
+
+    // Waits for the host's output up to `needed` within the patience,
+    // counted from the first wait of this call.
+    std::optional<std::chrono::steady_clock::time_point> start;
+    auto reach = [&](std::uint64_t needed) {
+        if (words::load(w, words::host_position) >= needed) return true;
+        if (!start) {
+            start = std::chrono::steady_clock::now();
+            if (patient && spin_for_host(w, needed, *start + std::min<std::chrono::nanoseconds>(studio_spin, patience)))
+                return true;
+        }
+        for (;;) {
+            if (!patient || std::chrono::steady_clock::now() - *start >= patience ||
+                words::load(w, words::state) != words::serving)
+                return false;
+            sleep_monotonic(std::chrono::microseconds(50));
+            if (words::load(w, words::host_position) >= needed) return true;
+        }
+    };
+    // Counts the frames held back in word 4, so that the host takes them.
+    auto hand_over = [&](std::uint64_t to) {
+        held_back_ = 0;
+        // The frames before the position that covers them; sequentially
+        // consistent so that the look at the waiting flag comes after it.
+        words::exchange(w, words::studio_position, to);
+        if (words::load(w, words::waiting, std::memory_order_seq_cst) != 0)
+            words::futex_wake(w + words::studio_position);
+    };
+
+    std::uint64_t published = words::load(w, words::studio_position, std::memory_order_relaxed);
+    // A block larger than the host takes at once goes in pieces of its own.
+    if (held_back_ > 0 && held_back_ + n > block_) {
+        published += held_back_;
+        hand_over(published);
+    }
 
     // Nothing to send: the host is idle at our position, the plug-in has
-    // been quiet for at least one delay and no event waits.
-    if (idle && words::load(w, words::host_position) == p) {
-        const std::uint64_t quiet = words::load(w, words::quiet_position);
-        if (quiet != words::sounding && quiet <= p && p - quiet >= delay_ &&
-            words::load(w, words::events_written, std::memory_order_relaxed) == words::load(w, words::events_read) &&
-            (instrument || (all_zero(left) && all_zero(right))) &&
-            (!sidechain || (all_zero(sidechain->left) && all_zero(sidechain->right)))) {
-            if (!instrument && n > 0) {
-                std::fill(left.begin(), left.end(), 0.0f);
-                std::fill(right.begin(), right.end(), 0.0f);
+    // been quiet for at least one delay and no event waits. Offline the
+    // host is let finish first, so that whether a block is skipped does not
+    // depend on how fast it was.
+    if (idle && held_back_ == 0) {
+        if (patient) (void)reach(published);
+        if (words::load(w, words::host_position) == published) {
+            const std::uint64_t quiet = words::load(w, words::quiet_position);
+            if (quiet != words::sounding && quiet <= published && published - quiet >= delay_ &&
+                words::load(w, words::events_written, std::memory_order_relaxed) ==
+                    words::load(w, words::events_read) &&
+                (instrument || (all_zero(left) && all_zero(right))) &&
+                (!sidechain || (all_zero(sidechain->left) && all_zero(sidechain->right)))) {
+                if (!instrument && n > 0) {
+                    std::fill(left.begin(), left.end(), 0.0f);
+                    std::fill(right.begin(), right.end(), 0.0f);
+                }
+                return ExchangeOutcome::skipped;
             }
-            return ExchangeOutcome::skipped;
         }
     }
 
+    const std::uint64_t p = published + held_back_;
     std::uint64_t* input = w + input_ring_;
     std::uint64_t* side = w + sidechain_ring_;
     const bool with_sidechain = sidechain && sidechain->left.size() >= n && sidechain->right.size() >= n;
@@ -305,27 +351,20 @@ base::Result<ExchangeOutcome, UnequalChannels> Region::exchange_block(std::span<
         for (std::size_t i = 0; i < n; ++i) words::store(side, (p + i) & mask, 0, std::memory_order_relaxed);
         sidechain_unsilenced_ -= std::min<std::uint64_t>(sidechain_unsilenced_, n);
     }
-    // The frames before the position that covers them; sequentially
-    // consistent so that the look at the waiting flag comes after it.
-    words::exchange(w, words::studio_position, p + n);
-    if (words::load(w, words::waiting, std::memory_order_seq_cst) != 0) words::futex_wake(w + words::studio_position);
+    held_back_ += n;
+
+    bool in_time = true;
+    if (ends_block || held_back_ >= block_) {
+        // Offline, one block at a time: the host is done with the last one
+        // before it is handed this one.
+        if (patient) in_time = reach(published);
+        hand_over(p + n);
+    }
 
     const std::uint64_t needed = p + n > delay_ ? p + n - delay_ : 0;
-    if (words::load(w, words::host_position) < needed) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool spun = patience > std::chrono::nanoseconds::zero() &&
-                          spin_for_host(w, needed, start + std::min<std::chrono::nanoseconds>(studio_spin, patience));
-        if (!spun) {
-            for (;;) {
-                if (patience <= std::chrono::nanoseconds::zero() || std::chrono::steady_clock::now() - start >= patience ||
-                    words::load(w, words::state) != words::serving) {
-                    words::add(w, words::late_blocks, 1);
-                    return ExchangeOutcome::late;
-                }
-                sleep_monotonic(std::chrono::microseconds(50));
-                if (words::load(w, words::host_position) >= needed) break;
-            }
-        }
+    if (!in_time || !reach(needed)) {
+        words::add(w, words::late_blocks, 1);
+        return ExchangeOutcome::late;
     }
 
     const std::uint64_t* output = w + output_ring_;

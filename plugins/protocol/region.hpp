@@ -68,22 +68,34 @@ public:
     ~Region();
 
     // Studio side, audio thread: writes one event at `offset` frames after
-    // the studio position; false (and word 10 raised) when the slots are full.
+    // the studio's write position (the frames sent so far, those held back
+    // within the current block included); false (and word 10 raised) when
+    // the slots are full.
     bool push_event(std::uint64_t offset, const RegionEvent& event);
 
-    // Studio side, audio thread: sends one block and takes the host's output
-    // of one block before, waiting for it at most `patience` (never when
-    // patience is zero): looking for it a few microseconds first, then in
-    // short sleeps. An instrument sends silence and adds the output to
-    // its channels; an effect sends its channels and has them replaced.
-    // `idle` says the processor holds no sounding note, so a silent block
-    // may be skipped once the plug-in has been quiet for one delay.
+    // Studio side, audio thread: sends one stretch of frames and takes the
+    // host's output of one delay before, waiting for it at most `patience`
+    // (never when patience is zero): looking for it a few microseconds
+    // first, then in short sleeps. An instrument sends silence and adds the
+    // output to its channels; an effect sends its channels and has them
+    // replaced. `idle` says the processor holds no sounding note, so a
+    // silent stretch may be skipped once the plug-in has been quiet for one
+    // delay.
+    //
+    // The host is handed the frames of one engine block at once: a stretch
+    // that does not end the block (`ends_block` false, the engine cut it
+    // there for automation) is written into the ring but counted in word 4
+    // only with the block's last stretch, so the plug-in is run over the
+    // blocks the engine renders, whatever the host's timing. With a
+    // patience (offline) a block is handed over only once the host finished
+    // the one before, so the host never takes two at once.
+    //
     // Allocates nothing; its only system calls are the futex wake (when the
     // host waits) and short sleeps within the patience.
     base::Result<ExchangeOutcome, UnequalChannels> exchange_block(std::span<float> left, std::span<float> right,
                                                                   const std::optional<SidechainInput>& sidechain,
                                                                   std::chrono::nanoseconds patience, bool instrument,
-                                                                  bool idle);
+                                                                  bool idle, bool ends_block = true);
 
     // Studio side: removes the file now, once the host is gone; the mapping
     // stays valid for whoever still holds the region.
@@ -122,6 +134,10 @@ private:
     std::uint64_t output_ring_ = 0;
     std::uint64_t sidechain_ring_ = 0;
     std::uint64_t first_slot_ = 0;
+    std::uint64_t block_ = 0;  // studio side: the largest stretch handed over at once
+    // Studio side: frames written into the rings past word 4, the block's
+    // stretches so far.
+    std::uint64_t held_back_ = 0;
     // Studio side: side-chain frames still to be zeroed before the whole
     // ring is known to be silent again (it starts zero from creation), so a
     // plug-in without a side-chain costs no side-chain writes.

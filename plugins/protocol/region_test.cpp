@@ -297,6 +297,53 @@ TEST(RegionExchange, WaitsWithinItsPatienceForAHostThatSleepsOnTheFutex) {
     for (std::size_t k = 0; k + 64 < output.size(); ++k) ASSERT_EQ(output[k + 64], input[k]) << k;
 }
 
+// Offline, a host however slow is handed the engine's blocks one at a time
+// and each whole, though the engine sends them in stretches and a block may
+// be short: what the host takes at once never depends on its timing.
+TEST(RegionExchange, OfflineTheHostTakesEachBlockWholeAndAlone) {
+    auto region = Region::create(256, 256);
+    ASSERT_TRUE(region);
+    auto host = Region::open(region->path());
+    ASSERT_TRUE(host);
+    std::uint64_t* w = host->words();
+    words::store(w, words::state, words::serving);
+    std::atomic<bool> stop{false};
+    std::vector<std::uint64_t> taken;
+    std::thread audio([&] {
+        while (!stop.load()) {
+            const std::uint64_t seen = words::load(w, words::studio_position);
+            const std::uint64_t done = words::load(w, words::host_position);
+            if (seen == done) {
+                std::this_thread::sleep_for(100us);
+                continue;
+            }
+            taken.push_back(seen - done);
+            // A host slower than the studio.
+            std::this_thread::sleep_for(3ms);
+            serve_all(*host);
+        }
+    });
+    const std::vector<std::uint64_t> blocks = {256, 256, 100, 256, 37, 256};
+    for (const std::uint64_t length : blocks) {
+        for (std::uint64_t at = 0; at < length; at += 32) {
+            const std::uint64_t n = std::min<std::uint64_t>(32, length - at);
+            std::vector<float> left(n, 0.5f), right(n, 0.5f);
+            const auto outcome = region->exchange_block(left, right, std::nullopt, 10s, false, false, at + n == length);
+            ASSERT_TRUE(outcome);
+            EXPECT_EQ(*outcome, ExchangeOutcome::processed) << length << " " << at;
+        }
+    }
+    // The last block, handed over, is taken before the host stops.
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (words::load(w, words::host_position) < words::load(w, words::studio_position) &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    stop.store(true);
+    audio.join();
+    EXPECT_EQ(taken, blocks);
+    EXPECT_EQ(words::load(w, words::late_blocks), 0u);
+}
+
 TEST(RegionExchange, AHostThatStopsWhileAwaitedMakesTheBlockLate) {
     auto region = Region::create(64, 64);
     ASSERT_TRUE(region);

@@ -9,7 +9,9 @@
 // that needs a library of its own.
 //
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the entry appends a line
-// there for every init and deinit, so a test sees them paired.
+// there for every init and deinit, so a test sees them paired. When
+// MORVALET_TEST_PROCESS_JOURNAL names one, the effects append the length of
+// every process call to it, a line each.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -89,6 +91,7 @@ struct Instance {
     long blocks = 0;       // process calls so far
     long fault_block = 40;  // the crash's or the hang's
     std::atomic<int> flushes{0};  // "busy": flush calls so far (audio thread)
+    std::FILE* process_journal = nullptr;
 };
 
 Instance& self(const clap_plugin_t* plugin) { return *static_cast<Instance*>(plugin->plugin_data); }
@@ -115,6 +118,7 @@ bool instance_init(const clap_plugin_t* plugin) {
 void instance_destroy(const clap_plugin_t* plugin) {
     Instance& instance = self(plugin);
     note("destroy", instance.kind);
+    if (instance.process_journal) std::fclose(instance.process_journal);
     for (int fd : instance.pipe_ends)
         if (fd >= 0) ::close(fd);
     delete &instance;
@@ -125,6 +129,9 @@ bool instance_activate(const clap_plugin_t* plugin, double rate, uint32_t, uint3
     instance.rate = rate;
     if (const char* fault = std::getenv("MORVALET_TEST_FAULT_BLOCK"); fault && *fault)
         instance.fault_block = std::strtol(fault, nullptr, 10);
+    if (const char* journal = std::getenv("MORVALET_TEST_PROCESS_JOURNAL");
+        journal && *journal && !instance.process_journal)
+        instance.process_journal = std::fopen(journal, "a");
     if (is(plugin, "busy")) {
         // Three asks before the host's next pass come to one call.
         for (int i = 0; i < 3; ++i) instance.host->request_callback(instance.host);
@@ -189,6 +196,7 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
     Instance& instance = self(plugin);
     if (is(plugin, "midi-only")) return midi_process(process);
     if (is(plugin, "tone")) return tone_process(instance, process);
+    if (instance.process_journal) std::fprintf(instance.process_journal, "%u\n", process->frames_count);
     if (instance.blocks++ == instance.fault_block) {
         if (is(plugin, "crash")) std::raise(SIGSEGV);
         if (is(plugin, "hang"))
@@ -289,14 +297,46 @@ void params_flush(const clap_plugin_t* plugin, const clap_input_events_t*, const
 const clap_plugin_params_t params = {params_count,         params_get_info,      params_get_value,
                                      params_value_to_text, params_text_to_value, params_flush};
 
+// "big-state" keeps, after its gain, as many further bytes as
+// MORVALET_TEST_STATE_BYTES says (4 MiB without it) in a pattern it checks
+// when the state comes back, as a sampler keeps its samples.
+uint64_t big_state_bytes() {
+    const char* bytes = std::getenv("MORVALET_TEST_STATE_BYTES");
+    return bytes && *bytes ? std::strtoull(bytes, nullptr, 10) : uint64_t{4} << 20;
+}
+unsigned char pattern_byte(uint64_t at) { return static_cast<unsigned char>((at * 31 + 7) ^ (at >> 12)); }
+
 bool state_save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
     if (is(plugin, "empty-save")) return true;
     const double gain = self(plugin).gain_db;
-    return stream->write(stream, &gain, sizeof gain) == sizeof gain;
+    if (stream->write(stream, &gain, sizeof gain) != sizeof gain) return false;
+    if (!is(plugin, "big-state")) return true;
+    unsigned char chunk[65536];
+    for (uint64_t at = 0, total = big_state_bytes(); at < total;) {
+        const uint64_t size = total - at < sizeof chunk ? total - at : sizeof chunk;
+        for (uint64_t i = 0; i < size; ++i) chunk[i] = pattern_byte(at + i);
+        const int64_t wrote = stream->write(stream, chunk, size);
+        if (wrote <= 0) return false;
+        at += static_cast<uint64_t>(wrote);
+    }
+    return true;
 }
 bool state_load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
     double gain = 0.0;
     if (stream->read(stream, &gain, sizeof gain) != sizeof gain) return false;
+    if (is(plugin, "big-state")) {
+        unsigned char chunk[65536];
+        uint64_t at = 0;
+        for (;;) {
+            const int64_t got = stream->read(stream, chunk, sizeof chunk);
+            if (got < 0) return false;
+            if (got == 0) break;
+            for (int64_t i = 0; i < got; ++i)
+                if (chunk[i] != pattern_byte(at + static_cast<uint64_t>(i))) return false;
+            at += static_cast<uint64_t>(got);
+        }
+        if (at != big_state_bytes()) return false;
+    }
     self(plugin).gain_db = gain;
     return true;
 }
@@ -412,7 +452,7 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
 const char* const kinds[] = {"gain",     "tone",        "init-refused", "no-activate", "nan-bound",
                              "empty-save", "busy",     "nan-output",  "sleep",        "tail",
                              "endless-tail", "midi-only", "windowed",  "delay",        "envelope",
-                             "crash",    "hang",       "meter"};
+                             "crash",    "hang",       "meter",        "big-state"};
 constexpr const char* id_prefix = "org.morvalet.test.";
 
 #ifdef MORVALET_TEST_EFFECTS

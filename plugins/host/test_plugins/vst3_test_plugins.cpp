@@ -25,6 +25,9 @@
 // when attached. A resizable view narrows a width of 500 to 480 in
 // checkSizeConstraint. The view's calls go to the journal below.
 //
+// When MORVALET_TEST_PROCESS_JOURNAL names a file, each component appends
+// the length of every process call to it, a line each.
+//
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the module appends a line
 // there for every ModuleEntry and ModuleExit, and for the set-up and
 // release calls of the gain's component and separate controller, so a test
@@ -451,6 +454,9 @@ public:
     tresult getRoutingInfo(RoutingInfo&, RoutingInfo&) override { return kNotImplemented; }
     tresult activateBus(MediaType, BusDirection, std::int32_t, TBool) override { return kResultOk; }
     tresult setActive(TBool state) override {
+        if (const char* journal = std::getenv("MORVALET_TEST_PROCESS_JOURNAL");
+            state && journal && *journal && !process_journal_)
+            process_journal_ = std::fopen(journal, "a");
         if (kind_ == Kind::gain) note(state ? "component on" : "component off");
         return kResultOk;
     }
@@ -470,6 +476,7 @@ public:
     tresult setupProcessing(ProcessSetup&) override { return kResultOk; }
     tresult setProcessing(TBool) override { return kResultOk; }
     tresult process(ProcessData& data) override {
+        if (process_journal_) std::fprintf(process_journal_, "%d\n", data.numSamples);
         if (data.inputParameterChanges) {
             for (std::int32_t q = 0; q < data.inputParameterChanges->getParameterCount(); ++q) {
                 IParamValueQueue* queue = data.inputParameterChanges->getParameterData(q);
@@ -551,6 +558,7 @@ public:
 
 private:
     ~Component() {
+        if (process_journal_) std::fclose(process_journal_);
         if (peer_) peer_->release();
         if (own_controller_) own_controller_->release();
     }
@@ -566,6 +574,7 @@ private:
     std::int32_t delay_at_ = 0;
     morvalet::test_plugins::Envelope envelope_;
     IConnectionPoint* peer_ = nullptr;
+    std::FILE* process_journal_ = nullptr;
 };
 
 struct ClassEntry {
