@@ -113,12 +113,11 @@ std::string failure_message(const ReplaceFailure& failure, const localization::L
             using F = std::decay_t<decltype(f)>;
             if constexpr (std::is_same_v<F, replace_failure::Folder>) {
                 const std::string folder = f.folder.string();
-                std::string text = format_message(localizer, "replace-failed-folder", {{"folder", std::string_view(folder)}});
-                // The text leads up to the maker's site, which is a setting;
-                // a translation that names the site in its own words ends
-                // with its full stop already.
-                if (!text.ends_with('.')) text += " " + maker.download_site + ".";
-                return text;
+                // The maker's site is a setting of the build; each language
+                // places it where its sentence needs it.
+                return format_message(localizer, "replace-failed-folder",
+                                      {{"folder", std::string_view(folder)},
+                                       {"site", std::string_view(maker.download_site)}});
             } else if constexpr (std::is_same_v<F, replace_failure::Unreachable>) {
                 return format_message(localizer, "replace-failed-unreachable");
             } else if constexpr (std::is_same_v<F, replace_failure::Incomplete>) {

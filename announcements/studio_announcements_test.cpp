@@ -12,6 +12,7 @@
 #include "application/processes/process_list.hpp"
 #include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "localization/language.hpp"
 #include "localization/localizer.hpp"
 
 namespace morvalet::announcements {
@@ -260,6 +261,19 @@ TEST(StudioAnnouncements, NamesTheSiteWhenTheFolderCannotBeWritten) {
     EXPECT_EQ(line->description,
               "Morvalet cannot write to /opt/apps, the folder this AppImage is in. Move the AppImage to a folder of "
               "your own, or download the new version from www.site.example. Press to try again.");
+    // Every language names the site once, inside its own sentence.
+    for (const localization::Language& language : localization::languages()) {
+        const localization::Localizer localizer = localization::bundles_for_language(std::string(language.code));
+        const auto translated = announcement_message(
+            announcement::ReplaceFailed{UpdateOffer{}, replace_failure::Folder{"/opt/apps"}}, localizer,
+            MakerSettings{"site.example", "", "https://www.site.example/download", "", "www.site.example"});
+        ASSERT_TRUE(translated && translated->description) << language.code;
+        const std::string& text = *translated->description;
+        const std::size_t at = text.find("www.site.example");
+        EXPECT_NE(at, std::string::npos) << language.code << ": " << text;
+        EXPECT_EQ(text.find("www.site.example", at + 1), std::string::npos) << language.code << ": " << text;
+        EXPECT_EQ(text.find("\u3002 www"), std::string::npos) << language.code << ": " << text;
+    }
 }
 
 }  // namespace studio_announcements_test

@@ -60,10 +60,13 @@ void bring_from_account(studio::Studio& studio, std::string_view project_id) {
     // A copy: leaving the project may take job results that touch the list.
     const studio::RemoteProject project = *found;
     if (studio.project_open && !close_project_command(studio)) return;
-    const bool started = studio.account_services->start_project_download(
+    const studio::DownloadStart started = studio.account_services->start_project_download(
         studio.account_projects, *client, project, studio.projects_folder(), studio.replica, studio.processes);
     // The open project stays closed: the person asked for the other one.
-    if (!started) studio.push_status(studio.format("status-download-one-at-a-time"));
+    if (started == studio::DownloadStart::another_running)
+        studio.push_status(studio.format("status-download-one-at-a-time"));
+    else if (started == studio::DownloadStart::unavailable)
+        studio.push_problem(studio.format("status-download-unavailable"));
 }
 
 }  // namespace morvalet::application

@@ -40,7 +40,13 @@ std::expected<Attempt, std::string> attempt_at(hardware::AudioDevices& devices, 
         (*callback)(channels, frames);
     };
     auto stream = devices.open_output({std::nullopt, std::nullopt, rate, 2}, std::move(render));
-    if (!stream) return std::unexpected(hardware::describe(stream.error()));
+    if (!stream) {
+        // Of all devices only the output was asked for: say so, rather than
+        // leave the person to guess which device is missing.
+        if (stream.error().kind == hardware::DeviceErrorKind::no_device)
+            return std::unexpected(std::string("no audio output is connected"));
+        return std::unexpected(hardware::describe(stream.error()));
+    }
     attempt.stream = std::move(*stream);
     return attempt;
 }

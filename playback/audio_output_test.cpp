@@ -114,7 +114,7 @@ TEST(OpenOutput, KeepsTheLayersTextAndClearsItOnSuccess) {
     Studio studio;
     studio.devices->output_errors = {hardware::no_device()};
     EXPECT_FALSE(open_output(studio.playback));
-    EXPECT_EQ(studio.playback.open_error, "no device is connected");
+    EXPECT_EQ(studio.playback.open_error, "no audio output is connected");
     studio.playback.last_live_setting = engine::MeterSelection{2, 1, 0};
     EXPECT_TRUE(open_output(studio.playback));
     EXPECT_FALSE(studio.playback.open_error);

@@ -13,6 +13,30 @@ namespace {
 
 bool positive_finite(float value) { return value > 0 && std::isfinite(value); }
 
+// The lines the layout breaks the text into at `width`, without the white
+// space at their ends.
+std::vector<std::string> wrap_lines_at(const Painter& painter, std::string_view text, TextStyle style, float size,
+                                       float width) {
+    const float scale = painter.scale;
+    auto layout = text::layout(painter.renderer, text, style, size * scale, size, width * scale);
+    std::vector<std::string> lines;
+    for (const auto& line : layout->lines) {
+        std::string_view part = text.substr(line.text_start, line.text_end - line.text_start);
+        // Drop the White_Space code points at the end of the line.
+        while (!part.empty()) {
+            std::size_t start = part.size() - 1;
+            while (start > 0 && (static_cast<unsigned char>(part[start]) & 0xC0) == 0x80) --start;
+            std::string_view last = part.substr(start);
+            std::size_t at = 0;
+            auto c = base::next_code_point(last, at);
+            if (!c || at != last.size() || !base::is_white_space(*c)) break;
+            part = part.substr(0, start);
+        }
+        lines.emplace_back(part);
+    }
+    return lines;
+}
+
 }  // namespace
 
 TextMeasure measure(const Painter& painter, std::string_view text, TextStyle style, float size) {
@@ -53,23 +77,28 @@ TextMeasure measure(const Painter& painter, std::string_view text, TextStyle sty
 std::vector<std::string> wrap_lines(const Painter& painter, std::string_view text, TextStyle style, float size,
                                     float width) {
     const float scale = painter.scale;
-    if (text.empty() || !positive_finite(width) || !positive_finite(size) || !positive_finite(scale))
+    if (text.empty() || !positive_finite(width) || !positive_finite(scale) || !positive_finite(size))
         return {std::string(text)};
-    auto layout = text::layout(painter.renderer, text, style, size * scale, size, width * scale);
+    // The layout breaks by exact advances, but the painter may round each
+    // glyph's advance to whole pixels, which over a long line can make it a
+    // few pixels wider than the layout thought. A line that would then run
+    // past `width` is broken again with the limit narrowed by its excess.
     std::vector<std::string> lines;
-    for (const auto& line : layout->lines) {
-        std::string_view part = text.substr(line.text_start, line.text_end - line.text_start);
-        // Drop the White_Space code points at the end of the line.
-        while (!part.empty()) {
-            std::size_t start = part.size() - 1;
-            while (start > 0 && (static_cast<unsigned char>(part[start]) & 0xC0) == 0x80) --start;
-            std::string_view last = part.substr(start);
-            std::size_t at = 0;
-            auto c = base::next_code_point(last, at);
-            if (!c || at != last.size() || !base::is_white_space(*c)) break;
-            part = part.substr(0, start);
+    float limit = width;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        lines = wrap_lines_at(painter, text, style, size, limit);
+        float widest = 0;
+        for (const std::string& line : lines) {
+            const float line_width = measure(painter, line, style, size).width;
+            // A single word wider than the limit keeps a line of its own;
+            // no narrower limit helps it.
+            if (line_width <= widest || (line_width > width && wrap_lines_at(painter, line, style, size, 1).size() < 2))
+                continue;
+            widest = line_width;
         }
-        lines.emplace_back(part);
+        if (widest <= width) break;
+        limit -= std::max(widest - width + 0.5f, 1.0f);
+        if (!positive_finite(limit)) break;
     }
     return lines;
 }

@@ -169,6 +169,11 @@ void Painter::draw_text(std::string_view text, Rect rect, TextStyle style, Color
             }
         }
     }
+    if (text_watch) {
+        const Rect box{placed->left / scale, placed->top / scale, (placed->right - placed->left) / scale,
+                       (placed->bottom - placed->top) / scale};
+        text_watch->laid_out(text, rect, box, (origin_x + extent) / scale - rect.x);
+    }
     // Text that fits keeps ink that overhangs its rectangle by up to q (side
     // bearings, italics), never past the painter's clip; text that does not
     // fit is cut at the rectangle's visible edge.

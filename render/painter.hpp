@@ -13,12 +13,26 @@ namespace morvalet::render {
 
 class TextSystem;
 
+// Sees every text the painter lays out and every text a widget shortened to
+// fit, so that a test can hold each against the box it was drawn in.
+class TextWatch {
+public:
+    virtual ~TextWatch() = default;
+    // `box`: the part of the text's rectangle inside the painter's clip;
+    // `width`: how far the text reaches from the rectangle's left edge.
+    // Both logical px.
+    virtual void laid_out(std::string_view text, Rect rect, Rect box, float width) = 0;
+    // `shown` is `whole` cut to fit, or empty when it was left out.
+    virtual void shortened(std::string_view whole, std::string_view shown) = 0;
+};
+
 struct Painter {
     Rect clip;                        // physical px; every instance carries it
     std::vector<Instance>& instances;
     TextSystem& renderer;             // the renderer's text system: fonts, atlas, glyph cache
     float scale = 1;                  // physical px per logical px
     std::optional<Rect> ime_area;     // logical px: the focused text field's caret
+    TextWatch* text_watch = nullptr;  // tests only
 
     // A solid rectangle, corners rounded by `radius` logical px.
     void fill_rect(Rect rect, Color color, float radius);

@@ -323,10 +323,14 @@ TEST(KeyboardLayout, PlacesTheHeaderFromBothEnds) {
     EXPECT_EQ(placed.octave_down, (render::Rect{650, 103.5f, 24, 24}));
     EXPECT_EQ(placed.track, (render::Rect{144, 103.5f, 494, 24}));
     EXPECT_EQ(placed.piano, (render::Rect{8, 142, 1184, 150}));
-    // A long MIDI text is held to 192; a narrow keyboard leaves no room
-    // for the track and no piano.
+    // A long MIDI text (a problem, say) takes room from the track while the
+    // track keeps 160 px for its name; otherwise it is held to 192. A
+    // narrow keyboard leaves no room for the track and no piano.
     state.widths[3] = 400;
-    EXPECT_EQ(keyboard::keyboard_layout(state, {0, 100, 1200, 200}).midi.width, 192);
+    const keyboard::KeyboardLayout wide = keyboard::keyboard_layout(state, {0, 100, 1200, 200});
+    EXPECT_EQ(wide.midi.width, 436);
+    EXPECT_GE(wide.track.width, 160);
+    EXPECT_EQ(keyboard::keyboard_layout(state, {0, 100, 900, 200}).midi.width, 192);
     const keyboard::KeyboardLayout narrow = keyboard::keyboard_layout(state, {0, 0, 10, 40});
     EXPECT_EQ(narrow.track.width, 0);
     EXPECT_EQ(narrow.piano.width, 0);

@@ -13,6 +13,7 @@
 #include "render/theme.hpp"
 #include "views/helpers.hpp"
 #include "views/keyboard.hpp"
+#include "widgets/shared_painters.hpp"
 
 namespace morvalet::keyboard {
 namespace drawing {
@@ -140,14 +141,12 @@ void draw_header(views::OnScreenKeyboard& keyboard, const studio::ViewModel& mod
         const model::TrackRecord* track = target ? model::find_track(*model.project, *target) : nullptr;
         if (track) {
             painter.fill_rect({placed.track.x, placed.track.y + 8, 8, 8}, track_color(theme, track->color), 4);
-            const float width = measure(painter, track->name, render::TextStyle::Ui, size);
-            painter.draw_text(track->name, {placed.track.x + 14, placed.track.y, width + 1, control_height},
-                              render::TextStyle::Ui, theme.text_primary, size);
+            widgets::draw_fitted_line(painter, track->name,
+                                      {placed.track.x + 14, placed.track.y, placed.track.width - 14, control_height},
+                                      render::TextStyle::Ui, theme.text_primary, size);
         } else {
-            const std::string none = view_text(model, "keyboard-no-instrument");
-            const float width = measure(painter, none, render::TextStyle::Ui, size);
-            painter.draw_text(none, {placed.track.x, placed.track.y, width + 1, control_height}, render::TextStyle::Ui,
-                              theme.text_tertiary, size);
+            widgets::draw_fitted_line(painter, view_text(model, "keyboard-no-instrument"), placed.track,
+                                      render::TextStyle::Ui, theme.text_tertiary, size);
         }
     }
 
@@ -175,11 +174,9 @@ void draw_header(views::OnScreenKeyboard& keyboard, const studio::ViewModel& mod
                                                          : theme.text_tertiary;
     painter.draw_icon(render::icons::plug, {midi.x + 8, midi.y + 5, 14, 14}, midi_ink);
     const Rect text_box{midi.x + 28, midi.y, std::max(midi.width - 36, 0.0f), control_height};
-    if (text_box.width > 0) {
-        render::ClipScope clip(painter, text_box);
-        painter.draw_text(midi_text(model), {text_box.x, text_box.y, keyboard.widths[midi_width] + 1, control_height},
-                          render::TextStyle::Ui, midi_ink, size);
-    }
+    // What does not fit ends in "…"; the hover help holds all of it.
+    if (text_box.width > 0)
+        widgets::draw_fitted_line(painter, midi_text(model), text_box, render::TextStyle::Ui, midi_ink, size);
 }
 
 void draw_piano(const views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, render::Painter& painter,
@@ -250,7 +247,13 @@ KeyboardLayout keyboard_layout(const views::OnScreenKeyboard& keyboard, Rect rec
     const float t = rect.y + 3.5f;
     placed.typing = {rect.x + 8, t, keyboard.widths[typing_width] + 48, control_height};
     const float r = placed.typing.right();
-    const float m = std::min(keyboard.widths[midi_width] + 36, 192.0f);
+    // The MIDI status may take room from the track indicator, down to what
+    // a track's name needs, so that a problem can be read in full.
+    const float p_width = keyboard.widths[pedal_width] + keyboard.widths[tab_width] + 22;
+    const float others = 12 + 160 + 12 + octave_width + 4 + range_width + 4 + octave_width + 12 + dynamics_width + 12 +
+                         p_width + 12 + 8;
+    const float room = rect.x + rect.width - r - others;
+    const float m = std::min(keyboard.widths[midi_width] + 36, std::max(192.0f, room));
     placed.midi = {rect.x + rect.width - 8 - m, t, m, control_height};
     const float p = keyboard.widths[pedal_width] + keyboard.widths[tab_width] + 22;
     placed.pedal = {placed.midi.x - 12 - p, t, p, control_height};
@@ -371,8 +374,11 @@ views::HoverHelp hover_help(const views::OnScreenKeyboard& keyboard, const studi
         return help(view_text(model, "keyboard-octave-up"), "keyboard-octave-description", {"\u2192"}, placed.octave_up,
                     PointerShape::Hand);
     if (inside(placed.midi, x, y)) {
-        const bool connected = midi_state(model.midi_inputs) == MidiState::connected;
-        return help(midi_text(model), connected ? "keyboard-midi-connected-description" : "keyboard-midi-none-description",
+        const MidiState state = midi_state(model.midi_inputs);
+        return help(midi_text(model),
+                    state == MidiState::connected ? "keyboard-midi-connected-description"
+                    : state == MidiState::problem ? "keyboard-midi-problem-description"
+                                                  : "keyboard-midi-none-description",
                     {}, placed.midi, PointerShape::Arrow);
     }
     if (inside(placed.dynamics, x, y))

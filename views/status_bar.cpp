@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "application/studio/action.hpp"
+#include "application/studio/processes_view_data.hpp"
 #include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/records.hpp"
@@ -14,6 +15,7 @@
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/names.hpp"
+#include "widgets/shared_painters.hpp"
 
 namespace morvalet::views {
 namespace {
@@ -142,8 +144,15 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
     const render::Theme& theme = model.theme;
     const localization::Localizer& loc = *model.localizer;
     std::vector<Item> items;
-    for (StatusHitArea* area : {&browser, &inspector, &cancel, &jobs, &divergences, &announcement, &announcement_close})
+    for (StatusHitArea* area : {&browser, &inspector, &cancel, &jobs, &divergences, &announcement, &announcement_close,
+                                &job_line, &left_line})
         area->drawn = false;
+    // A text wider than its room ends in "…", and its hover help shows it.
+    auto fitted = [&](std::string whole, float room, std::string& kept) {
+        std::string shown = widgets::fitted_text(painter, whole, render::TextStyle::Ui, theme.text_caption, room);
+        kept = shown != whole ? std::move(whole) : std::string();
+        return shown;
+    };
     if (!rect.usable()) return items;
 
     items.push_back(FillItem{rect, theme.surface_panel, 0});
@@ -213,18 +222,29 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
             row.bar(48, p);
             row.gap(6);
         }
+        // A job's label gets 224 px; a message of the studio's own (the
+        // last status, a standing problem) is news the person came to read,
+        // so it may take more of the bar from the hints on the left.
+        const float left_end = rect.x + 30;
+        const float room = job.id >= studio::standing_row_ids
+                               ? std::max(224.0f, 0.6f * (row.cursor - left_end))
+                               : 224.0f;
+        auto line = [&](std::string whole, render::Color color) {
+            std::string shown = fitted(std::move(whole), room, job_line_whole);
+            job_line.rect = row.text(std::move(shown), color);
+            job_line.drawn = !job_line_whole.empty();
+        };
         if (running(job)) {
-            row.text(job.label, theme.text_tertiary, render::TextStyle::Ui, 224);
+            line(job.label, theme.text_tertiary);
             row.gap(6);
             row.icon(render::icons::spinner, theme.text_tertiary);
         } else if (const auto* f = std::get_if<studio::ProcessLine::Failed>(&job.state)) {
-            row.text(f->reason.empty() ? job.label : job.label + ": " + f->reason, theme.recording,
-                     render::TextStyle::Ui, 224);
+            line(f->reason.empty() ? job.label : job.label + ": " + f->reason, theme.recording);
             row.gap(6);
             row.icon(render::icons::warning, theme.recording);
         } else {
             bool done = std::holds_alternative<studio::ProcessLine::Done>(job.state);
-            row.text(job.label, faded(theme.text_secondary, 0.6f), render::TextStyle::Ui, 224);
+            line(job.label, faded(theme.text_secondary, 0.6f));
             row.gap(6);
             row.icon(done ? render::icons::check : render::icons::close,
                      faded(done ? theme.accent : theme.text_tertiary, 0.6f));
@@ -314,8 +334,11 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
     }
 
     float left = rect.x + 30;
-    items.push_back(TextItem{left_text(model), {left, row.top, std::max(row.cursor - left, 0.0f), row.height},
-                             theme.text_secondary, render::TextStyle::Ui, false});
+    const render::Rect left_box{left, row.top, std::max(row.cursor - left, 0.0f), row.height};
+    std::string hints = fitted(left_text(model), left_box.width, left_line_whole);
+    left_line.rect = left_box;
+    left_line.drawn = !left_line_whole.empty();
+    items.push_back(TextItem{std::move(hints), left_box, theme.text_secondary, render::TextStyle::Ui, false});
     return items;
 }
 
@@ -418,6 +441,14 @@ HoverHelp StatusBarView::hover_help(const ViewModel& model, render::Rect, float 
         h.description = format_message(loc, "divergences-description");
         return h;
     }
+    // A shortened text shows whole.
+    for (const auto& [area, whole] : {std::pair{&job_line, &job_line_whole}, std::pair{&left_line, &left_line_whole}})
+        if (over(*area) && !whole->empty()) {
+            HoverHelp h;
+            h.title = *whole;
+            h.anchor = area->rect;
+            return h;
+        }
     if (over(announcement) && model.announcement) {
         HoverHelp h;
         h.title = model.announcement->title;

@@ -75,6 +75,12 @@ public:
     StatusHitArea divergences;
     StatusHitArea announcement;
     StatusHitArea announcement_close;
+    // A text of the bar shortened to fit, whose hover help shows it whole:
+    // the single job's line and the hints on the left.
+    StatusHitArea job_line;
+    std::string job_line_whole;
+    StatusHitArea left_line;
+    std::string left_line_whole;
 };
 
 }  // namespace morvalet::views

@@ -1,5 +1,7 @@
 #include "views/status_bar.hpp"
 
+#include "application/studio/processes_view_data.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,13 +102,30 @@ TEST_F(StatusBar, OneJobShowsItsPercentageBarAndCutLabel) {
         EXPECT_TRUE(found);
         EXPECT_TRUE(view.cancel.drawn);
     }
+    // A label longer than 224 px ends in "…" within them, and shows whole
+    // in its hover help.
     std::string long_label(200, 'W');
     fixture.base.processes = {{long_label, studio::ProcessLine::Running{}, std::nullopt, 7, false}};
     auto all = items();
-    const TextItem* label = text_of(all, long_label);
+    EXPECT_FALSE(text_of(all, long_label));
+    const TextItem* label = nullptr;
+    for (const TextItem* t : texts(all))
+        if (t->text.starts_with("WWW")) label = t;
     ASSERT_TRUE(label);
-    EXPECT_FLOAT_EQ(label->rect.width, 224);
+    EXPECT_TRUE(label->text.ends_with("\u2026")) << label->text;
+    EXPECT_LE(label->rect.width, 224);
     EXPECT_FALSE(view.cancel.drawn);
+    const HoverHelp whole = view.hover_help(fixture.model(), bar, label->rect.x + 2, label->rect.y + 2);
+    EXPECT_EQ(whole.title, long_label);
+
+    // The studio's own message may take more of the bar than a job's label.
+    const std::string message =
+        "The plugin file Spectral Granular Delay.clap was skipped. The plugin did not answer in time.";
+    fixture.base.processes = {{message, studio::ProcessLine::Failed{}, std::nullopt, studio::last_status_row, false}};
+    bar = {0, 0, 1600, 24};
+    all = items();
+    ASSERT_TRUE(text_of(all, message));
+    EXPECT_GT(text_of(all, message)->rect.width, 224);
 }
 
 TEST_F(StatusBar, SeveralJobsAndANarrowWindow) {

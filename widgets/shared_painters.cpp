@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "base/utf8.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
@@ -59,9 +60,21 @@ float draw_key_caps(render::Painter& painter, const render::Theme& theme, std::s
     return caps.total;
 }
 
-std::string fitted_text(const render::Painter& painter, std::string_view text, render::TextStyle style, float size,
-                        float width) {
-    if (render::text::measure(painter, text, style, size).width <= width) return std::string(text);
+namespace {
+
+bool wide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool punctuation(char32_t c) {
+    return (c < 0x80 && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) ||
+           (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F) || c == 0xB7 || c == 0x2212;
+}
+
+// The longest prefix with "…" that fits; the whole text does not.
+std::string cut_to_width(const render::Painter& painter, std::string_view text, render::TextStyle style, float size,
+                         float width) {
     std::vector<std::size_t> ends;  // the byte end of each leading run of characters
     for (std::size_t at = 0; at < text.size();) {
         (void)base::next_code_point(text, at);
@@ -70,7 +83,6 @@ std::string fitted_text(const render::Painter& painter, std::string_view text, r
     auto cut = [&](std::size_t characters) {
         return std::string(text.substr(0, characters == 0 ? 0 : ends[characters - 1])) + "\u2026";
     };
-    // The longest prefix that fits with the ellipsis; the whole text does not.
     std::size_t fits = 0, over = ends.size();
     while (over - fits > 1) {
         const std::size_t middle = fits + (over - fits) / 2;
@@ -80,6 +92,27 @@ std::string fitted_text(const render::Painter& painter, std::string_view text, r
             over = middle;
     }
     return cut(fits);
+}
+
+}  // namespace
+
+std::size_t readable_letters(std::string_view text) {
+    std::size_t letters = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = base::next_code_point(text, at);
+        if (!c || base::is_white_space(*c) || punctuation(*c)) continue;
+        letters += wide(*c) ? 2 : 1;
+    }
+    return letters;
+}
+
+std::string fitted_text(const render::Painter& painter, std::string_view text, render::TextStyle style, float size,
+                        float width) {
+    if (render::text::measure(painter, text, style, size).width <= width) return std::string(text);
+    std::string shown = cut_to_width(painter, text, style, size, width);
+    if (readable_letters(shown) < readable_at_least) shown.clear();
+    if (painter.text_watch) painter.text_watch->shortened(text, shown);
+    return shown;
 }
 
 void draw_fitted_line(render::Painter& painter, std::string_view text, render::Rect rect, render::TextStyle style,

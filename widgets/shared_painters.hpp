@@ -46,9 +46,16 @@ KeyCapsMeasure measure_key_caps(const render::Painter& painter, const render::Th
 float draw_key_caps(render::Painter& painter, const render::Theme& theme, std::span<const std::string> keys,
                     render::Rect row, float right);
 
+// How much of a text a reader can make out: its letters and digits, an
+// East Asian wide character counting two (one of them says as much as a
+// word). A text cut to fewer than `readable_at_least` says nothing.
+std::size_t readable_letters(std::string_view text);
+inline constexpr std::size_t readable_at_least = 4;
+
 // `text` as it fits in one line of `width` at `size`: whole, or cut after
-// the last character that leaves room for "…" (the ellipsis alone when
-// nothing else fits).
+// the last character that leaves room for "…"; empty when what would be
+// left before the "…" is too little to read, so that the place shows
+// nothing rather than a stub.
 std::string fitted_text(const render::Painter& painter, std::string_view text, render::TextStyle style, float size,
                         float width);
 // One line left-aligned in `rect`, cut with "…" where it does not fit, so a

@@ -63,7 +63,15 @@ TooltipLayout draw(render::Painter& painter, const render::Theme& theme, const v
     const auto ui = render::TextStyle::Ui;
     std::string title = help.title.value_or("");
     float keys_width = help.keys.empty() ? 0 : measure_key_caps(painter, theme, help.keys).total + 8;
-    float content = render::text::measure(painter, title, ui, size).width + keys_width;
+    // A title too long for one line (a whole status message, say) wraps
+    // rather than running under the key caps and past the box.
+    std::vector<std::string> titles{title};
+    if (render::text::measure(painter, title, ui, size).width + keys_width > 272)
+        titles = render::text::wrap_lines(painter, title, ui, size, std::max(272 - keys_width, 80.0f));
+    float content = 0;
+    for (const std::string& line : titles)
+        content = std::max(content, render::text::measure(painter, line, ui, size).width + keys_width);
+    const float more_titles = 16 * static_cast<float>(titles.size() - 1);
     std::vector<std::string> lines;
     if (help.description) lines = render::text::wrap_lines(painter, *help.description, ui, size, 272);
     for (const std::string& line : lines) content = std::max(content, render::text::measure(painter, line, ui, size).width);
@@ -74,7 +82,7 @@ TooltipLayout draw(render::Painter& painter, const render::Theme& theme, const v
     }
     float width = std::min(content, 272.0f) + 16;
     float description = help.description ? static_cast<float>(lines.size()) * 14 + 4 : 0;
-    float height = 28 + description + (help.manual_anchor ? 18 : 0);
+    float height = 28 + more_titles + description + (help.manual_anchor ? 18 : 0);
 
     const render::Rect& anchor = help.anchor;
     float y = anchor.bottom() + 4;
@@ -91,15 +99,18 @@ TooltipLayout draw(render::Painter& painter, const render::Theme& theme, const v
                       std::max(theme.radius_overlay - pixel, 0.0f));
 
     render::Rect title_row{x + 8, y + 6, width - 16, 16};
-    painter.draw_text(title, title_row, ui, theme.text_primary, size);
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        painter.draw_text(titles[i], {title_row.x, title_row.y + 16 * static_cast<float>(i), title_row.width, 16}, ui,
+                          theme.text_primary, size);
     if (!help.keys.empty()) draw_key_caps(painter, theme, help.keys, title_row, x + width - 8);
+    const float below = y + 26 + more_titles;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        painter.draw_text(lines[i], {x + 8, y + 26 + 14 * static_cast<float>(i), width - 15, 14}, ui,
+        painter.draw_text(lines[i], {x + 8, below + 14 * static_cast<float>(i), width - 15, 14}, ui,
                           theme.text_secondary, size);
 
     TooltipLayout layout{box, std::nullopt};
     if (help.manual_anchor) {
-        render::Rect link{x + 8, y + 26 + description, std::min(link_width, width - 16) + 1, 14};
+        render::Rect link{x + 8, below + description, std::min(link_width, width - 16) + 1, 14};
         painter.draw_text(learn_more, link, ui, theme.accent, size);
         if (link_hovered) painter.fill_rect({link.x, link.y + 13, link.width - 1, pixel}, theme.accent, 0);
         layout.link = link;

@@ -116,10 +116,14 @@ TEST_F(ValuePictures, MetersAndTheirPeaks) {
     EXPECT_EQ(distance(image.at(33, 16), theme.recording), 0);
 }
 
-TEST_F(ValuePictures, FittedTextShortensWithAnEllipsis) {
+TEST_F(ValuePictures, FittedTextShortensWithAnEllipsisButNeverToAStub) {
+    // Room for "…" alone, or for "Res…": too little to read, so nothing.
     value::draw_fitted_text(painter, "Resonance", {0, 0, 4, 14}, render::TextStyle::Ui, theme.text_secondary, 11);
-    ASSERT_EQ(instances.size(), 1u);  // "…" alone
-    instances.clear();
+    EXPECT_EQ(instances.size(), 0u);
+    float stub = render::text::measure(painter, "Res\u2026", render::TextStyle::Ui, 11).width;
+    value::draw_fitted_text(painter, "Resonance", {0, 0, stub + 0.01f, 14}, render::TextStyle::Ui,
+                            theme.text_secondary, 11);
+    EXPECT_EQ(instances.size(), 0u);
     float whole = render::text::measure(painter, "Resonance", render::TextStyle::Ui, 11).width;
     value::draw_fitted_text(painter, "Resonance", {0, 0, whole + 1, 14}, render::TextStyle::Ui, theme.text_secondary,
                             11);

@@ -99,9 +99,29 @@ std::expected<SnapshotGpuHandle, std::string> open_snapshot_gpu(const std::strin
     return gpu;
 }
 
-std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const SnapshotOptions& options,
-                                                    const OutsideServices& outside,
-                                                    const std::function<bool(const Picture&)>& after_picture) {
+struct SceneStudio::Held {
+    std::unique_ptr<snapshot_writer::SnapshotServices> services;
+    // The interface goes before the services it calls.
+    std::unique_ptr<studio::StudioUi> ui;
+    std::string scene;
+    ~Held() { ui.reset(); }
+};
+
+SceneStudio::SceneStudio(std::unique_ptr<Held> held) : held_(std::move(held)) {}
+SceneStudio::~SceneStudio() = default;
+studio::StudioUi& SceneStudio::ui() { return *held_->ui; }
+void SceneStudio::give_scene_input() { simulate_scene_input(*held_->ui, held_->scene); }
+
+void SceneStudio::draw(render::Painter& painter) {
+    studio::StudioUi& ui = *held_->ui;
+    ui.update();
+    studio::RenderFramePainter frame_painter(painter);
+    ui.draw_frame(frame_painter, 0.0);
+    if (!ui.actions.empty()) ui.handle_view_actions();
+}
+
+std::expected<std::unique_ptr<SceneStudio>, std::string> SceneStudio::make(const SnapshotOptions& options,
+                                                                          const OutsideServices& outside) {
     using namespace snapshot_writer;
     const std::string language = options.system_language.value_or("en");
     home::HomeStart start_home;
@@ -146,19 +166,27 @@ std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const Snap
     application::apply_theme(*studio, true);
 
     const float interface_scale = options.interface_scale;
-    // The interface goes before the services it calls.
-    struct InterfaceFirst {
-        std::unique_ptr<studio::StudioUi> ui;
-        ~InterfaceFirst() { ui.reset(); }
-    } kept;
-    kept.ui = std::make_unique<studio::StudioUi>(std::move(studio), options.scale, interface_scale);
-    studio::StudioUi& ui = *kept.ui;
+    auto held = std::make_unique<Held>();
+    held->scene = options.scene;
+    held->ui = std::make_unique<studio::StudioUi>(std::move(studio), options.scale, interface_scale);
+    studio::StudioUi& ui = *held->ui;
     ui.studio->window_scale = options.scale;
     ui.window = {0, 0, options.width / interface_scale, options.height / interface_scale};
     services->window.build_views(ui);
 
     if (auto prepared = prepare_scene(ui, options.scene); !prepared) return std::unexpected(prepared.error());
+    held->services = std::move(services);
+    return std::unique_ptr<SceneStudio>(new SceneStudio(std::move(held)));
+}
 
+std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const SnapshotOptions& options,
+                                                    const OutsideServices& outside,
+                                                    const std::function<bool(const Picture&)>& after_picture) {
+    using namespace snapshot_writer;
+    auto made = SceneStudio::make(options, outside);
+    if (!made) return std::unexpected(made.error());
+    SceneStudio& scene = **made;
+    studio::StudioUi& ui = scene.ui();
     graphics::Device& device = *gpu.device;
     OffscreenTarget target;
     graphics::TextureDescriptor descriptor;
@@ -176,11 +204,11 @@ std::expected<Picture, std::string> render_snapshot(SnapshotGpu& gpu, const Snap
     if (!view) return std::unexpected(graphics::describe(view.error()));
     target.view = *view;
 
-    float drawing_scale = options.scale * interface_scale;
+    float drawing_scale = options.scale * options.interface_scale;
     if (!std::isfinite(drawing_scale) || !(drawing_scale > 0)) drawing_scale = 1;
     if (auto first = draw_offscreen_frame(*gpu.renderer, target, ui, drawing_scale); !first)
         return std::unexpected(graphics::describe(first.error()));
-    simulate_scene_input(ui, options.scene);
+    scene.give_scene_input();
     if (auto second = draw_offscreen_frame(*gpu.renderer, target, ui, drawing_scale); !second)
         return std::unexpected(graphics::describe(second.error()));
     auto pixels = graphics::read_back_texture(device, *target.texture);

@@ -17,7 +17,12 @@ namespace morvalet::graphics {
 class Device;
 }
 
+namespace morvalet::render {
+struct Painter;
+}
+
 namespace morvalet::studio {
+class StudioUi;
 class AccountServices;
 class AnnouncementServices;
 class PresenceServices;
@@ -58,6 +63,30 @@ struct SnapshotGpuDeleter {
 };
 using SnapshotGpuHandle = std::unique_ptr<SnapshotGpu, SnapshotGpuDeleter>;
 std::expected<SnapshotGpuHandle, std::string> open_snapshot_gpu(const std::string& language);
+
+// The snapshot studio over the demo song in its scene, before any frame is
+// drawn: what a snapshot draws, for a painter of the caller's.
+class SceneStudio {
+public:
+    static std::expected<std::unique_ptr<SceneStudio>, std::string> make(const SnapshotOptions& options,
+                                                                         const OutsideServices& outside);
+    ~SceneStudio();
+    SceneStudio(const SceneStudio&) = delete;
+    SceneStudio& operator=(const SceneStudio&) = delete;
+
+    // One pass of the window: the studio brought up to date, the frame
+    // drawn into `painter`, the views' actions performed.
+    void draw(render::Painter& painter);
+    // The input the scene gives between its first and second frame.
+    void give_scene_input();
+    studio::StudioUi& ui();
+
+    struct Held;
+
+private:
+    explicit SceneStudio(std::unique_ptr<Held> held);
+    std::unique_ptr<Held> held_;
+};
 
 // The second frame of the scene as RGBA rows, top to bottom.
 struct Picture {

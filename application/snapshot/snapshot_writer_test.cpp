@@ -233,7 +233,9 @@ TEST(SnapshotScenes, ImportScenesReadTheFileAsTheStudioDoes) {
     for (std::string scene : {"import:", "imported:", "import:/no/such/file.mid"}) {
         auto unread = render_snapshot(gpu, snapshot_writer_test::small(scene), outside.services());
         ASSERT_FALSE(unread) << scene;
-        EXPECT_NE(unread.error().find("could not be read"), std::string::npos) << scene << ": " << unread.error();
+        EXPECT_NE(unread.error().find("ould not be read"), std::string::npos) << scene << ": " << unread.error();
+        // An empty path has no name to begin with, and no blank either.
+        EXPECT_NE(unread.error().front(), ' ') << scene << ": " << unread.error();
     }
     const std::string file = MORVALET_SOURCE_DIR "/formats/testdata/import_other_project_fuzz/two_tracks.mid";
     for (std::string scene : {"import:" + file, "imported:" + file}) {

@@ -51,12 +51,14 @@ std::vector<studio::AccountEvent> NoAccountServices::start_connecting(studio::Ac
     return {};
 }
 std::vector<studio::AccountEvent> NoAccountServices::stop_signing_in(studio::AccountClient&) { return {}; }
-// Without an account nothing is ever listed, so no download is asked for;
-// answering "started" keeps the studio from saying another one runs.
-bool NoAccountServices::start_project_download(studio::AccountProjectsSlot&, const studio::CloudClient&,
-                                               const studio::RemoteProject&, const std::filesystem::path&,
-                                               std::uint64_t, const std::shared_ptr<processes::ProcessList>&) {
-    return true;
+// Without an account nothing is listed to download; asked all the same, it
+// says that it started nothing.
+studio::DownloadStart NoAccountServices::start_project_download(studio::AccountProjectsSlot&,
+                                                                const studio::CloudClient&,
+                                                                const studio::RemoteProject&,
+                                                                const std::filesystem::path&, std::uint64_t,
+                                                                const std::shared_ptr<processes::ProcessList>&) {
+    return studio::DownloadStart::unavailable;
 }
 void NoAccountServices::toggle_keep_in_sync(studio::Studio&) {}
 void NoAccountServices::sync_now(studio::Studio&) {}

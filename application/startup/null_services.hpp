@@ -34,7 +34,7 @@ public:
     std::vector<studio::AccountEvent> start_connecting(studio::AccountClient&, std::string_view, std::string_view,
                                                        const std::shared_ptr<processes::ProcessList>&) override;
     std::vector<studio::AccountEvent> stop_signing_in(studio::AccountClient&) override;
-    bool start_project_download(studio::AccountProjectsSlot&, const studio::CloudClient&,
+    studio::DownloadStart start_project_download(studio::AccountProjectsSlot&, const studio::CloudClient&,
                                 const studio::RemoteProject&, const std::filesystem::path&, std::uint64_t,
                                 const std::shared_ptr<processes::ProcessList>&) override;
     void toggle_keep_in_sync(studio::Studio&) override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "application/processes/process_list.hpp"
 #include "cloud/account_requests.hpp"
 #include "cloud/cloud_error.hpp"
 
@@ -27,6 +28,19 @@ TEST(OfflineTransport, EveryRequestOfTheSnapshotStudiosAccountFailsWithItsText) 
     ASSERT_FALSE(listed.has_value());
     EXPECT_EQ(listed.error().kind, cloud::CloudError::Kind::Unreachable);
     EXPECT_EQ(cloud::describe_error(listed.error()), "the cloud cannot be reached: this studio does not reach the cloud");
+}
+
+TEST(NoAccountServices, ADownloadAskedForAnswersThatNothingStarted) {
+    NoAccountServices services;
+    studio::AccountProjectsSlot slot;
+    const auto account = services.new_account();
+    const studio::CloudClient client{"https://sync.example", std::string("token"), account->transport, account->pause};
+    const auto processes = std::make_shared<processes::ProcessList>();
+    EXPECT_EQ(services.start_project_download(slot, client, studio::RemoteProject{"f3c", "Harbour"}, "/nowhere", 7,
+                                              processes),
+              studio::DownloadStart::unavailable);
+    EXPECT_TRUE(processes->rows().empty());
+    EXPECT_FALSE(slot.download);
 }
 
 }  // namespace null_services_test

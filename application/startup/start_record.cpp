@@ -27,8 +27,9 @@ std::optional<document::HomeFolders> settle_home_folders(const std::optional<std
                                  h / "local",    h / "cache",            h / "journal"};
 }
 
-StartRecord::StartRecord(std::filesystem::path journal_folder, std::optional<diagnostics::RunMarker> marker)
-    : journal_folder_(std::move(journal_folder)), marker_(std::move(marker)) {}
+StartRecord::StartRecord(std::filesystem::path journal_folder, std::optional<diagnostics::RunMarker> marker,
+                         bool journal_opened)
+    : journal_folder_(std::move(journal_folder)), journal_opened_(journal_opened), marker_(std::move(marker)) {}
 
 StartRecord::~StartRecord() {
     if (marker_) crash::remove_running_marker(*marker_);
@@ -41,15 +42,15 @@ std::string start_line_message(const diagnostics::BuildIdentity& build, const di
 
 StartRecord write_start_line(const document::HomeFolders& folders) {
     if (const auto home = diagnostics::home_folder()) diagnostics::set_home_text(*home);
-    if (auto opened = journal::open(folders.journal, start_record::journal_limit, start_record::journal_files);
-        !opened) {
+    auto opened = journal::open(folders.journal, start_record::journal_limit, start_record::journal_files);
+    if (!opened) {
         const std::string line = fmt::format("the journal could not be opened in {}: {}\n", folders.journal.native(),
                                              diagnostics::describe(opened.error()));
         (void)process::write_all(STDERR_FILENO, line);
     }
     auto marker = crash::install(folders.journal, build_identity());
     journal::write_line(journal::Level::Info, "start", start_line_message(build_identity(), crash::read_os_release()));
-    return StartRecord(folders.journal, std::move(marker));
+    return StartRecord(folders.journal, std::move(marker), opened.has_value());
 }
 
 }  // namespace morvalet::application

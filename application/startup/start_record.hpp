@@ -21,7 +21,8 @@ std::optional<document::HomeFolders> settle_home_folders(const std::optional<std
 // normally.
 class StartRecord {
 public:
-    StartRecord(std::filesystem::path journal_folder, std::optional<diagnostics::RunMarker> marker);
+    StartRecord(std::filesystem::path journal_folder, std::optional<diagnostics::RunMarker> marker,
+                bool journal_opened = true);
     StartRecord(StartRecord&&) noexcept = default;
     StartRecord& operator=(StartRecord&&) noexcept = default;
     StartRecord(const StartRecord&) = delete;
@@ -29,9 +30,15 @@ public:
     ~StartRecord();
 
     const std::filesystem::path& journal_folder() const { return journal_folder_; }
+    // The journal's folder when the journal was opened there; a failure
+    // names the journal only then.
+    std::optional<std::filesystem::path> opened_journal() const {
+        return journal_opened_ ? std::optional(journal_folder_) : std::nullopt;
+    }
 
 private:
     std::filesystem::path journal_folder_;
+    bool journal_opened_ = true;
     std::optional<diagnostics::RunMarker> marker_;
 };
 

@@ -13,11 +13,13 @@ namespace morvalet::application {
 FailureMessage startup_failure_message(const localization::Localizer& localizer,
                                        const std::optional<std::filesystem::path>& journal_folder,
                                        std::string_view reason) {
-    const std::string path =
-        journal_folder ? diagnostics::mask_home_folder((*journal_folder / "journal.log").native()) : std::string();
-    return FailureMessage{localization::format_message(localizer, "startup-failed-title"),
-                          localization::format_message(localizer, "startup-failed-body",
-                                                       {{"reason", reason}, {"path", std::string_view(path)}})};
+    std::string title = localization::format_message(localizer, "startup-failed-title");
+    // Without a journal there are no details to point to: the reason is all.
+    if (!journal_folder) return FailureMessage{std::move(title), std::string(reason)};
+    const std::string path = diagnostics::mask_home_folder((*journal_folder / "journal.log").native());
+    return FailureMessage{std::move(title), localization::format_message(localizer, "startup-failed-body",
+                                                                         {{"reason", reason},
+                                                                          {"path", std::string_view(path)}})};
 }
 
 void show_startup_failure(const std::optional<std::filesystem::path>& journal_folder, std::string_view reason) {

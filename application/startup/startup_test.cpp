@@ -262,7 +262,7 @@ TEST(StartupFailure, TheMessageBoxWordsInEnglish) {
     EXPECT_EQ(with_journal.title, "Morvalet could not start");
     EXPECT_EQ(with_journal.body, "no window: gone\n\nThe details are in the journal:\n/h/journal/journal.log");
     const auto without = startup_failure_message(english, std::nullopt, "no window: gone");
-    EXPECT_EQ(without.body, "no window: gone\n\nThe details are in the journal:\n");
+    EXPECT_EQ(without.body, "no window: gone");
 }
 
 TEST(StudioServices, TheHomeTheStudioIsGivenKeepsTheServicesAliveForItsJobs) {

@@ -84,7 +84,7 @@ int studio_main(std::span<const std::string> arguments) {
 
     auto ran = run_studio(StudioRun{start_options(line), folders, line.measure, start_instant, std::move(claim)});
     if (!ran) {
-        show_startup_failure(record ? std::optional(record->journal_folder()) : std::nullopt, ran.error());
+        show_startup_failure(record ? record->opened_journal() : std::nullopt, ran.error());
         return 1;
     }
     return 0;

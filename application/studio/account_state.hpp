@@ -51,6 +51,9 @@ struct TooManyRequests {};
 struct JustSent {};
 struct Offline {};
 struct TooOld {};
+// The build names no account service: nothing to connect to, whatever the
+// network does.
+struct NoService {};
 }  // namespace account_trouble
 
 // What went wrong last while signing in or staying connected; the
@@ -58,7 +61,7 @@ struct TooOld {};
 using AccountTrouble =
     std::variant<account_trouble::Keeper, account_trouble::Removed, account_trouble::Refused,
                  account_trouble::WrongCode, account_trouble::TooManyRequests, account_trouble::JustSent,
-                 account_trouble::Offline, account_trouble::TooOld>;
+                 account_trouble::Offline, account_trouble::TooOld, account_trouble::NoService>;
 
 namespace account_plan {
 struct Active {

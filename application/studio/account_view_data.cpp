@@ -104,6 +104,7 @@ SignInTrouble sign_in_trouble_of(const AccountTrouble& trouble) {
                           [](const from::JustSent&) -> SignInTrouble { return to::JustSent{}; },
                           [](const from::Offline&) -> SignInTrouble { return to::Offline{}; },
                           [](const from::TooOld&) -> SignInTrouble { return to::TooOld{}; },
+                          [](const from::NoService&) -> SignInTrouble { return to::NoService{}; },
                       },
                       trouble);
 }

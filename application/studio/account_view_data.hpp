@@ -59,13 +59,14 @@ struct TooManyRequests {};
 struct JustSent {};
 struct Offline {};
 struct TooOld {};
+struct NoService {};
 }  // namespace sign_in_trouble
 
 // The alternative's index is the trouble's code.
 using SignInTrouble =
     std::variant<sign_in_trouble::Keeper, sign_in_trouble::Removed, sign_in_trouble::Refused,
                  sign_in_trouble::WrongCode, sign_in_trouble::TooManyRequests, sign_in_trouble::JustSent,
-                 sign_in_trouble::Offline, sign_in_trouble::TooOld>;
+                 sign_in_trouble::Offline, sign_in_trouble::TooOld, sign_in_trouble::NoService>;
 
 enum class SignInStep : std::uint8_t {
     not_connected = 0,

@@ -179,7 +179,7 @@ TEST(AccountViewData, TroublesCodeForCode) {
     const std::vector<AccountTrouble> troubles = {
         account_trouble::Keeper{"no keyring"}, account_trouble::Removed{},  account_trouble::Refused{"too_many_devices"},
         account_trouble::WrongCode{2},         account_trouble::TooManyRequests{}, account_trouble::JustSent{},
-        account_trouble::Offline{},            account_trouble::TooOld{},
+        account_trouble::Offline{},            account_trouble::TooOld{},          account_trouble::NoService{},
     };
     for (const AccountTrouble& trouble : troubles) {
         testing::StudioFixture fixture;

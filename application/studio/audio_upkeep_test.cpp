@@ -74,7 +74,7 @@ TEST(OutputUpkeep, AnOpeningRequestNeedsAnOpenProject) {
         {"no project", false, std::nullopt, false, false, {}},
         {"opens", true, std::nullopt, true, true, {}},
         {"fails", true, hardware::no_device(), true, false,
-         {"Sound is off, the device did not open: no device is connected"}},
+         {"Sound is off, the device did not open: no audio output is connected"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,8 +35,9 @@ using SharedOpenedProject = std::shared_ptr<document::OpenedProject>;
 // A packed project unpacked into a new folder of the projects folder.
 struct ProjectOpened {
     SharedOpenedProject opened;
-    std::filesystem::path folder;       // where it now lives
-    std::vector<std::string> statuses;  // shown as they are, in order
+    std::filesystem::path folder;      // where it now lives
+    std::vector<std::string> remarks;  // what the file lost on the way in, in order
+    std::filesystem::path file;        // the file it came from
 };
 struct CopySaved {
     std::filesystem::path path;

@@ -179,12 +179,13 @@ FileJobResult unpack_project_file(const std::filesystem::path& file, const std::
     job_result::ProjectOpened result;
     result.opened = std::make_shared<document::OpenedProject>(std::move(unpacked->opened));
     result.folder = std::move(unpacked->folder);
-    // What a web studio's file lost on the way in is said where the person
-    // looks (the status line) and kept in the journal.
+    // What a web studio's file lost on the way in goes to the journal here
+    // and to the import report when the project opens.
     for (std::string& remark : unpacked->remarks) {
         journal::write_line(journal::Level::Warning, "import", remark);
-        result.statuses.push_back(std::move(remark));
+        result.remarks.push_back(std::move(remark));
     }
+    result.file = file;
     return FileJobResult{std::move(result)};
 }
 

@@ -110,7 +110,7 @@ TEST(FileJobBodies, ACopyPackedAndUnpackedIsTheSameSong) {
     EXPECT_EQ(not_packed.kind(), FileJobResult::Kind::Failed);
 }
 
-TEST(FileJobBodies, AWebStudioFilesLossesAreToldOnTheStatusLine) {
+TEST(FileJobBodies, AWebStudioFilesLossesComeWithTheOpenedProject) {
     Bodies bodies;
     const std::string header = R"({"format":"morvalet-project","version":1,"samples":[
         {"id":"s1","name":"Gone","file":"samples/gone.wav"},{"id":"s2","name":"Lost","file":"samples/lost.wav"}]})";
@@ -122,8 +122,9 @@ TEST(FileJobBodies, AWebStudioFilesLossesAreToldOnTheStatusLine) {
     const FileJobResult unpacked = file_jobs::unpack_project_file(file, bodies.folder / "projects", testing::fixture_now_ms);
     const auto* opened = std::get_if<job_result::ProjectOpened>(&unpacked.value);
     ASSERT_NE(opened, nullptr) << failure_of(unpacked);
-    EXPECT_EQ(opened->statuses,
+    EXPECT_EQ(opened->remarks,
               (std::vector<std::string>{"the sample Gone is not in the file", "the sample Lost is not in the file"}));
+    EXPECT_EQ(opened->file, file);
 }
 
 TEST(FileJobBodies, EveryKeptProjectIsExportedUnderItsNameAndTheUnreadableOnesAreTold) {

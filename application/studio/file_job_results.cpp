@@ -1,10 +1,14 @@
 #include "application/studio/file_job_results.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <type_traits>
 #include <utility>
 
+#include "application/studio/file_name_text.hpp"
 #include "application/studio/imported_audio.hpp"
 #include "application/studio/project_switch.hpp"
 #include "application/studio/projects_lists.hpp"
@@ -124,6 +128,44 @@ void report_scanned_plugins(Studio& studio, job_result::PluginsScanned scanned) 
     studio.plugin_host = std::move(scanned.host_program);
 }
 
+// The figures of the song a project file became, for its report.
+OpenedFileReport opened_file_report(const model::ProjectRecord& song, std::vector<std::string> remarks) {
+    OpenedFileReport report;
+    report.remarks = std::move(remarks);
+    for (const auto& [id, track] : song.tracks)
+        if (id != song.master) ++report.tracks;
+    std::vector<model::ContentHash> recordings;
+    for (const auto& [id, content] : song.contents) {
+        if (const model::NoteMap* notes = content.notes()) report.notes += notes->size();
+        if (const model::AudioReferenceRecord* audio = content.audio())
+            if (std::ranges::find(recordings, audio->recording) == recordings.end())
+                recordings.push_back(audio->recording);
+    }
+    report.recordings = recordings.size();
+    report.tempo = song.tempo_map.tempo;
+    report.signature = fmt::format("{}/{}", song.time_signature.beats_per_bar,
+                                   2u << static_cast<unsigned>(song.time_signature.beat_unit));
+    return report;
+}
+
+// A project file opens as a project of its own; what it lost on the way in
+// is shown in the import report that the other imports use, opened at once.
+void switch_to_unpacked(Studio& studio, job_result::ProjectOpened unpacked) {
+    if (!unpacked.opened) return;
+    const std::string name =
+        unpacked.opened->history ? unpacked.opened->history->project_name() : application::file_name_text(unpacked.file);
+    if (!switch_to_opened_project(studio, std::move(*unpacked.opened), unpacked.folder)) return;
+    const model::ProjectRecord* song = studio.song();
+    if (unpacked.remarks.empty() || !song) return;
+    ImportState report;
+    report.stage = ImportStage::report;
+    report.read.path = unpacked.file;
+    report.opened_file = opened_file_report(*song, std::move(unpacked.remarks));
+    report.show_requested = true;
+    studio.import = std::move(report);
+    studio.push_status(studio.format("status-project-imported-with-remarks", {{"name", name}}));
+}
+
 void switch_to_folder(Studio& studio, job_result::FolderOpened opened) {
     if (opened.was_copy) studio.push_status(studio.format("status-project-was-a-copy"));
     if (opened.recovered) {
@@ -184,8 +226,7 @@ void Studio::handle_file_job_result(const std::optional<std::string>& project_id
         [this](auto&& payload) {
             using Payload = std::decay_t<decltype(payload)>;
             if constexpr (std::is_same_v<Payload, ProjectOpened>) {
-                for (std::string& text : payload.statuses) push_status(std::move(text));
-                if (payload.opened) switch_to_opened_project(*this, std::move(*payload.opened), payload.folder);
+                file_job_results::switch_to_unpacked(*this, std::move(payload));
             } else if constexpr (std::is_same_v<Payload, CopySaved>) {
                 push_status(format("status-copy-saved", {{"path", base::lossy_utf8(payload.path.native())}}));
             } else if constexpr (std::is_same_v<Payload, ProjectsListed>) {

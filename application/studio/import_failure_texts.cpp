@@ -35,10 +35,20 @@ std::string joined(const ImportFailureText& text, std::string_view detail) {
 
 ImportFailureTexts prepare_import_failure_texts(const localization::Localizer& localizer, std::string_view name) {
     ImportFailureTexts prepared;
-    for (std::size_t i = 0; i < prepared.texts.size(); ++i)
-        prepared.texts[i] = import_failure_texts::split_at_reason(localization::format_message(
+    for (std::size_t i = 0; i < prepared.texts.size(); ++i) {
+        std::string formatted = localization::format_message(
             localizer, import_failure_texts::message_ids[i],
-            {{"name", name}, {"reason", import_failure_texts::reason_marker}}));
+            {{"name", name}, {"reason", import_failure_texts::reason_marker}});
+        // An empty path has no name to stand at the start: the sentence
+        // then begins with what follows the name, not with its blank.
+        if (name.empty()) {
+            const std::size_t first = formatted.find_first_not_of(' ');
+            formatted.erase(0, first == std::string::npos ? formatted.size() : first);
+            if (!formatted.empty() && formatted[0] >= 'a' && formatted[0] <= 'z')
+                formatted[0] = static_cast<char>(formatted[0] - 'a' + 'A');
+        }
+        prepared.texts[i] = import_failure_texts::split_at_reason(std::move(formatted));
+    }
     return prepared;
 }
 

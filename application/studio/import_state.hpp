@@ -4,6 +4,7 @@
 // still need once the new project is open.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,19 @@ struct PluginLoadRequest {
     friend bool operator==(const PluginLoadRequest&, const PluginLoadRequest&) = default;
 };
 
+// A project file that opened with remarks in its reader's own words (a web
+// studio's file): its report shows them as they are, beside the figures of
+// the project it became, taken when it opened.
+struct OpenedFileReport {
+    std::vector<std::string> remarks;
+    std::uint64_t tracks = 0;
+    std::uint64_t notes = 0;
+    std::uint64_t recordings = 0;
+    double tempo = 120;
+    std::string signature;  // "4/4"
+    friend bool operator==(const OpenedFileReport&, const OpenedFileReport&) = default;
+};
+
 struct ImportState {
     std::vector<document::SoundChoice> choices;  // one per part, in part order
     // Per part, its notes on keys where the built-in drum kit has no drum.
@@ -38,6 +52,8 @@ struct ImportState {
     // Tells this import's writing from an earlier one's still running when
     // a new file replaced it.
     std::uint64_t number = 0;
+    // Set for an opened project file's report; then nothing else is read.
+    std::optional<OpenedFileReport> opened_file;
 };
 
 }  // namespace morvalet::studio

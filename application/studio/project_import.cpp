@@ -313,8 +313,32 @@ std::vector<std::string> report_lines(const localization::Localizer& localizer, 
     return lines;
 }
 
+namespace {
+
+studio::ImportDialogData opened_file_data(const localization::Localizer& localizer,
+                                          const studio::OpenedFileReport& opened, std::string_view name) {
+    const auto text = [&](std::string_view id, std::initializer_list<localization::MessageArgument> arguments) {
+        return localization::format_message(localizer, id, arguments);
+    };
+    studio::ImportDialogData data;
+    data.title = text("project-import-report-title", {{"name", name}});
+    data.summary = text(opened.recordings > 0 ? "project-import-summary-recordings" : "project-import-summary",
+                        {{"tracks", text("project-import-count-tracks", {{"count", opened.tracks}})},
+                         {"notes", project_import_lines::notes_text(localizer, opened.notes)},
+                         {"recordings", text("project-import-count-recordings", {{"count", opened.recordings}})},
+                         {"tempo", format_amount(opened.tempo)},
+                         {"signature", opened.signature}});
+    data.left_behind_heading = text("project-import-left-behind-report", {});
+    data.lines = opened.remarks;
+    data.stage = studio::ImportStage::report;
+    return data;
+}
+
+}  // namespace
+
 studio::ImportDialogData dialog_data(const localization::Localizer& localizer, const studio::ImportState& state,
                                      std::string_view name, const ImportLookups& lookups) {
+    if (state.opened_file) return opened_file_data(localizer, *state.opened_file, name);
     const bool report = state.stage == studio::ImportStage::report;
     const document::ImportedSong& song = state.read.song;
     const auto text = [&](std::string_view id, std::initializer_list<localization::MessageArgument> arguments) {

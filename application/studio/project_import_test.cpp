@@ -329,6 +329,11 @@ TEST(ImportFailureTexts, KeepTheNameWholeAndPutTheReasonInItsPlaceOnce) {
     };
     for (const auto& [refusal, expected] : refusals)
         EXPECT_EQ(text({ImportFailure::Kind::refused, refusal, {}}), expected);
+
+    // An empty path has no name: the sentence starts without a blank.
+    const ImportFailureTexts unnamed = prepare_import_failure_texts(project_import_test::english(), "");
+    EXPECT_EQ(application::import_failure_text(unnamed, {ImportFailure::Kind::unreadable, {}, "No such file or directory"}),
+              "Could not be read: No such file or directory");
 }
 
 }  // namespace morvalet::studio

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "application/studio/project_import.hpp"
 #include "application/studio/studio.hpp"
 #include "application/studio/studio_fixture_for_tests.hpp"
 #include "document/project_history.hpp"
@@ -88,14 +89,28 @@ TEST(ProjectSwitch, ARecoveredFolderSaysWhatWasLostAndOpens) {
     EXPECT_EQ(studio.project.open->save_folder(), std::optional<fs::path>(with.folder));
 }
 
-TEST(ProjectSwitch, AnUnpackedProjectShowsItsTextsBeforeOpening) {
+TEST(ProjectSwitch, AnUnpackedProjectOpensWithTheReportOfEverythingItLost) {
     SwitchFixture with;
     Studio& studio = *with.studio;
-    studio.handle_file_job_result(
-        std::nullopt, FileJobResult{job_result::ProjectOpened{with.open_other(), with.folder, {"first", "second"}}});
-    EXPECT_EQ(std::vector<std::string>(studio.status.begin(), studio.status.end()),
-              (std::vector<std::string>{"first", "second"}));
+    studio.handle_file_job_result(std::nullopt, FileJobResult{job_result::ProjectOpened{
+                                                    with.open_other(), with.folder, {"first", "second"}, "/in/Beat.mstudio"}});
     EXPECT_EQ(studio.project.open->save_folder(), std::optional<fs::path>(with.folder));
+    ASSERT_FALSE(studio.status.empty());
+    EXPECT_EQ(studio.status.back(), studio.song()->name + " is imported, with changes.");
+    // Every remark is in the report, which opens at the next refresh.
+    ASSERT_TRUE(studio.import);
+    EXPECT_TRUE(studio.import->show_requested);
+    const auto report = studio.import_view_data();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->stage, ImportStage::report);
+    EXPECT_EQ(report->lines, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(report->rows.empty());
+
+    // Without remarks there is nothing to report.
+    SwitchFixture plain;
+    plain.studio->handle_file_job_result(
+        std::nullopt, FileJobResult{job_result::ProjectOpened{plain.open_other(), plain.folder, {}, "/in/Beat.mstudio"}});
+    EXPECT_FALSE(plain.studio->import);
 }
 
 }  // namespace project_switch_test

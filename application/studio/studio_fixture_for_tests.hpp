@@ -574,11 +574,11 @@ struct FakeAccount : AccountServices {
         log->add("stop_signing_in");
         return sign_in_events;
     }
-    bool start_project_download(AccountProjectsSlot&, const CloudClient& client, const RemoteProject& project,
+    DownloadStart start_project_download(AccountProjectsSlot&, const CloudClient& client, const RemoteProject& project,
                                 const std::filesystem::path& destination, std::uint64_t,
                                 const std::shared_ptr<processes::ProcessList>&) override {
         log->add("start_project_download " + project.id + " " + client_text(client) + " " + destination.string());
-        return !download_runs;
+        return download_runs ? DownloadStart::another_running : DownloadStart::started;
     }
     void toggle_keep_in_sync(Studio&) override { log->add("toggle_keep_in_sync"); }
     void sync_now(Studio&) override { log->add("sync_now"); }

@@ -368,6 +368,13 @@ public:
     SignInState sign_in;
 };
 
+// What asking for a project's download did.
+enum class DownloadStart : std::uint8_t {
+    started = 0,
+    another_running = 1,  // one download at a time: nothing started
+    unavailable = 2,      // this studio downloads nothing
+};
+
 class AccountServices {
 public:
     virtual ~AccountServices() = default;
@@ -405,9 +412,8 @@ public:
                                                        const std::shared_ptr<processes::ProcessList>& processes) = 0;
     virtual std::vector<AccountEvent> stop_signing_in(AccountClient& account) = 0;
     // Starts downloading the listed project into `destination`
-    // ("process-downloading-project"); false, starting nothing, while a
-    // download runs.
-    virtual bool start_project_download(AccountProjectsSlot& slot, const CloudClient& client,
+    // ("process-downloading-project"), or says why nothing started.
+    virtual DownloadStart start_project_download(AccountProjectsSlot& slot, const CloudClient& client,
                                         const RemoteProject& project, const std::filesystem::path& destination,
                                         std::uint64_t replica,
                                         const std::shared_ptr<processes::ProcessList>& processes) = 0;

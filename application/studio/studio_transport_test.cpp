@@ -89,7 +89,7 @@ TEST(Transport, PlayOpensTheOutputAndStopsWhenItCannot) {
     studio->cursor = rational::exact(2, 1);
     studio->handle_transport_request({TransportRequest::Play{}});
     EXPECT_FALSE(studio->output->output);
-    EXPECT_EQ(studio->output->open_error, "no device is connected");
+    EXPECT_EQ(studio->output->open_error, "no audio output is connected");
     EXPECT_TRUE(studio->status.empty());
 
     studio->handle_transport_request({TransportRequest::Play{}});

@@ -508,12 +508,12 @@ std::vector<studio::AccountEvent> CloudAccountServices::forget(studio::AccountCl
 namespace {
 
 // A build without the account service's address can reach no account: the
-// person is told so as when the service cannot be reached, and the journal
-// says why.
+// person is told that this copy has no account service (their connection is
+// not at fault), and the journal says why.
 std::vector<studio::AccountEvent> no_account_service(studio::SignInState& sign_in) {
     journal::write_line(journal::Level::Warning, "account",
                         "no account service address: this build has none and MORVALET_ACCOUNT_SERVICE is not set");
-    sign_in.trouble = studio::account_trouble::Offline{};
+    sign_in.trouble = studio::account_trouble::NoService{};
     return {studio::AccountEvent::changed};
 }
 
@@ -603,11 +603,11 @@ std::vector<studio::AccountEvent> CloudAccountServices::stop_signing_in(studio::
     return {};
 }
 
-bool CloudAccountServices::start_project_download(studio::AccountProjectsSlot& slot, const studio::CloudClient& client,
+studio::DownloadStart CloudAccountServices::start_project_download(studio::AccountProjectsSlot& slot, const studio::CloudClient& client,
                                                   const studio::RemoteProject& project,
                                                   const std::filesystem::path& destination, std::uint64_t replica,
                                                   const std::shared_ptr<processes::ProcessList>& processes) {
-    if (download_) return false;
+    if (download_) return studio::DownloadStart::another_running;
     const CloudClient cloud_client{client.address, client.token, client.transport, client.pause, false};
     const RemoteProject listed{project.id, project.name, project.created_at, project.bytes, project.cursor};
     auto started = start_job<std::filesystem::path>(
@@ -621,7 +621,7 @@ bool CloudAccountServices::start_project_download(studio::AccountProjectsSlot& s
         });
     slot.download = studio::AccountDownload{project.id, started.process};
     download_ = Download{std::move(started.answer), project.name, started.process};
-    return true;
+    return studio::DownloadStart::started;
 }
 
 std::optional<studio::DownloadOutcome> CloudAccountServices::receive_job_result(studio::AccountProjectsSlot& slot) {

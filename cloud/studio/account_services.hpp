@@ -79,7 +79,7 @@ public:
                                                        std::string_view device_name,
                                                        const std::shared_ptr<processes::ProcessList>& processes) override;
     std::vector<studio::AccountEvent> stop_signing_in(studio::AccountClient& account) override;
-    bool start_project_download(studio::AccountProjectsSlot& slot, const studio::CloudClient& client,
+    studio::DownloadStart start_project_download(studio::AccountProjectsSlot& slot, const studio::CloudClient& client,
                                 const studio::RemoteProject& project, const std::filesystem::path& destination,
                                 std::uint64_t replica,
                                 const std::shared_ptr<processes::ProcessList>& processes) override;

@@ -278,8 +278,10 @@ TEST(CloudAccountServices, ADownloadCancelledFromTheProcessListGivesNoOutcome) {
     const base::testing::TemporaryFolder projects_folder;
     studio::AccountProjectsSlot slot;
     const studio::RemoteProject project{"0123456789abcdef0123456789abcdef", "Song", 3, std::nullopt, 0};
-    ASSERT_TRUE(services.start_project_download(slot, client, project, projects_folder.path(), 7, processes));
-    EXPECT_FALSE(services.start_project_download(slot, client, project, projects_folder.path(), 7, processes))
+    ASSERT_EQ(services.start_project_download(slot, client, project, projects_folder.path(), 7, processes),
+              studio::DownloadStart::started);
+    EXPECT_EQ(services.start_project_download(slot, client, project, projects_folder.path(), 7, processes),
+              studio::DownloadStart::another_running)
         << "one at a time";
     transport->wait_for_a_request();
     EXPECT_FALSE(services.receive_job_result(slot).has_value()) << "still running";

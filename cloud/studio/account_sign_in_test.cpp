@@ -62,12 +62,12 @@ struct SignIn : ::testing::Test {
     }
 };
 
-TEST_F(SignIn, WithoutAServiceAddressSignInSaysTheAccountCannotBeReached) {
+TEST_F(SignIn, WithoutAServiceAddressSignInSaysThereIsNoServiceNotThatTheNetworkFailed) {
     account->account_address.clear();
     EXPECT_EQ(send("me@example.org"), Events{AccountEvent::changed});
     EXPECT_EQ(sign_in().phase, SignInPhase::not_connected);
     ASSERT_TRUE(sign_in().trouble);
-    EXPECT_TRUE(std::holds_alternative<trouble::Offline>(*sign_in().trouble));
+    EXPECT_TRUE(std::holds_alternative<trouble::NoService>(*sign_in().trouble));
     EXPECT_TRUE(service.seen().empty());
 }
 

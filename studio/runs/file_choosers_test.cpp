@@ -23,9 +23,10 @@ using morvalet::scripted::Box;
 using morvalet::scripted::Point;
 
 // In the 1600 × 1000 window at scale 1: the export dialog's Export button
-// once an export was asked for, the Chords track's header, the row a fourth
-// track takes and the Chords track's lane.
-constexpr Point export_button{978, 710};
+// once an export was asked for (below two details that wrap onto a second
+// line in English), the Chords track's header, the row a fourth track takes
+// and the Chords track's lane.
+constexpr Point export_button{978, 738};
 constexpr Point chords_header{245, 85};
 constexpr Box fourth_track{210, 265, 170, 60};
 constexpr Box chords_lane{386, 75, 700, 55};

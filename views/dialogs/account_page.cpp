@@ -85,6 +85,7 @@ std::string_view trouble_message_id(const studio::SignInTrouble& trouble) {
     if (std::holds_alternative<t::JustSent>(trouble)) return "settings-account-trouble-just-sent";
     if (std::holds_alternative<t::Offline>(trouble)) return "settings-account-trouble-offline";
     if (std::holds_alternative<t::TooOld>(trouble)) return "settings-account-trouble-too-old";
+    if (std::holds_alternative<t::NoService>(trouble)) return "settings-account-trouble-no-service";
     const std::string& code = std::get<t::Refused>(trouble).reason;
     if (code == "no_code" || code == "code_expired") return "settings-account-trouble-code-expired";
     if (code == "invalid_code") return "settings-account-trouble-code-shape";

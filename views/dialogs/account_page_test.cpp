@@ -36,6 +36,7 @@ TEST(AccountTexts, TroublesByKindAndServiceCode) {
         {trouble::Refused{"too_many_devices"}, "settings-account-trouble-too-many"},
         {trouble::Refused{"something_new"}, "settings-account-trouble-refused"},
         {trouble::Offline{}, "settings-account-trouble-offline"},
+        {trouble::NoService{}, "settings-account-trouble-no-service"},
     };
     for (const auto& [given, id] : cases) EXPECT_EQ(trouble_message_id(given), id);
 }

@@ -9,10 +9,12 @@
 #include "application/studio/action.hpp"
 #include "model/records.hpp"
 #include "model/tempo_map.hpp"
+#include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "units/note_value.hpp"
 #include "views/dialogs/dialog_frame.hpp"
+#include "widgets/shared_painters.hpp"
 
 namespace morvalet::dialogs {
 
@@ -83,11 +85,34 @@ std::string export_span_text(const views::ViewModel& model, const model::Project
     return words(model, "export-span", {{"from", start}, {"to", end}, {"length", length}});
 }
 
-render::Rect ExportDialog::place(render::Rect content) { return place_dialog(content, 448, started ? 653 : 615); }
+namespace export_dialog {
 
-render::Rect ExportDialog::option_box(render::Rect dialog, std::size_t section, std::size_t option) {
-    const float top = dialog.y + 73 + 130 * static_cast<float>(section) + 50 * static_cast<float>(option);
-    return {dialog.x + 13, top, std::max(dialog.width - 26, 0.0f), 44};
+// A row of one detail line is 44 high; each more line adds 14.
+float more_lines(std::uint8_t lines) { return 14 * static_cast<float>(std::max<int>(lines, 1) - 1); }
+
+}  // namespace export_dialog
+
+render::Rect ExportDialog::place(render::Rect content) {
+    float grown = 0;
+    for (std::uint8_t lines : detail_lines) grown += export_dialog::more_lines(lines);
+    return place_dialog(content, 448, (started ? 653 : 615) + grown);
+}
+
+float ExportDialog::section_top(render::Rect dialog, std::size_t section) const {
+    float top = dialog.y + 73;
+    for (std::size_t k = 0; k < section && k < 4; ++k)
+        top += 130 + export_dialog::more_lines(detail_lines[2 * k]) + export_dialog::more_lines(detail_lines[2 * k + 1]);
+    return top;
+}
+
+float ExportDialog::status_top(render::Rect dialog) const { return section_top(dialog, 4) - 130 + 110; }
+
+render::Rect ExportDialog::option_box(render::Rect dialog, std::size_t section, std::size_t option) const {
+    if (section > 3 || option > 1) return {};
+    const float first = 44 + export_dialog::more_lines(detail_lines[2 * section]);
+    const float top = section_top(dialog, section) + (option == 1 ? first + 6 : 0);
+    return {dialog.x + 13, top, std::max(dialog.width - 26, 0.0f),
+            44 + export_dialog::more_lines(detail_lines[2 * section + option])};
 }
 
 render::Rect ExportDialog::start_box(render::Rect dialog) const {
@@ -163,7 +188,7 @@ void ExportDialog::draw(const views::ViewModel& model, render::Painter& painter,
     const float c = std::max(rect.width - 26, 0.0f);
     for (std::size_t k = 0; k < 4; ++k) {
         const export_dialog::Section& section = export_dialog::sections[k];
-        const float yk = rect.y + 73 + 130 * static_cast<float>(k);
+        const float yk = section_top(rect, k);
         painter.draw_text(words(model, section.heading), {rect.x + 13, yk - 20, c, 14}, render::TextStyle::Ui,
                           theme.text_tertiary, caption);
         for (std::size_t o = 0; o < 2; ++o) {
@@ -195,13 +220,15 @@ void ExportDialog::draw(const views::ViewModel& model, render::Painter& painter,
             } else if (k > 0) {
                 detail = words(model, section.options[o].detail);
             }
-            render::ClipScope clip(painter, {row.x + 26, row.y + 24, inner, 14});
-            painter.draw_text(detail, {row.x + 26, row.y + 24, inner + 400, 14},
-                              k == 0 ? render::TextStyle::Mono : render::TextStyle::Ui, theme.text_tertiary, caption);
+            // A long detail wraps inside its row, which grows for it.
+            const float drawn = widgets::draw_wrapped_text(painter, detail,
+                                                           k == 0 ? render::TextStyle::Mono : render::TextStyle::Ui,
+                                                           theme.text_tertiary, row.x + 26, row.y + 24, inner, 14, caption);
+            detail_lines[2 * k + o] = static_cast<std::uint8_t>(std::clamp(drawn / 14, 1.0f, 8.0f));
         }
     }
 
-    const float s = rect.y + 573;
+    const float s = status_top(rect);
     if (!line && started && ask_ended(model)) {
         // A closed chooser or a refused export says nothing here; a failed
         // chooser says why.
@@ -226,12 +253,18 @@ void ExportDialog::draw(const views::ViewModel& model, render::Painter& painter,
                               caption);
     }
 
-    painter.draw_text(words(model, "export-note"), {rect.x + 13, rect.bottom() - 45, rect.width - 26, 44},
-                      render::TextStyle::Ui, theme.text_tertiary, caption);
     const std::string close_label = words(model, is_locked ? "process-cancel" : "dialog-close");
     const std::string start_label = words(model, export_dialog::done(line) ? "export-again" : "export-start");
     close_width = dialog_button_width(painter, theme, close_label);
     start_width = dialog_button_width(painter, theme, start_label);
+    // The note ends before the buttons, on two lines where one is too short.
+    const float note_width = std::max(close_box(rect).x - 8 - (rect.x + 13), 0.0f);
+    const std::string note = words(model, "export-note");
+    const auto note_lines =
+        static_cast<float>(render::text::wrap_lines(painter, note, render::TextStyle::Ui, caption, note_width).size());
+    widgets::draw_wrapped_text(painter, note, render::TextStyle::Ui, theme.text_tertiary, rect.x + 13,
+                               rect.bottom() - 45 + std::max((44 - 14 * note_lines) / 2, 0.0f), note_width, 14,
+                               caption);
     draw_dialog_button(painter, theme, close_box(rect), close_label, close.hovered, close.pressed, false, true);
     draw_dialog_button(painter, theme, start_box(rect), start_label, start_button.hovered, start_button.pressed, true,
                        !is_locked);

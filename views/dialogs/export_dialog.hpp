@@ -54,7 +54,11 @@ public:
     // The four choices as the export command's argument, a byte each.
     std::uint32_t choices() const;
 
-    static render::Rect option_box(render::Rect dialog, std::size_t section, std::size_t option);
+    // The option rows grow with their details' lines as last drawn; every
+    // row and section below moves down with them.
+    render::Rect option_box(render::Rect dialog, std::size_t section, std::size_t option) const;
+    float section_top(render::Rect dialog, std::size_t section) const;
+    float status_top(render::Rect dialog) const;
     render::Rect start_box(render::Rect dialog) const;
     render::Rect close_box(render::Rect dialog) const;
 
@@ -63,6 +67,8 @@ public:
     std::optional<std::uint64_t> seen_export;
     std::optional<studio::ProcessLine> kept_line;
     std::array<std::uint8_t, 4> chosen{};  // range, format, loudness, files
+    // Lines of each option's detail (section × 2 + option), from the last drawing.
+    std::array<std::uint8_t, 8> detail_lines{1, 1, 1, 1, 1, 1, 1, 1};
     float close_width = 59;
     float start_width = 66;
     widgets::ButtonState corner;

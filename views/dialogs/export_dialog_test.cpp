@@ -75,7 +75,7 @@ TEST_F(ExportDialogTest, SpanTextsReadBarsBeatsTicksAndTheLength) {
 }
 
 TEST_F(ExportDialogTest, ChoicesGoIntoTheStartCommandAndLockTheDialog) {
-    for (auto [section, option] : {std::pair{0, 1}, {1, 1}, {3, 1}}) click(ExportDialog::option_box(rect(), section, option));
+    for (auto [section, option] : {std::pair{0, 1}, {1, 1}, {3, 1}}) click(dialog.option_box(rect(), section, option));
     EXPECT_EQ(dialog.chosen, (std::array<std::uint8_t, 4>{1, 1, 0, 1}));
     EXPECT_THAT(steps({key(views::Key::Enter)}),
                 ActionsAre(Texts{"Command project.export.start export choices 01000101"}));
@@ -83,7 +83,7 @@ TEST_F(ExportDialogTest, ChoicesGoIntoTheStartCommandAndLockTheDialog) {
     // Starting: locked, a second start does nothing and the options stay.
     EXPECT_TRUE(dialog.locked(fixture.model()));
     EXPECT_TRUE(steps({key(views::Key::Enter)}).empty());
-    click(ExportDialog::option_box(rect(), 0, 0));
+    click(dialog.option_box(rect(), 0, 0));
     EXPECT_EQ(dialog.chosen[0], 1);
     // Rendering: Escape stops the export it follows, not the older one.
     exports.push_back(line(9, ProcessLine::Running{}, 0.5f));
@@ -115,7 +115,7 @@ TEST_F(ExportDialogTest, AnAskThatStartedNoExportLeavesStarting) {
     fixture.base.export_asks = {4, "no session bus is running"};
     EXPECT_FALSE(dialog.locked(fixture.model()));
     EXPECT_TRUE(dialog.ask_ended(fixture.model()));
-    click(ExportDialog::option_box(rect(), 1, 1));
+    click(dialog.option_box(rect(), 1, 1));
     EXPECT_EQ(dialog.chosen[1], 1);
     EXPECT_THAT(steps({key(views::Key::Enter)}), ActionsAre(Texts{"Command project.export.start export choices 00000100"}));
     EXPECT_TRUE(dialog.locked(fixture.model())) << "waiting again for the new ask";
@@ -126,7 +126,7 @@ TEST_F(ExportDialogTest, AFailedExportUnlocks) {
     steps({key(views::Key::Enter)});
     exports.push_back(line(10, ProcessLine::Failed{"disk full"}));
     EXPECT_FALSE(dialog.locked(fixture.model()));
-    click(ExportDialog::option_box(rect(), 2, 1));
+    click(dialog.option_box(rect(), 2, 1));
     EXPECT_EQ(dialog.chosen[2], 1);
 }
 

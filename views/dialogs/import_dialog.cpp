@@ -157,23 +157,18 @@ void ImportDialog::draw(const views::ViewModel& model, render::Painter& painter,
         for (std::size_t j = 0; j < data->rows.size(); ++j) {
             const studio::ImportPartRow& part = data->rows[j];
             const float row_top = top + 93 + import_dialog::part_height * static_cast<float>(j);
-            {
-                render::ClipScope names(painter, {x + 13, row_top, text_width, import_dialog::part_height});
-                painter.draw_text(part.name, {x + 13, row_top + 5, text_width + 400, 18}, render::TextStyle::Ui,
-                                  theme.text_primary, body_text);
-                painter.draw_text(part.description, {x + 13, row_top + 23, text_width + 400, 14},
-                                  render::TextStyle::Ui, theme.text_tertiary, caption);
-            }
+            // What does not fit ends in "…" before the part's button.
+            widgets::draw_fitted_line(painter, part.name, {x + 13, row_top + 5, text_width, 18}, render::TextStyle::Ui,
+                                      theme.text_primary, body_text);
+            widgets::draw_fitted_line(painter, part.description, {x + 13, row_top + 23, text_width, 14},
+                                      render::TextStyle::Ui, theme.text_tertiary, caption);
             if (data->stage == studio::ImportStage::report) continue;
             const render::Rect button = choose_box(rect, j);
             const widgets::ButtonState& state = part_buttons[j];
             painter.fill_rect(button, state.hovered || state.pressed ? theme.surface_hover : theme.surface_active,
                               theme.radius_control);
-            {
-                render::ClipScope label(painter, {x + w - 229, button.y, 184, 28});
-                painter.draw_text(part.label, {x + w - 229, button.y, 184 + 400, 28}, render::TextStyle::Ui,
-                                  theme.text_primary, body_text);
-            }
+            widgets::draw_fitted_line(painter, part.label, {x + w - 229, button.y, 184, 28}, render::TextStyle::Ui,
+                                      theme.text_primary, body_text);
             painter.draw_icon(render::icons::chevron_down, {x + w - 41, row_top + 16, 12, 12}, theme.text_tertiary);
         }
         if (!data->lines.empty()) {

@@ -285,9 +285,9 @@ void SettingsDialog::draw(const views::ViewModel& model, render::Painter& painte
             painter.fill_rect(row, theme.surface_hover, theme.radius_control);
         const render::Color color = selected ? theme.text_primary : theme.text_secondary;
         painter.draw_icon(*settings_dialog::category_icon(k), {row.x + 8, row.y + 7, 14, 14}, color);
-        painter.draw_text(message_text(model.localizer, settings_dialog::category_ids[k]),
-                          {row.x + 30, row.y, row.width - 38, row.height}, render::TextStyle::Ui, color,
-                          theme.text_body);
+        widgets::draw_fitted_line(painter, message_text(model.localizer, settings_dialog::category_ids[k]),
+                                  {row.x + 30, row.y, row.width - 38, row.height}, render::TextStyle::Ui, color,
+                                  theme.text_body);
     }
     widgets::draw_wrapped_text(painter, values.version_line, render::TextStyle::Mono, theme.text_tertiary, rect.x + 8,
                                rect.y + 234, 142, 14, theme.text_caption);

@@ -186,7 +186,8 @@ views::HoverHelp inspector_hover_help(const InspectorState& state, const views::
             if (inside(swatch.rect, x, y))
                 return help(words("track-color"), std::nullopt, "tracks#color", swatch.rect, PointerShape::Hand);
     if (inside(layout.name_field, x, y))
-        return help(words("track-rename"), std::nullopt, "tracks#rename", layout.name_field, PointerShape::Text);
+        return help(words("track-rename"), state.name_shortened ? std::optional(track->name) : std::nullopt,
+                    "tracks#rename", layout.name_field, PointerShape::Text);
     views::HoverHelp none;
     for (const ParameterRow& row : layout.segmented_rows)
         if (inside(row.rect, x, y)) none.pointer = PointerShape::Hand;

@@ -23,7 +23,8 @@ TEST_F(Help, KnobsNameTheirValueAndOnlyAutomatableOnesMentionCurves) {
     const views::HoverHelp volume = at(out.knobs[0].rect);
     EXPECT_EQ(volume.title, "Volume: -6.0 dB");
     ASSERT_TRUE(volume.description);
-    EXPECT_TRUE(volume.description->ends_with("Right-click to draw how this knob moves over time."));
+    // The gesture the knob answers to: an Alt-press gives it a curve.
+    EXPECT_TRUE(volume.description->ends_with("Alt-click to give this knob a curve, so that it can move over time."));
     EXPECT_EQ(volume.manual_anchor, "tracks#volume");
     EXPECT_EQ(volume.pointer, PointerShape::ResizeVertical);
 

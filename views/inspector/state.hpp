@@ -116,6 +116,9 @@ struct InspectorState {
     float content_height = 0;
     float instrument_name_width = 0;
     float kind_label_width = 0;
+    // The track's name did not fit its field and ends in "…"; its hover
+    // help then shows it whole.
+    bool name_shortened = false;
 
     bool palette_open = false;
     widgets::ButtonState color_button;

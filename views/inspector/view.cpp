@@ -267,7 +267,13 @@ void InspectorView::draw(const views::ViewModel& model, render::Painter& painter
     refresh(state, model, data, *track);
 
     const std::string kind = localization::format_message(*model.localizer, view_drawing::kind_message(*model.project, *track));
-    state.kind_label_width = render::text::measure(painter, kind, TextStyle::Ui, theme.text_caption).width;
+    // The kind of track yields to the track's name: it takes at most what
+    // leaves the name half of the header, and ends in "…" beyond that.
+    const float content = std::max(rect.width - 16, 0.0f);
+    const float kind_room = std::max(0.0f, (content - 36) / 2);
+    const std::string kind_shown = widgets::fitted_text(painter, kind, TextStyle::Ui, theme.text_caption, kind_room);
+    state.kind_label_width =
+        kind_shown.empty() ? 0 : render::text::measure(painter, kind_shown, TextStyle::Ui, theme.text_caption).width;
     const std::string label = view_drawing::instrument_label(model, data, *track);
     state.instrument_name_width = render::text::measure(painter, label, TextStyle::Ui, theme.text_caption).width + 28;
 
@@ -282,11 +288,16 @@ void InspectorView::draw(const views::ViewModel& model, render::Painter& painter
         state.name_stops =
             render::text::measure(painter, state.name_edit->text, TextStyle::Ui, theme.text_body).stops;
     } else {
-        painter.draw_text(track->name, layout.name_field, TextStyle::Ui, theme.text_primary, theme.text_body);
+        const std::string name =
+            widgets::fitted_text(painter, track->name, TextStyle::Ui, theme.text_body, layout.name_field.width);
+        state.name_shortened = name != track->name;
+        painter.draw_text(name, layout.name_field, TextStyle::Ui, theme.text_primary, theme.text_body);
     }
-    painter.draw_text(kind, {layout.content_left + layout.content_width - state.kind_label_width, rect.y,
-                             state.kind_label_width + 1, hh},
-                      TextStyle::Ui, theme.text_tertiary, theme.text_caption);
+    if (!kind_shown.empty())
+        painter.draw_text(kind_shown,
+                          {layout.content_left + layout.content_width - state.kind_label_width, rect.y,
+                           state.kind_label_width + 1, hh},
+                          TextStyle::Ui, theme.text_tertiary, theme.text_caption);
 
     {
         render::ClipScope scope(painter, {rect.x, rect.y + hh, rect.width, rect.height - hh});

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
@@ -47,24 +48,41 @@ render::Color track_color(const Theme& theme, model::TrackColor color) {
 
 }  // namespace
 
-HeaderRects HeaderRects::of(Rect view) {
+HeaderRects HeaderRects::of(Rect view, const HeaderLabels& labels) {
     const float x = view.x;
     const float y = view.y + 4;
     const float r = view.x + view.width;
     auto at = [&](float left, float width) { return Rect{left, y, width, control_height}; };
+    // What each label needs beyond its place: its text starts 4 px in and
+    // ends no later than 3 px into its box, still 2 px before the box's
+    // value (the English words fit so).
+    const auto beyond = [](float text, float room) { return std::max(0.0f, std::ceil(text + 1 - room)); };
+    constexpr float grid_room = 23, swing_room = 35, key_room = 21;
+    float grid = beyond(labels.grid, grid_room), swing = beyond(labels.swing, swing_room),
+          key = beyond(labels.key, key_room);
+    const float names = std::max(0.0f, (r - 554) - (x + 60) - 16);
+    const bool room = grid + swing + key <= names;
+    if (!room) grid = swing = key = 0;
     HeaderRects rects;
     rects.layout = at(x + 8, 24);
     rects.key_style = at(x + 36, 24);
-    rects.name_area = at(x + 68, std::max(0.0f, (r - 554) - (x + 60) - 16));
-    rects.counts = at(r - 554, 120);
-    rects.key_label = at(r - 422, 24);
-    rects.key = at(r - 400, 84);
-    rects.swing_label = at(r - 304, 38);
-    rects.swing = at(r - 268, 52);
-    rects.grid_label = at(r - 204, 30);
+    rects.name_area = at(x + 68, names - (grid + swing + key));
+    rects.counts = at(r - 554 - grid - swing - key, 120);
+    rects.key_label = at(r - 422 - grid - swing - key, 24 + key);
+    rects.key = at(r - 400 - grid - swing, 84);
+    rects.swing_label = at(r - 304 - grid - swing, 38 + swing);
+    rects.swing = at(r - 268 - grid, 52);
+    rects.grid_label = at(r - 204 - grid, 30 + grid);
     rects.grid = at(r - 180, 47);
     rects.strength = at(r - 125, 52);
     rects.quantize = at(r - 71, 63);
+    if (!room) {
+        // Left out rather than cut to a stub: the value in the box and its
+        // hover help still say what the box is.
+        if (beyond(labels.grid, grid_room) > 0) rects.grid_label.width = 0;
+        if (beyond(labels.swing, swing_room) > 0) rects.swing_label.width = 0;
+        if (beyond(labels.key, key_room) > 0) rects.key_label.width = 0;
+    }
     return rects;
 }
 
@@ -107,6 +125,13 @@ std::string counts_text(const localization::Localizer& localizer, const model::N
                                         {{"count", static_cast<double>(notes.size())}});
 }
 
+HeaderLabels measure_header_labels(const render::Painter& painter, const studio::ViewModel& model) {
+    const auto width = [&](std::string_view id) {
+        return text_width(painter, localization::format_message(*model.localizer, id), model.theme.text_caption);
+    };
+    return {width("note-editor-key"), width("note-editor-swing"), width("note-editor-grid")};
+}
+
 void draw_header(Painter& painter, const NoteEditorView& view, const studio::ViewModel& model, Rect rect,
                  const OpenNotes& open, bool pads) {
     const Theme& theme = model.theme;
@@ -115,7 +140,7 @@ void draw_header(Painter& painter, const NoteEditorView& view, const studio::Vie
     painter.fill_rect({rect.x, rect.y, rect.width, hh}, theme.surface_panel, 0);
     painter.fill_rect({rect.x, rect.y + hh - 1, rect.width, 1}, theme.border_subtle, 0);
 
-    const HeaderRects rects = HeaderRects::of(rect);
+    const HeaderRects rects = HeaderRects::of(rect, view.header_labels);
     for (std::size_t i = 0; i < header_control_count; ++i) {
         const auto which = static_cast<HeaderControl>(i);
         if (which == HeaderControl::key_style && pads) continue;
@@ -156,9 +181,10 @@ void draw_header(Painter& painter, const NoteEditorView& view, const studio::Vie
         {rects.key_label, "note-editor-key"},
     };
     for (const auto& [label_rect, id] : labels)
-        draw_caption(painter, localization::format_message(localizer, id),
-                     {label_rect.x + 4, label_rect.y, label_rect.width - 4, label_rect.height}, theme.text_tertiary,
-                     theme);
+        if (label_rect.width > 0)
+            draw_caption(painter, localization::format_message(localizer, id),
+                         {label_rect.x + 4, label_rect.y, label_rect.width - 4, label_rect.height}, theme.text_tertiary,
+                         theme);
 
     const std::uint8_t grid = model.selection.grid;
     draw_box(painter, theme, rects.grid, grid < grid_names.size() ? grid_names[grid] : std::string_view{});

@@ -38,7 +38,11 @@ struct HeaderRects {
     Rect strength;
     Rect quantize;
 
-    static HeaderRects of(Rect view);
+    // A label too long for its place pushes the controls left of it
+    // further left, into the room of the names; where there is not room
+    // enough, the labels that need more are left out (their rectangles
+    // empty) and the controls keep their places.
+    static HeaderRects of(Rect view, const HeaderLabels& labels = {});
     // The rectangle of one of the seven controls with a pressed and hovered
     // state.
     Rect control(HeaderControl which) const;
@@ -53,6 +57,9 @@ std::string key_text(const localization::Localizer& localizer, std::optional<uni
 // "note-editor-notes" with all of them when none of them is selected.
 std::string counts_text(const localization::Localizer& localizer, const model::NoteMap& notes,
                         const studio::IdSet& selected);
+
+// The three labels' widths in the view model's language.
+HeaderLabels measure_header_labels(const render::Painter& painter, const studio::ViewModel& model);
 
 void draw_header(render::Painter& painter, const NoteEditorView& view, const studio::ViewModel& model, Rect rect,
                  const OpenNotes& open, bool pads);

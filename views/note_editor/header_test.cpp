@@ -43,6 +43,29 @@ TEST(NoteEditorHeader, ControlsKeepTheirPlacesFromTheRightEdge) {
     }
 }
 
+TEST(NoteEditorHeader, ALongLabelGetsRoomFromTheNamesOrIsLeftOut) {
+    // "Тональность" and "Raster": the key label needs 45 px more than its
+    // place, the grid label 10; the swing label fits.
+    const HeaderLabels long_labels{65, 30, 32};
+    const HeaderRects roomy = HeaderRects::of({20, 10, 1000, 300}, long_labels);
+    const float right = 1020;
+    EXPECT_EQ(roomy.grid, (Rect{right - 180, 14, 47, 24}));
+    EXPECT_EQ(roomy.grid_label, (Rect{right - 214, 14, 40, 24}));
+    EXPECT_EQ(roomy.swing, (Rect{right - 278, 14, 52, 24}));
+    EXPECT_EQ(roomy.swing_label, (Rect{right - 314, 14, 38, 24}));
+    EXPECT_EQ(roomy.key, (Rect{right - 410, 14, 84, 24}));
+    EXPECT_EQ(roomy.key_label, (Rect{right - 477, 14, 69, 24}));
+    EXPECT_EQ(roomy.counts.x, right - 609);
+    EXPECT_EQ(roomy.name_area.width, 1000 - 554 - 76 - 55);
+    // Too narrow for that: the controls keep their places and the labels
+    // that need more are left out; the swing label stays.
+    const HeaderRects narrow = HeaderRects::of({20, 10, 660, 300}, long_labels);
+    EXPECT_EQ(narrow.key, (Rect{680 - 400, 14, 84, 24}));
+    EXPECT_EQ(narrow.key_label.width, 0);
+    EXPECT_EQ(narrow.grid_label.width, 0);
+    EXPECT_EQ(narrow.swing_label, (Rect{680 - 304, 14, 38, 24}));
+}
+
 TEST(NoteEditorHeader, Texts) {
     ViewModelFixture fixture;
     const localization::Localizer& localizer = fixture.localizer;

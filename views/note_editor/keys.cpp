@@ -46,7 +46,7 @@ views::HoverHelp NoteEditorView::hover_help(const views::ViewModel& model, Rect 
         std::string_view anchor;
         bool quantize = false;
     };
-    const HeaderRects header = HeaderRects::of(rect);
+    const HeaderRects header = HeaderRects::of(rect, header_labels);
     const Control controls[] = {
         {header.layout, "note-editor-layout", "note-editor#add-note"},
         {pads ? Rect{} : header.key_style, "note-editor-key-style", "note-editor#keyboard"},

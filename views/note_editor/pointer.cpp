@@ -147,7 +147,7 @@ void context_menu(const studio::ViewModel& model, const PointerEvent& event, Act
 }
 
 void update_header_states(NoteEditorView& view, const PointerEvent& event, Rect rect) {
-    const HeaderRects rects = HeaderRects::of(rect);
+    const HeaderRects rects = HeaderRects::of(rect, view.header_labels);
     for (std::size_t i = 0; i < header_control_count; ++i) {
         ControlState& state = view.header[i];
         const bool hit = point_inside(rects.control(static_cast<HeaderControl>(i)), event.x, event.y);
@@ -328,7 +328,7 @@ void press(NoteEditorView& view, const studio::ViewModel& model, const PointerEv
     // A drag left over without its release: a begun gesture is committed
     // rather than left open under the next one.
     end_drag(view, actions);
-    const HeaderRects header = HeaderRects::of(rect);
+    const HeaderRects header = HeaderRects::of(rect, view.header_labels);
     auto on = [&](const Rect& control) { return point_inside(control, event.x, event.y); };
     if (on(header.grid)) return grid_menu(model, header.grid, actions);
     if (on(header.strength)) return strength_menu(model, header.strength, actions);

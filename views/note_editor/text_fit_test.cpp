@@ -38,7 +38,7 @@ TEST(NoteEditorTexts, StayInsideTheirBoxesInEveryLanguage) {
             NoteEditorView view;
             TestFrame frame(1000, 400);
             view.draw(fixture.model(), frame.painter, view_rect);
-            const HeaderRects rects = HeaderRects::of(view_rect);
+            const HeaderRects rects = HeaderRects::of(view_rect, view.header_labels);
             const struct {
                 Rect label;
                 Rect box;

@@ -99,6 +99,7 @@ void NoteEditorView::draw(const views::ViewModel& model, render::Painter& painte
         return;
     }
     const bool pads = shows_pads(model, open->clip->id);
+    header_labels = measure_header_labels(painter, model);
     draw_header(painter, *this, model, rect, *open, pads);
     draw_body(*this, model, painter, rect, *open, pads);
 }

@@ -109,6 +109,14 @@ struct ControlState {
     friend bool operator==(const ControlState&, const ControlState&) = default;
 };
 
+// The header's three labels (key, swing, grid) as last measured, logical px;
+// until then the widths of their English words.
+struct HeaderLabels {
+    float key = 18;
+    float swing = 30;
+    float grid = 21;
+};
+
 class NoteEditorView : public views::View {
 public:
     std::optional<ObjectId> open_clip;  // the clip the view last followed
@@ -126,6 +134,7 @@ public:
     float pad_scroll_y = 0;  // pads
     bool piano_keys = true;  // key column: piano keys (56 px) or note names (44 px)
     std::array<ControlState, header_control_count> header{};
+    HeaderLabels header_labels;  // written by each draw, read by the pointer and the hover help
     bool focused = false;
 
     ControlState& control(HeaderControl which) { return header[static_cast<std::size_t>(which)]; }
