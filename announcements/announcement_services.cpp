@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "announcements/studio_announcements.hpp"
-#include "application/studio/action.hpp"
-#include "application/studio/studio.hpp"
+#include "application/studio/record/studio.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::announcements {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "announcements/maker_settings.hpp"
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
 
 namespace morvalet::announcements {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "announcements/studio_announcements.hpp"
-#include "application/processes/process_list.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::announcements {
 namespace announcement_services_test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "application/studio/announcement.hpp"
+#include "application/studio/account/announcement.hpp"
 
 namespace morvalet::announcements {
 

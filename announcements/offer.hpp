@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/announcement.hpp"
+#include "application/studio/account/announcement.hpp"
 
 namespace morvalet::announcements {
 

@@ -12,10 +12,10 @@
 
 #include "announcements/installation.hpp"
 #include "announcements/update_file.hpp"
-#include "application/processes/process_list.hpp"
 #include "base/system_error_text.hpp"
 #include "base/unique_fd.hpp"
 #include "network/client.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::announcements::appimage {
 

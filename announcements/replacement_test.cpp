@@ -15,9 +15,9 @@
 
 #include "announcements/file_server_for_tests.hpp"
 #include "announcements/installation.hpp"
-#include "application/processes/process_list.hpp"
 #include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::announcements {
 namespace replacement_test {

@@ -9,10 +9,10 @@
 #include "announcements/offer.hpp"
 #include "announcements/text_rules.hpp"
 #include "announcements/version.hpp"
-#include "application/processes/process_list.hpp"
-#include "application/studio/announcement_step.hpp"
+#include "application/studio/account/announcement_step.hpp"
 #include "base/thread_name.hpp"
 #include "localization/localizer.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::announcements {
 

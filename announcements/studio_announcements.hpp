@@ -20,8 +20,8 @@
 #include "announcements/replacement.hpp"
 #include "announcements/signature.hpp"
 #include "announcements/state.hpp"
-#include "application/studio/studio_services.hpp"
-#include "application/studio/view_model.hpp"
+#include "application/studio/record/studio_services.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::localization {
 struct Localizer;

@@ -9,11 +9,11 @@
 #include "announcements/file_server_for_tests.hpp"
 #include "announcements/signed_fixture_for_tests.hpp"
 #include "announcements/version.hpp"
-#include "application/processes/process_list.hpp"
 #include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "localization/language.hpp"
 #include "localization/localizer.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::announcements {
 namespace studio_announcements_test {

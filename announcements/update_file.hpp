@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "application/studio/announcement.hpp"
+#include "application/studio/account/announcement.hpp"
 #include "platform/json/error.hpp"
 
 namespace morvalet::platform::json {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "application/home/project_life.hpp"
-#include "application/studio/account_results.hpp"
-#include "application/studio/device_name.hpp"
-#include "application/studio/studio.hpp"
+#include "application/studio/account/account_results.hpp"
+#include "application/studio/record/device_name.hpp"
+#include "application/studio/record/studio.hpp"
 #include "localization/language.hpp"
 
 namespace morvalet::application {

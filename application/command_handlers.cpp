@@ -4,13 +4,12 @@
 
 #include "application/account_commands.hpp"
 #include "application/home/project_life.hpp"
-#include "application/studio/clip_requests.hpp"
-#include "application/studio/divergence_settling.hpp"
-#include "application/studio/overlay_request.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_ui.hpp"
-#include "application/studio/places.hpp"
-#include "application/studio/transport_request.hpp"
+#include "application/studio/account/divergence_settling.hpp"
+#include "application/studio/record/places.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/requests/clip_requests.hpp"
+#include "application/studio/transport/transport_request.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "commands/edit_command.hpp"
 #include "engine/messages.hpp"
 #include "model/instrument_settings.hpp"
@@ -18,6 +17,7 @@
 #include "playback/audio_output.hpp"
 #include "playback/feeder_message.hpp"
 #include "versioning/line_of_work.hpp"
+#include "views/view_model/overlay_request.hpp"
 
 namespace morvalet::application::command_handlers {
 

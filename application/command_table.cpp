@@ -3,8 +3,8 @@
 #include <array>
 
 #include "application/command_handlers.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 
 namespace morvalet::application {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <variant>
 
-#include "application/studio/command_argument.hpp"
-#include "application/studio/selection.hpp"
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
+#include "views/view_model/command_argument.hpp"
+#include "views/view_model/selection.hpp"
 
 namespace morvalet::studio {
 class Studio;

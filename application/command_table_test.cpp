@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "application/command_window_for_tests.hpp"
-#include "application/studio/transport_fixture_for_tests.hpp"
+#include "application/studio/transport/transport_fixture_for_tests.hpp"
 #include "localization/language.hpp"
 #include "localization/localizer.hpp"
 #include "playback/audio_output.hpp"

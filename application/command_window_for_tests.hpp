@@ -12,8 +12,8 @@
 #include "application/command_table.hpp"
 #include "application/key_bindings.hpp"
 #include "application/palette.hpp"
-#include "application/studio/studio_fixture_for_tests.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "versioning/line_of_work.hpp"
 
 namespace morvalet::application::testing {

@@ -12,34 +12,18 @@
 #include <variant>
 #include <vector>
 
-#include "application/studio/studio_fields.hpp"
-#include "application/studio/view_model.hpp"
+#include "views/view_model/shortcuts.hpp"
+#include "views/view_model/studio_fields.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::application {
 
-// One key combination: the physical key by its UI Events code ("KeyA",
-// "Space", "Comma", "ArrowLeft") and the modifiers held. The logo key never
-// takes part.
-struct Shortcut {
-    std::string code;
-    bool primary = false;  // Control
-    bool shift = false;
-    bool alt = false;
-    friend bool operator==(const Shortcut&, const Shortcut&) = default;
-};
-
-// The text form the studio's record keeps: "Ctrl+", "Shift+", "Alt+" for
-// those held, in that order, then the code ("Ctrl+Shift+KeyZ").
-std::string shortcut_text(const Shortcut& shortcut);
-// The modifiers in any order, then a code; none for anything else.
-std::optional<Shortcut> parse_shortcut(std::string_view text);
-
-// The built-in shortcuts and no changes of the person's own.
-studio::KeyBindings default_key_bindings();
-
-// The command's shortcut now: its own entry when it has one (none when that
-// entry holds no shortcut), else its default, else none.
-std::optional<Shortcut> shortcut_for(const studio::KeyBindings& bindings, std::string_view command_id);
+using studio::default_key_bindings;
+using studio::key_name;
+using studio::parse_shortcut;
+using studio::Shortcut;
+using studio::shortcut_for;
+using studio::shortcut_text;
 
 // The command that the physical key with these modifiers runs: a command
 // with a default shortcut first (in id order), then any command of the
@@ -91,11 +75,6 @@ struct StartKeyBindings {
 };
 StartKeyBindings load_key_bindings(const std::filesystem::path& file);
 
-// The shown parts of a key combination, modifiers first: in words "Ctrl",
-// "Alt", "Shift"; in symbols "⌥", "⇧", "⌘"; then the key ("Z", "1",
-// "Space", "Esc", "←" …).
-std::vector<std::string> key_name(const Shortcut& shortcut, bool symbols);
-
 // The key caps the views show for a command's shortcut now, over the
 // studio's bindings (which must outlive it).
 class BindingLabels final : public studio::ShortcutLabels {
@@ -103,6 +82,8 @@ public:
     explicit BindingLabels(const studio::KeyBindings& bindings, bool symbols = false)
         : bindings_(&bindings), symbols_(symbols) {}
     std::vector<std::string> keys_for(std::string_view command_id) const override;
+    std::optional<std::string_view> command_for_key(std::string_view code, bool shift, bool alt,
+                                                    bool primary) const override;
 
 private:
     const studio::KeyBindings* bindings_;

@@ -4,7 +4,7 @@
 // shown name and its group's name in the language in force.
 #include <vector>
 
-#include "application/studio/overlay_dialogs.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
 
 namespace morvalet::localization {
 struct Localizer;

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "application/processes/process_list.hpp"
 #include "cloud/cloud_link.hpp"
 #include "cloud/pull_batches.hpp"
 #include "cloud/transfer.hpp"
@@ -13,6 +12,7 @@
 #include "document/whole_file.hpp"
 #include "model/project.hpp"
 #include "platform/json/writer.hpp"
+#include "processes/process_list.hpp"
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/debug_text.hpp"

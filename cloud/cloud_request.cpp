@@ -2,10 +2,10 @@
 
 #include <thread>
 
-#include "application/processes/process_list.hpp"
 #include "base/text.hpp"
 #include "document/json_object.hpp"
 #include "platform/json/reader.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::cloud {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "application/processes/process_list.hpp"
 #include "cloud/cloud_request.hpp"
 #include "network/test_server_for_tests.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::cloud::testing {
 

@@ -5,13 +5,13 @@
 #include <system_error>
 #include <thread>
 
-#include "application/processes/process_list.hpp"
 #include "base/thread_name.hpp"
 #include "cloud/account_requests.hpp"
 #include "cloud/cloud_link.hpp"
 #include "cloud/pull_batches.hpp"
 #include "cloud/push_batch.hpp"
 #include "cloud/transfer.hpp"
+#include "processes/process_list.hpp"
 #include "storage/store.hpp"
 
 namespace morvalet::cloud {

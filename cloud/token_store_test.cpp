@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "application/system_appearance/private_bus_for_tests.hpp"
 #include "cloud/fake_keyring_for_tests.hpp"
+#include "platform/process/private_bus_for_tests.hpp"
 
 namespace morvalet::cloud {
 namespace token_store_test {

@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "application/processes/process_list.hpp"
 #include "base/thread_name.hpp"
 #include "cloud/wire_records.hpp"
 #include "cloud/wire_values.hpp"
 #include "platform/json/record.hpp"
 #include "platform/json/writer.hpp"
+#include "processes/process_list.hpp"
 #include "storage/store.hpp"
 
 namespace morvalet::cloud {

@@ -1,10 +1,13 @@
-# morvalet_module(DEPENDS <modules…> [LIBS <libraries…>] [TEST_LIBS <libraries…>])
+# morvalet_module(DEPENDS <modules…> [LIBS <libraries…>] [TEST_LIBS <libraries…>]
+#                 [FOLDERS <sub-folders…>])
 #
 # Declares the static library of the calling folder, morvalet_<folder with "/"
 # written "_">, from every .cpp beside its CMakeLists.txt except tests
 # (*_test.cpp), benchmarks (*_bench.cpp), fuzz targets (*_fuzz.cpp) and a
 # program's main.cpp. Its tests become one executable <label>_tests whose cases
-# run as one CTest entry carrying the label.
+# run as one CTest entry carrying the label. FOLDERS names sub-folders whose
+# files belong to the same library and test program: a large module grouped
+# by concern without a library per group.
 #
 # With MORVALET_FUZZ (a clang tree, see cmake/fuzzing.cmake) each fuzz target
 # <name>_fuzz.cpp becomes the program <label>_<name>_fuzz, built by the target
@@ -13,15 +16,29 @@
 # the files it reaches (morvalet_<folder>_fuzzed, see cmake/fuzzing.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/fuzzing.cmake)
 function(morvalet_module)
-  cmake_parse_arguments(M "" "" "DEPENDS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPENDS;LIBS;TEST_LIBS;FOLDERS" ${ARGN})
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" label ${folder})
   set(target morvalet_${label})
 
-  file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
-  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(sub IN LISTS M_FOLDERS)
+    list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+  endforeach()
+  set(all_sources)
+  set(tests)
+  set(benches)
+  set(fuzzers)
+  foreach(dir IN LISTS dirs)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND all_sources ${found})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+    list(APPEND tests ${found})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
+    list(APPEND benches ${found})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
+    list(APPEND fuzzers ${found})
+  endforeach()
   set(sources ${all_sources})
   foreach(excluded IN LISTS tests benches fuzzers)
     list(REMOVE_ITEM sources ${excluded})

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "application/processes/process_list.hpp"
 #include "document/history_seam.hpp"
 #include "document/opened_project.hpp"
 #include "document/project_lock.hpp"
 #include "document/saving_job.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::document {
 

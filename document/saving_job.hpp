@@ -13,9 +13,9 @@
 #include <string>
 #include <variant>
 
-#include "application/processes/process_list.hpp"
 #include "base/result.hpp"
 #include "document/history_seam.hpp"
+#include "processes/process_list.hpp"
 #include "units/content_hash.hpp"
 
 namespace morvalet::document {

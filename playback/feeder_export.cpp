@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "application/processes/process_list.hpp"
 #include "playback/feeder.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::feeder {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "application/processes/process_list.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "playback/feeder_for_tests.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::feeder {
 namespace {

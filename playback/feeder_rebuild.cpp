@@ -8,7 +8,6 @@
 #include <utility>
 #include <variant>
 
-#include "application/processes/process_list.hpp"
 #include "engine/build_state.hpp"
 #include "engine/track_content.hpp"
 #include "playback/feeder.hpp"
@@ -19,6 +18,7 @@
 #include "playback/prepare_plugins.hpp"
 #include "playback/prepared.hpp"
 #include "playback/recordings_in_use.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::feeder {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "application/processes/process_list.hpp"
 #include "playback/feeder_for_tests.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 #include "playback/plan/keys.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::feeder {
 namespace feeder_sample_messages_test {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "application/processes/process_list.hpp"
 #include "formats/instruments/catalogue.hpp"
 #include "playback/install_outcome.hpp"
 #include "playback/instrument_transfer.hpp"
 #include "playback/instruments_source.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::instruments {
 

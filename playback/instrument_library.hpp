@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "application/processes/process_list.hpp"
 #include "base/result.hpp"
 #include "formats/instruments/catalogue.hpp"
 #include "platform/ring/channel.hpp"
 #include "playback/instrument_install.hpp"
 #include "playback/instrument_loading.hpp"
 #include "playback/instrument_records.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::instruments {
 

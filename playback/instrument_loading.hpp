@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "application/processes/process_list.hpp"
 #include "base/result.hpp"
 #include "devices/sample_data.hpp"
 #include "formats/instruments/manifest.hpp"
@@ -23,6 +22,7 @@
 #include "playback/instrument_builder.hpp"
 #include "playback/instrument_records.hpp"
 #include "playback/sample_buffer.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::instruments {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "application/processes/process_list.hpp"
 #include "base/result.hpp"
 #include "playback/install_outcome.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::instruments {
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "application/processes/process_list.hpp"
 #include "base/result.hpp"
 #include "devices/blueprint.hpp"
 #include "engine/shared_audio.hpp"
@@ -22,6 +21,7 @@
 #include "playback/prepare_plugins.hpp"
 #include "playback/rendered_channel.hpp"
 #include "playback/wav_export.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::offline {
 

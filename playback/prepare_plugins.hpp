@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "application/processes/process_list.hpp"
 #include "base/result.hpp"
 #include "model/records.hpp"
 #include "playback/export_error.hpp"
 #include "plugins/bridge.hpp"
 #include "plugins/catalogue.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::exporting {
 

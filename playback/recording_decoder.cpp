@@ -6,10 +6,10 @@
 
 #include <utility>
 
-#include "application/processes/process_list.hpp"
 #include "document/analyse_recording.hpp"
 #include "playback/load_recording.hpp"
 #include "playback/sample_buffer.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::feeder {
 namespace {

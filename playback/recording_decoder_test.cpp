@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "application/processes/process_list.hpp"
 #include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "formats/audio/decode_error.hpp"
+#include "processes/process_list.hpp"
 #include "storage/store.hpp"
 
 namespace morvalet::feeder {

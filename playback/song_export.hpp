@@ -8,11 +8,11 @@
 #include <span>
 #include <vector>
 
-#include "application/processes/process_list.hpp"
 #include "base/result.hpp"
 #include "model/records.hpp"
 #include "playback/export_error.hpp"
 #include "playback/offline_render.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::exporting {
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <variant>
 
-#include "application/processes/process_list.hpp"
 #include "playback/plan/keys.hpp"
 #include "playback/prepared.hpp"
 #include "playback/prepared_file.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::tempo_fitter {
 namespace {

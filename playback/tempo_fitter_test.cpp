@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "application/processes/process_list.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "playback/feeder_for_tests.hpp"
 #include "playback/plan/keys.hpp"
 #include "playback/prepared_file.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::tempo_fitter {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::add_track_menu {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "application/studio/view_model.hpp"
 #include "base/panic.hpp"
 #include "render/theme.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::views {
 

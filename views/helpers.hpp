@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/selection.hpp"
 #include "commands/clipboard.hpp"
 #include "localization/localizer.hpp"
 #include "units/note_value.hpp"
 #include "units/rational.hpp"
+#include "views/view_model/selection.hpp"
 
 namespace morvalet::render {
 struct Theme;

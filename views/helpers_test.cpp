@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "application/studio/action.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::views {
 namespace {

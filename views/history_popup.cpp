@@ -1,8 +1,8 @@
 #include "views/history_popup.hpp"
 
-#include "application/studio/earlier_value.hpp"
 #include "commands/operation.hpp"
 #include "localization/localizer.hpp"
+#include "views/view_model/earlier_value.hpp"
 
 namespace morvalet::history {
 

@@ -4,11 +4,11 @@
 // restored) and an entry that undoes this computer's last edit of the object.
 #include <string_view>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "commands/field.hpp"
 #include "model/object_id.hpp"
 #include "render/geometry.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::history {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "application/studio/earlier_value.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/earlier_value.hpp"
 
 namespace morvalet::views {
 namespace {

@@ -2,7 +2,7 @@
 // The entries of the song's key menu.
 #include <vector>
 
-#include "application/studio/action.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::model {
 struct ProjectRecord;

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/action.hpp"
-#include "application/studio/selection.hpp"
-#include "application/studio/view_model.hpp"
 #include "model/object_id.hpp"
 #include "render/geometry.hpp"
 #include "units/key.hpp"
 #include "views/interface/events.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/selection.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::model {

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::views {
 

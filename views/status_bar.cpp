@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/processes_view_data.hpp"
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/records.hpp"
 #include "render/icons.hpp"
@@ -15,6 +12,9 @@
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/names.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/processes_view_data.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::views {

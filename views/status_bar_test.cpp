@@ -1,18 +1,18 @@
 #include "views/status_bar.hpp"
 
-#include "application/studio/processes_view_data.hpp"
+#include "views/view_model/processes_view_data.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "application/studio/action.hpp"
 #include "base/temporary_folder_for_tests.hpp"
-#include "render/testing/image.hpp"
 #include "localization/localizer.hpp"
+#include "render/testing/image.hpp"
 #include "render/theme.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::views {
 namespace {

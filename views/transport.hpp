@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "model/object_id.hpp"
 #include "render/geometry.hpp"
 #include "render/measure.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 #include "views/window_buttons.hpp"
 #include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"

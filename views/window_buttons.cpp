@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "render/icons.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::views {
 

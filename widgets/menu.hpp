@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "application/studio/action.hpp"
 #include "render/geometry.hpp"
 #include "views/interface/events.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::render {
 struct Painter;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "application/studio/clipboard_payload.hpp"
-#include "application/studio/studio_fields.hpp"
+#include "views/view_model/clipboard_payload.hpp"
+#include "views/view_model/studio_fields.hpp"
 #include "widgets/clipboard.hpp"
 
 namespace morvalet::window_shell {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "application/studio/clipboard_payload.hpp"
+#include "views/view_model/clipboard_payload.hpp"
 
 namespace morvalet::application {
 

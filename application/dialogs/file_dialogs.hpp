@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "application/processes/process_list.hpp"
-#include "application/studio/file_dialog_request.hpp"
+#include "processes/process_list.hpp"
+#include "views/view_model/file_dialog_request.hpp"
 
 namespace morvalet::dialogs {
 

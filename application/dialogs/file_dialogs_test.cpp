@@ -13,9 +13,9 @@
 
 #include "application/dialogs/dialog_programs_for_tests.hpp"
 #include "application/dialogs/fake_file_chooser_for_tests.hpp"
-#include "application/system_appearance/private_bus_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "platform/process/private_bus_for_tests.hpp"
 
 namespace morvalet::dialogs {
 

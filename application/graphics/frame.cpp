@@ -4,8 +4,8 @@
 
 #include "application/graphics/graphics_state.hpp"
 #include "application/graphics/start_measurement.hpp"
-#include "application/studio/frame_painter.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/window_pass/frame_painter.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "platform/window/window_shell.hpp"
 #include "render/gpu/renderer.hpp"
 

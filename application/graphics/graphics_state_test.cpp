@@ -11,14 +11,14 @@
 #include "application/graphics/graphics_for_tests.hpp"
 #include "application/graphics/graphics_state.hpp"
 #include "application/graphics/start_measurement.hpp"
-#include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui_fixture_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
 #include "base/loaded_libraries_for_tests.hpp"
 #include "platform/window/x11_server_for_tests.hpp"
 #include "render/gpu/recording_device.hpp"
+#include "render/gpu/renderer.hpp"
 #include "render/icons.hpp"
 #include "render/painter.hpp"
-#include "render/gpu/renderer.hpp"
 #include "render/testing/image.hpp"
 
 namespace morvalet::graphics {

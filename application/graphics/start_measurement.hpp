@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "application/graphics/one_answer.hpp"
-#include "application/processes/process_list.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::graphics {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "application/studio/studio.hpp"
+#include "application/studio/record/studio.hpp"
 #include "model/device.hpp"
 #include "versioning/line_of_work.hpp"
 #include "versioning/line_questions.hpp"

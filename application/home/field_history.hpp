@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/earlier_value.hpp"
-#include "application/studio/view_model.hpp"
+#include "views/view_model/earlier_value.hpp"
+#include "views/view_model/view_model.hpp"
+
+namespace morvalet::studio {
+class Studio;
+}  // namespace morvalet::studio
 
 namespace morvalet::home {
 

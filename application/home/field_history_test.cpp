@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "model/device.hpp"
 
 namespace morvalet::home {

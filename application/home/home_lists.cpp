@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "application/studio/age_text.hpp"
-#include "application/studio/studio.hpp"
+#include "application/studio/record/age_text.hpp"
+#include "application/studio/record/studio.hpp"
 #include "document/project_file.hpp"
 #include "document/project_listing.hpp"
 #include "document/recent_projects.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/start_screen.hpp"
+#include "views/view_model/start_screen.hpp"
 
 namespace morvalet::studio {
 class Studio;

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "document/temporary_folder_for_tests.hpp"
-#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "document/opened_project.hpp"
 #include "document/project_history.hpp"
 #include "document/random_id.hpp"
+#include "document/temporary_folder_for_tests.hpp"
 
 namespace morvalet::application {
 namespace home_lists_test {

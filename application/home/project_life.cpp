@@ -4,9 +4,9 @@
 
 #include "application/home/home_lists.hpp"
 #include "application/home/studio_home.hpp"
-#include "application/studio/project_switch.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/jobs/project_switch.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "document/project_history.hpp"
 #include "model/project.hpp"
 #include "versioning/assemble_history.hpp"

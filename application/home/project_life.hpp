@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "application/processes/process_list.hpp"
 #include "document/open_project.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::studio {
 class Studio;

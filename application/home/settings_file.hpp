@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "application/studio/settings.hpp"
+#include "views/view_model/settings.hpp"
 
 namespace morvalet::settings {
 

@@ -15,23 +15,22 @@
 #include "application/home/settings_file.hpp"
 #include "application/home/sleep_inhibit.hpp"
 #include "application/home/themes.hpp"
-#include "application/studio/crash_reports.hpp"
-#include "application/studio/import_failure_texts.hpp"
-#include "application/studio/project_switch.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_ui.hpp"
-#include "application/studio/view_model.hpp"
+#include "application/studio/imports/import_failure_texts.hpp"
+#include "application/studio/jobs/crash_reports.hpp"
+#include "application/studio/jobs/project_switch.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
+#include "base/utf8.hpp"
 #include "diagnostics/crash_store.hpp"
 #include "document/errors.hpp"
 #include "document/known_projects.hpp"
-#include "base/utf8.hpp"
 #include "document/machine_identity.hpp"
 #include "document/project_file.hpp"
-#include "document/random_id.hpp"
 #include "document/project_history.hpp"
+#include "document/random_id.hpp"
 #include "document/read_file_for_import.hpp"
-#include "document/store_imported_song.hpp"
 #include "document/recent_projects.hpp"
+#include "document/store_imported_song.hpp"
 #include "document/whole_file.hpp"
 #include "formats/import_other_project.hpp"
 #include "localization/language.hpp"
@@ -46,6 +45,7 @@
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/line_of_work.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::home {
 
@@ -432,7 +432,7 @@ std::vector<studio::RecentProjectRow> StudioHome::project_rows(const studio::Stu
 void StudioHome::gather_view_state(const studio::StudioUi& ui, studio::ViewModel& model) {
     if (gather_view_state_with) gather_view_state_with(ui, model);
     if (!model.history) {
-        history_texts_.point_at(model.studio);
+        history_texts_.point_at(studio::studio_of(model));
         if (model.studio) model.history = &history_texts_;
     }
 }

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "application/home/field_history.hpp"
-#include "application/studio/studio_fields.hpp"
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
 #include "document/history_seam.hpp"
 #include "document/home_folders.hpp"
+#include "views/view_model/studio_fields.hpp"
 
 namespace morvalet::home {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "application/studio/plugin_choices.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/theme_files.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/record/theme_files.hpp"
 #include "document/whole_file.hpp"
+#include "views/view_model/plugin_choices.hpp"
 
 namespace morvalet::application {
 

@@ -4,8 +4,8 @@
 // side the appearance calls for.
 #include <string_view>
 
-#include "application/studio/studio_fields.hpp"
 #include "render/theme.hpp"
+#include "views/view_model/studio_fields.hpp"
 
 namespace morvalet::studio {
 class Studio;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::application {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "render/geometry.hpp"
 #include "views/interface/view.hpp"
-#include "application/studio/studio_ui.hpp"
 #include "views/transport_bar.hpp"
 #include "widgets/clipboard.hpp"
 

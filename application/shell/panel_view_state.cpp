@@ -5,9 +5,9 @@
 #include "application/graphics/graphics_state.hpp"
 #include "application/key_bindings.hpp"
 #include "application/shell/views_host.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_services.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/record/studio_services.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 
 #ifndef MORVALET_VERSION
 #define MORVALET_VERSION "0.0.0"

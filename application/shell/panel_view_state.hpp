@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/account_view_data.hpp"
-#include "application/studio/announcement.hpp"
-#include "application/studio/devices_view_data.hpp"
-#include "application/studio/instrument_choices.hpp"
-#include "application/studio/overlay_dialogs.hpp"
-#include "application/studio/plugin_choices.hpp"
-#include "application/studio/processes_view_data.hpp"
-#include "application/studio/project_import.hpp"
-#include "application/studio/projects_lists.hpp"
-#include "application/studio/status_view_data.hpp"
-#include "application/studio/view_model.hpp"
+#include "application/studio/account/announcement.hpp"
+#include "application/studio/view_data/status_view_data.hpp"
 #include "localization/language.hpp"
 #include "playback/feeder_state.hpp"
+#include "views/view_model/account_view_data.hpp"
+#include "views/view_model/devices_view_data.hpp"
+#include "views/view_model/instrument_choices.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
+#include "views/view_model/plugin_choices.hpp"
+#include "views/view_model/processes_view_data.hpp"
+#include "views/view_model/project_import.hpp"
+#include "views/view_model/projects_lists.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::studio {
 

@@ -6,7 +6,7 @@
 
 #include "application/shell/panel_view_state.hpp"
 #include "application/shell/views_host.hpp"
-#include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui_fixture_for_tests.hpp"
 
 namespace morvalet::studio {
 namespace panel_view_state_test {

@@ -5,8 +5,8 @@
 
 #include "application/shell/studio_views.hpp"
 #include "application/shell/views_host.hpp"
-#include "application/studio/studio_ui_fixture_for_tests.hpp"
-#include "application/studio/transport_fixture_for_tests.hpp"
+#include "application/studio/transport/transport_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui_fixture_for_tests.hpp"
 #include "model/project.hpp"
 #include "playback/audio_output.hpp"
 

@@ -5,17 +5,15 @@
 
 #include "application/home/themes.hpp"
 #include "application/shell/placeholder_overlays.hpp"
-#include "application/studio/overlay_dialogs.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_services.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/record/studio_services.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "model/device.hpp"
 #include "model/instrument_settings.hpp"
 #include "model/project.hpp"
 #include "model/records.hpp"
 #include "render/measure.hpp"
 #include "render/theme.hpp"
-#include "views/inspector/picker.hpp"
 #include "views/dialogs/crash_report_dialog.hpp"
 #include "views/dialogs/devices_dialog.hpp"
 #include "views/dialogs/divergences_dialog.hpp"
@@ -24,10 +22,12 @@
 #include "views/dialogs/note_dialog.hpp"
 #include "views/dialogs/open_project_dialog.hpp"
 #include "views/dialogs/palette_dialog.hpp"
-#include "views/dialogs/shortcuts_dialog.hpp"
-#include "views/dialogs/tempo_dialog.hpp"
 #include "views/dialogs/settings_dialog.hpp"
+#include "views/dialogs/shortcuts_dialog.hpp"
 #include "views/dialogs/start_screen.hpp"
+#include "views/dialogs/tempo_dialog.hpp"
+#include "views/inspector/picker.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
 
 namespace morvalet::shell {
 
@@ -161,12 +161,14 @@ std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogCont
     // the frame lends them each time.
     if (std::holds_alternative<studio::OpenProjectDialogData>(contents.value))
         return std::make_unique<dialogs::OpenProjectDialog>([](const views::ViewModel& model) -> dialogs::ProjectRows {
-            return model.studio ? model.studio->projects_view_data() : std::nullopt;
+            const studio::Studio* studio = studio::studio_of(model);
+            return studio ? studio->projects_view_data() : std::nullopt;
         });
     if (std::holds_alternative<studio::ImportReportData>(contents.value))
         return std::make_unique<dialogs::ImportDialog>(
             [](const views::ViewModel& model) -> std::optional<studio::ImportDialogData> {
-                return model.studio ? model.studio->import_view_data() : std::nullopt;
+                const studio::Studio* studio = studio::studio_of(model);
+                return studio ? studio->import_view_data() : std::nullopt;
             });
     if (const auto* shortcuts = std::get_if<studio::ShortcutsDialogData>(&contents.value))
         return std::make_unique<dialogs::ShortcutsDialog>(shortcuts->commands);
@@ -174,9 +176,10 @@ std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogCont
         return std::make_unique<dialogs::ExportDialog>(
             [](const views::ViewModel& model) {
                 std::vector<studio::ProcessLine> lines;
-                if (!model.studio) return lines;
+                const studio::Studio* studio = studio::studio_of(model);
+                if (!studio) return lines;
                 for (const studio::ProcessLine& line : model.processes)
-                    if (std::ranges::any_of(model.studio->exports,
+                    if (std::ranges::any_of(studio->exports,
                                             [&](const studio::ExportEntry& entry) { return entry.process_id == line.id; }))
                         lines.push_back(line);
                 return lines;
@@ -185,7 +188,7 @@ std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogCont
     if (const auto* divergences = std::get_if<studio::DivergencesDialogData>(&contents.value))
         return std::make_unique<dialogs::DivergencesDialog>(
             [](const views::ViewModel& model) -> std::vector<studio::DivergenceRow> {
-                const studio::Studio* studio = model.studio;
+                const studio::Studio* studio = studio::studio_of(model);
                 if (!studio || !studio->account_services) return {};
                 return studio->account_services->describe_divergences(*studio, studio->localizer);
             },

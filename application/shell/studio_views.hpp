@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "application/shell/views_host.hpp"
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
 
 namespace morvalet::shell {
 

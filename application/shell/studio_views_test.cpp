@@ -5,16 +5,15 @@
 
 #include <string>
 
+#include "application/shell/placeholder_overlays.hpp"
 #include "application/shell/studio_views.hpp"
-#include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui_fixture_for_tests.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
+#include "render/gpu/testing/offscreen.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
-#include "render/testing/offscreen.hpp"
 #include "render/theme.hpp"
-#include "application/shell/placeholder_overlays.hpp"
-#include "application/studio/overlay_dialogs.hpp"
 #include "views/dialogs/crash_report_dialog.hpp"
 #include "views/dialogs/devices_dialog.hpp"
 #include "views/dialogs/divergences_dialog.hpp"
@@ -23,10 +22,11 @@
 #include "views/dialogs/note_dialog.hpp"
 #include "views/dialogs/open_project_dialog.hpp"
 #include "views/dialogs/palette_dialog.hpp"
-#include "views/dialogs/shortcuts_dialog.hpp"
-#include "views/dialogs/tempo_dialog.hpp"
 #include "views/dialogs/settings_dialog.hpp"
+#include "views/dialogs/shortcuts_dialog.hpp"
 #include "views/dialogs/start_screen.hpp"
+#include "views/dialogs/tempo_dialog.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
 
 namespace morvalet::shell {
 namespace studio_views_test {

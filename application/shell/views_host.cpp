@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "application/shell/fixed_views.hpp"
-#include "application/studio/frame_drawing.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/window_pass/frame_drawing.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "layout/shown.hpp"
 #include "localization/localizer.hpp"
 #include "views/arrangement/view.hpp"

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/frame_painter.hpp"
-#include "application/studio/view_model.hpp"
+#include "application/studio/window_pass/frame_painter.hpp"
 #include "layout/panes.hpp"
 #include "render/geometry.hpp"
 #include "views/interface/events.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/menu.hpp"
 #include "widgets/tooltip.hpp"
 

@@ -10,7 +10,7 @@
 #include "application/shell/fixed_views.hpp"
 #include "application/shell/placeholder_overlays.hpp"
 #include "application/shell/studio_views.hpp"
-#include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui_fixture_for_tests.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/browser/view.hpp"
 #include "views/editor_panel/panel.hpp"

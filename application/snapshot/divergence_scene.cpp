@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "application/studio/studio.hpp"
+#include "application/studio/record/studio.hpp"
 #include "commands/edit_command.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"

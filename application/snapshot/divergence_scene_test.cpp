@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "document/project_fixture_for_tests.hpp"
 #include "model/project.hpp"
-#include "versioning/debug_text.hpp"
 #include "versioning/contests.hpp"
+#include "versioning/debug_text.hpp"
 #include "versioning/history.hpp"
 #include "versioning/ideas.hpp"
 

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/account_state.hpp"
-#include "application/studio/kept_data.hpp"
-#include "application/studio/overlay_dialogs.hpp"
-#include "application/studio/start_screen.hpp"
 #include "diagnostics/crash_store.hpp"
 #include "document/imported_song.hpp"
+#include "views/view_model/account_state.hpp"
+#include "views/view_model/kept_data.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
+#include "views/view_model/start_screen.hpp"
 
 namespace morvalet::snapshot {
 

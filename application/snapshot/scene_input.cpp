@@ -1,10 +1,10 @@
 #include "application/snapshot/scene_input.hpp"
 
-#include "application/studio/import_state.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "document/import_remark.hpp"
 #include "views/interface/events.hpp"
+#include "views/view_model/import_state.hpp"
 
 namespace morvalet::snapshot {
 

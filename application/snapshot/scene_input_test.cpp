@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/project_import.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_fixture_for_tests.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
+#include "views/view_model/project_import.hpp"
 
 namespace morvalet::snapshot {
 namespace scene_input_test {

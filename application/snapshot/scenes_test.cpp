@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "application/snapshot/example_data.hpp"
-#include "application/studio/import_state.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/window_pass/studio_ui_fixture_for_tests.hpp"
 #include "model/device.hpp"
+#include "views/view_model/import_state.hpp"
 
 namespace morvalet::snapshot {
 namespace scenes_test {

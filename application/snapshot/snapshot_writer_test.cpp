@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "application/snapshot/snapshot_writer.hpp"
-#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 
 namespace morvalet::snapshot {

@@ -13,9 +13,9 @@
 
 #include "application/snapshot/scenes.hpp"
 #include "application/snapshot/snapshot_writer.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_fixture_for_tests.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "commands/edit_command.hpp"
 #include "hardware/device_error.hpp"
 #include "hardware/midi_ports.hpp"

@@ -4,7 +4,7 @@
 // window's sendings made into activities for it.
 #include <memory>
 
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
 
 namespace morvalet::presence {
 class PresenceClient;

@@ -1,7 +1,7 @@
 #pragma once
 // What the studio uses of the import of other programs' projects: the sound
 // proposed for each imported part, and audio files kept as recordings.
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
 
 namespace morvalet::application {
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "application/studio/age_text.hpp"
-#include "application/studio/file_name_text.hpp"
+#include "application/studio/record/age_text.hpp"
+#include "application/studio/record/file_name_text.hpp"
 #include "localization/localizer.hpp"
 
 namespace morvalet::application {

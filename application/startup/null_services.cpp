@@ -1,10 +1,10 @@
 #include "application/startup/null_services.hpp"
 
-#include "application/studio/action.hpp"
-#include "application/studio/studio.hpp"
+#include "application/studio/record/studio.hpp"
 #include "cloud/cloud_request.hpp"
 #include "cloud/studio/divergence_rows.hpp"
-#include "application/studio/overlay_dialogs.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
 
 namespace morvalet::application {
 

@@ -6,7 +6,7 @@
 // client, nothing to show but the open history's divergences.
 #include <string_view>
 
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
 #include "network/client.hpp"
 
 namespace morvalet::application {

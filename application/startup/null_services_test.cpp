@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "application/processes/process_list.hpp"
 #include "cloud/account_requests.hpp"
 #include "cloud/cloud_error.hpp"
+#include "processes/process_list.hpp"
 
 namespace morvalet::application {
 namespace null_services_test {

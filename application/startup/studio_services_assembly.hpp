@@ -11,7 +11,7 @@
 #include "application/startup/chat_presence.hpp"
 #include "application/startup/import_services.hpp"
 #include "application/startup/null_services.hpp"
-#include "application/studio/studio.hpp"
+#include "application/studio/record/studio.hpp"
 #include "application/window/studio_window_services.hpp"
 #include "cloud/studio/account_services.hpp"
 

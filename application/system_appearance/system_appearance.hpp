@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "application/studio/studio_fields.hpp"
+#include "views/view_model/studio_fields.hpp"
 
 namespace morvalet::system_appearance {
 

@@ -11,8 +11,8 @@
 #include <sdbus-c++/sdbus-c++.h>
 
 #include "application/system_appearance/bus_message.hpp"
-#include "application/system_appearance/private_bus_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
+#include "platform/process/private_bus_for_tests.hpp"
 
 namespace morvalet::system_appearance {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
 #include "units/key.hpp"
 
 namespace morvalet::window {

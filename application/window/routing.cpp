@@ -5,7 +5,7 @@
 #include "application/key_bindings.hpp"
 #include "application/shell/studio_views.hpp"
 #include "application/shell/views_host.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "widgets/menu.hpp"
 #include "widgets/tooltip.hpp"
 

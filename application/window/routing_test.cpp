@@ -4,8 +4,8 @@
 
 #include "application/shell/studio_views.hpp"
 #include "application/shell/views_host.hpp"
-#include "application/studio/studio_fixture_for_tests.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
 #include "views/browser/view.hpp"
 #include "views/browser_list.hpp"

@@ -7,8 +7,8 @@
 
 #include "application/graphics/graphics_state.hpp"
 #include "application/home/themes.hpp"
-#include "application/studio/studio.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/record/studio.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "localization/language.hpp"
 #include "localization/localizer.hpp"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "application/studio/command_argument.hpp"
+#include "views/view_model/command_argument.hpp"
 
 namespace morvalet::studio {
 class StudioUi;

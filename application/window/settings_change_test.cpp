@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "application/home/themes.hpp"
-#include "application/studio/studio_ui_fixture_for_tests.hpp"
+#include "application/studio/window_pass/studio_ui_fixture_for_tests.hpp"
 #include "application/window/studio_window_services.hpp"
 #include "localization/localizer.hpp"
 

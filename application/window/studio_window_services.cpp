@@ -11,7 +11,7 @@
 #include "application/palette.hpp"
 #include "application/shell/studio_views.hpp"
 #include "application/shell/views_host.hpp"
-#include "application/studio/studio_ui.hpp"
+#include "application/studio/window_pass/studio_ui.hpp"
 #include "application/window/input_rules.hpp"
 #include "application/window/routing.hpp"
 #include "application/window/settings_change.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
 #include "application/window/presence_activity.hpp"
 #include "platform/window/window_shell.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "application/studio/studio.hpp"
+#include "application/studio/record/studio.hpp"
 
 namespace morvalet::window {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "application/window/window_handler.hpp"
 #include "platform/window/window_shell.hpp"
 

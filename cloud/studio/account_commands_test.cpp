@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "application/command_handlers.hpp"
-#include "application/studio/divergence_key.hpp"
-#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/account/divergence_key.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "cloud/cloud_link.hpp"
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/song_history_for_tests.hpp"

@@ -6,8 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "application/studio/overlay_dialogs.hpp"
-#include "application/studio/studio.hpp"
+#include "application/studio/record/studio.hpp"
 #include "base/thread_name.hpp"
 #include "cloud/account_requests.hpp"
 #include "cloud/bring_project.hpp"
@@ -17,6 +16,7 @@
 #include "diagnostics/journal.hpp"
 #include "platform/paths/application.hpp"
 #include "versioning/history.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
 
 #ifndef MORVALET_ACCOUNT_SERVICE
 #define MORVALET_ACCOUNT_SERVICE ""

@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "application/studio/studio_services.hpp"
+#include "application/studio/record/studio_services.hpp"
 #include "cloud/account_requests.hpp"
 #include "cloud/studio/studio_sync_host.hpp"
 #include "cloud/synchronisation.hpp"

@@ -7,12 +7,12 @@
 #include <mutex>
 #include <thread>
 
-#include "application/system_appearance/private_bus_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "cloud/fake_keyring_for_tests.hpp"
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/token_store.hpp"
 #include "platform/paths/application.hpp"
+#include "platform/process/private_bus_for_tests.hpp"
 
 namespace morvalet::cloud {
 namespace account_services_test {

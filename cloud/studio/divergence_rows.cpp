@@ -2,7 +2,7 @@
 
 #include <unicode/ustring.h>
 
-#include "application/studio/divergence_key.hpp"
+#include "application/studio/account/divergence_key.hpp"
 #include "base/utf8.hpp"
 #include "localization/localizer.hpp"
 #include "versioning/contests.hpp"

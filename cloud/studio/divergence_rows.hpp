@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/overlay_dialogs.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
 
 namespace morvalet::versioning {
 struct History;

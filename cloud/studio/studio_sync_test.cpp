@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "application/studio/studio_fixture_for_tests.hpp"
+#include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
 #include "cloud/cloud_link.hpp"
 #include "cloud/fake_service_for_tests.hpp"
-#include "cloud/studio/account_services.hpp"
 #include "cloud/history_exchange.hpp"
 #include "cloud/song_history_for_tests.hpp"
+#include "cloud/studio/account_services.hpp"
 #include "cloud/synchronisation.hpp"
 #include "document/project_lock.hpp"
 #include "storage/store.hpp"

@@ -11,7 +11,6 @@
 #include <string>
 #include <variant>
 
-#include "application/processes/process_list.hpp"
 #include "base/result.hpp"
 #include "devices/sampled_instrument.hpp"
 #include "engine/shared_audio.hpp"
@@ -20,6 +19,7 @@
 #include "playback/instrument_library.hpp"
 #include "playback/offline_render.hpp"
 #include "playback/song_export.hpp"
+#include "processes/process_list.hpp"
 #include "units/content_hash.hpp"
 
 namespace morvalet::render {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "render/gpu/renderer.hpp"
-#include "render/testing/offscreen.hpp"
+#include "render/gpu/testing/offscreen.hpp"
 
 namespace morvalet::graphics {
 namespace {

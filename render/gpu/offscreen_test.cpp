@@ -8,8 +8,8 @@
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "render/gpu/renderer.hpp"
+#include "render/gpu/testing/offscreen.hpp"
 #include "render/icons.hpp"
-#include "render/testing/offscreen.hpp"
 
 namespace morvalet::render {
 namespace {

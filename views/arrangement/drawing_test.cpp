@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "model/project.hpp"
 #include "render/measure.hpp"
 #include "views/arrangement/test_quads.hpp"
@@ -11,6 +10,7 @@
 #include "views/arrangement/view.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "devices/catalogue/description.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/testing/song.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace geometry_test {

@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "model/project.hpp"
-#include "render/testing/offscreen.hpp"
+#include "render/gpu/testing/offscreen.hpp"
 #include "views/arrangement/test_quads.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace gpu_test {

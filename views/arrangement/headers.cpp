@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/project.hpp"
 #include "render/icons.hpp"
@@ -14,6 +13,7 @@
 #include "render/painter.hpp"
 #include "views/arrangement/colors.hpp"
 #include "views/arrangement/view.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

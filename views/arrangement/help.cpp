@@ -2,8 +2,6 @@
 // where an item dragged in from the browser would land.
 #include <algorithm>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "devices/catalogue/catalogue.hpp"
 #include "localization/localizer.hpp"
 #include "model/device.hpp"
@@ -11,6 +9,8 @@
 #include "views/arrangement/input.hpp"
 #include "views/arrangement/model_words.hpp"
 #include "views/arrangement/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

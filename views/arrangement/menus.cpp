@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "views/arrangement/model_words.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "application/studio/action.hpp"
 #include "model/object_id.hpp"
 #include "units/rational.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::studio {
 struct ViewModel;

@@ -1,7 +1,7 @@
 #include "views/arrangement/model_words.hpp"
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "application/studio/view_model.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "model/project.hpp"
 #include "render/testing/image.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace pictures_test {

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/device.hpp"
 #include "model/names.hpp"
@@ -16,6 +14,8 @@
 #include "views/arrangement/ruler.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/helpers.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

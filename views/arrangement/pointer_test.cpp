@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "application/studio/view_model.hpp"
 #include "model/project.hpp"
 #include "views/arrangement/input.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace pointer_test {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "application/studio/view_model.hpp"
 #include "render/painter.hpp"
 #include "views/arrangement/colors.hpp"
 #include "views/arrangement/view.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

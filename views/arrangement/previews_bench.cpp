@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "model/project.hpp"
 #include "render/painter.hpp"
 #include "render/text_system.hpp"
 #include "views/arrangement/previews.hpp"
 #include "views/arrangement/view.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "base/utf8.hpp"
 #include "localization/localizer.hpp"
 #include "model/project.hpp"
@@ -13,6 +12,7 @@
 #include "views/arrangement/colors.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/number_label.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "application/studio/view_model.hpp"
 #include "model/project.hpp"
 #include "views/arrangement/test_quads.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace ruler_test {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "devices/catalogue/description.hpp"
 #include "localization/localizer.hpp"
 #include "model/device.hpp"
@@ -16,6 +15,7 @@
 #include "views/arrangement/previews.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/outline.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "application/studio/view_model.hpp"
 #include "render/painter.hpp"
 #include "views/arrangement/headers.hpp"
 #include "views/arrangement/ruler.hpp"
 #include "views/arrangement/track_area.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 

@@ -8,11 +8,11 @@
 #include <vector>
 #include <variant>
 
-#include "application/studio/selection.hpp"
 #include "commands/clipboard.hpp"
 #include "model/object_id.hpp"
 #include "views/arrangement/geometry.hpp"
 #include "views/interface/view.hpp"
+#include "views/view_model/selection.hpp"
 #include "widgets/clipboard.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/value.hpp"

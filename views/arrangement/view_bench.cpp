@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/project.hpp"
 #include "render/gpu/renderer.hpp"
 #include "render/painter.hpp"
 #include "render/text_system.hpp"
 #include "views/arrangement/view.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::arrangement {
 namespace {

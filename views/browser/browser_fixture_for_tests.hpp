@@ -4,13 +4,13 @@
 // wide at (4, 40) and (69, 40); on the Samples tab the load button lies at
 // (8, 69, 192, 24), the link at (8, 97, 192, 24) and the list from y 125,
 // on the Project tab the list from y 69; the footer from y 576.
-#include "application/studio/action.hpp"
 #include "model/project.hpp"
 #include "units/rational.hpp"
 #include "views/browser/view.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::browser::testing {
 

@@ -1,8 +1,8 @@
 // What the browser explains under the pointer, and the pointer's shape.
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "views/browser/layout.hpp"
 #include "views/browser/view.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::browser {
 namespace browser_help {

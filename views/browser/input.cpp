@@ -2,11 +2,11 @@
 // loss of the keyboard focus.
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "model/project.hpp"
 #include "views/browser/layout.hpp"
 #include "views/browser/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/text_field.hpp"
 
 namespace morvalet::browser {

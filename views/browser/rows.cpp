@@ -4,18 +4,18 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/studio.hpp"
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/names.hpp"
+#include "views/view_model/studio_readings.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::browser {
 
 std::optional<SampleAnalysis> analysis_of_studio(const views::ViewModel& model, const model::ContentHash& recording) {
     if (!model.studio) return std::nullopt;
-    const auto found = model.studio->analyses.find(recording);
-    if (found == model.studio->analyses.end()) return std::nullopt;
-    const studio::DecodedEntry& entry = found->second;
+    const studio::DecodedEntry* found = model.studio->decoded(recording);
+    if (!found) return std::nullopt;
+    const studio::DecodedEntry& entry = *found;
     SampleAnalysis analysis;
     if (entry.tempo_trusted && entry.tempo > 0) analysis.tempo = entry.tempo;
     analysis.key = entry.key_text;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/project.hpp"
 #include "render/icons.hpp"
@@ -11,6 +10,7 @@
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/browser/layout.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "render/icons.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"
 

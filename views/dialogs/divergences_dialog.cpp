@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/dialogs/dialog_frame.hpp"
 #include "views/dialogs/dialog_scroll.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
 

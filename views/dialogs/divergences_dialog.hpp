@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "application/studio/overlay_dialogs.hpp"
 #include "render/geometry.hpp"
 #include "views/interface/dialog.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::dialogs {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "application/studio/action.hpp"
 #include "model/records.hpp"
 #include "model/tempo_map.hpp"
 #include "render/measure.hpp"
@@ -14,6 +13,7 @@
 #include "render/theme.hpp"
 #include "units/note_value.hpp"
 #include "views/dialogs/dialog_frame.hpp"
+#include "views/view_model/action.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::dialogs {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/view_model.hpp"
 #include "render/geometry.hpp"
 #include "units/rational.hpp"
 #include "views/interface/dialog.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::model {

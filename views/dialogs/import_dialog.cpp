@@ -4,8 +4,6 @@
 #include <numeric>
 #include <string_view>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "model/instrument_settings.hpp"
 #include "render/icons.hpp"
 #include "render/painter.hpp"
@@ -13,6 +11,8 @@
 #include "views/add_track_menu.hpp"
 #include "views/dialogs/dialog_frame.hpp"
 #include "views/dialogs/dialog_scroll.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "application/studio/project_import.hpp"
 #include "render/geometry.hpp"
 #include "views/interface/dialog.hpp"
+#include "views/view_model/project_import.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::dialogs {

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "base/text.hpp"
 #include "model/records.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/dialogs/dialog_frame.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/projects_lists.hpp"
 #include "render/geometry.hpp"
 #include "views/interface/dialog.hpp"
+#include "views/view_model/projects_lists.hpp"
 #include "widgets/clipboard.hpp"
 #include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"

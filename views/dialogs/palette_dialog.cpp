@@ -8,14 +8,14 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "render/icons.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/dialogs/dialog_frame.hpp"
 #include "views/dialogs/query_words.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::dialogs {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/overlay_dialogs.hpp"
-#include "application/studio/palette_row.hpp"
 #include "render/geometry.hpp"
 #include "views/interface/dialog.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
+#include "views/view_model/palette_row.hpp"
 #include "widgets/clipboard.hpp"
 #include "widgets/text_field.hpp"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/dialogs/settings_actions.hpp"
 #include "views/dialogs/settings_widgets.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "application/studio/action.hpp"
 #include "views/dialogs/dialog_frame.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::dialogs {
 

@@ -7,8 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "render/icons.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
@@ -16,6 +14,8 @@
 #include "views/dialogs/settings_actions.hpp"
 #include "views/dialogs/settings_widgets.hpp"
 #include "views/dialogs/storage_page.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/kept_data.hpp"
-#include "application/studio/overlay_dialogs.hpp"
 #include "render/measure.hpp"
 #include "views/dialogs/settings_values.hpp"
 #include "views/interface/dialog.hpp"
+#include "views/view_model/kept_data.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
 #include "widgets/clipboard.hpp"
 #include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"

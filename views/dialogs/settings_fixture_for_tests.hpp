@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/action.hpp"
 #include "views/dialogs/settings_dialog.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::dialogs::testing {
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/studio.hpp"
-#include "application/studio/view_model.hpp"
 #include "versioning/written_by.hpp"
+#include "views/view_model/studio_readings.hpp"
+#include "views/view_model/view_model.hpp"
 
 #ifndef MORVALET_ACCOUNT_PAGE_URL
 #define MORVALET_ACCOUNT_PAGE_URL ""
@@ -32,8 +32,8 @@ SettingsValues settings_values_of(const studio::ViewModel& model) {
     values.version_line = fmt::format("{} {} · {}", build.application, build.version, build.build);
     values.account_page = account_page_address();
     if (!model.studio) return values;
-    const studio::Studio& studio = *model.studio;
-    const studio::Settings& s = studio.settings;
+    const studio::StudioReadings& studio = *model.studio;
+    const studio::Settings& s = studio.settings_in_force();
     values.language_chosen = s.language.has_value();
     values.interface_scale = s.interface_scale;
     values.animations = s.animations <= 2 ? s.animations : 0;
@@ -47,9 +47,9 @@ SettingsValues settings_values_of(const studio::ViewModel& model) {
     values.show_activity_in_discord = s.show_activity_in_discord;
     values.show_project_in_discord = s.show_project_in_discord;
     if (s.input_device) values.input_name = s.input_device->name;
-    values.themes = studio.theme.themes;
+    values.themes = studio.themes().themes;
     values.theme = s.theme;
-    values.theme_outcome = studio.theme.outcome;
+    values.theme_outcome = studio.themes().outcome;
     values.account = studio.account_view_data();
     return values;
 }

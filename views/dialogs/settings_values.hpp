@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/account_view_data.hpp"
-#include "application/studio/studio_fields.hpp"
+#include "views/view_model/account_view_data.hpp"
+#include "views/view_model/studio_fields.hpp"
 
 namespace morvalet::studio {
 struct ViewModel;

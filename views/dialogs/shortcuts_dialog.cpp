@@ -6,14 +6,15 @@
 #include <string_view>
 #include <utility>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "render/icons.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/dialogs/dialog_frame.hpp"
 #include "views/dialogs/dialog_scroll.hpp"
 #include "views/dialogs/query_words.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/shortcuts.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
 
@@ -28,8 +29,8 @@ constexpr float notice_height = 22;
 
 std::vector<std::string> shortcut_keys(const views::ViewModel& model, std::string_view command) {
     if (model.key_bindings) {
-        const auto shortcut = application::shortcut_for(*model.key_bindings, command);
-        return shortcut ? application::key_name(*shortcut, false) : std::vector<std::string>{};
+        const auto shortcut = studio::shortcut_for(*model.key_bindings, command);
+        return shortcut ? studio::key_name(*shortcut, false) : std::vector<std::string>{};
     }
     return model.shortcut_labels ? model.shortcut_labels->keys_for(command) : std::vector<std::string>{};
 }
@@ -57,9 +58,9 @@ void push_change(views::Actions& actions, studio::KeyBindingChange change) {
     actions.push_back(studio::Action{studio::Action::KeyBinding{std::move(change)}});
 }
 
-void bind(views::Actions& actions, std::string command, std::optional<application::Shortcut> shortcut) {
+void bind(views::Actions& actions, std::string command, std::optional<studio::Shortcut> shortcut) {
     std::optional<std::string> text;
-    if (shortcut) text = application::shortcut_text(*shortcut);
+    if (shortcut) text = studio::shortcut_text(*shortcut);
     push_change(actions, {studio::KeyBindingChange::Bind{std::move(command), std::move(text)}});
 }
 
@@ -310,7 +311,7 @@ void ShortcutsDialog::draw(const views::ViewModel& model, render::Painter& paint
                         if (entry.command_id == taken->other) other_name = entry.label;
                     const std::string message = words(
                         model, "shortcuts-taken",
-                        {{"key", shortcuts_dialog::joined_keys(application::key_name(taken->shortcut, false))},
+                        {{"key", shortcuts_dialog::joined_keys(studio::key_name(taken->shortcut, false))},
                          {"command", other_name}});
                     const render::Rect keep_rect = keep_box(rect, top, item.height);
                     const auto lines = render::text::wrap_lines(painter, message, render::TextStyle::Ui, caption,
@@ -480,11 +481,10 @@ bool ShortcutsDialog::raw_key(const views::ViewModel& model, const views::RawKey
         return true;
     }
     if (shortcuts_dialog::modifier_alone(event.code)) return true;
-    const application::Shortcut shortcut{event.code, event.primary, event.shift, event.alt};
+    const studio::Shortcut shortcut{event.code, event.primary, event.shift, event.alt};
     const std::optional<std::string_view> other =
-        model.key_bindings
-            ? application::command_for_key(*model.key_bindings, event.code, event.shift, event.alt, event.primary)
-            : std::nullopt;
+        model.shortcut_labels ? model.shortcut_labels->command_for_key(event.code, event.shift, event.alt, event.primary)
+                              : std::nullopt;
     if (!other || *other == command) {
         shortcuts_dialog::bind(actions, command, shortcut);
         change = {ShortcutChange::Idle{}};

@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "application/key_bindings.hpp"
-#include "application/studio/overlay_dialogs.hpp"
 #include "render/geometry.hpp"
 #include "render/measure.hpp"
 #include "views/interface/dialog.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
+#include "views/view_model/shortcuts.hpp"
 #include "widgets/clipboard.hpp"
 #include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"
@@ -29,7 +29,7 @@ struct ShortcutChange {
     };
     // The keys pressed already run `other`.
     struct Taken {
-        application::Shortcut shortcut;
+        studio::Shortcut shortcut;
         std::string command;
         std::string other;
     };

@@ -45,7 +45,7 @@ Texts changes(const std::vector<studio::Action>& actions) {
 
 struct ShortcutsTest : ::testing::Test {
     views::testing::ViewModelFixture fixture;
-    studio::KeyBindings bindings = application::default_key_bindings();
+    studio::KeyBindings bindings = studio::default_key_bindings();
     ShortcutsDialog dialog{{{"transport.toggle", "Play or stop", "Transport"},
                             {"transport.metronome", "Metronome", "Transport"},
                             {"view.palette", "Find a command", "View"},

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "base/utf8.hpp"
 #include "render/icons.hpp"
 #include "render/measure.hpp"
@@ -13,6 +11,8 @@
 #include "views/dialogs/settings_actions.hpp"
 #include "views/dialogs/settings_widgets.hpp"
 #include "views/dialogs/storage_page.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/start_screen.hpp"
 #include "render/geometry.hpp"
+#include "views/view_model/start_screen.hpp"
 #include "views/window_buttons.hpp"
 #include "widgets/shared_painters.hpp"
 

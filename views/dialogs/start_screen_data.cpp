@@ -1,10 +1,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "application/studio/studio.hpp"
-#include "application/studio/view_model.hpp"
 #include "views/dialogs/settings_values.hpp"
 #include "views/dialogs/start_screen.hpp"
+#include "views/view_model/studio_readings.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
 

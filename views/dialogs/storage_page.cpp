@@ -7,12 +7,12 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/view_model.hpp"
 #include "render/icons.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/dialogs/settings_actions.hpp"
 #include "views/dialogs/settings_widgets.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
 

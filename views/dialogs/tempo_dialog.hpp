@@ -5,9 +5,9 @@
 // what is accepted; an accepted one becomes exactly one edit.
 #include <vector>
 
-#include "application/studio/overlay_dialogs.hpp"
 #include "render/geometry.hpp"
 #include "views/interface/dialog.hpp"
+#include "views/view_model/overlay_dialogs.hpp"
 #include "widgets/clipboard.hpp"
 #include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"

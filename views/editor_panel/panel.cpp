@@ -5,13 +5,13 @@
 #include <string_view>
 #include <utility>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/note_editor/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::editor_panel {
 namespace editor_tabs {

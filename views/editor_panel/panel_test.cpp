@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::editor_panel {
 namespace panel_test {

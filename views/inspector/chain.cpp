@@ -6,8 +6,6 @@
 #include <cmath>
 #include <variant>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "devices/catalogue/catalogue.hpp"
 #include "localization/localizer.hpp"
 #include "model/automation.hpp"
@@ -25,6 +23,8 @@
 #include "views/inspector/values.hpp"
 #include "views/inspector/view.hpp"
 #include "views/transport.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/text_field.hpp"
 
 namespace morvalet::inspector {

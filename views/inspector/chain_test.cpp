@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "devices/catalogue/catalogue.hpp"
 #include "views/inspector/inspector_fixture_for_tests.hpp"
 #include "views/inspector/layout.hpp"
 #include "views/testing/script.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::inspector {
 namespace chain_test {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <variant>
 
-#include "application/studio/view_model.hpp"
 #include "devices/catalogue/catalogue.hpp"
 #include "localization/localizer.hpp"
 #include "model/automation.hpp"
@@ -12,6 +11,7 @@
 #include "model/instrument_settings.hpp"
 #include "model/project.hpp"
 #include "views/inspector/readings.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::inspector {
 namespace controls_parts {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "application/studio/view_model.hpp"
 #include "views/inspector/controls.hpp"
 #include "views/inspector/inspector_fixture_for_tests.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::inspector {
 namespace controls_test {

@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "devices/catalogue/catalogue.hpp"
 #include "localization/localizer.hpp"
 #include "model/device.hpp"
@@ -19,6 +17,8 @@
 #include "views/inspector/controls.hpp"
 #include "views/inspector/layout.hpp"
 #include "views/inspector/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::inspector {
 namespace displays_parts {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "application/studio/action.hpp"
 #include "render/testing/image.hpp"
 #include "views/inspector/displays.hpp"
 #include "views/inspector/inspector_fixture_for_tests.hpp"
 #include "views/inspector/layout.hpp"
 #include "views/testing/script.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::inspector {
 namespace displays_test {

@@ -2,7 +2,6 @@
 // and the pointer's shape there.
 #include <variant>
 
-#include "application/studio/view_model.hpp"
 #include "devices/catalogue/catalogue.hpp"
 #include "localization/localizer.hpp"
 #include "model/device.hpp"
@@ -12,6 +11,7 @@
 #include "views/inspector/values.hpp"
 #include "views/inspector/view.hpp"
 #include "views/transport.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::inspector {
 namespace help_parts {

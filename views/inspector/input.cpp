@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "commands/field.hpp"
 #include "model/project.hpp"
 #include "views/history_popup.hpp"
@@ -12,6 +10,8 @@
 #include "views/inspector/layout.hpp"
 #include "views/inspector/values.hpp"
 #include "views/inspector/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/text_field.hpp"
 
 namespace morvalet::inspector {

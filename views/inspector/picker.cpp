@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "application/studio/action.hpp"
-#include "application/studio/instrument_choices.hpp"
-#include "application/studio/plugin_choices.hpp"
 #include "localization/localizer.hpp"
 #include "model/names.hpp"
 #include "views/names.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/instrument_choices.hpp"
+#include "views/view_model/plugin_choices.hpp"
 
 namespace morvalet::inspector {
 namespace picker_parts {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/instrument_choices.hpp"
-#include "application/studio/plugin_choices.hpp"
 #include "localization/localizer.hpp"
 #include "views/inspector/picker.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/instrument_choices.hpp"
+#include "views/view_model/plugin_choices.hpp"
 
 namespace morvalet::inspector {
 namespace picker_test {

@@ -1,7 +1,7 @@
 #include "views/inspector/readings.hpp"
 
-#include "application/studio/studio.hpp"
-#include "application/studio/view_model.hpp"
+#include "views/view_model/studio_readings.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::inspector {
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <vector>
 
-#include "application/studio/devices_view_data.hpp"
-#include "application/studio/instrument_choices.hpp"
-#include "application/studio/plugin_choices.hpp"
 #include "model/object_id.hpp"
 #include "playback/feeder_state.hpp"
+#include "views/view_model/devices_view_data.hpp"
+#include "views/view_model/instrument_choices.hpp"
+#include "views/view_model/plugin_choices.hpp"
 
 namespace morvalet::studio {
 struct ViewModel;

@@ -7,12 +7,12 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/knob_text_cache.hpp"
 #include "devices/catalogue/catalogue.hpp"
 #include "model/device.hpp"
 #include "views/helpers.hpp"
 #include "views/mixer/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/knob_text_cache.hpp"
 
 namespace morvalet::inspector {
 namespace values_parts {

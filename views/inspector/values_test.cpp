@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "application/studio/action.hpp"
-#include "application/studio/knob_text_cache.hpp"
 #include "views/inspector/values.hpp"
 #include "views/testing/script.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/knob_text_cache.hpp"
 
 namespace morvalet::inspector {
 namespace values_test {

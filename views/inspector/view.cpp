@@ -10,7 +10,6 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
@@ -23,6 +22,7 @@
 #include "views/inspector/layout.hpp"
 #include "views/inspector/picker.hpp"
 #include "views/inspector/values.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"
 #include "widgets/value.hpp"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
+#include "render/testing/image.hpp"
 #include "views/inspector/inspector_fixture_for_tests.hpp"
 #include "views/inspector/layout.hpp"
 #include "views/testing/script.hpp"
-#include "application/studio/instrument_choices.hpp"
-#include "render/testing/image.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/instrument_choices.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::inspector {
 namespace view_test {

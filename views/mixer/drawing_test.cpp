@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "render/testing/image.hpp"
 #include "views/mixer/view.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::mixer {
 namespace drawing_test {

@@ -1,7 +1,7 @@
 // What the mixer explains under the pointer.
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "views/mixer/view.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::mixer {
 namespace mixer_help {

@@ -1,13 +1,13 @@
 // The mixer's pointer, keys, typed text and the ends of drags and hovers.
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "commands/field.hpp"
 #include "model/project.hpp"
 #include "views/helpers.hpp"
 #include "views/history_popup.hpp"
 #include "views/mixer/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/text_field.hpp"
 
 namespace morvalet::mixer {

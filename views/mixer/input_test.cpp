@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "views/mixer/layout.hpp"
 #include "views/mixer/view.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::mixer {
 namespace input_test {

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/project.hpp"
 #include "render/painter.hpp"
 #include "render/text_system.hpp"
 #include "render/theme.hpp"
 #include "views/mixer/view.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::mixer {
 namespace mixer_bench {

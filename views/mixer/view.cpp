@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "render/icons.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/theme.hpp"
 #include "views/helpers.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"
 

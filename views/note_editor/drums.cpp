@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "application/studio/view_model.hpp"
 #include "model/device.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 

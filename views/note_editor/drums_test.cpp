@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "application/studio/view_model.hpp"
 #include "model/device.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace drums_test {

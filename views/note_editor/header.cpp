@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/records.hpp"
 #include "render/icons.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "views/note_editor/open_clip.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::note_editor {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "render/testing/image.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace header_test {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "application/studio/action.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::note_editor {
 namespace {

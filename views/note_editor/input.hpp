@@ -6,12 +6,12 @@
 #include <variant>
 #include <vector>
 
-#include "application/studio/selection.hpp"
 #include "commands/edit_command.hpp"
 #include "model/records.hpp"
 #include "views/interface/view.hpp"
 #include "views/note_editor/layout.hpp"
 #include "views/note_editor/view.hpp"
+#include "views/view_model/selection.hpp"
 
 namespace morvalet::note_editor {
 

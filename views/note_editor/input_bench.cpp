@@ -2,11 +2,11 @@
 // each scans every note once per pointer event.
 #include <benchmark/benchmark.h>
 
-#include "application/studio/action.hpp"
 #include "model/project.hpp"
 #include "views/note_editor/input.hpp"
 #include "views/note_editor/layout.hpp"
 #include "views/note_editor/view.hpp"
+#include "views/view_model/action.hpp"
 
 namespace morvalet::note_editor {
 namespace {

@@ -2,14 +2,14 @@
 // the view.
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "views/note_editor/header.hpp"
 #include "views/note_editor/input.hpp"
 #include "views/note_editor/open_clip.hpp"
 #include "views/note_editor/step_view.hpp"
 #include "views/note_editor/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "views/note_editor/view.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace keys_test {

@@ -2,8 +2,8 @@
 // The clip open in the note editor, resolved to its records.
 #include <optional>
 
-#include "application/studio/selection.hpp"
 #include "model/records.hpp"
+#include "views/view_model/selection.hpp"
 
 namespace morvalet::note_editor {
 

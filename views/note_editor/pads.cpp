@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
@@ -18,6 +17,7 @@
 #include "views/note_editor/ruler.hpp"
 #include "views/note_editor/step_view.hpp"
 #include "views/note_editor/view.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::note_editor {

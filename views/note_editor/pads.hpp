@@ -9,8 +9,8 @@
 #include <utility>
 #include <variant>
 
-#include "application/studio/selection.hpp"
 #include "render/geometry.hpp"
+#include "views/view_model/selection.hpp"
 
 namespace morvalet::render {
 struct Painter;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "model/project.hpp"
 #include "render/testing/image.hpp"
@@ -14,6 +13,7 @@
 #include "views/note_editor/view.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace pads_test {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "render/measure.hpp"
 #include "render/painter.hpp"
@@ -14,6 +13,7 @@
 #include "views/note_editor/open_clip.hpp"
 #include "views/note_editor/ruler.hpp"
 #include "views/note_editor/view.hpp"
+#include "views/view_model/view_model.hpp"
 #include "widgets/shared_painters.hpp"
 
 namespace morvalet::note_editor {

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "render/testing/image.hpp"
 #include "views/note_editor/colors.hpp"
@@ -13,6 +11,8 @@
 #include "views/note_editor/view.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace piano_roll_test {

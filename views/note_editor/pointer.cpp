@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "commands/clipboard.hpp"
 #include "localization/localizer.hpp"
 #include "model/records.hpp"
@@ -17,6 +15,8 @@
 #include "views/note_editor/open_clip.hpp"
 #include "views/note_editor/step_view.hpp"
 #include "views/note_editor/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "views/note_editor/input.hpp"
 #include "views/note_editor/view.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace pointer_test {

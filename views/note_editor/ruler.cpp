@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "model/records.hpp"
 #include "render/painter.hpp"
 #include "views/note_editor/layout.hpp"
 #include "views/number_label.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 

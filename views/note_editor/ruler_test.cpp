@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "application/studio/view_model.hpp"
 #include "render/testing/image.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace ruler_test {

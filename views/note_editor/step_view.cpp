@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "model/device.hpp"
 #include "views/helpers.hpp"
 #include "views/note_editor/drums.hpp"
 #include "views/note_editor/input.hpp"
 #include "views/note_editor/pads.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::step_view {
 namespace {

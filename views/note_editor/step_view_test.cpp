@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "model/project.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace step_view_test {

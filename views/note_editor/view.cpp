@@ -4,7 +4,6 @@
 #include <cmath>
 #include <type_traits>
 
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/project.hpp"
 #include "render/measure.hpp"
@@ -14,6 +13,7 @@
 #include "views/note_editor/header.hpp"
 #include "views/note_editor/layout.hpp"
 #include "views/note_editor/open_clip.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace {

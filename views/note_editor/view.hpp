@@ -12,12 +12,12 @@
 #include <variant>
 #include <vector>
 
-#include "application/studio/selection.hpp"
 #include "commands/clipboard.hpp"
 #include "commands/edit_command.hpp"
 #include "model/object_id.hpp"
 #include "units/rational.hpp"
 #include "views/interface/view.hpp"
+#include "views/view_model/selection.hpp"
 
 namespace morvalet::model {
 struct ProjectRecord;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "model/project.hpp"
-#include "views/note_editor/layout.hpp"
 #include "render/testing/image.hpp"
+#include "views/note_editor/layout.hpp"
 #include "views/testing/song.hpp"
 #include "views/testing/view_model.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::note_editor {
 namespace view_test {

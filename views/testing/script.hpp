@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "application/studio/action.hpp"
-#include "application/studio/view_model.hpp"
 #include "views/interface/view.hpp"
+#include "views/view_model/action.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::studio {
 // gtest prints actions by their description.

@@ -6,12 +6,24 @@
 #include "render/testing/shared_text_system.hpp"
 #include "render/theme.hpp"
 #include "views/testing/song.hpp"
+#include "views/view_model/shortcuts.hpp"
 
 namespace morvalet::views::testing {
 
 std::vector<std::string> FixedShortcuts::keys_for(std::string_view command_id) const {
     auto it = keys.find(command_id);
     return it == keys.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::optional<std::string_view> FixedShortcuts::command_for_key(std::string_view code, bool shift, bool alt,
+                                                                bool primary) const {
+    if (!bindings) return std::nullopt;
+    const studio::Shortcut wanted{std::string(code), primary, shift, alt};
+    for (const auto* ids : {&bindings->defaults, &bindings->user})
+        for (const auto& [id, unused] : *ids)
+            if (studio::shortcut_for(*bindings, id) == wanted) return id;
+    if (code == "KeyY" && primary && !shift && !alt) return std::string_view("history.redo");
+    return std::nullopt;
 }
 
 ViewModelFixture::ViewModelFixture() : song(small_song()), localizer(localization::bundles_for_language("en")) {
@@ -24,6 +36,7 @@ studio::ViewModel ViewModelFixture::model() const {
     model.project = &song;
     model.localizer = &localizer;
     model.shortcut_labels = &shortcuts;
+    shortcuts.bindings = model.key_bindings;
     model.history = &history;
     if (!model.audio_overviews) model.audio_overviews = &overviews;
     return model;

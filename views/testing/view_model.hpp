@@ -6,20 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/earlier_value.hpp"
-#include "application/studio/view_model.hpp"
 #include "localization/localizer.hpp"
 #include "model/records.hpp"
 #include "render/painter.hpp"
 #include "render/testing/image.hpp"
+#include "views/view_model/earlier_value.hpp"
+#include "views/view_model/view_model.hpp"
 
 namespace morvalet::views::testing {
 
-// Key caps by command id, as a test sets them.
+// Key caps by command id, as a test sets them; the commands keys run come
+// from the bindings the model lends (defaults first, then the person's own).
 class FixedShortcuts : public studio::ShortcutLabels {
 public:
     std::map<std::string, std::vector<std::string>, std::less<>> keys;
+    mutable const studio::KeyBindings* bindings = nullptr;  // set by the fixture's model()
     std::vector<std::string> keys_for(std::string_view command_id) const override;
+    std::optional<std::string_view> command_for_key(std::string_view code, bool shift, bool alt,
+                                                    bool primary) const override;
 };
 
 class NoHistory : public studio::HistoryQueries {

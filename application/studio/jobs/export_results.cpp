@@ -1,0 +1,77 @@
+#include "application/studio/jobs/export_results.hpp"
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "application/studio/record/studio.hpp"
+#include "base/utf8.hpp"
+#include "model/project.hpp"
+
+namespace morvalet::studio {
+
+std::string export_file_name(const std::filesystem::path& path) {
+    std::string last;
+    for (const std::filesystem::path& part : path) {
+        const std::string& text = part.native();
+        // The root and the empty element a trailing separator leaves are no
+        // components; neither is "." inside a path.
+        if (text.empty() || text == "." || part == path.root_directory()) continue;
+        last = text;
+    }
+    return base::lossy_utf8(last);
+}
+
+double to_one_decimal(float value) {
+    // std::round takes halves away from zero.
+    return std::round(static_cast<double>(value) * 10.0) / 10.0;
+}
+
+std::string export_result_text(const Studio& studio, const exporting::ExportReport& report) {
+    const std::string name = export_file_name(report.path);
+    // The render measures nothing, loudness or peak, when the mix is silent.
+    if (!report.loudness || !report.peak) return studio.format("status-export-silent", {{"name", name}});
+
+    const float over = report.over;
+    const float short_by = report.short_by;
+    const float change = report.change;
+    std::string_view id = "status-export-measured";
+    std::string track;
+    if (over > 0.0f) {
+        id = "status-export-clips";
+        const model::ProjectRecord* song = studio.song();
+        if (song && report.loudest_track) {
+            const auto found = song->tracks.find(*report.loudest_track);
+            if (found != song->tracks.end()) {
+                id = "status-export-clips-track";
+                track = found->second.name;
+            }
+        }
+    } else if (short_by > 0.05f) {
+        id = "status-export-short";
+    } else if (change < -0.05f) {
+        id = "status-export-turned-down";
+    } else if (change > 0.05f) {
+        id = "status-export-turned-up";
+    }
+
+    std::vector<localization::MessageArgument> arguments{
+        {"name", std::string_view(name)},
+        {"loudness", to_one_decimal(*report.loudness)},
+        {"peak", to_one_decimal(*report.peak)},
+        {"change", std::abs(to_one_decimal(change))},
+        {"short", to_one_decimal(short_by)},
+        {"over", to_one_decimal(over)},
+    };
+    if (id == "status-export-clips-track") arguments.emplace_back("track", std::string_view(track));
+    return localization::format_message(studio.localizer, id, arguments);
+}
+
+bool Studio::take_export_results() {
+    if (!output) return false;
+    std::vector<exporting::ExportReport> taken = output->feeder.mailboxes().export_results->take();
+    for (const exporting::ExportReport& report : taken) push_status(export_result_text(*this, report));
+    return !taken.empty();
+}
+
+}  // namespace morvalet::studio
