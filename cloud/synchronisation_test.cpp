@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/history.hpp"
+#include "versioning/ideas.hpp"
 #include "versioning/line_of_work.hpp"
 
 namespace morvalet::cloud {
@@ -346,6 +348,86 @@ TEST_F(Synchronisation, BringsAJournalLongerThanOnePullInSeveral) {
     ASSERT_TRUE(brought.has_value()) << describe_error(brought.error());
     EXPECT_EQ(count_requests(service.seen(), "GET", project + "/batches?after="), pages);
     EXPECT_EQ(read_cloud_link(brought->folder, identity)->cursor, pages);
+}
+
+TEST_F(Synchronisation, BringingTakesWhatTheClockAllowsAndKeepsItsPartialFolder) {
+    const std::filesystem::path projects = folder.path() / "projects";
+    std::filesystem::create_directories(projects);
+    const std::filesystem::path final_folder = projects / std::string(identity);
+    const std::filesystem::path partial = projects / (std::string(identity) + ".partial");
+    const RemoteProject remote{std::string(identity), "Brought", std::nullopt, 0, 0};
+    const auto bring = [&] { return bring_project_from_account(service.client("token"), projects, remote, 5, process); };
+
+    // Known to the service, with no journal yet: the empty store stays.
+    network::Exchange make{service.address() + "/projects/" + std::string(identity), {}, R"({"name":"Brought"})",
+                           network::no_limit, network::Method::Put};
+    ASSERT_TRUE(service.network()->send(make).has_value());
+    auto empty = bring();
+    ASSERT_FALSE(empty.has_value());
+    EXPECT_EQ(describe_error(empty.error()),
+              "the cloud's answer is not what was expected: the project has no journal in the cloud yet");
+    EXPECT_TRUE(std::filesystem::is_directory(partial / "objects" / "chunks"));
+    EXPECT_FALSE(std::filesystem::exists(final_folder));
+
+    // A named version two hours ahead of this computer's clock is left out.
+    const std::uint64_t two_hours = 7'200'000;
+    Computer first(folder.path() / "first", 2);
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{99}, wall_clock()));
+    ASSERT_TRUE(versioning::name_version(first.history, "Ahead", wall_clock() + two_hours));
+    ASSERT_FALSE(run(first).failure);
+    {
+        auto brought = bring();
+        ASSERT_TRUE(brought.has_value()) << describe_error(brought.error());
+        const auto& history = dynamic_cast<document::VersionedHistory&>(*brought->project.history).history();
+        EXPECT_TRUE(versioning::current_project(history) == first.song());
+        EXPECT_TRUE(history.version_events.empty());
+        EXPECT_FALSE(std::filesystem::exists(partial));
+    }
+    std::filesystem::remove_all(final_folder);
+
+    // An edit two hours ahead cannot be taken in.
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{120}, wall_clock() + two_hours));
+    ASSERT_FALSE(run(first).failure);
+    auto ahead = bring();
+    ASSERT_FALSE(ahead.has_value());
+    EXPECT_EQ(describe_error(ahead.error()),
+              "what the cloud sent is damaged: the cloud's journal for this project has edits whose earlier ones are "
+              "missing");
+    EXPECT_FALSE(std::filesystem::exists(final_folder));
+    EXPECT_TRUE(std::filesystem::exists(partial));
+}
+
+TEST_F(Synchronisation, ABringWhoseFolderCouldNotBeMovedIsDoneByTheNextOne) {
+    Computer first(folder.path() / "first", 2);
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{87}, wall_clock()));
+    ASSERT_FALSE(run(first).failure);
+    const std::filesystem::path projects = folder.path() / "projects";
+    std::filesystem::create_directories(projects);
+    const std::filesystem::path final_folder = projects / std::string(identity);
+    const std::filesystem::path partial = projects / (std::string(identity) + ".partial");
+    const RemoteProject remote{std::string(identity), "Brought", std::nullopt, 0, 0};
+
+    // The first page is busy once; while the bring waits, something else
+    // takes the final folder's name.
+    service.script(R"([{"path":"/projects/)" + std::string(identity) + R"(/batches?after=0","status":503,"body":"{}"}])");
+    service.pause->on_wait = [&] {
+        std::filesystem::create_directories(final_folder);
+        std::ofstream(final_folder / "in the way") << "not a project";
+    };
+    auto failed = bring_project_from_account(service.client("token"), projects, remote, 5, process);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().kind, Kind::ProjectUnusable) << describe_error(failed.error());
+    EXPECT_TRUE(std::filesystem::exists(partial));
+    EXPECT_TRUE(std::filesystem::exists(final_folder / "in the way"));
+
+    service.pause->on_wait = nullptr;
+    std::filesystem::remove_all(final_folder);
+    auto again = bring_project_from_account(service.client("token"), projects, remote, 5, process);
+    ASSERT_TRUE(again.has_value()) << describe_error(again.error());
+    const auto& history = dynamic_cast<document::VersionedHistory&>(*again->project.history).history();
+    EXPECT_TRUE(versioning::current_project(history) == first.song());
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_EQ(read_cloud_link(final_folder, identity)->cursor, 1U);
 }
 
 TEST_F(Synchronisation, ABringThatWasStoppedTakesUpFromWhatItHasStored) {
