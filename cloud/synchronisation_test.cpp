@@ -562,6 +562,36 @@ TEST_F(Synchronisation, NotesTheCursorOfBatchesThatHoldOnlyFiles) {
     EXPECT_TRUE(store->has_file(page.first) && store->has_file(page.second));
 }
 
+TEST_F(Synchronisation, EndsAsDamagedWhenABatchNamesAFileTheServiceHasNoListFor) {
+    Computer computer(folder.path() / "p", 2);
+    ASSERT_TRUE(versioning::perform_command(computer.history, edit::SetTempo{95}, wall_clock()));
+    const std::string project = "/projects/" + std::string(identity);
+    CloudLink link = fresh_link(folder.path() / "p", identity);
+    mark_created(link, "Untitled");
+    ASSERT_TRUE(write_cloud_link(link));
+    network::Exchange make{service.address() + project, {}, R"({"name":"Untitled"})", network::no_limit,
+                           network::Method::Put};
+    ASSERT_TRUE(service.network()->send(make).has_value());
+    const std::string never_sent(64, 'a');
+    std::string page = R"({"batches":[{"files":[")" + never_sent + R"("],"payload":)";
+    platform::json::append_string(page, R"({"format":1,"history":2,"creator":1,"transactions":[],"versions":[]})");
+    page += R"(}],"cursor":3})";
+    std::string script = R"([{"path":")" + project + R"(/batches?after=0","body":)";
+    platform::json::append_string(script, page);
+    script += "}]";
+    service.script(script);
+
+    const SyncOutcome outcome = run(computer);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->kind, Kind::Damaged);
+    EXPECT_EQ(describe_error(*outcome.failure),
+              "what the cloud sent is damaged: the cloud holds a batch that names a file and has no list for it");
+    // Nothing was taken in, the cursor stays, and nothing was sent.
+    EXPECT_EQ(computer.merges, 0);
+    EXPECT_EQ(read_cloud_link(folder.path() / "p", identity)->cursor, 0U);
+    EXPECT_EQ(count_requests(service.seen(), "POST", project + "/batches"), 0U);
+}
+
 TEST_F(Synchronisation, StopsBeforeTheMergeWhenStoppedDuringTheDownload) {
     Computer computer(folder.path() / "p", 2);
     const FilesOnlyPage page(service, folder.path(), process);
