@@ -255,9 +255,11 @@ void account_change_address(studio::Studio& studio, const Selection&, const Argu
 }
 void account_disconnect(studio::Studio& studio, const Selection&, const Argument&) {
     if (!studio.account || !studio.account_services) return;
-    const bool was_connected = studio.account->sign_in.token.has_value();
+    // The service is told to forget this device with the token it knows.
+    const std::optional<std::string> token = studio.account->sign_in.token;
     const std::vector<studio::AccountEvent> events =
-        studio.account_services->start_forgetting_token(*studio.account, studio.processes);
+        studio.account_services->start_forgetting_token(*studio.account, studio.processes, token);
+    const bool was_connected = token.has_value();
     studio.settings.account_connected = false;
     studio.save_settings();
     studio.account_projects = {};

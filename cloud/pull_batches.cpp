@@ -122,7 +122,7 @@ CloudResult<PulledBatches> pull_batches(const CloudClient& client, std::string_v
         if (page->cursor <= pulled.cursor) break;
         pulled.cursor = page->cursor;
         if (!page->more) break;
-        if (pages >= bound.pages || payload_bytes >= bound.payload_bytes) {
+        if (pages >= bound.pages || payload_bytes >= bound.payload_bytes || pulled.files.size() >= bound.files) {
             pulled.more = true;
             break;
         }

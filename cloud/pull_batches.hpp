@@ -16,12 +16,15 @@ inline constexpr std::uint32_t payload_format = 1;
 inline constexpr std::uint32_t payload_history_format = 2;
 
 // How much one pull gathers at most: a service that keeps offering pages
-// must not fill memory. The pull stops after the page that reaches either
-// bound, with `more` set in what it gathered, and the next pull goes on
-// from the cursor reached.
+// must not fill memory, whether with payloads or with the files its batches
+// name. The pull stops after the page that reaches any bound, with `more`
+// set in what it gathered, and the next pull goes on from the cursor
+// reached. A page is taken whole, since its cursor is the only place to go
+// on from, so a pull holds at most a bound and one page (one answer).
 struct PullBound {
     std::uint64_t pages = 64;
     std::uint64_t payload_bytes = 33'554'432;  // 32 MiB of batch payloads
+    std::uint64_t files = 65'536;              // distinct files named, held until they are fetched
 };
 
 // The batches after `cursor`, up to the bound. With an expected creator

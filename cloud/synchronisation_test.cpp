@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/history.hpp"
+#include "versioning/ideas.hpp"
 #include "versioning/line_of_work.hpp"
 
 namespace morvalet::cloud {
@@ -348,6 +350,86 @@ TEST_F(Synchronisation, BringsAJournalLongerThanOnePullInSeveral) {
     EXPECT_EQ(read_cloud_link(brought->folder, identity)->cursor, pages);
 }
 
+TEST_F(Synchronisation, BringingTakesWhatTheClockAllowsAndKeepsItsPartialFolder) {
+    const std::filesystem::path projects = folder.path() / "projects";
+    std::filesystem::create_directories(projects);
+    const std::filesystem::path final_folder = projects / std::string(identity);
+    const std::filesystem::path partial = projects / (std::string(identity) + ".partial");
+    const RemoteProject remote{std::string(identity), "Brought", std::nullopt, 0, 0};
+    const auto bring = [&] { return bring_project_from_account(service.client("token"), projects, remote, 5, process); };
+
+    // Known to the service, with no journal yet: the empty store stays.
+    network::Exchange make{service.address() + "/projects/" + std::string(identity), {}, R"({"name":"Brought"})",
+                           network::no_limit, network::Method::Put};
+    ASSERT_TRUE(service.network()->send(make).has_value());
+    auto empty = bring();
+    ASSERT_FALSE(empty.has_value());
+    EXPECT_EQ(describe_error(empty.error()),
+              "the cloud's answer is not what was expected: the project has no journal in the cloud yet");
+    EXPECT_TRUE(std::filesystem::is_directory(partial / "objects" / "chunks"));
+    EXPECT_FALSE(std::filesystem::exists(final_folder));
+
+    // A named version two hours ahead of this computer's clock is left out.
+    const std::uint64_t two_hours = 7'200'000;
+    Computer first(folder.path() / "first", 2);
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{99}, wall_clock()));
+    ASSERT_TRUE(versioning::name_version(first.history, "Ahead", wall_clock() + two_hours));
+    ASSERT_FALSE(run(first).failure);
+    {
+        auto brought = bring();
+        ASSERT_TRUE(brought.has_value()) << describe_error(brought.error());
+        const auto& history = dynamic_cast<document::VersionedHistory&>(*brought->project.history).history();
+        EXPECT_TRUE(versioning::current_project(history) == first.song());
+        EXPECT_TRUE(history.version_events.empty());
+        EXPECT_FALSE(std::filesystem::exists(partial));
+    }
+    std::filesystem::remove_all(final_folder);
+
+    // An edit two hours ahead cannot be taken in.
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{120}, wall_clock() + two_hours));
+    ASSERT_FALSE(run(first).failure);
+    auto ahead = bring();
+    ASSERT_FALSE(ahead.has_value());
+    EXPECT_EQ(describe_error(ahead.error()),
+              "what the cloud sent is damaged: the cloud's journal for this project has edits whose earlier ones are "
+              "missing");
+    EXPECT_FALSE(std::filesystem::exists(final_folder));
+    EXPECT_TRUE(std::filesystem::exists(partial));
+}
+
+TEST_F(Synchronisation, ABringWhoseFolderCouldNotBeMovedIsDoneByTheNextOne) {
+    Computer first(folder.path() / "first", 2);
+    ASSERT_TRUE(versioning::perform_command(first.history, edit::SetTempo{87}, wall_clock()));
+    ASSERT_FALSE(run(first).failure);
+    const std::filesystem::path projects = folder.path() / "projects";
+    std::filesystem::create_directories(projects);
+    const std::filesystem::path final_folder = projects / std::string(identity);
+    const std::filesystem::path partial = projects / (std::string(identity) + ".partial");
+    const RemoteProject remote{std::string(identity), "Brought", std::nullopt, 0, 0};
+
+    // The first page is busy once; while the bring waits, something else
+    // takes the final folder's name.
+    service.script(R"([{"path":"/projects/)" + std::string(identity) + R"(/batches?after=0","status":503,"body":"{}"}])");
+    service.pause->on_wait = [&] {
+        std::filesystem::create_directories(final_folder);
+        std::ofstream(final_folder / "in the way") << "not a project";
+    };
+    auto failed = bring_project_from_account(service.client("token"), projects, remote, 5, process);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().kind, Kind::ProjectUnusable) << describe_error(failed.error());
+    EXPECT_TRUE(std::filesystem::exists(partial));
+    EXPECT_TRUE(std::filesystem::exists(final_folder / "in the way"));
+
+    service.pause->on_wait = nullptr;
+    std::filesystem::remove_all(final_folder);
+    auto again = bring_project_from_account(service.client("token"), projects, remote, 5, process);
+    ASSERT_TRUE(again.has_value()) << describe_error(again.error());
+    const auto& history = dynamic_cast<document::VersionedHistory&>(*again->project.history).history();
+    EXPECT_TRUE(versioning::current_project(history) == first.song());
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_EQ(read_cloud_link(final_folder, identity)->cursor, 1U);
+}
+
 TEST_F(Synchronisation, ABringThatWasStoppedTakesUpFromWhatItHasStored) {
     const std::string project = "/projects/" + std::string(identity);
     network::Exchange make{service.address() + project, {}, R"({"name":"Brought"})", network::no_limit,
@@ -478,6 +560,36 @@ TEST_F(Synchronisation, NotesTheCursorOfBatchesThatHoldOnlyFiles) {
     EXPECT_EQ(read_cloud_link(folder.path() / "p", identity)->cursor, 5U);
     auto store = store::Store::open(folder.path() / "p" / "objects");
     EXPECT_TRUE(store->has_file(page.first) && store->has_file(page.second));
+}
+
+TEST_F(Synchronisation, EndsAsDamagedWhenABatchNamesAFileTheServiceHasNoListFor) {
+    Computer computer(folder.path() / "p", 2);
+    ASSERT_TRUE(versioning::perform_command(computer.history, edit::SetTempo{95}, wall_clock()));
+    const std::string project = "/projects/" + std::string(identity);
+    CloudLink link = fresh_link(folder.path() / "p", identity);
+    mark_created(link, "Untitled");
+    ASSERT_TRUE(write_cloud_link(link));
+    network::Exchange make{service.address() + project, {}, R"({"name":"Untitled"})", network::no_limit,
+                           network::Method::Put};
+    ASSERT_TRUE(service.network()->send(make).has_value());
+    const std::string never_sent(64, 'a');
+    std::string page = R"({"batches":[{"files":[")" + never_sent + R"("],"payload":)";
+    platform::json::append_string(page, R"({"format":1,"history":2,"creator":1,"transactions":[],"versions":[]})");
+    page += R"(}],"cursor":3})";
+    std::string script = R"([{"path":")" + project + R"(/batches?after=0","body":)";
+    platform::json::append_string(script, page);
+    script += "}]";
+    service.script(script);
+
+    const SyncOutcome outcome = run(computer);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->kind, Kind::Damaged);
+    EXPECT_EQ(describe_error(*outcome.failure),
+              "what the cloud sent is damaged: the cloud holds a batch that names a file and has no list for it");
+    // Nothing was taken in, the cursor stays, and nothing was sent.
+    EXPECT_EQ(computer.merges, 0);
+    EXPECT_EQ(read_cloud_link(folder.path() / "p", identity)->cursor, 0U);
+    EXPECT_EQ(count_requests(service.seen(), "POST", project + "/batches"), 0U);
 }
 
 TEST_F(Synchronisation, StopsBeforeTheMergeWhenStoppedDuringTheDownload) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "cloud/fake_service_for_tests.hpp"
@@ -203,6 +204,45 @@ TEST(Pulls, StopAtTheirBoundWhenThePagesNeverEnd) {
     auto pulled = pull_batches(service.client(), "p", 0, 4, process, {2, 1'000'000});
     ASSERT_TRUE(pulled.has_value());
     EXPECT_TRUE(pulled->files.empty());
+}
+
+TEST(Pulls, HoldABoundedNumberOfNamedFilesAndLoseNoneAcrossPulls) {
+    FakeService service;
+    processes::Process process{{}, {}};
+    const std::string payload = R"({\"format\":1,\"history\":2,\"creator\":4,\"transactions\":[],\"versions\":[]})";
+    struct Case {
+        const char* name;
+        PullBound bound;
+        std::uint64_t files_per_page;
+        std::uint64_t pages;
+    };
+    const Case cases[] = {
+        {"a bound of 1,000 files", {64, 1'000'000'000, 1'000}, 300, 20},
+        {"the usual bound, pages of 40,000 files", {}, 40'000, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clear_script();
+        // Every page names files of its own; the journal ends after `pages`.
+        service.script(R"([{"repeat":true,"pages":)" + std::to_string(c.pages) +
+                       R"(,"files":)" + std::to_string(c.files_per_page) + R"(,"endless":")" + payload + R"("}])");
+        std::set<units::ContentHash> gathered;
+        std::uint64_t cursor = 0;
+        for (int pull = 0;; ++pull) {
+            ASSERT_LT(pull, 100);
+            auto pulled = pull_batches(service.client(), "p", cursor, 4, process, c.bound);
+            ASSERT_TRUE(pulled.has_value()) << describe_error(pulled.error());
+            // The pull ends with the page that reaches the bound.
+            EXPECT_LT(pulled->files.size(), c.bound.files + c.files_per_page);
+            EXPECT_EQ(pulled->files.size(), pulled->batches * c.files_per_page);
+            gathered.insert(pulled->files.begin(), pulled->files.end());
+            EXPECT_EQ(pulled->cursor, cursor + pulled->batches);
+            cursor = pulled->cursor;
+            if (!pulled->more) break;
+        }
+        EXPECT_EQ(cursor, c.pages);
+        EXPECT_EQ(gathered.size(), c.pages * c.files_per_page);
+    }
 }
 
 TEST(Pulls, SendTheProjectsIdAsOneEscapedPathSegment) {

@@ -54,6 +54,9 @@ TEST(ReadFileForImport, LooksForRecordingsBesideTheFileAndRemarksOnTheRest) {
     write_wave(temp / "Samples" / "kick.wav", 44100);
     write_wave(temp / "absolute.wav", 48000);
     std::ofstream(temp / "songs" / "set" / "notes.wav") << "not audio";
+    // Larger than a recording may be, without taking the disk's room.
+    std::ofstream(temp / "songs" / "set" / "huge.wav") << "";
+    fs::resize_file(temp / "songs" / "set" / "huge.wav", most_recording_bytes + 1);
     const fs::path imported = temp / "songs" / "set" / "song.flp";
     std::ofstream(imported) << "bytes";
 
@@ -63,6 +66,7 @@ TEST(ReadFileForImport, LooksForRecordingsBesideTheFileAndRemarksOnTheRest) {
         {"absolute", {(temp / "absolute.wav").native()}},
         {"notes", {"notes.wav", "Samples/kick.wav"}},  // the first that exists decides
         {"gone", {"nowhere.wav"}},
+        {"huge", {"huge.wav", "Samples/kick.wav"}},
     };
     ImportedTrack part;
     part.clips = {playing(3), playing(3), playing(0)};
@@ -77,12 +81,14 @@ TEST(ReadFileForImport, LooksForRecordingsBesideTheFileAndRemarksOnTheRest) {
     EXPECT_EQ(read->path, imported);
     EXPECT_THAT(read->found, ElementsAre(FoundRecording{true, temp / "Samples" / "kick.wav", 44100},
                                          FoundRecording{true, temp / "absolute.wav", 48000}, FoundRecording{},
-                                         FoundRecording{}));
-    ASSERT_EQ(read->song.remarks.size(), 2u);
+                                         FoundRecording{}, FoundRecording{}));
+    ASSERT_EQ(read->song.remarks.size(), 3u);
     EXPECT_EQ(read->song.remarks[0].kind, ImportRemarkKind::recording_not_audio);
     EXPECT_EQ(read->song.remarks[0].name, "notes");
     EXPECT_EQ(read->song.remarks[1].kind, ImportRemarkKind::recording_missing);
     EXPECT_EQ(read->song.remarks[1].count, 2u);
+    EXPECT_EQ(read->song.remarks[2].kind, ImportRemarkKind::recording_too_large);
+    EXPECT_EQ(read->song.remarks[2].name, "huge");
 }
 
 // Reads the whole of an open file from its start.

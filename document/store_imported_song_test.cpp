@@ -8,6 +8,8 @@
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "document/history_seam.hpp"
+#include "document/random_id.hpp"
+#include "document/new_project_folder.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
 
@@ -175,6 +177,35 @@ TEST_F(StoreImportedSongTest, AFolderThatCannotBeMadeFailsAndLeavesNothing) {
     ASSERT_FALSE(made.has_value());
     EXPECT_THAT(made.error(), ::testing::HasSubstr("projects"));
     EXPECT_EQ(fs::file_size(temp_ / "projects"), 42u);
+}
+
+TEST_F(StoreImportedSongTest, AFailureAfterTheWorkFolderWasFilledLeavesNoWorkFolder) {
+    const fs::path take = temp_ / "take.wav";
+    std::ofstream(take) << std::string(5000, 'x');
+    ImportedFile file;
+    file.path = "/music/song.mid";
+    file.song.recordings = {{"take.wav", {}}};
+    file.found = {{true, take, 48000}};
+    ImportedTrack audio = part_named("Audio");
+    audio.clips = {audio_clip("One", 0, 0)};
+    file.song.tracks = {audio};
+    // Something is already where the finished project is to be moved.
+    const fs::path place = temp_ / "projects" / "taken";
+    fs::create_directories(place);
+    std::ofstream(place / "mine.txt") << "mine";
+    {
+        ScratchProjectFolder folder(place);
+        const auto made = store_imported_song(new_identity_text(), folder, 1'700'000'000'000, file, {});
+        ASSERT_FALSE(made.has_value());
+        // The project was built, its recording stored, before the move.
+        auto store = store::Store::open(folder.scratch() / "objects");
+        ASSERT_TRUE(store.has_value());
+        EXPECT_TRUE(store->has_file(*store::Store::open(temp_ / "elsewhere")->write_bytes(
+            std::vector<std::uint8_t>(5000, 'x'))));
+    }
+    EXPECT_THAT(project_folder_names(), ElementsAre("taken"));
+    std::ifstream kept(place / "mine.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
 }
 
 TEST(ImportedProjectName, IsTheFileNameWithoutItsLastExtension) {

@@ -137,32 +137,40 @@ base::Result<WebImport, std::string> read_web_project_bundle(WebBundle bundle, c
                                                              std::uint64_t replica, std::int64_t now_ms) {
     std::map<std::string, WebRecording> recordings;
     std::vector<std::string> remarks;
+    const auto unreadable = [&](const WebSample& sample, std::string_view reason) {
+        remarks.push_back(fmt::format("{}: its recording is unreadable ({})", sample.name, reason));
+    };
+    // A sample whose recording is the project description takes it: the
+    // project is then missing.
+    bool document_taken = false;
     for (const WebSample& sample : bundle.header.samples) {
         if (bundle.too_large.contains(sample.file)) {
-            remarks.push_back(fmt::format("the sample {} is too large to bring in", sample.name));
+            unreadable(sample, fmt::format("it is larger than {} MiB", most_web_held_member_bytes >> 20));
             continue;
         }
         auto member = bundle.members.find(sample.file);
         if (member == bundle.members.end()) {
-            remarks.push_back(fmt::format("the sample {} is not in the file", sample.name));
+            remarks.push_back(fmt::format("{}: its recording is missing from the file", sample.name));
             continue;
         }
+        if (sample.file == "project.json") document_taken = true;
         // Two samples may name one file: each takes its own look at it.
         const std::vector<std::uint8_t>& bytes = member->second;
         // Decoded first: a file that is no recording never reaches the store.
         auto decoded = decode::decode_audio(bytes, "wav");
         if (!decoded) {
-            remarks.push_back(fmt::format("the sample {} cannot be read: {}", sample.name, decode::describe(decoded.error())));
+            unreadable(sample, decode::describe(decoded.error()));
             continue;
         }
         const std::uint32_t sample_rate = decoded->sample_rate;
         decoded = {};
         auto stored = store.write_bytes(bytes);
-        if (!stored) return base::fail("The store refused the project: " + store::describe(stored.error()));
+        if (!stored) return base::fail("The store refused a recording: " + store::diagnostic(stored.error()));
         recordings.insert_or_assign(sample.id, WebRecording{*stored, sample_rate});
     }
     const auto document = bundle.members.find("project.json");
-    if (document == bundle.members.end()) return base::fail(std::string("The project file holds no project."));
+    if (document_taken || document == bundle.members.end())
+        return base::fail(std::string("The project file holds no project."));
     auto made = web_project_to_project(
         std::string_view(reinterpret_cast<const char*>(document->second.data()), document->second.size()), recordings,
         replica, now_ms);

@@ -134,8 +134,9 @@ TEST(WebProjectFile, UnpackingKeepsTheRemarksAndStoresOnlyWhatDecodes) {
     auto unpacked = unpack_project_file(folder / "Beat.morvalet", folder / "projects", 5'000);
     ASSERT_TRUE(unpacked) << unpacked.error();
     ASSERT_EQ(unpacked->remarks.size(), 2u);
-    EXPECT_EQ(unpacked->remarks[0], "the sample Gone is not in the file");
-    EXPECT_TRUE(unpacked->remarks[1].starts_with("the sample Noise cannot be read: ")) << unpacked->remarks[1];
+    EXPECT_EQ(unpacked->remarks[0], "Gone: its recording is missing from the file");
+    EXPECT_TRUE(unpacked->remarks[1].starts_with("Noise: its recording is unreadable (")) << unpacked->remarks[1];
+    EXPECT_TRUE(unpacked->remarks[1].ends_with(")")) << unpacked->remarks[1];
     auto store = store::Store::open(unpacked->folder / "objects");
     ASSERT_TRUE(store);
     EXPECT_FALSE(std::filesystem::exists(store->chunk_list_path(testing::hash_of(noise))));
@@ -154,7 +155,7 @@ TEST(WebProjectFile, StoresTheSamplesAndBuildsTheProject) {
     ASSERT_TRUE(bundle) << describe(bundle.error());
     auto made = read_web_project_bundle(std::move(*bundle), *store, 3, 5'000);
     ASSERT_TRUE(made) << made.error();
-    EXPECT_EQ(made->remarks, (std::vector<std::string>{"the sample Gone is not in the file",
+    EXPECT_EQ(made->remarks, (std::vector<std::string>{"Gone: its recording is missing from the file",
                                                        "gone: its recording is not in the file, so it was left out"}));
     const model::ProjectRecord& song = versioning::current_project(made->history);
     EXPECT_EQ(song.name, "Beat");
@@ -172,6 +173,54 @@ TEST(WebProjectFile, StoresTheSamplesAndBuildsTheProject) {
     ASSERT_TRUE(unreadable);
     EXPECT_EQ(read_web_project_bundle(std::move(*unreadable), *store, 3, 0).error(),
               "The project inside cannot be opened: the project inside is not readable: missing field `name` at line 1 column 2.");
+}
+
+std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+TEST(WebProjectFile, TheRecordingsRemarksAndFailures) {
+    base::testing::TemporaryFolder folder;
+    auto store = store::Store::open(folder / "objects");
+    ASSERT_TRUE(store);
+    const std::string project = R"({"name":"Beat","tempo":90,"beatsPerBar":4,"loop":{"enabled":false,"start":0,"end":0},
+        "metronome":false,"masterVolumeDecibels":0,"tracks":[{"kind":"audio","name":"Drums","color":"teal",
+        "volumeDecibels":0,"pan":0,"muted":false,"soloed":false,"clips":[
+        {"name":"one","start":0,"length":960,"sampleId":"kick","offsetSeconds":0,"gainDecibels":0},
+        {"name":"two","start":960,"length":960,"sampleId":"again","offsetSeconds":0,"gainDecibels":0}]}]})";
+    const auto bundle_of = [&](std::vector<WebSample> samples) {
+        WebBundle bundle;
+        bundle.header.samples = std::move(samples);
+        bundle.members = {{"project.json", bytes_of(project)}, {"kick.wav", bytes_of(wav_bytes())}};
+        bundle.too_large = {"big.wav"};
+        return bundle;
+    };
+
+    // Two samples sharing one member both get it; a member passed over
+    // for its size is unreadable.
+    auto made = read_web_project_bundle(
+        bundle_of({{"big", "Big", "big.wav"}, {"kick", "Kick", "kick.wav"}, {"again", "Again", "kick.wav"}}), *store, 3,
+        5'000);
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_EQ(made->remarks, (std::vector<std::string>{"Big: its recording is unreadable (it is larger than 256 MiB)"}));
+    const model::ProjectRecord& song = versioning::current_project(made->history);
+    EXPECT_EQ(model::clips_on_track(song, model::tracks_in_order(song).back()->id).size(), 2u);
+
+    // A sample whose file is the project description takes it as its
+    // recording, which leaves no project.
+    auto taken = read_web_project_bundle(bundle_of({{"doc", "Doc", "project.json"}}), *store, 3, 5'000);
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(taken.error(), "The project file holds no project.");
+
+    // A store that cannot write ends the whole import.
+    auto refusing = store::Store::open(folder / "refusing");
+    ASSERT_TRUE(refusing);
+    for (const char* name : {"temporary", "chunks"}) {
+        std::filesystem::remove_all(folder / "refusing" / name);
+        std::ofstream(folder / "refusing" / name) << "in the way";
+    }
+    auto refused = read_web_project_bundle(bundle_of({{"big", "Big", "big.wav"}, {"kick", "Kick", "kick.wav"}}),
+                                           *refusing, 3, 5'000);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().starts_with("The store refused a recording: Io { path: \"")) << refused.error();
 }
 
 TEST(WebProjectFile, ReadsAnArchiveTheSystemsTarAndZstdMade) {
@@ -207,7 +256,8 @@ TEST(WebProjectFile, TheProjectFileReaderTellsItFromAPackedProject) {
     auto read = open_with(zstd_frame(tar_of({{"morvalet.json", good_header}, {"project.json", project}})), &remarks);
     ASSERT_TRUE(read) << describe(read.error());
     EXPECT_EQ(versioning::current_project(*read).name, "Web");
-    EXPECT_EQ(remarks, (std::vector<std::string>{"the sample Kick is not in the file", "the sample Gone is not in the file",
+    EXPECT_EQ(remarks, (std::vector<std::string>{"Kick: its recording is missing from the file",
+                                                 "Gone: its recording is missing from the file",
                                                  "the tempo 500 is out of range"}));
 
     auto empty = open_with(zstd_frame(tar_of({{"morvalet.json", good_header}})), nullptr);

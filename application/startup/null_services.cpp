@@ -37,7 +37,7 @@ void NoAccountServices::apply_account_event(studio::Studio&, studio::AccountEven
 void NoAccountServices::start_asking_account(studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&,
                                              bool) {}
 std::vector<studio::AccountEvent> NoAccountServices::start_forgetting_token(
-    studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) {
+    studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&, std::optional<std::string>) {
     return {};
 }
 std::vector<studio::AccountEvent> NoAccountServices::start_sending_code(studio::AccountClient&, std::string_view,

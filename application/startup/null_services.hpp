@@ -27,8 +27,9 @@ public:
         studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) override;
     void apply_account_event(studio::Studio&, studio::AccountEvent) override;
     void start_asking_account(studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&, bool) override;
-    std::vector<studio::AccountEvent> start_forgetting_token(
-        studio::AccountClient&, const std::shared_ptr<processes::ProcessList>&) override;
+    std::vector<studio::AccountEvent> start_forgetting_token(studio::AccountClient&,
+                                                             const std::shared_ptr<processes::ProcessList>&,
+                                                             std::optional<std::string>) override;
     std::vector<studio::AccountEvent> start_sending_code(studio::AccountClient&, std::string_view, std::string_view,
                                                          const std::shared_ptr<processes::ProcessList>&) override;
     std::vector<studio::AccountEvent> start_connecting(studio::AccountClient&, std::string_view, std::string_view,

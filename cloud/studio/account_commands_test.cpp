@@ -266,6 +266,12 @@ TEST_F(AccountCommands, ConnectingWithoutAKeyringLastsForTheSessionOnly) {
     run(handlers::account_disconnect);
     EXPECT_FALSE(studio->account->sign_in.token);
     EXPECT_EQ(last_status(), "This computer is disconnected from your account. Your projects are as they were.");
+    // The service is told to forget this device, with the token it gave.
+    EXPECT_TRUE(passes_until([&] {
+        return std::ranges::any_of(service.seen(), [](const testing::SeenRequest& request) {
+            return request.method == "DELETE" && request.header("Authorization") == "Bearer tok";
+        });
+    }));
     studio->status.clear();
     // Without a token there is nothing to say.
     run(handlers::account_disconnect);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -44,6 +45,13 @@ namespace {
 std::int64_t whole_seconds(studio::Instant from, studio::Instant now) {
     if (now <= from) return 0;
     return std::chrono::duration_cast<std::chrono::seconds>(now - from).count();
+}
+
+// `wait` after `now`; a waiting time past the clock's last moment lasts
+// until that moment, so no run starts before it has passed.
+studio::Instant after_waiting(studio::Instant now, std::chrono::seconds wait) {
+    const auto room = std::chrono::duration_cast<std::chrono::seconds>(studio::Instant::max() - now);
+    return wait >= room ? studio::Instant::max() : now + wait;
 }
 
 }  // namespace
@@ -98,7 +106,9 @@ SyncConclusion conclude_sync_run(const SyncOutcome& outcome, bool asked_by_perso
     case Kind::LeftAlone:
         report.outcome = SyncRunOutcome::offline;
         conclusion.report = report;
-        conclusion.wait = std::chrono::seconds(static_cast<std::int64_t>(std::min<std::uint64_t>(failure.count, 86400)));
+        // As long as the service asks, however long that is.
+        conclusion.wait = std::chrono::seconds(static_cast<std::int64_t>(
+            std::min<std::uint64_t>(failure.count, std::numeric_limits<std::int64_t>::max())));
         break;
     case Kind::NotSignedIn:
         report.outcome = SyncRunOutcome::device_removed;
@@ -465,8 +475,9 @@ bool CloudAccountServices::receive_job_results(studio::AccountProjectsSlot& slot
 }
 
 std::vector<studio::AccountEvent> CloudAccountServices::start_forgetting_token(
-    studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) {
-    return forget(account, processes, account.sign_in.token);
+    studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes,
+    std::optional<std::string> token_to_tell) {
+    return forget(account, processes, std::move(token_to_tell));
 }
 
 std::vector<studio::AccountEvent> CloudAccountServices::forget(studio::AccountClient& account,
@@ -502,7 +513,7 @@ std::vector<studio::AccountEvent> CloudAccountServices::forget(studio::AccountCl
     last_asked_.reset();
     code_sent_at_.reset();
     if (!was_connected) return {studio::AccountEvent::changed};
-    return {studio::AccountEvent::disconnected, studio::AccountEvent::changed};
+    return {studio::AccountEvent::changed, studio::AccountEvent::disconnected};
 }
 
 namespace {
@@ -821,11 +832,12 @@ std::optional<studio::SyncReport> CloudAccountServices::start_sync_when_due(
             }
         }
         const bool asked = sync->job && sync->job->asked_by_person;
+        std::string name = sync->job ? sync->job->name : std::string();
         run_.reset();
         sync->job.reset();
         schedule_.last_run_ended = now;
-        const SyncConclusion conclusion = conclude_sync_run(*outcome, asked);
-        if (conclusion.wait) schedule_.not_before = now + *conclusion.wait;
+        SyncConclusion conclusion = conclude_sync_run(*outcome, asked);
+        if (conclusion.wait) schedule_.not_before = after_waiting(now, *conclusion.wait);
         if (conclusion.report && conclusion.report->outcome == SyncRunOutcome::completed) sync->pause.reset();
         if (conclusion.pause) sync->pause = conclusion.pause;
         if (conclusion.stop_keeping) {
@@ -836,6 +848,7 @@ std::optional<studio::SyncReport> CloudAccountServices::start_sync_when_due(
         // takes as soon as no waiting time holds it back.
         if (conclusion.report && outcome->received != 0) schedule_.requested = sync->keeping;
         write_keep_choice();
+        if (conclusion.report) conclusion.report->name = std::move(name);
         return conclusion.report;
     }
     write_keep_choice();
@@ -854,7 +867,7 @@ std::optional<studio::SyncReport> CloudAccountServices::start_sync_when_due(
     CloudClient run_client{client->address, client->token, client->transport, client->pause, false};
     run_ = start_synchronisation_job(processes, {"process-synchronising", {{"name", std::string(project_name)}}},
                                      std::move(run_client), std::move(host));
-    sync->job = studio::SyncJob{run_->process, run_->process_id, now, asked};
+    sync->job = studio::SyncJob{run_->process, run_->process_id, now, asked, std::string(project_name)};
     return std::nullopt;
 }
 

@@ -86,7 +86,8 @@ public:
     void toggle_keep_in_sync(studio::Studio& studio) override;
     void sync_now(studio::Studio& studio) override;
     std::vector<studio::AccountEvent> start_forgetting_token(
-        studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) override;
+        studio::AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes,
+        std::optional<std::string> token_to_tell) override;
     bool take_sync_results(std::optional<studio::SyncState>& sync, studio::Studio& studio,
                            bool gesture_running) override;
     std::optional<studio::SyncReport> start_sync_when_due(std::optional<studio::SyncState>& sync,

@@ -55,8 +55,13 @@ TEST(SyncConclusion, TurnsFailuresIntoPausesAndWaits) {
     outcome.failure = CloudError::of(CloudError::Kind::Unreachable, "refused");
     EXPECT_EQ(conclude_sync_run(outcome, false).wait, 60s);
     outcome.failure = CloudError::of(CloudError::Kind::LeftAlone);
-    outcome.failure->count = 90;
-    EXPECT_EQ(conclude_sync_run(outcome, false).wait, 90s);
+    // The service's own waiting time, however long.
+    for (const std::uint64_t seconds : {90ULL, 172'800ULL, 40ULL * 365 * 86'400}) {
+        outcome.failure->count = seconds;
+        EXPECT_EQ(conclude_sync_run(outcome, false).wait, std::chrono::seconds(seconds));
+    }
+    outcome.failure->count = UINT64_MAX;
+    EXPECT_EQ(conclude_sync_run(outcome, false).wait, std::chrono::seconds::max());
     outcome.failure = CloudError::of(CloudError::Kind::NotSignedIn);
     EXPECT_EQ(conclude_sync_run(outcome, false).report->outcome, studio::SyncRunOutcome::device_removed);
     outcome.failure = CloudError::of(CloudError::Kind::NoSuchProject);
@@ -164,8 +169,8 @@ TEST(CloudAccountServices, AskForTheAccountsPlanAndProjectsOnJobs) {
         events = services.handle_account_results(*account, processes);
         return !events.empty();
     }));
-    EXPECT_EQ(events.front(), studio::AccountEvent::disconnected);
-    EXPECT_EQ(events.back(), studio::AccountEvent::changed);
+    EXPECT_EQ(events, (std::vector{studio::AccountEvent::changed, studio::AccountEvent::disconnected,
+                                   studio::AccountEvent::changed}));
     EXPECT_FALSE(account->sign_in.token);
     ASSERT_TRUE(account->sign_in.trouble);
     EXPECT_TRUE(std::holds_alternative<studio::account_trouble::Removed>(*account->sign_in.trouble));
@@ -327,8 +332,8 @@ TEST(CloudAccountServices, ConnectWithTheTokenInTheKeyringAndForgetIt) {
     EXPECT_EQ(account->sign_in.token, "kept-token");
     EXPECT_EQ(account->sign_in.phase, studio::SignInPhase::connected);
 
-    events = services.start_forgetting_token(*account, processes);
-    EXPECT_EQ(events.front(), studio::AccountEvent::disconnected);
+    events = services.start_forgetting_token(*account, processes, account->sign_in.token);
+    EXPECT_EQ(events, (std::vector{studio::AccountEvent::changed, studio::AccountEvent::disconnected}));
     EXPECT_FALSE(account->sign_in.token);
     ASSERT_TRUE(eventually([&] {
         auto read = store.read_token();

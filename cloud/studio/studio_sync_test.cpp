@@ -219,6 +219,19 @@ TEST(StudioSynchronisation, TellsTheRunWhyTheProjectsLockCouldNotBeTaken) {
     EXPECT_EQ(read_cloud_link(kept.studio->project.open->folder(), kept.identity)->cursor, 0U);
 }
 
+TEST(StudioSynchronisation, NamesTheSongAsItWasNamedWhenTheRunStarted) {
+    KeptProject kept(true);
+    const std::string named = kept.studio->song()->name;
+    kept.studio->follow_account();  // starts the run
+    ASSERT_TRUE(kept.running());
+    ASSERT_TRUE(kept.studio->apply_edit(command::edit::RenameProject{"Renamed meanwhile"}));
+    const std::size_t before = kept.studio->status.size();
+    ASSERT_TRUE(kept.passes_until([&] { return !kept.running(); }));
+    ASSERT_EQ(kept.studio->status.size(), before + 1);
+    EXPECT_TRUE(kept.studio->status.back().starts_with("Synced " + named + ". Changes received: none."))
+        << kept.studio->status.back();
+}
+
 TEST(StudioSynchronisation, ARenewedPlanLiftsThePauseItsEndMade) {
     KeptProject kept(false);
     kept.studio->account->sign_in.token.reset();  // no runs

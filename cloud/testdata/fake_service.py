@@ -13,7 +13,9 @@
 #                     "endless": P     a page of batches after any cursor:
 #                                      one batch of payload P, the cursor one
 #                                      on, and more to come until the cursor
-#                                      reaches "pages", when given
+#                                      reaches "pages", when given; with
+#                                      "files": N the batch names N files
+#                                      of its own, never named by another
 #                     "cut": true      the head promises more body than is
 #                                      sent, then the connection closes
 #                     "drop": true     the service does what was asked, then
@@ -137,7 +139,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         if scripted is not None and "endless" in scripted:
             after = int(urllib.parse.parse_qs(url.query)["after"][0])
-            page = {"batches": [{"payload": scripted["endless"]}], "cursor": after + 1,
+            batch = {"payload": scripted["endless"]}
+            if "files" in scripted:
+                batch["files"] = ["%032x%032x" % (after, i) for i in range(scripted["files"])]
+            page = {"batches": [batch], "cursor": after + 1,
                     "more": after + 1 < scripted.get("pages", after + 2)}
             return self.answer(200, json.dumps(page))
         if scripted is not None and scripted.get("cut"):

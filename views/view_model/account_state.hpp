@@ -209,6 +209,7 @@ struct SyncJob {
     std::uint64_t process_id = 0;
     Instant started{};
     bool asked_by_person = false;  // started by "project.sync-now"
+    std::string name;              // the song's name when the run started
 };
 
 // The open project's synchronisation, while it has a folder.
@@ -237,6 +238,9 @@ struct SyncReport {
     std::uint64_t diverged = 0;  // places that diverged in the merge
     bool asked_with_sync_now = false;
     std::optional<std::string> failure;  // why the run did not complete
+    // The song's name when the run started: the messages name the song the
+    // run was for, also when it was renamed while the run went on.
+    std::string name;
 };
 
 }  // namespace morvalet::studio

@@ -16,9 +16,10 @@ std::optional<CloudClient> signed_in_client(const AccountClient& account) {
 }
 
 void forget_this_computer(Studio& studio) {
+    // The service has just refused the token: there is nobody to tell.
     std::vector<AccountEvent> events;
     if (studio.account_services && studio.account)
-        events = studio.account_services->start_forgetting_token(*studio.account, studio.processes);
+        events = studio.account_services->start_forgetting_token(*studio.account, studio.processes, std::nullopt);
     // The account section says why this computer is no longer connected.
     if (studio.account) {
         studio.account->sign_in = SignInState{};
@@ -132,7 +133,7 @@ bool Studio::follow_account() {
         const model::ProjectRecord* current = song();
         const std::string name = current ? current->name : std::string();
         if (auto report = account_services->start_sync_when_due(sync, client, processes, name)) {
-            report_sync_run(*this, *report, name);
+            report_sync_run(*this, *report, report->name);
             redraw = true;
         }
     } else if (const std::optional<CloudClient> client = signed_in_client(*account)) {

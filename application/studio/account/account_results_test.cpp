@@ -117,8 +117,11 @@ TEST(AccountResults, ReportsOfFinishedRuns) {
         std::vector<std::string> statuses;
         bool forgotten = false;
     };
+    // Each run was started while the song was named "Song".
     const auto run = [](SyncRunOutcome outcome, std::uint64_t received, std::uint64_t sent, bool asked) {
-        return SyncReport{outcome, received, sent, 0, asked};
+        SyncReport report{outcome, received, sent, 0, asked};
+        report.name = "Song";
+        return report;
     };
     const std::string removed =
         "This computer was removed from your account, so it is disconnected. Connect it again in Settings to "
@@ -142,7 +145,7 @@ TEST(AccountResults, ReportsOfFinishedRuns) {
         testing::StudioFixture fixture;
         fixture.settings.account_connected = true;
         auto studio = open_connected(fixture);
-        ASSERT_TRUE(studio->apply_edit(command::edit::RenameProject{"Song"}));
+        ASSERT_TRUE(studio->apply_edit(command::edit::RenameProject{"Renamed since"}));
         studio->account->sign_in.summary = AccountSummary{"me@example.org", account_plan::None{}, 1, 2};
         fixture.account_services.forgetting_events = {AccountEvent::disconnected};
         fixture.account_services.sync_reports = {c.report};
@@ -159,7 +162,8 @@ TEST(AccountResults, ReportsOfFinishedRuns) {
             EXPECT_TRUE(studio->account->sign_in.token);
             continue;
         }
-        // The forgetting's own events, then "changed", applied once the
+        // The service that refused the token is not told to forget it. The
+        // forgetting's own events, then "changed", applied once the
         // computer is signed out and the setting saved.
         ASSERT_NE(forgetting, log.end());
         EXPECT_EQ(std::vector<std::string>(forgetting + 1, log.end() - 2),

@@ -123,7 +123,8 @@ TEST(FileJobBodies, AWebStudioFilesLossesComeWithTheOpenedProject) {
     const auto* opened = std::get_if<job_result::ProjectOpened>(&unpacked.value);
     ASSERT_NE(opened, nullptr) << failure_of(unpacked);
     EXPECT_EQ(opened->remarks,
-              (std::vector<std::string>{"the sample Gone is not in the file", "the sample Lost is not in the file"}));
+              (std::vector<std::string>{"Gone: its recording is missing from the file",
+                                        "Lost: its recording is missing from the file"}));
     EXPECT_EQ(opened->file, file);
 }
 

@@ -552,8 +552,10 @@ struct FakeAccount : AccountServices {
         log->add(forced ? "start_asking_account forced" : "start_asking_account");
     }
     std::vector<AccountEvent> start_forgetting_token(AccountClient& account,
-                                                     const std::shared_ptr<processes::ProcessList>&) override {
-        log->add("start_forgetting_token" + std::string(account.sign_in.token ? " with a token" : ""));
+                                                     const std::shared_ptr<processes::ProcessList>&,
+                                                     std::optional<std::string> token_to_tell) override {
+        log->add("start_forgetting_token" + std::string(account.sign_in.token ? " with a token" : "") +
+                 (token_to_tell ? " telling the service" : ""));
         return forgetting_events;
     }
     // The sign-in steps and the download are logged with their arguments;

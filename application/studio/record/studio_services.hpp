@@ -395,10 +395,13 @@ public:
     // one is due, or at once when forced.
     virtual void start_asking_account(AccountClient& account,
                                       const std::shared_ptr<processes::ProcessList>& processes, bool forced) = 0;
-    // Starts "process-forgetting-token": the service forgets this device and
-    // the token leaves the keyring. The events it produced.
+    // Signs this computer out and starts "process-forgetting-token": the
+    // token leaves the keyring, and the service is told to forget this
+    // device when `token_to_tell` is given (not when the service has just
+    // refused the token). The events it produced.
     virtual std::vector<AccountEvent> start_forgetting_token(
-        AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes) = 0;
+        AccountClient& account, const std::shared_ptr<processes::ProcessList>& processes,
+        std::optional<std::string> token_to_tell) = 0;
     // The sign-in steps, each giving the events to apply in order. Sending a
     // code checks the typed address and starts "process-sending-code" unless
     // a code just went to that same address; connecting checks the typed
