@@ -3,7 +3,9 @@
 // happened to its level.
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "application/studio/studio_fields.hpp"
 #include "playback/song_export.hpp"
 
 namespace morvalet::studio {
@@ -20,5 +22,8 @@ double to_one_decimal(float value);
 
 // The export's message in the person's language.
 std::string export_result_text(const Studio& studio, const exporting::ExportReport& report);
+
+// One sentence per instrument the export left silent, and why.
+std::string silent_instruments_text(const Studio& studio, const std::vector<SilentInstrument>& silent);
 
 }  // namespace morvalet::studio
