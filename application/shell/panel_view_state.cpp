@@ -26,7 +26,7 @@ ProcessLine process_line(const ProcessRow& row) {
             if constexpr (std::is_same_v<State, ProcessRowState::Running>) {
                 line.state = ProcessLine::Running{};
             } else if constexpr (std::is_same_v<State, ProcessRowState::Succeeded>) {
-                line.state = ProcessLine::Done{};
+                line.state = ProcessLine::Done{state.remark};
             } else if constexpr (std::is_same_v<State, ProcessRowState::Cancelled>) {
                 line.state = ProcessLine::Cancelled{};
             } else {

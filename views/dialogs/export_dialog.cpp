@@ -95,6 +95,8 @@ float more_lines(std::uint8_t lines) { return 14 * static_cast<float>(std::max<i
 render::Rect ExportDialog::place(render::Rect content) {
     float grown = 0;
     for (std::uint8_t lines : detail_lines) grown += export_dialog::more_lines(lines);
+    // A remark goes under the finished export's line, one line gap above it.
+    if (started && remark_lines > 0) grown += 14 * static_cast<float>(remark_lines) + 4;
     return place_dialog(content, 448, (started ? 653 : 615) + grown);
 }
 
@@ -244,14 +246,25 @@ void ExportDialog::draw(const views::ViewModel& model, render::Painter& painter,
         if (p > 0) painter.fill_rect({rect.x + 13, s, c * p, 4}, theme.accent, 2);
         painter.draw_text(words(model, "export-rendering", {{"percent", static_cast<double>(std::lround(p * 100))}}),
                           {rect.x + 13, s + 8, c, 14}, render::TextStyle::Mono, theme.text_tertiary, caption);
-    } else if (line) {
-        if (const auto* failed = std::get_if<studio::ProcessLine::Failed>(&line->state))
+    }
+    std::uint8_t remark = 0;
+    if (line && !export_dialog::running(line)) {
+        if (const auto* failed = std::get_if<studio::ProcessLine::Failed>(&line->state)) {
             painter.draw_text(words(model, "export-failed", {{"reason", failed->reason}}), {rect.x + 13, s, c, 14},
                               render::TextStyle::Ui, theme.recording, caption);
-        else
+        } else {
             painter.draw_text(line->label, {rect.x + 13, s, c, 14}, render::TextStyle::Ui, theme.text_secondary,
                               caption);
+            // What the file lacks stands out under where it went.
+            const auto* done = std::get_if<studio::ProcessLine::Done>(&line->state);
+            if (done && !done->remark.empty()) {
+                const float drawn = widgets::draw_wrapped_text(painter, done->remark, render::TextStyle::Ui,
+                                                               theme.warning, rect.x + 13, s + 18, c, 14, caption);
+                remark = static_cast<std::uint8_t>(std::clamp(drawn / 14, 1.0f, 8.0f));
+            }
+        }
     }
+    remark_lines = remark;
 
     const std::string close_label = words(model, is_locked ? "process-cancel" : "dialog-close");
     const std::string start_label = words(model, export_dialog::done(line) ? "export-again" : "export-start");

@@ -69,6 +69,8 @@ public:
     std::array<std::uint8_t, 4> chosen{};  // range, format, loudness, files
     // Lines of each option's detail (section × 2 + option), from the last drawing.
     std::array<std::uint8_t, 8> detail_lines{1, 1, 1, 1, 1, 1, 1, 1};
+    // Lines of a finished export's remark, from the last drawing.
+    std::uint8_t remark_lines = 0;
     float close_width = 59;
     float start_width = 66;
     widgets::ButtonState corner;

@@ -4,6 +4,7 @@
 
 #include "model/records.hpp"
 #include "views/dialogs/dialog_frame.hpp"
+#include "views/testing/glyphs.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/view_model.hpp"
 
@@ -105,6 +106,29 @@ TEST_F(ExportDialogTest, ADoneExportStaysShownAndExportAgainFollowsOnlyANewer) {
     EXPECT_EQ(dialog.seen_export, 9u);
     EXPECT_FALSE(dialog.current_line(fixture.model()));
     EXPECT_THAT(steps({key(views::Key::Escape)}), ActionsAre(Texts{"Overlay closed"}));
+}
+
+TEST_F(ExportDialogTest, WhatAFinishedExportLeftOutStandsUnderItsLineAndTheDialogGrowsForIt) {
+    steps({key(views::Key::Enter)});
+    exports.push_back(line(9, ProcessLine::Done{"Cello is silent in the file: it is not on this computer. Harp is "
+                                                 "silent in the file: the instrument library cannot be reached."}));
+    const render::Rect before = rect();
+    const render::Color warning = fixture.base.theme.warning;
+    const auto drawn = [&](render::Rect at) {
+        views::testing::TestFrame frame(1000, 900);
+        dialog.draw(fixture.model(), frame.painter, at);
+        return frame.instances;
+    };
+    drawn(before);
+    // The next layout makes room for the remark's lines, which stay clear
+    // of the buttons.
+    const render::Rect after = rect();
+    EXPECT_GE(after.height, before.height + 2 * 14);
+    const auto instances = drawn(after);
+    const float top = dialog.status_top(after) + 14;
+    const float bottom = dialog.start_box(after).y;
+    EXPECT_TRUE(views::testing::glyphs_in(instances, warning, {after.x, top, after.width, bottom - top}).any);
+    EXPECT_FALSE(views::testing::glyphs_in(instances, warning, {after.x, bottom, after.width, after.bottom() - bottom}).any);
 }
 
 TEST_F(ExportDialogTest, AnAskThatStartedNoExportLeavesStarting) {

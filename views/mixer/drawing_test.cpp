@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "render/testing/image.hpp"
@@ -92,6 +95,36 @@ TEST_F(MixerPicture, StripsOfGoneTracksAreDropped) {
     picture();
     EXPECT_FALSE(view.strips.contains(vocal));
     EXPECT_EQ(view.strips.size(), 5u);
+}
+
+TEST_F(MixerPicture, SilenceReadsAsAMissingMeasurement) {
+    // What the meters give over silence, and under their floors, draws the
+    // same panel as no measurement at all.
+    const Image nothing = picture();
+    struct Figures {
+        std::optional<float> song, now, peak;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::vector<Figures> silent{
+        {-460.7f, -460.7f, -412.3f},
+        {-infinity, -infinity, -infinity},
+        {std::nanf(""), std::nanf(""), std::nanf("")},
+        {-70.05f, -90.0f, -60.5f},
+    };
+    for (const Figures& figures : silent) {
+        SCOPED_TRACE(testing::PrintToString(figures.now));
+        fixture.base.loudness_song = figures.song;
+        fixture.base.loudness_now = figures.now;
+        fixture.base.true_peak = figures.peak;
+        EXPECT_EQ(render::testing::largest_difference(picture(), nothing), 0);
+    }
+    // At the floors a figure is a measurement.
+    for (const Figures& figures : std::vector<Figures>{{-70.0f, {}, {}}, {{}, -69.9f, {}}, {{}, {}, -60.0f}}) {
+        fixture.base.loudness_song = figures.song;
+        fixture.base.loudness_now = figures.now;
+        fixture.base.true_peak = figures.peak;
+        EXPECT_GT(render::testing::largest_difference(picture(), nothing), 0);
+    }
 }
 
 TEST_F(MixerPicture, FourStripsAndTheMeterPanelAsSeen) {

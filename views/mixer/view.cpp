@@ -24,8 +24,14 @@ using render::Painter;
 using render::TextStyle;
 using render::Theme;
 
-std::string reading_text(std::optional<float> value, std::string_view unit) {
-    if (!value) return fmt::format("\u00b7 {}", unit);
+// The loudness gate counts nothing quieter than this.
+constexpr float loudness_floor_lufs = -70;
+
+// A figure under its floor measured nothing worth reading: the filters of a
+// silent input leave a residue that reads near −460, which is silence all
+// the same. It shows as a missing measurement.
+std::string reading_text(std::optional<float> value, float floor, std::string_view unit) {
+    if (!value || !std::isfinite(*value) || *value < floor) return fmt::format("\u00b7 {}", unit);
     return fmt::format("{:.1f} {}", *value, unit);
 }
 
@@ -44,11 +50,11 @@ void draw_panel_line(const studio::ViewModel& model, Painter& painter, Rect line
 void draw_meter_panel(const studio::ViewModel& model, Painter& painter, const MeterPanelLayout& panel) {
     const Theme& theme = model.theme;
     painter.fill_rect(panel.panel, theme.surface_panel, 0);
-    draw_panel_line(model, painter, panel.loudness_song, "mixer-loudness-song", reading_text(model.loudness_song, "LUFS"),
-                    false);
-    draw_panel_line(model, painter, panel.loudness_now, "mixer-loudness-now", reading_text(model.loudness_now, "LUFS"),
-                    false);
-    draw_panel_line(model, painter, panel.true_peak, "mixer-true-peak", reading_text(model.true_peak, "dB"),
+    draw_panel_line(model, painter, panel.loudness_song, "mixer-loudness-song",
+                    reading_text(model.loudness_song, loudness_floor_lufs, "LUFS"), false);
+    draw_panel_line(model, painter, panel.loudness_now, "mixer-loudness-now",
+                    reading_text(model.loudness_now, loudness_floor_lufs, "LUFS"), false);
+    draw_panel_line(model, painter, panel.true_peak, "mixer-true-peak", reading_text(model.true_peak, meter_floor_db, "dB"),
                     model.true_peak && *model.true_peak > -1.0f);
     draw_panel_line(model, painter, panel.overs, "mixer-overs", std::to_string(model.overs), model.overs != 0);
 

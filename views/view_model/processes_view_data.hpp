@@ -22,6 +22,9 @@ struct ProcessRowState {
         friend bool operator==(const Running&, const Running&) = default;
     };
     struct Succeeded {
+        // What the finished work could not do, in words; empty when it did
+        // everything.
+        std::string remark;
         friend bool operator==(const Succeeded&, const Succeeded&) = default;
     };
     struct Cancelled {

@@ -89,10 +89,21 @@ struct WrittenAutomation {
     std::vector<std::pair<units::Rational, double>> points;
 };
 
+// A sampled instrument the song plays that the export could not play: it is
+// silent in the file, for the reason the message names.
+struct SilentInstrument {
+    std::string message;  // "export-silent-not-installed" and so on
+    std::string instrument;
+    friend bool operator==(const SilentInstrument&, const SilentInstrument&) = default;
+};
+
 struct ExportEntry {
     std::uint64_t process_id = 0;
     std::shared_ptr<processes::Process> process;
     std::optional<Instant> end_noticed;
+    // Known when the export starts; a finished export says it.
+    std::vector<SilentInstrument> silent;
+    bool result_taken = false;  // its status message was pushed
 };
 
 struct PresenceSockets {

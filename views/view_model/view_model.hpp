@@ -96,7 +96,9 @@ struct MidiInputs {
 
 struct ProcessLine {
     struct Running {};
-    struct Done {};
+    struct Done {
+        std::string remark;  // localised; what the finished work left undone
+    };
     struct Cancelled {};
     struct Failed {
         std::string reason;

@@ -67,10 +67,46 @@ std::string export_result_text(const Studio& studio, const exporting::ExportRepo
     return localization::format_message(studio.localizer, id, arguments);
 }
 
+std::string silent_instruments_text(const Studio& studio, const std::vector<SilentInstrument>& silent) {
+    std::string text;
+    for (const SilentInstrument& instrument : silent) {
+        if (!text.empty()) text += ' ';
+        text += studio.format(instrument.message, {{"instrument", instrument.instrument}});
+    }
+    return text;
+}
+
+namespace {
+
+// The export a report comes from: the oldest one to that file that has
+// ended and whose result has not been taken yet.
+ExportEntry* export_of(std::vector<ExportEntry>& exports, const exporting::ExportReport& report) {
+    const std::string path = base::lossy_utf8(report.path.native());
+    for (ExportEntry& entry : exports) {
+        if (entry.result_taken || !entry.process || !entry.process->ended()) continue;
+        for (const auto& [name, value] : entry.process->label().arguments)
+            if (name == "path" && value == path) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool Studio::take_export_results() {
     if (!output) return false;
     std::vector<exporting::ExportReport> taken = output->feeder.mailboxes().export_results->take();
-    for (const exporting::ExportReport& report : taken) push_status(export_result_text(*this, report));
+    for (const exporting::ExportReport& report : taken) {
+        std::string text = export_result_text(*this, report);
+        ExportEntry* entry = export_of(exports, report);
+        if (entry) entry->result_taken = true;
+        // A file that lacks an instrument is no plain success: it says what
+        // it left out, as a problem.
+        if (entry && !entry->silent.empty()) {
+            push_problem(text + ' ' + silent_instruments_text(*this, entry->silent));
+        } else {
+            push_status(std::move(text));
+        }
+    }
     return !taken.empty();
 }
 

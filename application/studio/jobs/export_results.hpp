@@ -3,8 +3,10 @@
 // happened to its level.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "playback/song_export.hpp"
+#include "views/view_model/studio_fields.hpp"
 
 namespace morvalet::studio {
 
@@ -20,5 +22,8 @@ double to_one_decimal(float value);
 
 // The export's message in the person's language.
 std::string export_result_text(const Studio& studio, const exporting::ExportReport& report);
+
+// One sentence per instrument the export left silent, and why.
+std::string silent_instruments_text(const Studio& studio, const std::vector<SilentInstrument>& silent);
 
 }  // namespace morvalet::studio

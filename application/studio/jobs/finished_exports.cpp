@@ -17,7 +17,8 @@ bool prune_finished_exports(std::vector<ExportEntry>& exports, processes::Proces
     std::erase_if(exports, [&](const ExportEntry& entry) {
         if (!entry.end_noticed || !whole_seconds_passed(now, *entry.end_noticed, finished_export_kept_for))
             return false;
-        if (!entry.process || entry.process->outcome()) return false;  // failed: stays shown
+        // Failed, or finished without some of the song: stays shown.
+        if (!entry.process || entry.process->outcome() || !entry.silent.empty()) return false;
         processes.remove_ended(entry.process_id);
         changed = true;
         return true;

@@ -214,6 +214,11 @@ public:
     // The transport: playing, stopping, moving the cursor, starting takes on
     // the armed track, the count-in setting and tap tempo.
     void handle_transport_request(const TransportRequest& request);
+    // Opens the audio output when it is not open, as every first sound does:
+    // the new engine starts at the playhead, with the armed input and the
+    // mono check as they stand. False when the output cannot be opened (its
+    // failure stays in the output for the panels).
+    bool open_output_at_playhead();
     void cycle_count_in();
     void seek_adjacent_marker(bool forward);
     void tap_tempo();

@@ -13,6 +13,7 @@
 #include "platform/paths/path.hpp"
 #include "playback/plan/instrument_numbers.hpp"
 #include "versioning/history.hpp"
+#include "views/view_model/instrument_choices.hpp"
 
 namespace morvalet::studio {
 
@@ -31,6 +32,18 @@ InstrumentReadiness readiness_of(const Studio& studio, std::uint32_t number) {
     const instruments::LoadingState& state = found->second;
     if (state.total == 0 || state.done < state.total) return InstrumentReadiness::loading;
     return InstrumentReadiness::ready;
+}
+
+// The message that says why the export leaves the instrument silent.
+std::string_view silence_reason(const Studio& studio, std::uint32_t number) {
+    using Code = InstrumentState::Code;
+    const Code code = studio.instruments ? instrument_state(*studio.instruments, number).code : Code::not_installed;
+    switch (code) {
+        case Code::not_installed:
+        case Code::installing: return "export-silent-not-installed";
+        case Code::unreachable: return "export-silent-unreachable";
+        default: return "export-silent-failed";
+    }
 }
 
 std::string instrument_name(const Studio& studio, std::uint32_t number) {
@@ -65,7 +78,7 @@ ExportEntry start_export_process(std::vector<ExportEntry>& exports,
         processes,
         {"process-exporting", {{"name", std::string(name)}, {"path", file_dialog_answers::text_of(path)}}},
         {true, true, true, true});
-    exports.push_back(ExportEntry{started.id, started.process, std::nullopt});
+    exports.push_back(ExportEntry{started.id, started.process, std::nullopt, {}, false});
     return exports.back();
 }
 
@@ -161,11 +174,13 @@ void Studio::start_export(const std::filesystem::path& path, std::uint32_t choic
     const model::ProjectRecord* now = song();
     if (!now) return;
     auto copy = std::make_unique<model::ProjectRecord>(*now);
+    std::vector<SilentInstrument> silent;
     for (const std::uint32_t number : plan::instrument_numbers(*copy)) {
         const std::string name = file_dialog_answers::instrument_name(*this, number);
         switch (file_dialog_answers::readiness_of(*this, number)) {
             case file_dialog_answers::InstrumentReadiness::missing:
                 push_problem(format("status-export-instrument-missing", {{"instrument", name}}));
+                silent.push_back({std::string(file_dialog_answers::silence_reason(*this, number)), name});
                 break;
             case file_dialog_answers::InstrumentReadiness::loading:
                 push_problem(format("status-export-instrument-loading", {{"instrument", name}}));
@@ -175,6 +190,7 @@ void Studio::start_export(const std::filesystem::path& path, std::uint32_t choic
         }
     }
     const ExportEntry entry = start_export_process(exports, processes, export_name(path, copy->name), path);
+    exports.back().silent = std::move(silent);
     if (!output) {
         // No feeder runs to render it: the process would otherwise show as
         // running for ever.

@@ -7,12 +7,15 @@
 #include <fstream>
 #include <thread>
 
+#include "application/studio/jobs/export_results.hpp"
+#include "application/studio/jobs/finished_exports.hpp"
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
 #include "document/shortcut.hpp"
 #include "model/project.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
+#include "views/view_model/processes_view_data.hpp"
 
 namespace morvalet::studio {
 namespace file_dialog_answers_test {
@@ -260,6 +263,59 @@ TEST(StartingTheExport, AMissingInstrumentAloneLetsItGoOn) {
     EXPECT_EQ(sent->process, studio->exports.front().process);
     EXPECT_TRUE(sent->options.loop_range);
     EXPECT_EQ(sent->song->tracks.size(), studio->song()->tracks.size());
+}
+
+TEST(StartingTheExport, AnExportWithoutAnInstrumentFinishesWithARemark) {
+    // The feeder's part is played by the test: it renders what the studio
+    // sent, as the export thread does, and hands the report back.
+    ExportShelf shelf;
+    testing::StudioFixture fixture;
+    auto studio = fixture.open();
+    auto feeder = testing::attach_feeder(*studio);
+    studio->instruments.emplace(shelf.library(studio->processes));
+    add_sampled_track(*studio, 2, "Cello track");
+    const fs::path path = shelf.temporary / "mix.wav";
+    studio->start_export(path, 0x00000001u);
+    ASSERT_EQ(studio->exports.size(), 1u);
+    std::optional<feeder::message::Export> sent;
+    while (auto message = feeder.requests.try_receive())
+        if (auto* request = std::get_if<feeder::message::Export>(&*message)) sent = std::move(*request);
+    ASSERT_TRUE(sent);
+    exporting::ExportRequest request;
+    request.song = *sent->song;
+    // Without the recordings the feeder would hand over: the loop renders
+    // the instruments alone.
+    request.song.clips.clear();
+    request.path = sent->destination;
+    request.process = sent->process;
+    request.loop_range = true;
+    auto report = exporting::render_song(std::move(request));
+    ASSERT_TRUE(report) << report.error().text;
+    feeder.mailboxes.export_results->append(std::move(*report));
+
+    const std::string remark = "Cello is silent in the file: it is not on this computer.";
+    studio->status.clear();
+    EXPECT_TRUE(studio->take_export_results());
+    ASSERT_EQ(statuses(*studio).size(), 1u);
+    const std::string said = statuses(*studio).front();
+    EXPECT_TRUE(said.starts_with("Exported mix.wav")) << said;
+    EXPECT_TRUE(said.ends_with(". " + remark)) << said;
+    EXPECT_TRUE(studio->last_status_problem) << "no plain success";
+
+    // The export's line says it too, and stays after a success would go.
+    const auto row = [&]() -> std::optional<ProcessRow> {
+        for (const ProcessRow& listed : studio->list_processes())
+            if (listed.id == studio->exports.front().process_id) return listed;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(row());
+    EXPECT_EQ(row()->state, (ProcessRowState{ProcessRowState::Succeeded{remark}}));
+    EXPECT_EQ(row()->text, "Saved as " + path.string());
+    const Instant now = studio->clocks.monotonic();
+    prune_finished_exports(studio->exports, *studio->processes, now);
+    prune_finished_exports(studio->exports, *studio->processes, now + 1h);
+    EXPECT_EQ(studio->exports.size(), 1u);
+    EXPECT_TRUE(row());
 }
 
 TEST(StartingTheExport, WithoutAnOutputTheProcessDoesNotHang) {

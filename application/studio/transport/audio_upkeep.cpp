@@ -63,15 +63,8 @@ void keep_awake(Studio& studio) {
 bool Studio::open_requested_output() {
     const bool requested = std::exchange(audio_open_requested, false);
     if (!requested || !project_open) return false;
-    if (output && !output->output) {
-        if (audio::open_output(*output)) {
-            refresh_armed_input();
-            // A reopened output keeps the mono check.
-            if (mono) audio::send_message(*output, engine::message::SetMono{true});
-        } else if (output->open_error) {
-            push_problem(format("status-audio-not-opened", {{"reason", *output->open_error}}));
-        }
-    }
+    if (output && !output->output && !open_output_at_playhead() && output->open_error)
+        push_problem(format("status-audio-not-opened", {{"reason", *output->open_error}}));
     return true;
 }
 

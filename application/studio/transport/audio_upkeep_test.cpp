@@ -90,8 +90,8 @@ TEST(OutputUpkeep, AnOpeningRequestNeedsAnOpenProject) {
         EXPECT_EQ(studio->output->output.has_value(), c.opened);
         EXPECT_EQ(std::vector<std::string>(studio->status.begin(), studio->status.end()), c.status);
         if (c.opened) {
-            EXPECT_EQ(studio->output->output->control_producer.room(), audio::message_ring_slots - 2)
-                << "the armed-input message and mono";
+            EXPECT_EQ(studio->output->output->control_producer.room(), audio::message_ring_slots - 3)
+                << "the armed-input message, the locate and mono";
         }
         EXPECT_FALSE(studio->open_requested_output()) << "the request was taken";
     }

@@ -90,13 +90,8 @@ bool Studio::poll_midi_input(std::optional<model::ObjectId> track) {
 }
 
 void Studio::play_note_event(const NoteEvent& event) {
-    if (!output) return;
-    if (!output->output) {
-        // A failure keeps its text in the output for the panels to show.
-        if (!audio::open_output(*output)) return;
-        refresh_armed_input();
-        if (mono) audio::send_message(*output, engine::message::SetMono{true});
-    }
+    // A failure keeps its text in the output for the panels to show.
+    if (!open_output_at_playhead()) return;
     std::optional<engine::EngineMessage> message = engine_message_for(event, plan::track_key(event.track));
     if (!message) return;
     audio::send_message(*output, std::move(*message));

@@ -78,13 +78,7 @@ void start_audio_take(Studio& studio, model::ObjectId track, units::Rational sta
 }
 
 void play(Studio& studio) {
-    if (!studio.output) return;
-    if (!studio.output->output) {
-        if (!audio::open_output(*studio.output)) return;
-        studio.refresh_armed_input();
-        // The new engine starts with the mono check as the person left it.
-        if (studio.mono) send(studio, engine::message::SetMono{true});
-    }
+    if (!studio.open_output_at_playhead()) return;
     const units::Rational start = studio.cursor;
     forget_position(studio);
 
@@ -141,6 +135,19 @@ void locate(Studio& studio, units::Rational position) {
 }
 
 }  // namespace studio_transport
+
+bool Studio::open_output_at_playhead() {
+    if (!output) return false;
+    if (output->output) return true;
+    if (!audio::open_output(*output)) return false;
+    refresh_armed_input();
+    // A new engine counts from zero; left there, the position shown, Play
+    // and every request "at the playhead" would part ways with `cursor`.
+    audio::send_message(*output, engine::message::Locate{cursor.parts()});
+    // The new engine starts with the mono check as the person left it.
+    if (mono) audio::send_message(*output, engine::message::SetMono{true});
+    return true;
+}
 
 void Studio::handle_transport_request(const TransportRequest& request) {
     using namespace studio_transport;

@@ -13,6 +13,7 @@
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "application/studio/transport/transport_fixture_for_tests.hpp"
+#include "application/studio/view_data/status_view_data.hpp"
 #include "model/project.hpp"
 #include "playback/audio_output.hpp"
 #include "versioning/line_of_work.hpp"
@@ -243,7 +244,8 @@ TEST(Transport, ATakeThatCannotStartGivesItsInputBackAndPlaybackGoesOn) {
 TEST(Transport, AMonoCheckLeftOnIsSentToANewlyOpenedEngine) {
     // The new output's ring to the audio thread is reached only through the
     // device's callback, so the messages are counted by the room they took:
-    // the armed-input message and play, and mono between them when it is on.
+    // the armed-input message, the locate and play, and mono before play
+    // when it is on.
     for (const bool mono : {false, true}) {
         SCOPED_TRACE(mono);
         testing::StudioFixture fixture;
@@ -252,7 +254,52 @@ TEST(Transport, AMonoCheckLeftOnIsSentToANewlyOpenedEngine) {
         studio->mono = mono;
         studio->handle_transport_request({TransportRequest::Play{}});
         ASSERT_TRUE(studio->output->output);
-        EXPECT_EQ(studio->output->output->control_producer.room(), audio::message_ring_slots - (mono ? 3 : 2));
+        EXPECT_EQ(studio->output->output->control_producer.room(), audio::message_ring_slots - (mono ? 4 : 3));
+    }
+}
+
+TEST(Transport, WhateverOpensTheOutputLeavesThePlayheadWhereItIs) {
+    // The engine behind the fake device runs when the test renders a block;
+    // its report is what the transport bar and a played note's time read.
+    const units::Rational playhead = rational::exact(23, 1);  // bar 6, beat 4
+    struct Opener {
+        const char* name;
+        void (*open)(Studio&, model::ObjectId);
+        bool plays;
+    };
+    const std::vector<Opener> openers{
+        {"a played note", [](Studio& s, model::ObjectId keys) { s.play_note_event(NoteEvent::preview(6000, 0.8f, keys)); },
+         false},
+        {"the project's own request", [](Studio& s, model::ObjectId) {
+             s.audio_open_requested = true;
+             s.open_requested_output();
+         }, false},
+        {"play", [](Studio& s, model::ObjectId) { s.handle_transport_request({TransportRequest::Play{}}); }, true},
+    };
+    for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.name);
+        testing::StudioFixture fixture;
+        fixture.with_output = true;
+        auto studio = fixture.open();
+        studio->handle_transport_request({TransportRequest::Seek{playhead}});
+        opener.open(*studio, track_named(*studio, "Keys"));
+        ASSERT_TRUE(studio->output->output);
+        // Before the engine's first report, and after it.
+        EXPECT_EQ(studio->transport_view_data().position, 23.0);
+        for (int block = 0; block < 64 && !studio->output->output->snapshot.instant; ++block) {
+            fixture.devices->open_output_stream()->render_chunk(256);
+            audio::poll_output(*studio->output);
+        }
+        ASSERT_TRUE(studio->output->output->snapshot.instant);
+        const double shown = studio->transport_view_data().position;
+        if (opener.plays) {
+            // Moved on by the time since the report, at most a quarter second.
+            EXPECT_GE(shown, 23.0);
+            EXPECT_LE(shown, 23.6);
+        } else {
+            EXPECT_EQ(shown, 23.0);
+        }
+        EXPECT_EQ(studio->cursor, playhead);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "application/studio/jobs/export_results.hpp"
 #include "application/studio/record/studio.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
@@ -128,9 +129,12 @@ std::optional<ProcessRow> Studio::next_process_row(const std::vector<processes::
         ProcessRow shown;
         shown.kind = process_kind(label.message);
         shown.state = processes_view_data::state_of(process);
-        if (shown.kind == ProcessKind::Exporting && std::holds_alternative<ProcessRowState::Succeeded>(shown.state.value))
+        if (auto* done = std::get_if<ProcessRowState::Succeeded>(&shown.state.value);
+            done && shown.kind == ProcessKind::Exporting) {
             shown.text = format("export-done", {{"path", processes_view_data::argument_of(label, "path")}});
-        else if (shown.kind == ProcessKind::Exporting &&
+            for (const ExportEntry& entry : exports)
+                if (entry.process_id == row.id) done->remark = silent_instruments_text(*this, entry.silent);
+        } else if (shown.kind == ProcessKind::Exporting &&
                  std::holds_alternative<ProcessRowState::Cancelled>(shown.state.value))
             shown.text = format("export-cancelled");
         else

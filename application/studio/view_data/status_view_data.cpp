@@ -51,7 +51,9 @@ TransportViewData Studio::transport_view_data() const {
         if (output && output->open_error) data.audio.value = AudioStatus::Failed{*output->open_error};
         return data;
     }
-    data.position = open->snapshot.position;
+    // Until the new engine's first report the playhead is where it was
+    // sent: the engine starts at `cursor`.
+    data.position = open->snapshot.instant ? open->snapshot.position : rational::to_beats(cursor);
     data.playing = open->snapshot.playing;
     if (data.playing) {
         if (const model::ProjectRecord* shown = song()) {

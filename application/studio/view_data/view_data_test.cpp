@@ -271,6 +271,7 @@ TEST(TransportViewData, PositionAndAudioState) {
             auto& open = studio->output->output.emplace();
             open.figures = std::make_shared<audio::SharedFigures>();
             open.figures->dsp_load = 0.5f;
+            open.snapshot.instant = audio::Instant{};
             open.snapshot.position = 8.0;
             open.snapshot.playing = c.playing;
             open.snapshot_received = studio->clocks.monotonic() - c.age;
