@@ -591,7 +591,7 @@ Status Store::write_files(std::span<const std::span<const std::uint8_t>> files,
     const auto held = MORVALET_TRY(take_writer_hold(*this));
     // A bounded number of files at a time, so that the open partial files
     // stay well below the descriptor limit.
-    constexpr std::size_t files_at_once = 128;
+    constexpr std::size_t files_at_once = 64;
     struct Placed {
         files::PartialFile file;
         fs::path path;
