@@ -114,7 +114,6 @@ base::Status<Failure> clocked_runs(std::string& report, const Settings& settings
             records.push_back(std::move(*record));
         }
     }
-    report += benchmark::threads_line(records);
     report += benchmark::write_breakdown(records);
     return {};
 }
@@ -251,7 +250,6 @@ Outcome benchmark_project(const Options& options, const std::string& project) {
             if (!record) return Outcome::failure(exporting::debug_form(record.error()));
             records.push_back(std::move(*record));
         }
-        report += benchmark::threads_line(records);
         report += benchmark::write_breakdown(records);
         progress.next();
         const auto latency = benchmark::edit_latency(song, edit_tries);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "base/panic.hpp"
 #include "document/known_projects.hpp"
@@ -155,12 +156,16 @@ base::Status<DocumentError> move_project_folder(OpenedProject& opened, const fs:
         opened.lock.reset();
         return base::fail(io_failure(io_error_from_errno(code)));
     }
-    // Both folders changed; the move lasts once both are synced.
-    for (const fs::path& folder : {from, to}) {
-        const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+    // Both folders changed; the move lasts once both are synced (once, when
+    // the move stays in one folder).
+    const auto parent_of = [](const fs::path& folder) {
+        return folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+    };
+    std::vector<fs::path> parents{parent_of(from)};
+    if (parent_of(to) != parents.front()) parents.push_back(parent_of(to));
+    for (const fs::path& parent : parents)
         if (auto synced = files::sync_folder(parent); !synced)
             return base::fail(io_failure(io_error_from_file_error(synced.error())));
-    }
     if (opened.lock) {
         auto moved = move_project_lock(*opened.lock, to);
         if (moved) return {};

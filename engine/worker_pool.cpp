@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +22,15 @@ namespace {
 constexpr std::uint64_t field_mask = (std::uint64_t{1} << 22) - 1;
 constexpr std::uint64_t generation_mask = (std::uint64_t{1} << 20) - 1;
 constexpr std::size_t most_jobs = field_mask;
-// How long a thread polls before it sleeps: short enough to cost little on
-// a loaded machine, long enough to bridge the gap between the sub-blocks of
-// one block without a wake-up.
-constexpr int spins_before_sleep = 4000;
+// How long a helper polls for the next batch before it sleeps: long enough
+// to bridge the gap between the sub-blocks of one block, and often the next
+// block of a short one, without a wake-up (which on a busy or virtual
+// machine may come late), short enough to leave the cores to others between
+// the blocks of a long one. Measured in time, since a pause instruction
+// lasts a few cycles on one processor and a hundred on another.
+constexpr std::chrono::microseconds poll_before_sleep{300};
+// Pauses between two looks at the clock.
+constexpr int pauses_per_look = 32;
 
 constexpr std::uint64_t make_claim(std::uint64_t generation, std::uint64_t count) {
     return (generation & generation_mask) << 44 | (count & field_mask) << 22;
@@ -132,23 +138,18 @@ void WorkerPool::run_batch(std::size_t count, PoolJob& job) noexcept {
     const std::uint64_t claim = make_claim(generation, count);
     claim_.store(claim, std::memory_order_release);
     generation_.fetch_add(1, std::memory_order_seq_cst);
-    if (sleepers_.load(std::memory_order_seq_cst) != 0) futex_wake(generation_, INT_MAX);
+    // The caller takes the first job itself; a sleeper more than the jobs
+    // left would wake for nothing.
+    if (const std::uint32_t asleep = sleepers_.load(std::memory_order_seq_cst); asleep != 0)
+        futex_wake(generation_, static_cast<int>(std::min<std::size_t>({asleep, count - 1, INT_MAX})));
 
     drain(claim, 0);
 
+    // Nothing is left to claim: what remains is running on the helpers. The
+    // caller is the audio thread, which must not sleep, and a wake-up could
+    // come late; the jobs in hand are short, so it polls.
     const auto total = static_cast<std::uint32_t>(count);
-    for (int spin = 0; spin < spins_before_sleep; ++spin) {
-        if (done_.load(std::memory_order_acquire) == total) return;
-        relax();
-    }
-    for (;;) {
-        std::uint32_t finished = done_.load(std::memory_order_acquire);
-        if (finished == total) return;
-        caller_asleep_.store(1, std::memory_order_seq_cst);
-        finished = done_.load(std::memory_order_seq_cst);
-        if (finished != total) futex_wait(done_, finished);
-        caller_asleep_.store(0, std::memory_order_relaxed);
-    }
+    while (done_.load(std::memory_order_acquire) != total) relax();
 }
 
 void WorkerPool::drain(std::uint64_t claim, std::size_t worker) noexcept {
@@ -162,26 +163,29 @@ void WorkerPool::drain(std::uint64_t claim, std::size_t worker) noexcept {
                                           std::memory_order_acquire))
             continue;
         job_.load(std::memory_order_relaxed)->run(next, worker);
-        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count &&
-            caller_asleep_.load(std::memory_order_seq_cst) != 0)
-            futex_wake(done_, 1);
+        done_.fetch_add(1, std::memory_order_acq_rel);
         claim = claim_.load(std::memory_order_acquire);
     }
 }
 
 void WorkerPool::work(std::size_t worker) noexcept {
+    using Clock = std::chrono::steady_clock;
     std::uint32_t seen = 0;
     for (;;) {
         std::uint32_t generation = generation_.load(std::memory_order_acquire);
-        int spins = 0;
+        auto polling_since = Clock::now();
+        int pauses = 0;
         while (generation == seen) {
-            if (++spins < spins_before_sleep) {
+            if (++pauses < pauses_per_look) {
                 relax();
             } else {
-                sleepers_.fetch_add(1, std::memory_order_seq_cst);
-                if (generation_.load(std::memory_order_seq_cst) == seen) futex_wait(generation_, seen);
-                sleepers_.fetch_sub(1, std::memory_order_seq_cst);
-                spins = 0;
+                pauses = 0;
+                if (Clock::now() - polling_since >= poll_before_sleep) {
+                    sleepers_.fetch_add(1, std::memory_order_seq_cst);
+                    if (generation_.load(std::memory_order_seq_cst) == seen) futex_wait(generation_, seen);
+                    sleepers_.fetch_sub(1, std::memory_order_seq_cst);
+                    polling_since = Clock::now();
+                }
             }
             generation = generation_.load(std::memory_order_acquire);
         }

@@ -1,10 +1,12 @@
 #pragma once
 // A fixed set of threads that helps the audio thread render one block: the
 // caller hands out a numbered batch of independent jobs, takes part in it
-// itself and returns when every job is done. Handing out, claiming and
-// waiting go through atomic counters and futex wake-ups, so a run neither
-// locks nor allocates; the threads are made, and given real-time priority
-// where the system grants it, when the pool is.
+// itself and returns when every job is done. Handing out and claiming go
+// through atomic counters; the caller never sleeps (once nothing is left to
+// claim it polls for the jobs in hand), and only idle helpers sleep on a
+// futex, so a run neither locks, waits on a lock nor allocates. The threads
+// are made, and given real-time priority where the system grants it, when
+// the pool is.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -56,9 +58,8 @@ private:
     // Counts batches; the sleeping threads wait on it.
     std::atomic<std::uint32_t> generation_{0};
     std::atomic<std::uint32_t> sleepers_{0};
-    // Jobs of the current batch finished; the caller waits on it.
+    // Jobs of the current batch finished; the caller polls it.
     std::atomic<std::uint32_t> done_{0};
-    std::atomic<std::uint32_t> caller_asleep_{0};
     std::atomic<PoolJob*> job_{nullptr};
     std::atomic<bool> stopping_{false};
     std::atomic<std::size_t> started_{0};

@@ -5,6 +5,7 @@
 #include <sched.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -82,6 +83,34 @@ TEST(WorkerPool, RunsEveryJobOfEveryBatchExactlyOnce) {
             }
         }
     }
+}
+
+// Batches that come from a clock, as an audio output's do, with gaps the
+// helpers poll across and gaps they fall asleep in, then stop and start
+// again: every job still runs exactly once, and the helpers, woken each
+// time, take part throughout.
+TEST(WorkerPool, BatchesFromAClockThatStopsAndStartsRunEveryJobOnce) {
+    WorkerPool pool(4);
+    std::vector<std::size_t> helped_in_part(2, 0);
+    for (std::size_t part = 0; part < 2; ++part) {
+        auto next = std::chrono::steady_clock::now();
+        for (int block = 0; block < 300; ++block) {
+            next += std::chrono::microseconds(block % 50 == 49 ? 20000 : 700);
+            std::this_thread::sleep_until(next);
+            Tally tally;
+            tally.runs.assign(24, 0);
+            tally.worker_of.assign(24, 0);
+            pool.run(24, tally);
+            for (std::size_t job = 0; job < 24; ++job) {
+                ASSERT_EQ(tally.runs[job], 1) << "job " << job << " of block " << block;
+                helped_in_part[part] += tally.worker_of[job] != 0;
+            }
+        }
+        // A long silence: every helper is asleep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GT(helped_in_part[0], 0u);
+    EXPECT_GT(helped_in_part[1], 0u);
 }
 
 // Draws a note id each block and fills the block with the track's noise.

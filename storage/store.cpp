@@ -148,11 +148,25 @@ fs::path Store::chunk_list_path(const units::ContentHash& hash) const {
 
 Result<Store> Store::open(const fs::path& root) {
     auto clock = std::make_shared<const SystemClock>();
+    if (auto made = detail::create_folders(root); !made) return base::fail(StoreError{StoreError::Io{root, made.error()}});
+    // The four folders of a new store are made together, and one sync of
+    // the root keeps all their names.
+    bool made_any = false;
     for (const char* folder : {"chunks", "chunk-lists", "references", "temporary"}) {
         const fs::path path = root / folder;
-        const auto made = detail::create_folders(path);
-        if (!made) return base::fail(StoreError{StoreError::Io{path, made.error()}});
+        if (::mkdir(path.c_str(), 0777) == 0) {
+            made_any = true;
+            continue;
+        }
+        const int code = errno;
+        if (code != EEXIST) return base::fail(io_error(path, code));
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return base::fail(io_error(path, errno));
+        if (!S_ISDIR(st.st_mode)) return base::fail(io_error(path, ENOTDIR));
     }
+    if (made_any)
+        if (auto synced = files::sync_folder(root); !synced)
+            return base::fail(StoreError{StoreError::Io{root, detail::io_failure_from_file_error(synced.error())}});
     MORVALET_CHECK(
         check_layout(root, store_min_chunk_size, store_average_chunk_size, store_max_chunk_size));
     return Store(root, std::move(clock), shared_state_for(root));

@@ -92,6 +92,16 @@ public:
     Status copy_file_from(const Store& other, const units::ContentHash& file) const;
     Status put_chunk(const units::ContentHash& hash, std::span<const std::uint8_t> bytes) const;
     Status put_chunk_list(const ChunkList& list) const;
+    // Stores several files held in memory together, giving their hashes in
+    // order. Their syncs run together instead of one after another: every
+    // new chunk and chunk list is written and synced at once, the chunks are
+    // renamed into place and their folders synced, and only then the chunk
+    // lists, so a chunk list in the store still means its chunks are there.
+    // For the many small files of one save. Appends to `hashes` the hash of
+    // each file, in order, once it is in the store: after a failure, those
+    // stored before it.
+    Status write_files(std::span<const std::span<const std::uint8_t>> files,
+                       std::vector<units::ContentHash>& hashes) const;
 
     // The store's own careful write of one file inside it: a file already
     // there with these bytes only gets a new modification time.

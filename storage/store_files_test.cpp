@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <optional>
 #include <set>
 #include <thread>
@@ -178,6 +179,39 @@ TEST_F(StoreFiles, ManyChunksLandTheSameInADurableAndAScratchStore) {
         ASSERT_TRUE(back) << describe_error(back.error());
         EXPECT_TRUE(*back == bytes);
     }
+}
+
+// Files stored together land as each alone would: the same chunk lists and
+// chunks, whether empty, of several chunks, given twice or already stored
+// (which is only refreshed), with nothing left in the temporary folder.
+TEST_F(StoreFiles, FilesStoredTogetherLandAsEachAloneWould) {
+    const auto earlier = seeded_bytes(3000, 1);
+    const ChunkList stored_before = write_and_list(earlier);
+    age(store().chunk_list_path(stored_before.file));
+    const std::vector<std::vector<std::uint8_t>> contents{
+        seeded_bytes(200, 2), {}, seeded_bytes(6 << 20, 3), seeded_bytes(200, 2), earlier};
+    std::vector<std::span<const std::uint8_t>> files(contents.begin(), contents.end());
+    std::vector<units::ContentHash> hashes;
+    const auto written = store().write_files(files, hashes);
+    ASSERT_TRUE(written) << describe_error(written.error());
+    ASSERT_EQ(hashes.size(), contents.size());
+
+    auto alone = Store::open_scratch(dir("alone"));
+    ASSERT_TRUE(alone) << describe_error(alone.error());
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const auto expected = alone->write_bytes(contents[i]);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(hashes[i], *expected) << "file " << i;
+        const auto list = store().read_chunk_list(hashes[i]);
+        ASSERT_TRUE(list) << "file " << i << ": " << describe_error(list.error());
+        EXPECT_EQ(format_chunk_list(*list), format_chunk_list(*alone->read_chunk_list(*expected))) << "file " << i;
+        const auto back = store().read_file(hashes[i]);
+        ASSERT_TRUE(back) << describe_error(back.error());
+        EXPECT_TRUE(*back == contents[i]) << "file " << i;
+    }
+    EXPECT_GT(store().read_chunk_list(hashes[2])->chunks.size(), 1u);
+    EXPECT_GT(stat_of(store().chunk_list_path(stored_before.file)).st_mtim.tv_sec + 1800, std::time(nullptr));
+    EXPECT_TRUE(fs::is_empty(store().root() / "temporary"));
 }
 
 TEST_F(StoreFiles, WritingTheSameBytesAgainOnlyRefreshesTimes) {

@@ -72,6 +72,75 @@ StoreError partial_file_failure(const fs::path& path, const fs::path& temporary,
     return StoreError{StoreError::Io{named, detail::io_failure_from_file_error(error)}};
 }
 
+// Syncs every descriptor of `opened` at once through a submission ring, so
+// that the file system commits them together rather than one after another;
+// where the kernel has no such rings, one by one. Fails with the first
+// failure's path.
+Status sync_together(const std::vector<std::pair<fs::path, int>>& opened) {
+    constexpr std::size_t depth = 64;
+    std::size_t next = 0;
+    io_uring ring{};
+    if (opened.size() > 1 && io_uring_queue_init(depth, &ring, 0) == 0) {
+        const struct Exit {
+            io_uring& ring;
+            ~Exit() { io_uring_queue_exit(&ring); }
+        } exit{ring};
+        while (next < opened.size()) {
+            const std::size_t end = std::min(opened.size(), next + depth);
+            std::size_t prepared = next;
+            for (; prepared < end; ++prepared) {
+                io_uring_sqe* sqe = io_uring_get_sqe(&ring);
+                if (sqe == nullptr) break;
+                io_uring_prep_fsync(sqe, opened[prepared].second, 0);
+                io_uring_sqe_set_data64(sqe, prepared);
+            }
+            const int submitted = io_uring_submit(&ring);
+            // What the ring did not take is synced below, one by one, and
+            // the ring is given up.
+            if (submitted <= 0) break;
+            const bool took_all = static_cast<std::size_t>(submitted) == prepared - next;
+            std::optional<StoreError> failure;
+            for (int done = 0; done < submitted; ++done) {
+                io_uring_cqe* cqe = nullptr;
+                int waited;
+                do {
+                    waited = io_uring_wait_cqe(&ring, &cqe);
+                } while (waited == -EINTR);
+                if (waited < 0) return base::fail(io_error(opened[next].first, -waited));
+                const std::uint64_t which = io_uring_cqe_get_data64(cqe);
+                if (cqe->res < 0 && !failure && which < opened.size())
+                    failure = io_error(opened[which].first, -cqe->res);
+                io_uring_cqe_seen(&ring, cqe);
+            }
+            if (failure) return base::fail(std::move(*failure));
+            next += static_cast<std::size_t>(submitted);
+            if (!took_all) break;
+        }
+    }
+    for (; next < opened.size(); ++next) {
+        int rc;
+        do {
+            rc = ::fsync(opened[next].second);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) return base::fail(io_error(opened[next].first, errno));
+    }
+    return {};
+}
+
+// Opens every folder of `folders` and syncs them together.
+Status sync_folders_together(const std::set<fs::path>& folders) {
+    std::vector<UniqueFd> held;
+    std::vector<std::pair<fs::path, int>> opened;
+    held.reserve(folders.size());
+    for (const fs::path& folder : folders) {
+        UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!fd) return base::fail(io_error(folder, errno));
+        opened.emplace_back(folder, fd.get());
+        held.push_back(std::move(fd));
+    }
+    return sync_together(opened);
+}
+
 }  // namespace
 
 // The partial file of `path` in the store's temporary folder, written.
@@ -511,6 +580,76 @@ Result<units::ContentHash> Store::write_file(ByteSource& source) const {
 Result<units::ContentHash> Store::write_bytes(std::span<const std::uint8_t> bytes) const {
     BufferSource source(bytes);
     return write_file(source);
+}
+
+Status Store::write_files(std::span<const std::span<const std::uint8_t>> files,
+                          std::vector<units::ContentHash>& hashes) const {
+    if (!durable_) {
+        for (const auto bytes : files) hashes.push_back(MORVALET_TRY(write_bytes(bytes)));
+        return {};
+    }
+    const auto held = MORVALET_TRY(take_writer_hold(*this));
+    // A bounded number of files at a time, so that the open partial files
+    // stay well below the descriptor limit.
+    constexpr std::size_t files_at_once = 64;
+    struct Placed {
+        files::PartialFile file;
+        fs::path path;
+    };
+    // The fan-out folder of `path`, made when missing; a new one's parent
+    // must be synced with the others.
+    const auto make_folder = [](const fs::path& path, std::set<fs::path>& to_sync) -> Status {
+        const fs::path folder = path.parent_path();
+        to_sync.insert(folder);
+        if (::mkdir(folder.c_str(), 0777) == 0) {
+            to_sync.insert(folder.parent_path());
+            return {};
+        }
+        if (errno == EEXIST) return {};
+        if (auto made = detail::create_folders(folder); !made)
+            return base::fail(StoreError{StoreError::Io{folder, made.error()}});
+        return {};
+    };
+    const auto put_in_place = [](std::vector<Placed>& placed, const std::set<fs::path>& folders) -> Status {
+        for (Placed& p : placed)
+            if (auto committed = p.file.commit_unsynced(); !committed)
+                return base::fail(partial_file_failure(p.path, p.file.partial(), committed.error()));
+        return sync_folders_together(folders);
+    };
+    for (std::size_t first = 0; first < files.size(); first += files_at_once) {
+        std::vector<Placed> chunks, lists;
+        std::set<fs::path> chunk_folders, list_folders;
+        std::vector<units::ContentHash> round;
+        for (const auto bytes : files.subspan(first, std::min(files_at_once, files.size() - first))) {
+            ChunkList list;
+            list.file = content_hash(blake3::hash(bytes));
+            list.length = bytes.size();
+            for (std::span<const std::uint8_t> rest = bytes; !rest.empty();) {
+                const std::span<const std::uint8_t> chunk = rest.first(fastcdc::find_cut(rest));
+                rest = rest.subspan(chunk.size());
+                const units::ContentHash hash = content_hash(blake3::hash(chunk));
+                list.chunks.push_back(ChunkEntry{hash, chunk.size()});
+                const fs::path path = chunk_path(hash);
+                if (MORVALET_TRY(refresh_if_in_place(path, chunk))) continue;
+                MORVALET_CHECK(make_folder(path, chunk_folders));
+                chunks.push_back({MORVALET_TRY(write_partial(path, chunk)), path});
+            }
+            const std::string text = format_chunk_list(list);
+            const fs::path path = chunk_list_path(list.file);
+            round.push_back(list.file);
+            if (MORVALET_TRY(refresh_if_in_place(path, text_bytes(text)))) continue;
+            MORVALET_CHECK(make_folder(path, list_folders));
+            lists.push_back({MORVALET_TRY(write_partial(path, text_bytes(text))), path});
+        }
+        std::vector<std::pair<fs::path, int>> written;
+        for (const auto* placed : {&chunks, &lists})
+            for (const Placed& p : *placed) written.emplace_back(p.file.partial(), p.file.fd());
+        MORVALET_CHECK(sync_together(written));
+        MORVALET_CHECK(put_in_place(chunks, chunk_folders));
+        MORVALET_CHECK(put_in_place(lists, list_folders));
+        hashes.insert(hashes.end(), round.begin(), round.end());
+    }
+    return {};
 }
 
 Status Store::copy_file_from(const Store& other, const units::ContentHash& file) const {

@@ -1,5 +1,9 @@
 #include "versioning/write_history.hpp"
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -19,13 +23,63 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
 
 HistoryError store_failure(store::StoreError error) { return {HistoryError::Store{std::move(error)}}; }
 
+// The objects of one save on their way to the store, handed over a few
+// score at a time so that their syncs run together instead of one after
+// another. Each object's hash is known when it is added (the store names a
+// file by the hash of its bytes); what it is needed for is learnt only once
+// the store holds it.
+class ObjectBatch {
+public:
+    explicit ObjectBatch(HistoryStore& store) : store_(store) {}
+
+    base::Result<ContentHash, HistoryError> add(std::string text, std::function<void(const ContentHash&)> stored = {}) {
+        const ContentHash hash = object_hash(text);
+        bytes_ += text.size();
+        pending_.push_back({std::move(text), hash, std::move(stored)});
+        if (pending_.size() >= most_objects || bytes_ >= most_bytes) MORVALET_CHECK(flush());
+        return hash;
+    }
+
+    base::Status<HistoryError> flush() {
+        if (pending_.empty()) return {};
+        std::vector<std::span<const std::uint8_t>> objects;
+        objects.reserve(pending_.size());
+        for (const Pending& p : pending_) objects.push_back(bytes_of(p.text));
+        std::vector<ContentHash> hashes;
+        hashes.reserve(pending_.size());
+        const store::Status written = store_.write_all(objects, hashes);
+        // What the store holds is learnt also when a later object failed.
+        for (std::size_t i = 0; i < std::min(hashes.size(), pending_.size()); ++i) {
+            if (hashes[i] != pending_[i].hash) return base::fail(malformed("the store named an object otherwise"));
+            if (pending_[i].stored) pending_[i].stored(pending_[i].hash);
+        }
+        if (!written) return base::fail(store_failure(written.error()));
+        if (hashes.size() != pending_.size()) return base::fail(malformed("the store stored another number of objects"));
+        pending_.clear();
+        bytes_ = 0;
+        return {};
+    }
+
+private:
+    static constexpr std::size_t most_objects = 128;
+    static constexpr std::size_t most_bytes = std::size_t{16} << 20;
+
+    struct Pending {
+        std::string text;
+        ContentHash hash;
+        std::function<void(const ContentHash&)> stored;
+    };
+    HistoryStore& store_;
+    std::vector<Pending> pending_;
+    std::size_t bytes_ = 0;
+};
+
 template <class Object>
-base::Result<ContentHash, HistoryError> store_object(HistoryStore& store, const Object& object) {
+base::Result<ContentHash, HistoryError> store_object(ObjectBatch& batch, const Object& object,
+                                                     std::function<void(const ContentHash&)> stored = {}) {
     std::string text;
     write_json(object, text);
-    auto hash = store.write_bytes(bytes_of(text));
-    if (!hash) return base::fail(store_failure(std::move(hash).error()));
-    return *hash;
+    return batch.add(std::move(text), std::move(stored));
 }
 
 }  // namespace
@@ -62,25 +116,38 @@ base::Result<ContentHash, HistoryError> write_history(HistorySnapshot snapshot, 
     auto reference = store::ReferenceName::create(reference_name);
     if (!reference) return base::fail(store_failure(std::move(reference).error()));
 
+    // Nothing names the objects until the reference moves, so they need not
+    // reach the disk one by one; all are there before it does.
+    ObjectBatch batch(store);
+    // The new transactions and the files they name, until the store holds
+    // them and `stored` learns them.
+    std::map<Timestamp, ContentHash> fresh;
+    std::set<ContentHash> keep;
     for (const Transaction& transaction : snapshot.new_transactions) {
         std::string text;
         MORVALET_CHECK(write_json(transaction, text));
-        auto hash = store.write_bytes(bytes_of(text));
-        if (!hash) return base::fail(store_failure(std::move(hash).error()));
-        stored.transactions.insert_or_assign(transaction.id, *hash);
-        add_content_files(transaction, stored.content_files);
+        const ContentHash hash =
+            MORVALET_TRY(batch.add(std::move(text), [&stored, &transaction](const ContentHash& h) {
+                stored.transactions.insert_or_assign(transaction.id, h);
+                add_content_files(transaction, stored.content_files);
+            }));
+        fresh.insert_or_assign(transaction.id, hash);
+        add_content_files(transaction, keep);
     }
 
     std::vector<ContentHash> hashes;
     hashes.reserve(snapshot.stamps.size());
     for (const Timestamp& stamp : snapshot.stamps) {
-        const auto found = stored.transactions.find(stamp);
-        if (found == stored.transactions.end())
-            return base::fail(malformed("an edit taken for stored is not known to be"));
+        auto found = fresh.find(stamp);
+        if (found == fresh.end()) {
+            found = stored.transactions.find(stamp);
+            if (found == stored.transactions.end())
+                return base::fail(malformed("an edit taken for stored is not known to be"));
+        }
         hashes.push_back(found->second);
     }
 
-    std::set<ContentHash> keep(hashes.begin(), hashes.end());
+    keep.insert(hashes.begin(), hashes.end());
     keep.insert(stored.content_files.begin(), stored.content_files.end());
 
     Head head;
@@ -102,12 +169,8 @@ base::Result<ContentHash, HistoryError> write_history(HistorySnapshot snapshot, 
         std::string text;
         write_json(segment, text);
         ContentHash hash = object_hash(text);
-        if (!stored.segments.contains(hash)) {
-            auto written = store.write_bytes(bytes_of(text));
-            if (!written) return base::fail(store_failure(std::move(written).error()));
-            hash = *written;
-            stored.segments.insert(hash);
-        }
+        if (!stored.segments.contains(hash))
+            MORVALET_CHECK(batch.add(std::move(text), [&stored](const ContentHash& h) { stored.segments.insert(h); }));
         keep.insert(hash);
         head.segments.push_back(hash);
     }
@@ -117,17 +180,19 @@ base::Result<ContentHash, HistoryError> write_history(HistorySnapshot snapshot, 
         keep.insert(known->hash);
         head.checkpoint = known->hash;
     } else if (auto* fresh = std::get_if<CheckpointToWrite::New>(&snapshot.checkpoint.value)) {
-        auto hash = store_object(store, fresh->checkpoint);
+        const Checkpoint& checkpoint = fresh->checkpoint;
+        auto hash = store_object(batch, checkpoint, [&stored, &checkpoint](const ContentHash& h) {
+            stored.checkpoint = StoredObjects::WrittenCheckpoint{checkpoint.covers, checkpoint.transaction_count, h};
+        });
         if (!hash) return base::fail(std::move(hash).error());
-        stored.checkpoint = StoredObjects::WrittenCheckpoint{std::move(fresh->checkpoint.covers),
-                                                             fresh->checkpoint.transaction_count, *hash};
         keep.insert(*hash);
         head.checkpoint = *hash;
     }
 
-    auto head_hash = store_object(store, head);
+    auto head_hash = store_object(batch, head);
     if (!head_hash) return base::fail(std::move(head_hash).error());
     keep.insert(*head_hash);
+    MORVALET_CHECK(batch.flush());
 
     if (auto written = store.write_reference(*reference, keep); !written)
         return base::fail(store_failure(std::move(written).error()));

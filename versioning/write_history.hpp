@@ -71,6 +71,18 @@ class HistoryStore {
 public:
     virtual ~HistoryStore() = default;
     virtual store::Result<ContentHash> write_bytes(std::span<const std::uint8_t> bytes) = 0;
+    // Several objects together, appending each one's hash to `hashes` once
+    // it is stored (after a failure, those stored before it); one after
+    // another unless the store can do better.
+    virtual store::Status write_all(std::span<const std::span<const std::uint8_t>> objects,
+                                    std::vector<ContentHash>& hashes) {
+        for (const auto bytes : objects) {
+            auto hash = write_bytes(bytes);
+            if (!hash) return base::fail(std::move(hash.error()));
+            hashes.push_back(*hash);
+        }
+        return {};
+    }
     virtual store::Status write_reference(const store::ReferenceName& name, const std::set<ContentHash>& hashes) = 0;
 };
 
@@ -80,6 +92,10 @@ public:
     explicit ContentStoreWriter(const store::Store& store) : store_(store) {}
     store::Result<ContentHash> write_bytes(std::span<const std::uint8_t> bytes) override {
         return store_.write_bytes(bytes);
+    }
+    store::Status write_all(std::span<const std::span<const std::uint8_t>> objects,
+                            std::vector<ContentHash>& hashes) override {
+        return store_.write_files(objects, hashes);
     }
     store::Status write_reference(const store::ReferenceName& name, const std::set<ContentHash>& hashes) override {
         return store_.write_reference(name, hashes);

@@ -51,7 +51,6 @@ struct RunRecord {
     Duration longest{};
     std::uint64_t blocks = 0;
     std::uint64_t late = 0;
-    std::size_t threads = 1;  // that rendered the blocks, the run's own included
     std::vector<DeviceKindTime> device_kinds;  // largest time first
     CpuSnapshot before;
     CpuSnapshot after;

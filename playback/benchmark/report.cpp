@@ -79,18 +79,6 @@ std::string write_breakdown(std::span<const RunRecord> records) {
     return out;
 }
 
-std::string threads_line(std::span<const RunRecord> records) {
-    if (records.empty()) return {};
-    std::size_t fewest = records.front().threads;
-    std::size_t most = fewest;
-    for (const RunRecord& r : records) {
-        fewest = std::min(fewest, r.threads);
-        most = std::max(most, r.threads);
-    }
-    const std::string count = fewest == most ? fmt::format("{}", most) : fmt::format("{} to {}", fewest, most);
-    return fmt::format("\nThe blocks were rendered on {} {}.\n", count, most == 1 ? "thread" : "threads");
-}
-
 std::string unclocked_row(std::string_view label, Duration taken, double seconds) {
     const double share = static_cast<double>(taken.count()) / 1e9 / seconds * 100.0;
     return "  " + left(label, 40) + " " + right(fmt::format("{:.1f}", share), 6) + "% of real time\n";

@@ -17,8 +17,6 @@ std::string run_row(const RunRecord& record);
 // Nothing without records; otherwise where a block's time went, at 128
 // frames when a record has that block, else at the first record's.
 std::string write_breakdown(std::span<const RunRecord> records);
-// The threads the clocked runs rendered on: one line, empty for no runs.
-std::string threads_line(std::span<const RunRecord> records);
 
 std::string unclocked_row(std::string_view label, Duration taken, double seconds);
 std::string edit_row(std::string_view label, Duration taken);

@@ -217,7 +217,6 @@ base::Result<RunRecord, RunError> play_run(std::string& report, const std::strin
     record.block = block;
     record.deadline = deadline;
     record.blocks = played.times.size();
-    record.threads = prepared->pool ? prepared->pool->threads() : 1;
     record.device_kinds = device_kind_times(prepared->devices, played.sums, blocks, deadline);
     const BlockStatistics statistics = block_statistics(std::move(played.times), deadline);
     record.median = statistics.median;
