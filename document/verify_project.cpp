@@ -13,25 +13,21 @@
 namespace morvalet::document {
 namespace {
 
-// One buffer for every file: the check's memory does not grow with the
-// recordings it reads.
-constexpr std::size_t read_size = 8192;
-
 // The reason the stored file does not read to its end, or none. Every byte
-// is hashed once, for the whole file; a file that fails is read again to
-// name the damaged chunk.
+// is hashed once, for the whole file, where the reader holds it: the check's
+// memory is one chunk, whatever the recordings. A file that fails is read
+// again to name the damaged chunk.
 std::optional<std::string> read_to_end(const store::Store& store, const units::ContentHash& file) {
     auto reader = store.open_file(file, store::ReadChecks::file_only);
     if (!reader) return store::describe(reader.error());
-    std::uint8_t buffer[read_size];
     for (;;) {
-        auto read = reader->read(buffer);
+        auto read = reader->read_in_place();
         if (!read) {
             const store::IoFailure& failure = read.error();
             if (failure.kind == store::IoFailure::Kind::os && failure.code == EINTR) continue;
             return store::describe_io_failure(failure);
         }
-        if (*read == 0) return std::nullopt;
+        if (read->empty()) return std::nullopt;
     }
 }
 
