@@ -476,6 +476,60 @@ void ScriptedStudio::type(std::string_view text) {
     }
 }
 
+std::uint32_t ScriptedStudio::server_time() const {
+    // A property written on a window of the run's own comes back with the
+    // server's time of the write.
+    xcb_connection_t* x = run_->x;
+    const xcb_window_t probe = xcb_generate_id(x);
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x, 0, probe, run_->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_EVENT_MASK, &mask);
+    const char value = 't';
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, probe, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, &value);
+    xcb_flush(x);
+    std::uint32_t time = 0;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
+        const bool found = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                           reinterpret_cast<xcb_property_notify_event_t*>(event)->window == probe;
+        if (found) time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        std::free(event);
+        if (found) break;
+    }
+    xcb_destroy_window(x, probe);
+    run_->sync();
+    return time;
+}
+
+void ScriptedStudio::click_made_at(Point at, std::uint32_t made_at) {
+    move(at);
+    // Sent events keep the time stamp their sender wrote; everything else
+    // in them is what the server would have written for this window.
+    for (const bool pressed : {true, false}) {
+        xcb_button_press_event_t event{};
+        event.response_type = pressed ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+        event.detail = 1;
+        event.time = pressed ? made_at : made_at + 10;
+        event.root = run_->root;
+        event.event = run_->window;
+        event.child = XCB_WINDOW_NONE;
+        event.root_x = static_cast<std::int16_t>(run_->origin_x + at.x);
+        event.root_y = static_cast<std::int16_t>(run_->origin_y + at.y);
+        event.event_x = static_cast<std::int16_t>(at.x);
+        event.event_y = static_cast<std::int16_t>(at.y);
+        event.state = pressed ? 0 : XCB_BUTTON_MASK_1;
+        event.same_screen = 1;
+        xcb_send_event(run_->x, 0, run_->window,
+                       pressed ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    run_->sync();
+}
+
+std::optional<std::chrono::milliseconds> ScriptedStudio::processor_time() const {
+    if (run_->studio_ended()) return std::nullopt;
+    return run_->processor_time();
+}
+
 Image ScriptedStudio::capture() const {
     Image image(static_cast<std::uint32_t>(run_->width), static_cast<std::uint32_t>(run_->height));
     auto* reply = xcb_get_image_reply(

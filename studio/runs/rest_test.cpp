@@ -1,0 +1,61 @@
+// A studio left alone costs nothing: once what it shows stops changing it
+// draws no frames, even with its audio output open after playing, and input
+// counts by when it was made rather than when the studio got to it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "studio/testing/scripted_studio.hpp"
+
+namespace rest_test {
+
+using morvalet::scripted::Box;
+using morvalet::scripted::Image;
+using morvalet::scripted::ScriptedStudio;
+using namespace std::chrono_literals;
+
+// The arrangement of the 1600 × 1000 window at scale 1, where the playhead
+// runs.
+constexpr Box arrangement{335, 36, 1265, 600};
+
+}  // namespace rest_test
+
+TEST(Rest, AfterPlayAndStopTheStudioDrawsNothingAndUsesNextToNoProcessorTime) {
+    using namespace rest_test;
+    morvalet::scripted::StartOptions options;
+    options.paced_output = true;
+    auto studio = ScriptedStudio::start(options);
+    ASSERT_TRUE(studio) << studio.error();
+    const auto before = (*studio)->wait_for_quiet();
+    ASSERT_TRUE(before) << "the first frames did not settle";
+
+    (*studio)->key("space");
+    const auto playing = (*studio)->wait_until(
+        [&](const Image& now) { return morvalet::scripted::changed_pixels(now, *before, arrangement) > 0; });
+    ASSERT_TRUE(playing) << "the playhead did not move; " << (*studio)->keep("playing", &*before);
+    std::this_thread::sleep_for(1s);
+    (*studio)->key("space");
+
+    // The meters fall and the picture comes to rest, and the loudness of
+    // the last three seconds, which the mixer shows, falls silent; from then
+    // on the output stays open and the studio waits.
+    const auto stopped = (*studio)->wait_for_quiet(1500ms);
+    ASSERT_TRUE(stopped) << "the picture did not come to rest after stop";
+    std::this_thread::sleep_for(3s);
+    const auto used_before = (*studio)->processor_time();
+    ASSERT_TRUE(used_before);
+    std::this_thread::sleep_for(1s);
+    const Image first = (*studio)->capture();
+    std::this_thread::sleep_for(1s);
+    const Image second = (*studio)->capture();
+    EXPECT_EQ(morvalet::scripted::changed_pixels(first, second), 0) << (*studio)->keep("resting", &first);
+    std::this_thread::sleep_for(8s);
+    const auto used_after = (*studio)->processor_time();
+    ASSERT_TRUE(used_after);
+    // Thirty ticks of the kernel's hundred a second: a wake-up a second for
+    // the open output, and no frames.
+    EXPECT_LT(*used_after - *used_before, 300ms) << "ten seconds at rest used "
+                                                 << (*used_after - *used_before).count() << " ms";
+    EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
+}
