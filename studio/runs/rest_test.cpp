@@ -59,3 +59,27 @@ TEST(Rest, AfterPlayAndStopTheStudioDrawsNothingAndUsesNextToNoProcessorTime) {
                                                  << (*used_after - *used_before).count() << " ms";
     EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
 }
+
+TEST(Rest, ADoubleClickHandedOnLateStillCountsByWhenItWasMade) {
+    using namespace rest_test;
+    auto studio = ScriptedStudio::start();
+    ASSERT_TRUE(studio) << studio.error();
+    const auto before = (*studio)->wait_for_quiet();
+    ASSERT_TRUE(before) << "the first frames did not settle";
+
+    // An empty cell of the note grid in the bottom panel, in the first bar
+    // between the Chords clip's notes, and the cells around it.
+    constexpr morvalet::scripted::Point empty_cell{150, 806};
+    constexpr Box around_cell{100, 795, 120, 22};
+    (*studio)->move(empty_cell);
+    // The first click is handled at once; the second was made 80 ms after
+    // it but reaches the studio 600 ms later, as after a slow frame on a busy
+    // machine.
+    const std::uint32_t made = (*studio)->server_time();
+    (*studio)->click_made_at(empty_cell, made);
+    std::this_thread::sleep_for(600ms);
+    (*studio)->click_made_at(empty_cell, made + 80);
+    const auto added = (*studio)->wait_for_change(*before, around_cell, 40);
+    EXPECT_TRUE(added) << "the double-click added no note; " << (*studio)->keep("double-click", &*before);
+    EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
+}

@@ -501,7 +501,6 @@ std::uint32_t ScriptedStudio::server_time() const {
 }
 
 void ScriptedStudio::click_made_at(Point at, std::uint32_t made_at) {
-    move(at);
     // Sent events keep the time stamp their sender wrote; everything else
     // in them is what the server would have written for this window.
     for (const bool pressed : {true, false}) {

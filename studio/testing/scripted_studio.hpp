@@ -114,9 +114,10 @@ public:
     // The X server's time now, in its milliseconds: what the stamps of
     // events made now carry.
     std::uint32_t server_time() const;
-    // A primary click at `at` (the pointer moves there first) whose press
-    // and release carry `made_at` and 10 ms later as their time stamps, as a
-    // person's click made then and handed on late by the window system.
+    // A primary click at `at` whose press and release carry `made_at` and
+    // 10 ms later as their time stamps, as a click made then and handed on
+    // late. The pointer must be at `at` already (move there first): a move
+    // in between would carry a later stamp than the click.
     void click_made_at(Point at, std::uint32_t made_at);
 
     // The processor time the studio used so far, all its threads together
