@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "studio/testing/scripted_studio.hpp"
@@ -81,5 +82,51 @@ TEST(Rest, ADoubleClickHandedOnLateStillCountsByWhenItWasMade) {
     (*studio)->click_made_at(empty_cell, made + 80);
     const auto added = (*studio)->wait_for_change(*before, around_cell, 40);
     EXPECT_TRUE(added) << "the double-click added no note; " << (*studio)->keep("double-click", &*before);
+    EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
+}
+
+TEST(Rest, APressAfterThePointerRestedShowsWhatItChangedWithNoFurtherInput) {
+    using namespace rest_test;
+    using morvalet::scripted::Point;
+    struct Case {
+        const char* what;
+        Point at;
+        Box shows;
+        std::chrono::milliseconds rest;
+        bool held;  // pressed and held, else clicked
+    };
+    // The project menu and the time signature's menu open under their
+    // buttons when clicked; a piano key of the Keyboard tab lights while it
+    // is held.
+    const Case cases[] = {
+        {"the project menu", {27, 17}, {0, 36, 400, 500}, 300ms, false},
+        {"the time signature's menu", {491, 17}, {380, 36, 300, 400}, 1200ms, false},
+        {"a piano key", {800, 930}, {8, 740, 1584, 230}, 2000ms, true},
+    };
+    morvalet::scripted::StartOptions options;
+    options.paced_output = true;  // the key's note opens the output
+    auto studio = ScriptedStudio::start(options);
+    ASSERT_TRUE(studio) << studio.error();
+    ASSERT_TRUE((*studio)->wait_for_quiet()) << "the first frames did not settle";
+    for (const Case& c : cases) {
+        if (c.held) {
+            const Image panel = (*studio)->capture();
+            (*studio)->click({138, 674});  // the Keyboard tab
+            ASSERT_TRUE((*studio)->wait_for_change(panel, Box{0, 690, 1600, 290}, 5000)) << "no keyboard";
+        }
+        (*studio)->move(c.at);
+        std::this_thread::sleep_for(c.rest);
+        const Image rested = (*studio)->capture();
+        if (c.held)
+            (*studio)->press(c.at);
+        else
+            (*studio)->click(c.at);
+        const auto shown = (*studio)->wait_until(
+            [&](const Image& now) { return morvalet::scripted::changed_pixels(now, rested, c.shows) > 200; });
+        EXPECT_TRUE(shown) << c.what << " did not show; " << (*studio)->keep(c.what, &rested);
+        if (c.held) (*studio)->release(c.at);
+        (*studio)->key("Escape");
+        ASSERT_TRUE((*studio)->wait_for_quiet()) << "no rest after " << c.what;
+    }
     EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
 }
