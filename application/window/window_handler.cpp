@@ -115,11 +115,12 @@ std::uint64_t whole_milliseconds(double seconds) {
 // what it times itself (tapped tempo).
 class MadeInputScope {
 public:
-    MadeInputScope(WindowHandler& handler, double made) : studio_(handler.studio_ui ? handler.studio_ui->studio.get() : nullptr) {
+    MadeInputScope(WindowHandler& handler, double made)
+        : studio_(handler.studio_ui ? handler.studio_ui->studio.get() : nullptr) {
         if (!studio_) return;
-        const double late = std::max(0.0, handler.seconds_since_start() - made);
-        studio_->input_made_at = studio_->clocks.monotonic() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                                    std::chrono::duration<double>(late));
+        const std::chrono::duration<double> late(std::max(0.0, handler.seconds_since_start() - made));
+        studio_->input_made_at =
+            studio_->clocks.monotonic() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(late);
     }
     ~MadeInputScope() {
         if (studio_) studio_->input_made_at.reset();

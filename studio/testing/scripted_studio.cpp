@@ -283,7 +283,28 @@ struct ScriptedStudio::Run {
     // The processor time the studio has used so far, all its threads
     // together; none once it has gone.
     std::optional<std::chrono::milliseconds> processor_time() const {
-        const std::string stat = contents("/proc/" + std::to_string(studio.pid()) + "/stat");
+        return processor_time_in("/proc/" + std::to_string(studio.pid()) + "/stat");
+    }
+
+    // The same for the threads whose names do not begin with one of
+    // `left_out`; a thread that ended meanwhile no longer counts.
+    std::optional<std::chrono::milliseconds> processor_time(const std::vector<std::string>& left_out) const {
+        std::error_code failed;
+        std::filesystem::directory_iterator tasks("/proc/" + std::to_string(studio.pid()) + "/task", failed);
+        if (failed) return std::nullopt;
+        std::chrono::milliseconds total{0};
+        for (const auto& task : tasks) {
+            std::string name = contents(task.path() / "comm");
+            if (!name.empty() && name.back() == '\n') name.pop_back();
+            if (std::ranges::any_of(left_out, [&](const std::string& prefix) { return name.starts_with(prefix); }))
+                continue;
+            if (const auto used = processor_time_in(task.path() / "stat")) total += *used;
+        }
+        return total;
+    }
+
+    static std::optional<std::chrono::milliseconds> processor_time_in(const std::filesystem::path& file) {
+        const std::string stat = contents(file);
         // The fields after the program's name, which may hold anything, in
         // brackets: utime and stime are the 12th and 13th.
         const auto name_end = stat.rfind(')');
@@ -524,9 +545,9 @@ void ScriptedStudio::click_made_at(Point at, std::uint32_t made_at) {
     run_->sync();
 }
 
-std::optional<std::chrono::milliseconds> ScriptedStudio::processor_time() const {
+std::optional<std::chrono::milliseconds> ScriptedStudio::processor_time(const std::vector<std::string>& left_out) const {
     if (run_->studio_ended()) return std::nullopt;
-    return run_->processor_time();
+    return left_out.empty() ? run_->processor_time() : run_->processor_time(left_out);
 }
 
 Image ScriptedStudio::capture() const {

@@ -121,8 +121,9 @@ public:
     void click_made_at(Point at, std::uint32_t made_at);
 
     // The processor time the studio used so far, all its threads together
-    // (user and system); none once it has ended.
-    std::optional<std::chrono::milliseconds> processor_time() const;
+    // (user and system); none once it has ended. With `left_out`, the
+    // threads whose names begin with one of them do not count.
+    std::optional<std::chrono::milliseconds> processor_time(const std::vector<std::string>& left_out = {}) const;
 
     // The window's pixels now.
     Image capture() const;
