@@ -406,7 +406,11 @@ void render_sub_block(Engine& engine, std::span<float> left, std::span<float> ri
         }
         begin = end;
     };
-    WorkerPool* pool = engine.pool;
+    // The helpers render with the audio thread while the song plays. While
+    // it is stopped only what is played live sounds, and waking the helpers
+    // for every block (each spins a while before it sleeps again) would keep
+    // every core busy in a studio at rest.
+    WorkerPool* pool = engine.playing ? engine.pool : nullptr;
     if (pool && pool->threads() > 1 && engine.worker_scratch.size() >= pool->threads()) {
         StepsJob job(render);
         for (const std::uint32_t wave_end : routing.wave_ends) {

@@ -13,13 +13,39 @@ std::uint32_t copy_list(std::array<T, N>& to, const std::vector<T>& from) noexce
     return static_cast<std::uint32_t>(count);
 }
 
+// Peaks below the meters' floor of -60 dB draw as silence: a tail fading
+// in a reverb or a filter's state stays above zero for a long time.
+inline constexpr float meter_floor_amplitude = 0.001f;
+
+bool same_level(float a, float b) {
+    return a == b || (!(a >= meter_floor_amplitude) && !(b >= meter_floor_amplitude));
+}
+
 bool same_peak(const engine::TrackPeak& a, const engine::TrackPeak& b) {
-    return a.track == b.track && a.left == b.left && a.right == b.right;
+    return a.track == b.track && same_level(a.left, b.left) && same_level(a.right, b.right);
 }
 
 bool same_reading(const engine::MeterReading& a, const engine::MeterReading& b) {
     return same_item(a, b) && a.value == b.value;
 }
+
+// Loudness below the absolute gate is silence however far below it the
+// filters' fading state puts it: that changes with every block for as long
+// as the output stays open.
+inline constexpr float loudness_gate = -70.0f;
+
+bool same_loudness(float a, float b) { return a == b || (!(a >= loudness_gate) && !(b >= loudness_gate)); }
+
+// Spectrum bins are drawn from -84 dB up.
+inline constexpr float drawn_spectrum_floor = -84.0f;
+
+bool same_spectrum(const engine::SpectrumLevels& a, const engine::SpectrumLevels& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), [](float x, float y) {
+        return x == y || (!(x >= drawn_spectrum_floor) && !(y >= drawn_spectrum_floor));
+    });
+}
+
+bool same_load_entry(const engine::MeterReading& a, const engine::MeterReading& b) { return same_item(a, b); }
 
 template <class T, std::size_t N, class Same>
 bool same_list(const std::array<T, N>& a, std::uint32_t a_count, const std::array<T, N>& b, std::uint32_t b_count,
@@ -78,11 +104,11 @@ bool same_meters(const MeterSnapshot& a, const MeterSnapshot& b) {
     return same_item(a.selection, b.selection) &&
            same_list(a.track_peaks, a.track_peak_count, b.track_peaks, b.track_peak_count, same_peak) &&
            same_list(a.meters, a.meter_count, b.meters, b.meter_count, same_reading) &&
-           same_list(a.loads, a.load_count, b.loads, b.load_count, same_reading) && a.position == b.position &&
-           a.frames == b.frames && a.master_peak_left == b.master_peak_left &&
-           a.master_peak_right == b.master_peak_right && a.clips == b.clips && a.momentary == b.momentary &&
-           a.short_term == b.short_term && a.integrated == b.integrated && a.peak == b.peak &&
-           a.master_spectrum == b.master_spectrum && a.device_spectrum == b.device_spectrum &&
+           same_list(a.loads, a.load_count, b.loads, b.load_count, same_load_entry) &&
+           a.position == b.position && same_level(a.master_peak_left, b.master_peak_left) &&
+           same_level(a.master_peak_right, b.master_peak_right) && a.clips == b.clips && same_loudness(a.momentary, b.momentary) &&
+           same_loudness(a.short_term, b.short_term) && same_loudness(a.integrated, b.integrated) && a.peak == b.peak &&
+           same_spectrum(a.master_spectrum, b.master_spectrum) && same_spectrum(a.device_spectrum, b.device_spectrum) &&
            a.playing == b.playing && a.block_frames == b.block_frames;
 }
 

@@ -199,16 +199,22 @@ TEST(PollOutput, KeepsOnlyTheNewestSnapshot) {
 MeterSnapshot some_snapshot() {
     MeterSnapshot snapshot = empty_meter_snapshot;
     snapshot.track_peak_count = 2;
-    snapshot.track_peaks[0] = {11, 0.5f, 0.25f};
+    snapshot.track_peaks[0] = {11, 0.5f, 1e-9f};
+    snapshot.master_peak_left = snapshot.master_peak_right = 0.0002f;
     snapshot.track_peaks[1] = {12, 0.5f, 0.25f};
     snapshot.load_count = 1;
     snapshot.loads[0] = {engine::MeteredKind::master_device, 99, 3, 0.1f};
+    snapshot.meter_count = 1;
+    snapshot.meters[0] = {engine::MeteredKind::track_device, 12, 0, 0.5f};
+    snapshot.momentary = snapshot.short_term = -460.7f;
+    snapshot.integrated = -24.5f;
+    snapshot.master_spectrum[3] = -120.0f;
     snapshot.selection = {2, 4, 0};
     snapshot.instant = Instant{5, 0};
     return snapshot;
 }
 
-TEST(SameMeters, ComparesAllButTheInstantAndListsUpToTheirCounts) {
+TEST(SameMeters, ComparesWhatIsDrawnAndListsUpToTheirCounts) {
     struct Case {
         const char* change;
         void (*apply)(MeterSnapshot&);
@@ -219,6 +225,20 @@ TEST(SameMeters, ComparesAllButTheInstantAndListsUpToTheirCounts) {
         {"the instant", [](MeterSnapshot& s) { s.instant = Instant{6, 1}; }, true},
         {"past the count", [](MeterSnapshot& s) { s.track_peaks[2].left = 1.0f; }, true},
         {"a master entry's track word", [](MeterSnapshot& s) { s.loads[0].track = 1; }, true},
+        // These move with every block, silent or not.
+        {"the frames rendered", [](MeterSnapshot& s) { s.frames += 1024; }, true},
+        {"a load's value", [](MeterSnapshot& s) { s.loads[0].value = 0.2f; }, true},
+        {"a meter's value", [](MeterSnapshot& s) { s.meters[0].value = 0.2f; }, false},
+        {"peaks fading below the meters' floor",
+         [](MeterSnapshot& s) {
+             s.track_peaks[0].right = 1e-15f;
+             s.master_peak_right = 0.0009f;
+         },
+         true},
+        {"a peak rising to the floor", [](MeterSnapshot& s) { s.master_peak_left = 0.001f; }, false},
+        {"loudness fading far below the gate", [](MeterSnapshot& s) { s.momentary = s.short_term = -460.6f; }, true},
+        {"loudness rising to the gate", [](MeterSnapshot& s) { s.momentary = -70.0f; }, false},
+        {"the integrated loudness", [](MeterSnapshot& s) { s.integrated = -23.0f; }, false},
         {"a master selection's second word", [](MeterSnapshot& s) { s.selection.second = 1; }, true},
         {"a peak", [](MeterSnapshot& s) { s.track_peaks[1].right = 0.0f; }, false},
         {"a count", [](MeterSnapshot& s) { s.track_peak_count = 1; }, false},
@@ -227,6 +247,7 @@ TEST(SameMeters, ComparesAllButTheInstantAndListsUpToTheirCounts) {
         {"the selection", [](MeterSnapshot& s) { s.selection = {1, 4, 0}; }, false},
         {"the position", [](MeterSnapshot& s) { s.position = 1.0; }, false},
         {"the spectrum", [](MeterSnapshot& s) { s.master_spectrum[95] = -3.0f; }, false},
+        {"a spectrum bin fading below the floor", [](MeterSnapshot& s) { s.master_spectrum[3] = -130.0f; }, true},
     };
     for (const Case& c : cases) {
         MeterSnapshot changed = some_snapshot();

@@ -1,5 +1,6 @@
 #include "application/window/input_rules.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -140,6 +141,32 @@ std::optional<std::chrono::steady_clock::time_point> next_wake(const WaitInputs&
         return std::nullopt;
     }
     return now + milliseconds(500);
+}
+
+double InputClock::made_at(std::optional<std::uint32_t> stamp_ms, double handled) {
+    if (!stamp_ms) {
+        last_made_ = std::max(last_made_, handled);
+        return handled;
+    }
+    std::int64_t stamp = *stamp_ms;
+    if (any_) {
+        // The nearest value to the last stamp that wraps to this one.
+        const auto step = static_cast<std::int32_t>(*stamp_ms - static_cast<std::uint32_t>(last_stamp_));
+        stamp = last_stamp_ + step;
+    }
+    const double seconds = static_cast<double>(stamp) / 1000.0;
+    const double lateness = handled - seconds;
+    if (!any_) {
+        offset_ = lateness;
+    } else {
+        const double drift = std::max(0.0, static_cast<double>(stamp - last_stamp_) / 1000.0) * 1e-4;
+        offset_ = std::min(lateness, offset_ + drift);
+    }
+    any_ = true;
+    last_stamp_ = stamp;
+    const double made = std::clamp(seconds + offset_, std::min(last_made_, handled), handled);
+    last_made_ = std::max(last_made_, made);
+    return made;
 }
 
 }  // namespace morvalet::window

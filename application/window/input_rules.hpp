@@ -35,6 +35,25 @@ views::Key latin_shortcut_code(views::Key code, std::string_view physical, bool 
 // below 32 or from 127 to 159.
 std::optional<std::string> printable_text(std::string_view text, bool control);
 
+// When inputs were made, on the handler's clock (seconds since the start),
+// from the window system's time stamps: a press handled late, after a slow
+// frame, still counts with the time the person made it. The window system's
+// clock has its own zero, so the stamps are placed by the smallest lateness
+// seen (the event handled soonest after it was made); that estimate may rise
+// by a tenth of a millisecond per second of stamps, so that two clocks
+// drifting apart stay in step. An input without a stamp was made when it is
+// handled. Made times never go backwards and never lie after the handling.
+class InputClock {
+public:
+    double made_at(std::optional<std::uint32_t> stamp_ms, double handled);
+
+private:
+    bool any_ = false;
+    std::int64_t last_stamp_ = 0;  // ms, unwrapped past 2^32
+    double offset_ = 0;            // s: handled minus stamp, at its smallest
+    double last_made_ = 0;
+};
+
 // What the loop's next wait depends on, read once per pass.
 struct WaitInputs {
     bool graphics_opening = false;

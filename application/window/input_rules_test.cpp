@@ -114,3 +114,31 @@ TEST(LoopWaiting, FirstMatchingRuleDecides) {
     };
     for (const Case& c : cases) EXPECT_EQ(next_wake(c.inputs, now, forced), c.until) << c.what;
 }
+
+TEST(InputClock, PlacesStampsByTheSoonestHandledInput) {
+    using morvalet::window::InputClock;
+    struct Step {
+        std::optional<std::uint32_t> stamp;  // window system ms
+        double handled;                      // s since start
+        double made;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases{
+        {"a press handled 600 ms late keeps its 80 ms after the one before",
+         {{50'000, 10.0, 10.0}, {50'080, 10.68, 10.08}}},
+        {"an input handled sooner than the first moves the estimate",
+         {{50'000, 10.3, 10.3}, {50'100, 10.35, 10.35}, {50'200, 10.5, 10.45}}},
+        {"a stamp before the last one is not placed before it", {{50'000, 10.0, 10.0}, {49'990, 10.1, 10.0}}},
+        {"stamps wrap past 2^32", {{4'294'967'000u, 5.0, 5.0}, {200, 5.796, 5.496}}},
+        {"an input without a stamp was made when handled", {{50'000, 10.0, 10.0}, {std::nullopt, 11.5, 11.5}}},
+    };
+    for (const Case& c : cases) {
+        InputClock clock;
+        // The estimate may rise by a tenth of a millisecond a second.
+        for (const Step& step : c.steps)
+            EXPECT_NEAR(clock.made_at(step.stamp, step.handled), step.made, 1e-4) << c.what << " at " << step.handled;
+    }
+}

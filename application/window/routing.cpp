@@ -1,5 +1,6 @@
 #include "application/window/routing.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "application/key_bindings.hpp"
@@ -122,7 +123,11 @@ void route_to_panes(studio::StudioUi& ui, shell::ViewsHost& host, const studio::
         !offer_shown || !render::Rect::contains(shell::offer_box(ui.window, ui.offer->line_count), input.x, input.y);
     if (press && outside_offer && shell::press_on_layout(ui, host, input.x, input.y)) return;
     const auto content = shell::content_at(ui, input.x, input.y);
-    if (is_press(input)) shell::change_focus_target(ui, host, content);
+    // Only a primary press takes the keyboard focus from a name being typed
+    // in the window's own fields (which commits it); a secondary press, for
+    // a context menu say, leaves the typing open where it is.
+    const bool typing = std::ranges::any_of(ui.text_fields, [](const auto& field) { return field && field->editing(); });
+    if (press || (is_press(input) && !typing)) shell::change_focus_target(ui, host, content);
     if (content) {
         deliver(ui, host, model, *content, input);
         if (press) ui.pointer_drag = studio::PointerDrag{shell::name_of(*content), input.x, input.y, false};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "application/shell/fixed_views.hpp"
 #include "application/shell/studio_views.hpp"
 #include "application/shell/views_host.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
@@ -110,6 +111,26 @@ TEST(Routing, APaneKeepsThePointerFromItsPressAndTakesTheKeys) {
     EXPECT_FALSE(routed.ui->pointer_drag) << "the release ends the capture";
     routed.key(views::Key::ArrowLeft);
     EXPECT_EQ(routed.timeline->keys, std::vector<views::Key>{views::Key::ArrowLeft}) << "the pressed pane has the focus";
+}
+
+TEST(Routing, OnlyAPrimaryPressElsewhereEndsTheProjectNameBeingTyped) {
+    using namespace routing_test;
+    RoutedInterface routed;
+    auto& top_bar = static_cast<shell::TopBarView&>(*routed.views.host.top_bar);
+    shell::change_focus_target(*routed.ui, routed.views.host, shell::Content{shell::Content::Kind::TopBar, {}});
+    top_bar.bar.rename = morvalet::widgets::TextField{"Renamed", {}, 7, 0, true};
+    const std::string before = routed.ui->studio->song()->name;
+    ASSERT_NE(before, "Renamed");
+
+    const auto box = routed.timeline_box();
+    routed.pointer(views::PointerKind::SecondaryPress, middle_x(box), middle_y(box));
+    EXPECT_EQ(routed.timeline->pointers.back(), views::PointerKind::SecondaryPress) << "the pane still gets it";
+    EXPECT_TRUE(top_bar.bar.rename) << "the name is still being typed";
+    EXPECT_EQ(routed.ui->studio->song()->name, before);
+
+    routed.pointer(views::PointerKind::Press, middle_x(box), middle_y(box));
+    EXPECT_FALSE(top_bar.bar.rename);
+    EXPECT_EQ(routed.ui->studio->song()->name, "Renamed") << "a primary press commits it";
 }
 
 TEST(Routing, WithADialogOpenThePanesGetNothing) {

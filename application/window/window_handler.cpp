@@ -101,11 +101,36 @@ void choose_first_interface_scale(WindowHandler& handler, studio::Studio& studio
     studio.save_settings();
 }
 
-std::uint64_t milliseconds_since_start(const WindowHandler& handler) {
-    const auto elapsed = handler.now() - handler.start_instant;
-    return static_cast<std::uint64_t>(
-        std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+// When the input of the event being handled was made, in seconds since the
+// start, by its time stamp.
+double made_at(WindowHandler& handler, std::optional<std::uint32_t> stamp_ms) {
+    return handler.input_clock.made_at(stamp_ms, handler.seconds_since_start());
 }
+
+std::uint64_t whole_milliseconds(double seconds) {
+    return static_cast<std::uint64_t>(std::max(0.0, std::floor(seconds * 1000.0)));
+}
+
+// While one input is handled the studio knows how long ago it was made, for
+// what it times itself (tapped tempo).
+class MadeInputScope {
+public:
+    MadeInputScope(WindowHandler& handler, double made)
+        : studio_(handler.studio_ui ? handler.studio_ui->studio.get() : nullptr) {
+        if (!studio_) return;
+        const std::chrono::duration<double> late(std::max(0.0, handler.seconds_since_start() - made));
+        studio_->input_made_at =
+            studio_->clocks.monotonic() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(late);
+    }
+    ~MadeInputScope() {
+        if (studio_) studio_->input_made_at.reset();
+    }
+    MadeInputScope(const MadeInputScope&) = delete;
+    MadeInputScope& operator=(const MadeInputScope&) = delete;
+
+private:
+    studio::Studio* studio_;
+};
 
 views::PointerEvent pointer_input(const WindowHandler& handler, views::PointerKind kind) {
     views::PointerEvent input;
@@ -124,7 +149,9 @@ void end_lost_drag(WindowHandler& handler) {
     redraw(handler);
 }
 
-void on_pointer_moved(WindowHandler& handler, window_shell::PhysicalPosition position) {
+void on_pointer_moved(WindowHandler& handler, window_shell::PhysicalPosition position,
+                      std::optional<std::uint32_t> stamp_ms) {
+    const double made = made_at(handler, stamp_ms);
     const double scale = handler.scale_in_force();
     handler.pointer_x = static_cast<float>(position.x / scale);
     handler.pointer_y = static_cast<float>(position.y / scale);
@@ -136,26 +163,26 @@ void on_pointer_moved(WindowHandler& handler, window_shell::PhysicalPosition pos
             resize_edge_at(position.x / factor, position.y / factor, size.width / factor, size.height / factor);
     }
     if (!handler.pointer_held) end_lost_drag(handler);
-    pointer_moved(handler, pointer_input(handler, views::PointerKind::Move));
+    pointer_moved(handler, pointer_input(handler, views::PointerKind::Move), made);
 }
 
 void on_mouse_input(WindowHandler& handler, const window_shell::MouseInput& input) {
     using window_shell::MouseButton;
+    const double made = made_at(handler, input.made_at_ms);
     if (input.button == MouseButton::Left && input.pressed) {
         if (handler.resize_edge) {
             if (handler.window) handler.window->drag_resize_window(*handler.resize_edge);
             return;
         }
         auto press = pointer_input(handler, views::PointerKind::Press);
-        press.clicks = handler.clicks.press(true, milliseconds_since_start(handler), handler.pointer_x,
-                                            handler.pointer_y);
+        press.clicks = handler.clicks.press(true, whole_milliseconds(made), handler.pointer_x, handler.pointer_y);
         handler.pointer_held = true;
-        pointer_moved(handler, press);
+        pointer_moved(handler, press, made);
     } else if (input.button == MouseButton::Left) {
         handler.pointer_held = false;
-        pointer_moved(handler, pointer_input(handler, views::PointerKind::Release));
+        pointer_moved(handler, pointer_input(handler, views::PointerKind::Release), made);
     } else if (input.button == MouseButton::Right && input.pressed) {
-        pointer_moved(handler, pointer_input(handler, views::PointerKind::SecondaryPress));
+        pointer_moved(handler, pointer_input(handler, views::PointerKind::SecondaryPress), made);
     }
 }
 
@@ -165,7 +192,7 @@ void on_wheel(WindowHandler& handler, const window_shell::MouseWheel& wheel) {
                                             wheel.in_lines);
     input.wheel_x = x;
     input.wheel_y = y;
-    pointer_moved(handler, input);
+    pointer_moved(handler, input, made_at(handler, wheel.made_at_ms));
 }
 
 // Gives whether the close check after the event may run: not after a key
@@ -173,7 +200,8 @@ void on_wheel(WindowHandler& handler, const window_shell::MouseWheel& wheel) {
 bool on_key(WindowHandler& handler, const window_shell::KeyboardInput& key) {
     if (!handler.studio_ui) return true;
     studio::StudioUi& ui = *handler.studio_ui;
-    const double t = handler.seconds_since_start();
+    const double t = made_at(handler, key.made_at_ms);
+    const MadeInputScope made(handler, t);
     if (key.physical) {
         const views::RawKeyEvent raw{*key.physical, key.pressed, key.repeat, handler.shift, handler.alt,
                                      handler.control};
@@ -286,11 +314,16 @@ void follow_window_frame(WindowHandler& handler) {
 }
 
 void pointer_moved(WindowHandler& handler, const views::PointerEvent& input) {
+    pointer_moved(handler, input, handler.seconds_since_start());
+}
+
+void pointer_moved(WindowHandler& handler, const views::PointerEvent& input, double made_at) {
     if (!handler.studio_ui) return;
     studio::StudioUi& ui = *handler.studio_ui;
     const double scale_before = handler.scale_in_force();
     const PointerMarks before = pointer_marks(ui);
-    const bool queued = pointer_event(ui, input, handler.seconds_since_start());
+    const window_handler::MadeInputScope made(handler, made_at);
+    const bool queued = pointer_event(ui, input, made_at);
     // Presses, releases, wheel turns and leaving always reach the
     // interface; a move draws only while it drags (also inside a dialog,
     // which keeps its drags to itself) or when it changed what shows, so a
@@ -409,7 +442,7 @@ void handle_window_event(WindowHandler& handler, window_shell::WindowEvent event
                 }
                 window_handler::redraw(handler);
             } else if constexpr (std::is_same_v<Event, PointerMoved>) {
-                window_handler::on_pointer_moved(handler, e.position);
+                window_handler::on_pointer_moved(handler, e.position, e.made_at_ms);
             } else if constexpr (std::is_same_v<Event, PointerLeft>) {
                 pointer_moved(handler, window_handler::pointer_input(handler, views::PointerKind::Leave));
             } else if constexpr (std::is_same_v<Event, MouseInput>) {

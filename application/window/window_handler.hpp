@@ -18,6 +18,7 @@
 #include "application/instance/handed_over_notes.hpp"
 #include "application/studio/record/studio.hpp"
 #include "application/studio/window_pass/studio_ui.hpp"
+#include "application/window/input_rules.hpp"
 #include "platform/window/window_shell.hpp"
 #include "views/interface/events.hpp"
 #include "views/interface/input.hpp"
@@ -103,6 +104,7 @@ public:
     bool close_requested = false;
     std::optional<window_shell::ResizeEdge> resize_edge;
     views::ClickCounter clicks;
+    InputClock input_clock;
     std::chrono::steady_clock::time_point last_forced_frame{};
     // The loop of the call under way; null between calls.
     window_shell::EventLoop* loop = nullptr;
@@ -120,6 +122,9 @@ void scale_factor_changed(WindowHandler& handler);
 // cursor it asked for, carries out the window requests it queued in order,
 // and follows a scale change it made.
 void pointer_moved(WindowHandler& handler, const views::PointerEvent& input);
+// The same for an input made at `made_at` (seconds since the start), which
+// the interface is given as the input's time.
+void pointer_moved(WindowHandler& handler, const views::PointerEvent& input, double made_at);
 // The graphics' opening step and one frame.
 void poll_graphics(WindowHandler& handler);
 void render_frame(WindowHandler& handler);

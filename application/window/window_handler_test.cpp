@@ -352,6 +352,24 @@ TEST(WindowHandlerPointer, ClicksCountWithin399MillisecondsAndFourPixels) {
     EXPECT_EQ(last, 255) << "the count stops at 255";
 }
 
+TEST(WindowHandlerPointer, StampedClicksCountByWhenTheyWereMade) {
+    using namespace window_handler_test;
+    HandlerFixture f;
+    f.start();
+    auto& dialog = open_dialog(f);
+    const auto click = [&](std::uint32_t made_ms) {
+        f.event(shell::PointerMoved{{500, 500}, made_ms});
+        f.event(shell::MouseInput{shell::MouseButton::Left, true, made_ms});
+        f.event(shell::MouseInput{shell::MouseButton::Left, false, made_ms + 10});
+        return dialog.pointers[dialog.pointers.size() - 2].clicks;
+    };
+    EXPECT_EQ(click(70'000), 1);
+    f.clock += 600ms;  // a slow frame: the second press is handled late
+    EXPECT_EQ(click(70'080), 2) << "made 80 ms after the first";
+    f.clock += 100ms;
+    EXPECT_EQ(click(70'580), 1) << "made 500 ms after the second, though handled 100 ms after it";
+}
+
 TEST(WindowHandlerPointer, APressOnAnEdgeResizesAndNeverReachesTheViews) {
     using namespace window_handler_test;
     HandlerFixture f;

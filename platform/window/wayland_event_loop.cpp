@@ -112,6 +112,7 @@ private:
     base::UniqueFd repeat_fd_;
     // A wheel turn gathers its axes until the pointer's frame ends it.
     MouseWheel wheel_;
+    std::optional<std::uint32_t> wheel_made_at_;  // of the turn's axis event
     bool wheel_pending_ = false;
     bool wheel_discrete_ = false;
 };
@@ -186,14 +187,16 @@ void WaylandSeat::keyboard_leave(void* data, wl_keyboard*, std::uint32_t, wl_sur
     self.emit(Focused{false});
 }
 
-void WaylandSeat::key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t key,
+void WaylandSeat::key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t time, std::uint32_t key,
                       std::uint32_t state) {
     auto& self = *static_cast<WaylandSeat*>(data);
     if (!self.keyboard_focus_) return;
     const bool pressed = state == WL_KEYBOARD_KEY_STATE_PRESSED;
     const std::uint32_t code = key + 8;
     if (pressed) self.display_.last_input_serial = serial;
-    self.emit(self.keys_.key(code, pressed));
+    KeyboardInput input = self.keys_.key(code, pressed);
+    input.made_at_ms = time;
+    self.emit(std::move(input));
     if (pressed && self.repeat_rate_ > 0 && self.keys_.has_keymap() &&
         xkb_keymap_key_repeats(xkb_state_get_keymap(self.keys_.state()), code) != 0) {
         self.repeating_ = code;
@@ -254,13 +257,13 @@ void WaylandSeat::pointer_leave(void* data, wl_pointer*, std::uint32_t, wl_surfa
     self.emit(PointerLeft{});
 }
 
-void WaylandSeat::motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+void WaylandSeat::motion(void* data, wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
     auto& self = *static_cast<WaylandSeat*>(data);
     const double scale = self.scale();
-    self.emit(PointerMoved{{wl_fixed_to_double(x) * scale, wl_fixed_to_double(y) * scale}});
+    self.emit(PointerMoved{{wl_fixed_to_double(x) * scale, wl_fixed_to_double(y) * scale}, time});
 }
 
-void WaylandSeat::button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t, std::uint32_t button,
+void WaylandSeat::button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time, std::uint32_t button,
                          std::uint32_t state) {
     auto& self = *static_cast<WaylandSeat*>(data);
     const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
@@ -272,11 +275,12 @@ void WaylandSeat::button(void* data, wl_pointer*, std::uint32_t serial, std::uin
     if (button == BTN_LEFT) which = MouseButton::Left;
     if (button == BTN_RIGHT) which = MouseButton::Right;
     if (button == BTN_MIDDLE) which = MouseButton::Middle;
-    self.emit(MouseInput{which, pressed});
+    self.emit(MouseInput{which, pressed, time});
 }
 
-void WaylandSeat::axis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
+void WaylandSeat::axis(void* data, wl_pointer*, std::uint32_t time, std::uint32_t axis, wl_fixed_t value) {
     auto& self = *static_cast<WaylandSeat*>(data);
+    self.wheel_made_at_ = time;
     // Wayland's axes grow downwards and rightwards; the shell's wheel turns
     // up and left towards positive amounts.
     const double amount = -wl_fixed_to_double(value) * self.scale();
@@ -305,6 +309,8 @@ void WaylandSeat::frame(void* data, wl_pointer*) {
     if (!self.wheel_pending_) return;
     MouseWheel wheel = self.wheel_;
     wheel.in_lines = self.wheel_discrete_;
+    wheel.made_at_ms = self.wheel_made_at_;
+    self.wheel_made_at_.reset();
     self.wheel_ = MouseWheel{};
     self.wheel_pending_ = false;
     self.wheel_discrete_ = false;

@@ -67,7 +67,10 @@ struct WindowAttributes {
     std::string instance_name;    // the X11 instance name
 };
 
-// Events of the window, in the order the window system gave them.
+// Events of the window, in the order the window system gave them. Input
+// events carry `made_at_ms` when the window system stamps them: the time
+// the person made the input, in the window system's own milliseconds (a
+// clock of its own, wrapping at 2^32), however late the event is handled.
 struct Resized { PhysicalSize size; };
 struct ScaleFactorChanged { double scale_factor = 1.0; };
 struct CloseRequested {};
@@ -86,15 +89,25 @@ struct KeyboardInput {
     bool pressed = true;
     bool repeat = false;
     std::optional<std::string> text;
+    std::optional<std::uint32_t> made_at_ms;
 };
 struct ImePreedit { std::string text; };
 struct ImeCommit { std::string text; };
-struct PointerMoved { PhysicalPosition position; };
+struct PointerMoved { PhysicalPosition position; std::optional<std::uint32_t> made_at_ms; };
 struct PointerLeft {};
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Other };
-struct MouseInput { MouseButton button = MouseButton::Left; bool pressed = true; };
+struct MouseInput {
+    MouseButton button = MouseButton::Left;
+    bool pressed = true;
+    std::optional<std::uint32_t> made_at_ms;
+};
 // A wheel turn: in lines (a notched wheel) or in physical pixels (a touchpad).
-struct MouseWheel { bool in_lines = true; double horizontal = 0; double vertical = 0; };
+struct MouseWheel {
+    bool in_lines = true;
+    double horizontal = 0;
+    double vertical = 0;
+    std::optional<std::uint32_t> made_at_ms;
+};
 struct ThemeChanged { Theme theme = Theme::Unknown; };
 struct RedrawRequested {};
 

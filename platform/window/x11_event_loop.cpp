@@ -60,7 +60,10 @@ public:
 
 private:
     void dispatch(LoopHandler& handler, const xcb_generic_event_t& event);
-    void deliver_key(LoopHandler& handler, xcb_window_t window, xcb_keycode_t keycode, bool pressed);
+    // `made_at_ms`: the key event's time stamp, none for a key the input
+    // method passed back (it comes later than it was made).
+    void deliver_key(LoopHandler& handler, xcb_window_t window, xcb_keycode_t keycode, bool pressed,
+                     std::optional<std::uint32_t> made_at_ms = std::nullopt);
     void deliver_input_method(LoopHandler& handler);
     std::shared_ptr<X11Window> window_of(xcb_window_t id) const;
     std::vector<std::shared_ptr<X11Window>> live_windows() const;
@@ -190,7 +193,7 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
             deliver_input_method(handler);
             return;
         }
-        deliver_key(handler, key.event, key.detail, pressed);
+        deliver_key(handler, key.event, key.detail, pressed, key.time);
         return;
     }
     case XCB_BUTTON_PRESS:
@@ -208,6 +211,7 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
             if (button.detail == 5) wheel.vertical = -1;
             if (button.detail == 6) wheel.horizontal = 1;
             if (button.detail == 7) wheel.horizontal = -1;
+            wheel.made_at_ms = button.time;
             handler.window_event(*this, wheel);
             return;
         }
@@ -215,21 +219,23 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
         if (button.detail == 1) which = MouseButton::Left;
         if (button.detail == 2) which = MouseButton::Middle;
         if (button.detail == 3) which = MouseButton::Right;
-        handler.window_event(*this, MouseInput{which, pressed});
+        handler.window_event(*this, MouseInput{which, pressed, button.time});
         return;
     }
     case XCB_MOTION_NOTIFY: {
         const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
         connection_->last_time = motion.time;
         if (!window_of(motion.event)) return;
-        handler.window_event(*this, PointerMoved{{static_cast<double>(motion.event_x), static_cast<double>(motion.event_y)}});
+        handler.window_event(
+            *this, PointerMoved{{static_cast<double>(motion.event_x), static_cast<double>(motion.event_y)}, motion.time});
         return;
     }
     case XCB_ENTER_NOTIFY: {
         const auto& enter = reinterpret_cast<const xcb_enter_notify_event_t&>(event);
         connection_->last_time = enter.time;
         if (!window_of(enter.event)) return;
-        handler.window_event(*this, PointerMoved{{static_cast<double>(enter.event_x), static_cast<double>(enter.event_y)}});
+        handler.window_event(
+            *this, PointerMoved{{static_cast<double>(enter.event_x), static_cast<double>(enter.event_y)}, enter.time});
         return;
     }
     case XCB_LEAVE_NOTIFY: {
@@ -331,9 +337,11 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
     }
 }
 
-void X11EventLoop::deliver_key(LoopHandler& handler, xcb_window_t window, xcb_keycode_t keycode, bool pressed) {
+void X11EventLoop::deliver_key(LoopHandler& handler, xcb_window_t window, xcb_keycode_t keycode, bool pressed,
+                               std::optional<std::uint32_t> made_at_ms) {
     if (!keyboard_) return;
     KeyboardInput input = keyboard_->key(keycode, pressed);
+    input.made_at_ms = made_at_ms;
     // While a pre-edit is open, what a key types ends the composition as a
     // commit, so that it lands where the composition stood.
     if (input.text && input_method_->composing(window)) {

@@ -283,7 +283,28 @@ struct ScriptedStudio::Run {
     // The processor time the studio has used so far, all its threads
     // together; none once it has gone.
     std::optional<std::chrono::milliseconds> processor_time() const {
-        const std::string stat = contents("/proc/" + std::to_string(studio.pid()) + "/stat");
+        return processor_time_in("/proc/" + std::to_string(studio.pid()) + "/stat");
+    }
+
+    // The same for the threads whose names do not begin with one of
+    // `left_out`; a thread that ended meanwhile no longer counts.
+    std::optional<std::chrono::milliseconds> processor_time(const std::vector<std::string>& left_out) const {
+        std::error_code failed;
+        std::filesystem::directory_iterator tasks("/proc/" + std::to_string(studio.pid()) + "/task", failed);
+        if (failed) return std::nullopt;
+        std::chrono::milliseconds total{0};
+        for (const auto& task : tasks) {
+            std::string name = contents(task.path() / "comm");
+            if (!name.empty() && name.back() == '\n') name.pop_back();
+            if (std::ranges::any_of(left_out, [&](const std::string& prefix) { return name.starts_with(prefix); }))
+                continue;
+            if (const auto used = processor_time_in(task.path() / "stat")) total += *used;
+        }
+        return total;
+    }
+
+    static std::optional<std::chrono::milliseconds> processor_time_in(const std::filesystem::path& file) {
+        const std::string stat = contents(file);
         // The fields after the program's name, which may hold anything, in
         // brackets: utime and stime are the 12th and 13th.
         const auto name_end = stat.rfind(')');
@@ -474,6 +495,59 @@ void ScriptedStudio::type(std::string_view text) {
         run_->fake(XCB_KEY_RELEASE, found->second.first);
         if (found->second.second) run_->fake_key(0xffe1, false);
     }
+}
+
+std::uint32_t ScriptedStudio::server_time() const {
+    // A property written on a window of the run's own comes back with the
+    // server's time of the write.
+    xcb_connection_t* x = run_->x;
+    const xcb_window_t probe = xcb_generate_id(x);
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x, 0, probe, run_->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_EVENT_MASK, &mask);
+    const char value = 't';
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, probe, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, &value);
+    xcb_flush(x);
+    std::uint32_t time = 0;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
+        const bool found = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                           reinterpret_cast<xcb_property_notify_event_t*>(event)->window == probe;
+        if (found) time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        std::free(event);
+        if (found) break;
+    }
+    xcb_destroy_window(x, probe);
+    run_->sync();
+    return time;
+}
+
+void ScriptedStudio::click_made_at(Point at, std::uint32_t made_at) {
+    // Sent events keep the time stamp their sender wrote; everything else
+    // in them is what the server would have written for this window.
+    for (const bool pressed : {true, false}) {
+        xcb_button_press_event_t event{};
+        event.response_type = pressed ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+        event.detail = 1;
+        event.time = pressed ? made_at : made_at + 10;
+        event.root = run_->root;
+        event.event = run_->window;
+        event.child = XCB_WINDOW_NONE;
+        event.root_x = static_cast<std::int16_t>(run_->origin_x + at.x);
+        event.root_y = static_cast<std::int16_t>(run_->origin_y + at.y);
+        event.event_x = static_cast<std::int16_t>(at.x);
+        event.event_y = static_cast<std::int16_t>(at.y);
+        event.state = pressed ? 0 : XCB_BUTTON_MASK_1;
+        event.same_screen = 1;
+        xcb_send_event(run_->x, 0, run_->window,
+                       pressed ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    run_->sync();
+}
+
+std::optional<std::chrono::milliseconds> ScriptedStudio::processor_time(const std::vector<std::string>& left_out) const {
+    if (run_->studio_ended()) return std::nullopt;
+    return left_out.empty() ? run_->processor_time() : run_->processor_time(left_out);
 }
 
 Image ScriptedStudio::capture() const {

@@ -111,6 +111,20 @@ public:
     // ASCII text typed key by key, with Shift where the layout needs it.
     void type(std::string_view text);
 
+    // The X server's time now, in its milliseconds: what the stamps of
+    // events made now carry.
+    std::uint32_t server_time() const;
+    // A primary click at `at` whose press and release carry `made_at` and
+    // 10 ms later as their time stamps, as a click made then and handed on
+    // late. The pointer must be at `at` already (move there first): a move
+    // in between would carry a later stamp than the click.
+    void click_made_at(Point at, std::uint32_t made_at);
+
+    // The processor time the studio used so far, all its threads together
+    // (user and system); none once it has ended. With `left_out`, the
+    // threads whose names begin with one of them do not count.
+    std::optional<std::chrono::milliseconds> processor_time(const std::vector<std::string>& left_out = {}) const;
+
     // The window's pixels now.
     Image capture() const;
     // Waits until the studio has come to rest and returns its picture: the

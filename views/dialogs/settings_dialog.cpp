@@ -262,7 +262,26 @@ void SettingsDialog::select_category(SettingsCategory chosen) {
     appearance_hover.reset();
 }
 
+namespace settings_dialog {
+
+// What a drawing measures that the next layout reads.
+std::vector<float> measured_lines(const SettingsDialog& dialog) {
+    std::vector<float> lines(dialog.line_counts.begin(), dialog.line_counts.end());
+    for (const KeptRow& row : dialog.kept) lines.push_back(row.lines);
+    return lines;
+}
+
+}  // namespace settings_dialog
+
+bool SettingsDialog::animating(const views::ViewModel&, double) { return settling; }
+
 void SettingsDialog::draw(const views::ViewModel& model, render::Painter& painter, render::Rect rect) {
+    const std::vector<float> measured_before = settings_dialog::measured_lines(*this);
+    draw_page(model, painter, rect);
+    settling = settings_dialog::measured_lines(*this) != measured_before;
+}
+
+void SettingsDialog::draw_page(const views::ViewModel& model, render::Painter& painter, render::Rect rect) {
     const SettingsValues values = begin_event(model);
     const render::Theme& theme = model.theme;
     const SignInStep step = values.account.step;

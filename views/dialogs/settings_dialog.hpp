@@ -115,6 +115,8 @@ public:
     bool ime(const views::ViewModel& model, const views::TextInput& input, views::Actions& actions) override;
     views::HoverHelp hover_help(const views::ViewModel& model, render::Rect rect, float x, float y) override;
     render::Rect place(render::Rect content) override;
+    // While the last drawing changed what the layout reads of it.
+    bool animating(const views::ViewModel& model, double now) override;
 
     // The page of `page` laid out in `dialog` with the current scroll.
     SettingsLayout layout(SettingsCategory page, render::Rect dialog, SignInStep step) const;
@@ -132,6 +134,11 @@ public:
     std::optional<std::vector<render::CaretStop>> email_stops;
     std::optional<std::vector<render::CaretStop>> code_stops;
     std::array<float, description_count> line_counts{};
+    // A page is laid out with the line counts of its last drawing: when a
+    // drawing changed them (a text that wraps anew, a storage row's
+    // description), the page is not where it will settle and asks for one
+    // more frame itself rather than waiting for the next input.
+    bool settling = false;
     float scroll = 0;
     std::array<widgets::ButtonState, 6> category_flags{};
     widgets::ButtonState corner;
@@ -155,6 +162,7 @@ public:
 
 private:
     SettingsValues begin_event(const views::ViewModel& model);
+    void draw_page(const views::ViewModel& model, render::Painter& painter, render::Rect rect);
 };
 
 // The starting state: the kept-data rows as measured, presence offered or

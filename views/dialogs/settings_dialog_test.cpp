@@ -176,6 +176,11 @@ TEST_F(Settings, DrawingMeasuresTheDescriptionsForTheNextLayout) {
     draw();
     EXPECT_GT(dialog.lines(Description::language), 2) << "a narrow page wraps the text into more lines";
     EXPECT_EQ(button(SettingsButton::theme_previous)->y, before + 14 * (dialog.lines(Description::language) - 2));
+    // The page drawn was laid out with the old counts: it asks for the frame
+    // that shows it settled, and only that one.
+    EXPECT_TRUE(dialog.animating(fixture.model(), 0));
+    draw();
+    EXPECT_FALSE(dialog.animating(fixture.model(), 0));
 
     // A theme problem takes room below the theme's description.
     const float folder = button(SettingsButton::open_themes_folder)->y;

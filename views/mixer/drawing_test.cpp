@@ -55,6 +55,13 @@ TEST_F(MixerPicture, MetersRiseFallAndHoldTheirPeak) {
     EXPECT_TRUE(looks_like(image.at(49, 180), theme.surface_window));
     EXPECT_TRUE(looks_like(image.at(49, 200), blue));
 
+    // Two and a half seconds on the level is at the floor but the peak line,
+    // held a second, is still falling: the frames go on.
+    fixture.base.clock = 102.5;
+    picture();
+    EXPECT_EQ(view.strips.at(keys).left.level_db, morvalet::mixer::meter_floor_db);
+    EXPECT_TRUE(view.animating(fixture.model(), 102.5));
+
     // Three seconds on everything is at the floor, and the frames may stop.
     fixture.base.clock = 103.5;
     picture();

@@ -182,8 +182,11 @@ void MixerView::hover_changed(bool hovered, views::Actions&) {
 }
 
 bool MixerView::animating(const views::ViewModel&, double) {
+    // The peak line falls a second after the level may have: both must be
+    // at the floor before the frames can stop.
     for (const auto& [track, state] : strips)
-        if (state.left.level_db > meter_floor_db || state.right.level_db > meter_floor_db) return true;
+        for (const ChannelMeter* meter : {&state.left, &state.right})
+            if (meter->level_db > meter_floor_db || meter->peak_db > meter_floor_db) return true;
     return false;
 }
 

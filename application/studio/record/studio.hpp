@@ -493,6 +493,9 @@ public:
     std::map<std::uint32_t, Instant> idle_instruments;
     ClipboardState clipboard;
     std::vector<Instant> taps;
+    // While the window hands an input in: when the person made it, which
+    // may lie well before now on a busy machine. Taps count by it.
+    std::optional<Instant> input_made_at;
     std::map<model::ObjectId, Spectrum> spectra;
     // Remembered between frames only to spare working the curves out again.
     mutable EqualizerCurveCache equalizer_curves_drawn;

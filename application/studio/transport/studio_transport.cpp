@@ -203,7 +203,7 @@ void Studio::seek_adjacent_marker(bool forward) {
 void Studio::tap_tempo() {
     // On the start screen there is no tempo to set.
     if (!song()) return;
-    const Instant now = clocks.monotonic();
+    const Instant now = input_made_at.value_or(clocks.monotonic());
     if (taps.empty() || now - taps.back() >= application::tap_pause) {
         // The previous run's tempo becomes one transaction.
         taps.clear();

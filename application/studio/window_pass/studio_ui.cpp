@@ -156,6 +156,9 @@ bool StudioUi::next_wake_up(double frame_time) {
     for (const auto& entry : s.exports)
         if (!entry.end_noticed) return true;
     if (tooltip_pending) return true;
+    // An open dialog may still be settling its layout, over the start
+    // screen too.
+    if (dialog && dialog->animating(view_context(frame_time), frame_time)) return true;
     if (start_screen) return false;
     const ViewModel model = view_context(frame_time);
     for (auto& [name, view] : views)
