@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "cli/benchmark_command.hpp"
 #include "cli/command_line.hpp"
@@ -127,7 +129,15 @@ protected:
         // Every process that started a host has ended by now.
         for (const std::string& region : left_regions(temporary()))
             EXPECT_TRUE(regions_before_.contains(region)) << region << " is left";
-        EXPECT_EQ(orphaned_hosts(), std::vector<int>{});
+        // A host killed as its program ended may take a moment to go on a
+        // busy machine; one that was left behind is still there at the hang
+        // deadline.
+        std::vector<int> left;
+        base::testing::eventually([&] {
+            left = orphaned_hosts();
+            return left.empty();
+        }, std::chrono::milliseconds(20));
+        EXPECT_EQ(left, std::vector<int>{});
     }
 
     fs::path temporary() const { return work_.path() / "tmp"; }
