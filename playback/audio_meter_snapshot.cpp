@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "dsp/analysis/loudness.hpp"
+
 namespace morvalet::audio {
 namespace {
 
@@ -13,13 +15,19 @@ std::uint32_t copy_list(std::array<T, N>& to, const std::vector<T>& from) noexce
     return static_cast<std::uint32_t>(count);
 }
 
-// Peaks below the meters' floor of -60 dB draw as silence: a tail fading
-// in a reverb or a filter's state stays above zero for a long time.
+// Below these floors a figure draws as silence, and a tail fading in a
+// reverb or a filter's state keeps it moving there long after the sound
+// ended: peaks under the meters' -60 dB, loudness under the absolute gate,
+// spectrum bins under the -84 dB the spectrum is drawn from.
 inline constexpr float meter_floor_amplitude = 0.001f;
+inline constexpr auto loudness_floor = static_cast<float>(loudness::absolute_gate_lufs);
+inline constexpr float spectrum_floor_db = -84.0f;
 
-bool same_level(float a, float b) {
-    return a == b || (!(a >= meter_floor_amplitude) && !(b >= meter_floor_amplitude));
-}
+// Equal, or both below the floor (NaN counts as below).
+bool same_shown(float a, float b, float floor) { return a == b || (!(a >= floor) && !(b >= floor)); }
+
+bool same_level(float a, float b) { return same_shown(a, b, meter_floor_amplitude); }
+bool same_loudness(float a, float b) { return same_shown(a, b, loudness_floor); }
 
 bool same_peak(const engine::TrackPeak& a, const engine::TrackPeak& b) {
     return a.track == b.track && same_level(a.left, b.left) && same_level(a.right, b.right);
@@ -29,20 +37,9 @@ bool same_reading(const engine::MeterReading& a, const engine::MeterReading& b) 
     return same_item(a, b) && a.value == b.value;
 }
 
-// Loudness below the absolute gate is silence however far below it the
-// filters' fading state puts it: that changes with every block for as long
-// as the output stays open.
-inline constexpr float loudness_gate = -70.0f;
-
-bool same_loudness(float a, float b) { return a == b || (!(a >= loudness_gate) && !(b >= loudness_gate)); }
-
-// Spectrum bins are drawn from -84 dB up.
-inline constexpr float drawn_spectrum_floor = -84.0f;
-
 bool same_spectrum(const engine::SpectrumLevels& a, const engine::SpectrumLevels& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), [](float x, float y) {
-        return x == y || (!(x >= drawn_spectrum_floor) && !(y >= drawn_spectrum_floor));
-    });
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](float x, float y) { return same_shown(x, y, spectrum_floor_db); });
 }
 
 bool same_load_entry(const engine::MeterReading& a, const engine::MeterReading& b) { return same_item(a, b); }
@@ -104,12 +101,13 @@ bool same_meters(const MeterSnapshot& a, const MeterSnapshot& b) {
     return same_item(a.selection, b.selection) &&
            same_list(a.track_peaks, a.track_peak_count, b.track_peaks, b.track_peak_count, same_peak) &&
            same_list(a.meters, a.meter_count, b.meters, b.meter_count, same_reading) &&
-           same_list(a.loads, a.load_count, b.loads, b.load_count, same_load_entry) &&
-           a.position == b.position && same_level(a.master_peak_left, b.master_peak_left) &&
-           same_level(a.master_peak_right, b.master_peak_right) && a.clips == b.clips && same_loudness(a.momentary, b.momentary) &&
-           same_loudness(a.short_term, b.short_term) && same_loudness(a.integrated, b.integrated) && a.peak == b.peak &&
-           same_spectrum(a.master_spectrum, b.master_spectrum) && same_spectrum(a.device_spectrum, b.device_spectrum) &&
-           a.playing == b.playing && a.block_frames == b.block_frames;
+           same_list(a.loads, a.load_count, b.loads, b.load_count, same_load_entry) && a.position == b.position &&
+           same_level(a.master_peak_left, b.master_peak_left) && same_level(a.master_peak_right, b.master_peak_right) &&
+           a.clips == b.clips && same_loudness(a.momentary, b.momentary) &&
+           same_loudness(a.short_term, b.short_term) && same_loudness(a.integrated, b.integrated) &&
+           a.peak == b.peak && same_spectrum(a.master_spectrum, b.master_spectrum) &&
+           same_spectrum(a.device_spectrum, b.device_spectrum) && a.playing == b.playing &&
+           a.block_frames == b.block_frames;
 }
 
 }  // namespace morvalet::audio

@@ -70,15 +70,13 @@ bool same_item(const engine::MeterSelection& a, const engine::MeterSelection& b)
 bool same_item(const engine::MeterReading& a, const engine::MeterReading& b);
 
 // Whether two snapshots show the same. What moves with every block even in
-// silence is left out: the instant, the count of frames rendered and the
-// processing loads' values (the loads' entries still count; their values are
-// only drawn with the technical details, which force frames of their own),
-// and what lies below the floors where it draws as silence: loudness
-// under the absolute gate of -70 LUFS, peaks under -60 dB and spectrum
-// bins under -84 dB. A fading
-// tail keeps those moving long after the sound ended.
-// Otherwise a studio with its output open would draw every snapshot. Lists
-// are compared up to their counts; lists of different counts differ.
+// silence is left out, or a studio with its output open would draw every
+// snapshot: the instant, the count of frames rendered, the processing loads'
+// values (their entries still count; the values are only drawn with the
+// technical details, which ask for frames of their own), and what lies below
+// the floors where it draws as silence (loudness under the absolute gate,
+// peaks under -60 dB, spectrum bins under -84 dB). Lists are compared up to
+// their counts; lists of different counts differ.
 bool same_meters(const MeterSnapshot& a, const MeterSnapshot& b);
 
 }  // namespace morvalet::audio

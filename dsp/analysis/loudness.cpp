@@ -11,7 +11,6 @@ namespace morvalet::loudness {
 namespace {
 
 constexpr double no_loudness = -std::numeric_limits<double>::infinity();
-constexpr double gate_lufs = -70.0;
 constexpr double bin_width_db = 0.1;
 
 // Recursive states this small are flushed so that no subnormal numbers reach
@@ -102,15 +101,15 @@ Histogram::Histogram() : counts(bins, 0), energies(bins, 0.0) {}
 void Histogram::add(double mean_square) {
     if (!(mean_square > 0.0)) return;
     const double level = loudness_of(mean_square);
-    if (!(level >= gate_lufs)) return;
-    const double at = std::floor((level - gate_lufs) / bin_width_db);
+    if (!(level >= absolute_gate_lufs)) return;
+    const double at = std::floor((level - absolute_gate_lufs) / bin_width_db);
     const std::size_t k = at >= static_cast<double>(bins - 1) ? bins - 1 : static_cast<std::size_t>(std::max(at, 0.0));
     if (counts[k] != UINT32_MAX) ++counts[k];
     energies[k] += mean_square;
 }
 
 Histogram::Above Histogram::count_above(double level) const {
-    const double at = std::ceil((level - gate_lufs) / bin_width_db);
+    const double at = std::ceil((level - absolute_gate_lufs) / bin_width_db);
     // Not a number starts at the first bin, as a level far below the gate does.
     const std::size_t first = !(at > 0.0) ? 0 : at >= static_cast<double>(bins) ? bins : static_cast<std::size_t>(at);
     std::uint64_t count = 0;
@@ -198,7 +197,7 @@ double short_term_loudness(const Meter& meter) {
 }
 
 double integrated_loudness(const Meter& meter) {
-    const auto all = meter.gating.count_above(gate_lufs);
+    const auto all = meter.gating.count_above(absolute_gate_lufs);
     if (!all.any) return no_loudness;
     const auto gated = meter.gating.count_above(loudness_of(all.mean) - 10.0);
     return loudness_of(gated.any ? gated.mean : all.mean);

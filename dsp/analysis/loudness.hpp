@@ -22,6 +22,10 @@ struct Biquad {
     double run(double x);
 };
 
+// The absolute gate: nothing quieter counts as loudness, and a reading
+// below it is silence.
+inline constexpr double absolute_gate_lufs = -70.0;
+
 // The two K-weighting sections of one channel: the pre-filter (a high
 // shelf) and then the high-pass.
 struct KWeighting {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "dsp/analysis/loudness.hpp"
 #include "localization/localizer.hpp"
 #include "render/icons.hpp"
 #include "render/measure.hpp"
@@ -24,8 +25,7 @@ using render::Painter;
 using render::TextStyle;
 using render::Theme;
 
-// The loudness gate counts nothing quieter than this.
-constexpr float loudness_floor_lufs = -70;
+constexpr auto loudness_floor_lufs = static_cast<float>(loudness::absolute_gate_lufs);
 
 // A figure under its floor measured nothing worth reading: the filters of a
 // silent input leave a residue that reads near −460, which is silence all
