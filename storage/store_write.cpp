@@ -262,42 +262,10 @@ public:
     Status finish() {
         while (!pending_.empty()) MORVALET_CHECK(commit_oldest());
         if (!durable_) return {};
-        std::vector<std::pair<fs::path, UniqueFd>> opened;
-        for (const fs::path& folder : folders_) {
-            UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (!fd) return base::fail(io_error(folder, errno));
-            opened.emplace_back(folder, std::move(fd));
-        }
-        for (std::size_t start = 0; start < opened.size();) {
-            const std::size_t end = std::min(opened.size(), start + in_flight);
-            std::size_t handed = 0;  // from start on, those the ring took
-            if (ring_made_) {
-                std::size_t prepared = start;
-                for (; prepared < end; ++prepared) {
-                    io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
-                    if (sqe == nullptr) break;
-                    io_uring_prep_fsync(sqe, opened[prepared].second.get(), 0);
-                    io_uring_sqe_set_data64(sqe, folder_mark | prepared);
-                }
-                const int submitted = prepared > start ? io_uring_submit(&ring_) : 0;
-                handed = submitted > 0 ? static_cast<std::size_t>(submitted) : 0;
-                for (std::size_t done = 0; done < handed;) {
-                    const auto [mark, result] = MORVALET_TRY(next_completion());
-                    if ((mark & folder_mark) == 0) continue;  // a chunk's, taken late
-                    if (result < 0) return base::fail(io_error(opened[mark & ~folder_mark].first, -result));
-                    ++done;
-                }
-            }
-            for (std::size_t i = start + handed; i < end; ++i)
-                if (::fsync(opened[i].second.get()) != 0) return base::fail(io_error(opened[i].first, errno));
-            start = end;
-        }
-        return {};
+        return sync_folders_together(folders_);
     }
 
 private:
-    static constexpr std::uint64_t folder_mark = std::uint64_t{1} << 63;
-
     struct Pending {
         files::PartialFile file;
         fs::path path;
