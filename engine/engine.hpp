@@ -247,6 +247,12 @@ public:
     // Set with use_pool; without a pool every step renders on the owner's
     // thread.
     WorkerPool* pool = nullptr;
+    // While the song is stopped the owner renders alone unless blocks
+    // rendered alone kept taking more than half their time (one held off
+    // its core does not count): then the helpers join at rest too, until
+    // the next play.
+    bool helpers_at_rest = false;
+    std::uint32_t slow_blocks_at_rest = 0;  // in a row
     struct Scratch {
         std::vector<float> left;
         std::vector<float> right;

@@ -407,10 +407,19 @@ void render_sub_block(Engine& engine, std::span<float> left, std::span<float> ri
         begin = end;
     };
     // The helpers render with the audio thread while the song plays. While
-    // it is stopped only what is played live sounds, and waking the helpers
-    // for every block (each spins a while before it sleeps again) would keep
-    // every core busy in a studio at rest.
-    WorkerPool* pool = engine.playing ? engine.pool : nullptr;
+    // it is stopped waking them for every block would keep cores busy in a
+    // studio at rest, so the audio thread renders alone, timed: a song whose
+    // devices need more than one thread even at rest (for what is played
+    // live and for their tails) gets its helpers back, which then sleep
+    // after each batch instead of polling for the next.
+    if (engine.playing) {
+        engine.helpers_at_rest = false;
+        engine.slow_blocks_at_rest = 0;
+    }
+    const bool helped = engine.playing || engine.helpers_at_rest;
+    WorkerPool* pool = helped ? engine.pool : nullptr;
+    const bool timed = !helped && engine.pool != nullptr && engine.sample_rate > 0;
+    const std::chrono::nanoseconds started = timed ? engine.device_clock() : std::chrono::nanoseconds{0};
     if (pool && pool->threads() > 1 && engine.worker_scratch.size() >= pool->threads()) {
         StepsJob job(render);
         for (const std::uint32_t wave_end : routing.wave_ends) {
@@ -422,12 +431,19 @@ void render_sub_block(Engine& engine, std::span<float> left, std::span<float> ri
             }
             // A run never holds the master; its steps touch nothing in common.
             job.first = begin;
-            pool->run(end - begin, job);
+            pool->run(end - begin, job, engine.playing);
             begin = end;
         }
     }
     run_alone(steps);
     output_stage(render, left, right);
+    if (timed) {
+        const std::chrono::duration<double> took = engine.device_clock() - started;
+        const double block_seconds = static_cast<double>(n) / engine.sample_rate;
+        constexpr std::uint32_t slow_blocks_for_helpers = 8;
+        engine.slow_blocks_at_rest = took.count() > 0.5 * block_seconds ? engine.slow_blocks_at_rest + 1 : 0;
+        if (engine.slow_blocks_at_rest >= slow_blocks_for_helpers) engine.helpers_at_rest = true;
+    }
 }
 
 }  // namespace morvalet::engine

@@ -107,11 +107,14 @@ WorkerPool::~WorkerPool() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-void WorkerPool::run(std::size_t count, PoolJob& job) noexcept {
+void WorkerPool::run(std::size_t count, PoolJob& job, bool poll_after) noexcept {
     if (workers_.empty() || count == 1) {
         for (std::size_t i = 0; i < count; ++i) job.run(i, 0);
         return;
     }
+    // Published with the batch's generation below, which the helpers read
+    // before they look at it.
+    poll_after_.store(poll_after, std::memory_order_relaxed);
     // Batches beyond the claim word's room go in parts.
     for (std::size_t first = 0; first < count; first += most_jobs) {
         const std::size_t part = std::min(most_jobs, count - first);
@@ -180,7 +183,9 @@ void WorkerPool::work(std::size_t worker) noexcept {
                 relax();
             } else {
                 pauses = 0;
-                if (Clock::now() - polling_since >= poll_before_sleep) {
+                const auto poll_for =
+                    poll_after_.load(std::memory_order_relaxed) ? poll_before_sleep : std::chrono::microseconds{0};
+                if (Clock::now() - polling_since >= poll_for) {
                     sleepers_.fetch_add(1, std::memory_order_seq_cst);
                     if (generation_.load(std::memory_order_seq_cst) == seen) futex_wait(generation_, seen);
                     sleepers_.fetch_sub(1, std::memory_order_seq_cst);

@@ -42,8 +42,12 @@ public:
     std::size_t threads() const noexcept { return workers_.size() + 1; }
 
     // Runs jobs 0 .. count - 1 and returns once all have finished. Called
-    // from one thread at a time. Never allocates or locks.
-    void run(std::size_t count, PoolJob& job) noexcept;
+    // from one thread at a time. Never allocates or locks. With `poll_after`
+    // the helpers poll a while for the next batch before they sleep, which
+    // bridges the gaps of a block and often reaches the next block without a
+    // wake-up; without, they sleep as soon as this batch is done, for a
+    // caller whose next batch may be far off.
+    void run(std::size_t count, PoolJob& job, bool poll_after = true) noexcept;
 
 private:
     void run_batch(std::size_t count, PoolJob& job) noexcept;
@@ -58,6 +62,8 @@ private:
     // Counts batches; the sleeping threads wait on it.
     std::atomic<std::uint32_t> generation_{0};
     std::atomic<std::uint32_t> sleepers_{0};
+    // Whether the helpers poll before they sleep after the current batch.
+    std::atomic<bool> poll_after_{true};
     // Jobs of the current batch finished; the caller polls it.
     std::atomic<std::uint32_t> done_{0};
     std::atomic<PoolJob*> job_{nullptr};

@@ -4,6 +4,7 @@
 
 #include <sched.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include "base/hang_deadline_for_tests.hpp"
 
 #include "devices/effect_kernel.hpp"
 #include "devices/kernels_for_tests.hpp"
@@ -60,9 +63,16 @@ TEST(RenderThreadCount, CountsOnlyTheCoresTheThreadMayUse) {
 struct Tally final : PoolJob {
     std::vector<int> runs;
     std::vector<std::size_t> worker_of;
+    // When set, the caller's first job waits (up to the hang deadline) for a
+    // helper to take one: whether sleeping helpers wake does not then hang
+    // on how quickly the caller would have done every job alone.
+    bool wait_for_a_helper = false;
+    std::atomic<bool> helped{false};
     void run(std::size_t job, std::size_t worker) noexcept override {
         ++runs[job];
         worker_of[job] = worker;
+        if (worker != 0) helped.store(true);
+        if (wait_for_a_helper && worker == 0 && job == 0) base::testing::eventually([&] { return helped.load(); });
     }
 };
 
@@ -100,6 +110,7 @@ TEST(WorkerPool, BatchesFromAClockThatStopsAndStartsRunEveryJobOnce) {
             Tally tally;
             tally.runs.assign(24, 0);
             tally.worker_of.assign(24, 0);
+            tally.wait_for_a_helper = block == 0;
             pool.run(24, tally);
             for (std::size_t job = 0; job < 24; ++job) {
                 ASSERT_EQ(tally.runs[job], 1) << "job " << job << " of block " << block;
@@ -231,6 +242,44 @@ TEST(WorkerPool, ManyShortBlocksOfRandomSongsRenderAsOnOneThread) {
     }
     EXPECT_TRUE(ran_in_parallel);
     EXPECT_TRUE(heard);
+}
+
+std::chrono::nanoseconds standing_clock() noexcept { return std::chrono::nanoseconds{0}; }
+
+std::chrono::nanoseconds slow_clock() noexcept {
+    // Every look a second later: any block rendered alone took too long.
+    static std::chrono::nanoseconds now{0};
+    now += std::chrono::seconds(1);
+    return now;
+}
+
+// A stopped song renders on the audio thread alone while that keeps inside
+// the block; one that does not gets the helpers at rest, with the same
+// samples, until the next play.
+TEST(WorkerPool, AStoppedSongTakesItsHelpersOnlyWhenItNeedsThem) {
+    WorkerPool pool(4);
+    std::vector<float> alone_left(largest), alone_right(largest);
+    std::vector<float> pooled_left(largest), pooled_right(largest);
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "slow" : "quick");
+        Engine alone(48000, largest);
+        Engine pooled(48000, largest);
+        use_pool(pooled, &pool);
+        pooled.device_clock = slow ? slow_clock : standing_clock;
+        build_song(alone, 7, 24);
+        build_song(pooled, 7, 24);
+        alone.playing = pooled.playing = false;
+        for (int block = 0; block < 12; ++block) {
+            ASSERT_TRUE(process_block(alone, std::span(alone_left), std::span(alone_right)));
+            ASSERT_TRUE(process_block(pooled, std::span(pooled_left), std::span(pooled_right)));
+            ASSERT_EQ(std::memcmp(alone_left.data(), pooled_left.data(), largest * sizeof(float)), 0);
+            ASSERT_EQ(std::memcmp(alone_right.data(), pooled_right.data(), largest * sizeof(float)), 0);
+        }
+        EXPECT_EQ(pooled.helpers_at_rest, slow);
+        testing::start_playing(pooled, 0.0);
+        ASSERT_TRUE(process_block(pooled, std::span(pooled_left), std::span(pooled_right)));
+        EXPECT_FALSE(pooled.helpers_at_rest) << "a play reconsiders";
+    }
 }
 
 }  // namespace
