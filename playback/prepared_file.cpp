@@ -1,7 +1,6 @@
 #include "playback/prepared_file.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/fresh_pages.hpp"
 #include "base/unique_fd.hpp"
 #include "diagnostics/folders.hpp"
 #include "document/whole_file.hpp"
@@ -55,20 +55,6 @@ bool read_fully(int fd, void* into, std::size_t size) {
         size -= static_cast<std::size_t>(got);
     }
     return true;
-}
-
-// Asks for the pages of a large new buffer in one go, as huge pages where
-// the system has them. Touching them one by one faults once per 4 KiB page,
-// which on a virtual machine cost nine times as much as reading the file.
-// Advice only: a refusal changes nothing.
-void prefault(void* start, std::size_t size) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(start) + size) / page * page;
-    if (end <= first) return;
-    void* aligned = reinterpret_cast<void*>(first);
-    (void)::madvise(aligned, end - first, MADV_HUGEPAGE);
-    (void)::madvise(aligned, end - first, MADV_POPULATE_WRITE);
 }
 
 template <class T>
@@ -164,7 +150,7 @@ std::optional<devices::SampleData> read(const fs::path& root, const PreparedKey&
     try {
         for (auto& channel : samples) {
             channel.reserve(frames);
-            prefault(channel.data(), frames * sizeof(float));
+            base::prepare_fresh_pages(channel.data(), frames * sizeof(float));
             channel.resize(frames);
             if (!read_fully(fd.get(), channel.data(), frames * sizeof(float))) return std::nullopt;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/fresh_pages.hpp"
 #include "dsp/analysis/onset.hpp"
 #include "dsp/sample.hpp"
 
@@ -128,57 +129,89 @@ double at(std::span<const float> samples, std::int64_t index) {
     return dsp::read_sample(samples[static_cast<std::size_t>(index)]);
 }
 
+using Lanes = double __attribute__((vector_size(32)));
+constexpr int lanes = 4;
+constexpr int lane_groups = 4;
+constexpr std::int64_t side_by_side = lanes * lane_groups;
+
+// Sixteen neighbouring candidates from `first`, summed side by side: each
+// lane keeps its own candidate's sums in the order one candidate alone
+// would add them, so the sums are the same bits, only without waiting on
+// each addition. `guide` and `squares` hold the candidates' samples and
+// their squares; `reference` the continuing samples. The wide form runs
+// where the processor has it; neither form fuses a multiply into an add.
+__attribute__((target_clones("avx2", "default"))) void sum_sixteen(
+    const double* guide, const double* squares, const double* reference, std::int64_t compared,
+    double* cross_out, double* energy_out) {
+    Lanes cross[lane_groups] = {};
+    Lanes energy[lane_groups] = {};
+    for (std::int64_t j = 0; j < compared; ++j) {
+        const double r = reference[j];
+        const Lanes rj = {r, r, r, r};
+        const std::int64_t at = 2 * j;
+        for (int g = 0; g < lane_groups; ++g) {
+            Lanes candidate, square;
+            __builtin_memcpy(&candidate, guide + at + g * lanes, sizeof candidate);
+            __builtin_memcpy(&square, squares + at + g * lanes, sizeof square);
+            cross[g] += rj * candidate;
+            energy[g] += square;
+        }
+    }
+    for (int g = 0; g < lane_groups; ++g)
+        for (int k = 0; k < lanes; ++k) {
+            cross_out[g * lanes + k] = cross[g][k];
+            energy_out[g * lanes + k] = energy[g][k];
+        }
+}
+
+// Scratch of one search: the continuing samples and the stretch of the
+// guide the candidates read, widened once, with their squares.
+struct SearchScratch {
+    std::vector<double> reference;
+    std::vector<double> guide;
+    std::vector<double> squares;
+};
+
 // The start near `ideal` whose half grain looks most like the one that
 // continues the previous grain at `natural`, comparing every second sample.
-// `reference` is scratch for the continuing samples, read once. Four
-// candidates are summed side by side where all their samples lie inside:
-// each keeps its own sums in its own order, so the choice is the same as
-// one candidate at a time, only without waiting on each addition.
 std::int64_t most_similar_start(std::span<const float> mono, std::int64_t natural,
                                 std::int64_t ideal, std::int64_t tolerance, std::int64_t half,
-                                std::vector<double>& reference) {
+                                SearchScratch& scratch) {
     const std::int64_t compared = (half + 1) / 2;
-    reference.resize(static_cast<std::size_t>(compared));
-    for (std::int64_t j = 0; j < compared; ++j) reference[static_cast<std::size_t>(j)] = at(mono, natural + 2 * j);
-    const double* r = reference.data();
+    scratch.reference.resize(static_cast<std::size_t>(compared));
+    for (std::int64_t j = 0; j < compared; ++j)
+        scratch.reference[static_cast<std::size_t>(j)] = at(mono, natural + 2 * j);
+    const double* r = scratch.reference.data();
 
-    std::int64_t best_start = ideal - tolerance;
-    double best = -INFINITY;
-    const auto consider = [&](std::int64_t s, double cross, double energy) {
-        const double similarity = cross / std::sqrt(1e-12 + energy);
-        if (similarity > best) {
-            best = similarity;
-            best_start = s;
-        }
-    };
-    const auto size = static_cast<std::int64_t>(mono.size());
+    // Every sample any candidate reads, 0 outside the guide, from the first
+    // candidate on; padded so the last group of sixteen reads inside.
+    const std::int64_t first = ideal - tolerance;
     const std::int64_t last = ideal + tolerance;
-    std::int64_t s = ideal - tolerance;
-    for (; s <= last; ++s) {
-        const bool four_inside = s >= 0 && s + 3 <= last && s + 3 + 2 * (compared - 1) < size;
-        if (four_inside) {
-            double cross[4] = {0.0, 0.0, 0.0, 0.0}, energy[4] = {0.0, 0.0, 0.0, 0.0};
-            const float* p = mono.data() + s;
-            for (std::int64_t j = 0; j < compared; ++j, p += 2) {
-                const double reference_j = r[j];
-                for (int k = 0; k < 4; ++k) {
-                    const double candidate = dsp::read_sample(p[k]);
-                    cross[k] += reference_j * candidate;
-                    energy[k] += candidate * candidate;
-                }
+    const std::int64_t candidates = last - first + 1;
+    const std::int64_t groups = (candidates + side_by_side - 1) / side_by_side;
+    const auto span = static_cast<std::size_t>(groups * side_by_side + 2 * (compared - 1));
+    scratch.guide.resize(span);
+    scratch.squares.resize(span);
+    for (std::size_t i = 0; i < span; ++i) {
+        const double v = at(mono, first + static_cast<std::int64_t>(i));
+        scratch.guide[i] = v;
+        scratch.squares[i] = v * v;
+    }
+
+    std::int64_t best_start = first;
+    double best = -INFINITY;
+    double cross[side_by_side], energy[side_by_side];
+    for (std::int64_t g = 0; g < groups; ++g) {
+        const std::int64_t offset = g * side_by_side;
+        sum_sixteen(scratch.guide.data() + offset, scratch.squares.data() + offset, r, compared, cross,
+                    energy);
+        for (std::int64_t k = 0; k < side_by_side && offset + k < candidates; ++k) {
+            const double similarity = cross[k] / std::sqrt(1e-12 + energy[k]);
+            if (similarity > best) {
+                best = similarity;
+                best_start = first + offset + k;
             }
-            for (int k = 0; k < 4; ++k) consider(s + k, cross[k], energy[k]);
-            s += 3;
-            continue;
         }
-        double cross = 0.0;
-        double energy = 0.0;
-        for (std::int64_t j = 0; j < compared; ++j) {
-            const double candidate = at(mono, s + 2 * j);
-            cross += r[j] * candidate;
-            energy += candidate * candidate;
-        }
-        consider(s, cross, energy);
     }
     return best_start;
 }
@@ -195,11 +228,12 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
 
     // The guide that onsets and similarity are judged on. A channel shorter
     // than the first reads as silence beyond its end.
-    std::vector<float> mono(count);
+    std::vector<float> mono;
+    mono.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
         double sum = 0.0;
         for (const auto& channel : channels) sum += at(channel, static_cast<std::int64_t>(i));
-        mono[i] = dsp::write_sample(sum / static_cast<double>(channel_count));
+        mono.push_back(dsp::write_sample(sum / static_cast<double>(channel_count)));
     }
 
     const TimeMap map = build_time_map(find_attacks(mono, sample_rate), sample_rate, count, target);
@@ -218,7 +252,13 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
     // into the result as soon as the next grain starts beyond it. The sums
     // are the same, added in the same order, as over a whole-length buffer.
     const std::uint64_t accumulated = target + static_cast<std::uint64_t>(grain);
-    std::vector<std::vector<float>> result(channel_count, std::vector<float>(target));
+    // Filled in order as the samples settle, so that nothing is written
+    // twice; what no grain reached stays silence.
+    std::vector<std::vector<float>> result(channel_count);
+    for (auto& channel : result) {
+        channel.reserve(target);
+        base::prepare_fresh_pages(channel.data(), target * sizeof(float));
+    }
     const auto span_length = static_cast<std::size_t>(grain);
     std::vector<std::vector<double>> accumulators(channel_count, std::vector<double>(span_length, 0.0));
     std::int64_t span_start = 0;  // the output index of accumulators[c][0]
@@ -229,9 +269,12 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
         const auto moved = static_cast<std::size_t>(std::min<std::int64_t>(until - span_start, grain));
         for (std::size_t c = 0; c < channel_count; ++c) {
             std::vector<double>& acc = accumulators[c];
-            for (std::size_t k = 0; k < moved; ++k) {
-                const auto out = static_cast<std::uint64_t>(span_start) + k;
-                if (out < target) result[c][out] = dsp::write_sample(acc[k]);
+            std::vector<float>& into = result[c];
+            const auto from = static_cast<std::uint64_t>(span_start);
+            if (from < target) {
+                if (into.size() < from) into.resize(from, 0.0f);
+                const std::size_t kept = std::min<std::uint64_t>(moved, target - from);
+                for (std::size_t k = 0; k < kept; ++k) into.push_back(dsp::write_sample(acc[k]));
             }
             std::copy(acc.begin() + static_cast<std::ptrdiff_t>(moved), acc.end(), acc.begin());
             std::fill(acc.end() - static_cast<std::ptrdiff_t>(moved), acc.end(), 0.0);
@@ -243,7 +286,7 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
         (target + static_cast<std::uint64_t>(half) - 1) / static_cast<std::uint64_t>(half) + 1;
 
     std::int64_t previous_start = 0;
-    std::vector<double> reference;
+    SearchScratch scratch;
     for (std::uint64_t g = 0; g < grains; ++g) {
         if (g % 256 == 0 && progress &&
             !progress(progress_value(static_cast<double>(g), static_cast<double>(grains))))
@@ -258,7 +301,7 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
             const std::int64_t natural = previous_start + half;
             start = std::llabs(ideal - natural) <= tolerance
                         ? natural
-                        : most_similar_start(mono, natural, ideal, tolerance, half, reference);
+                        : most_similar_start(mono, natural, ideal, tolerance, half, scratch);
         }
         previous_start = start;
 
@@ -275,6 +318,7 @@ std::optional<std::vector<std::vector<float>>> stretch_rhythmic(
         }
     }
     settle(span_start + grain);
+    for (auto& channel : result) channel.resize(target, 0.0f);
     return result;
 }
 

@@ -1,7 +1,6 @@
 #include "formats/instruments/tar_zst.hpp"
 
 #include <fmt/format.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "base/fresh_pages.hpp"
 #include "base/utf8.hpp"
 #include "formats/archive/byte_source.hpp"
 #include "formats/archive/member_path.hpp"
@@ -43,24 +43,14 @@ private:
 
 constexpr std::size_t first_room = 64 * 1024;
 constexpr std::size_t zstd_block_size = 128 * 1024;  // the most one decompressed block holds
-constexpr std::uintptr_t page_size = 4096;
-
-// Makes the pages of [from, from + size) present in one step. Members are
-// written once, front to back, into fresh memory; faulting it in page by
-// page costs more than the decompression itself. Only a hint: where the
-// system refuses it, the pages fault in as they are written.
-void make_present(char* from, std::size_t size) {
-    const auto start = reinterpret_cast<std::uintptr_t>(from) & ~(page_size - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(from) + size;
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-}
 
 // `content` in storage of twice its capacity. Its bytes are copied over
 // only once the pages they go to are present (`reserve` would copy first).
 void grow(std::string& content) {
     std::string grown;
     grown.reserve(std::max(2 * content.capacity(), first_room));
-    make_present(grown.data(), content.size());
+    // Members are written once, front to back, into fresh memory.
+    base::make_present(grown.data(), content.size());
     grown.assign(content);
     content.swap(grown);
 }
@@ -78,7 +68,7 @@ base::Result<std::string, ArchiveError> read_content(ByteSource& source) {
         std::optional<ArchiveError> failed;
         std::size_t got = 0;
         content.resize_and_overwrite(at + room, [&](char* data, std::size_t) {
-            make_present(data + at, room);
+            base::make_present(data + at, room);
             auto read = source.read(std::as_writable_bytes(std::span(data + at, room)));
             if (read) got = *read;
             else failed = std::move(read).error();
