@@ -57,6 +57,22 @@ bool read_fully(int fd, void* into, std::size_t size) {
     return true;
 }
 
+// Appends `frames` samples read from `fd` to `channel`, whose storage is
+// reserved. Through a small buffer that stays in the processor's cache, so
+// the samples are written into the channel once, rather than once as the
+// zeros of a resize and again by the read.
+bool append_samples(int fd, std::vector<float>& channel, std::uint64_t frames) {
+    constexpr std::size_t chunk_frames = 32 * 1024;
+    std::array<float, chunk_frames> chunk;
+    while (frames > 0) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, chunk_frames));
+        if (!read_fully(fd, chunk.data(), n * sizeof(float))) return false;
+        channel.insert(channel.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+        frames -= n;
+    }
+    return true;
+}
+
 template <class T>
 T little(const unsigned char* bytes) {
     T value{};
@@ -151,8 +167,7 @@ std::optional<devices::SampleData> read(const fs::path& root, const PreparedKey&
         for (auto& channel : samples) {
             channel.reserve(frames);
             base::prepare_fresh_pages(channel.data(), frames * sizeof(float));
-            channel.resize(frames);
-            if (!read_fully(fd.get(), channel.data(), frames * sizeof(float))) return std::nullopt;
+            if (!append_samples(fd.get(), channel, frames)) return std::nullopt;
         }
     } catch (const std::bad_alloc&) {
         // A file larger than memory is as good as none: the variant is
