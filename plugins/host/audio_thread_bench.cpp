@@ -226,6 +226,41 @@ void round_trip(benchmark::State& state) {
 }
 BENCHMARK(round_trip)->Arg(64)->Arg(128)->Arg(256)->Iterations(20000);
 
+// Blocks as an offline render sends them: back to back, each handed over
+// once the host is done with the one before, with `work` microseconds of
+// the studio's own rendering between them. What a block costs beyond the
+// plug-in's own work and the studio's is the bridge's: its waits and wakes.
+void offline_blocks(benchmark::State& state) {
+    constexpr std::uint32_t n = 1024;
+    const auto work = std::chrono::microseconds(state.range(0));
+    const SplitCores cores;
+    ServingHost host;
+    if (!host.start(n, &cores)) return state.SkipWithError("the host did not load the gain");
+    std::vector<float> left(n, 0.25f), right(n, -0.25f);
+    const std::uint64_t host_time_before = host.word(words::host_time);
+    std::uint64_t blocks = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        const auto busy_until = Clock::now() + work;
+        while (Clock::now() < busy_until) {
+        }
+        auto outcome = host.region->exchange_block(left, right, std::nullopt, std::chrono::seconds(10), false, false);
+        benchmark::DoNotOptimize(outcome);
+        ++blocks;
+    }
+    const double wall_us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    if (blocks == 0) return;
+    const double per_block = wall_us / static_cast<double>(blocks);
+    const double plugin_us =
+        static_cast<double>(host.word(words::host_time) - host_time_before) / 1000.0 / static_cast<double>(blocks);
+    state.counters["block_us"] = per_block;
+    state.counters["plugin_us"] = plugin_us;
+    state.counters["bridge_us"] = per_block - std::max(plugin_us, static_cast<double>(work.count()));
+    state.counters["late"] = static_cast<double>(host.word(words::late_blocks));
+    state.SetLabel(bench::goal_label("bridge_us", "<=", "10"));
+}
+BENCHMARK(offline_blocks)->Arg(0)->Arg(20)->Arg(100)->Iterations(5000);
+
 // Blocks paced as live playback sends them: after each one comes back the
 // studio rests long enough for the host to go to sleep, so every block pays
 // the wake-up. The studio's cost is its thread's processor time in

@@ -97,13 +97,16 @@ void nudge(ServingSignals& signals);
 void sleep_on_region(std::uint64_t* words, std::uint32_t studio, ServingSignals& signals, std::uint32_t nudged);
 
 // How long the loop looks for the studio's next block before it sleeps: a
-// block that follows at once (offline rendering) is taken without the cost
-// of a sleep and a wake-up. The loop looks only while blocks come that
-// close; after a sleep longer than `spin_after_sleep` (blocks at the pace
-// of live playback) it goes straight to sleep, since looking would only
-// add its length to every block.
-inline constexpr std::chrono::nanoseconds host_spin{2'000};
-inline constexpr std::chrono::nanoseconds spin_after_sleep{20'000};
+// block that follows soon (offline rendering, where the studio renders the
+// rest of its block between two of ours) is taken without the cost of a
+// sleep and a wake-up on either side, which on a virtual machine is tens
+// of microseconds. The loop looks only while blocks come that close: after
+// a sleep longer than the look would have been (blocks at the pace of live
+// playback, a millisecond or more apart, or a studio busy between blocks)
+// it goes straight to sleep, since looking would only add its length to
+// every block.
+inline constexpr std::chrono::nanoseconds host_spin{30'000};
+inline constexpr std::chrono::nanoseconds spin_after_sleep{30'000};
 
 // Whether word 4 moved past `position` within the spin.
 inline bool spin_for_studio(std::uint64_t* w, std::uint64_t position) {

@@ -1,6 +1,7 @@
 #include "plugins/protocol/region.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -251,17 +252,30 @@ void sleep_monotonic(std::chrono::nanoseconds duration) {
     while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &request, &rest) == EINTR) request = rest;
 }
 
-// How long the studio looks for the host's output before its first sleep:
-// output that is nearly done is taken at once rather than after 50 us.
-constexpr std::chrono::nanoseconds studio_spin{3'000};
+// How long the studio looks for the host's output before its first sleep.
+// Only an offline render waits: there the host is woken for each block and
+// serves it within tens of microseconds, and a first sleep of 50 us (more
+// with the timer's slack) would cost several times the plug-in's own work.
+// Past the spin, a slow plug-in is waited for in sleeps, which cost little
+// beside its work.
+constexpr std::chrono::nanoseconds studio_spin{200'000};
+// While it looks, the studio lets others have the processor this often, so
+// that a host on the same core is not kept from the block it waits for.
+constexpr std::chrono::nanoseconds studio_spin_yield{20'000};
 
 bool spin_for_host(std::uint64_t* w, std::uint64_t needed, std::chrono::steady_clock::time_point until) {
+    auto yield_at = std::chrono::steady_clock::now() + studio_spin_yield;
     for (;;) {
         for (int i = 0; i < 16; ++i) {
             if (words::load(w, words::host_position) >= needed) return true;
             _mm_pause();
         }
-        if (std::chrono::steady_clock::now() >= until) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) return false;
+        if (now >= yield_at) {
+            ::sched_yield();
+            yield_at = now + studio_spin_yield;
+        }
     }
 }
 
