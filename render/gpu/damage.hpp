@@ -52,6 +52,13 @@ struct KeptFrame {
     void forget() { tiles.clear(); }
 };
 
+// The instances of a frame that show: those that reach the target, less
+// those whose every tile a later opaque quad covers whole. An opaque quad's
+// blend writes its own colour whatever lay below, so the pixels stay the
+// same.
+void drop_hidden(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height,
+                 std::vector<Instance>& shown);
+
 // One frame's fingerprints and the tiles each instance reaches.
 struct FrameTiles {
     std::uint32_t columns = 0;

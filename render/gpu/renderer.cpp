@@ -102,7 +102,9 @@ GpuResult<void> Renderer::upload_glyph_atlas() {
 }
 
 GpuResult<void> Renderer::upload_instances(std::span<const Instance> list) {
-    MORVALET_CHECK(reserve_instances(list.size()));
+    // Room for the whole frame's list, drawn or not: the buffer's size
+    // follows what the views draw, not what shows of it.
+    MORVALET_CHECK(reserve_instances(std::max(list.size(), instances.size())));
     std::size_t bytes = list.size() * sizeof(Instance);
     MORVALET_CHECK(device->write_buffer(*instance_buffer, 0, bytes_of(list.data(), bytes)));
     uploaded_bytes += bytes;
@@ -142,11 +144,14 @@ GpuResult<std::optional<Rect>> Renderer::draw_frame(const TextureView& target, s
     commands.vertex_buffer = instance_buffer.get();
     commands.vertex_count = 6;
 
+    // Software drivers shade every quad's pixels, hidden or not.
+    drop_hidden(instances, width, height, shown_);
+
     std::vector<bool> damaged;
     if (forget.kept) {
-        fingerprint(instances, width, height, tiles_);
+        fingerprint(shown_, width, height, tiles_);
         const AtlasMark atlas = mark_of(text.atlas);
-        damaged = damaged_tiles(*kept, tiles_, instances, width, height, atlas);
+        damaged = damaged_tiles(*kept, tiles_, shown_, width, height, atlas);
         kept->width = width;
         kept->height = height;
         kept->atlas = atlas;
@@ -154,18 +159,18 @@ GpuResult<std::optional<Rect>> Renderer::draw_frame(const TextureView& target, s
     const auto damaged_count = static_cast<std::size_t>(std::count(damaged.begin(), damaged.end(), true));
     // Past about half the tiles one whole pass costs less than many parts.
     if (!forget.kept || 2 * damaged_count > damaged.size()) {
-        MORVALET_CHECK(upload_instances(instances));
+        MORVALET_CHECK(upload_instances(shown_));
         commands.vertex_buffer = instance_buffer.get();
         commands.instance_count = static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(instances.size(), std::numeric_limits<std::uint32_t>::max()));
+            std::min<std::uint64_t>(shown_.size(), std::numeric_limits<std::uint32_t>::max()));
         MORVALET_CHECK(device->submit(commands));
-        last_frame = {instances.size(), 0, std::uint64_t{width} * height};
+        last_frame = {shown_.size(), 0, std::uint64_t{width} * height};
     } else if (damaged_count == 0) {
         last_frame = {};
     } else {
         region_instances_.clear();
         const auto spans = damaged_spans(damaged, tiles_.columns, tiles_.rows);
-        commands.regions = regions_of(spans, tiles_, instances, width, height, region_instances_);
+        commands.regions = regions_of(spans, tiles_, shown_, width, height, region_instances_);
         MORVALET_CHECK(upload_instances(region_instances_));
         commands.vertex_buffer = instance_buffer.get();
         MORVALET_CHECK(device->submit(commands));
