@@ -1,6 +1,8 @@
 #pragma once
-// The GPU renderer: draws a whole frame of quads in one draw call with one
-// pipeline, one instance buffer and the glyph atlas as its only texture.
+// The GPU renderer: draws a frame of quads with one pipeline, one instance
+// buffer and the glyph atlas as its only texture: the whole frame in one
+// draw call, or, into a target that keeps its pixels, only the parts that
+// changed, one scissored draw each.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -162,6 +162,7 @@ void BM_FrameOnTheGpu(benchmark::State& state) {
         if (!gpu->renderer->draw_frame(*gpu->target, 1920, 1080, 1, draw) || !gpu->device->wait_idle())
             state.SkipWithError("the frame failed");
     state.counters["instances"] = static_cast<double>(gpu->renderer->instances.size());
+    state.counters["drawn_instances"] = static_cast<double>(gpu->renderer->last_frame.instances);
 }
 
 // Playing at 120 beats a minute: the playhead moves on by a 30th of a beat
