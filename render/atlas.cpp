@@ -66,6 +66,7 @@ void GlyphAtlas::reset(GlyphCache& cache) {
     row_top = row_height = cursor_x = 0;
     full = false;
     dirty = true;
+    ++generation;
     cache.clear();
 }
 

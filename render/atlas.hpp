@@ -86,6 +86,7 @@ public:
     std::uint32_t row_top = 0;
     std::uint32_t row_height = 0;
     std::uint32_t cursor_x = 0;
+    std::uint64_t generation = 0;  // resets so far: texels are only ever added in between
 
 private:
     std::vector<std::uint8_t> pixels_;

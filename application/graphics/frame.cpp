@@ -83,7 +83,8 @@ struct FrameSteps {
                                                    [&](render::Painter& painter) {
                                                        studio::RenderFramePainter frame_painter(painter);
                                                        ui.draw_frame(frame_painter, t);
-                                                   });
+                                                   },
+                                                   acquired.kept.get());
         // What the views queued while drawing (a hover's help, a scroll
         // kept in range) is performed before the next input.
         if (!ui.actions.empty()) ui.handle_view_actions();

@@ -24,6 +24,7 @@
 
 namespace morvalet::render {
 class Renderer;
+struct KeptFrame;
 }
 namespace morvalet::graphics {
 class VulkanInstance;
@@ -136,6 +137,10 @@ struct SurfaceTexture {
     SurfaceStatus status = SurfaceStatus::Other;
     std::shared_ptr<Texture> texture;
     std::shared_ptr<TextureView> view;  // its default view, kept with the swap chain
+    // What the image still shows of the frame last drawn into it, when the
+    // surface keeps its images' pixels between frames; none when every
+    // frame is drawn whole.
+    std::shared_ptr<render::KeptFrame> kept;
 };
 
 // A drawing surface with its swap chain (the window's, or a stand-in in

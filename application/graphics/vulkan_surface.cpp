@@ -5,6 +5,7 @@
 #include <vulkan/vulkan.h>
 
 #include "application/graphics/graphics_state.hpp"
+#include "render/gpu/damage.hpp"
 #include "render/gpu/vulkan_device.hpp"
 
 namespace morvalet::graphics {
@@ -30,22 +31,10 @@ public:
         images_.clear();
         if (swap_chain_) vkDestroySwapchainKHR(handles_.device, swap_chain_, nullptr);
         if (fence_) vkDestroyFence(handles_.device, fence_, nullptr);
-        if (pool_) vkDestroyCommandPool(handles_.device, pool_, nullptr);
         vkDestroySurfaceKHR(instance_->handle(), surface_, nullptr);
     }
 
     GpuResult<void> prepare() {
-        VkCommandPoolCreateInfo pool{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
-        pool.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
-        pool.queueFamilyIndex = handles_.queue_family;
-        if (auto r = vkCreateCommandPool(handles_.device, &pool, nullptr, &pool_); r != VK_SUCCESS)
-            return std::unexpected(surface_error(r, "creating the presenting command pool"));
-        VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-        allocate.commandPool = pool_;
-        allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-        allocate.commandBufferCount = 1;
-        if (auto r = vkAllocateCommandBuffers(handles_.device, &allocate, &commands_); r != VK_SUCCESS)
-            return std::unexpected(surface_error(r, "allocating the presenting commands"));
         VkFenceCreateInfo fence{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
         if (auto r = vkCreateFence(handles_.device, &fence, nullptr, &fence_); r != VK_SUCCESS)
             return std::unexpected(surface_error(r, "creating the presenting fence"));
@@ -108,13 +97,14 @@ public:
                                 : caps.currentTransform;
         info.compositeAlpha = alpha;
         info.presentMode = VK_PRESENT_MODE_FIFO_KHR;  // vertical synchronisation, offered everywhere
-        info.clipped = VK_TRUE;
+        // The images keep every pixel, hidden or not: a frame redraws only
+        // what changed since the image last showed a frame.
+        info.clipped = VK_FALSE;
         info.oldSwapchain = swap_chain_;
         vkDeviceWaitIdle(handles_.device);
         VkSwapchainKHR made = VK_NULL_HANDLE;
         VkResult result = vkCreateSwapchainKHR(handles_.device, &info, nullptr, &made);
         images_.clear();
-        image_handles_.clear();
         if (swap_chain_) vkDestroySwapchainKHR(handles_.device, swap_chain_, nullptr);
         swap_chain_ = VK_NULL_HANDLE;
         current_.reset();
@@ -124,19 +114,19 @@ public:
         vkGetSwapchainImagesKHR(handles_.device, swap_chain_, &count, nullptr);
         std::vector<VkImage> handles(count);
         vkGetSwapchainImagesKHR(handles_.device, swap_chain_, &count, handles.data());
-        image_handles_ = handles;
         TextureDescriptor descriptor;
         descriptor.label = "surface";
         descriptor.width = extent.width;
         descriptor.height = extent.height;
         descriptor.format = configuration.format;
-        descriptor.usage = usage::render_attachment;
+        descriptor.usage = usage::render_attachment | usage::present;
         for (VkImage image : handles) {
             auto texture = wrap_vulkan_image(*device_, image, descriptor);
             if (!texture) return std::unexpected(texture.error());
             auto view = device_->create_view(*texture);
             if (!view) return std::unexpected(view.error());
-            images_.push_back({SurfaceStatus::Optimal, std::move(*texture), std::move(*view)});
+            images_.push_back({SurfaceStatus::Optimal, std::move(*texture), std::move(*view),
+                               std::make_shared<render::KeptFrame>()});
         }
         return {};
     }
@@ -172,32 +162,8 @@ public:
         if (!current_) return {};
         std::uint32_t index = *current_;
         current_.reset();
-        // The frame's pass left the image ready for drawing; the display
-        // wants it in its own layout.
-        vkResetCommandBuffer(commands_, 0);
-        VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
-        begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-        vkBeginCommandBuffer(commands_, &begin);
-        VkImageMemoryBarrier barrier{VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER};
-        barrier.oldLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
-        barrier.newLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
-        barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-        barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-        barrier.image = swap_chain_image(index);
-        barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-        barrier.srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
-        barrier.dstAccessMask = 0;
-        vkCmdPipelineBarrier(commands_, VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT,
-                             VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, 0, 0, nullptr, 0, nullptr, 1, &barrier);
-        vkEndCommandBuffer(commands_);
-        VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
-        submit.commandBufferCount = 1;
-        submit.pCommandBuffers = &commands_;
-        vkResetFences(handles_.device, 1, &fence_);
-        if (auto r = vkQueueSubmit(handles_.queue, 1, &submit, fence_); r != VK_SUCCESS)
-            return std::unexpected(surface_error(r, "handing the frame to the display"));
-        if (auto r = vkWaitForFences(handles_.device, 1, &fence_, VK_TRUE, UINT64_MAX); r != VK_SUCCESS)
-            return std::unexpected(surface_error(r, "waiting for the frame"));
+        // The frame's pass (or an earlier one, when nothing changed) left
+        // the image in the display's layout; the pass was waited for.
         VkPresentInfoKHR present{VK_STRUCTURE_TYPE_PRESENT_INFO_KHR};
         present.swapchainCount = 1;
         present.pSwapchains = &swap_chain_;
@@ -210,20 +176,13 @@ public:
     }
 
 private:
-    VkImage swap_chain_image(std::uint32_t index) const {
-        return index < image_handles_.size() ? image_handles_[index] : VK_NULL_HANDLE;
-    }
-
     std::shared_ptr<VulkanInstance> instance_;
     std::shared_ptr<Device> device_;
     VulkanHandles handles_;
     VkSurfaceKHR surface_ = VK_NULL_HANDLE;
     VkSwapchainKHR swap_chain_ = VK_NULL_HANDLE;
     std::vector<SurfaceTexture> images_;
-    std::vector<VkImage> image_handles_;
     std::optional<std::uint32_t> current_;
-    VkCommandPool pool_ = VK_NULL_HANDLE;
-    VkCommandBuffer commands_ = VK_NULL_HANDLE;
     VkFence fence_ = VK_NULL_HANDLE;
 };
 

@@ -447,6 +447,9 @@ public:
 
     GpuResult<void> submit(const FrameCommands& c) override {
         MORVALET_CHECK(check_frame(c));
+        // The window's buffers are not kept between frames here: every frame is drawn whole.
+        if (!c.regions.empty())
+            return std::unexpected(GpuError{GpuError::Kind::Unsupported, "drawing only parts of a frame"});
         const auto& target = static_cast<const GlesTexture&>(c.target->texture);
         const auto& pipeline = static_cast<const GlesPipeline&>(*c.pipeline);
         const auto& group = static_cast<const GlesBindGroup&>(*c.bind_group);

@@ -38,6 +38,12 @@ GpuResult<void> check_frame(const FrameCommands& c) {
         return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("\"{}\" is not a vertex buffer", c.vertex_buffer->label())});
     if (std::uint64_t{c.instance_count} * 80 > c.vertex_buffer->size)
         return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("\"{}\" holds fewer instances than drawn", c.vertex_buffer->label())});
+    for (const FrameRegion& r : c.regions) {
+        if (std::uint64_t{r.x} + r.width > target.width || std::uint64_t{r.y} + r.height > target.height)
+            return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("a region reaches outside \"{}\"", target.label)});
+        if ((std::uint64_t{r.first_instance} + r.instance_count) * 80 > c.vertex_buffer->size)
+            return std::unexpected(GpuError{GpuError::Kind::Failed, fmt::format("\"{}\" holds fewer instances than drawn", c.vertex_buffer->label())});
+    }
     return {};
 }
 

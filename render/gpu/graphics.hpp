@@ -32,6 +32,8 @@ inline constexpr std::uint32_t copy_destination = 1u << 2;
 inline constexpr std::uint32_t copy_source = 1u << 3;
 inline constexpr std::uint32_t texture_binding = 1u << 4;
 inline constexpr std::uint32_t render_attachment = 1u << 5;
+// A swap chain's image: a frame's pass leaves it ready for the display.
+inline constexpr std::uint32_t present = 1u << 6;
 }  // namespace usage
 
 enum class TextureFormat { R8Unorm, Rgba8Unorm, Bgra8Unorm };
@@ -175,7 +177,22 @@ struct RenderPipelineDescriptor {
     std::uint32_t write_mask = 0xF;  // red, green, blue, alpha
 };
 
-// One command encoder holding one render pass with one draw.
+// A part of the target redrawn on its own: cleared to the frame's clear
+// colour, then `instance_count` instances from `first_instance` drawn with
+// the part as their scissor. Physical px, inside the target.
+struct FrameRegion {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t first_instance = 0;
+    std::uint32_t instance_count = 0;
+    friend bool operator==(const FrameRegion&, const FrameRegion&) = default;
+};
+
+// One command encoder holding one render pass: the whole target cleared
+// and one draw, or, with `regions`, the target keeping what it holds
+// outside them and one draw per region.
 struct FrameCommands {
     std::string encoder_label;
     std::string pass_label;
@@ -186,6 +203,7 @@ struct FrameCommands {
     const Buffer* vertex_buffer = nullptr;  // at slot 0
     std::uint32_t vertex_count = 0;
     std::uint32_t instance_count = 0;
+    std::vector<FrameRegion> regions;
 };
 
 class GpuObject {
@@ -264,6 +282,9 @@ public:
                                           std::uint32_t bytes_per_row, std::uint32_t rows_per_image) = 0;
     // Encodes the commands and submits them; returns once they are queued.
     virtual GpuResult<void> submit(const FrameCommands&) = 0;
+    // Whether `submit` draws regions into a target that keeps what an
+    // earlier frame drew (none but the whole-frame pass otherwise).
+    virtual bool draws_regions() const { return false; }
     // Waits until the queue has finished everything submitted.
     virtual GpuResult<void> wait_idle() = 0;
     // The texture's texels, tightly packed rows, after all submitted work.

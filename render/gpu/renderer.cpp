@@ -101,9 +101,19 @@ GpuResult<void> Renderer::upload_glyph_atlas() {
     return {};
 }
 
+GpuResult<void> Renderer::upload_instances(std::span<const Instance> list) {
+    // Room for the whole frame's list, drawn or not: the buffer's size
+    // follows what the views draw, not what shows of it.
+    MORVALET_CHECK(reserve_instances(std::max(list.size(), instances.size())));
+    std::size_t bytes = list.size() * sizeof(Instance);
+    MORVALET_CHECK(device->write_buffer(*instance_buffer, 0, bytes_of(list.data(), bytes)));
+    uploaded_bytes += bytes;
+    return {};
+}
+
 GpuResult<std::optional<Rect>> Renderer::draw_frame(const TextureView& target, std::uint32_t width,
                                                     std::uint32_t height, float scale,
-                                                    const std::function<void(Painter&)>& draw) {
+                                                    const std::function<void(Painter&)>& draw, KeptFrame* kept) {
     const float size[4] = {static_cast<float>(width), static_cast<float>(height), 0, 0};
     MORVALET_CHECK(device->write_buffer(*viewport, 0, bytes_of(size, sizeof size)));
     uploaded_bytes += sizeof size;
@@ -115,12 +125,15 @@ GpuResult<std::optional<Rect>> Renderer::draw_frame(const TextureView& target, s
                     std::nullopt};
     if (draw) draw(painter);
 
-    if (text.atlas.dirty) MORVALET_CHECK(upload_glyph_atlas());
+    // A failure below leaves the target's pixels unknown.
+    struct Forget {
+        KeptFrame* kept;
+        ~Forget() {
+            if (kept) kept->forget();
+        }
+    } forget{kept && device->draws_regions() ? kept : nullptr};
 
-    MORVALET_CHECK(reserve_instances(instances.size()));
-    std::size_t bytes = instances.size() * sizeof(Instance);
-    MORVALET_CHECK(device->write_buffer(*instance_buffer, 0, bytes_of(instances.data(), bytes)));
-    uploaded_bytes += bytes;
+    if (text.atlas.dirty) MORVALET_CHECK(upload_glyph_atlas());
 
     FrameCommands commands;
     commands.encoder_label = "frame";
@@ -130,9 +143,44 @@ GpuResult<std::optional<Rect>> Renderer::draw_frame(const TextureView& target, s
     commands.bind_group = bind_group.get();
     commands.vertex_buffer = instance_buffer.get();
     commands.vertex_count = 6;
-    commands.instance_count = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(instances.size(), std::numeric_limits<std::uint32_t>::max()));
-    MORVALET_CHECK(device->submit(commands));
+
+    // Software drivers shade every quad's pixels, hidden or not.
+    drop_hidden(instances, width, height, shown_);
+
+    std::vector<bool> damaged;
+    if (forget.kept) {
+        fingerprint(shown_, width, height, tiles_);
+        const AtlasMark atlas = mark_of(text.atlas);
+        damaged = damaged_tiles(*kept, tiles_, shown_, width, height, atlas);
+        kept->width = width;
+        kept->height = height;
+        kept->atlas = atlas;
+    }
+    const auto damaged_count = static_cast<std::size_t>(std::count(damaged.begin(), damaged.end(), true));
+    // Past about half the tiles one whole pass costs less than many parts.
+    if (!forget.kept || 2 * damaged_count > damaged.size()) {
+        MORVALET_CHECK(upload_instances(shown_));
+        commands.vertex_buffer = instance_buffer.get();
+        commands.instance_count = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(shown_.size(), std::numeric_limits<std::uint32_t>::max()));
+        MORVALET_CHECK(device->submit(commands));
+        last_frame = {shown_.size(), 0, std::uint64_t{width} * height};
+    } else if (damaged_count == 0) {
+        last_frame = {};
+    } else {
+        region_instances_.clear();
+        const auto spans = damaged_spans(damaged, tiles_.columns, tiles_.rows);
+        commands.regions = regions_of(spans, tiles_, shown_, width, height, region_instances_);
+        MORVALET_CHECK(upload_instances(region_instances_));
+        commands.vertex_buffer = instance_buffer.get();
+        MORVALET_CHECK(device->submit(commands));
+        last_frame = {region_instances_.size(), commands.regions.size(), 0};
+        for (const auto& r : commands.regions) last_frame.pixels += std::uint64_t{r.width} * r.height;
+    }
+    if (forget.kept) {
+        kept->tiles.swap(tiles_.tiles);
+        forget.kept = nullptr;
+    }
     return painter.ime_area;
 }
 

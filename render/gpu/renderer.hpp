@@ -1,6 +1,8 @@
 #pragma once
-// The GPU renderer: draws a whole frame of quads in one draw call with one
-// pipeline, one instance buffer and the glyph atlas as its only texture.
+// The GPU renderer: draws a frame of quads with one pipeline, one instance
+// buffer and the glyph atlas as its only texture: the whole frame in one
+// draw call, or, into a target that keeps its pixels, only the parts that
+// changed, one scissored draw each.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "render/geometry.hpp"
+#include "render/gpu/damage.hpp"
 #include "render/gpu/graphics.hpp"
 #include "render/painter.hpp"
 #include "render/text_system.hpp"
@@ -35,9 +38,16 @@ public:
     // `draw`, the atlas upload when it changed, the instances, and one pass
     // cleared to transparent black with one draw. Returns the caret area the
     // painter was given, if any.
+    //
+    // With `kept` (what the target shows, for a target that keeps its pixels
+    // between frames) only the tiles whose instances changed are cleared and
+    // drawn, each part with the instances that reach it, and no pass at all
+    // when nothing changed; the pixels are the same as a whole frame's.
+    // `kept` then describes the new frame, or nothing when the frame failed.
     graphics::GpuResult<std::optional<Rect>> draw_frame(const graphics::TextureView& target, std::uint32_t width,
                                                         std::uint32_t height, float scale,
-                                                        const std::function<void(Painter&)>& draw);
+                                                        const std::function<void(Painter&)>& draw,
+                                                        KeptFrame* kept = nullptr);
 
     TextSystem text;
     std::vector<Instance> instances;
@@ -58,8 +68,22 @@ public:
     // Bytes written to the GPU so far, counted as they are written.
     std::uint64_t uploaded_bytes = 0;
 
+    // What the last frame drew: the instances sent to the GPU (an instance
+    // counted once per region it reaches), the regions (none for a whole
+    // frame) and the pixels cleared and drawn.
+    struct LastFrame {
+        std::uint64_t instances = 0;
+        std::size_t regions = 0;
+        std::uint64_t pixels = 0;
+    } last_frame;
+
 private:
     Renderer() = default;
+    graphics::GpuResult<void> upload_instances(std::span<const Instance> list);
+
+    std::vector<Instance> shown_;             // the frame's instances less those hidden or outside
+    FrameTiles tiles_;                        // this frame's fingerprints
+    std::vector<Instance> region_instances_;  // the instances of a frame's regions, region after region
 };
 
 // The pipeline's vertex layout: one buffer of Instance records, per instance.

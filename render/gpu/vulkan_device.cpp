@@ -150,6 +150,16 @@ struct VulkanPipeline final : RenderPipeline, Owned {
     VkFormat format = VK_FORMAT_UNDEFINED;
 };
 
+// A pass that clears the whole target (from nothing) or keeps what it
+// holds (from `from`), leaving it in `to`.
+struct PassKind {
+    VkFormat format = VK_FORMAT_UNDEFINED;
+    bool keep = false;
+    VkImageLayout from = VK_IMAGE_LAYOUT_UNDEFINED;
+    VkImageLayout to = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
+    auto operator<=>(const PassKind&) const = default;
+};
+
 class VulkanDevice final : public Device, public std::enable_shared_from_this<VulkanDevice> {
 public:
     std::shared_ptr<Instance> instance;
@@ -162,7 +172,7 @@ public:
     VkFence fence = VK_NULL_HANDLE;
     VkPhysicalDeviceMemoryProperties memory_properties{};
     std::uint32_t largest_image_side = least_largest_texture_side;
-    std::map<VkFormat, VkRenderPass> render_passes;
+    std::map<PassKind, VkRenderPass> render_passes;
     // Uploads and read-backs reuse one staging buffer, grown as needed; the
     // device holds its handles itself (a buffer object would keep the device
     // alive).
@@ -177,7 +187,7 @@ public:
         if (device) {
             vkDeviceWaitIdle(device);
             drop_staging();
-            for (auto& [format, pass] : render_passes) vkDestroyRenderPass(device, pass, nullptr);
+            for (auto& [kind, pass] : render_passes) vkDestroyRenderPass(device, pass, nullptr);
             if (fence) vkDestroyFence(device, fence, nullptr);
             if (pool) vkDestroyCommandPool(device, pool, nullptr);
             vkDestroyDevice(device, nullptr);
@@ -199,17 +209,17 @@ public:
         return std::unexpected(GpuError{GpuError::Kind::Unsupported, "no suitable memory type"});
     }
 
-    GpuResult<VkRenderPass> render_pass(VkFormat format) {
-        if (auto found = render_passes.find(format); found != render_passes.end()) return found->second;
+    GpuResult<VkRenderPass> render_pass(const PassKind& kind) {
+        if (auto found = render_passes.find(kind); found != render_passes.end()) return found->second;
         VkAttachmentDescription attachment{};
-        attachment.format = format;
+        attachment.format = kind.format;
         attachment.samples = VK_SAMPLE_COUNT_1_BIT;
-        attachment.loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
+        attachment.loadOp = kind.keep ? VK_ATTACHMENT_LOAD_OP_LOAD : VK_ATTACHMENT_LOAD_OP_CLEAR;
         attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
         attachment.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
         attachment.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-        attachment.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-        attachment.finalLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
+        attachment.initialLayout = kind.keep ? kind.from : VK_IMAGE_LAYOUT_UNDEFINED;
+        attachment.finalLayout = kind.to;
         VkAttachmentReference reference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
         VkSubpassDescription subpass{};
         subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
@@ -220,8 +230,8 @@ public:
         dependency.dstSubpass = 0;
         dependency.srcStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT;
         dependency.dstStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
-        dependency.srcAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
-        dependency.dstAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+        dependency.srcAccessMask = VK_ACCESS_TRANSFER_READ_BIT | VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+        dependency.dstAccessMask = VK_ACCESS_COLOR_ATTACHMENT_READ_BIT | VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
         VkRenderPassCreateInfo info{VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
         info.attachmentCount = 1;
         info.pAttachments = &attachment;
@@ -231,7 +241,7 @@ public:
         info.pDependencies = &dependency;
         VkRenderPass pass = VK_NULL_HANDLE;
         MORVALET_VK(vkCreateRenderPass(device, &info, nullptr, &pass), "creating a render pass");
-        render_passes.emplace(format, pass);
+        render_passes.emplace(kind, pass);
         return pass;
     }
 
@@ -496,7 +506,8 @@ public:
         pipeline->device = shared_from_this();
         pipeline->layout = static_cast<const VulkanPipelineLayout*>(d.layout)->layout;
         pipeline->format = vk_format(d.target_format);
-        auto pass = render_pass(pipeline->format);
+        // Any pass of the format will do: they are all compatible.
+        auto pass = render_pass({pipeline->format});
         if (!pass) return std::unexpected(pass.error());
 
         VkPipelineShaderStageCreateInfo stages[2]{};
@@ -611,15 +622,27 @@ public:
         });
     }
 
+    bool draws_regions() const override { return true; }
+
     GpuResult<void> submit(const FrameCommands& c) override {
         if (auto checked = check_frame(c); !checked) return checked;
         auto* view = const_cast<VulkanView*>(static_cast<const VulkanView*>(c.target));
         auto& target = static_cast<VulkanTexture&>(*view->keep);
         const auto& pipeline = static_cast<const VulkanPipeline&>(*c.pipeline);
-        auto pass = render_pass(pipeline.format);
+        const bool keep = !c.regions.empty();
+        // Regions are drawn over what the target holds: it must hold a frame.
+        if (keep && target.layout == VK_IMAGE_LAYOUT_UNDEFINED)
+            return std::unexpected(GpuError{GpuError::Kind::Failed,
+                                            fmt::format("\"{}\" holds no frame to draw regions over", target.label())});
+        PassKind kind{pipeline.format, keep, keep ? target.layout : VK_IMAGE_LAYOUT_UNDEFINED,
+                      (target.descriptor.usage & usage::present) ? VK_IMAGE_LAYOUT_PRESENT_SRC_KHR
+                                                                 : VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
+        auto pass = render_pass(kind);
         if (!pass) return std::unexpected(pass.error());
         std::uint32_t width = target.descriptor.width, height = target.descriptor.height;
         if (view->framebuffer == VK_NULL_HANDLE) {
+            // Every pass of a format is compatible with the others, so one
+            // framebuffer serves them all.
             VkFramebufferCreateInfo info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
             info.renderPass = *pass;
             info.attachmentCount = 1;
@@ -636,6 +659,19 @@ public:
             begin.renderPass = *pass;
             begin.framebuffer = view->framebuffer;
             begin.renderArea = {{0, 0}, {width, height}};
+            if (keep) {
+                // The pass touches no pixel outside the regions.
+                std::uint32_t left = width, top = height, right = 0, bottom = 0;
+                for (const FrameRegion& r : c.regions) {
+                    left = std::min(left, r.x);
+                    top = std::min(top, r.y);
+                    right = std::max(right, r.x + r.width);
+                    bottom = std::max(bottom, r.y + r.height);
+                }
+                if (right > left && bottom > top)
+                    begin.renderArea = {{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top)},
+                                        {right - left, bottom - top}};
+            }
             begin.clearValueCount = 1;
             begin.pClearValues = &clear;
             vkCmdBeginRenderPass(cb, &begin, VK_SUBPASS_CONTENTS_INLINE);
@@ -645,17 +681,29 @@ public:
             // only here, by a negative height.
             VkViewport viewport{0, static_cast<float>(height), static_cast<float>(width), -static_cast<float>(height), 0, 1};
             vkCmdSetViewport(cb, 0, 1, &viewport);
-            VkRect2D scissor{{0, 0}, {width, height}};
-            vkCmdSetScissor(cb, 0, 1, &scissor);
             const auto* group = static_cast<const VulkanBindGroup*>(c.bind_group);
             vkCmdBindDescriptorSets(cb, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline.layout, 0, 1, &group->set, 0, nullptr);
             VkDeviceSize offset = 0;
             VkBuffer vertex = static_cast<const VulkanBuffer*>(c.vertex_buffer)->buffer;
             vkCmdBindVertexBuffers(cb, 0, 1, &vertex, &offset);
-            if (c.instance_count > 0 && c.vertex_count > 0) vkCmdDraw(cb, c.vertex_count, c.instance_count, 0, 0);
+            if (!keep) {
+                VkRect2D scissor{{0, 0}, {width, height}};
+                vkCmdSetScissor(cb, 0, 1, &scissor);
+                if (c.instance_count > 0 && c.vertex_count > 0) vkCmdDraw(cb, c.vertex_count, c.instance_count, 0, 0);
+            }
+            for (const FrameRegion& r : c.regions) {
+                if (r.width == 0 || r.height == 0) continue;
+                VkRect2D scissor{{static_cast<std::int32_t>(r.x), static_cast<std::int32_t>(r.y)}, {r.width, r.height}};
+                VkClearAttachment attachment{VK_IMAGE_ASPECT_COLOR_BIT, 0, clear};
+                VkClearRect rect{scissor, 0, 1};
+                vkCmdClearAttachments(cb, 1, &attachment, 1, &rect);
+                vkCmdSetScissor(cb, 0, 1, &scissor);
+                if (r.instance_count > 0 && c.vertex_count > 0)
+                    vkCmdDraw(cb, c.vertex_count, r.instance_count, 0, r.first_instance);
+            }
             vkCmdEndRenderPass(cb);
         });
-        target.layout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
+        target.layout = done ? kind.to : VK_IMAGE_LAYOUT_UNDEFINED;
         return done;
     }
 

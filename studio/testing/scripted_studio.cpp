@@ -457,6 +457,15 @@ void ScriptedStudio::wheel(Point at, int turns, bool horizontal) {
     }
 }
 
+void ScriptedStudio::resize(int width, int height) {
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(std::max(width, 1)),
+                                  static_cast<std::uint32_t>(std::max(height, 1))};
+    xcb_configure_window(run_->x, run_->window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    run_->sync();
+    run_->width = static_cast<int>(size[0]);
+    run_->height = static_cast<int>(size[1]);
+}
+
 void ScriptedStudio::key(std::string_view combination) {
     std::vector<std::uint32_t> held;
     std::string_view rest = combination;

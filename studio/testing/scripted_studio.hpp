@@ -111,6 +111,10 @@ public:
     // ASCII text typed key by key, with Shift where the layout needs it.
     void type(std::string_view text);
 
+    // Gives the window a new size, as a person dragging its edge does, and
+    // returns once the X server has done it; pictures are then that size.
+    void resize(int width, int height);
+
     // The X server's time now, in its milliseconds: what the stamps of
     // events made now carry.
     std::uint32_t server_time() const;

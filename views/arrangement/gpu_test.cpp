@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "model/project.hpp"
+#include "render/gpu/renderer.hpp"
 #include "render/gpu/testing/offscreen.hpp"
 #include "views/arrangement/test_quads.hpp"
 #include "views/arrangement/view.hpp"
@@ -134,6 +136,45 @@ TEST_F(Scene, OnSoftwareVulkanAsOnTheReference) {
         auto differing = render::testing::check_reference(frame->gpu, MORVALET_TESTDATA, name, scratch.path(), 2);
         ASSERT_TRUE(differing) << differing.error();
         EXPECT_EQ(*differing, 0) << name;
+    }
+}
+
+// Playing on, a hovered header and a scroll, each drawn over the frame
+// before in parts as a window's kept images are, give the pixels of the
+// same frames drawn whole.
+TEST_F(Scene, FramesDrawnInPartsAsWhole) {
+    using render::testing::Backend;
+    auto kept = render::testing::KeptTarget::make(Backend::Vulkan, 1280, 720);
+    if (!kept) GTEST_SKIP() << kept.error();
+    auto renderer = render::testing::offscreen_renderer(Backend::Vulkan);
+    ASSERT_TRUE(renderer);
+    const std::function<void()> steps[] = {
+        [] {},
+        [&] { fixture.base.playback.position += 1.0 / 30; },
+        [&] { fixture.base.playback.position += 1.0 / 30; },
+        [&] { view.hover_point = {{60, 36 + 108 + 20}}; },
+        [&] { view.hover_point = {{60, 36 + 20}}; },
+        [&] { view.scroll_y = 10; },
+    };
+    int step = 0;
+    for (const auto& change : steps) {
+        change();
+        auto draw = [&](render::Painter& painter) { view.draw(fixture.model(), painter, {0, 0, 1280, 720}); };
+        auto partial = kept->draw(1, draw);
+        ASSERT_TRUE(partial) << partial.error();
+        const auto drawn = (*renderer)->last_frame;
+        auto whole = render::testing::render_offscreen(Backend::Vulkan, 1280, 720, 1, draw);
+        ASSERT_TRUE(whole) << whole.error();
+        int differing = 0;
+        for (std::uint32_t y = 0; y < 720; ++y)
+            for (std::uint32_t x = 0; x < 1280; ++x) differing += partial->at(x, y) != whole->gpu.at(x, y);
+        EXPECT_EQ(differing, 0) << "step " << step;
+        if (step == 1 || step == 2) {
+            // The playhead's old and new columns and the position's text.
+            EXPECT_GT(drawn.regions, 0u) << step;
+            EXPECT_LT(drawn.pixels, 1280u * 720u / 10) << step;
+        }
+        ++step;
     }
 }
 

@@ -2,14 +2,20 @@
 // which half play recordings with overviews, 20 automation lanes, at
 // 1920 × 1080, with a warm glyph cache at scale 1 and 2, and with the atlas
 // emptied before every frame; then the same frame built, uploaded and drawn
-// on the Vulkan device (software by default; LP_NUM_THREADS sets its
-// threads).
+// whole on the Vulkan device (software by default; LP_NUM_THREADS sets its
+// threads), and the frames of playback, where the playhead moves on by a
+// 60th of a second each frame and only what changed is drawn again: the
+// frame a studio without a GPU must draw within 16 ms to play at 60 frames
+// a second.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/benchmark_measures.hpp"
 #include "localization/localizer.hpp"
 #include "model/project.hpp"
 #include "render/gpu/renderer.hpp"
@@ -118,28 +124,76 @@ void frame(benchmark::State& state, float scale, bool cold) {
     state.counters["instances"] = static_cast<double>(instances.size());
 }
 
-void BM_FrameOnTheGpu(benchmark::State& state) {
+struct GpuFrames {
+    std::shared_ptr<graphics::Device> device;
+    std::unique_ptr<render::Renderer> renderer;
+    std::shared_ptr<graphics::TextureView> target;
+};
+
+std::optional<GpuFrames> open_gpu_frames(benchmark::State& state) {
     auto device = graphics::open_device();
     if (!device) {
         state.SkipWithError(graphics::describe(device.error()).c_str());
-        return;
+        return std::nullopt;
     }
     auto renderer = render::Renderer::create(*device, graphics::TextureFormat::Rgba8Unorm);
     auto texture = (*device)->create_texture({"frame", 1920, 1080, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
                                               graphics::usage::render_attachment | graphics::usage::copy_source});
     if (!renderer || !texture) {
         state.SkipWithError("no renderer");
-        return;
+        return std::nullopt;
     }
     auto target = (*device)->create_view(*texture);
+    if (!target) {
+        state.SkipWithError("no target");
+        return std::nullopt;
+    }
+    return GpuFrames{*device, std::move(*renderer), *target};
+}
+
+void BM_FrameOnTheGpu(benchmark::State& state) {
+    auto gpu = open_gpu_frames(state);
+    if (!gpu) return;
     LargeSong large;
     ArrangementView view;
     auto draw = [&](render::Painter& painter) { view.draw(large.model, painter, {0, 0, 1920, 1080}); };
-    if (!(*renderer)->draw_frame(**target, 1920, 1080, 1, draw)) state.SkipWithError("the frame failed");
+    if (!gpu->renderer->draw_frame(*gpu->target, 1920, 1080, 1, draw)) state.SkipWithError("the frame failed");
     for (auto _ : state)
-        if (!(*renderer)->draw_frame(**target, 1920, 1080, 1, draw) || !(*device)->wait_idle())
+        if (!gpu->renderer->draw_frame(*gpu->target, 1920, 1080, 1, draw) || !gpu->device->wait_idle())
             state.SkipWithError("the frame failed");
-    state.counters["instances"] = static_cast<double>((*renderer)->instances.size());
+    state.counters["instances"] = static_cast<double>(gpu->renderer->instances.size());
+    state.counters["drawn_instances"] = static_cast<double>(gpu->renderer->last_frame.instances);
+}
+
+// Playing at 120 beats a minute: the playhead moves on by a 30th of a beat
+// (0.73 px at this zoom) per frame, and back to the start of the stretch
+// after 16 beats, before the page would turn.
+void BM_PlaybackFrameOnTheGpu(benchmark::State& state) {
+    auto gpu = open_gpu_frames(state);
+    if (!gpu) return;
+    LargeSong large;
+    large.model.playback.playing = true;
+    ArrangementView view;
+    auto draw = [&](render::Painter& painter) { view.draw(large.model, painter, {0, 0, 1920, 1080}); };
+    render::KeptFrame kept;
+    if (!gpu->renderer->draw_frame(*gpu->target, 1920, 1080, 1, draw, &kept)) state.SkipWithError("the frame failed");
+    double seconds = 0, drawn = 0, pixels = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        large.model.playback.position += 1.0 / 30;
+        if (large.model.playback.position > 28) large.model.playback.position = 12;
+        if (!gpu->renderer->draw_frame(*gpu->target, 1920, 1080, 1, draw, &kept) || !gpu->device->wait_idle())
+            state.SkipWithError("the frame failed");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        drawn += static_cast<double>(gpu->renderer->last_frame.instances);
+        pixels += static_cast<double>(gpu->renderer->last_frame.pixels);
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["instances"] = static_cast<double>(gpu->renderer->instances.size());
+    state.counters["drawn_instances"] = drawn / frames;
+    state.counters["drawn_percent"] = 100 * pixels / frames / (1920.0 * 1080.0);
+    state.counters["frame_ms"] = 1000 * seconds / frames;
+    state.SetLabel(bench::goal_label("frame_ms", "<=", "16"));
 }
 
 void BM_FrameScale1(benchmark::State& state) { frame(state, 1, false); }
@@ -149,6 +203,7 @@ BENCHMARK(BM_FrameScale1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameScale2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameScale1ColdAtlas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOnTheGpu)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaybackFrameOnTheGpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace morvalet::arrangement

@@ -72,4 +72,37 @@ std::expected<OffscreenFrame, std::string> render_offscreen(Backend backend, std
     return frame;
 }
 
+struct KeptTarget::State {
+    Offscreen* offscreen = nullptr;
+    std::shared_ptr<graphics::Texture> texture;
+    std::shared_ptr<graphics::TextureView> view;
+    KeptFrame kept;
+};
+
+std::expected<KeptTarget, std::string> KeptTarget::make(Backend backend, std::uint32_t width, std::uint32_t height) {
+    auto o = offscreen(backend);
+    if (!o) return std::unexpected(o.error());
+    auto texture = (*o)->device->create_texture({"kept frame", width, height, 1, 1, 1,
+                                                 graphics::TextureFormat::Rgba8Unorm,
+                                                 graphics::usage::render_attachment | graphics::usage::copy_source});
+    if (!texture) return std::unexpected(graphics::describe(texture.error()));
+    auto view = (*o)->device->create_view(*texture);
+    if (!view) return std::unexpected(graphics::describe(view.error()));
+    KeptTarget target;
+    target.state_ = std::make_shared<State>(State{*o, *texture, *view, {}});
+    return target;
+}
+
+std::expected<Image, std::string> KeptTarget::draw(float scale, const std::function<void(Painter&)>& draw) {
+    State& s = *state_;
+    const auto& d = s.texture->descriptor;
+    auto drawn = s.offscreen->renderer->draw_frame(*s.view, d.width, d.height, scale, draw, &s.kept);
+    if (!drawn) return std::unexpected(graphics::describe(drawn.error()));
+    auto texels = graphics::read_back_texture(*s.offscreen->device, *s.texture);
+    if (!texels) return std::unexpected(graphics::describe(texels.error()));
+    Image image(d.width, d.height);
+    image.pixels = std::move(*texels);
+    return image;
+}
+
 }  // namespace morvalet::render::testing

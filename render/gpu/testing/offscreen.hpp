@@ -39,6 +39,20 @@ std::expected<OffscreenFrame, std::string> render_offscreen(Backend backend, std
                                                             std::uint32_t height, float scale,
                                                             const std::function<void(Painter&)>& draw);
 
+// An offscreen target that keeps its pixels between frames, as a window's
+// images do: each frame after the first redraws only the tiles that
+// changed, on the same renderer as render_offscreen (Vulkan only).
+class KeptTarget {
+public:
+    static std::expected<KeptTarget, std::string> make(Backend backend, std::uint32_t width, std::uint32_t height);
+    // Draws the frame and reads the target back.
+    std::expected<Image, std::string> draw(float scale, const std::function<void(Painter&)>& draw);
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
 // The renderer render_offscreen uses, for tests that look inside it.
 std::expected<Renderer*, std::string> offscreen_renderer(Backend backend);
 
