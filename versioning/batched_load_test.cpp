@@ -198,6 +198,19 @@ TEST_F(BatchedLoad, GivesTheHistoryReadingOneObjectAtATimeGives) {
         EXPECT_FALSE(sound->main.divergences.empty());
         EXPECT_TRUE(sound->stored.checkpoint);
         expect_same(sound, load_one_at_a_time(store(), *head, nullptr));
+        // What was saved comes back: the same transactions in the same order,
+        // the same checkpoint and events, and saved again, the same head.
+        EXPECT_EQ(journal_text(sound->stored.journal), journal_text(history.stored.journal));
+        EXPECT_EQ(sound->stored.checkpoint, history.stored.checkpoint);
+        EXPECT_EQ(sound->main.covers, history.main.covers);
+        EXPECT_EQ(sound->idea_events, history.idea_events);
+        EXPECT_EQ(sound->version_events, history.version_events);
+        EXPECT_EQ(sound->joined_ideas, history.joined_ideas);
+        EXPECT_EQ(sound->main.session.transactions.size(), history.stored.journal.size());
+        StoredObjects saved_again;
+        const auto again = write_history(prepare_write(*sound, saved_again), laid, "project", saved_again);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(*again, *head);
 
         for (const std::size_t gone : {std::size_t{31}, std::size_t{1023}, std::size_t{1090}})
             fs::remove(store().chunk_list_path(journal[gone]));
