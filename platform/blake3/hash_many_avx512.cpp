@@ -1,6 +1,8 @@
 // Sixteen inputs at once, one input per 32-bit lane of a 512-bit vector.
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "platform/blake3/compress.hpp"
 
 namespace morvalet::blake3::detail {
@@ -211,8 +213,19 @@ void hash_many_avx512(const std::uint8_t* const* inputs, std::size_t num_inputs,
         num_inputs -= 16;
         out += 16 * out_len;
     }
-    hash_many_avx2(inputs, num_inputs, blocks, key, counter, increment_counter, flags, flags_start,
-                   flags_end, out);
+    if (num_inputs < 2) {
+        hash_many_avx2(inputs, num_inputs, blocks, key, counter, increment_counter, flags, flags_start, flags_end,
+                       out);
+        return;
+    }
+    // A few inputs left over still go sixteen at a time, the spare lanes
+    // hashing the first input again: that costs no more than one pass of
+    // the narrower forms, which would take several.
+    const std::uint8_t* padded[16];
+    for (std::size_t k = 0; k < 16; ++k) padded[k] = inputs[k < num_inputs ? k : 0];
+    std::uint8_t all_out[16 * out_len];
+    hash16(padded, blocks, key, counter, increment_counter, flags, flags_start, flags_end, all_out);
+    std::memcpy(out, all_out, num_inputs * out_len);
 }
 
 }  // namespace morvalet::blake3::detail
