@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <optional>
@@ -154,6 +155,43 @@ TEST_F(StoreFiles, ASeededFileAgreesWithB3sumWholeAndChunkByChunk) {
         back.insert(back.end(), piece.begin(), piece.begin() + static_cast<long>(*n));
     }
     EXPECT_TRUE(back == bytes);
+}
+
+// However a reader checks, it gives the file's bytes in order, through
+// either kind of read, each piece within one chunk, and reports the end.
+TEST_F(StoreFiles, EveryKindOfCheckingReadsTheSameBytesWithinChunks) {
+    const auto bytes = seeded_bytes((13 << 20) + 12345, 2027);
+    const ChunkList list = write_and_list(bytes);
+    ASSERT_GT(list.chunks.size(), 5u);
+    std::vector<std::uint64_t> chunk_ends;
+    std::uint64_t end = 0;
+    for (const ChunkEntry& chunk : list.chunks) chunk_ends.push_back(end += chunk.length);
+    for (const ReadChecks checks : {ReadChecks::chunks_and_file, ReadChecks::file_only, ReadChecks::lengths_only}) {
+        for (const bool in_place : {true, false}) {
+            auto reader = store().open_file(list.file, checks);
+            ASSERT_TRUE(reader);
+            std::vector<std::uint8_t> back, piece(70001);
+            for (;;) {
+                std::span<const std::uint8_t> got;
+                if (in_place) {
+                    const auto read = reader->read_in_place();
+                    ASSERT_TRUE(read) << describe_io_failure(read.error());
+                    got = *read;
+                } else {
+                    const auto read = reader->read(piece);
+                    ASSERT_TRUE(read) << describe_io_failure(read.error());
+                    got = std::span<const std::uint8_t>(piece).first(*read);
+                }
+                if (got.empty()) break;
+                const std::uint64_t from = back.size(), to = from + got.size();
+                const auto chunk_end = std::upper_bound(chunk_ends.begin(), chunk_ends.end(), from);
+                ASSERT_NE(chunk_end, chunk_ends.end());
+                EXPECT_LE(to, *chunk_end) << "a piece spans two chunks";
+                back.insert(back.end(), got.begin(), got.end());
+            }
+            EXPECT_TRUE(back == bytes) << static_cast<int>(checks) << (in_place ? " in place" : " copied");
+        }
+    }
 }
 
 // More chunks than the writer keeps on their way to the disk at once, into

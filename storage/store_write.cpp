@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -431,11 +432,14 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
     // moved to the front only when less than a whole window fits behind it,
     // so each byte moves at most about once. The threads must be done with
     // the chunks before the bytes move, and so they wait for each other only
-    // once every few chunks. The buffer starts small and grows while the
-    // source has more, so storing a small file does not clear megabytes
-    // first.
+    // once every few chunks. The buffer is never cleared, and starts small:
+    // a source with more than that gets the largest buffer at once, so its
+    // bytes are copied to grow it only once, and only the pages the source
+    // fills are touched.
     constexpr std::size_t largest_buffer = 4 * store_max_chunk_size;
-    std::vector<std::uint8_t> buffer(std::size_t{1} << 16);
+    constexpr std::size_t first_buffer = std::size_t{1} << 16;
+    std::unique_ptr<std::uint8_t[]> held_buffer = std::make_unique_for_overwrite<std::uint8_t[]>(first_buffer);
+    std::span<std::uint8_t> buffer(held_buffer.get(), first_buffer);
     std::size_t begin = 0, filled = 0;
     bool source_ended = false;
     ChunkList list;
@@ -487,15 +491,18 @@ Result<units::ContentHash> Store::cut_and_write(ByteSource& source,
             if (filled == buffer.size()) {
                 MORVALET_CHECK(all_done());
                 if (buffer.size() < largest_buffer) {
-                    buffer.resize(std::min(buffer.size() * 2, largest_buffer));
+                    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(largest_buffer);
+                    std::memcpy(larger.get(), buffer.data() + begin, filled - begin);
+                    held_buffer = std::move(larger);
+                    buffer = std::span<std::uint8_t>(held_buffer.get(), largest_buffer);
                 } else {
                     std::memmove(buffer.data(), buffer.data() + begin, filled - begin);
-                    filled -= begin;
-                    begin = 0;
                 }
+                filled -= begin;
+                begin = 0;
             }
             const std::size_t room = buffer.size() - filled;
-            auto n = source.read(std::span(buffer).subspan(filled));
+            auto n = source.read(buffer.subspan(filled));
             if (n && *n > room)
                 n = base::fail(io_failure(IoFailure::Kind::other,
                                           "the source gave more bytes than asked for"));

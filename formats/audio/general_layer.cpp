@@ -6,8 +6,13 @@ extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
+#include <libavutil/macros.h>
+#include <libavformat/version.h>
+#include <libavcodec/version.h>
+#include <libavutil/version.h>
 }
 
+#include <dlfcn.h>
 #include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +21,6 @@ extern "C" {
 #include <cctype>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -66,21 +70,73 @@ constexpr std::size_t layer_allocation_limit = 256u << 20;
 constexpr int io_buffer_size = 32 * 1024;
 constexpr int probe_packet_limit = 64;
 
-std::string error_text(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    if (av_strerror(code, text, sizeof text) < 0) return fmt::format("error {}", code);
-    return text;
+// The layer's libraries are loaded when a file is first decoded, not when
+// the program starts: they bring in over a hundred more libraries, whose
+// loading would add a tenth of a second to every run of a program that
+// never reads such a file.
+#define MORVALET_LAYER_FUNCTIONS(X) \
+    X(av_strerror) X(av_log_set_level) X(av_max_alloc) X(av_malloc) \
+    X(av_free) X(av_freep) X(av_rescale_q) X(av_frame_alloc) \
+    X(av_frame_free) X(av_frame_unref) X(av_sample_fmt_is_planar) X(av_get_packed_sample_fmt) \
+    X(av_probe_input_format3) X(avio_alloc_context) X(avio_context_free) X(avformat_alloc_context) \
+    X(avformat_open_input) X(avformat_close_input) X(av_read_frame) X(avcodec_free_context) \
+    X(avcodec_find_decoder) X(avcodec_get_name) X(avcodec_alloc_context3) X(avcodec_parameters_to_context) \
+    X(avcodec_open2) X(avcodec_send_packet) X(avcodec_receive_frame) X(av_packet_alloc) \
+    X(av_packet_free) X(av_packet_unref)
+
+struct Layer {
+#define MORVALET_LAYER_POINTER(name) decltype(&::name) name = nullptr;
+    MORVALET_LAYER_FUNCTIONS(MORVALET_LAYER_POINTER)
+#undef MORVALET_LAYER_POINTER
+};
+Layer layer;
+
+constexpr const char* layer_libraries[] = {
+    "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+    "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+};
+
+// Why the layer cannot be used, or none once it is loaded.
+std::optional<std::string> load_layer() {
+    void* handles[std::size(layer_libraries)] = {};
+    for (std::size_t i = 0; i < std::size(layer_libraries); ++i) {
+        // Never unloaded: the layer stays for the rest of the process.
+        handles[i] = ::dlopen(layer_libraries[i], RTLD_NOW | RTLD_LOCAL);
+        if (handles[i] == nullptr) return fmt::format("{} could not be loaded: {}", layer_libraries[i], ::dlerror());
+    }
+    const auto find = [&](const char* name) -> void* {
+        for (void* handle : handles)
+            if (void* found = ::dlsym(handle, name)) return found;
+        return nullptr;
+    };
+#define MORVALET_LAYER_FIND(name)                                              \
+    layer.name = reinterpret_cast<decltype(layer.name)>(find(#name));          \
+    if (layer.name == nullptr) return fmt::format("{} is missing from the decoding libraries", #name);
+    MORVALET_LAYER_FUNCTIONS(MORVALET_LAYER_FIND)
+#undef MORVALET_LAYER_FIND
+    return std::nullopt;
 }
 
-void prepare_layer() {
+base::Status<DecodeError> prepare_layer() {
     // The layer writes its own warnings to stderr otherwise; its failures
     // reach the caller as values instead. Nothing else in the program uses
     // the layer, so its process-wide allocation bound is ours to set.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        av_log_set_level(AV_LOG_QUIET);
-        av_max_alloc(layer_allocation_limit);
-    });
+    static const std::optional<std::string> unusable = [] {
+        auto failure = load_layer();
+        if (failure) return failure;
+        layer.av_log_set_level(AV_LOG_QUIET);
+        layer.av_max_alloc(layer_allocation_limit);
+        return failure;
+    }();
+    if (unusable) return base::fail(DecodeError::unsupported(*unusable));
+    return {};
+}
+
+std::string error_text(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (layer.av_strerror(code, text, sizeof text) < 0) return fmt::format("error {}", code);
+    return text;
 }
 
 // Where the layer reads the file from.
@@ -209,10 +265,10 @@ base::Result<const AVInputFormat*, DecodeError> guess_container(Source& source, 
         std::fill(beginning.begin() + static_cast<std::ptrdiff_t>(held), beginning.end(), 0);
         AVProbeData content{nullptr, beginning.data(), static_cast<int>(held), ""};
         int content_score = 0;
-        by_content = av_probe_input_format3(&content, 1, &content_score);
+        by_content = layer.av_probe_input_format3(&content, 1, &content_score);
         AVProbeData named{name.c_str(), beginning.data(), static_cast<int>(held), ""};
         int named_score = 0;
-        by_both = av_probe_input_format3(&named, 1, &named_score);
+        by_both = layer.av_probe_input_format3(&named, 1, &named_score);
         if (by_content != nullptr && content_score > AVPROBE_SCORE_RETRY) break;
     }
     if (source.seek(0, SEEK_SET) != 0) {
@@ -227,18 +283,18 @@ base::Result<const AVInputFormat*, DecodeError> guess_container(Source& source, 
 class Container {
 public:
     ~Container() {
-        avcodec_free_context(&codec_);
-        avformat_close_input(&format_);
+        layer.avcodec_free_context(&codec_);
+        layer.avformat_close_input(&format_);
         if (io_ != nullptr) {
-            av_freep(&io_->buffer);
-            avio_context_free(&io_);
+            layer.av_freep(&io_->buffer);
+            layer.avio_context_free(&io_);
         }
     }
 
     static base::Result<std::unique_ptr<Container>, DecodeError> open(Source& source,
                                                                      std::optional<std::string_view> extension,
                                                                      Mode mode) {
-        prepare_layer();
+        MORVALET_CHECK(prepare_layer());
         auto other = [mode](std::string text) {
             return mode == Mode::probing ? DecodeError::unsupported(std::move(text))
                                          : DecodeError::corrupt(std::move(text));
@@ -246,11 +302,11 @@ public:
         std::unique_ptr<Container> c(new (std::nothrow) Container);
         if (!c) return base::fail(DecodeError::too_long());
 
-        auto* buffer = static_cast<unsigned char*>(av_malloc(io_buffer_size));
+        auto* buffer = static_cast<unsigned char*>(layer.av_malloc(io_buffer_size));
         if (buffer == nullptr) return base::fail(DecodeError::too_long());
-        c->io_ = avio_alloc_context(buffer, io_buffer_size, 0, &source, read_callback, nullptr, seek_callback);
+        c->io_ = layer.avio_alloc_context(buffer, io_buffer_size, 0, &source, read_callback, nullptr, seek_callback);
         if (c->io_ == nullptr) {
-            av_free(buffer);
+            layer.av_free(buffer);
             return base::fail(DecodeError::too_long());
         }
 
@@ -267,12 +323,12 @@ public:
         if (std::ranges::find(allowed_containers, std::string_view(guessed->name)) == std::end(allowed_containers))
             return base::fail(DecodeError::unsupported(fmt::format("{} files are not read", guessed->name)));
 
-        c->format_ = avformat_alloc_context();
+        c->format_ = layer.avformat_alloc_context();
         if (c->format_ == nullptr) return base::fail(DecodeError::too_long());
         c->format_->pb = c->io_;
         c->format_->flags |= AVFMT_FLAG_CUSTOM_IO;
         c->format_->io_open = refuse_io_open;
-        const int opened = avformat_open_input(&c->format_, name.c_str(), guessed, nullptr);
+        const int opened = layer.avformat_open_input(&c->format_, name.c_str(), guessed, nullptr);
         if (opened < 0) return base::fail(other(error_text(opened)));  // the context is freed on failure
 
         const int track = default_audio_track(*c->format_);
@@ -284,17 +340,17 @@ public:
             return base::fail(DecodeError::unsupported("the track has no audio codec"));
 
         const bool allowed = std::ranges::find(allowed_codecs, parameters->codec_id) != std::end(allowed_codecs);
-        const AVCodec* codec = allowed ? avcodec_find_decoder(parameters->codec_id) : nullptr;
+        const AVCodec* codec = allowed ? layer.avcodec_find_decoder(parameters->codec_id) : nullptr;
         if (codec == nullptr)
             return base::fail(DecodeError::unsupported(
-                fmt::format("no decoder for the codec {}", avcodec_get_name(parameters->codec_id))));
-        c->codec_ = avcodec_alloc_context3(codec);
+                fmt::format("no decoder for the codec {}", layer.avcodec_get_name(parameters->codec_id))));
+        c->codec_ = layer.avcodec_alloc_context3(codec);
         if (c->codec_ == nullptr) return base::fail(DecodeError::too_long());
         // Decoding stays on the caller's thread whatever the library's
         // default becomes.
         c->codec_->thread_count = 1;
-        int made = avcodec_parameters_to_context(c->codec_, parameters);
-        if (made >= 0) made = avcodec_open2(c->codec_, codec, nullptr);
+        int made = layer.avcodec_parameters_to_context(c->codec_, parameters);
+        if (made >= 0) made = layer.avcodec_open2(c->codec_, codec, nullptr);
         if (made < 0)
             return base::fail(DecodeError::unsupported(
                 fmt::format("the {} decoder could not be made: {}", codec->name, error_text(made))));
@@ -315,7 +371,7 @@ public:
         if (!duration_ || time_base_.num <= 0 || time_base_.den <= 0) return std::nullopt;
         if (rate == 0) rate = static_cast<std::uint32_t>(std::max(format_->streams[track_]->codecpar->sample_rate, 0));
         if (rate == 0 || rate > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) return std::nullopt;
-        const std::int64_t frames = av_rescale_q(*duration_, time_base_, AVRational{1, static_cast<int>(rate)});
+        const std::int64_t frames = layer.av_rescale_q(*duration_, time_base_, AVRational{1, static_cast<int>(rate)});
         if (frames < 0) return std::nullopt;
         return static_cast<std::uint64_t>(frames);
     }
@@ -331,10 +387,10 @@ private:
 };
 
 struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { layer.av_packet_free(&p); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { layer.av_frame_free(&f); }
 };
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
@@ -379,9 +435,9 @@ void append_samples(const AVFrame& frame, bool planar, std::vector<std::vector<f
 
 base::Status<DecodeError> append_frame(const AVFrame& frame, std::vector<std::vector<float>>& channels) {
     const auto format = static_cast<AVSampleFormat>(frame.format);
-    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    const bool planar = layer.av_sample_fmt_is_planar(format) != 0;
     try {
-        switch (av_get_packed_sample_fmt(format)) {
+        switch (layer.av_get_packed_sample_fmt(format)) {
             case AV_SAMPLE_FMT_U8: append_samples<std::uint8_t>(frame, planar, channels); break;
             case AV_SAMPLE_FMT_S16: append_samples<std::int16_t>(frame, planar, channels); break;
             case AV_SAMPLE_FMT_S32: append_samples<std::int32_t>(frame, planar, channels); break;
@@ -436,11 +492,11 @@ base::Status<DecodeError> take_frame(const AVFrame& frame, const Container& cont
 // quietly.
 base::Status<DecodeError> drain(Container& c, AVFrame& frame, Collected& got) {
     for (;;) {
-        const int r = avcodec_receive_frame(c.codec(), &frame);
+        const int r = layer.avcodec_receive_frame(c.codec(), &frame);
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF || r == AVERROR_INVALIDDATA) return {};
         if (r < 0) return base::fail(DecodeError::corrupt(error_text(r)));
         auto taken = take_frame(frame, c, got);
-        av_frame_unref(&frame);
+        layer.av_frame_unref(&frame);
         MORVALET_CHECK(taken);
     }
 }
@@ -451,28 +507,28 @@ base::Result<DecodedAudio, DecodeError> decode_with_general_layer(std::span<cons
                                                                   std::optional<std::string_view> extension) {
     MemorySource source(bytes);
     auto container = MORVALET_TRY(Container::open(source, extension, Mode::decoding));
-    PacketPtr packet(av_packet_alloc());
-    FramePtr frame(av_frame_alloc());
+    PacketPtr packet(layer.av_packet_alloc());
+    FramePtr frame(layer.av_frame_alloc());
     if (!packet || !frame) return base::fail(DecodeError::too_long());
 
     Collected got;
     got.limit = sample_limit(bytes.size());
     for (;;) {
-        const int read = av_read_frame(container->format(), packet.get());
+        const int read = layer.av_read_frame(container->format(), packet.get());
         if (read == AVERROR_EOF) break;
         if (read < 0) return base::fail(DecodeError::corrupt(error_text(read)));
         if (packet->stream_index != container->track()) {
-            av_packet_unref(packet.get());
+            layer.av_packet_unref(packet.get());
             continue;
         }
-        const int sent = avcodec_send_packet(container->codec(), packet.get());
-        av_packet_unref(packet.get());
+        const int sent = layer.avcodec_send_packet(container->codec(), packet.get());
+        layer.av_packet_unref(packet.get());
         if (sent == AVERROR_INVALIDDATA) continue;
         if (sent < 0 && sent != AVERROR(EAGAIN)) return base::fail(DecodeError::corrupt(error_text(sent)));
         MORVALET_CHECK(drain(*container, *frame, got));
     }
     // Codecs that hold frames back give them out when told the stream ended.
-    if (avcodec_send_packet(container->codec(), nullptr) >= 0) MORVALET_CHECK(drain(*container, *frame, got));
+    if (layer.avcodec_send_packet(container->codec(), nullptr) >= 0) MORVALET_CHECK(drain(*container, *frame, got));
 
     if (!got.any || got.channels.empty() || got.channels.front().empty()) return base::fail(DecodeError::empty());
     if (got.rate == 0) return base::fail(DecodeError::corrupt("the sample rate is zero"));
@@ -484,17 +540,17 @@ base::Result<DecodedAudio, DecodeError> decode_with_general_layer(std::span<cons
 base::Result<ProbedAudio, DecodeError> probe_with_general_layer(int file, std::optional<std::string_view> extension) {
     FileSource source(file);
     auto container = MORVALET_TRY(Container::open(source, extension, Mode::probing));
-    PacketPtr packet(av_packet_alloc());
-    FramePtr frame(av_frame_alloc());
+    PacketPtr packet(layer.av_packet_alloc());
+    FramePtr frame(layer.av_frame_alloc());
     if (!packet || !frame) return base::fail(DecodeError::too_long());
 
     bool decoded = false;
     for (int n = 0; n < probe_packet_limit && !decoded; ++n) {
-        if (av_read_frame(container->format(), packet.get()) < 0) break;
+        if (layer.av_read_frame(container->format(), packet.get()) < 0) break;
         const bool ours = packet->stream_index == container->track();
-        if (ours && avcodec_send_packet(container->codec(), packet.get()) >= 0)
-            decoded = avcodec_receive_frame(container->codec(), frame.get()) >= 0;
-        av_packet_unref(packet.get());
+        if (ours && layer.avcodec_send_packet(container->codec(), packet.get()) >= 0)
+            decoded = layer.avcodec_receive_frame(container->codec(), frame.get()) >= 0;
+        layer.av_packet_unref(packet.get());
     }
     if (!decoded) return base::fail(DecodeError::empty());
     const std::uint32_t rate = sample_rate(*frame);

@@ -70,7 +70,8 @@ TEST(Blake3, EveryFormAgreesWithB3sumAtTreeBoundaries) {
     // the published vectors' lengths among them.
     const std::size_t lengths[] = {
         0,    1,    63,   64,   65,   1023,  1024,  1025,  2048,  2049,  3072,   3073,       4096,
-        4097, 5120, 7169, 8192, 8193, 16384, 16385, 31744, 32769, 65536, 102400, 1048576 + 1};
+        4097, 5120, 7169, 8192, 8193, 16384, 16385, 31744, 32769, 65536, 102400, 1048576 + 1,
+        2 * 1048576 - 1, 3 * 1048576 + 12345};
     std::vector<std::vector<std::uint8_t>> inputs;
     for (std::size_t n : lengths) inputs.push_back(pattern(n));
     inputs.push_back(seeded(1048576 + 1, 7));

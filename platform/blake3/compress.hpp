@@ -6,6 +6,10 @@
 
 #include "platform/blake3/blake3.hpp"
 
+// The wide forms force their helpers inline into the block loop: a call
+// between them would take the message and the state out of the registers.
+#define MORVALET_BLAKE3_INLINE [[gnu::always_inline]] inline
+
 namespace morvalet::blake3::detail {
 
 inline constexpr std::size_t block_len = 64;

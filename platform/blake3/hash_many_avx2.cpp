@@ -8,23 +8,23 @@ namespace {
 
 using V = __m256i;
 
-inline V add(V a, V b) { return _mm256_add_epi32(a, b); }
-inline V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
-inline V set1(std::uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
-inline V rot16(V x) {
+MORVALET_BLAKE3_INLINE V add(V a, V b) { return _mm256_add_epi32(a, b); }
+MORVALET_BLAKE3_INLINE V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
+MORVALET_BLAKE3_INLINE V set1(std::uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
+MORVALET_BLAKE3_INLINE V rot16(V x) {
     return _mm256_shuffle_epi8(
         x, _mm256_set_epi8(13, 12, 15, 14, 9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2, 13, 12, 15, 14, 9,
                            8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2));
 }
-inline V rot12(V x) { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
-inline V rot8(V x) {
+MORVALET_BLAKE3_INLINE V rot12(V x) { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
+MORVALET_BLAKE3_INLINE V rot8(V x) {
     return _mm256_shuffle_epi8(
         x, _mm256_set_epi8(12, 15, 14, 13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1, 12, 15, 14, 13, 8,
                            11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1));
 }
-inline V rot7(V x) { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
+MORVALET_BLAKE3_INLINE V rot7(V x) { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
 
-inline void round_fn(V v[16], const V m[16], int r) {
+MORVALET_BLAKE3_INLINE void round_fn(V v[16], const V m[16], int r) {
     const std::uint8_t* s = schedule.word[r];
     v[0] = add(v[0], m[s[0]]);
     v[1] = add(v[1], m[s[2]]);
@@ -110,7 +110,7 @@ inline void round_fn(V v[16], const V m[16], int r) {
 }
 
 // Row k of v (word j of input k) becomes lane k of v[j].
-inline void transpose8(V v[8]) {
+MORVALET_BLAKE3_INLINE void transpose8(V v[8]) {
     const V ab0145 = _mm256_unpacklo_epi32(v[0], v[1]);
     const V ab2367 = _mm256_unpackhi_epi32(v[0], v[1]);
     const V cd0145 = _mm256_unpacklo_epi32(v[2], v[3]);
@@ -137,14 +137,16 @@ inline void transpose8(V v[8]) {
     v[7] = _mm256_permute2x128_si256(abcd37, efgh37, 0x31);
 }
 
-inline V load(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+MORVALET_BLAKE3_INLINE V load(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
 
 void hash8(const std::uint8_t* const* inputs, std::size_t blocks, const std::uint32_t key[8],
            std::uint64_t counter, bool increment_counter, std::uint8_t flags,
            std::uint8_t flags_start, std::uint8_t flags_end, std::uint8_t* out) {
     V h[8];
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) h[i] = set1(key[i]);
     alignas(32) std::uint32_t lo[8], hi[8];
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
         const std::uint64_t c = counter + (increment_counter ? static_cast<std::uint64_t>(k) : 0);
         lo[k] = static_cast<std::uint32_t>(c);
@@ -157,7 +159,9 @@ void hash8(const std::uint8_t* const* inputs, std::size_t blocks, const std::uin
         if (b + 1 == blocks) block_flags |= flags_end;
         const std::size_t offset = b * block_len;
         V m[16];
+#pragma GCC unroll 2
         for (int g = 0; g < 2; ++g) {
+#pragma GCC unroll 8
             for (int k = 0; k < 8; ++k) m[8 * g + k] = load(inputs[k] + offset + 32 * g);
             transpose8(m + 8 * g);
         }
@@ -180,10 +184,12 @@ void hash8(const std::uint8_t* const* inputs, std::size_t blocks, const std::uin
         // Unrolled, each round reads its message words at fixed places.
 #pragma GCC unroll 7
         for (int r = 0; r < 7; ++r) round_fn(v, m, r);
+#pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) h[i] = xor_(v[i], v[i + 8]);
         block_flags = flags;
     }
     transpose8(h);
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) _mm256_storeu_si256(reinterpret_cast<V*>(out + 32 * k), h[k]);
 }
 

@@ -8,19 +8,19 @@ namespace {
 
 using V = __m128i;
 
-inline V add(V a, V b) { return _mm_add_epi32(a, b); }
-inline V xor_(V a, V b) { return _mm_xor_si128(a, b); }
-inline V set1(std::uint32_t x) { return _mm_set1_epi32(static_cast<int>(x)); }
-inline V rot16(V x) {
+MORVALET_BLAKE3_INLINE V add(V a, V b) { return _mm_add_epi32(a, b); }
+MORVALET_BLAKE3_INLINE V xor_(V a, V b) { return _mm_xor_si128(a, b); }
+MORVALET_BLAKE3_INLINE V set1(std::uint32_t x) { return _mm_set1_epi32(static_cast<int>(x)); }
+MORVALET_BLAKE3_INLINE V rot16(V x) {
     return _mm_shuffle_epi8(x, _mm_set_epi8(13, 12, 15, 14, 9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2));
 }
-inline V rot12(V x) { return _mm_or_si128(_mm_srli_epi32(x, 12), _mm_slli_epi32(x, 20)); }
-inline V rot8(V x) {
+MORVALET_BLAKE3_INLINE V rot12(V x) { return _mm_or_si128(_mm_srli_epi32(x, 12), _mm_slli_epi32(x, 20)); }
+MORVALET_BLAKE3_INLINE V rot8(V x) {
     return _mm_shuffle_epi8(x, _mm_set_epi8(12, 15, 14, 13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1));
 }
-inline V rot7(V x) { return _mm_or_si128(_mm_srli_epi32(x, 7), _mm_slli_epi32(x, 25)); }
+MORVALET_BLAKE3_INLINE V rot7(V x) { return _mm_or_si128(_mm_srli_epi32(x, 7), _mm_slli_epi32(x, 25)); }
 
-inline void round_fn(V v[16], const V m[16], int r) {
+MORVALET_BLAKE3_INLINE void round_fn(V v[16], const V m[16], int r) {
     const std::uint8_t* s = schedule.word[r];
     v[0] = add(v[0], m[s[0]]);
     v[1] = add(v[1], m[s[2]]);
@@ -106,7 +106,7 @@ inline void round_fn(V v[16], const V m[16], int r) {
 }
 
 // Rows a..d become columns: out[j] holds word j of each of the four rows.
-inline void transpose4(V& a, V& b, V& c, V& d) {
+MORVALET_BLAKE3_INLINE void transpose4(V& a, V& b, V& c, V& d) {
     const V ab01 = _mm_unpacklo_epi32(a, b);
     const V ab23 = _mm_unpackhi_epi32(a, b);
     const V cd01 = _mm_unpacklo_epi32(c, d);
@@ -117,14 +117,16 @@ inline void transpose4(V& a, V& b, V& c, V& d) {
     d = _mm_unpackhi_epi64(ab23, cd23);
 }
 
-inline V load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+MORVALET_BLAKE3_INLINE V load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
 
 void hash4(const std::uint8_t* const* inputs, std::size_t blocks, const std::uint32_t key[8],
            std::uint64_t counter, bool increment_counter, std::uint8_t flags,
            std::uint8_t flags_start, std::uint8_t flags_end, std::uint8_t* out) {
     V h[8];
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) h[i] = set1(key[i]);
     alignas(16) std::uint32_t lo[4], hi[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         const std::uint64_t c = counter + (increment_counter ? static_cast<std::uint64_t>(k) : 0);
         lo[k] = static_cast<std::uint32_t>(c);
@@ -137,7 +139,9 @@ void hash4(const std::uint8_t* const* inputs, std::size_t blocks, const std::uin
         if (b + 1 == blocks) block_flags |= flags_end;
         const std::size_t offset = b * block_len;
         V m[16];
+#pragma GCC unroll 4
         for (int g = 0; g < 4; ++g) {
+#pragma GCC unroll 4
             for (int k = 0; k < 4; ++k) m[4 * g + k] = load(inputs[k] + offset + 16 * g);
             transpose4(m[4 * g], m[4 * g + 1], m[4 * g + 2], m[4 * g + 3]);
         }
@@ -160,11 +164,13 @@ void hash4(const std::uint8_t* const* inputs, std::size_t blocks, const std::uin
         // Unrolled, each round reads its message words at fixed places.
 #pragma GCC unroll 7
         for (int r = 0; r < 7; ++r) round_fn(v, m, r);
+#pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) h[i] = xor_(v[i], v[i + 8]);
         block_flags = flags;
     }
     transpose4(h[0], h[1], h[2], h[3]);
     transpose4(h[4], h[5], h[6], h[7]);
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         _mm_storeu_si128(reinterpret_cast<V*>(out + 32 * k), h[k]);
         _mm_storeu_si128(reinterpret_cast<V*>(out + 32 * k + 16), h[4 + k]);
