@@ -1,6 +1,7 @@
 #include "playback/song_export.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "document/io_error.hpp"
 #include "dsp/analysis/loudness.hpp"
+#include "engine/worker_pool.hpp"
 #include "model/project.hpp"
 #include "playback/plan/keys.hpp"
 #include "playback/prepared.hpp"
@@ -70,9 +72,41 @@ std::filesystem::path stem_path(const std::filesystem::path& mix, std::string_vi
     return mix.parent_path() / fmt::format("{} - {}.wav", mix.stem().string(), name);
 }
 
+namespace {
+
+// The three parts of measuring a mix take about as long each and share
+// nothing: the gating of both channels, and the true peak of each channel.
+// Each part gives alone what it gives in one pass with the others.
+class MixMeasure final : public engine::PoolJob {
+public:
+    MixMeasure(loudness::Meter& meter, std::span<const float> left, std::span<const float> right)
+        : meter_(meter), left_(left), right_(right) {}
+
+    void run(std::size_t job, std::size_t) noexcept override {
+        if (job < 2)
+            peaks[job] = meter_.process_peak(job, job == 0 ? left_ : right_);
+        else
+            meter_.process_gating(left_, right_);
+    }
+
+    static constexpr std::size_t parts = 3;
+    std::array<double, 2> peaks{};
+
+private:
+    loudness::Meter& meter_;
+    std::span<const float> left_, right_;
+};
+
+}  // namespace
+
 Measured measure(std::span<const float> left, std::span<const float> right) {
     loudness::Meter meter(offline::render_rate);
-    meter.process(left, right);
+    const std::size_t pairs = std::min(left.size(), right.size());
+    MixMeasure parts(meter, left.first(pairs), right.first(pairs));
+    // Side by side where the export may use more than one core.
+    engine::WorkerPool pool(std::min(MixMeasure::parts, engine::render_thread_count()));
+    pool.run(MixMeasure::parts, parts, false);
+    for (const double peak : parts.peaks) meter.keep_peak(peak);
     Measured measured;
     const auto& histogram = meter.gating;
     double energy = 0.0, count = 0.0;
