@@ -80,44 +80,55 @@ private:
 // Triangular dither of one 24-bit step at most either way: the difference of
 // two uniform values from one xorshift generator, run over the left channel
 // and then the right one, so the same song always dithers the same way.
-// Each step waits for the one before, so a long run is dithered in four
-// quarters side by side, each generator started where the sequence stands
-// at the start of its quarter.
+// Each step waits for the one before, so a long run is dithered in sixteen
+// parts side by side, each generator started where the sequence stands at
+// the start of its part: four lanes of a vector, and four vectors whose
+// chains of steps the processor overlaps.
 class Dither {
 public:
     void apply(std::span<float> samples) {
-        constexpr std::size_t lanes = 4;
-        const std::size_t quarter = samples.size() / lanes;
+        constexpr std::size_t vectors = 4;
+        constexpr std::size_t lanes = 4 * vectors;
+        const std::size_t part = samples.size() / lanes;
         std::size_t done = 0;
-        if (quarter >= 256) {
+        if (part >= 256) {
             alignas(16) std::array<std::uint32_t, lanes> states{state_};
-            const StateJump jump = StateJump::steps(2 * std::uint64_t{quarter});
+            const StateJump jump = StateJump::steps(2 * std::uint64_t{part});
             for (std::size_t lane = 1; lane < lanes; ++lane) states[lane] = jump(states[lane - 1]);
-            // The four generators in the lanes of one vector, four samples
-            // of each quarter at a time.
-            __m128i state = _mm_load_si128(reinterpret_cast<const __m128i*>(states.data()));
-            float* quarters[lanes];
-            for (std::size_t lane = 0; lane < lanes; ++lane) quarters[lane] = samples.data() + lane * quarter;
+            __m128i state[vectors];
+            for (std::size_t v = 0; v < vectors; ++v)
+                state[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(states.data() + 4 * v));
+            float* parts[lanes];
+            for (std::size_t lane = 0; lane < lanes; ++lane) parts[lane] = samples.data() + lane * part;
             std::size_t i = 0;
-            for (; i + 4 <= quarter; i += 4) {
-                __m128 d[4];
-                for (__m128& one : d) {
-                    state = four_steps(state);
-                    const __m128 u1 = four_to_float(state);
-                    state = four_steps(state);
-                    const __m128 u2 = four_to_float(state);
-                    const __m128 unit = _mm_set1_ps(0x1p-32f);
-                    one = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u1, unit), _mm_mul_ps(u2, unit)), _mm_set1_ps(0x1p-23f));
+            for (; i + 4 <= part; i += 4) {
+                // Four samples of each part: d[v][k] holds the k-th of them
+                // for the four parts of vector v.
+                __m128 d[vectors][4];
+                for (std::size_t k = 0; k < 4; ++k)
+                    for (std::size_t v = 0; v < vectors; ++v) {
+                        state[v] = four_steps(state[v]);
+                        const __m128 u1 = four_to_float(state[v]);
+                        state[v] = four_steps(state[v]);
+                        const __m128 u2 = four_to_float(state[v]);
+                        const __m128 unit = _mm_set1_ps(0x1p-32f);
+                        d[v][k] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u1, unit), _mm_mul_ps(u2, unit)),
+                                             _mm_set1_ps(0x1p-23f));
+                    }
+                for (std::size_t v = 0; v < vectors; ++v) {
+                    _MM_TRANSPOSE4_PS(d[v][0], d[v][1], d[v][2], d[v][3]);
+                    for (std::size_t lane = 0; lane < 4; ++lane) {
+                        float* at = parts[4 * v + lane] + i;
+                        _mm_storeu_ps(at, _mm_add_ps(_mm_loadu_ps(at), d[v][lane]));
+                    }
                 }
-                _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
-                for (std::size_t lane = 0; lane < lanes; ++lane)
-                    _mm_storeu_ps(quarters[lane] + i, _mm_add_ps(_mm_loadu_ps(quarters[lane] + i), d[lane]));
             }
-            _mm_store_si128(reinterpret_cast<__m128i*>(states.data()), state);
-            for (; i < quarter; ++i)
-                for (std::size_t lane = 0; lane < lanes; ++lane) add(quarters[lane][i], states[lane]);
+            for (std::size_t v = 0; v < vectors; ++v)
+                _mm_store_si128(reinterpret_cast<__m128i*>(states.data() + 4 * v), state[v]);
+            for (; i < part; ++i)
+                for (std::size_t lane = 0; lane < lanes; ++lane) add(parts[lane][i], states[lane]);
             state_ = states[lanes - 1];
-            done = lanes * quarter;
+            done = lanes * part;
         }
         for (std::size_t i = done; i < samples.size(); ++i) add(samples[i], state_);
     }
