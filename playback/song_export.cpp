@@ -40,10 +40,6 @@ bool recordings_loaded(const ExportRequest& request) {
     });
 }
 
-void scale(std::span<float> samples, float factor) {
-    for (float& sample : samples) sample *= factor;
-}
-
 // Removes what a failed export wrote; a file already gone is fine.
 void remove_written(const std::vector<std::filesystem::path>& written) {
     for (const auto& path : written) {
@@ -194,11 +190,8 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
     const Measured measured = measure(mix->left.samples(), mix->right.samples());
     Levelling levelling;
     if (request.streaming) levelling = streaming_levelling(measured);
+    // Without a change the factor is 1 exactly, which keeps every sample.
     const auto factor = static_cast<float>(std::pow(10.0, levelling.change / 20.0));
-    if (levelling.change != 0.0) {
-        scale(mix->left.samples(), factor);
-        scale(mix->right.samples(), factor);
-    }
 
     ExportReport report;
     report.path = request.path;
@@ -215,7 +208,7 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
     const std::uint64_t mix_frames = mix->frames;
     // A failed write leaves the target as it was, so only files that were
     // written are noted for removal.
-    if (auto done = write_wav(request.path, mix->left.samples(), mix->right.samples(), samples); !done)
+    if (auto done = write_wav(request.path, mix->left.samples(), mix->right.samples(), samples, factor); !done)
         return fail(ExportError::write(describe(done.error())));
     written.push_back(request.path);
     *mix = offline::Rendered{};  // the parts need only its length
@@ -236,17 +229,13 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
             if (auto lengthened = channel->lengthen(mix_frames); !lengthened)
                 return fail(ExportError::render(document::io_error_from_errno(lengthened.error()).text));
         }
-        if (levelling.change != 0.0) {
-            scale(rendered->left.samples(), factor);
-            scale(rendered->right.samples(), factor);
-        }
         const model::TrackRecord* track = model::find_track(request.song, part);
         const std::string_view name = track ? std::string_view(track->name) : "Part";
         std::filesystem::path path = stem_path(request.path, name);
         for (std::uint32_t number = 2; taken.contains(path); ++number)
             path = stem_path(request.path, name, number);
         taken.insert(path);
-        if (auto done = write_wav(path, rendered->left.samples(), rendered->right.samples(), samples);
+        if (auto done = write_wav(path, rendered->left.samples(), rendered->right.samples(), samples, factor);
             !done)
             return fail(ExportError::write(describe(done.error())));
         written.push_back(path);
