@@ -233,9 +233,8 @@ void ExportOfALargeSongWithLevelling(benchmark::State& state, bool one_core) {
     state.counters["audio_s"] = audio_seconds;
     state.counters["realtime_factor"] =
         benchmark::Counter(audio_seconds, benchmark::Counter::kIsIterationInvariantRate);
-    // The goal is set for one core; the row on every core carries the same
-    // label so that the table prints its factor beside it.
-    state.SetLabel(morvalet::bench::goal_label("realtime_factor", ">=", "10"));
+    // Ten times real time on one core, thirty on every core.
+    state.SetLabel(morvalet::bench::goal_label("realtime_factor", ">=", one_core ? "10" : "30"));
 }
 BENCHMARK_CAPTURE(ExportOfALargeSongWithLevelling, one_core, true)
     ->Unit(benchmark::kSecond)
@@ -258,17 +257,14 @@ std::vector<float> mix_channel(double hz) {
 void LevellingAndWritingAMix(benchmark::State& state) {
     const std::vector<float> left = mix_channel(220), right = mix_channel(330);
     const auto path = scratch_folder() / "levelled.wav";
+    // As the export does it: the levelling's factor is applied as the file
+    // is written.
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<float> l = left, r = right;
-        state.ResumeTiming();
-        const auto measured = exporting::measure(l, r);
+        const auto measured = exporting::measure(left, right);
         const auto levelling = exporting::streaming_levelling(measured);
         const auto factor = static_cast<float>(std::pow(10.0, levelling.change / 20.0));
-        for (float& s : l) s *= factor;
-        for (float& s : r) s *= factor;
-        if (!exporting::write_wav(path, std::span<float>(l), std::span<float>(r),
-                                  exporting::WavSamples::integer_24)) {
+        if (!exporting::write_wav(path, std::span<const float>(left), std::span<const float>(right),
+                                  exporting::WavSamples::integer_24, factor)) {
             state.SkipWithError("the mix could not be written");
             return;
         }

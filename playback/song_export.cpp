@@ -1,6 +1,7 @@
 #include "playback/song_export.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "document/io_error.hpp"
 #include "dsp/analysis/loudness.hpp"
+#include "engine/worker_pool.hpp"
 #include "model/project.hpp"
 #include "playback/plan/keys.hpp"
 #include "playback/prepared.hpp"
@@ -36,10 +38,6 @@ bool recordings_loaded(const ExportRequest& request) {
     return std::ranges::all_of(feeder::recordings_in_use(request.song), [&](const auto& hash) {
         return loaded.contains(plan::recording_source(hash));
     });
-}
-
-void scale(std::span<float> samples, float factor) {
-    for (float& sample : samples) sample *= factor;
 }
 
 // Removes what a failed export wrote; a file already gone is fine.
@@ -70,9 +68,41 @@ std::filesystem::path stem_path(const std::filesystem::path& mix, std::string_vi
     return mix.parent_path() / fmt::format("{} - {}.wav", mix.stem().string(), name);
 }
 
+namespace {
+
+// The three parts of measuring a mix take about as long each and share
+// nothing: the gating of both channels, and the true peak of each channel.
+// Each part gives alone what it gives in one pass with the others.
+class MixMeasure final : public engine::PoolJob {
+public:
+    MixMeasure(loudness::Meter& meter, std::span<const float> left, std::span<const float> right)
+        : meter_(meter), left_(left), right_(right) {}
+
+    void run(std::size_t job, std::size_t) noexcept override {
+        if (job < 2)
+            peaks[job] = meter_.process_peak(job, job == 0 ? left_ : right_);
+        else
+            meter_.process_gating(left_, right_);
+    }
+
+    static constexpr std::size_t parts = 3;
+    std::array<double, 2> peaks{};
+
+private:
+    loudness::Meter& meter_;
+    std::span<const float> left_, right_;
+};
+
+}  // namespace
+
 Measured measure(std::span<const float> left, std::span<const float> right) {
     loudness::Meter meter(offline::render_rate);
-    meter.process(left, right);
+    const std::size_t pairs = std::min(left.size(), right.size());
+    MixMeasure parts(meter, left.first(pairs), right.first(pairs));
+    // Side by side where the export may use more than one core.
+    engine::WorkerPool pool(std::min(MixMeasure::parts, engine::render_thread_count()));
+    pool.run(MixMeasure::parts, parts, false);
+    for (const double peak : parts.peaks) meter.keep_peak(peak);
     Measured measured;
     const auto& histogram = meter.gating;
     double energy = 0.0, count = 0.0;
@@ -160,11 +190,8 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
     const Measured measured = measure(mix->left.samples(), mix->right.samples());
     Levelling levelling;
     if (request.streaming) levelling = streaming_levelling(measured);
+    // Without a change the factor is 1 exactly, which keeps every sample.
     const auto factor = static_cast<float>(std::pow(10.0, levelling.change / 20.0));
-    if (levelling.change != 0.0) {
-        scale(mix->left.samples(), factor);
-        scale(mix->right.samples(), factor);
-    }
 
     ExportReport report;
     report.path = request.path;
@@ -181,7 +208,7 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
     const std::uint64_t mix_frames = mix->frames;
     // A failed write leaves the target as it was, so only files that were
     // written are noted for removal.
-    if (auto done = write_wav(request.path, mix->left.samples(), mix->right.samples(), samples); !done)
+    if (auto done = write_wav(request.path, mix->left.samples(), mix->right.samples(), samples, factor); !done)
         return fail(ExportError::write(describe(done.error())));
     written.push_back(request.path);
     *mix = offline::Rendered{};  // the parts need only its length
@@ -202,17 +229,13 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
             if (auto lengthened = channel->lengthen(mix_frames); !lengthened)
                 return fail(ExportError::render(document::io_error_from_errno(lengthened.error()).text));
         }
-        if (levelling.change != 0.0) {
-            scale(rendered->left.samples(), factor);
-            scale(rendered->right.samples(), factor);
-        }
         const model::TrackRecord* track = model::find_track(request.song, part);
         const std::string_view name = track ? std::string_view(track->name) : "Part";
         std::filesystem::path path = stem_path(request.path, name);
         for (std::uint32_t number = 2; taken.contains(path); ++number)
             path = stem_path(request.path, name, number);
         taken.insert(path);
-        if (auto done = write_wav(path, rendered->left.samples(), rendered->right.samples(), samples);
+        if (auto done = write_wav(path, rendered->left.samples(), rendered->right.samples(), samples, factor);
             !done)
             return fail(ExportError::write(describe(done.error())));
         written.push_back(path);

@@ -12,8 +12,10 @@
 #include <thread>
 
 #include "base/temporary_folder_for_tests.hpp"
+#include "platform/blake3/blake3.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
 #include "playback/plan/keys.hpp"
+#include "units/content_hash.hpp"
 
 namespace morvalet::exporting {
 namespace {
@@ -125,6 +127,66 @@ TEST(SongExport, LevelledMixIsWrittenAtTheReportedLoudness) {
     const Judged judged = ffmpeg_judgement(folder.path() / "Song.wav");
     EXPECT_NEAR(judged.loudness, *report->loudness, 0.2);
     EXPECT_LE(judged.peak, -1.0 + 0.2);
+}
+
+std::string file_digest(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    return units::content_hash_to_hex(units::ContentHash{blake3::hash(std::string_view(bytes))});
+}
+
+// The files of an export stay the same to the byte, whatever runs beside the
+// render: a mix whose reverb falls silent in the tail (the file ends at its
+// last audible frame) and one whose reverb rings through the whole tail (its
+// last frames are faded out), levelled or not, in both sample kinds, and the
+// report's figures with them.
+TEST(SongExport, FilesAndFiguresStayTheSameToTheByte) {
+    const auto song_with = [](int reverbs, int beats) {
+        Song song;
+        const ObjectId lead = synth_track(song, "Lead", beats);
+        song.notes(lead, {{.pitch = 6400, .start = r(1, 2), .length = r(3, 2), .velocity = 90}}, r(1), r(beats));
+        const ObjectId kit = song.track();
+        song.at(kit).name = "Kit";
+        song.device(kit, DeviceKind::drums);
+        std::vector<model::NoteRecord> hits;
+        for (int step = 0; step < 4 * beats; ++step)
+            hits.push_back({.pitch = step % 4 == 0 ? 3600 : 4200, .start = r(step, 4), .length = r(1, 8)});
+        song.notes(kit, std::move(hits), r(0), r(beats));
+        for (int i = 0; i < reverbs; ++i) {
+            auto& reverb = song.device(lead, DeviceKind::reverb);
+            song.set(reverb, "decay", model::ParameterValue::number(8));
+            song.set(reverb, "mix", model::ParameterValue::number(1));
+        }
+        return song;
+    };
+    struct Case {
+        int reverbs;
+        bool float_samples, streaming;
+        std::string digest;
+        float loudness, peak, change;
+    };
+    const Case cases[] = {
+        {1, false, true, "50efb538e5eebd5ba8db9c5a6ccc14b7854da9c34631b9b0913bd20a3024561b", -15.9493952f, -1.0f,
+         3.7338798f},
+        {1, true, false, "ebfa395b5aa0bcda6418c471fb618b712a6d965a9324e865b84e16c063531c11", -19.6832752f,
+         -4.73387957f, 0.0f},
+        {3, false, false, "48992e79a3f2505cc05231684531b77c1024f5bbab8f765c990b5346cbb02bc2", -21.594677f,
+         -4.15166426f, 0.0f},
+        {3, true, true, "17c2a4f45a5c85bc63a5595d4c72ebda986bbe81cd1f581be15d6e73bb73300c", -18.4430122f, -1.0f,
+         3.15166426f},
+    };
+    for (const Case& c : cases) {
+        const Song song = song_with(c.reverbs, 6);
+        base::testing::TemporaryFolder folder;
+        auto report = render_song({.song = song.record, .path = folder.path() / "Song.wav",
+                                   .float_samples = c.float_samples, .streaming = c.streaming});
+        ASSERT_TRUE(report.has_value());
+        ASSERT_TRUE(report->loudness && report->peak);
+        EXPECT_EQ(file_digest(folder.path() / "Song.wav"), c.digest) << c.reverbs << c.float_samples;
+        EXPECT_EQ(*report->loudness, c.loudness) << c.reverbs << c.float_samples;
+        EXPECT_EQ(*report->peak, c.peak) << c.reverbs << c.float_samples;
+        EXPECT_EQ(report->change, c.change) << c.reverbs << c.float_samples;
+    }
 }
 
 TEST(SongExport, PartsAreNamedAfterTheirTracksAndAsLongAsTheMix) {

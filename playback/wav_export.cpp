@@ -80,49 +80,71 @@ private:
 // Triangular dither of one 24-bit step at most either way: the difference of
 // two uniform values from one xorshift generator, run over the left channel
 // and then the right one, so the same song always dithers the same way.
-// Each step waits for the one before, so a long run is dithered in four
-// quarters side by side, each generator started where the sequence stands
-// at the start of its quarter.
+// A file is written frame by frame, so each channel has a generator of its
+// own, the right one started where the sequence stands after the whole left
+// channel, and each gives its values a batch at a time. Each step waits for
+// the one before, so a batch is made in sixteen parts side by side, each
+// generator started where the sequence stands at the start of its part:
+// four lanes of a vector, and four vectors whose chains of steps the
+// processor overlaps.
 class Dither {
 public:
-    void apply(std::span<float> samples) {
-        constexpr std::size_t lanes = 4;
-        const std::size_t quarter = samples.size() / lanes;
+    static constexpr std::uint32_t seed = 0x9E3779B9u;
+
+    // The generator `samples` values into the sequence.
+    static Dither after(std::uint64_t samples) { return Dither(StateJump::steps(2 * samples)(seed)); }
+
+    // The next out.size() values of the sequence, in order.
+    void fill(std::span<float> out) {
+        constexpr std::size_t vectors = 4;
+        constexpr std::size_t lanes = 4 * vectors;
+        const std::size_t part = out.size() / lanes;
         std::size_t done = 0;
-        if (quarter >= 256) {
-            alignas(16) std::array<std::uint32_t, lanes> states{state_};
-            const StateJump jump = StateJump::steps(2 * std::uint64_t{quarter});
-            for (std::size_t lane = 1; lane < lanes; ++lane) states[lane] = jump(states[lane - 1]);
-            // The four generators in the lanes of one vector, four samples
-            // of each quarter at a time.
-            __m128i state = _mm_load_si128(reinterpret_cast<const __m128i*>(states.data()));
-            float* quarters[lanes];
-            for (std::size_t lane = 0; lane < lanes; ++lane) quarters[lane] = samples.data() + lane * quarter;
-            std::size_t i = 0;
-            for (; i + 4 <= quarter; i += 4) {
-                __m128 d[4];
-                for (__m128& one : d) {
-                    state = four_steps(state);
-                    const __m128 u1 = four_to_float(state);
-                    state = four_steps(state);
-                    const __m128 u2 = four_to_float(state);
-                    const __m128 unit = _mm_set1_ps(0x1p-32f);
-                    one = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u1, unit), _mm_mul_ps(u2, unit)), _mm_set1_ps(0x1p-23f));
-                }
-                _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
-                for (std::size_t lane = 0; lane < lanes; ++lane)
-                    _mm_storeu_ps(quarters[lane] + i, _mm_add_ps(_mm_loadu_ps(quarters[lane] + i), d[lane]));
+        if (part >= 4) {
+            if (part != jump_part_) {
+                jump_ = StateJump::steps(2 * std::uint64_t{part});
+                jump_part_ = part;
             }
-            _mm_store_si128(reinterpret_cast<__m128i*>(states.data()), state);
-            for (; i < quarter; ++i)
-                for (std::size_t lane = 0; lane < lanes; ++lane) add(quarters[lane][i], states[lane]);
+            alignas(16) std::array<std::uint32_t, lanes> states{state_};
+            for (std::size_t lane = 1; lane < lanes; ++lane) states[lane] = jump_(states[lane - 1]);
+            __m128i state[vectors];
+            for (std::size_t v = 0; v < vectors; ++v)
+                state[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(states.data() + 4 * v));
+            float* parts[lanes];
+            for (std::size_t lane = 0; lane < lanes; ++lane) parts[lane] = out.data() + lane * part;
+            std::size_t i = 0;
+            for (; i + 4 <= part; i += 4) {
+                // Four values of each part: d[v][k] holds the k-th of them
+                // for the four parts of vector v.
+                __m128 d[vectors][4];
+                for (std::size_t k = 0; k < 4; ++k)
+                    for (std::size_t v = 0; v < vectors; ++v) {
+                        state[v] = four_steps(state[v]);
+                        const __m128 u1 = four_to_float(state[v]);
+                        state[v] = four_steps(state[v]);
+                        const __m128 u2 = four_to_float(state[v]);
+                        const __m128 unit = _mm_set1_ps(0x1p-32f);
+                        d[v][k] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(u1, unit), _mm_mul_ps(u2, unit)),
+                                             _mm_set1_ps(0x1p-23f));
+                    }
+                for (std::size_t v = 0; v < vectors; ++v) {
+                    _MM_TRANSPOSE4_PS(d[v][0], d[v][1], d[v][2], d[v][3]);
+                    for (std::size_t lane = 0; lane < 4; ++lane) _mm_storeu_ps(parts[4 * v + lane] + i, d[v][lane]);
+                }
+            }
+            for (std::size_t v = 0; v < vectors; ++v)
+                _mm_store_si128(reinterpret_cast<__m128i*>(states.data() + 4 * v), state[v]);
+            for (; i < part; ++i)
+                for (std::size_t lane = 0; lane < lanes; ++lane) parts[lane][i] = next(states[lane]);
             state_ = states[lanes - 1];
-            done = lanes * quarter;
+            done = lanes * part;
         }
-        for (std::size_t i = done; i < samples.size(); ++i) add(samples[i], state_);
+        for (std::size_t i = done; i < out.size(); ++i) out[i] = next(state_);
     }
 
 private:
+    explicit Dither(std::uint32_t state) : state_(state) {}
+
     static __m128i four_steps(__m128i state) {
         state = _mm_xor_si128(state, _mm_slli_epi32(state, 13));
         state = _mm_xor_si128(state, _mm_srli_epi32(state, 17));
@@ -134,16 +156,18 @@ private:
         const __m128 high = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(values, 16)), _mm_set1_ps(65536.0f));
         return _mm_add_ps(high, _mm_cvtepi32_ps(_mm_and_si128(values, _mm_set1_epi32(0xFFFF))));
     }
-    static void add(float& sample, std::uint32_t& state) {
+    static float next(std::uint32_t& state) {
         state = step(state);
         const float u1 = static_cast<float>(state);
         state = step(state);
         const float u2 = static_cast<float>(state);
         constexpr float unit = 0x1p-32f;
         constexpr float lowest_bit = 0x1p-23f;  // one 24-bit step
-        sample += (u1 * unit - u2 * unit) * lowest_bit;
+        return (u1 * unit - u2 * unit) * lowest_bit;
     }
-    std::uint32_t state_ = 0x9E3779B9u;
+    std::uint32_t state_;
+    StateJump jump_;  // 2 × jump_part_ steps
+    std::size_t jump_part_ = 0;
 };
 
 std::int32_t to_24_bit(float sample) {
@@ -276,31 +300,40 @@ HeaderBytes header_of(std::uint32_t frames, WavSamples samples) {
     return header;
 }
 
-// Frames are turned into bytes in the file's buffer, four at a time.
+// Frames are scaled by `gain`, dithered (integer files) and turned into bytes
+// in the file's buffer, a batch of frames at a time and four frames at a
+// time within it, reading each sample once.
 base::Status<int> write_frames(BufferedFile& file, std::span<const float> left, std::span<const float> right,
-                               WavSamples samples) {
+                               WavSamples samples, float gain) {
     const bool is_float = samples == WavSamples::float_32;
     const std::size_t frame_size = is_float ? 8 : 6;
     // A 24-bit frame is stored as 8 bytes whose last two the next overwrites.
     constexpr std::size_t slack = 2;
+    constexpr std::size_t batch = 4096;
+    Dither dither_left = Dither::after(0), dither_right = Dither::after(left.size());
+    alignas(16) float dl[batch], dr[batch];
+    const __m128 scale = _mm_set1_ps(gain);
     std::size_t at = 0;
     while (at < left.size()) {
-        const std::span<std::uint8_t> room = MORVALET_TRY(file.room(64 * frame_size));
-        const std::size_t n = std::min(left.size() - at, (room.size() - slack) / frame_size);
+        const std::size_t n = std::min(left.size() - at, batch);
+        const std::span<std::uint8_t> room = MORVALET_TRY(file.room(n * frame_size + slack));
         std::uint8_t* out = room.data();
         std::size_t i = at;
         const std::size_t end = at + n;
         if (is_float) {
             for (; i + 4 <= end; i += 4, out += 32) {
-                const __m128 l = four_finite(_mm_loadu_ps(&left[i])), r = four_finite(_mm_loadu_ps(&right[i]));
+                const __m128 l = four_finite(_mm_mul_ps(_mm_loadu_ps(&left[i]), scale));
+                const __m128 r = four_finite(_mm_mul_ps(_mm_loadu_ps(&right[i]), scale));
                 _mm_storeu_ps(reinterpret_cast<float*>(out), _mm_unpacklo_ps(l, r));
                 _mm_storeu_ps(reinterpret_cast<float*>(out + 16), _mm_unpackhi_ps(l, r));
             }
             for (; i < end; ++i, out += 8) {
-                const __m128 frame = four_finite(_mm_setr_ps(left[i], right[i], 0.0f, 0.0f));
+                const __m128 frame = four_finite(_mm_setr_ps(left[i] * gain, right[i] * gain, 0.0f, 0.0f));
                 _mm_storel_pi(reinterpret_cast<__m64*>(out), frame);
             }
         } else {
+            dither_left.fill({dl, n});
+            dither_right.fill({dr, n});
             alignas(16) std::int32_t l[4], r[4];
             const auto put = [&](std::size_t k) {
                 const std::uint64_t frame = (static_cast<std::uint32_t>(l[k]) & 0xFFFFFFu) |
@@ -308,14 +341,19 @@ base::Status<int> write_frames(BufferedFile& file, std::span<const float> left, 
                 std::memcpy(out, &frame, 8);
                 out += 6;
             };
+            // The dither is added to the scaled sample, each step rounded to
+            // a float as it is taken one at a time.
             for (; i + 4 <= end; i += 4) {
-                _mm_store_si128(reinterpret_cast<__m128i*>(l), four_to_24_bit(_mm_loadu_ps(&left[i])));
-                _mm_store_si128(reinterpret_cast<__m128i*>(r), four_to_24_bit(_mm_loadu_ps(&right[i])));
-                for (std::size_t k = 0; k < 4; ++k) put(k);
+                const std::size_t k = i - at;
+                const __m128 x_left = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&left[i]), scale), _mm_load_ps(&dl[k]));
+                const __m128 x_right = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&right[i]), scale), _mm_load_ps(&dr[k]));
+                _mm_store_si128(reinterpret_cast<__m128i*>(l), four_to_24_bit(x_left));
+                _mm_store_si128(reinterpret_cast<__m128i*>(r), four_to_24_bit(x_right));
+                for (std::size_t f = 0; f < 4; ++f) put(f);
             }
             for (; i < end; ++i) {
-                l[0] = to_24_bit(left[i]);
-                r[0] = to_24_bit(right[i]);
+                l[0] = to_24_bit(left[i] * gain + dl[i - at]);
+                r[0] = to_24_bit(right[i] * gain + dr[i - at]);
                 put(0);
             }
         }
@@ -346,14 +384,9 @@ std::uint64_t max_wav_frames(WavSamples samples) {
     return samples == WavSamples::float_32 ? (largest - 50) / 8 : (largest - 36) / 6;
 }
 
-base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::span<float> left,
-                                       std::span<float> right, WavSamples samples) {
+base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::span<const float> left,
+                                       std::span<const float> right, WavSamples samples, float gain) {
     if (left.size() != right.size()) return base::fail(WavExportError{WavExportFailure::unequal_channels});
-    if (samples == WavSamples::integer_24) {
-        Dither dither;
-        dither.apply(left);
-        dither.apply(right);
-    }
 
     if (paths::holds_nul(target.native())) return base::fail(WavExportError{WavExportFailure::nul_in_name});
     auto created = files::PartialFile::create(target, document::partial_path(target));
@@ -368,7 +401,7 @@ base::Status<WavExportError> write_wav(const std::filesystem::path& target, std:
     if (auto put = file.put(header_of(frames, samples).bytes()); !put) {
         return base::fail(system_failure(WavExportFailure::cannot_write, put.error()));
     }
-    if (auto put = write_frames(file, left, right, samples); !put) {
+    if (auto put = write_frames(file, left, right, samples, gain); !put) {
         return base::fail(system_failure(WavExportFailure::cannot_write, put.error()));
     }
     if (auto flushed = file.flush(); !flushed) {

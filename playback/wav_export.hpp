@@ -36,16 +36,16 @@ std::string describe(const WavExportError& error);
 // The most frames a file of this kind can hold: its sizes are 32-bit fields.
 std::uint64_t max_wav_frames(WavSamples samples);
 
-// Writes `left` and `right` (equal lengths) to `target`. On failure the target
-// keeps what it held and no ".partial" file is left. An integer file's dither
-// is added to the samples in place.
-base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::span<float> left,
-                                       std::span<float> right, WavSamples samples);
+// Writes `left` and `right` (equal lengths) to `target`, each sample first
+// multiplied by `gain` (the levelling's factor; 1 keeps it as it is). On
+// failure the target keeps what it held and no ".partial" file is left.
+base::Status<WavExportError> write_wav(const std::filesystem::path& target, std::span<const float> left,
+                                       std::span<const float> right, WavSamples samples, float gain = 1.0f);
 
 inline base::Status<WavExportError> write_wav(const std::filesystem::path& target,
-                                              std::vector<float> left, std::vector<float> right,
+                                              const std::vector<float>& left, const std::vector<float>& right,
                                               WavSamples samples) {
-    return write_wav(target, std::span<float>(left), std::span<float>(right), samples);
+    return write_wav(target, std::span<const float>(left), std::span<const float>(right), samples);
 }
 
 }  // namespace morvalet::exporting

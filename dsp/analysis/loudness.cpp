@@ -137,10 +137,21 @@ void Meter::process(std::span<const float> left, std::span<const float> right) {
     const std::size_t pairs = std::min(left.size(), right.size());
     // The true peak is the largest of every sample's estimate, so each
     // channel's detector takes the whole run at once.
-    for (std::size_t channel = 0; channel < 2; ++channel) {
-        const double peak = peak_detectors[channel].push_block((channel == 0 ? left : right).first(pairs));
-        if (peak > true_peak) true_peak = peak;  // a NaN never wins
-    }
+    for (std::size_t channel = 0; channel < 2; ++channel)
+        keep_peak(process_peak(channel, (channel == 0 ? left : right).first(pairs)));
+    process_gating(left, right);
+}
+
+double Meter::process_peak(std::size_t channel, std::span<const float> samples) {
+    return peak_detectors[channel].push_block(samples);
+}
+
+void Meter::keep_peak(double peak) {
+    if (peak > true_peak) true_peak = peak;  // a NaN never wins
+}
+
+void Meter::process_gating(std::span<const float> left, std::span<const float> right) {
+    const std::size_t pairs = std::min(left.size(), right.size());
     SectionPair pre_filter(filters[0].pre_filter, filters[1].pre_filter);
     SectionPair high_pass(filters[0].high_pass, filters[1].high_pass);
     const auto finite = [](float sample) { return std::isfinite(sample) ? static_cast<double>(sample) : 0.0; };

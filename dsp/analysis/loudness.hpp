@@ -72,6 +72,14 @@ public:
     // not finite counts as 0. Allocates nothing.
     void process(std::span<const float> left, std::span<const float> right);
 
+    // The two halves of process, for a caller that runs them side by side:
+    // the gating blocks alone (the filters and the histogram), and one
+    // channel's true peak alone (its detector), whose result the caller
+    // folds into true_peak with keep_peak. Each touches only its own members.
+    void process_gating(std::span<const float> left, std::span<const float> right);
+    double process_peak(std::size_t channel, std::span<const float> samples);
+    void keep_peak(double peak);
+
     // Forgets everything measured, keeping the coefficients and the memory,
     // so that a new measurement can start on the audio thread.
     void reset();
