@@ -100,13 +100,16 @@ TileSpan tiles_covered(const Instance& q, std::uint32_t width, std::uint32_t hei
 }  // namespace
 
 void drop_hidden(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height,
-                 std::vector<Instance>& shown) {
-    const std::uint32_t columns = tile_count(width), rows = tile_count(height);
+                 std::vector<Instance>& shown, FrameTiles& tiles) {
+    const std::uint32_t columns = tiles.columns = tile_count(width), rows = tiles.rows = tile_count(height);
     // For each tile, one past the last instance that covers it whole.
-    std::vector<std::uint32_t> covered_until(std::size_t{columns} * rows, 0);
-    std::vector<TileSpan> all(instances.size());
+    std::vector<std::uint32_t>& covered_until = tiles.covered_until;
+    covered_until.assign(std::size_t{columns} * rows, 0);
+    std::vector<TileSpan>& all = tiles.every_reach;
+    all.resize(instances.size());
     for (std::size_t i = 0; i < instances.size(); ++i) {
         all[i] = tiles_reached(instances[i], columns, rows);
+        if (all[i].empty()) continue;
         TileSpan cover = tiles_covered(instances[i], width, height);
         cover.right = std::min(cover.right, columns);
         cover.bottom = std::min(cover.bottom, rows);
@@ -115,6 +118,7 @@ void drop_hidden(std::span<const Instance> instances, std::uint32_t width, std::
                 covered_until[std::size_t{row} * columns + column] = static_cast<std::uint32_t>(i + 1);
     }
     shown.clear();
+    tiles.reach.clear();
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const TileSpan& span = all[i];
         if (span.empty()) continue;
@@ -122,20 +126,17 @@ void drop_hidden(std::span<const Instance> instances, std::uint32_t width, std::
         for (std::uint32_t row = span.top; row < span.bottom && !shows; ++row)
             for (std::uint32_t column = span.left; column < span.right && !shows; ++column)
                 shows = covered_until[std::size_t{row} * columns + column] <= i + 1;
-        if (shows) shown.push_back(instances[i]);
+        if (!shows) continue;
+        shown.push_back(instances[i]);
+        tiles.reach.push_back(span);
     }
 }
 
-void fingerprint(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height, FrameTiles& out) {
-    out.columns = tile_count(width);
-    out.rows = tile_count(height);
+void fingerprint(std::span<const Instance> shown, FrameTiles& out) {
     out.tiles.assign(std::size_t{out.columns} * out.rows, empty_tile);
-    out.reach.resize(instances.size());
-    for (std::size_t i = 0; i < instances.size(); ++i) {
-        const TileSpan span = tiles_reached(instances[i], out.columns, out.rows);
-        out.reach[i] = span;
-        if (span.empty()) continue;
-        const std::uint64_t h = hash_of(instances[i]);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const TileSpan span = out.reach[i];
+        const std::uint64_t h = hash_of(shown[i]);
         for (std::uint32_t row = span.top; row < span.bottom; ++row) {
             std::uint64_t* tile = &out.tiles[std::size_t{row} * out.columns];
             for (std::uint32_t column = span.left; column < span.right; ++column)

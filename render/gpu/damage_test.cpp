@@ -62,27 +62,37 @@ TEST(Damage, DamagedTilesBecomeFewRegions) {
     EXPECT_TRUE(damaged_spans(std::vector<bool>(24), 6, 4).empty());
 }
 
+struct Fingerprinted {
+    std::vector<Instance> shown;
+    FrameTiles tiles;
+};
+
+Fingerprinted fingerprinted(const std::vector<Instance>& frame, std::uint32_t width, std::uint32_t height) {
+    Fingerprinted f;
+    drop_hidden(frame, width, height, f.shown, f.tiles);
+    fingerprint(f.shown, f.tiles);
+    return f;
+}
+
 TEST(Damage, ChangedInstancesDamageOnlyTheirTiles) {
     const Rect screen{0, 0, 256, 128};
     std::vector<Instance> frame{quad(0, 0, 256, 128, screen), quad(100, 10, 1, 100, screen)};
-    FrameTiles before, after;
-    fingerprint(frame, 256, 128, before);
-    KeptFrame kept{256, 128, before.tiles, {}};
+    const KeptFrame kept{256, 128, fingerprinted(frame, 256, 128).tiles.tiles, {}};
     frame[1] = quad(101, 10, 1, 100, screen);  // the line moved by a pixel
-    fingerprint(frame, 256, 128, after);
-    const auto damaged = damaged_tiles(kept, after, frame, 256, 128, {});
+    auto after = fingerprinted(frame, 256, 128);
+    const auto damaged = damaged_tiles(kept, after.tiles, after.shown, 256, 128, {});
     for (std::uint32_t row = 0; row < 4; ++row)
         for (std::uint32_t column = 0; column < 8; ++column)
             EXPECT_EQ(damaged[row * 8 + column], column == 3) << column << ", " << row;
     // The same instances in another order change what shows.
     std::swap(frame[0], frame[1]);
-    fingerprint(frame, 256, 128, after);
-    EXPECT_TRUE(damaged_tiles(kept, after, frame, 256, 128, {})[3]);
+    after = fingerprinted(frame, 256, 128);
+    EXPECT_TRUE(damaged_tiles(kept, after.tiles, after.shown, 256, 128, {})[3]);
     // A target of another size, or a reset atlas, knows nothing.
-    fingerprint(frame, 256, 96, after);
-    for (bool d : damaged_tiles(kept, after, frame, 256, 96, {})) EXPECT_TRUE(d);
-    fingerprint(frame, 256, 128, after);
-    for (bool d : damaged_tiles(kept, after, frame, 256, 128, {.generation = 1})) EXPECT_TRUE(d);
+    after = fingerprinted(frame, 256, 96);
+    for (bool d : damaged_tiles(kept, after.tiles, after.shown, 256, 96, {})) EXPECT_TRUE(d);
+    after = fingerprinted(frame, 256, 128);
+    for (bool d : damaged_tiles(kept, after.tiles, after.shown, 256, 128, {.generation = 1})) EXPECT_TRUE(d);
 }
 
 // The readout of a transport's position.
