@@ -58,17 +58,12 @@ struct FrameTiles {
     std::uint32_t rows = 0;
     std::vector<std::uint64_t> tiles;
     std::vector<TileSpan> reach;  // per instance shown
-    // Kept from frame to frame so that no frame allocates them anew.
-    std::vector<TileSpan> every_reach;
-    std::vector<std::uint32_t> covered_until;
 };
 
-// The instances of a frame that show, into `shown`, with the tiles each
-// reaches into `tiles`: those that reach the target, less those whose every
-// tile a later opaque quad covers whole. An opaque quad's blend writes its
-// own colour whatever lay below, so the pixels stay the same.
-void drop_hidden(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height,
-                 std::vector<Instance>& shown, FrameTiles& tiles);
+// The instances of a frame that reach a pixel of the target, into `shown`,
+// with the tiles each reaches into `tiles`.
+void reached_tiles(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height,
+                   std::vector<Instance>& shown, FrameTiles& tiles);
 
 // The tiles an instance can put a pixel into: its quad (turned by its
 // direction) met with its clip grown by a pixel, since coverage fades over
@@ -76,7 +71,7 @@ void drop_hidden(std::span<const Instance> instances, std::uint32_t width, std::
 // is taken to reach everything.
 TileSpan tiles_reached(const Instance& instance, std::uint32_t columns, std::uint32_t rows);
 
-// The fingerprints of the tiles the instances `drop_hidden` gave reach.
+// The fingerprints of the tiles the instances `reached_tiles` gave reach.
 void fingerprint(std::span<const Instance> shown, FrameTiles& tiles);
 
 // The tiles to draw again for a target that holds `kept`: all of them when

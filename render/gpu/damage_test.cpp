@@ -69,7 +69,7 @@ struct Fingerprinted {
 
 Fingerprinted fingerprinted(const std::vector<Instance>& frame, std::uint32_t width, std::uint32_t height) {
     Fingerprinted f;
-    drop_hidden(frame, width, height, f.shown, f.tiles);
+    reached_tiles(frame, width, height, f.shown, f.tiles);
     fingerprint(f.shown, f.tiles);
     return f;
 }
@@ -158,50 +158,6 @@ TEST(Damage, APartialFrameHasTheWholeFramesPixels) {
         ASSERT_TRUE(whole);
         EXPECT_EQ(differing_pixels(*again, whole->gpu), 0u) << scale;
     }
-}
-
-// The quads a later opaque quad hides, left out, change no pixel: the
-// frame as drawn against all its quads drawn in one pass.
-TEST(Damage, HiddenQuadsLeftOutChangeNoPixel) {
-    using testing::Backend;
-    auto renderer = testing::offscreen_renderer(Backend::Vulkan);
-    if (!renderer) GTEST_SKIP() << renderer.error();
-    Renderer& r = **renderer;
-    auto scene = [](Painter& p) {
-        panel(p, 1);
-        // A pane drawn over part of the panel, with a rounded card on it,
-        // and a dimmed part, which hides nothing.
-        p.fill_rect({64.5f, 96, 200.25f, 150}, {0.2f, 0.22f, 0.25f, 1}, 0);
-        p.fill_rect({70, 100, 150, 90}, {0.9f, 0.9f, 0.9f, 1}, 8);
-        p.draw_text("Over", {80, 110, 80, 20}, TextStyle::Ui, {0.1f, 0.1f, 0.1f, 1}, 13);
-        p.fill_rect({280, 120, 190, 140}, {0, 0, 0, 0.5f}, 0);
-    };
-    auto drawn = testing::render_offscreen(Backend::Vulkan, 480, 270, 1, scene);
-    ASSERT_TRUE(drawn) << drawn.error();
-    ASSERT_LT(r.last_frame.instances, drawn->instances.size()) << "nothing was hidden";
-
-    auto texture = r.device->create_texture({"all quads", 480, 270, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
-                                             graphics::usage::render_attachment | graphics::usage::copy_source});
-    ASSERT_TRUE(texture);
-    auto view = r.device->create_view(*texture);
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(r.reserve_instances(drawn->instances.size()));
-    ASSERT_TRUE(r.device->write_buffer(
-        *r.instance_buffer, 0,
-        {reinterpret_cast<const std::uint8_t*>(drawn->instances.data()), drawn->instances.size() * sizeof(Instance)}));
-    graphics::FrameCommands all;
-    all.target = view->get();
-    all.pipeline = r.pipeline.get();
-    all.bind_group = r.bind_group.get();
-    all.vertex_buffer = r.instance_buffer.get();
-    all.vertex_count = 6;
-    all.instance_count = static_cast<std::uint32_t>(drawn->instances.size());
-    ASSERT_TRUE(r.device->submit(all));
-    auto texels = graphics::read_back_texture(*r.device, **texture);
-    ASSERT_TRUE(texels);
-    testing::Image every(480, 270);
-    every.pixels = std::move(*texels);
-    EXPECT_EQ(differing_pixels(drawn->gpu, every), 0u);
 }
 
 }  // namespace

@@ -144,8 +144,7 @@ GpuResult<std::optional<Rect>> Renderer::draw_frame(const TextureView& target, s
     commands.vertex_buffer = instance_buffer.get();
     commands.vertex_count = 6;
 
-    // Software drivers shade every quad's pixels, hidden or not.
-    drop_hidden(instances, width, height, shown_, tiles_);
+    reached_tiles(instances, width, height, shown_, tiles_);
 
     std::vector<bool> damaged;
     if (forget.kept) {
