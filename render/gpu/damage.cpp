@@ -61,81 +61,25 @@ TileSpan tiles_reached(const Instance& q, std::uint32_t columns, std::uint32_t r
     return span;
 }
 
-namespace {
-
-// The tiles whose every pixel centre an instance covers with its full colour
-// and coverage: a plain opaque quad, with a pixel to spare inside its
-// rounded corners and its clip, as the shader's edges are judged in floats.
-TileSpan tiles_covered(const Instance& q, std::uint32_t width, std::uint32_t height) {
-    if (q.kind != static_cast<float>(InstanceKind::Solid) || q.color[3] != 1.0f || q.direction[0] != 1.0f ||
-        q.direction[1] != 0.0f || !(q.size[0] > 0) || !(q.size[1] > 0))
-        return {};
-    const float half_x = q.size[0] / 2, half_y = q.size[1] / 2;
-    const float radius = std::min(q.corner_radius, std::min(half_x, half_y));
-    if (!(radius >= 0)) return {};
-    const float margin = radius + 1;
-    const float left = std::max(q.center[0] - half_x + margin, q.clip[0] + 1);
-    const float top = std::max(q.center[1] - half_y + margin, q.clip[1] + 1);
-    const float right = std::min(q.center[0] + half_x - margin, q.clip[2] - 1);
-    const float bottom = std::min(q.center[1] + half_y - margin, q.clip[3] - 1);
-    if (!(right > left) || !(bottom > top) || !std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) ||
-        !std::isfinite(bottom))
-        return {};
-    // A tile counts when the centres of its first and last pixels lie inside.
-    auto first_tile = [](float low) {
-        return static_cast<std::uint32_t>(std::max(0.0f, std::ceil((low - 0.5f) / damage_tile_side)));
-    };
-    auto end_tile = [](float high, std::uint32_t pixels) {
-        const float side = static_cast<float>(damage_tile_side);
-        const float last_pixel = std::floor(high - 0.5f);
-        if (last_pixel < 0) return std::uint32_t{0};
-        // The last tile of a target may be short: it counts when its last pixel is covered.
-        std::uint32_t end = static_cast<std::uint32_t>(std::min(std::floor((last_pixel + 1) / side), 1e6f));
-        if (last_pixel + 1 >= static_cast<float>(pixels)) end = tile_count(pixels);
-        return end;
-    };
-    return {first_tile(left), first_tile(top), end_tile(right, width), end_tile(bottom, height)};
-}
-
-}  // namespace
-
-void drop_hidden(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height,
-                 std::vector<Instance>& shown) {
-    const std::uint32_t columns = tile_count(width), rows = tile_count(height);
-    // For each tile, one past the last instance that covers it whole.
-    std::vector<std::uint32_t> covered_until(std::size_t{columns} * rows, 0);
-    std::vector<TileSpan> all(instances.size());
-    for (std::size_t i = 0; i < instances.size(); ++i) {
-        all[i] = tiles_reached(instances[i], columns, rows);
-        TileSpan cover = tiles_covered(instances[i], width, height);
-        cover.right = std::min(cover.right, columns);
-        cover.bottom = std::min(cover.bottom, rows);
-        for (std::uint32_t row = cover.top; row < cover.bottom; ++row)
-            for (std::uint32_t column = cover.left; column < cover.right; ++column)
-                covered_until[std::size_t{row} * columns + column] = static_cast<std::uint32_t>(i + 1);
-    }
+void reached_tiles(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height,
+                   std::vector<Instance>& shown, FrameTiles& tiles) {
+    tiles.columns = tile_count(width);
+    tiles.rows = tile_count(height);
     shown.clear();
-    for (std::size_t i = 0; i < instances.size(); ++i) {
-        const TileSpan& span = all[i];
+    tiles.reach.clear();
+    for (const Instance& instance : instances) {
+        const TileSpan span = tiles_reached(instance, tiles.columns, tiles.rows);
         if (span.empty()) continue;
-        bool shows = false;
-        for (std::uint32_t row = span.top; row < span.bottom && !shows; ++row)
-            for (std::uint32_t column = span.left; column < span.right && !shows; ++column)
-                shows = covered_until[std::size_t{row} * columns + column] <= i + 1;
-        if (shows) shown.push_back(instances[i]);
+        shown.push_back(instance);
+        tiles.reach.push_back(span);
     }
 }
 
-void fingerprint(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height, FrameTiles& out) {
-    out.columns = tile_count(width);
-    out.rows = tile_count(height);
+void fingerprint(std::span<const Instance> shown, FrameTiles& out) {
     out.tiles.assign(std::size_t{out.columns} * out.rows, empty_tile);
-    out.reach.resize(instances.size());
-    for (std::size_t i = 0; i < instances.size(); ++i) {
-        const TileSpan span = tiles_reached(instances[i], out.columns, out.rows);
-        out.reach[i] = span;
-        if (span.empty()) continue;
-        const std::uint64_t h = hash_of(instances[i]);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const TileSpan span = out.reach[i];
+        const std::uint64_t h = hash_of(shown[i]);
         for (std::uint32_t row = span.top; row < span.bottom; ++row) {
             std::uint64_t* tile = &out.tiles[std::size_t{row} * out.columns];
             for (std::uint32_t column = span.left; column < span.right; ++column)

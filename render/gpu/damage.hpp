@@ -52,20 +52,18 @@ struct KeptFrame {
     void forget() { tiles.clear(); }
 };
 
-// The instances of a frame that show: those that reach the target, less
-// those whose every tile a later opaque quad covers whole. An opaque quad's
-// blend writes its own colour whatever lay below, so the pixels stay the
-// same.
-void drop_hidden(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height,
-                 std::vector<Instance>& shown);
-
 // One frame's fingerprints and the tiles each instance reaches.
 struct FrameTiles {
     std::uint32_t columns = 0;
     std::uint32_t rows = 0;
     std::vector<std::uint64_t> tiles;
-    std::vector<TileSpan> reach;  // per instance
+    std::vector<TileSpan> reach;  // per instance shown
 };
+
+// The instances of a frame that reach a pixel of the target, into `shown`,
+// with the tiles each reaches into `tiles`.
+void reached_tiles(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height,
+                   std::vector<Instance>& shown, FrameTiles& tiles);
 
 // The tiles an instance can put a pixel into: its quad (turned by its
 // direction) met with its clip grown by a pixel, since coverage fades over
@@ -73,7 +71,8 @@ struct FrameTiles {
 // is taken to reach everything.
 TileSpan tiles_reached(const Instance& instance, std::uint32_t columns, std::uint32_t rows);
 
-void fingerprint(std::span<const Instance> instances, std::uint32_t width, std::uint32_t height, FrameTiles& out);
+// The fingerprints of the tiles the instances `reached_tiles` gave reach.
+void fingerprint(std::span<const Instance> shown, FrameTiles& tiles);
 
 // The tiles to draw again for a target that holds `kept`: all of them when
 // it holds nothing known of this size and atlas generation; else those

@@ -62,27 +62,37 @@ TEST(Damage, DamagedTilesBecomeFewRegions) {
     EXPECT_TRUE(damaged_spans(std::vector<bool>(24), 6, 4).empty());
 }
 
+struct Fingerprinted {
+    std::vector<Instance> shown;
+    FrameTiles tiles;
+};
+
+Fingerprinted fingerprinted(const std::vector<Instance>& frame, std::uint32_t width, std::uint32_t height) {
+    Fingerprinted f;
+    reached_tiles(frame, width, height, f.shown, f.tiles);
+    fingerprint(f.shown, f.tiles);
+    return f;
+}
+
 TEST(Damage, ChangedInstancesDamageOnlyTheirTiles) {
     const Rect screen{0, 0, 256, 128};
     std::vector<Instance> frame{quad(0, 0, 256, 128, screen), quad(100, 10, 1, 100, screen)};
-    FrameTiles before, after;
-    fingerprint(frame, 256, 128, before);
-    KeptFrame kept{256, 128, before.tiles, {}};
+    const KeptFrame kept{256, 128, fingerprinted(frame, 256, 128).tiles.tiles, {}};
     frame[1] = quad(101, 10, 1, 100, screen);  // the line moved by a pixel
-    fingerprint(frame, 256, 128, after);
-    const auto damaged = damaged_tiles(kept, after, frame, 256, 128, {});
+    auto after = fingerprinted(frame, 256, 128);
+    const auto damaged = damaged_tiles(kept, after.tiles, after.shown, 256, 128, {});
     for (std::uint32_t row = 0; row < 4; ++row)
         for (std::uint32_t column = 0; column < 8; ++column)
             EXPECT_EQ(damaged[row * 8 + column], column == 3) << column << ", " << row;
     // The same instances in another order change what shows.
     std::swap(frame[0], frame[1]);
-    fingerprint(frame, 256, 128, after);
-    EXPECT_TRUE(damaged_tiles(kept, after, frame, 256, 128, {})[3]);
+    after = fingerprinted(frame, 256, 128);
+    EXPECT_TRUE(damaged_tiles(kept, after.tiles, after.shown, 256, 128, {})[3]);
     // A target of another size, or a reset atlas, knows nothing.
-    fingerprint(frame, 256, 96, after);
-    for (bool d : damaged_tiles(kept, after, frame, 256, 96, {})) EXPECT_TRUE(d);
-    fingerprint(frame, 256, 128, after);
-    for (bool d : damaged_tiles(kept, after, frame, 256, 128, {.generation = 1})) EXPECT_TRUE(d);
+    after = fingerprinted(frame, 256, 96);
+    for (bool d : damaged_tiles(kept, after.tiles, after.shown, 256, 96, {})) EXPECT_TRUE(d);
+    after = fingerprinted(frame, 256, 128);
+    for (bool d : damaged_tiles(kept, after.tiles, after.shown, 256, 128, {.generation = 1})) EXPECT_TRUE(d);
 }
 
 // The readout of a transport's position.
@@ -148,50 +158,6 @@ TEST(Damage, APartialFrameHasTheWholeFramesPixels) {
         ASSERT_TRUE(whole);
         EXPECT_EQ(differing_pixels(*again, whole->gpu), 0u) << scale;
     }
-}
-
-// The quads a later opaque quad hides, left out, change no pixel: the
-// frame as drawn against all its quads drawn in one pass.
-TEST(Damage, HiddenQuadsLeftOutChangeNoPixel) {
-    using testing::Backend;
-    auto renderer = testing::offscreen_renderer(Backend::Vulkan);
-    if (!renderer) GTEST_SKIP() << renderer.error();
-    Renderer& r = **renderer;
-    auto scene = [](Painter& p) {
-        panel(p, 1);
-        // A pane drawn over part of the panel, with a rounded card on it,
-        // and a dimmed part, which hides nothing.
-        p.fill_rect({64.5f, 96, 200.25f, 150}, {0.2f, 0.22f, 0.25f, 1}, 0);
-        p.fill_rect({70, 100, 150, 90}, {0.9f, 0.9f, 0.9f, 1}, 8);
-        p.draw_text("Over", {80, 110, 80, 20}, TextStyle::Ui, {0.1f, 0.1f, 0.1f, 1}, 13);
-        p.fill_rect({280, 120, 190, 140}, {0, 0, 0, 0.5f}, 0);
-    };
-    auto drawn = testing::render_offscreen(Backend::Vulkan, 480, 270, 1, scene);
-    ASSERT_TRUE(drawn) << drawn.error();
-    ASSERT_LT(r.last_frame.instances, drawn->instances.size()) << "nothing was hidden";
-
-    auto texture = r.device->create_texture({"all quads", 480, 270, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
-                                             graphics::usage::render_attachment | graphics::usage::copy_source});
-    ASSERT_TRUE(texture);
-    auto view = r.device->create_view(*texture);
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(r.reserve_instances(drawn->instances.size()));
-    ASSERT_TRUE(r.device->write_buffer(
-        *r.instance_buffer, 0,
-        {reinterpret_cast<const std::uint8_t*>(drawn->instances.data()), drawn->instances.size() * sizeof(Instance)}));
-    graphics::FrameCommands all;
-    all.target = view->get();
-    all.pipeline = r.pipeline.get();
-    all.bind_group = r.bind_group.get();
-    all.vertex_buffer = r.instance_buffer.get();
-    all.vertex_count = 6;
-    all.instance_count = static_cast<std::uint32_t>(drawn->instances.size());
-    ASSERT_TRUE(r.device->submit(all));
-    auto texels = graphics::read_back_texture(*r.device, **texture);
-    ASSERT_TRUE(texels);
-    testing::Image every(480, 270);
-    every.pixels = std::move(*texels);
-    EXPECT_EQ(differing_pixels(drawn->gpu, every), 0u);
 }
 
 }  // namespace

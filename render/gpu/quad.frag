@@ -5,13 +5,13 @@
 layout(set = 0, binding = 1) uniform texture2D glyph_atlas;
 layout(set = 0, binding = 2) uniform sampler atlas_sampler;
 
-layout(location = 0) in vec4 color;
-layout(location = 1) in vec2 atlas_coordinates;
-layout(location = 2) in vec2 local_position;
-layout(location = 3) in vec2 half_size;
-layout(location = 4) in float corner_radius;
-layout(location = 5) in float kind;
-layout(location = 6) in vec4 clip;
+layout(location = 0) flat in vec4 color;
+layout(location = 1) noperspective in vec2 atlas_coordinates;
+layout(location = 2) noperspective in vec2 local_position;
+layout(location = 3) flat in vec2 half_size;
+layout(location = 4) flat in float corner_radius;
+layout(location = 5) flat in float kind;
+layout(location = 6) flat in vec4 clip;
 
 layout(location = 0) out vec4 out_color;
 

@@ -16,13 +16,16 @@ layout(location = 5) in vec4 texture_coordinates;
 layout(location = 6) in float corner_radius;
 layout(location = 7) in float kind;
 
-layout(location = 0) out vec4 out_color;
-layout(location = 1) out vec2 out_atlas_coordinates;
-layout(location = 2) out vec2 out_local_position;
-layout(location = 3) out vec2 out_half_size;
-layout(location = 4) out float out_corner_radius;
-layout(location = 5) out float out_kind;
-layout(location = 6) out vec4 out_clip;
+// What is the same over a quad goes to the fragments flat, and the two
+// values that vary are interpolated without perspective (w is 1): a
+// software rasteriser then interpolates only those two.
+layout(location = 0) flat out vec4 out_color;
+layout(location = 1) noperspective out vec2 out_atlas_coordinates;
+layout(location = 2) noperspective out vec2 out_local_position;
+layout(location = 3) flat out vec2 out_half_size;
+layout(location = 4) flat out float out_corner_radius;
+layout(location = 5) flat out float out_kind;
+layout(location = 6) flat out vec4 out_clip;
 
 void main() {
     int i = gl_VertexIndex;

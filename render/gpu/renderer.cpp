@@ -144,12 +144,11 @@ GpuResult<std::optional<Rect>> Renderer::draw_frame(const TextureView& target, s
     commands.vertex_buffer = instance_buffer.get();
     commands.vertex_count = 6;
 
-    // Software drivers shade every quad's pixels, hidden or not.
-    drop_hidden(instances, width, height, shown_);
+    reached_tiles(instances, width, height, shown_, tiles_);
 
     std::vector<bool> damaged;
     if (forget.kept) {
-        fingerprint(shown_, width, height, tiles_);
+        fingerprint(shown_, tiles_);
         const AtlasMark atlas = mark_of(text.atlas);
         damaged = damaged_tiles(*kept, tiles_, shown_, width, height, atlas);
         kept->width = width;

@@ -81,7 +81,7 @@ private:
     Renderer() = default;
     graphics::GpuResult<void> upload_instances(std::span<const Instance> list);
 
-    std::vector<Instance> shown_;             // the frame's instances less those hidden or outside
+    std::vector<Instance> shown_;             // the frame's instances that reach the target
     FrameTiles tiles_;                        // this frame's fingerprints
     std::vector<Instance> region_instances_;  // the instances of a frame's regions, region after region
 };

@@ -29,6 +29,29 @@ std::expected<Offscreen*, std::string> offscreen(Backend backend) {
     return gles;
 }
 
+struct Target {
+    std::shared_ptr<graphics::Texture> texture;
+    std::shared_ptr<graphics::TextureView> view;
+};
+
+std::expected<Target, std::string> make_target(graphics::Device& device, const char* label, std::uint32_t width,
+                                               std::uint32_t height) {
+    auto texture = device.create_texture({label, width, height, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
+                                          graphics::usage::render_attachment | graphics::usage::copy_source});
+    if (!texture) return std::unexpected(graphics::describe(texture.error()));
+    auto view = device.create_view(*texture);
+    if (!view) return std::unexpected(graphics::describe(view.error()));
+    return Target{*texture, *view};
+}
+
+std::expected<Image, std::string> read_back(graphics::Device& device, const graphics::Texture& texture) {
+    auto texels = graphics::read_back_texture(device, texture);
+    if (!texels) return std::unexpected(graphics::describe(texels.error()));
+    Image image(texture.descriptor.width, texture.descriptor.height);
+    image.pixels = std::move(*texels);
+    return image;
+}
+
 }  // namespace
 
 const char* backend_name(Backend backend) { return backend == Backend::Vulkan ? "Vulkan" : "Gles"; }
@@ -55,18 +78,14 @@ std::expected<OffscreenFrame, std::string> render_offscreen(Backend backend, std
     if (!o) return std::unexpected(o.error());
     graphics::Device& device = *(*o)->device;
     Renderer& renderer = *(*o)->renderer;
-    auto texture = device.create_texture({"offscreen frame", width, height, 1, 1, 1, graphics::TextureFormat::Rgba8Unorm,
-                                          graphics::usage::render_attachment | graphics::usage::copy_source});
-    if (!texture) return std::unexpected(graphics::describe(texture.error()));
-    auto view = device.create_view(*texture);
-    if (!view) return std::unexpected(graphics::describe(view.error()));
-    auto drawn = renderer.draw_frame(**view, width, height, scale, draw);
+    auto target = make_target(device, "offscreen frame", width, height);
+    if (!target) return std::unexpected(target.error());
+    auto drawn = renderer.draw_frame(*target->view, width, height, scale, draw);
     if (!drawn) return std::unexpected(graphics::describe(drawn.error()));
-    auto texels = graphics::read_back_texture(device, **texture);
-    if (!texels) return std::unexpected(graphics::describe(texels.error()));
+    auto image = read_back(device, *target->texture);
+    if (!image) return std::unexpected(image.error());
     OffscreenFrame frame;
-    frame.gpu = Image(width, height);
-    frame.gpu.pixels = std::move(*texels);
+    frame.gpu = std::move(*image);
     frame.instances = renderer.instances;
     frame.reference = rasterize_frame(frame.instances, renderer.text.atlas, width, height);
     return frame;
@@ -82,14 +101,10 @@ struct KeptTarget::State {
 std::expected<KeptTarget, std::string> KeptTarget::make(Backend backend, std::uint32_t width, std::uint32_t height) {
     auto o = offscreen(backend);
     if (!o) return std::unexpected(o.error());
-    auto texture = (*o)->device->create_texture({"kept frame", width, height, 1, 1, 1,
-                                                 graphics::TextureFormat::Rgba8Unorm,
-                                                 graphics::usage::render_attachment | graphics::usage::copy_source});
-    if (!texture) return std::unexpected(graphics::describe(texture.error()));
-    auto view = (*o)->device->create_view(*texture);
-    if (!view) return std::unexpected(graphics::describe(view.error()));
+    auto made = make_target(*(*o)->device, "kept frame", width, height);
+    if (!made) return std::unexpected(made.error());
     KeptTarget target;
-    target.state_ = std::make_shared<State>(State{*o, *texture, *view, {}});
+    target.state_ = std::make_shared<State>(State{*o, made->texture, made->view, {}});
     return target;
 }
 
@@ -98,11 +113,7 @@ std::expected<Image, std::string> KeptTarget::draw(float scale, const std::funct
     const auto& d = s.texture->descriptor;
     auto drawn = s.offscreen->renderer->draw_frame(*s.view, d.width, d.height, scale, draw, &s.kept);
     if (!drawn) return std::unexpected(graphics::describe(drawn.error()));
-    auto texels = graphics::read_back_texture(*s.offscreen->device, *s.texture);
-    if (!texels) return std::unexpected(graphics::describe(texels.error()));
-    Image image(d.width, d.height);
-    image.pixels = std::move(*texels);
-    return image;
+    return read_back(*s.offscreen->device, *s.texture);
 }
 
 }  // namespace morvalet::render::testing
