@@ -1,7 +1,7 @@
 #pragma once
-// Reads a stored file's bytes in order, one chunk at a time, checking each
-// chunk's length as it is read and, as `ReadChecks` says, each chunk's hash
-// as it is read and the whole file's hash at the end.
+// Reads a stored file's bytes in order, a chunk or a piece of one at a time,
+// checking each chunk's length as it is read and, as `ReadChecks` says, each
+// chunk's hash as it is read and the whole file's hash at the end.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
