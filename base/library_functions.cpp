@@ -1,10 +1,9 @@
 #include "base/library_functions.hpp"
 
 #include <dlfcn.h>
+#include <fmt/format.h>
 
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace morvalet::base {
 
@@ -13,14 +12,16 @@ std::optional<std::string> load_library_functions(std::span<const char* const> l
     std::vector<void*> handles;
     for (const char* library : libraries) {
         void* handle = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) return fmt::format("{} could not be loaded: {}", library, ::dlerror());
+        if (handle == nullptr)
+            return fmt::format("{} could not be loaded: {}", library, ::dlerror());
         handles.push_back(handle);
     }
     for (const LibraryFunction& function : functions) {
         void* found = nullptr;
         for (void* handle : handles)
             if ((found = ::dlsym(handle, function.name)) != nullptr) break;
-        if (found == nullptr) return fmt::format("{} is missing from {}", function.name, fmt::join(libraries, ", "));
+        if (found == nullptr)
+            return fmt::format("{} is missing from {}", function.name, fmt::join(libraries, ", "));
         *function.address = found;
     }
     return std::nullopt;

@@ -19,7 +19,8 @@ TEST(LibraryFunctions, FindsFunctionsAndNamesWhatIsMissing) {
 
     void* never = nullptr;
     const LibraryFunction absent[] = {{"no_such_function_here", &never}};
-    EXPECT_EQ(load_library_functions(libc, absent), "no_such_function_here is missing from libc.so.6");
+    EXPECT_EQ(load_library_functions(libc, absent),
+              "no_such_function_here is missing from libc.so.6");
     EXPECT_EQ(never, nullptr);
 
     const char* missing[] = {"libno-such-library.so.9"};

@@ -100,7 +100,8 @@ base::Status<SendError> send_report(std::string_view address, std::string_view b
     lib().curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
 
     const CURLcode result = lib().curl_easy_perform(c);
-    if (result != CURLE_OK) return base::fail(unreachable(error_text[0] ? error_text : lib().curl_easy_strerror(result)));
+    if (result != CURLE_OK)
+        return base::fail(unreachable(error_text[0] ? error_text : lib().curl_easy_strerror(result)));
     long status = 0;
     lib().curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 200 && status <= 299) return {};

@@ -26,7 +26,8 @@ public:
     // that the hash takes its widest form.
     static constexpr std::size_t piece_size = std::size_t{1} << 17;
 
-    FileReader(std::filesystem::path chunks_folder, ChunkList list, ReadChecks checks = ReadChecks::chunks_and_file)
+    FileReader(std::filesystem::path chunks_folder, ChunkList list,
+               ReadChecks checks = ReadChecks::chunks_and_file)
         : chunks_folder_(std::move(chunks_folder)), list_(std::move(list)), checks_(checks) {}
 
     // Never spans two chunks. Damage is an `invalid_data` failure carrying

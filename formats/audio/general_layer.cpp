@@ -355,7 +355,8 @@ public:
         if (!duration_ || time_base_.num <= 0 || time_base_.den <= 0) return std::nullopt;
         if (rate == 0) rate = static_cast<std::uint32_t>(std::max(format_->streams[track_]->codecpar->sample_rate, 0));
         if (rate == 0 || rate > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) return std::nullopt;
-        const std::int64_t frames = layer.av_rescale_q(*duration_, time_base_, AVRational{1, static_cast<int>(rate)});
+        const std::int64_t frames =
+            layer.av_rescale_q(*duration_, time_base_, AVRational{1, static_cast<int>(rate)});
         if (frames < 0) return std::nullopt;
         return static_cast<std::uint64_t>(frames);
     }
