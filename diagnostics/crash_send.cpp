@@ -1,6 +1,5 @@
 #include "diagnostics/crash_send.hpp"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "base/thread_name.hpp"
 #include "diagnostics/journal.hpp"
+#include "platform/curl/libcurl.hpp"
 
 namespace morvalet::diagnostics {
 
@@ -29,10 +29,12 @@ using diagnostics::SendError;
 
 namespace {
 
+using libcurl::lib;
+
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(CURL* curl) const { lib().curl_easy_cleanup(curl); }
+    void operator()(CURLU* url) const { lib().curl_url_cleanup(url); }
+    void operator()(curl_slist* list) const { lib().curl_slist_free_all(list); }
 };
 
 SendError unreachable(std::string text) { return SendError{SendError::Kind::Unreachable, std::move(text), 0}; }
@@ -48,12 +50,12 @@ bool is_loopback_host(std::string_view host) {
 base::Result<std::string, SendError> allowed_protocol(CURLU* url) {
     char* scheme = nullptr;
     char* host = nullptr;
-    const bool parsed = curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-                        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    const bool parsed = lib().curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                        lib().curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK;
     const std::string scheme_text = scheme ? scheme : "";
     const std::string host_text = host ? host : "";
-    curl_free(scheme);
-    curl_free(host);
+    lib().curl_free(scheme);
+    lib().curl_free(host);
     if (!parsed) return base::fail(unreachable("the address is not a valid address"));
     if (scheme_text == "https") return scheme_text;
     if (scheme_text == "http" && is_loopback_host(host_text)) return scheme_text;
@@ -65,43 +67,43 @@ base::Result<std::string, SendError> allowed_protocol(CURLU* url) {
 base::Status<SendError> send_report(std::string_view address, std::string_view body) {
     if (body.size() > diagnostics::max_report_bytes) return base::fail(SendError{SendError::Kind::TooLarge, {}, 0});
 
-    static std::once_flag curl_ready;
-    std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (auto unusable = libcurl::load()) return base::fail(unreachable(std::move(*unusable)));
 
-    const std::unique_ptr<CURLU, CurlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK)
+    const std::unique_ptr<CURLU, CurlDeleter> url(lib().curl_url());
+    if (!url || lib().curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK)
         return base::fail(unreachable("the address is not a valid address"));
     const std::string protocol = MORVALET_TRY(allowed_protocol(url.get()));
 
-    const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const std::unique_ptr<CURL, CurlDeleter> curl(lib().curl_easy_init());
     if (!curl) return base::fail(unreachable("the HTTP client could not be started"));
-    curl_slist* raw_headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_slist* raw_headers = lib().curl_slist_append(nullptr, "Content-Type: application/json");
     // Without this a body over 1 KiB waits for a "100 Continue" first.
-    raw_headers = curl_slist_append(raw_headers, "Expect:");
+    raw_headers = lib().curl_slist_append(raw_headers, "Expect:");
     const std::unique_ptr<curl_slist, CurlDeleter> headers(raw_headers);
     char error_text[CURL_ERROR_SIZE] = {};
 
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_CURLU, url.get());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocol.c_str());
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_USERAGENT, std::string(user_agent).c_str());
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, send_time_limit_seconds);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 0L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard_body);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
+    lib().curl_easy_setopt(c, CURLOPT_CURLU, url.get());
+    lib().curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocol.c_str());
+    lib().curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    lib().curl_easy_setopt(c, CURLOPT_POST, 1L);
+    lib().curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+    lib().curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    lib().curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    lib().curl_easy_setopt(c, CURLOPT_USERAGENT, std::string(user_agent).c_str());
+    lib().curl_easy_setopt(c, CURLOPT_TIMEOUT, send_time_limit_seconds);
+    lib().curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib().curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib().curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib().curl_easy_setopt(c, CURLOPT_FAILONERROR, 0L);
+    lib().curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard_body);
+    lib().curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
 
-    const CURLcode result = curl_easy_perform(c);
-    if (result != CURLE_OK) return base::fail(unreachable(error_text[0] ? error_text : curl_easy_strerror(result)));
+    const CURLcode result = lib().curl_easy_perform(c);
+    if (result != CURLE_OK)
+        return base::fail(unreachable(error_text[0] ? error_text : lib().curl_easy_strerror(result)));
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    lib().curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 200 && status <= 299) return {};
     return base::fail(SendError{SendError::Kind::Answered, {}, static_cast<std::uint16_t>(status)});
 }

@@ -15,8 +15,8 @@ namespace {
 
 // The reason the stored file does not read to its end, or none. Every byte
 // is hashed once, for the whole file, where the reader holds it: the check's
-// memory is one chunk, whatever the recordings. A file that fails is read
-// again to name the damaged chunk.
+// memory is one piece of a chunk, whatever the recordings. A file that fails
+// is read again to name the damaged chunk.
 std::optional<std::string> read_to_end(const store::Store& store, const units::ContentHash& file) {
     auto reader = store.open_file(file, store::ReadChecks::file_only);
     if (!reader) return store::describe(reader.error());

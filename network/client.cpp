@@ -1,6 +1,5 @@
 #include "network/client.hpp"
 
-#include <curl/curl.h>
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <mutex>
 
 #include "network/answer_head.hpp"
+#include "platform/curl/libcurl.hpp"
 #include "base/text.hpp"
 
 namespace morvalet::network {
@@ -16,10 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void initialise_curl_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using libcurl::lib;
 
 // RFC 9110 token characters.
 bool is_header_name(std::string_view name) {
@@ -47,11 +44,13 @@ std::string lower(std::string_view text) {
 // its parser accepts.
 std::optional<std::string> address_fault(const std::string& address) {
     if (address.find('\0') != std::string::npos) return "the address holds a NUL byte";
-    CURLU* url = curl_url();
+    // Every exchange asks this first: nothing of libcurl's is called before.
+    if (auto unusable = libcurl::load()) return unusable;
+    CURLU* url = lib().curl_url();
     if (url == nullptr) return "out of memory";
-    CURLUcode code = curl_url_set(url, CURLUPART_URL, address.c_str(), 0);
-    curl_url_cleanup(url);
-    if (code != CURLUE_OK) return fmt::format("{}: {}", curl_url_strerror(code), address);
+    CURLUcode code = lib().curl_url_set(url, CURLUPART_URL, address.c_str(), 0);
+    lib().curl_url_cleanup(url);
+    if (code != CURLUE_OK) return fmt::format("{}: {}", lib().curl_url_strerror(code), address);
     return std::nullopt;
 }
 
@@ -83,7 +82,7 @@ struct TransferState {
     std::string failure_text(CURLcode code) const {
         if (timeout_text) return *timeout_text;
         if (error_buffer[0] != '\0') return error_buffer;
-        return curl_easy_strerror(code);
+        return lib().curl_easy_strerror(code);
     }
 };
 
@@ -118,7 +117,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.empty()) {
         long code = 0;
-        curl_easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &code);
+        lib().curl_easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &code);
         if (code >= 200) {
             state.head_complete = true;
             state.status = static_cast<std::uint16_t>(code);
@@ -149,7 +148,7 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t upload_total, cur
         return 0;
     }
     curl_off_t pretransfer = 0;
-    curl_easy_getinfo(state.easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    lib().curl_easy_getinfo(state.easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
     if (pretransfer <= 0) return 0;  // still connecting: the connect time-out applies
     if (!state.request_started) state.request_started = now;
     if (!state.request_sent) {
@@ -167,29 +166,28 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t upload_total, cur
 }
 
 CURL* make_easy(TransferState& state, const AgentConfig& config, const std::string& address) {
-    initialise_curl_once();
-    CURL* easy = curl_easy_init();
+    CURL* easy = lib().curl_easy_init();
     if (easy == nullptr) return nullptr;
     state.config = &config;
     state.easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, config.user_agent.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib().curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    lib().curl_easy_setopt(easy, CURLOPT_USERAGENT, config.user_agent.c_str());
+    lib().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    lib().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // The server is always checked against the system's certificates.
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    lib().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib().curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     if (config.connect_timeout.count() > 0)
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(config.connect_timeout));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state.error_buffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        lib().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(config.connect_timeout));
+    lib().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state.error_buffer);
+    lib().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
+    lib().curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+    lib().curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
+    lib().curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+    lib().curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, on_progress);
+    lib().curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
+    lib().curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     return easy;
 }
 
@@ -218,7 +216,6 @@ AgentConfig agent_config() {
 }
 
 std::shared_ptr<NetworkClient> new_client() {
-    initialise_curl_once();
     AgentConfig fetch = agent_config();
     fetch.statuses_are_failures = true;
     AgentConfig service = agent_config();
@@ -244,17 +241,17 @@ struct BodyStream::Transfer {
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy != nullptr) {
-            if (multi != nullptr) curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            if (multi != nullptr) lib().curl_multi_remove_handle(multi, easy);
+            lib().curl_easy_cleanup(easy);
         }
-        if (multi != nullptr) curl_multi_cleanup(multi);
+        if (multi != nullptr) lib().curl_multi_cleanup(multi);
     }
 
     void pump() {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        lib().curl_multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = lib().curl_multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE) {
                 done = true;
                 result = message->data.result;
@@ -263,7 +260,7 @@ struct BodyStream::Transfer {
     }
     void wait() {
         int events = 0;
-        curl_multi_poll(multi, nullptr, 0, 200, &events);
+        lib().curl_multi_poll(multi, nullptr, 0, 200, &events);
     }
 };
 
@@ -307,12 +304,12 @@ Result<BodyStream> send_request(const Agent& agent, std::string_view address) {
         if (auto fault = address_fault(current)) return base::fail(NetworkError::unreachable(*fault));
 
         auto transfer = std::make_unique<BodyStream::Transfer>();
-        transfer->multi = curl_multi_init();
+        transfer->multi = lib().curl_multi_init();
         transfer->easy = make_easy(transfer->state, agent.config(), current);
         if (transfer->multi == nullptr || transfer->easy == nullptr)
             return base::fail(NetworkError::unreachable("out of memory"));
-        curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
-        curl_multi_add_handle(transfer->multi, transfer->easy);
+        lib().curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
+        lib().curl_multi_add_handle(transfer->multi, transfer->easy);
 
         transfer->pump();
         while (!transfer->state.head_complete && !transfer->done) {
@@ -326,7 +323,7 @@ Result<BodyStream> send_request(const Agent& agent, std::string_view address) {
         std::uint16_t status = transfer->state.status;
         if (status >= 300 && status <= 399) {
             char* location = nullptr;
-            curl_easy_getinfo(transfer->easy, CURLINFO_REDIRECT_URL, &location);
+            lib().curl_easy_getinfo(transfer->easy, CURLINFO_REDIRECT_URL, &location);
             if (location != nullptr) {
                 if (redirects == most_redirects)
                     return base::fail(
@@ -382,19 +379,19 @@ Result<HttpAnswer> NetworkClient::send(const Exchange& exchange) {
         CURL* easy;
         curl_slist* headers = nullptr;
         ~Cleanup() {
-            curl_slist_free_all(headers);
-            curl_easy_cleanup(easy);
+            lib().curl_slist_free_all(headers);
+            lib().curl_easy_cleanup(easy);
         }
     } cleanup{easy};
 
     std::string method(method_text(exchange.method));
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    lib().curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     // A body given as post fields goes out whatever the method word says.
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange.body.data());
+    lib().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
+    lib().curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange.body.data());
 
     auto append = [&](const std::string& line) {
-        curl_slist* grown = curl_slist_append(cleanup.headers, line.c_str());
+        curl_slist* grown = lib().curl_slist_append(cleanup.headers, line.c_str());
         if (grown == nullptr) return false;
         cleanup.headers = grown;
         return true;
@@ -408,9 +405,9 @@ Result<HttpAnswer> NetworkClient::send(const Exchange& exchange) {
     if (!has_header(exchange.headers, "content-type")) ok = ok && append("Content-Type:");
     if (!has_header(exchange.headers, "expect")) ok = ok && append("Expect:");
     if (!ok) return base::fail(NetworkError::unreachable("out of memory"));
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, cleanup.headers);
+    lib().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, cleanup.headers);
 
-    CURLcode code = curl_easy_perform(easy);
+    CURLcode code = lib().curl_easy_perform(easy);
     if (state.too_large) return base::fail(NetworkError::too_large(exchange.address, exchange.answer_limit));
     if (code != CURLE_OK) return base::fail(NetworkError::unreachable(state.failure_text(code)));
     return HttpAnswer{.status = state.status, .headers = std::move(state.headers), .body = std::move(state.body)};

@@ -36,7 +36,8 @@ base::Status<IoFailure> FileReader::open_next_chunk() {
     const ChunkEntry& chunk = list_.chunks[next_];
     auto opened = detail::open_regular_for_reading(object_path(chunks_folder_, chunk.hash));
     if (!opened) {
-        if (detail::is_not_found(opened.error())) return base::fail(damaged(Corruption{Corruption::ChunkMissing{chunk.hash}}));
+        if (detail::is_not_found(opened.error()))
+            return base::fail(damaged(Corruption{Corruption::ChunkMissing{chunk.hash}}));
         return base::fail(std::move(opened.error()));
     }
     // A chunk file of another length than listed is refused before it is
@@ -60,7 +61,9 @@ base::Status<IoFailure> FileReader::read_piece(std::size_t at, std::size_t lengt
         }
         // The length was checked against the list, so a chunk that ends
         // early changed while it was read.
-        if (n == 0) return base::fail(damaged(Corruption{Corruption::ChunkLength{list_.chunks[next_ - 1].hash}}));
+        if (n == 0)
+            return base::fail(
+                damaged(Corruption{Corruption::ChunkLength{list_.chunks[next_ - 1].hash}}));
         filled += static_cast<std::size_t>(n);
     }
     chunk_left_ -= length;
@@ -115,8 +118,10 @@ base::Status<IoFailure> FileReader::load() {
             capacity_ = wanted;
         }
         if (!check_chunk) {
-            const std::size_t to_boundary = piece_size - static_cast<std::size_t>(buffer_offset_ % piece_size);
-            const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_left_, to_boundary));
+            const std::size_t to_boundary =
+                piece_size - static_cast<std::size_t>(buffer_offset_ % piece_size);
+            const std::size_t length =
+                static_cast<std::size_t>(std::min<std::uint64_t>(chunk_left_, to_boundary));
             MORVALET_CHECK(read_piece(0, length));
             size_ = length;
             hash_for_file(length);
@@ -131,13 +136,15 @@ base::Status<IoFailure> FileReader::load() {
             MORVALET_CHECK(read_piece(at, n));
             chunk_hasher.update(buffer_.get() + at, n);
             at += n;
-            hash_for_file(static_cast<std::size_t>((buffer_offset_ + at) / piece_size * piece_size - buffer_offset_));
+            hash_for_file(static_cast<std::size_t>((buffer_offset_ + at) / piece_size * piece_size -
+                                                   buffer_offset_));
         }
         hash_for_file(length);
         const ChunkEntry& chunk = list_.chunks[next_ - 1];
         units::ContentHash actual;
         actual.bytes = chunk_hasher.finalize();
-        if (actual != chunk.hash) return base::fail(damaged(Corruption{Corruption::ChunkChanged{chunk.hash}}));
+        if (actual != chunk.hash)
+            return base::fail(damaged(Corruption{Corruption::ChunkChanged{chunk.hash}}));
         size_ = length;
     }
     return {};
@@ -150,12 +157,13 @@ IoFailure FileReader::whole_file_failure() const {
     if (checks_ == ReadChecks::file_only) {
         std::vector<std::uint8_t> bytes;
         for (const ChunkEntry& chunk : list_.chunks)
-            if (auto read = detail::read_chunk_into(object_path(chunks_folder_, chunk.hash), list_.file, chunk, true,
-                                                    bytes);
+            if (auto read = detail::read_chunk_into(object_path(chunks_folder_, chunk.hash),
+                                                    list_.file, chunk, true, bytes);
                 !read)
                 return std::move(read.error());
     }
-    return io_failure_from_store_error(corrupted(list_.file, Corruption{Corruption::FileChanged{}}));
+    return io_failure_from_store_error(
+        corrupted(list_.file, Corruption{Corruption::FileChanged{}}));
 }
 
 }  // namespace morvalet::store

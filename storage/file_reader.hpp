@@ -1,7 +1,7 @@
 #pragma once
-// Reads a stored file's bytes in order, one chunk at a time, checking each
-// chunk's length as it is read and, as `ReadChecks` says, each chunk's hash
-// as it is read and the whole file's hash at the end.
+// Reads a stored file's bytes in order, a chunk or a piece of one at a time,
+// checking each chunk's length as it is read and, as `ReadChecks` says, each
+// chunk's hash as it is read and the whole file's hash at the end.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,7 +26,8 @@ public:
     // that the hash takes its widest form.
     static constexpr std::size_t piece_size = std::size_t{1} << 17;
 
-    FileReader(std::filesystem::path chunks_folder, ChunkList list, ReadChecks checks = ReadChecks::chunks_and_file)
+    FileReader(std::filesystem::path chunks_folder, ChunkList list,
+               ReadChecks checks = ReadChecks::chunks_and_file)
         : chunks_folder_(std::move(chunks_folder)), list_(std::move(list)), checks_(checks) {}
 
     // Never spans two chunks. Damage is an `invalid_data` failure carrying

@@ -12,7 +12,6 @@ extern "C" {
 #include <libavutil/version.h>
 }
 
-#include <dlfcn.h>
 #include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@ extern "C" {
 
 #include <fmt/format.h>
 
+#include "base/library_functions.hpp"
 #include "formats/audio/channel_growth.hpp"
 
 namespace morvalet::decode {
@@ -85,9 +85,7 @@ constexpr int probe_packet_limit = 64;
     X(av_packet_free) X(av_packet_unref)
 
 struct Layer {
-#define MORVALET_LAYER_POINTER(name) decltype(&::name) name = nullptr;
-    MORVALET_LAYER_FUNCTIONS(MORVALET_LAYER_POINTER)
-#undef MORVALET_LAYER_POINTER
+    MORVALET_LAYER_FUNCTIONS(MORVALET_LIBRARY_POINTER)
 };
 Layer layer;
 
@@ -97,25 +95,11 @@ constexpr const char* layer_libraries[] = {
     "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
 };
 
-// Why the layer cannot be used, or none once it is loaded.
 std::optional<std::string> load_layer() {
-    void* handles[std::size(layer_libraries)] = {};
-    for (std::size_t i = 0; i < std::size(layer_libraries); ++i) {
-        // Never unloaded: the layer stays for the rest of the process.
-        handles[i] = ::dlopen(layer_libraries[i], RTLD_NOW | RTLD_LOCAL);
-        if (handles[i] == nullptr) return fmt::format("{} could not be loaded: {}", layer_libraries[i], ::dlerror());
-    }
-    const auto find = [&](const char* name) -> void* {
-        for (void* handle : handles)
-            if (void* found = ::dlsym(handle, name)) return found;
-        return nullptr;
-    };
-#define MORVALET_LAYER_FIND(name)                                              \
-    layer.name = reinterpret_cast<decltype(layer.name)>(find(#name));          \
-    if (layer.name == nullptr) return fmt::format("{} is missing from the decoding libraries", #name);
-    MORVALET_LAYER_FUNCTIONS(MORVALET_LAYER_FIND)
-#undef MORVALET_LAYER_FIND
-    return std::nullopt;
+#define MORVALET_LAYER_WANTED(name) base::LibraryFunction{#name, reinterpret_cast<void**>(&layer.name)},
+    const base::LibraryFunction wanted[] = {MORVALET_LAYER_FUNCTIONS(MORVALET_LAYER_WANTED)};
+#undef MORVALET_LAYER_WANTED
+    return base::load_library_functions(layer_libraries, wanted);
 }
 
 base::Status<DecodeError> prepare_layer() {
@@ -371,7 +355,8 @@ public:
         if (!duration_ || time_base_.num <= 0 || time_base_.den <= 0) return std::nullopt;
         if (rate == 0) rate = static_cast<std::uint32_t>(std::max(format_->streams[track_]->codecpar->sample_rate, 0));
         if (rate == 0 || rate > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) return std::nullopt;
-        const std::int64_t frames = layer.av_rescale_q(*duration_, time_base_, AVRational{1, static_cast<int>(rate)});
+        const std::int64_t frames =
+            layer.av_rescale_q(*duration_, time_base_, AVRational{1, static_cast<int>(rate)});
         if (frames < 0) return std::nullopt;
         return static_cast<std::uint64_t>(frames);
     }

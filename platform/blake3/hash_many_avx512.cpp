@@ -167,7 +167,8 @@ void hash16(const std::uint8_t* const* inputs, std::size_t blocks, const std::ui
         // follows by itself: each input's next lines are asked for a few
         // blocks ahead, so that bytes not yet in the cache arrive in time.
 #pragma GCC unroll 16
-        for (int k = 0; k < 16; ++k) _mm_prefetch(reinterpret_cast<const char*>(inputs[k] + offset + prefetch_distance), _MM_HINT_T0);
+        for (int k = 0; k < 16; ++k)
+            _mm_prefetch(reinterpret_cast<const char*>(inputs[k] + offset + prefetch_distance), _MM_HINT_T0);
         transpose16(m);
         V v[16] = {h[0],
                    h[1],
@@ -193,7 +194,7 @@ void hash16(const std::uint8_t* const* inputs, std::size_t blocks, const std::ui
         block_flags = flags;
     }
     // Only the first eight words of each transposed row are chaining value.
-#pragma GCC unroll 16
+#pragma GCC unroll 8
     for (int i = 8; i < 16; ++i) h[i] = _mm512_setzero_si512();
     transpose16(h);
 #pragma GCC unroll 16
