@@ -1,7 +1,6 @@
 #include "playback/instrument_transfer.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <filesystem>
 
 #include "base/debug_text.hpp"
+#include "base/large_pages.hpp"
 #include "base/system_error_text.hpp"
 #include "base/unique_fd.hpp"
 #include "network/client.hpp"
@@ -30,15 +30,6 @@ std::string shown_name(std::string_view name) {
         return byte < 0x20 || byte == 0x7F;
     });
     return plain ? std::string(name) : base::debug_quoted(name);
-}
-
-// A bundle is hundreds of megabytes read into fresh memory, where faulting
-// in 4 KiB pages costs more than the reading itself. Only a hint.
-void advise_huge_pages(char* data, std::size_t length) {
-    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-    auto start = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    auto end = (reinterpret_cast<std::uintptr_t>(data) + length) & ~(huge - 1);
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 // What happens after each piece: the limit, the progress, then the cancel.
@@ -108,7 +99,8 @@ base::Result<std::string, InstallOutcome> read_source_file(const std::string& so
     constexpr std::uint64_t most_reserved = std::uint64_t{512} << 20;
     bytes.reserve(static_cast<std::size_t>(
         std::min({static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)), limit, most_reserved}) + 1));
-    advise_huge_pages(bytes.data(), bytes.capacity());
+    // A bundle is hundreds of megabytes read into fresh memory.
+    base::prefer_large_pages(bytes.data(), bytes.capacity());
     std::string piece(transfer_piece_bytes, '\0');
     for (;;) {
         ssize_t got = ::read(fd.get(), piece.data(), piece.size());

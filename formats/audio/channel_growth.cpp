@@ -1,30 +1,18 @@
 #include "formats/audio/channel_growth.hpp"
 
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
 
+#include "base/large_pages.hpp"
 #include "formats/audio/decoded_audio.hpp"
 
 namespace morvalet::decode {
 namespace {
 
-constexpr std::uintptr_t huge_page = 2u << 20;
-
-// Long recordings take hundreds of megabytes, written once front to back:
-// faulted in 4 KiB pages that costs more than decoding them. Large pages,
-// where the system offers them, are asked for before the storage is first
-// touched; only whole large pages inside the storage are advised, and the
-// advice is only a hint.
-void prefer_large_pages(float* storage, std::size_t count) {
-    const auto start = reinterpret_cast<std::uintptr_t>(storage);
-    const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
-    const std::uintptr_t end = (start + count * sizeof(float)) & ~(huge_page - 1);
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
+constexpr std::size_t huge_page = std::size_t{2} << 20;
 
 // `channel` with its storage raised to `capacity`, as `reserve` does; but
 // `reserve` copies the samples over before the new storage could be
@@ -32,7 +20,9 @@ void prefer_large_pages(float* storage, std::size_t count) {
 void grow(std::vector<float>& channel, std::size_t capacity) {
     std::vector<float> grown;
     grown.reserve(capacity);
-    if (capacity * sizeof(float) >= 2 * huge_page) prefer_large_pages(grown.data(), capacity);
+    // Long recordings take hundreds of megabytes, written once front to back.
+    if (capacity * sizeof(float) >= 2 * huge_page)
+        base::prefer_large_pages(grown.data(), capacity * sizeof(float));
     grown.assign(channel.begin(), channel.end());
     channel.swap(grown);
 }
