@@ -199,6 +199,9 @@ public:
     std::vector<AutomationLane> automation;
 
     loudness::Meter loudness;
+    // False where nobody reads the loudness of the output (an offline
+    // render): the output stage then feeds the meter nothing.
+    bool loudness_shown = true;
     std::optional<spectrum::Analyser> master_spectrum;
     std::optional<spectrum::Analyser> device_spectrum;
     BandTable master_bands{};

@@ -315,7 +315,7 @@ void output_stage(Render& render, std::span<float> left, std::span<float> right)
     }
     replace_non_finite(left);
     replace_non_finite(right);
-    engine.loudness.process(left, right);
+    if (engine.loudness_shown) engine.loudness.process(left, right);
     feed(engine.master_spectrum ? &*engine.master_spectrum : nullptr, left, right);
 
     for (std::size_t i = 0; i < frames; ++i) {

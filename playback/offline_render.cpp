@@ -181,11 +181,12 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     engine::WorkerPool pool(inputs.threads != 0 ? inputs.threads : engine::render_thread_count());
     auto engine = std::make_unique<engine::Engine>(render_rate, render_block);
     engine::use_pool(*engine, &pool);
-    // Nobody looks at a file's spectrum while it is made: transforming every
-    // block for it would only slow the render, and the samples never depend
-    // on it.
+    // Nobody looks at a file's spectrum or loudness while it is made (the
+    // export measures the finished mix itself): feeding them every block
+    // would only slow the render, and the samples never depend on them.
     engine->master_spectrum.reset();
     engine->device_spectrum.reset();
+    engine->loudness_shown = false;
     for (const auto& recording : inputs.recordings) {
         if (!recording.audio) continue;
         // What comes back (a replaced or refused share) is simply dropped.

@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/fresh_pages.hpp"
+
 namespace morvalet::offline {
 
 namespace {
@@ -56,6 +58,7 @@ base::Result<RenderedChannel, int> RenderedChannel::zeroed(std::size_t frames) {
     if (bytes == 0) return base::fail(ENOMEM);
     void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) return base::fail(errno);
+    base::prefer_large_pages(pages, bytes);
     channel.data_ = static_cast<float*>(pages);
     channel.size_ = frames;
     channel.mapped_ = bytes;

@@ -222,6 +222,33 @@ TEST(WavExport, FilesKeepTheirBytes) {
     }
 }
 
+// The levelling's factor is taken as the frames are written: the bytes are
+// those of the samples multiplied first, dither and all, over batches and
+// their remainders, for a factor that turns a loud sample infinite too.
+TEST(WavExport, AGainWritesWhatTheScaledSamplesWould) {
+    constexpr std::size_t frames = 9001;
+    std::vector<float> left(frames), right(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        left[i] = 0.6f * static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
+        right[i] = static_cast<float>(static_cast<int>(i % 64) - 32) * 0x1p-26f;
+    }
+    left[5] = nan;
+    right[6] = -inf;
+    left[7] = 3e37f;
+    for (const WavSamples kind : {WavSamples::integer_24, WavSamples::float_32})
+        for (const float gain : {1.0f, 1.5310874f, 0.25f, 100.0f}) {
+            const TemporaryFolder folder;
+            std::vector<float> l = left, r = right;
+            for (float& s : l) s *= gain;
+            for (float& s : r) s *= gain;
+            ASSERT_TRUE(write_wav(folder / "scaled.wav", l, r, kind));
+            ASSERT_TRUE(write_wav(folder / "gained.wav", std::span<const float>(left), std::span<const float>(right),
+                                  kind, gain));
+            EXPECT_EQ(read_bytes(folder / "gained.wav"), read_bytes(folder / "scaled.wav"))
+                << static_cast<int>(kind) << " " << gain;
+        }
+}
+
 TEST(WavExport, FrameLimitsKeepEverySizeFieldWithin32Bits) {
     EXPECT_EQ(max_wav_frames(WavSamples::integer_24), 715827876u);  // about 4 h 8 min
     EXPECT_EQ(max_wav_frames(WavSamples::float_32), 536870905u);    // about 3 h 6 min
