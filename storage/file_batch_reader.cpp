@@ -1,10 +1,13 @@
 #include "storage/file_batch_reader.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <liburing.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -12,6 +15,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "base/panic.hpp"
 #include "platform/blake3/blake3.hpp"
@@ -27,9 +33,10 @@ enum Request : unsigned { open_list, read_list, close_list, open_chunk, read_chu
 // 250 bytes; a list that fills this room is read the careful way.
 constexpr std::size_t list_room = 1024;
 // Room for the one chunk of a small file and at least a byte more, so a read
-// that comes back short shows where the chunk file ends. Larger files are
-// read the careful way.
-constexpr std::size_t chunk_room = 16384;
+// that comes back short shows where the chunk file ends: a transaction, or a
+// history segment of 256 hashes (some 17 KB). Larger files are read the
+// careful way.
+constexpr std::size_t chunk_room = 32768;
 constexpr int not_back = INT_MIN;
 
 // The list the store writes for a file of one chunk, `digits` being the
@@ -58,6 +65,59 @@ struct FileBatchReader::Kernel {
         if (ring_made) io_uring_queue_exit(&ring);
     }
 };
+
+std::vector<std::size_t> reading_order(const Store& store, std::span<const units::ContentHash> files,
+                                       unsigned threads) {
+    // The files of each fan-out folder, by hash, to be found by name.
+    std::array<std::vector<std::pair<units::ContentHash, std::size_t>>, 256> folders;
+    for (std::size_t i = 0; i < files.size(); ++i) folders[files[i].bytes[0]].emplace_back(files[i], i);
+    constexpr ino_t not_listed = static_cast<ino_t>(-1);
+    std::vector<std::pair<ino_t, std::size_t>> places(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) places[i] = {not_listed, i};
+
+    const base::UniqueFd lists(::open((store.root() / "chunk-lists").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::atomic<std::size_t> next{0};
+    // Lists the folders nobody listed yet; each folder's places are its own.
+    const auto list_folders = [&] {
+        for (std::size_t f; lists && (f = next.fetch_add(1)) < folders.size();) {
+            auto& named = folders[f];
+            if (named.empty()) continue;
+            std::ranges::sort(named);
+            const char name[3] = {"0123456789abcdef"[f >> 4], "0123456789abcdef"[f & 15], '\0'};
+            const int fd = ::openat(lists.get(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) continue;
+            DIR* folder = ::fdopendir(fd);
+            if (!folder) {
+                ::close(fd);
+                continue;
+            }
+            while (const dirent* entry = ::readdir(folder)) {
+                const auto hash = units::content_hash_from_hex(entry->d_name);
+                if (!hash) continue;
+                const auto at = std::ranges::lower_bound(named, *hash, {}, [](const auto& n) { return n.first; });
+                // A file asked twice is read at each of its places.
+                for (auto it = at; it != named.end() && it->first == *hash; ++it)
+                    places[it->second].first = entry->d_ino;
+            }
+            ::closedir(folder);
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back(list_folders);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        list_folders();
+    }
+    std::ranges::sort(places);
+    std::vector<std::size_t> order(files.size());
+    for (std::size_t i = 0; i < places.size(); ++i) order[i] = places[i].second;
+    return order;
+}
 
 FileBatchReader::FileBatchReader(Store store) : store_(std::move(store)) {
     using namespace file_batch_reading;

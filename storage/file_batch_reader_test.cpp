@@ -145,6 +145,37 @@ TEST_F(FileBatchReading, GivesWhatReadingEachFileAloneGives) {
     for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(outcome(again[i]), outcome(read[i])) << cases[i].what;
 }
 
+// Files are read in the order their chunk lists were made, whatever order
+// they are asked in; those not in the store come last, as asked.
+TEST_F(FileBatchReading, OrdersFilesAsTheirChunkListsWereMade) {
+    std::vector<units::ContentHash> files;
+    for (unsigned i = 0; i < 40; ++i) files.push_back(written("small", testing::seeded_bytes(50 + i, i)).file);
+    std::mt19937 random(3);
+    std::shuffle(files.begin(), files.end(), random);
+    const units::ContentHash never = testing::hash_of_hex(std::string(64, 'e'));
+    const units::ContentHash gone = written("list removed", testing::seeded_bytes(70, 99)).file;
+    fs::remove(store().chunk_list_path(gone));
+    files.insert(files.begin() + 5, never);
+    files.insert(files.begin() + 9, gone);
+    files.push_back(files[12]);
+
+    const std::vector<std::size_t> order = reading_order(store(), files);
+    ASSERT_EQ(order.size(), files.size());
+    std::vector<std::size_t> places = order;
+    std::ranges::sort(places);
+    for (std::size_t i = 0; i < places.size(); ++i) ASSERT_EQ(places[i], i);
+
+    const auto inode = [&](std::size_t place) {
+        struct stat st {};
+        EXPECT_EQ(::stat(store().chunk_list_path(files[place]).c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const std::size_t listed = files.size() - 2;
+    for (std::size_t k = 1; k < listed; ++k) EXPECT_LE(inode(order[k - 1]), inode(order[k]));
+    EXPECT_EQ(order[listed], 5u);
+    EXPECT_EQ(order[listed + 1], 9u);
+}
+
 TEST_F(FileBatchReading, AStoreWithoutItsFoldersHasNoneOfTheFiles) {
     const Case c = written("small", testing::seeded_bytes(100, 1));
     fs::create_directories(dir("bare"));
