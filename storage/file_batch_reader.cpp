@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <liburing.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +67,35 @@ struct FileBatchReader::Kernel {
     }
 };
 
+namespace {
+
+std::vector<std::size_t> order_given(std::size_t count) {
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = i;
+    return order;
+}
+
+// Whether a sample of the files, spread evenly, had their chunk lists made
+// in the order asked, as a journal saved while it grew has. Listing the
+// folders of such a store would cost more than its order gives.
+bool made_in_order(int lists, std::span<const units::ContentHash> files) {
+    constexpr std::size_t samples = 64;
+    const std::size_t step = std::max<std::size_t>(files.size() / samples, 1);
+    std::size_t seen = 0, back = 0;
+    ino_t last = 0;
+    for (std::size_t i = 0; i < files.size(); i += step) {
+        const std::string digits = units::content_hash_to_hex(files[i]);
+        const std::string name = digits.substr(0, 2) + "/" + digits;
+        struct stat st {};
+        if (::fstatat(lists, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (seen++ > 0 && st.st_ino < last) ++back;
+        last = st.st_ino;
+    }
+    return back * 8 <= seen;
+}
+
+}  // namespace
+
 std::vector<std::size_t> reading_order(const Store& store, std::span<const units::ContentHash> files,
                                        unsigned threads) {
     // The files of each fan-out folder, by hash, to be found by name.
@@ -76,6 +106,7 @@ std::vector<std::size_t> reading_order(const Store& store, std::span<const units
     for (std::size_t i = 0; i < files.size(); ++i) places[i] = {not_listed, i};
 
     const base::UniqueFd lists(::open((store.root() / "chunk-lists").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (lists && made_in_order(lists.get(), files)) return order_given(files.size());
     std::atomic<std::size_t> next{0};
     // Lists the folders nobody listed yet; each folder's places are its own.
     const auto list_folders = [&] {

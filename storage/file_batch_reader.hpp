@@ -22,7 +22,8 @@ namespace morvalet::store {
 // that order; a store copied from elsewhere holds its files in the order
 // the copy met them, not the order they were saved in. Files whose chunk
 // list is not listed come last, in the order given. The folders are listed
-// on up to `threads` threads.
+// on up to `threads` threads, and only where a sample of the files shows
+// them made out of the order given.
 std::vector<std::size_t> reading_order(const Store& store, std::span<const units::ContentHash> files,
                                        unsigned threads = 1);
 
