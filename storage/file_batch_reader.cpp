@@ -1,14 +1,10 @@
 #include "storage/file_batch_reader.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <liburing.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -16,9 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 #include "base/panic.hpp"
 #include "platform/blake3/blake3.hpp"
@@ -66,89 +59,6 @@ struct FileBatchReader::Kernel {
         if (ring_made) io_uring_queue_exit(&ring);
     }
 };
-
-namespace {
-
-std::vector<std::size_t> order_given(std::size_t count) {
-    std::vector<std::size_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) order[i] = i;
-    return order;
-}
-
-// Whether a sample of the files, spread evenly, had their chunk lists made
-// in the order asked, as a journal saved while it grew has. Listing the
-// folders of such a store would cost more than its order gives.
-bool made_in_order(int lists, std::span<const units::ContentHash> files) {
-    constexpr std::size_t samples = 64;
-    const std::size_t step = std::max<std::size_t>(files.size() / samples, 1);
-    std::size_t seen = 0, back = 0;
-    ino_t last = 0;
-    for (std::size_t i = 0; i < files.size(); i += step) {
-        const std::string digits = units::content_hash_to_hex(files[i]);
-        const std::string name = digits.substr(0, 2) + "/" + digits;
-        struct stat st {};
-        if (::fstatat(lists, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (seen++ > 0 && st.st_ino < last) ++back;
-        last = st.st_ino;
-    }
-    return back * 8 <= seen;
-}
-
-}  // namespace
-
-std::vector<std::size_t> reading_order(const Store& store, std::span<const units::ContentHash> files,
-                                       unsigned threads) {
-    // The files of each fan-out folder, by hash, to be found by name.
-    std::array<std::vector<std::pair<units::ContentHash, std::size_t>>, 256> folders;
-    for (std::size_t i = 0; i < files.size(); ++i) folders[files[i].bytes[0]].emplace_back(files[i], i);
-    constexpr ino_t not_listed = static_cast<ino_t>(-1);
-    std::vector<std::pair<ino_t, std::size_t>> places(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) places[i] = {not_listed, i};
-
-    const base::UniqueFd lists(::open((store.root() / "chunk-lists").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (lists && made_in_order(lists.get(), files)) return order_given(files.size());
-    std::atomic<std::size_t> next{0};
-    // Lists the folders nobody listed yet; each folder's places are its own.
-    const auto list_folders = [&] {
-        for (std::size_t f; lists && (f = next.fetch_add(1)) < folders.size();) {
-            auto& named = folders[f];
-            if (named.empty()) continue;
-            std::ranges::sort(named);
-            const char name[3] = {"0123456789abcdef"[f >> 4], "0123456789abcdef"[f & 15], '\0'};
-            const int fd = ::openat(lists.get(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0) continue;
-            DIR* folder = ::fdopendir(fd);
-            if (!folder) {
-                ::close(fd);
-                continue;
-            }
-            while (const dirent* entry = ::readdir(folder)) {
-                const auto hash = units::content_hash_from_hex(entry->d_name);
-                if (!hash) continue;
-                const auto at = std::ranges::lower_bound(named, *hash, {}, [](const auto& n) { return n.first; });
-                // A file asked twice is read at each of its places.
-                for (auto it = at; it != named.end() && it->first == *hash; ++it)
-                    places[it->second].first = entry->d_ino;
-            }
-            ::closedir(folder);
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (unsigned t = 1; t < threads; ++t) {
-            try {
-                helpers.emplace_back(list_folders);
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        list_folders();
-    }
-    std::ranges::sort(places);
-    std::vector<std::size_t> order(files.size());
-    for (std::size_t i = 0; i < places.size(); ++i) order[i] = places[i].second;
-    return order;
-}
 
 FileBatchReader::FileBatchReader(Store store) : store_(std::move(store)) {
     using namespace file_batch_reading;

@@ -14,19 +14,6 @@
 
 namespace morvalet::store {
 
-// The places of `files` in the order that reads them fastest: the order
-// their chunk lists were made in, by inode number, which the fan-out
-// folders' listings give without a file being opened. The kernel keeps its
-// records of files made together close together, and reading 100000 small
-// files far from each other costs half as much again as reading them in
-// that order; a store copied from elsewhere holds its files in the order
-// the copy met them, not the order they were saved in. Files whose chunk
-// list is not listed come last, in the order given. The folders are listed
-// on up to `threads` threads, and only where a sample of the files shows
-// them made out of the order given.
-std::vector<std::size_t> reading_order(const Store& store, std::span<const units::ContentHash> files,
-                                       unsigned threads = 1);
-
 class FileBatchReader {
 public:
     explicit FileBatchReader(Store store);

@@ -73,6 +73,9 @@ TEST_F(FileBatchReading, GivesWhatReadingEachFileAloneGives) {
         cases.push_back(written("small " + std::to_string(i), testing::seeded_bytes(100 + 37 * i, i)));
     cases.push_back(written("empty", {}));
     cases.push_back(written("one chunk larger than a small file", testing::seeded_bytes(200000, 7001)));
+    // A history segment's size, and either side of the room a group gives a chunk.
+    for (const std::size_t size : {17300, 32767, 32768})
+        cases.push_back(written("chunk of " + std::to_string(size), testing::seeded_bytes(size, static_cast<unsigned>(7002 + size))));
 
     Case list_gone = damaged("chunk list removed", 8001);
     fs::remove(list(list_gone));
@@ -143,37 +146,6 @@ TEST_F(FileBatchReading, GivesWhatReadingEachFileAloneGives) {
     // The same reader serves the next batch.
     const auto again = reader.read(std::span(files).first(40));
     for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(outcome(again[i]), outcome(read[i])) << cases[i].what;
-}
-
-// Files are read in the order their chunk lists were made, whatever order
-// they are asked in; those not in the store come last, as asked.
-TEST_F(FileBatchReading, OrdersFilesAsTheirChunkListsWereMade) {
-    std::vector<units::ContentHash> files;
-    for (unsigned i = 0; i < 40; ++i) files.push_back(written("small", testing::seeded_bytes(50 + i, i)).file);
-    std::mt19937 random(3);
-    std::shuffle(files.begin(), files.end(), random);
-    const units::ContentHash never = testing::hash_of_hex(std::string(64, 'e'));
-    const units::ContentHash gone = written("list removed", testing::seeded_bytes(70, 99)).file;
-    fs::remove(store().chunk_list_path(gone));
-    files.insert(files.begin() + 5, never);
-    files.insert(files.begin() + 9, gone);
-    files.push_back(files[12]);
-
-    const std::vector<std::size_t> order = reading_order(store(), files);
-    ASSERT_EQ(order.size(), files.size());
-    std::vector<std::size_t> places = order;
-    std::ranges::sort(places);
-    for (std::size_t i = 0; i < places.size(); ++i) ASSERT_EQ(places[i], i);
-
-    const auto inode = [&](std::size_t place) {
-        struct stat st {};
-        EXPECT_EQ(::stat(store().chunk_list_path(files[place]).c_str(), &st), 0);
-        return st.st_ino;
-    };
-    const std::size_t listed = files.size() - 2;
-    for (std::size_t k = 1; k < listed; ++k) EXPECT_LE(inode(order[k - 1]), inode(order[k]));
-    EXPECT_EQ(order[listed], 5u);
-    EXPECT_EQ(order[listed + 1], 9u);
 }
 
 TEST_F(FileBatchReading, AStoreWithoutItsFoldersHasNoneOfTheFiles) {

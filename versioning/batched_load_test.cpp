@@ -25,39 +25,29 @@ namespace fs = std::filesystem;
 
 // Lays each object into the store's folders by hand, as a one-chunk file:
 // the store's own writer syncs every file, which makes thousands slow on a
-// disk. The objects are laid in a shuffled order before the reference, as
-// a copied store holds them, so loading reads them out of journal order.
+// disk.
 class LaidByHand final : public HistoryStore {
 public:
     explicit LaidByHand(const store::Store& store) : store_(store) {}
     store::Result<ContentHash> write_bytes(std::span<const std::uint8_t> bytes) override {
         ContentHash file;
         file.bytes = blake3::hash(bytes);
-        waiting_.emplace_back(file, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-        return file;
-    }
-    store::Status write_reference(const store::ReferenceName& name, const std::set<ContentHash>& hashes) override {
-        std::mt19937 random(5);
-        std::shuffle(waiting_.begin(), waiting_.end(), random);
-        for (const auto& [file, bytes] : waiting_) lay(file, bytes);
-        waiting_.clear();
-        return store_.write_reference(name, hashes);
-    }
-
-private:
-    void lay(const ContentHash& file, const std::vector<std::uint8_t>& bytes) const {
         store::ChunkList listed{file, bytes.size(), {}};
         if (!bytes.empty()) {
             listed.chunks.push_back({file, bytes.size()});
             fs::create_directories(store_.chunk_path(file).parent_path());
-            store::testing::write_file_bytes(store_.chunk_path(file), bytes);
+            store::testing::write_file_bytes(store_.chunk_path(file), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         }
         fs::create_directories(store_.chunk_list_path(file).parent_path());
         store::testing::write_file_bytes(store_.chunk_list_path(file), store::format_chunk_list(listed));
+        return file;
+    }
+    store::Status write_reference(const store::ReferenceName& name, const std::set<ContentHash>& hashes) override {
+        return store_.write_reference(name, hashes);
     }
 
+private:
     const store::Store& store_;
-    std::vector<std::pair<ContentHash, std::vector<std::uint8_t>>> waiting_;
 };
 
 // Three computers renaming the song (made by computer 9), each having seen

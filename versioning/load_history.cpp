@@ -44,23 +44,16 @@ unsigned reading_threads() {
 constexpr std::size_t read_group = 32;
 
 // Reads and parses the objects `hashes` on up to `reading_threads()`
-// threads, in groups taken from `order` (places in `hashes`, each once),
-// each thread taking the next group nobody reads yet, and calls
-// `take(hash, parsed)` for each in journal order as it is ready, stopping at
-// the first `take` that fails; so the outcome is the one-at-a-time loop's.
-// The calling thread reads later groups while the one it needs is not
-// ready, and no thread waits for another except for that.
+// threads, each taking the next group nobody reads yet, and calls
+// `take(hash, parsed)` for each in journal order as its group is ready,
+// stopping at the first `take` that fails; so the outcome is the
+// one-at-a-time loop's. The calling thread reads later groups while the one
+// it needs is not ready, and no thread waits for another except for that.
 template <class Parse, class Take>
 base::Status<HistoryError> read_in_order(const store::Store& store, std::span<const ContentHash> hashes,
-                                         std::span<const std::size_t> order, Parse parse, Take take) {
+                                         Parse parse, Take take) {
     using Parsed = decltype(parse(std::declval<store::Result<std::span<const std::uint8_t>>>()));
     const std::size_t groups = (hashes.size() + read_group - 1) / read_group;
-    std::vector<ContentHash> in_reading_order(hashes.size());
-    std::vector<std::size_t> group_of(hashes.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        in_reading_order[k] = hashes[order[k]];
-        group_of[order[k]] = k / read_group;
-    }
     std::vector<std::optional<Parsed>> parsed(hashes.size());
     std::vector<std::atomic<bool>> ready(groups);
     std::atomic<std::size_t> next{0};
@@ -71,10 +64,9 @@ base::Status<HistoryError> read_in_order(const store::Store& store, std::span<co
         const std::size_t g = next.fetch_add(1);
         if (g >= groups) return false;
         const std::size_t from = g * read_group;
-        const auto group =
-            std::span<const ContentHash>(in_reading_order).subspan(from, std::min(read_group, hashes.size() - from));
+        const auto group = hashes.subspan(from, std::min(read_group, hashes.size() - from));
         reader.read_each(group, [&](std::size_t i, store::Result<std::span<const std::uint8_t>> bytes) {
-            parsed[order[from + i]].emplace(parse(std::move(bytes)));
+            parsed[from + i].emplace(parse(std::move(bytes)));
         });
         ready[g].store(true, std::memory_order_release);
         ready[g].notify_all();
@@ -103,21 +95,15 @@ base::Status<HistoryError> read_in_order(const store::Store& store, std::span<co
         ~StopReading() { stopped.store(true, std::memory_order_relaxed); }
     } const stop_reading{stopped};
 
-    for (std::size_t i = 0; i < hashes.size(); ++i) {
-        std::atomic<bool>& group_ready = ready[group_of[i]];
-        while (!group_ready.load(std::memory_order_acquire)) {
-            if (!read_next(own)) group_ready.wait(false, std::memory_order_acquire);
+    for (std::size_t g = 0; g < groups; ++g) {
+        while (!ready[g].load(std::memory_order_acquire)) {
+            if (!read_next(own)) ready[g].wait(false, std::memory_order_acquire);
         }
-        MORVALET_CHECK(take(hashes[i], std::move(*parsed[i])));
+        const std::size_t from = g * read_group;
+        for (std::size_t i = from; i < std::min(from + read_group, hashes.size()); ++i)
+            MORVALET_CHECK(take(hashes[i], std::move(*parsed[i])));
     }
     return {};
-}
-
-// Places in the order given.
-std::vector<std::size_t> as_given(std::size_t count) {
-    std::vector<std::size_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) order[i] = i;
-    return order;
 }
 
 template <class Read>
@@ -135,7 +121,7 @@ base::Result<Head, HistoryError> read_head(const store::Store& store, const Cont
     Head head = MORVALET_TRY(read_head_bytes(text_of(bytes)));
     std::vector<ContentHash> journal;
     MORVALET_CHECK(read_in_order(
-        store, head.segments, as_given(head.segments.size()), parsed_with([](std::string_view text) { return read_segment_bytes(text); }),
+        store, head.segments, parsed_with([](std::string_view text) { return read_segment_bytes(text); }),
         [&](const ContentHash&, base::Result<Segment, HistoryError> segment) -> base::Status<HistoryError> {
             if (!segment) return base::fail(std::move(segment).error());
             journal.insert(journal.end(), segment->transactions.begin(), segment->transactions.end());
@@ -184,7 +170,7 @@ base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& st
 
     bool lost_any = false;
     MORVALET_CHECK(read_in_order(
-        store, head.transactions, store::reading_order(store, head.transactions, reading_threads()), parsed_with([](std::string_view text) { return read_transaction_bytes(text); }),
+        store, head.transactions, parsed_with([](std::string_view text) { return read_transaction_bytes(text); }),
         [&](const ContentHash& hash, base::Result<Transaction, HistoryError> transaction) -> base::Status<HistoryError> {
         if (!transaction) {
             if (!missing) return base::fail(std::move(transaction).error());
