@@ -27,10 +27,10 @@ enum Request : unsigned { open_list, read_list, close_list, open_chunk, read_chu
 // 250 bytes; a list that fills this room is read the careful way.
 constexpr std::size_t list_room = 1024;
 // Room for the one chunk of a small file and at least a byte more, so a read
-// that comes back short shows where the chunk file ends: a transaction, or a
-// history segment of 256 hashes (some 17 KB). Larger files are read the
-// careful way.
-constexpr std::size_t chunk_room = 32768;
+// that comes back short shows where the chunk file ends. Larger files are
+// read the careful way; a history segment of 256 hashes (some 17 KB) is
+// one, and twice the room measured no faster with eight readers.
+constexpr std::size_t chunk_room = 16384;
 constexpr int not_back = INT_MIN;
 
 // The list the store writes for a file of one chunk, `digits` being the
