@@ -21,7 +21,9 @@ void rebuild_stacks(Session& session, const std::vector<Transaction>& transactio
     std::vector<const Transaction*> own;
     for (auto const& transaction : transactions)
         if (transaction.id.replica == session.clock.replica) own.push_back(&transaction);
-    std::ranges::sort(own, {}, [](const Transaction* t) { return t->id; });
+    // A line rebuilt from the journal comes in stamp order already.
+    if (!std::ranges::is_sorted(own, {}, [](const Transaction* t) { return t->id; }))
+        std::ranges::sort(own, {}, [](const Transaction* t) { return t->id; });
 
     auto& undo = session.undo_stack;
     auto& redo = session.redo_stack;

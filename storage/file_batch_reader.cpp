@@ -28,7 +28,8 @@ enum Request : unsigned { open_list, read_list, close_list, open_chunk, read_chu
 constexpr std::size_t list_room = 1024;
 // Room for the one chunk of a small file and at least a byte more, so a read
 // that comes back short shows where the chunk file ends. Larger files are
-// read the careful way.
+// read the careful way; a history segment of 256 hashes (some 17 KB) is
+// one, and twice the room measured no faster with eight readers.
 constexpr std::size_t chunk_room = 16384;
 constexpr int not_back = INT_MIN;
 

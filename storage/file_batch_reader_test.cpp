@@ -73,6 +73,9 @@ TEST_F(FileBatchReading, GivesWhatReadingEachFileAloneGives) {
         cases.push_back(written("small " + std::to_string(i), testing::seeded_bytes(100 + 37 * i, i)));
     cases.push_back(written("empty", {}));
     cases.push_back(written("one chunk larger than a small file", testing::seeded_bytes(200000, 7001)));
+    // Either side of the room a group gives a chunk, and a history segment's size.
+    for (const std::size_t size : {16383, 16384, 17300})
+        cases.push_back(written("chunk of " + std::to_string(size), testing::seeded_bytes(size, static_cast<unsigned>(7002 + size))));
 
     Case list_gone = damaged("chunk list removed", 8001);
     fs::remove(list(list_gone));

@@ -26,12 +26,7 @@ using command::Operation;
 // other than a redo.
 class Settlements {
 public:
-    explicit Settlements(std::span<const Transaction* const> covered) : covered_(covered) {
-        for (const Transaction* transaction : covered) {
-            by_id_.emplace(transaction->id, transaction);
-            if (transaction->undoes) undone_.insert(*transaction->undoes);
-        }
-    }
+    explicit Settlements(std::span<const Transaction* const> covered) : covered_(covered) {}
 
     template <class Confirms>
     bool settled(const Timestamp& first, const Timestamp& second, Confirms confirms) const {
@@ -55,15 +50,28 @@ private:
     }
 
     bool counts(const Transaction& transaction) const {
+        index();
         if (undone_.contains(transaction.id)) return false;
         if (!transaction.undoes) return true;
         const auto undone = by_id_.find(*transaction.undoes);
         return undone != by_id_.end() && undone->second->undoes.has_value();  // a redo
     }
 
+    // Made when first asked: most lines have nothing to settle, and a long
+    // journal's index costs more than the rest of finding divergences.
+    void index() const {
+        if (indexed_) return;
+        indexed_ = true;
+        for (const Transaction* transaction : covered_) {
+            by_id_.emplace(transaction->id, transaction);
+            if (transaction->undoes) undone_.insert(*transaction->undoes);
+        }
+    }
+
     std::span<const Transaction* const> covered_;
-    std::map<Timestamp, const Transaction*> by_id_;
-    std::set<Timestamp> undone_;
+    mutable bool indexed_ = false;
+    mutable std::map<Timestamp, const Transaction*> by_id_;
+    mutable std::set<Timestamp> undone_;
 };
 
 // --- Value divergences -------------------------------------------------------
