@@ -373,18 +373,34 @@ private:
 class TimedWait : public LoopHandler {
 public:
     void resumed(EventLoop& loop) override {
-        started = std::chrono::steady_clock::now();
-        loop.set_control_flow(ControlFlow::WaitUntil, started + 200ms);
+        settle_until = std::chrono::steady_clock::now() + 100ms;
+        loop.set_control_flow(ControlFlow::WaitUntil, settle_until);
     }
     void window_event(EventLoop&, WindowEvent) override { ++events_this_pass; }
     void about_to_wait(EventLoop& loop) override {
         auto now = std::chrono::steady_clock::now();
+        // The new window's own traffic from the server (mapping, exposure,
+        // properties) wakes passes of its own, and on a busy machine it
+        // trickles in over many of them. The timed wait starts once 100 ms
+        // went by without a pass.
+        if (settling) {
+            events_this_pass = 0;
+            if (now < settle_until && ++settle_passes < 1000) {
+                // Woken within the stretch: it starts again.
+                settle_until = now + 100ms;
+                loop.set_control_flow(ControlFlow::WaitUntil, settle_until);
+                return;
+            }
+            settling = false;
+            started = now;
+            loop.set_control_flow(ControlFlow::WaitUntil, started + 200ms);
+            return;
+        }
         ++passes;
         if (events_this_pass > 0) ++passes_with_events;
         events_this_pass = 0;
-        // The first pass runs at once, and the window's own events may wake
-        // a pass or two (one each on a busy machine); the loop must neither
-        // spin nor sleep through the instant.
+        // The pass at the instant, and one the window may still wake; the
+        // loop must neither spin nor sleep through the instant.
         if (now - started < 200ms && passes < 50) {
             loop.set_control_flow(ControlFlow::WaitUntil, started + 200ms);
             return;
@@ -393,6 +409,9 @@ public:
         loop.exit();
     }
     std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point settle_until;
+    bool settling = true;
+    int settle_passes = 0;
     std::chrono::steady_clock::duration waited{};
     int passes = 0;
     int passes_with_events = 0;
