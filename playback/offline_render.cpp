@@ -181,7 +181,7 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     engine::WorkerPool pool(inputs.threads != 0 ? inputs.threads : engine::render_thread_count());
     auto engine = std::make_unique<engine::Engine>(render_rate, render_block);
     engine::use_pool(*engine, &pool);
-    // Nobody looks at a file's spectrum or loudness while it is made (the
+    // Nobody looks at a file's frequency bands or loudness while it is made (the
     // export measures the finished mix itself): feeding them every block
     // would only slow the render, and the samples never depend on them.
     engine->master_spectrum.reset();

@@ -17,7 +17,7 @@ layout(location = 6) in float corner_radius;
 layout(location = 7) in float kind;
 
 // What is the same over a quad goes to the fragments flat, and the two
-// values that vary are interpolated without perspective (w is 1): a
+// values that vary are interpolated linearly across the screen (w is 1): a
 // software rasteriser then interpolates only those two.
 layout(location = 0) flat out vec4 out_color;
 layout(location = 1) noperspective out vec2 out_atlas_coordinates;
