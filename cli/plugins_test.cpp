@@ -202,6 +202,24 @@ TEST_F(Plugins, RendersThroughPluginsLineUpWithTheDryRender) {
     }
 }
 
+// Plug-ins that print on standard output, without line feeds, when they
+// are scanned, opened and switched on and in every block render the same
+// bytes as quiet ones, in either format; the state they were saved with is
+// given back to them.
+TEST_F(Plugins, APluginThatPrintsRendersTheSameBytesAsAQuietOne) {
+    for (const char* project : {"Clap", "ClapState", "Vst3"}) {
+        const auto quiet = render(project);
+        ASSERT_EQ(quiet.status, 0) << project << ": " << quiet.err;
+        const std::string bytes = read_text(output(std::string(project) + ".wav"));
+        // Scanned again, printing as it is opened.
+        fs::remove(home() / "cache" / "plugins.json");
+        const auto chatty = render(project, {"MORVALET_TEST_CHATTER=1"});
+        ASSERT_EQ(chatty.status, 0) << project << ": " << chatty.err;
+        EXPECT_GT(bytes.size(), 96000u) << project;
+        EXPECT_TRUE(read_text(output(std::string(project) + ".wav")) == bytes) << project;
+    }
+}
+
 // The file does not depend on how many threads render it: a song whose
 // tracks share a reverb, and plug-ins, one with a latency.
 TEST_F(Plugins, EveryThreadCountWritesTheSameFile) {

@@ -85,17 +85,15 @@ TEST(ReleasePlugin, ShutsAHostDownOnItsOwnThreadWithoutWaiting) {
     std::ranges::set_difference(fake_hosts(), before, std::back_inserter(started));
     ASSERT_EQ(started.size(), 1u);
 
-    const std::size_t regions = region_files();
     release_plugin(std::move(bridge));
-    // Back at once: the host still runs and its region is still there, so
-    // the shutdown is not the caller's.
+    // Back at once: the host still runs, so the shutdown is not the
+    // caller's.
     EXPECT_EQ(::kill(started[0], 0), 0);
-    EXPECT_EQ(region_files(), regions);
     EXPECT_TRUE(eventually(release_thread_running)) << "the shutdown waits on a thread of its own";
 
     ASSERT_EQ(::kill(started[0], SIGKILL), 0);
     EXPECT_TRUE(eventually([] { return !release_thread_running(); }));
-    EXPECT_TRUE(eventually([&] { return region_files() == regions - 1; }));
+    EXPECT_EQ(region_files(), 0u) << "nothing of the plug-in is left";
 }
 
 TEST(ReleasePlugin, LeavesAHostRunningWhileAnotherHolderKeepsIt) {

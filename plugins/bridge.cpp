@@ -1,5 +1,7 @@
 #include "plugins/bridge.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,13 +28,19 @@ using protocol::Request;
 
 constexpr std::string_view other_answer = "The plugin host answered something else than what was asked.";
 constexpr std::string_view not_running = "The plugin is not running.";
+constexpr std::string_view did_not_answer = "The plugin did not answer in time.";
 
 BridgeError error(std::string text) { return {std::move(text)}; }
 
-// Writes to the host's standard input with SIGPIPE held back on this
-// thread, so a dead host gives EPIPE here even in a program that did not
-// ignore the signal; a SIGPIPE this write raised is taken back.
-process::Status write_to_host(int fd, std::string_view bytes) {
+// How far a line reached the host's standard input by its deadline.
+enum class Written { whole, host_gone, none_in_time, part_in_time };
+
+// Writes to the host's standard input (non-blocking) until the deadline,
+// with SIGPIPE held back on this thread, so a dead host gives EPIPE here
+// even in a program that did not ignore the signal; a SIGPIPE this write
+// raised is taken back. A host that has stopped reading cannot hold the
+// asking thread past its time.
+Written write_to_host(int fd, std::string_view bytes, Clock::time_point deadline) {
     sigset_t pipe_signal, previous;
     sigemptyset(&pipe_signal);
     sigaddset(&pipe_signal, SIGPIPE);
@@ -40,14 +48,59 @@ process::Status write_to_host(int fd, std::string_view bytes) {
     sigset_t pending;
     sigpending(&pending);
     const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
-    auto wrote = process::write_all(fd, bytes);
-    if (!wrote && wrote.error().code == EPIPE && !was_pending) {
-        const struct timespec now{0, 0};
-        while (sigtimedwait(&pipe_signal, nullptr, &now) < 0 && errno == EINTR) {
+    std::size_t done = 0;
+    Written outcome = Written::whole;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote > 0) {
+            done += static_cast<std::size_t>(wrote);
+            continue;
         }
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0 && errno == EAGAIN) {
+            const auto left = deadline - Clock::now();
+            if (left <= Clock::duration::zero()) {
+                outcome = done == 0 ? Written::none_in_time : Written::part_in_time;
+                break;
+            }
+            struct pollfd ready{fd, POLLOUT, 0};
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+            (void)::poll(&ready, 1, static_cast<int>(std::min<long long>(wait, 1000)));
+            continue;
+        }
+        if (wrote < 0 && errno == EPIPE && !was_pending) {
+            const struct timespec now{0, 0};
+            while (sigtimedwait(&pipe_signal, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        outcome = Written::host_gone;
+        break;
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return wrote;
+    return outcome;
+}
+
+// The time a line of this many bytes may take beside an ask's own limit:
+// a large state takes its time to cross, all the more on a busy machine.
+// No line the bridge takes is longer than the longest, so an endless one
+// cannot keep an ask waiting for ever.
+constexpr std::uint64_t line_bytes_a_second = std::uint64_t{8} << 20;
+std::chrono::nanoseconds time_for_line(std::uint64_t bytes) {
+    bytes = std::min<std::uint64_t>(bytes, protocol::longest_line);
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(bytes * 1'000'000'000 / line_bytes_a_second));
+}
+
+// The step check: a knob-texts request without values. Its answer, the
+// knob-texts reply without texts, answers no ask of the bridge's own (those
+// are answered without asking), so once it is back every answer owed to an
+// earlier ask has come or is lost for good.
+const std::string& step_check_line() {
+    static const std::string line = *protocol::write_request(Request{Request::KnobTexts{0, {}}});
+    return line;
+}
+bool answers_the_step_check(const Reply& reply) {
+    const auto* texts = std::get_if<Reply::KnobTexts>(&reply.value);
+    return texts != nullptr && texts->texts.empty();
 }
 
 std::string end_text_of(const process::Result<process::ExitStatus>& end) {
@@ -107,20 +160,20 @@ void take_reply_line(SharedState& shared, ReplyChannel& channel, std::string lin
     (void)channel.send(std::move(*reply));
 }
 
-// Whether a line begins as the object form of a reply that answers a
-// request: one the waiting ask must not go without.
-bool begins_an_answer(std::string_view line) {
+// The tag of a line that begins as the object form of a reply that answers
+// a request: one the waiting ask must not go without.
+std::optional<std::string_view> answer_tag(std::string_view line) {
     const auto skip_space = [&] {
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\r' || line.front() == '\n'))
             line.remove_prefix(1);
     };
     skip_space();
-    if (!line.starts_with('{')) return false;
+    if (!line.starts_with('{')) return std::nullopt;
     line.remove_prefix(1);
     skip_space();
     for (const std::string_view tag : {"\"state\"", "\"knob-texts\"", "\"loaded\"", "\"failed\"", "\"done\""})
-        if (line.starts_with(tag)) return true;
-    return false;
+        if (line.starts_with(tag)) return tag;
+    return std::nullopt;
 }
 
 void read_replies(base::UniqueFd stream, std::shared_ptr<SharedState> shared, std::shared_ptr<ReplyChannel> channel,
@@ -130,16 +183,27 @@ void read_replies(base::UniqueFd stream, std::shared_ptr<SharedState> shared, st
     // asks after it get their own answers rather than each one the last's.
     LineSplitter splitter(longest, [&channel, longest](std::string_view kept, std::uint64_t length) {
         journal_cut_line("plugin", kept, length);
-        if (begins_an_answer(kept))
+        const auto tag = answer_tag(kept);
+        if (!tag) return;
+        // {"state":{"state":"…"}}: two digits a byte between 22 bytes.
+        constexpr std::uint64_t around = 22;
+        if (*tag == "\"state\"")
+            (void)channel->send(Reply{Reply::Failed{protocol::state_too_large_to_keep(
+                length > around ? (length - around) / 2 : 0, longest > around ? (longest - around) / 2 : 0)}});
+        else
             (void)channel->send(Reply{Reply::Failed{fmt::format(
                 "The plugin's answer was too long to take ({} bytes, at most {} are taken).", length, longest)}});
     });
     auto take = [&](std::string line) {
         if (!base::is_valid_utf8(line)) return false;
+        channel->line_in_progress.store(0, std::memory_order_relaxed);
         take_reply_line(*shared, *channel, std::move(line));
         return true;
     };
-    splitter.read_all(stream.get(), take);
+    // How much of a long answer has come tells the waiting ask to wait on.
+    splitter.read_all(stream.get(), take, [&] {
+        channel->line_in_progress.store(splitter.pending_length(), std::memory_order_relaxed);
+    });
     stream.close();
     record_end(*shared, *channel);
 }
@@ -220,6 +284,10 @@ BridgeResult<std::shared_ptr<Bridge>> Bridge::start(const BridgeLaunch& launch) 
         return base::fail(error("The plugin host could not be reached."));
     }
 
+    // Every write to the host has a deadline: a host that stops reading
+    // cannot hold an ask past its time.
+    if (const int flags = ::fcntl(input.get(), F_GETFL); flags >= 0) (void)::fcntl(input.get(), F_SETFL, flags | O_NONBLOCK);
+
     // 5. The shared state, the child in it.
     auto shared = std::make_shared<SharedState>(std::move(*region));
     shared->description.name = host::file_name_text(launch.plugin_path);
@@ -250,6 +318,7 @@ BridgeResult<std::shared_ptr<Bridge>> Bridge::start(const BridgeLaunch& launch) 
     // steps below stop the host where needed, and closing its input ends it.
     auto fail_start = [&](std::string text) -> BridgeResult<std::shared_ptr<Bridge>> {
         bridge->dropped_ = true;
+        shared->region.remove_file();
         bridge->input_.close();
         bridge->replies_->close_receiving();
         return base::fail(error(std::move(text)));
@@ -265,8 +334,12 @@ BridgeResult<std::shared_ptr<Bridge>> Bridge::start(const BridgeLaunch& launch) 
         std::lock_guard guard(bridge->requester_lock_);
         return bridge->exchange(load, launch.load_limit);
     }();
+    // The host has mapped the region by its answer, or never will (it is
+    // stopped below): the file's name is needed no more, and a program that
+    // is killed while its plug-ins play leaves no file behind.
+    shared->region.remove_file();
     if (!answer) {
-        if (answer.error().text == "The plugin did not answer in time.") {
+        if (answer.error().text == did_not_answer) {
             bridge->stop_host();
             return fail_start("The plugin took too long to load and was stopped.");
         }
@@ -319,32 +392,66 @@ BridgeResult<std::shared_ptr<Bridge>> Bridge::start(const BridgeLaunch& launch) 
     return bridge;
 }
 
+BridgeResult<void> Bridge::send_line(std::string_view line, Clock::time_point deadline) {
+    switch (write_to_host(input_.get(), line, deadline)) {
+        case Written::whole: return {};
+        case Written::host_gone: return base::fail(error(std::string(not_running)));
+        case Written::none_in_time: return base::fail(error(std::string(did_not_answer)));
+        case Written::part_in_time:
+            // Half a line stands in the host's input: nothing written after
+            // it could be read, so the host goes.
+            stop_host();
+            return base::fail(error(std::string(did_not_answer)));
+    }
+    return base::fail(error(std::string(not_running)));
+}
+
+BridgeResult<protocol::Reply> Bridge::await_reply(Clock::time_point deadline, bool step_check) {
+    auto wait_until = deadline;
+    for (;;) {
+        bool closed = false;
+        auto reply = replies_->receive_until(wait_until, closed);
+        if (!reply) {
+            if (closed) return base::fail(error(std::string(not_running)));
+            const auto later = deadline + time_for_line(replies_->line_in_progress.load(std::memory_order_relaxed));
+            if (later > Clock::now()) {
+                wait_until = later;
+                continue;
+            }
+            // The answer may still come, or never: the next ask checks the
+            // step before it asks.
+            out_of_step_ = true;
+            return base::fail(error(std::string(did_not_answer)));
+        }
+        // The host answers in order: before the step check's answer come
+        // only answers of asks that gave up; a step check's answer that
+        // comes later belongs to a check that gave up.
+        if (answers_the_step_check(*reply) != step_check) continue;
+        return std::move(*reply);
+    }
+}
+
 BridgeResult<protocol::Reply> Bridge::exchange(const protocol::Request& request, std::chrono::nanoseconds limit) {
+    // Asking about no values has its answer without the host, which keeps an
+    // answer without texts for the step check alone.
+    if (const auto* knobs = std::get_if<Request::KnobTexts>(&request.value); knobs && knobs->values.empty())
+        return Reply{Reply::KnobTexts{}};
     auto line = protocol::write_request(request);
     // Not sent, so nothing is owed: the ask fails at once and is not counted
     // as one whose answer may still come.
     if (!line && line.error().kind == protocol::ProtocolError::Kind::not_finite)
         return base::fail(error("The plugin was asked about a number that is not finite."));
-    if (!line || !input_ || !write_to_host(input_.get(), *line)) return base::fail(error(std::string(not_running)));
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        bool closed = false;
-        auto reply = replies_->receive_until(deadline, closed);
-        if (!reply) {
-            if (closed) return base::fail(error(std::string(not_running)));
-            // The answer may still come; the next ask must not take it.
-            ++unanswered_;
-            return base::fail(error("The plugin did not answer in time."));
-        }
-        // The host answers every request in order: the first replies are
-        // those of asks that gave up waiting.
-        if (unanswered_ > 0) {
-            --unanswered_;
-            continue;
-        }
-        if (const auto* failed = std::get_if<Reply::Failed>(&reply->value)) return base::fail(error(failed->reason));
-        return std::move(*reply);
+    if (!line || !input_) return base::fail(error(std::string(not_running)));
+    const auto deadline = Clock::now() + limit + time_for_line(line->size());
+    if (out_of_step_) {
+        MORVALET_CHECK(send_line(step_check_line(), deadline));
+        (void)MORVALET_TRY(await_reply(deadline, true));
+        out_of_step_ = false;
     }
+    MORVALET_CHECK(send_line(*line, deadline));
+    auto reply = MORVALET_TRY(await_reply(deadline, false));
+    if (const auto* failed = std::get_if<Reply::Failed>(&reply.value)) return base::fail(error(failed->reason));
+    return reply;
 }
 
 BridgeResult<protocol::Reply> Bridge::ask(const protocol::Request& request, std::chrono::nanoseconds limit) {
@@ -364,18 +471,25 @@ BridgeResult<std::vector<std::optional<std::string>>> Bridge::knob_texts(std::ui
 }
 
 BridgeResult<void> Bridge::load_state(std::span<const std::uint8_t> state, std::chrono::nanoseconds limit) {
+    if (state.size() > protocol::largest_state) return base::fail(error(protocol::state_too_large_to_give(state.size())));
     const auto reply = MORVALET_TRY(ask(Request{Request::LoadState{protocol::state_text(state)}}, limit));
     if (!std::holds_alternative<Reply::Done>(reply.value)) return base::fail(error(std::string(other_answer)));
+    known_state_size_.store(state.size(), std::memory_order_relaxed);
     shared_->state_revision.fetch_add(1);
     return {};
 }
 
 BridgeResult<std::vector<std::uint8_t>> Bridge::save_state(std::chrono::nanoseconds limit) {
-    const auto reply = MORVALET_TRY(ask(Request{Request::SaveState{}}, limit));
+    // Before its first byte comes, a plug-in's state takes the time its
+    // last known size needs to be made ready; the bytes that are coming
+    // then give the ask more time as they come.
+    const auto size = known_state_size_.load(std::memory_order_relaxed);
+    const auto reply = MORVALET_TRY(ask(Request{Request::SaveState{}}, limit + time_for_line(2 * size)));
     const auto* state = std::get_if<Reply::State>(&reply.value);
     if (!state) return base::fail(error(std::string(other_answer)));
     auto bytes = protocol::state_bytes(state->state);
     if (!bytes) return base::fail(error("The plugin's state arrived damaged."));
+    known_state_size_.store(bytes->size(), std::memory_order_relaxed);
     return std::move(*bytes);
 }
 
@@ -390,7 +504,8 @@ void Bridge::shut_down() {
     {
         std::lock_guard guard(requester_lock_);
         if (input_) {
-            if (const auto line = protocol::write_request(Request{Request::Quit{}})) (void)write_to_host(input_.get(), *line);
+            if (const auto line = protocol::write_request(Request{Request::Quit{}}))
+                (void)write_to_host(input_.get(), *line, Clock::now() + quit_wait_);
         }
     }
     std::lock_guard guard(shared_->child_lock);
@@ -425,10 +540,6 @@ void drop_bridge(Bridge& bridge) {
     if (bridge.dropped_) return;
     bridge.dropped_ = true;
     bridge.shut_down();
-    // The host has ended: the file goes now, not when the detached reply
-    // reader lets go of the region, which a program ending at once never
-    // waits for.
-    bridge.shared_->region.remove_file();
     std::lock_guard guard(bridge.requester_lock_);
     bridge.input_.close();
     if (bridge.replies_) bridge.replies_->close_receiving();

@@ -94,6 +94,9 @@ public:
     // nothing is left (`closed` then tells which).
     std::optional<protocol::Reply> receive_until(std::chrono::steady_clock::time_point deadline, bool& closed);
 
+    // Bytes of the reply line the reader is in the middle of, if any.
+    std::atomic<std::uint64_t> line_in_progress{0};
+
 private:
     std::mutex lock_;
     std::condition_variable changed_;
@@ -140,6 +143,8 @@ public:
     BridgeResult<std::vector<std::optional<std::string>>> knob_texts(std::uint32_t parameter,
                                                                      std::vector<double> values,
                                                                      std::chrono::nanoseconds limit);
+    // The limits of these two grow with the state's size: a large state
+    // takes its time to cross, the more so on a busy machine.
     BridgeResult<void> load_state(std::span<const std::uint8_t> state, std::chrono::nanoseconds limit);
     BridgeResult<std::vector<std::uint8_t>> save_state(std::chrono::nanoseconds limit);
 
@@ -163,6 +168,12 @@ private:
 
     // Under the requester lock: writes the request and waits for its answer.
     BridgeResult<protocol::Reply> exchange(const protocol::Request& request, std::chrono::nanoseconds limit);
+    // Under the requester lock: one line to the host by the deadline.
+    BridgeResult<void> send_line(std::string_view line, std::chrono::steady_clock::time_point deadline);
+    // Under the requester lock: the next reply that can answer an ask (or,
+    // for the step check, its answer). The deadline moves on with the bytes
+    // of a long answer that are coming.
+    BridgeResult<protocol::Reply> await_reply(std::chrono::steady_clock::time_point deadline, bool step_check);
 
     std::shared_ptr<const LoadedPlugin> loaded_;
     std::uint64_t block_ = 0;
@@ -170,8 +181,13 @@ private:
     std::mutex requester_lock_;
     base::UniqueFd input_;                     // under the requester lock
     std::shared_ptr<ReplyChannel> replies_;    // receiving end, under the requester lock
-    std::uint64_t unanswered_ = 0;             // asks that gave up waiting, under the requester lock
+    // An ask gave up waiting, so an answer may still be on its way, or lost:
+    // the next ask checks the step first. Under the requester lock.
+    bool out_of_step_ = false;
     std::shared_ptr<SharedState> shared_;
+    // The size of the state last given or taken: how long the next save may
+    // take before its first byte comes.
+    std::atomic<std::uint64_t> known_state_size_{0};
     bool dropped_ = false;
 };
 

@@ -192,19 +192,39 @@ TEST(Bridge, AnAskWithANumberThatIsNotFiniteFailsAtOnceAndTheNextIsAnswered) {
     EXPECT_EQ(*bridge->save_state(base::testing::hang_deadline()), (std::vector<std::uint8_t>{10, 27, 255}));
 }
 
-// The region file is gone by the time the last drop returns, though the
-// reply reader, or a processor still installed, holds the region a while
-// longer: a program that ends right after leaves nothing behind.
-TEST(Bridge, DroppingTheLastHoldRemovesTheRegionFileBeforeItReturns) {
+// The host maps the region while it loads; the file's name goes as soon as
+// the load is answered, so a program killed while its plug-ins play leaves
+// no file behind. The mapping stays valid for its holders.
+TEST(Bridge, TheRegionFileGoesOnceThePluginIsLoaded) {
     auto bridge = started("normal");
     ASSERT_TRUE(bridge);
     const std::string path = bridge->shared()->region.path();
-    const std::shared_ptr<SharedState> still_held = bridge->shared();
-    ASSERT_TRUE(fs::exists(path));
-    bridge.reset();
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(region_words::load(still_held->region.words(), region_words::state), region_words::stopped)
-        << "the mapping stays valid for its holders";
+    EXPECT_EQ(region_files(), 0u);
+    const std::shared_ptr<SharedState> still_held = bridge->shared();
+    EXPECT_EQ(region_words::load(still_held->region.words(), region_words::state), region_words::serving)
+        << "the host's word, through the mapping";
+    bridge.reset();
+    EXPECT_EQ(region_words::load(still_held->region.words(), region_words::state), region_words::stopped);
+}
+
+// A host that never answers one ask (its answer lost on the way) costs that
+// ask alone: every later one gets its own answer in its own time.
+TEST(Bridge, AnAskWhoseAnswerIsLostCostsOnlyItself) {
+    auto bridge = started("lose-first-save");
+    ASSERT_TRUE(bridge);
+    const auto lost = bridge->save_state(200ms);
+    ASSERT_FALSE(lost);
+    EXPECT_EQ(describe(lost.error()), "The plugin did not answer in time.");
+    for (int round = 0; round < 3; ++round) {
+        const auto saved = bridge->save_state(base::testing::hang_deadline());
+        ASSERT_TRUE(saved) << round << ": " << describe(saved.error());
+        EXPECT_EQ(*saved, (std::vector<std::uint8_t>{10, 27, 255})) << round;
+        const auto texts = bridge->knob_texts(9, {0.5}, base::testing::hang_deadline());
+        ASSERT_TRUE(texts) << round << ": " << describe(texts.error());
+        EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"0.5"})) << round;
+    }
+    EXPECT_EQ(bridge->status(), std::nullopt);
 }
 
 TEST(Bridge, ACrashEndsEveryAskAndLeavesOneReport) {

@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -48,12 +49,9 @@ TEST(BridgeEndToEnd, TheGainPlaysOneBlockLateAndQuitLeavesNothingBehind) {
         previous = sent;
     }
 
-    plugin.reset();
-    // The reply reader lets go of the region a moment after the host ended.
-    const auto wait_until = base::testing::hang_deadline_from_now();
-    while (std::filesystem::exists(region_path) && std::chrono::steady_clock::now() < wait_until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The host mapped the region while it loaded; its name went then.
     EXPECT_FALSE(std::filesystem::exists(region_path));
+    plugin.reset();
     EXPECT_NE(::kill(host, 0), 0) << "the host process is gone";
 }
 
@@ -87,7 +85,8 @@ TEST(BridgeEndToEnd, AStateOfMegabytesIsSavedAndRestored) {
 // that says so, and only that one: each later ask gets its own answer.
 TEST(BridgeEndToEnd, AnAnswerBeyondTheBoundFailsOnlyItsOwnAsk) {
     auto launch = plugin_host_testing::clap_launch("test-plugins.clap", "org.morvalet.test.big-state", 256);
-    launch.longest_reply = std::size_t{1} << 20;
+    // {"state":{"state":"…"}} holds a state of at most 1 MiB in this.
+    launch.longest_reply = (std::size_t{1} << 21) + 22;
     auto started = bridge::Bridge::start(launch);
     ASSERT_TRUE(started.has_value()) << started.error().text;
     const std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
@@ -95,15 +94,126 @@ TEST(BridgeEndToEnd, AnAnswerBeyondTheBoundFailsOnlyItsOwnAsk) {
     for (int round = 0; round < 2; ++round) {
         const auto saved = plugin->save_state(base::testing::hang_deadline());
         ASSERT_FALSE(saved.has_value()) << round;
-        // {"state":{"state":"…"}} around two digits for each of the 8 + 4 MiB bytes.
-        EXPECT_EQ(saved.error().text, "The plugin's answer was too long to take (8388646 bytes, at most 1048576 are "
-                                      "taken).")
+        // The 8 bytes of the gain and the 4 MiB after them.
+        EXPECT_EQ(saved.error().text, "The plugin's state is too large to keep: it holds 5 MiB, and at most 1 MiB "
+                                      "are kept.")
             << round;
         const auto texts = plugin->knob_texts(7, {0.0, -60.0}, base::testing::hang_deadline());
         ASSERT_TRUE(texts.has_value()) << round << ": " << texts.error().text;
         EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"0.0 dB", std::nullopt})) << round;
     }
     EXPECT_EQ(plugin->status(), std::nullopt);
+}
+
+// What one plug-in answered and played, from its start to its end.
+struct Conversation {
+    std::vector<std::optional<std::string>> texts;
+    std::vector<std::uint8_t> state;
+    bool state_taken_back = false;
+    std::vector<float> played;
+    friend bool operator==(const Conversation&, const Conversation&) = default;
+};
+
+Conversation converse(const bridge::BridgeLaunch& launch, double value) {
+    Conversation said;
+    auto started = bridge::Bridge::start(launch);
+    EXPECT_TRUE(started.has_value()) << started.error().text;
+    if (!started) return said;
+    const std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
+    if (plugin->loaded().parameters.empty()) return said;
+    const std::uint32_t parameter = plugin->loaded().parameters.front().id;
+    if (auto texts = plugin->knob_texts(parameter, {value, 0.0}, base::testing::hang_deadline())) said.texts = *texts;
+    if (auto state = plugin->save_state(base::testing::hang_deadline())) said.state = *state;
+    said.state_taken_back = plugin->load_state(said.state, base::testing::hang_deadline()).has_value();
+    bridge::Region& region = plugin->shared()->region;
+    const auto give_up = base::testing::hang_deadline_from_now();
+    while (words::load(region.words(), words::state) != words::serving && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    for (int k = 0; k < 6; ++k) {
+        std::vector<float> left(launch.block), right(launch.block);
+        for (std::uint64_t i = 0; i < launch.block; ++i) left[i] = right[i] = std::sin(0.01f * (k * launch.block + i));
+        const auto outcome =
+            region.exchange_block(left, right, std::nullopt, base::testing::hang_deadline(), false, false);
+        EXPECT_EQ(outcome.value(), bridge::ExchangeOutcome::processed) << k;
+        said.played.insert(said.played.end(), left.begin(), left.end());
+    }
+    EXPECT_EQ(plugin->status(), std::nullopt);
+    return said;
+}
+
+// A plug-in that prints on standard output, without line feeds, when it is
+// opened, made, switched on (from a thread of its own too) and in every
+// block answers and plays exactly as it does when it keeps quiet.
+TEST(BridgeEndToEnd, APluginThatPrintsAnswersAndPlaysAsAQuietOne) {
+    bridge::BridgeLaunch vst3 = plugin_host_testing::clap_launch("", "0A1B2C3D4E5F60718293A4B5C6D7E8F9", 128);
+    vst3.plugin_path = std::filesystem::path(MORVALET_TEST_VST3_LIBRARY).parent_path().parent_path().parent_path();
+    vst3.format = protocol::PluginFormat::vst3;
+    struct Case {
+        const char* what;
+        bridge::BridgeLaunch launch;
+    };
+    const Case cases[] = {
+        {"clap", plugin_host_testing::clap_launch("test-plugins.clap", "org.morvalet.test.gain", 128)},
+        {"vst3", vst3},
+    };
+    for (const Case& c : cases) {
+        ::unsetenv("MORVALET_TEST_CHATTER");
+        const Conversation quiet = converse(c.launch, 0.25);
+        ::setenv("MORVALET_TEST_CHATTER", "1", 1);
+        const Conversation chatty = converse(c.launch, 0.25);
+        ::unsetenv("MORVALET_TEST_CHATTER");
+        EXPECT_FALSE(quiet.state.empty()) << c.what;
+        EXPECT_TRUE(quiet.state_taken_back) << c.what;
+        EXPECT_EQ(quiet.texts.size(), 2u) << c.what;
+        EXPECT_EQ(quiet.played.size(), 6u * 128) << c.what;
+        EXPECT_EQ(chatty, quiet) << c.what;
+    }
+}
+
+// The largest state a song may hold goes to the plug-in and comes back
+// whole; one byte more is refused with its size, before it crosses.
+TEST(BridgeEndToEnd, TheLargestStateIsRestoredAndSavedAndALargerOneIsRefusedByItsSize) {
+    const auto launch = plugin_host_testing::clap_launch("test-plugins.clap", "org.morvalet.test.big-state", 256);
+    // The state is the gain's eight bytes and the pattern after them.
+    const std::uint64_t pattern = protocol::largest_state - sizeof(double);
+    {
+        ::setenv("MORVALET_TEST_STATE_BYTES", std::to_string(pattern).c_str(), 1);
+        auto started = bridge::Bridge::start(launch);
+        ::unsetenv("MORVALET_TEST_STATE_BYTES");
+        ASSERT_TRUE(started.has_value()) << started.error().text;
+        const std::shared_ptr<bridge::Bridge> plugin = std::move(*started);
+        // The first save knows nothing of the size to come: waited for as
+        // long as a hang takes.
+        const auto saved = plugin->save_state(10 * base::testing::hang_deadline());
+        ASSERT_TRUE(saved.has_value()) << saved.error().text;
+        ASSERT_EQ(saved->size(), protocol::largest_state);
+        // The limits the studio gives: the time a state of this size takes
+        // is added to them.
+        const auto restored = plugin->load_state(*saved, std::chrono::seconds(10));
+        EXPECT_TRUE(restored.has_value()) << restored.error().text;
+        const auto again = plugin->save_state(std::chrono::seconds(10));
+        ASSERT_TRUE(again.has_value()) << again.error().text;
+        EXPECT_TRUE(*again == *saved);
+
+        std::vector<std::uint8_t> larger = *saved;
+        larger.push_back(0);
+        const auto refused = plugin->load_state(larger, std::chrono::seconds(10));
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().text,
+                  "The saved state is too large to give to the plugin: it holds 257 MiB, and at most 256 MiB are "
+                  "given.");
+        EXPECT_EQ(plugin->status(), std::nullopt);
+    }
+    ::setenv("MORVALET_TEST_STATE_BYTES", std::to_string(pattern + 1).c_str(), 1);
+    auto started = bridge::Bridge::start(launch);
+    ::unsetenv("MORVALET_TEST_STATE_BYTES");
+    ASSERT_TRUE(started.has_value()) << started.error().text;
+    const auto refused = (*started)->save_state(std::chrono::seconds(10));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().text,
+              "The plugin's state is too large to keep: it holds 257 MiB, and at most 256 MiB are kept.");
+    const auto texts = (*started)->knob_texts(7, {0.0}, base::testing::hang_deadline());
+    EXPECT_TRUE(texts.has_value()) << "the plug-in goes on: " << texts.error().text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "plugins/host/request_loop.hpp"
+#include "plugins/protocol/protocol.hpp"
 #include "plugins/host/scan.hpp"
 
 namespace morvalet::plugin_host {
@@ -15,6 +16,9 @@ Invocation read_arguments(std::span<const std::string_view> arguments) {
 
 int host_main(std::span<const std::string_view> arguments) {
     const Invocation invocation = read_arguments(arguments);
+    // Plug-ins print on standard output, with or without line feeds, from
+    // their own threads too: none of it may reach the one line that answers.
+    if (!std::holds_alternative<UsageMode>(invocation)) protocol::keep_standard_output_for_replies();
     if (const auto* scan = std::get_if<ScanMode>(&invocation)) {
         write_scan_answer(scan_plugin_file(scan->path));
         return 0;

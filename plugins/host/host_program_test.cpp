@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "plugins/host/host_for_tests.hpp"
 
 namespace morvalet::plugin_host {
@@ -82,6 +85,26 @@ TEST(HostProgram, QuitTheEndOfInputAndBrokenTextEndTheHostQuietly) {
     const auto open = run_host({"run"}, "\"save-state\"\n\"quit\"\n", plugin_host_testing::Input::kept_open);
     EXPECT_TRUE(open.status.success());
     EXPECT_EQ(open.output, std::string(no_plugin) + "\n");
+}
+
+// What a plug-in prints while it is scanned (without a line feed, through
+// stdio and straight onto descriptor 1) reaches standard error; standard
+// output holds the one answer line, the same as a quiet scan's.
+TEST(HostProgram, APluginsPrintsNeverReachTheScanAnswer) {
+    const std::string bundle =
+        std::filesystem::path(MORVALET_TEST_VST3_LIBRARY).parent_path().parent_path().parent_path().string();
+    for (const std::string& file : {std::string(MORVALET_TEST_CLAP_FOLDER) + "/test-plugins.clap", bundle}) {
+        ::unsetenv("MORVALET_TEST_CHATTER");
+        const auto quiet = run_host({"scan", file});
+        ::setenv("MORVALET_TEST_CHATTER", "1", 1);
+        const auto chatty = run_host({"scan", file});
+        ::unsetenv("MORVALET_TEST_CHATTER");
+        ASSERT_EQ(lines_of(quiet.output).size(), 1u) << file << ": " << quiet.output;
+        EXPECT_TRUE(quiet.output.starts_with("{\"plugins\":[{")) << file;
+        EXPECT_EQ(chatty.output, quiet.output) << file;
+        EXPECT_NE(chatty.error.find("test plugin chatter: "), std::string::npos) << file << ": " << chatty.error;
+        EXPECT_TRUE(chatty.status.success()) << file;
+    }
 }
 
 }  // namespace

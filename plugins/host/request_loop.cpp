@@ -1,7 +1,9 @@
 #include "plugins/host/request_loop.hpp"
 
 #include <stdio.h>
-#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <exception>
 #include <string_view>
@@ -11,10 +13,13 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "base/panic.hpp"
 #include "base/thread_name.hpp"
 #include "base/utf8.hpp"
 #include "plugins/host/load_plugin.hpp"
+#include "plugins/protocol/line_splitter.hpp"
 
 namespace morvalet::plugin_host {
 
@@ -39,32 +44,51 @@ bool start_detached(std::function<void()> body) {
 
 RunSeams standard_seams() { return RunSeams{start_detached, load_plugin}; }
 
-void read_requests(ring::Sender<Request> requests, std::FILE* input) {
+void read_requests(ring::Sender<Request> requests, std::FILE* input, std::size_t longest) {
     base::name_this_thread("requests");
+    // The stream's lock is held for the reader's whole life, so no other
+    // reader of the stream in the process takes a request's bytes.
     ::flockfile(input);
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    for (;;) {
-        const ssize_t length = ::getline(&buffer, &capacity, input);
-        // The end of input and a read error end reading alike.
-        if (length <= 0) break;
-        std::string_view line(buffer, static_cast<std::size_t>(length));
-        if (line.ends_with('\n')) line.remove_suffix(1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (!base::is_valid_utf8(line)) break;
+    const int fd = ::fileno_unlocked(input);
+    bool too_long = false;
+    protocol::LineSplitter splitter(longest, [&too_long](std::string_view, std::uint64_t) { too_long = true; });
+    bool loop_gone = false;
+    auto take = [&](std::string line) {
+        if (too_long || !base::is_valid_utf8(line)) return false;
         auto request = protocol::read_request(line);
         // A line that is no request gets no reply; the bridge's own time
         // limit covers what it meant to ask.
-        if (!request) continue;
+        if (!request) return true;
         if (!requests.send(std::move(*request))) {
-            ::free(buffer);
-            ::funlockfile(input);
-            return;
+            loop_gone = true;
+            return false;
         }
+        return true;
+    };
+    // A state is the longest thing asked, so reading in large pieces keeps
+    // a large one from costing tens of thousands of reads.
+    std::vector<char> buffer(64 << 10);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        // The end of input and a read error end reading alike.
+        if (got <= 0) {
+            if (got == 0) splitter.finish(take);
+            break;
+        }
+        splitter.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), take);
+        // No request is this long: whatever sends it is not a bridge, and
+        // reading on would only grow the host.
+        if (splitter.cutting()) too_long = true;
+        if (too_long || splitter.stopped()) break;
     }
-    ::free(buffer);
+    if (too_long) {
+        const std::string said =
+            fmt::format("a request line of more than {} bytes came; the host stops reading requests\n", longest);
+        (void)::fwrite(said.data(), 1, said.size(), stderr);
+    }
     ::funlockfile(input);
-    (void)requests.send(Request{Request::Quit{}});
+    if (!loop_gone) (void)requests.send(Request{Request::Quit{}});
 }
 
 Reply answer_request(const Request& request, std::unique_ptr<HostedPlugin>& plugin, const PluginLoader& load) {
@@ -81,6 +105,10 @@ Reply answer_request(const Request& request, std::unique_ptr<HostedPlugin>& plug
                 if (!plugin) return failed(no_plugin_text);
                 auto state = plugin->save_state();
                 if (!state) return failed(std::move(state.error().reason));
+                // Said here rather than sent: the running side would cut the
+                // line anyway, after reading all of it.
+                if (state->size() > protocol::largest_state)
+                    return failed(protocol::state_too_large_to_keep(state->size()));
                 return Reply{Reply::State{protocol::state_text(*state)}};
             } else if constexpr (std::is_same_v<Asked, Request::LoadState>) {
                 // The text is read before anything else is asked.
@@ -99,6 +127,9 @@ Reply answer_request(const Request& request, std::unique_ptr<HostedPlugin>& plug
                 return hidden ? done() : failed(std::move(hidden.error().reason));
             } else if constexpr (std::is_same_v<Asked, Request::KnobTexts>) {
                 if (!plugin) return failed(no_plugin_text);
+                // Without values the answer is known: the bridge checks the
+                // conversation's step with it, whatever the plug-in holds.
+                if (asked.values.empty()) return Reply{Reply::KnobTexts{}};
                 auto texts = plugin->knob_texts(asked.parameter, asked.values);
                 if (!texts) return failed(std::move(texts.error().reason));
                 return Reply{Reply::KnobTexts{std::move(*texts)}};

@@ -36,8 +36,11 @@ RunSeams standard_seams();
 void run_requests(RunSeams seams = standard_seams());
 
 // The reading thread's body: each line of `input` that reads as a request
-// goes to the loop; then quit. Holds the stream's lock throughout.
-void read_requests(ring::Sender<protocol::Request> requests, std::FILE* input);
+// goes to the loop; then quit. Holds the stream's lock throughout. A line
+// longer than `longest` ends reading, with a diagnostic line on standard
+// error.
+void read_requests(ring::Sender<protocol::Request> requests, std::FILE* input,
+                   std::size_t longest = protocol::longest_line);
 
 // One request other than quit, answered. `plugin` is the one held, if any;
 // a successful load fills it.

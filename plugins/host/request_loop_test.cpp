@@ -113,5 +113,41 @@ TEST(RunRequests, WithoutItsReadingThreadTheHostSaysItCouldNotStart) {
     EXPECT_FALSE(loader_called);
 }
 
+// What the reading thread hands the loop for the bytes `input` and a bound
+// of `longest`.
+std::vector<Request> requests_read(const std::string& input, std::size_t longest) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return {};
+    // Small enough for the pipe's buffer: written whole before reading.
+    EXPECT_EQ(::write(pipe_ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(pipe_ends[1]);
+    std::FILE* stream = ::fdopen(pipe_ends[0], "r");
+    auto [sender, receiver] = ring::make_channel<Request>();
+    read_requests(std::move(sender), stream, longest);
+    std::fclose(stream);
+    std::vector<Request> got;
+    while (auto request = receiver.try_receive()) got.push_back(std::move(*request));
+    return got;
+}
+
+// A line longer than any request ends reading at once, as the end of input
+// does: the loop is told to quit, and nothing after the line is read.
+TEST(ReadRequests, ALineLongerThanTheLongestRequestEndsReading) {
+    const std::string save = "\"save-state\"\n";
+    const std::string hide = "\"hide-window\"\n";
+    const Request quit{Request::Quit{}};
+    struct Case {
+        const char* what;
+        std::string input;
+        std::vector<Request> read;
+    };
+    const std::vector<Case> cases = {
+        {"within the bound", save + hide, {Request{Request::SaveState{}}, Request{Request::HideWindow{}}, quit}},
+        {"a long line ended", save + std::string(100, ' ') + hide + save, {Request{Request::SaveState{}}, quit}},
+        {"a long line never ended", save + std::string(4000, 'x'), {Request{Request::SaveState{}}, quit}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(requests_read(c.input, 64), c.read) << c.what;
+}
+
 }  // namespace
 }  // namespace morvalet::plugin_host

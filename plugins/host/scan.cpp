@@ -1,7 +1,5 @@
 #include "plugins/host/scan.hpp"
 
-#include <stdio.h>
-
 #include <string>
 
 #include "base/text.hpp"
@@ -28,10 +26,7 @@ protocol::ScanOutcome scan_plugin_file(std::string_view path) {
 void write_scan_answer(const protocol::ScanOutcome& outcome) {
     std::string line = protocol::write_scan_outcome(outcome);
     line += '\n';
-    ::flockfile(stdout);
-    (void)::fwrite_unlocked(line.data(), 1, line.size(), stdout);
-    (void)::fflush_unlocked(stdout);
-    ::funlockfile(stdout);
+    protocol::write_reply_line(line);
 }
 
 }  // namespace morvalet::plugin_host

@@ -1,10 +1,15 @@
 #include "plugins/protocol/protocol.hpp"
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "base/utf8.hpp"
 #include "platform/json/record.hpp"
@@ -330,11 +335,48 @@ std::string write_message(const Message& message, const std::array<std::string_v
     return out;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// Each byte's value as a hexadecimal digit (either case), or 0xff.
+constexpr std::array<std::uint8_t, 256> hex_values = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(0xff);
+    for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
+    return values;
+}();
+
+bool all_hex_digits(std::string_view text) {
+    std::uint8_t seen = 0;
+    for (const char c : text) seen |= hex_values[static_cast<unsigned char>(c)];
+    return (seen & 0xf0) == 0;
+}
+
+// A state travels in one line, hundreds of megabytes long at most: in the
+// form the writers make, {"state":{"state":"…"}} and
+// {"load-state":{"state":"…"}} with hexadecimal digits alone inside, it is
+// written and read without passing every byte through the JSON writer and
+// reader. It is the very line they would write, and any other line goes to
+// them.
+constexpr std::string_view state_reply_begins = "{\"state\":{\"state\":\"";
+constexpr std::string_view load_state_begins = "{\"load-state\":{\"state\":\"";
+constexpr std::string_view state_line_ends = "\"}}";
+
+std::optional<std::string_view> plain_state_text(std::string_view line, std::string_view begins) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() < begins.size() + state_line_ends.size() || !line.starts_with(begins) ||
+        !line.ends_with(state_line_ends))
+        return std::nullopt;
+    const std::string_view text = line.substr(begins.size(), line.size() - begins.size() - state_line_ends.size());
+    if (!all_hex_digits(text)) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> plain_state_line(std::string_view text, std::string_view begins) {
+    if (!all_hex_digits(text)) return std::nullopt;
+    std::string line;
+    line.reserve(begins.size() + text.size() + state_line_ends.size() + 1);
+    line.append(begins).append(text).append(state_line_ends).push_back('\n');
+    return line;
 }
 
 }  // namespace
@@ -404,23 +446,96 @@ void write_scan_outcome_value(json::Writer& w, const ScanOutcome& outcome) {
 Result<std::string> write_request(const Request& request) {
     if (!all_text(request)) return base::fail(ProtocolError{ProtocolError::Kind::path_not_text, {}});
     if (!all_finite(request)) return base::fail(ProtocolError{ProtocolError::Kind::not_finite, {}});
+    if (const auto* load = std::get_if<Request::LoadState>(&request.value))
+        if (auto line = plain_state_line(load->state, load_state_begins)) return std::move(*line);
     return write_message(request, request_tags);
 }
 
-Result<Reply> read_reply(std::string_view line) { return read_message<Reply>(line, reply_tags); }
+Result<Reply> read_reply(std::string_view line) {
+    if (const auto text = plain_state_text(line, state_reply_begins)) return Reply{Reply::State{std::string(*text)}};
+    return read_message<Reply>(line, reply_tags);
+}
 
-Result<Request> read_request(std::string_view line) { return read_message<Request>(line, request_tags); }
+Result<Request> read_request(std::string_view line) {
+    if (const auto text = plain_state_text(line, load_state_begins))
+        return Request{Request::LoadState{std::string(*text)}};
+    return read_message<Request>(line, request_tags);
+}
 
-std::string reply_line(const Reply& reply) { return write_message(reply, reply_tags); }
+std::string reply_line(const Reply& reply) {
+    if (const auto* state = std::get_if<Reply::State>(&reply.value))
+        if (auto line = plain_state_line(state->state, state_reply_begins)) return std::move(*line);
+    return write_message(reply, reply_tags);
+}
 
-void write_reply(const Reply& reply) {
-    const std::string line = reply_line(reply);
-    // The stdio lock keeps the line whole against any other output of the
-    // process on standard output.
-    ::flockfile(stdout);
-    (void)::fwrite_unlocked(line.data(), 1, line.size(), stdout);
-    (void)::fflush_unlocked(stdout);
-    ::funlockfile(stdout);
+namespace {
+
+// Where replies go: standard output until the host keeps a descriptor of
+// its own for them.
+std::atomic<std::FILE*> reply_stream{nullptr};
+
+std::FILE* replies() {
+    std::FILE* stream = reply_stream.load(std::memory_order_acquire);
+    return stream != nullptr ? stream : stdout;
+}
+
+}  // namespace
+
+void keep_standard_output_for_replies() {
+    (void)::fflush(stdout);
+    const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    // Without a standard output there is nowhere to answer anyway.
+    if (own < 0) return;
+    std::FILE* stream = ::fdopen(own, "w");
+    if (stream == nullptr) {
+        ::close(own);
+        return;
+    }
+    // Whatever reaches descriptor 1 from now on is diagnostic text; with
+    // standard error closed it goes nowhere rather than into a reply.
+    if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0) {
+            (void)::dup2(nowhere, STDOUT_FILENO);
+            ::close(nowhere);
+        }
+    }
+    reply_stream.store(stream, std::memory_order_release);
+}
+
+void write_reply_line(std::string_view line) {
+    std::FILE* stream = replies();
+    // The stdio lock keeps the line whole against the other writers of
+    // replies in the process.
+    ::flockfile(stream);
+    (void)::fwrite_unlocked(line.data(), 1, line.size(), stream);
+    (void)::fflush_unlocked(stream);
+    ::funlockfile(stream);
+}
+
+void write_reply(const Reply& reply) { write_reply_line(reply_line(reply)); }
+
+namespace {
+
+constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
+
+// In whole mebibytes: a size rounded up, a bound rounded down, so that a
+// state just above the bound never reads as its equal.
+std::string size_text(std::uint64_t bytes) {
+    return fmt::format("{} MiB", bytes / mebibyte + (bytes % mebibyte != 0 ? 1 : 0));
+}
+std::string bound_text(std::uint64_t bytes) { return fmt::format("{} MiB", bytes / mebibyte); }
+
+}  // namespace
+
+std::string state_too_large_to_keep(std::uint64_t bytes, std::uint64_t largest) {
+    return fmt::format("The plugin's state is too large to keep: it holds {}, and at most {} are kept.",
+                       size_text(bytes), bound_text(largest));
+}
+
+std::string state_too_large_to_give(std::uint64_t bytes) {
+    return fmt::format("The saved state is too large to give to the plugin: it holds {}, and at most {} are given.",
+                       size_text(bytes), bound_text(largest_state));
 }
 
 std::string write_scan_outcome(const ScanOutcome& outcome) {
@@ -439,11 +554,11 @@ Result<ScanOutcome> read_scan_outcome(std::string_view line) {
 
 std::string state_text(std::span<const std::uint8_t> bytes) {
     static constexpr char hex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
+    std::string text(bytes.size() * 2, '\0');
+    char* out = text.data();
     for (const std::uint8_t byte : bytes) {
-        text.push_back(hex[byte >> 4]);
-        text.push_back(hex[byte & 0xF]);
+        *out++ = hex[byte >> 4];
+        *out++ = hex[byte & 0xF];
     }
     return text;
 }
@@ -451,14 +566,17 @@ std::string state_text(std::span<const std::uint8_t> bytes) {
 Result<std::vector<std::uint8_t>> state_bytes(std::string_view text) {
     const ProtocolError damaged{ProtocolError::Kind::damaged_state, {}};
     if (text.size() % 2 != 0) return base::fail(damaged);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = hex_digit(text[i]);
-        const int low = hex_digit(text[i + 1]);
-        if (high < 0 || low < 0) return base::fail(damaged);
-        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    std::vector<std::uint8_t> bytes(text.size() / 2);
+    std::uint8_t seen = 0;
+    const char* in = text.data();
+    for (std::uint8_t& byte : bytes) {
+        const std::uint8_t high = hex_values[static_cast<unsigned char>(*in++)];
+        const std::uint8_t low = hex_values[static_cast<unsigned char>(*in++)];
+        seen |= high | low;
+        byte = static_cast<std::uint8_t>(high << 4 | (low & 0xF));
     }
+    // A character that is no digit has the value 0xff: one test at the end.
+    if ((seen & 0xf0) != 0) return base::fail(damaged);
     return bytes;
 }
 

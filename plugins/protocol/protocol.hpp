@@ -171,6 +171,17 @@ struct Reply {
     }
 };
 
+// The largest plug-in state either side takes: a song can hold one this
+// large, and the studio can save one back as large. A sampler or a
+// convolution reverb may well keep several megabytes.
+inline constexpr std::size_t largest_state = std::size_t{256} << 20;
+// The longest line either side takes whole: a state travels as two digits a
+// byte, beside a few short fields.
+inline constexpr std::size_t longest_line = 2 * largest_state + (std::size_t{64} << 10);
+// The texts that refuse a state above the largest, naming its size.
+std::string state_too_large_to_keep(std::uint64_t bytes, std::uint64_t largest = largest_state);
+std::string state_too_large_to_give(std::uint64_t bytes);
+
 // Running side.
 // The request's line with its final line feed; a load request whose path or
 // region is not valid UTF-8 cannot be written.
@@ -182,9 +193,16 @@ Result<Reply> read_reply(std::string_view line);
 Result<Request> read_request(std::string_view line);
 // The reply's line, with its line feed.
 std::string reply_line(const Reply& reply);
-// Writes the reply's line to standard output in one write under the stdio
-// lock of the process, then flushes; failures are ignored.
+// Writes the reply's line to the reply stream in one write under its stdio
+// lock, then flushes; failures are ignored.
 void write_reply(const Reply& reply);
+// Writes one whole line (its line feed included) as write_reply does.
+void write_reply_line(std::string_view line);
+// Keeps the process's standard output for replies alone: the replies go on
+// the same pipe through a descriptor of the host's own, and descriptor 1
+// (which a plug-in's printf and its own threads reach) points at standard
+// error. Called once, first thing, before any plug-in is opened.
+void keep_standard_output_for_replies();
 
 // The scan answer, compact, without a line feed; and one line read as one.
 std::string write_scan_outcome(const ScanOutcome& outcome);

@@ -1,6 +1,8 @@
 #include "plugins/protocol/region.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -60,6 +62,33 @@ std::string region_folder(std::string_view shared_memory) {
     return "/tmp";
 }
 
+void remove_regions_of_ended_programs(const std::string& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return;
+    const int at = ::dirfd(listing);
+    const std::string_view prefix = "morvalet-plugin-";
+    const pid_t self = ::getpid();
+    const uid_t user = ::geteuid();
+    while (const struct dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix)) continue;
+        // morvalet-plugin-<maker>-<counter>-<nanoseconds>
+        const std::string_view rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash > 9) continue;
+        if (rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos) continue;
+        const pid_t maker = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+        if (maker <= 0 || maker == self) continue;
+        // A maker that runs, or one this user may not even signal, keeps it.
+        if (::kill(maker, 0) == 0 || errno != ESRCH) continue;
+        struct stat info{};
+        if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != user) continue;
+        (void)::unlinkat(at, entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
 RegionResult<Region> Region::create(std::uint64_t block, std::uint64_t delay) {
     return create_in(region_folder(), block, delay);
 }
@@ -75,6 +104,10 @@ RegionResult<Region> Region::create_in(const std::string& folder, std::uint64_t 
     if (!checked_mul(capacity, 3, size) || !checked_mul(capacity, 24, size) ||
         !checked_add(size, 131'200, size))
         return base::fail(error(capacity_text));
+
+    // A program killed while it started a plug-in left its region's file;
+    // nobody else removes it.
+    remove_regions_of_ended_programs(folder);
 
     const std::uint64_t counter = regions_made.fetch_add(1, std::memory_order_relaxed);
     std::string path = fmt::format("{}{}morvalet-plugin-{}-{}-{}", folder, folder.ends_with('/') ? "" : "/",

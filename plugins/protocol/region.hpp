@@ -51,6 +51,11 @@ struct SidechainInput {
 // "/dev/shm" when `shared_memory` is a folder, else TMPDIR, else "/tmp".
 std::string region_folder(std::string_view shared_memory = "/dev/shm");
 
+// Removes the region files in `folder` that this user's programs made and
+// that outlived their maker (its process number is in the name). Making a
+// region calls it.
+void remove_regions_of_ended_programs(const std::string& folder);
+
 class Region {
 public:
     // Studio side: a new region in region_folder() for blocks of `block`

@@ -105,6 +105,46 @@ TEST(Region, AFileBeginsWithTheMagicAndOnlyItsUserMayUseIt) {
     EXPECT_EQ(run("stat -c %a " + region->path()), "600\n");
 }
 
+// A program killed while it made a region leaves its file; the next
+// program that makes one removes it, and only files like it: another
+// running program's, another user's and files of other names stay.
+TEST(Region, MakingARegionRemovesTheFilesOfProgramsThatEnded) {
+    TemporaryFolder folder;
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        auto region = Region::create_in(folder.path(), 256, 256);
+        ::raise(SIGKILL);
+        ::_exit(region ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path());
+    ASSERT_EQ(left.size(), 1u) << "the killed program's region";
+    EXPECT_TRUE(left[0].filename().native().starts_with(fmt::format("morvalet-plugin-{}-", killed)));
+
+    const fs::path running = folder / fmt::format("morvalet-plugin-{}-0-1", ::getppid());
+    const fs::path other_name = folder / fmt::format("morvalet-plugins-{}-0-1", killed);
+    const fs::path foreign = folder / fmt::format("morvalet-plugin-{}-1-1", killed);
+    for (const fs::path& file : {running, other_name, foreign}) std::ofstream(file) << "x";
+    // Another user's file of an ended program is not this program's to
+    // remove; only a privileged run can make one.
+    const bool foreign_made = ::chown(foreign.c_str(), 4242, 4242) == 0;
+    if (!foreign_made) fs::remove(foreign);
+
+    auto region = Region::create_in(folder.path(), 256, 256);
+    ASSERT_TRUE(region);
+    EXPECT_FALSE(fs::exists(left[0]));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(other_name));
+    if (foreign_made) {
+        EXPECT_TRUE(fs::exists(foreign));
+    }
+    EXPECT_TRUE(fs::exists(region->path()));
+}
+
 TEST(Region, FallsBackToTheTemporaryFolder) {
     TemporaryFolder folder;
     std::ofstream(folder / "shm-file") << "x";

@@ -57,6 +57,7 @@ if behaviour == "crash-soon":
     print("the plugin fell over", file=sys.stderr, flush=True)
     sys.exit(3)
 
+saves = 0
 for line in sys.stdin:
     request = json.loads(line)
     if behaviour == "log-line":
@@ -66,6 +67,10 @@ for line in sys.stdin:
             time.sleep(600)
         sys.exit(0)
     if request == "save-state":
+        saves += 1
+        # The first save is never answered, as when a reply is lost.
+        if behaviour == "lose-first-save" and saves == 1:
+            continue
         state = {"odd-state": "0a1", "zz-state": "zz", "empty-state": ""}.get(behaviour, "0a1bff")
         if behaviour == "late-save":
             time.sleep(0.4)

@@ -11,12 +11,16 @@
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the entry appends a line
 // there for every init and deinit, so a test sees them paired. When
 // MORVALET_TEST_PROCESS_JOURNAL names one, the effects append the length of
-// every process call to it, a line each.
+// every process call to it, a line each. When MORVALET_TEST_CHATTER is set,
+// the module prints on standard output, without line feeds, as real
+// plug-ins do: when it is opened, when an instance is made and activated
+// (from a thread of its own too), and in every process call.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <unistd.h>
 
@@ -36,6 +40,18 @@ void note(const char* what, const char* detail) {
         std::fprintf(file, "%s %s\n", what, detail);
         std::fclose(file);
     }
+}
+
+// Both through stdio, buffered and never flushed by the module, and
+// straight onto descriptor 1.
+void chatter(const char* where) {
+    static const bool chatty = [] {
+        const char* set = std::getenv("MORVALET_TEST_CHATTER");
+        return set && *set;
+    }();
+    if (!chatty) return;
+    std::printf("test plugin chatter: %s ", where);
+    (void)!::write(STDOUT_FILENO, where, std::strlen(where));
 }
 
 const char* const gain_features[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PORT_STEREO, nullptr};
@@ -126,6 +142,8 @@ void instance_destroy(const clap_plugin_t* plugin) {
 bool instance_activate(const clap_plugin_t* plugin, double rate, uint32_t, uint32_t) {
     Instance& instance = self(plugin);
     note("activate", instance.kind);
+    chatter("activate");
+    std::thread([] { chatter("a thread of its own"); }).join();
     instance.rate = rate;
     if (const char* fault = std::getenv("MORVALET_TEST_FAULT_BLOCK"); fault && *fault)
         instance.fault_block = std::strtol(fault, nullptr, 10);
@@ -194,6 +212,7 @@ int32_t tone_process(Instance& instance, const clap_process_t* process) {
 
 int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* process) {
     Instance& instance = self(plugin);
+    chatter("process");
     if (is(plugin, "midi-only")) return midi_process(process);
     if (is(plugin, "tone")) return tone_process(instance, process);
     if (instance.process_journal) std::fprintf(instance.process_journal, "%u\n", process->frames_count);
@@ -506,6 +525,7 @@ const clap_plugin_t* create_plugin(const clap_plugin_factory_t*, const clap_host
                             instance_get_extension,
                             instance_on_main_thread};
         note("create", kind);
+        chatter("create");
         return &instance->plugin;
     }
     return nullptr;
@@ -515,6 +535,7 @@ const clap_plugin_factory_t factory = {plugin_count, plugin_descriptor, create_p
 
 bool entry_init(const char* path) {
     note("init", path);
+    chatter("init");
 #ifdef MORVALET_TEST_NEEDS_LIBRARY
     if (morvalet_test_dependency() != 1) return false;
 #endif

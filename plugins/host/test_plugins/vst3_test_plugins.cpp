@@ -28,6 +28,11 @@
 // When MORVALET_TEST_PROCESS_JOURNAL names a file, each component appends
 // the length of every process call to it, a line each.
 //
+// When MORVALET_TEST_CHATTER is set, the module prints on standard output,
+// without line feeds, as real plug-ins do: when its entry runs, when it
+// makes an instance, when a component is switched on (from a thread of its
+// own too) and in every process call.
+//
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the module appends a line
 // there for every ModuleEntry and ModuleExit, and for the set-up and
 // release calls of the gain's component and separate controller, so a test
@@ -36,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 #include <optional>
 #include <string>
@@ -47,6 +53,18 @@
 namespace {
 
 using namespace morvalet::plugin_host::vst3;
+
+// Both through stdio, buffered and never flushed by the module, and
+// straight onto descriptor 1.
+void chatter(const char* where) {
+    static const bool chatty = [] {
+        const char* set = std::getenv("MORVALET_TEST_CHATTER");
+        return set && *set;
+    }();
+    if (!chatty) return;
+    std::printf("test plugin chatter: %s ", where);
+    (void)!::write(STDOUT_FILENO, where, std::strlen(where));
+}
 
 void note(const char* what) {
     const char* journal = std::getenv("MORVALET_TEST_PLUGIN_JOURNAL");
@@ -454,6 +472,8 @@ public:
     tresult getRoutingInfo(RoutingInfo&, RoutingInfo&) override { return kNotImplemented; }
     tresult activateBus(MediaType, BusDirection, std::int32_t, TBool) override { return kResultOk; }
     tresult setActive(TBool state) override {
+        chatter("set active");
+        if (state) std::thread([] { chatter("a thread of its own"); }).join();
         if (const char* journal = std::getenv("MORVALET_TEST_PROCESS_JOURNAL");
             state && journal && *journal && !process_journal_)
             process_journal_ = std::fopen(journal, "a");
@@ -476,6 +496,7 @@ public:
     tresult setupProcessing(ProcessSetup&) override { return kResultOk; }
     tresult setProcessing(TBool) override { return kResultOk; }
     tresult process(ProcessData& data) override {
+        chatter("process");
         if (process_journal_) std::fprintf(process_journal_, "%d\n", data.numSamples);
         if (data.inputParameterChanges) {
             for (std::int32_t q = 0; q < data.inputParameterChanges->getParameterCount(); ++q) {
@@ -658,6 +679,7 @@ public:
     }
     tresult createInstance(FIDString cid, FIDString iid, void** obj) override {
         if (!obj || !cid || !iid) return kInvalidArgument;
+        chatter("create instance");
         *obj = nullptr;
         FUnknown* made = nullptr;
         if (same_uid(cid, gain_cid)) made = static_cast<IComponent*>(new Component(Kind::gain));
@@ -687,6 +709,7 @@ extern "C" {
 
 __attribute__((visibility("default"))) bool ModuleEntry(void*) {
     note("entry");
+    chatter("entry");
 #if defined(MORVALET_TEST_ENTRY_REFUSED)
     return false;
 #else
