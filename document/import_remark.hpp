@@ -85,7 +85,7 @@ struct ImportRemark {
     std::string track;        // a part's name as the file has it
     std::string clip;
     std::string name;         // a recording's name as the song gives it
-    std::string sound;        // the display name of the sound chosen for the part
+    std::string sound;        // the display name of the sound chosen for the part, empty when nothing plays it
     std::string version;
     std::vector<std::string> names;  // tracks, effects or plug-ins
     bool samples = false;            // the part played samples that stay behind

@@ -3,6 +3,7 @@
 #include <unicode/plurrule.h>
 #include <unicode/strenum.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <regex>
@@ -10,6 +11,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "localization/catalogue_testing.hpp"
 #include "localization/fluent_syntax.hpp"
@@ -23,20 +27,23 @@ using testing::catalogue_arguments;
 using testing::read_lines;
 using testing::values_for;
 
-// What a message's pattern refers to: every variable (a selector counts) and
-// the variant keys of each select expression.
+// What a message's pattern refers to: every variable (a selector counts),
+// those of them written into the text, and the variant keys of each select
+// expression.
 struct References {
     std::set<std::string> variables;
+    std::set<std::string> shown;  // the variables written into the text
     std::vector<std::vector<const fluent::Variant*>> selects;
 };
 
 void collect(const fluent::Pattern& pattern, References& references);
 
-void collect(const fluent::Expression& expression, References& references) {
+void collect(const fluent::Expression& expression, References& references, bool selector = false) {
     if (const auto* variable = std::get_if<fluent::VariableReference>(&expression.value)) {
         references.variables.insert(variable->name);
+        if (!selector) references.shown.insert(variable->name);
     } else if (const auto* select = std::get_if<fluent::SelectExpression>(&expression.value)) {
-        collect(*select->selector, references);
+        collect(*select->selector, references, true);
         auto& keys = references.selects.emplace_back();
         for (const fluent::Variant& variant : select->variants) {
             keys.push_back(&variant);
@@ -87,8 +94,9 @@ Localizer alone(const Language& language) {
 }
 
 // Every id of the English file, each a plain message with a value that names
-// exactly the English message's variables: no text falls back to English and
-// no argument is dropped or invented.
+// the English message's variables: no text falls back to English and no
+// argument is dropped or invented. A variable English only selects a plural
+// by may be left out where the language's words do not change with it.
 TEST(Translations, EveryFileHoldsEveryEnglishMessageWithItsVariables) {
     const ParsedFile english = parse(*find_language("en"));
     for (const Language& language : translations()) {
@@ -109,8 +117,11 @@ TEST(Translations, EveryFileHoldsEveryEnglishMessageWithItsVariables) {
             EXPECT_FALSE(entry->is_term) << language.code << " " << id;
             EXPECT_TRUE(entry->value) << language.code << " " << id;
             EXPECT_TRUE(entry->attributes.empty()) << language.code << " " << id;
-            EXPECT_EQ(references_of(*entry).variables, references_of(*found->second).variables)
-                << language.code << " " << id;
+            const References translated = references_of(*entry);
+            const References source = references_of(*found->second);
+            EXPECT_TRUE(std::ranges::includes(source.variables, translated.variables) &&
+                        std::ranges::includes(translated.variables, source.shown))
+                << language.code << " " << id << ": " << fmt::format("{}", fmt::join(translated.variables, ", "));
         }
         for (const auto& [id, entry] : english.entries)
             EXPECT_TRUE(file.entries.contains(id)) << language.code << " lacks " << id;
@@ -119,11 +130,12 @@ TEST(Translations, EveryFileHoldsEveryEnglishMessageWithItsVariables) {
 
 // How many select expressions each file keeps: languages whose nouns do not
 // change with the count write most plural messages in one form; Turkish
-// keeps a select wherever its sentence changes beside the count.
+// keeps a select wherever its sentence changes beside the count; German,
+// Italian and Dutch write "cent" the same for any number of them.
 TEST(Translations, EachLanguageKeepsItsNumberOfPluralSelects) {
     const std::map<std::string_view, std::size_t> kept{
-        {"en", 44}, {"de", 44}, {"es", 44}, {"fr", 44}, {"it", 44}, {"nl", 44}, {"pl", 44}, {"pt-BR", 44},
-        {"ru", 44}, {"uk", 44}, {"tr", 32}, {"ja", 4},  {"ko", 4},  {"zh-Hans", 4}, {"id", 4}, {"vi", 4}};
+        {"en", 47}, {"de", 46}, {"es", 47}, {"fr", 47}, {"it", 46}, {"nl", 46}, {"pl", 47}, {"pt-BR", 47},
+        {"ru", 47}, {"uk", 47}, {"tr", 32}, {"ja", 4},  {"ko", 4},  {"zh-Hans", 4}, {"id", 4}, {"vi", 4}};
     for (const Language& language : languages()) {
         std::size_t selects = 0;
         const ParsedFile file = parse(language);

@@ -407,6 +407,12 @@ std::expected<process::Child, std::string> StudioHome::start_sleep_inhibitor(std
 studio::FileJobResult StudioHome::bring_over_recordings(const studio::PastingJob& job, processes::Process& process) {
     auto target = store::Store::open(job.objects);
     if (!target) return studio::FileJobResult::failure(store::describe(target.error()));
+    // A store without its layout file is a project folder that was deleted or
+    // moved since the copy: what the copy named is no longer there to bring.
+    struct stat layout {};
+    if (::lstat((job.source / "layout").c_str(), &layout) != 0 || !S_ISREG(layout.st_mode))
+        return studio::FileJobResult::failure("the recordings of what was copied are no longer at " +
+                                              base::lossy_utf8(job.source.native()));
     auto source = store::Store::open_for_reading(job.source);
     if (!source) return studio::FileJobResult::failure(store::describe(source.error()));
     for (std::size_t i = 0; i < job.recordings.size(); ++i) {

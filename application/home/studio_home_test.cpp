@@ -513,6 +513,38 @@ TEST(StudioHome, PastedRecordingsAreBroughtIntoThisProjectsStore) {
     ASSERT_TRUE(std::holds_alternative<studio::job_result::Failed>(missing.value));
 }
 
+TEST(StudioHome, APasteFromAProjectThatIsGoneSaysWhereItsRecordingsWere) {
+    // The source project deleted since the copy, or only its store's layout
+    // file gone: either way nothing is brought over and nothing is pasted.
+    for (const bool whole_folder : {true, false}) {
+        SCOPED_TRACE(whole_folder ? "folder deleted" : "layout file deleted");
+        studio_home_test::HomeFixture fixture;
+        StudioHome home(fixture.start);
+        const std::filesystem::path source_folder = fixture.root / "other" / "objects";
+        auto source = store::Store::open(source_folder);
+        ASSERT_TRUE(source.has_value());
+        const auto recording = source->write_bytes(std::vector<std::uint8_t>(5000, 7));
+        ASSERT_TRUE(recording.has_value());
+        if (whole_folder)
+            std::filesystem::remove_all(fixture.root / "other");
+        else
+            std::filesystem::remove(source_folder / "layout");
+
+        studio::PastingJob job;
+        job.objects = fixture.root / "song" / "objects";
+        job.source = source_folder;
+        job.recordings = {*recording};
+        processes::Process process({"process-pasting", {}}, {true, true, false, true});
+        const studio::FileJobResult result = home.bring_over_recordings(job, process);
+        const auto* failed = std::get_if<studio::job_result::Failed>(&result.value);
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(failed->text, "the recordings of what was copied are no longer at " + source_folder.native());
+        auto target = store::Store::open(job.objects);
+        ASSERT_TRUE(target.has_value());
+        EXPECT_FALSE(target->read_file(*recording).has_value());
+    }
+}
+
 TEST(StudioHome, LeavingSilencesEveryTracksInstrument) {
     studio::testing::StudioWithOutput with_output;
     studio::Studio& studio = *with_output.studio;

@@ -9,6 +9,7 @@
 
 #include "application/graphics/graphics_state.hpp"
 #include "application/graphics/start_measurement.hpp"
+#include "application/home/import_services.hpp"
 #include "application/home/studio_home.hpp"
 #include "application/home/themes.hpp"
 #include "application/key_bindings.hpp"
@@ -35,6 +36,9 @@ struct SnapshotServices {
     home::StudioHome home;
     shell::StudioViews views;
     window::StudioWindowServices window;
+    // The import of other programs' projects proposes the same sounds as in
+    // the studio, so the import scenes show them.
+    home::ImportedPartServices import;
     explicit SnapshotServices(home::HomeStart start) : home(std::move(start)) {}
 };
 
@@ -149,7 +153,7 @@ std::expected<std::unique_ptr<SceneStudio>, std::string> SceneStudio::make(const
     environment.account = outside.account;
     environment.announcements = outside.announcements;
     environment.presence = outside.presence;
-    environment.import = outside.import;
+    environment.import = &services->import;
     if (!environment.account || !environment.announcements || !environment.presence)
         return std::unexpected(std::string("the snapshot studio lacks the account, announcement or presence services"));
     auto made = studio::Studio::open(studio::StudioOptions{}, environment);

@@ -26,19 +26,17 @@ class StudioUi;
 class AccountServices;
 class AnnouncementServices;
 class PresenceServices;
-class ImportServices;
 }  // namespace morvalet::studio
 
 namespace morvalet::snapshot {
 
 // The services of the parts above the snapshot writer that the studio
 // needs besides its home, views and window (the program's null forms where
-// those parts are not built); all but `import` must be given.
+// those parts are not built); all must be given.
 struct OutsideServices {
     studio::AccountServices* account = nullptr;
     studio::AnnouncementServices* announcements = nullptr;
     studio::PresenceServices* presence = nullptr;
-    studio::ImportServices* import = nullptr;
 };
 
 struct SnapshotOptions {

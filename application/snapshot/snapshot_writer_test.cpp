@@ -2,6 +2,7 @@
 // python3's own reading of the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -81,7 +82,7 @@ struct Outside {
         auto log = std::make_shared<studio::testing::ServiceLog>();
         account.log = announcements.log = presence.log = log;
     }
-    OutsideServices services() { return {&account, &announcements, &presence, nullptr}; }
+    OutsideServices services() { return {&account, &announcements, &presence}; }
 };
 
 // One GPU for the tests of this program, kept until it ends.
@@ -241,6 +242,24 @@ TEST(SnapshotScenes, ImportScenesReadTheFileAsTheStudioDoes) {
     for (std::string scene : {"import:" + file, "imported:" + file}) {
         auto picture = render_snapshot(gpu, snapshot_writer_test::small(scene), outside.services());
         EXPECT_TRUE(picture) << scene << ": " << picture.error();
+    }
+}
+
+// The import scenes offer each part the sound the studio itself proposes,
+// not silence for all of them.
+TEST(SnapshotScenes, ImportScenesOfferTheSoundsTheStudioProposes) {
+    const std::string file = MORVALET_SOURCE_DIR "/formats/testdata/import_other_project_fuzz/two_tracks.mid";
+    for (std::string scene : {std::string("import"), std::string("import-many"), "import:" + file}) {
+        snapshot_writer_test::Outside outside;
+        auto made = SceneStudio::make(snapshot_writer_test::small(scene), outside.services());
+        ASSERT_TRUE(made) << scene << ": " << made.error();
+        const auto& import = (*made)->ui().studio->import;
+        ASSERT_TRUE(import) << scene;
+        ASSERT_FALSE(import->choices.empty()) << scene;
+        const auto silent = std::ranges::count_if(import->choices, [](const document::SoundChoice& choice) {
+            return std::holds_alternative<document::SoundChoice::Nothing>(choice.value);
+        });
+        EXPECT_LT(silent, std::ssize(import->choices)) << scene;
     }
 }
 

@@ -145,7 +145,7 @@ struct Outside {
         auto log = std::make_shared<studio::testing::ServiceLog>();
         account.log = announcements.log = presence.log = log;
     }
-    OutsideServices services() { return {&account, &announcements, &presence, nullptr}; }
+    OutsideServices services() { return {&account, &announcements, &presence}; }
 };
 
 class EveryLanguage : public ::testing::TestWithParam<std::string> {};

@@ -59,7 +59,7 @@ int studio_main(std::span<const std::string> arguments) {
         NoAccountServices account;
         NoAnnouncementServices announcements;
         NoPresenceServices presence;
-        auto written = snapshot::write_snapshots(options, start_instant, {&account, &announcements, &presence, nullptr});
+        auto written = snapshot::write_snapshots(options, start_instant, {&account, &announcements, &presence});
         if (!written) {
             show_startup_failure(std::nullopt, written.error());
             return 1;

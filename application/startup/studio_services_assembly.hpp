@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "announcements/announcement_services.hpp"
+#include "application/home/import_services.hpp"
 #include "application/home/studio_home.hpp"
 #include "application/shell/studio_views.hpp"
 #include "application/startup/chat_presence.hpp"
-#include "application/startup/import_services.hpp"
 #include "application/startup/null_services.hpp"
 #include "application/studio/record/studio.hpp"
 #include "application/window/studio_window_services.hpp"
@@ -33,7 +33,7 @@ public:
     cloud::CloudAccountServices account;
     ::morvalet::announcements::StudioAnnouncementServices announcements;
     ChatPresenceServices presence;
-    ImportedPartServices import;
+    home::ImportedPartServices import;
 };
 
 }  // namespace morvalet::application

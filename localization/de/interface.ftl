@@ -440,13 +440,13 @@ project-import-tempo-not-kept = Ein Tempo von { $tempo } BPM liegt außerhalb de
 project-import-pedal = Das Haltepedal bleibt zurück, daher enden gehaltene Noten früher: { $tracks }.
 project-import-expression = Pitch-Bends und Druck bleiben zurück: { $tracks }.
 project-import-sound-changes = Diese Parts wechseln mittendrin den Klang; sie behalten ihren ersten Klang: { $tracks }.
-project-import-lyrics = Liedtext
+project-import-lyrics = Der Liedtext bleibt zurück.
 project-import-notes-ended =
     { $count ->
         [one] 1 Note hatte in der Datei kein Ende, daher endet sie, wo ihre Spur endet.
        *[other] { $count } Noten hatten in der Datei kein Ende, daher enden sie, wo ihre Spuren enden.
     }
-project-import-cut-short = Gekürzt
+project-import-cut-short = Die Datei endet vorzeitig. Alles bis zu dieser Stelle ist hier.
 project-import-track-left-out = { $track } ließ sich nicht erstellen und wurde weggelassen.
 project-import-clip-left-out = { $track }: Der Clip { $clip } ließ sich nicht platzieren und wurde weggelassen.
 project-import-curve-left-out = { $track }: Die Automation eines Faders oder Panoramas ließ sich nicht übernehmen.
@@ -458,7 +458,11 @@ project-import-session-left-out =
         [one] 1 Clip in der Session-Ansicht bleibt zurück.
        *[other] { $count } Clips in der Session-Ansicht bleiben zurück.
     }
-project-import-session-laid-out = Der Song war in der Session-Ansicht, daher werden seine { $count } Clips Szene für Szene ausgelegt.
+project-import-session-laid-out =
+    { $count ->
+        [one] Der Song war in der Session-Ansicht, daher wird sein 1 Clip auf die Zeitleiste gelegt.
+       *[other] Der Song war in der Session-Ansicht, daher werden seine { $count } Clips Szene für Szene ausgelegt.
+    }
 project-import-device-curves = Automation von Effekten, Sends und dem Hauptfader bleibt zurück: { $tracks }.
 project-import-clip-curves = In Clips gezeichnete Automation bleibt zurück: { $tracks }.
 project-import-muted-clips =
@@ -466,7 +470,7 @@ project-import-muted-clips =
         [one] 1 ausgeschalteter Clip bleibt zurück.
        *[other] { $count } ausgeschaltete Clips bleiben zurück.
     }
-project-import-tempo-glides = Tempoübergänge
+project-import-tempo-glides = Das Tempo gleitet im Song; hier ändert es sich stufenweise, auf jedem Schlag.
 project-import-warping =
     { $count ->
         [one] 1 Clip ändert entlang seiner Aufnahme das Tempo; hier hält er ein Tempo.
@@ -487,7 +491,11 @@ project-import-recording-not-audio = { $name } hat ein Format, das dieses Studio
 project-import-recording-too-large = { $name } ist zu groß zum Übernehmen, daher werden seine Clips weggelassen.
 project-import-recording-not-stored = { $name } ließ sich nicht ins Projekt kopieren, daher werden seine Clips weggelassen.
 project-import-plugin-settings = Diese Plug-ins kommen mit ihren Standardeinstellungen; was in ihnen eingestellt war, bleibt zurück: { $plugins }.
-project-import-patterns-laid-out = Der Song wurde nie in die Playlist gesetzt, daher werden seine { $count } Patterns nacheinander ausgelegt.
+project-import-patterns-laid-out =
+    { $count ->
+        [one] Der Song wurde nie in die Playlist gesetzt, daher wird sein 1 Pattern an den Anfang gelegt.
+       *[other] Der Song wurde nie in die Playlist gesetzt, daher werden seine { $count } Patterns nacheinander ausgelegt.
+    }
 project-import-muted-clips-kept =
     { $count ->
         [one] 1 Clip war in der Playlist stummgeschaltet; hier spielt er.
@@ -508,7 +516,7 @@ project-import-notes-outside =
         [one] 1 Note ist zu hoch für ein Projekt und bleibt zurück.
        *[other] { $count } Noten sind zu hoch für ein Projekt und bleiben zurück.
     }
-project-import-mixer = Mixer
+project-import-mixer = Pegel, Panorama und Routing des Mixers bleiben zurück, ebenso, was auf jedem Kanal eingestellt war: Pegel, Panorama, Filter, Delay, Arpeggio, Hüllkurven, Dehnung und Zeitversatz. Jede Spur beginnt auf ihrem üblichen Pegel.
 project-import-grooves =
     { $count ->
         [one] 1 Clip wurde mit einem Groove gespielt; hier spielt er gerade, daher ändern sich Timing und Betonungen.
@@ -525,7 +533,7 @@ project-import-crossfader = Der Crossfader bleibt zurück, daher spielen diese S
 project-import-routing = Diese Spuren waren an etwas anderes als den Hauptausgang geleitet; hier gehen sie direkt dorthin: { $tracks }.
 project-import-takes = Takes, die nicht für den Song gewählt wurden, bleiben zurück: { $tracks }.
 project-import-curves-straightened = Geschwungene Faderbewegungen und Blenden werden hier zu geraden Linien: { $tracks }.
-project-import-main-pan = Hauptpanorama
+project-import-main-pan = Der ganze Song war im Panorama verschoben; hier sitzt er in der Mitte.
 project-import-scene-tempos =
     { $count ->
         [one] 1 Szene setzte ihr eigenes Tempo oder ihre eigene Taktart; hier behält der Song eins.
@@ -549,13 +557,14 @@ project-import-note-settings =
     }
 project-import-tuning = Diese Parts waren von ihren Noten weggestimmt; hier klingen sie wie notiert: { $tracks }.
 project-import-song-tuning = Der ganze Song war um { $amount } Cent verstimmt; hier steht er auf Kammerton.
-project-import-swing = Swing
+project-import-swing = Der Swing des Songs bleibt zurück, daher spielen seine Noten gerade.
 project-import-pattern-curves =
     { $count ->
         [one] In 1 Pattern aufgenommene Automation bleibt zurück.
        *[other] In { $count } Patterns aufgenommene Automation bleibt zurück.
     }
 project-import-samples = { $track }: Die Samples, die es spielte, bleiben zurück. Seine Noten sind hier, werden aber von { $sound } gespielt, daher klingt es nicht wie das Original.
+project-import-samples-unplayed = { $track }: Die Samples, die es spielte, bleiben zurück. Seine Noten sind hier, aber nichts spielt sie, bis du einen Klang wählst.
 project-import-samples-off-kit =
     { $track }: Die Samples, die es spielte, bleiben zurück, und { $sound } hat nur auf wenigen Tasten Drums. { $count ->
         [one] 1 seiner { $notes } bleibt stumm.

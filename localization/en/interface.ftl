@@ -459,7 +459,11 @@ project-import-session-left-out =
         [one] 1 clip in Session View stays behind.
        *[other] { $count } clips in Session View stay behind.
     }
-project-import-session-laid-out = The song was in Session View, so its { $count } clips are laid out scene after scene.
+project-import-session-laid-out =
+    { $count ->
+        [one] The song was in Session View, so its 1 clip is laid out on the timeline.
+       *[other] The song was in Session View, so its { $count } clips are laid out scene after scene.
+    }
 project-import-device-curves = Automation of effects, sends and the main fader stays behind: { $tracks }.
 project-import-clip-curves = Automation drawn inside clips stays behind: { $tracks }.
 project-import-muted-clips =
@@ -488,7 +492,11 @@ project-import-recording-not-audio = { $name } is in a format this studio cannot
 project-import-recording-too-large = { $name } is too large to bring in, so its clips are left out.
 project-import-recording-not-stored = { $name } could not be copied into the project, so its clips are left out.
 project-import-plugin-settings = These plugins come across with their default settings; what was set inside them stays behind: { $plugins }.
-project-import-patterns-laid-out = The song was never placed in the playlist, so its { $count } patterns are laid out one after the other.
+project-import-patterns-laid-out =
+    { $count ->
+        [one] The song was never placed in the playlist, so its 1 pattern is placed at the start.
+       *[other] The song was never placed in the playlist, so its { $count } patterns are laid out one after the other.
+    }
 project-import-muted-clips-kept =
     { $count ->
         [one] 1 clip was muted in the playlist; here it plays.
@@ -549,7 +557,11 @@ project-import-note-settings =
        *[other] What was set on { $count } notes stays behind: pan, fine pitch or modulation.
     }
 project-import-tuning = These parts were tuned away from their notes; here they sound as written: { $tracks }.
-project-import-song-tuning = The whole song was tuned { $amount } cents away; here it is at concert pitch.
+project-import-song-tuning =
+    { $count ->
+        [one] The whole song was tuned { $amount } cent away; here it is at concert pitch.
+       *[other] The whole song was tuned { $amount } cents away; here it is at concert pitch.
+    }
 project-import-swing = The swing of the song stays behind, so its notes play straight.
 project-import-pattern-curves =
     { $count ->
@@ -557,6 +569,7 @@ project-import-pattern-curves =
        *[other] Automation recorded inside { $count } patterns stays behind.
     }
 project-import-samples = { $track }: the samples it played stay behind. Its notes are here, but they will be played by { $sound }, so it will not sound like the original.
+project-import-samples-unplayed = { $track }: the samples it played stay behind. Its notes are here, but nothing plays them until you choose a sound.
 project-import-samples-off-kit =
     { $track }: the samples it played stay behind, and { $sound } has drums on only a few keys. { $count ->
         [one] 1 of its { $notes } makes no sound.

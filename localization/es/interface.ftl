@@ -440,13 +440,13 @@ project-import-tempo-not-kept = Un tempo de { $tempo } BPM está fuera del rango
 project-import-pedal = El pedal de sostenido se queda atrás, así que las notas mantenidas terminan antes: { $tracks }.
 project-import-expression = Los pitch bends y la presión se quedan atrás: { $tracks }.
 project-import-sound-changes = Estas partes cambian de sonido a mitad de camino; conservan su primer sonido: { $tracks }.
-project-import-lyrics = Letra
+project-import-lyrics = La letra se queda atrás.
 project-import-notes-ended =
     { $count ->
         [one] 1 nota no tenía final en el archivo, así que termina donde termina su pista.
        *[other] { $count } notas no tenían final en el archivo, así que terminan donde terminan sus pistas.
     }
-project-import-cut-short = Recortado
+project-import-cut-short = El archivo termina antes de tiempo. Todo hasta ese punto está aquí.
 project-import-track-left-out = No se pudo crear { $track } y se dejó fuera.
 project-import-clip-left-out = { $track }: no se pudo colocar el clip { $clip } y se dejó fuera.
 project-import-curve-left-out = { $track }: no se pudo conservar la automatización de un fader o un paneo.
@@ -458,7 +458,11 @@ project-import-session-left-out =
         [one] 1 clip de la vista Session se queda atrás.
        *[other] { $count } clips de la vista Session se quedan atrás.
     }
-project-import-session-laid-out = La canción estaba en la vista Session, así que sus { $count } clips se colocan escena tras escena.
+project-import-session-laid-out =
+    { $count ->
+        [one] La canción estaba en la vista Session, así que su único clip se coloca en la línea de tiempo.
+       *[other] La canción estaba en la vista Session, así que sus { $count } clips se colocan escena tras escena.
+    }
 project-import-device-curves = La automatización de los efectos, los envíos y el fader principal se queda atrás: { $tracks }.
 project-import-clip-curves = La automatización dibujada dentro de los clips se queda atrás: { $tracks }.
 project-import-muted-clips =
@@ -466,7 +470,7 @@ project-import-muted-clips =
         [one] 1 clip que estaba desactivado se queda atrás.
        *[other] { $count } clips que estaban desactivados se quedan atrás.
     }
-project-import-tempo-glides = Transiciones de tempo
+project-import-tempo-glides = El tempo de la canción cambia de forma gradual; aquí cambia paso a paso, en cada pulso.
 project-import-warping =
     { $count ->
         [one] 1 clip cambia de velocidad a lo largo de su grabación; aquí mantiene una sola velocidad.
@@ -487,7 +491,11 @@ project-import-recording-not-audio = { $name } está en un formato que este estu
 project-import-recording-too-large = { $name } es demasiado grande para traerlo, así que sus clips se dejan fuera.
 project-import-recording-not-stored = No se pudo copiar { $name } al proyecto, así que sus clips se dejan fuera.
 project-import-plugin-settings = Estos plugins llegan con sus ajustes predeterminados; lo que se ajustó dentro de ellos se queda atrás: { $plugins }.
-project-import-patterns-laid-out = La canción nunca se colocó en la playlist, así que sus { $count } patterns se colocan uno tras otro.
+project-import-patterns-laid-out =
+    { $count ->
+        [one] La canción nunca se colocó en la playlist, así que su único pattern se coloca al principio.
+       *[other] La canción nunca se colocó en la playlist, así que sus { $count } patterns se colocan uno tras otro.
+    }
 project-import-muted-clips-kept =
     { $count ->
         [one] 1 clip estaba silenciado en la playlist; aquí suena.
@@ -508,7 +516,7 @@ project-import-notes-outside =
         [one] 1 nota es demasiado aguda para un proyecto y se queda atrás.
        *[other] { $count } notas son demasiado agudas para un proyecto y se quedan atrás.
     }
-project-import-mixer = Mezclador
+project-import-mixer = Los niveles, el paneo y el enrutamiento del mezclador se quedan atrás, igual que lo ajustado en cada canal: nivel, paneo, filtro, delay, arpegio, envolventes, estiramiento y desfase de tiempo. Cada pista empieza en su nivel habitual.
 project-import-grooves =
     { $count ->
         [one] 1 clip se tocaba con un groove; aquí suena recto, así que cambian su timing y sus acentos.
@@ -525,7 +533,7 @@ project-import-crossfader = El crossfader se queda atrás, así que estas pistas
 project-import-routing = Estas pistas iban a algo distinto de la salida principal; aquí van directamente a ella: { $tracks }.
 project-import-takes = Las tomas que no se eligieron para la canción se quedan atrás: { $tracks }.
 project-import-curves-straightened = Los movimientos de fader y los fundidos curvos se convierten aquí en líneas rectas: { $tracks }.
-project-import-main-pan = Paneo principal
+project-import-main-pan = Toda la canción estaba paneada; aquí queda en el centro.
 project-import-scene-tempos =
     { $count ->
         [one] 1 escena tenía su propio tempo o compás; aquí la canción mantiene uno.
@@ -548,14 +556,19 @@ project-import-note-settings =
        *[other] Lo que se ajustó en { $count } notas se queda atrás: paneo, afinación fina o modulación.
     }
 project-import-tuning = Estas partes estaban afinadas lejos de sus notas; aquí suenan tal como están escritas: { $tracks }.
-project-import-song-tuning = Toda la canción estaba afinada a { $amount } cents; aquí está en el diapasón de concierto.
-project-import-swing = Swing
+project-import-song-tuning =
+    { $count ->
+        [one] Toda la canción estaba afinada a { $amount } cent; aquí está en el diapasón de concierto.
+       *[other] Toda la canción estaba afinada a { $amount } cents; aquí está en el diapasón de concierto.
+    }
+project-import-swing = El swing de la canción se queda atrás, así que sus notas suenan rectas.
 project-import-pattern-curves =
     { $count ->
         [one] La automatización grabada dentro de 1 pattern se queda atrás.
        *[other] La automatización grabada dentro de { $count } patterns se queda atrás.
     }
 project-import-samples = { $track }: las muestras que tocaba se quedan atrás. Sus notas están aquí, pero las tocará { $sound }, así que no sonará como el original.
+project-import-samples-unplayed = { $track }: las muestras que tocaba se quedan atrás. Sus notas están aquí, pero nada las toca hasta que elijas un sonido.
 project-import-samples-off-kit =
     { $track }: las muestras que tocaba se quedan atrás, y { $sound } solo tiene batería en unas pocas teclas. { $count ->
         [one] 1 de sus { $notes } no suena.

@@ -440,13 +440,13 @@ project-import-tempo-not-kept = Un tempo de { $tempo } BPM sort de la plage d’
 project-import-pedal = La pédale de sustain reste en arrière, les notes tenues finissent donc plus tôt : { $tracks }.
 project-import-expression = Les pitch bends et la pression restent en arrière : { $tracks }.
 project-import-sound-changes = Ces parties changent de son en cours de route ; elles gardent leur premier son : { $tracks }.
-project-import-lyrics = Paroles
+project-import-lyrics = Les paroles restent en arrière.
 project-import-notes-ended =
     { $count ->
         [one] { $count } note n’avait pas de fin dans le fichier, elle finit donc là où finit sa piste.
        *[other] { $count } notes n’avaient pas de fin dans le fichier, elles finissent donc là où finissent leurs pistes.
     }
-project-import-cut-short = Écourté
+project-import-cut-short = Le fichier s’arrête trop tôt. Tout ce qui précède ce point est là.
 project-import-track-left-out = { $track } n’a pas pu être créée et a été laissée de côté.
 project-import-clip-left-out = { $track } : le clip { $clip } n’a pas pu être placé et a été laissé de côté.
 project-import-curve-left-out = { $track } : l’automation d’un fader ou d’un panoramique n’a pas pu être gardée.
@@ -458,7 +458,11 @@ project-import-session-left-out =
         [one] { $count } clip de la vue Session reste en arrière.
        *[other] { $count } clips de la vue Session restent en arrière.
     }
-project-import-session-laid-out = Le morceau était dans la vue Session, ses { $count } clips sont donc disposés scène après scène.
+project-import-session-laid-out =
+    { $count ->
+        [1] Le morceau était dans la vue Session, son unique clip est donc placé sur la ligne de temps.
+       *[other] Le morceau était dans la vue Session, ses { $count } clips sont donc disposés scène après scène.
+    }
 project-import-device-curves = L’automation des effets, des envois et du fader principal reste en arrière : { $tracks }.
 project-import-clip-curves = L’automation dessinée dans les clips reste en arrière : { $tracks }.
 project-import-muted-clips =
@@ -466,7 +470,7 @@ project-import-muted-clips =
         [one] { $count } clip désactivé reste en arrière.
        *[other] { $count } clips désactivés restent en arrière.
     }
-project-import-tempo-glides = Glissements de tempo
+project-import-tempo-glides = Le tempo glisse dans le morceau ; ici, il change par paliers, à chaque temps.
 project-import-warping =
     { $count ->
         [one] { $count } clip change de vitesse le long de son enregistrement ; ici, il garde une seule vitesse.
@@ -487,7 +491,11 @@ project-import-recording-not-audio = { $name } est dans un format que ce studio 
 project-import-recording-too-large = { $name } est trop gros pour être importé, ses clips sont donc laissés de côté.
 project-import-recording-not-stored = { $name } n’a pas pu être copié dans le projet, ses clips sont donc laissés de côté.
 project-import-plugin-settings = Ces plug-ins arrivent avec leurs réglages par défaut ; ce qui était réglé en eux reste en arrière : { $plugins }.
-project-import-patterns-laid-out = Le morceau n’a jamais été placé dans la playlist, ses { $count } patterns sont donc disposés l’un après l’autre.
+project-import-patterns-laid-out =
+    { $count ->
+        [1] Le morceau n’a jamais été placé dans la playlist, son unique pattern est donc placé au début.
+       *[other] Le morceau n’a jamais été placé dans la playlist, ses { $count } patterns sont donc disposés l’un après l’autre.
+    }
 project-import-muted-clips-kept =
     { $count ->
         [one] { $count } clip était rendu muet dans la playlist ; ici, il joue.
@@ -508,7 +516,7 @@ project-import-notes-outside =
         [one] { $count } note est trop haute pour un projet et reste en arrière.
        *[other] { $count } notes sont trop hautes pour un projet et restent en arrière.
     }
-project-import-mixer = Mixeur
+project-import-mixer = Les niveaux, le panoramique et le routage du mixeur restent en arrière, de même que ce qui était réglé sur chaque canal : niveau, panoramique, filtre, délai, arpège, enveloppes, étirement et décalage temporel. Chaque piste démarre à son niveau habituel.
 project-import-grooves =
     { $count ->
         [one] { $count } clip était joué sur un groove ; ici, il joue droit, son timing et ses accents changent donc.
@@ -525,7 +533,7 @@ project-import-crossfader = Le crossfader reste en arrière, ces pistes jouent d
 project-import-routing = Ces pistes étaient routées vers autre chose que la sortie principale ; ici, elles y vont directement : { $tracks }.
 project-import-takes = Les prises qui n’avaient pas été choisies pour le morceau restent en arrière : { $tracks }.
 project-import-curves-straightened = Les mouvements de fader et les fondus courbes deviennent des lignes droites ici : { $tracks }.
-project-import-main-pan = Panoramique principal
+project-import-main-pan = Tout le morceau était décalé dans le panoramique ; ici, il est au centre.
 project-import-scene-tempos =
     { $count ->
         [one] { $count } scène avait son propre tempo ou sa propre signature rythmique ; ici, le morceau en garde un seul.
@@ -548,14 +556,19 @@ project-import-note-settings =
        *[other] Ce qui était réglé sur { $count } notes reste en arrière : panoramique, accord fin ou modulation.
     }
 project-import-tuning = Ces parties étaient accordées à côté de leurs notes ; ici, elles sonnent telles qu’écrites : { $tracks }.
-project-import-song-tuning = Tout le morceau était accordé à { $amount } cents d’écart ; ici, il est au diapason.
-project-import-swing = Swing
+project-import-song-tuning =
+    { $count ->
+        [one] Tout le morceau était accordé à { $amount } cent d’écart ; ici, il est au diapason.
+       *[other] Tout le morceau était accordé à { $amount } cents d’écart ; ici, il est au diapason.
+    }
+project-import-swing = Le swing du morceau reste en arrière, ses notes jouent donc droit.
 project-import-pattern-curves =
     { $count ->
         [one] L’automation enregistrée dans { $count } pattern reste en arrière.
        *[other] L’automation enregistrée dans { $count } patterns reste en arrière.
     }
 project-import-samples = { $track } : les échantillons qu’elle jouait restent en arrière. Ses notes sont là, mais elles seront jouées par { $sound }, elle ne sonnera donc pas comme l’original.
+project-import-samples-unplayed = { $track } : les échantillons qu’elle jouait restent en arrière. Ses notes sont là, mais rien ne les joue tant que vous n’avez pas choisi un son.
 project-import-samples-off-kit =
     { $track } : les échantillons qu’elle jouait restent en arrière, et { $sound } n’a de la batterie que sur quelques touches. { $count ->
         [one] { $count } de ses { $notes } ne produit aucun son.

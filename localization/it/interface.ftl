@@ -440,13 +440,13 @@ project-import-tempo-not-kept = Un tempo di { $tempo } BPM è fuori dall’inter
 project-import-pedal = Il pedale di sustain resta indietro, quindi le note tenute finiscono prima: { $tracks }.
 project-import-expression = I pitch bend e la pressione restano indietro: { $tracks }.
 project-import-sound-changes = Queste parti cambiano suono a metà; tengono il primo suono: { $tracks }.
-project-import-lyrics = Testo
+project-import-lyrics = Il testo resta indietro.
 project-import-notes-ended =
     { $count ->
         [one] 1 nota non aveva fine nel file, quindi finisce dove finisce la sua traccia.
        *[other] { $count } note non avevano fine nel file, quindi finiscono dove finiscono le loro tracce.
     }
-project-import-cut-short = Accorciato
+project-import-cut-short = Il file finisce prima del previsto. Tutto fino a quel punto è qui.
 project-import-track-left-out = Non è stato possibile creare { $track }, che è stata tralasciata.
 project-import-clip-left-out = { $track }: non è stato possibile posizionare la clip { $clip }, che è stata tralasciata.
 project-import-curve-left-out = { $track }: non è stato possibile mantenere l’automazione di un fader o di un pan.
@@ -458,7 +458,11 @@ project-import-session-left-out =
         [one] 1 clip nella vista Session resta indietro.
        *[other] { $count } clip nella vista Session restano indietro.
     }
-project-import-session-laid-out = Il brano era nella vista Session, quindi le sue { $count } clip sono disposte scena dopo scena.
+project-import-session-laid-out =
+    { $count ->
+        [one] Il brano era nella vista Session, quindi la sua unica clip è posta sulla linea del tempo.
+       *[other] Il brano era nella vista Session, quindi le sue { $count } clip sono disposte scena dopo scena.
+    }
 project-import-device-curves = L’automazione di effetti, mandate e fader principale resta indietro: { $tracks }.
 project-import-clip-curves = L’automazione disegnata dentro le clip resta indietro: { $tracks }.
 project-import-muted-clips =
@@ -466,7 +470,7 @@ project-import-muted-clips =
         [one] 1 clip che era disattivata resta indietro.
        *[other] { $count } clip che erano disattivate restano indietro.
     }
-project-import-tempo-glides = Transizioni di tempo
+project-import-tempo-glides = Nel brano il tempo scivola; qui cambia a scatti, su ogni battito.
 project-import-warping =
     { $count ->
         [one] 1 clip cambia velocità lungo la sua registrazione; qui mantiene una sola velocità.
@@ -487,7 +491,11 @@ project-import-recording-not-audio = { $name } è in un formato che questo studi
 project-import-recording-too-large = { $name } è troppo grande da importare, quindi le sue clip vengono tralasciate.
 project-import-recording-not-stored = Non è stato possibile copiare { $name } nel progetto, quindi le sue clip vengono tralasciate.
 project-import-plugin-settings = Questi plugin arrivano con le impostazioni predefinite; ciò che era impostato al loro interno resta indietro: { $plugins }.
-project-import-patterns-laid-out = Il brano non è mai stato messo nella playlist, quindi i suoi { $count } pattern sono disposti uno dopo l’altro.
+project-import-patterns-laid-out =
+    { $count ->
+        [one] Il brano non è mai stato messo nella playlist, quindi il suo unico pattern è posto all’inizio.
+       *[other] Il brano non è mai stato messo nella playlist, quindi i suoi { $count } pattern sono disposti uno dopo l’altro.
+    }
 project-import-muted-clips-kept =
     { $count ->
         [one] 1 clip era in muto nella playlist; qui suona.
@@ -508,7 +516,7 @@ project-import-notes-outside =
         [one] 1 nota è troppo acuta per un progetto e resta indietro.
        *[other] { $count } note sono troppo acute per un progetto e restano indietro.
     }
-project-import-mixer = Mixer
+project-import-mixer = Livelli, pan e instradamento del mixer restano indietro, e così ciò che era impostato su ogni canale: livello, pan, filtro, delay, arpeggio, inviluppi, stretching e scostamento temporale. Ogni traccia parte al suo livello abituale.
 project-import-grooves =
     { $count ->
         [one] 1 clip era suonata con un groove; qui suona dritta, quindi timing e accenti cambiano.
@@ -525,7 +533,7 @@ project-import-crossfader = Il crossfader resta indietro, quindi queste tracce s
 project-import-routing = Queste tracce erano instradate verso qualcosa di diverso dall’uscita principale; qui ci vanno direttamente: { $tracks }.
 project-import-takes = Le take non scelte per il brano restano indietro: { $tracks }.
 project-import-curves-straightened = I movimenti curvi dei fader e le dissolvenze curve diventano qui linee dritte: { $tracks }.
-project-import-main-pan = Pan principale
+project-import-main-pan = L’intero brano era spostato nel panorama; qui sta al centro.
 project-import-scene-tempos =
     { $count ->
         [one] 1 scena impostava un proprio tempo o metro; qui il brano ne tiene uno.
@@ -549,13 +557,14 @@ project-import-note-settings =
     }
 project-import-tuning = Queste parti erano accordate lontano dalle loro note; qui suonano come scritte: { $tracks }.
 project-import-song-tuning = L’intero brano era accordato a { $amount } cent di distanza; qui è al diapason.
-project-import-swing = Swing
+project-import-swing = Lo swing del brano resta indietro, quindi le sue note suonano dritte.
 project-import-pattern-curves =
     { $count ->
         [one] L’automazione registrata dentro 1 pattern resta indietro.
        *[other] L’automazione registrata dentro { $count } pattern resta indietro.
     }
 project-import-samples = { $track }: i campioni che suonava restano indietro. Le sue note sono qui, ma le suonerà { $sound }, quindi non suonerà come l’originale.
+project-import-samples-unplayed = { $track }: i campioni che suonava restano indietro. Le sue note sono qui, ma niente le suona finché non scegli un suono.
 project-import-samples-off-kit =
     { $track }: i campioni che suonava restano indietro, e { $sound } ha la batteria solo su pochi tasti. { $count ->
         [one] 1 delle sue { $notes } non suona.

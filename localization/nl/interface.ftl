@@ -440,13 +440,13 @@ project-import-tempo-not-kept = Een tempo van { $tempo } BPM valt buiten het ber
 project-import-pedal = Het sustainpedaal blijft achter, dus aangehouden noten eindigen eerder: { $tracks }.
 project-import-expression = Pitchbends en druk blijven achter: { $tracks }.
 project-import-sound-changes = Deze partijen wisselen halverwege van klank; ze houden hun eerste klank: { $tracks }.
-project-import-lyrics = Songtekst
+project-import-lyrics = De songtekst blijft achter.
 project-import-notes-ended =
     { $count ->
         [one] 1 noot had geen einde in het bestand, dus hij eindigt waar zijn spoor eindigt.
        *[other] { $count } noten hadden geen einde in het bestand, dus ze eindigen waar hun sporen eindigen.
     }
-project-import-cut-short = Ingekort
+project-import-cut-short = Het bestand houdt te vroeg op. Alles tot dat punt is hier.
 project-import-track-left-out = { $track } kon niet worden gemaakt en is weggelaten.
 project-import-clip-left-out = { $track }: de clip { $clip } kon niet worden geplaatst en is weggelaten.
 project-import-curve-left-out = { $track }: de automatisering van een fader of panorama kon niet worden behouden.
@@ -458,7 +458,11 @@ project-import-session-left-out =
         [one] 1 clip in de Session-weergave blijft achter.
        *[other] { $count } clips in de Session-weergave blijven achter.
     }
-project-import-session-laid-out = Het nummer stond in de Session-weergave, dus de { $count } clips worden scène na scène neergelegd.
+project-import-session-laid-out =
+    { $count ->
+        [one] Het nummer stond in de Session-weergave, dus de ene clip wordt op de tijdlijn gelegd.
+       *[other] Het nummer stond in de Session-weergave, dus de { $count } clips worden scène na scène neergelegd.
+    }
 project-import-device-curves = Automatisering van effecten, sends en de hoofdfader blijft achter: { $tracks }.
 project-import-clip-curves = In clips getekende automatisering blijft achter: { $tracks }.
 project-import-muted-clips =
@@ -466,7 +470,7 @@ project-import-muted-clips =
         [one] 1 clip die uitgeschakeld was blijft achter.
        *[other] { $count } clips die uitgeschakeld waren blijven achter.
     }
-project-import-tempo-glides = Tempoverlopen
+project-import-tempo-glides = Het tempo glijdt in het nummer; hier verandert het stap voor stap, op elke tel.
 project-import-warping =
     { $count ->
         [one] 1 clip verandert van snelheid langs zijn opname; hier houdt hij één snelheid.
@@ -487,7 +491,11 @@ project-import-recording-not-audio = { $name } heeft een formaat dat deze studio
 project-import-recording-too-large = { $name } is te groot om binnen te halen, dus de clips ervan worden weggelaten.
 project-import-recording-not-stored = { $name } kon niet naar het project worden gekopieerd, dus de clips ervan worden weggelaten.
 project-import-plugin-settings = Deze plug-ins komen mee met hun standaardinstellingen; wat erin was ingesteld blijft achter: { $plugins }.
-project-import-patterns-laid-out = Het nummer is nooit in de playlist gezet, dus de { $count } patterns worden na elkaar neergelegd.
+project-import-patterns-laid-out =
+    { $count ->
+        [one] Het nummer is nooit in de playlist gezet, dus het ene pattern wordt aan het begin gelegd.
+       *[other] Het nummer is nooit in de playlist gezet, dus de { $count } patterns worden na elkaar neergelegd.
+    }
 project-import-muted-clips-kept =
     { $count ->
         [one] 1 clip was gedempt in de playlist; hier speelt hij.
@@ -508,7 +516,7 @@ project-import-notes-outside =
         [one] 1 noot is te hoog voor een project en blijft achter.
        *[other] { $count } noten zijn te hoog voor een project en blijven achter.
     }
-project-import-mixer = Mixer
+project-import-mixer = De niveaus, het panorama en de routing van de mixer blijven achter, net als wat op elk kanaal was ingesteld: niveau, panorama, filter, delay, arpeggio, envelopes, rekken en tijdverschuiving. Elk spoor begint op zijn gewone niveau.
 project-import-grooves =
     { $count ->
         [one] 1 clip werd op een groove gespeeld; hier speelt hij strak, dus timing en accenten veranderen.
@@ -525,7 +533,7 @@ project-import-crossfader = De crossfader blijft achter, dus deze sporen spelen 
 project-import-routing = Deze sporen werden naar iets anders dan de hoofduitgang gestuurd; hier gaan ze er direct heen: { $tracks }.
 project-import-takes = Takes die niet voor het nummer zijn gekozen blijven achter: { $tracks }.
 project-import-curves-straightened = Gebogen faderbewegingen en fades worden hier rechte lijnen: { $tracks }.
-project-import-main-pan = Hoofdpanorama
+project-import-main-pan = Het hele nummer was gepand; hier staat het in het midden.
 project-import-scene-tempos =
     { $count ->
         [one] 1 scène had een eigen tempo of maatsoort; hier houdt het nummer er één.
@@ -549,13 +557,14 @@ project-import-note-settings =
     }
 project-import-tuning = Deze partijen waren weggestemd van hun noten; hier klinken ze zoals geschreven: { $tracks }.
 project-import-song-tuning = Het hele nummer was { $amount } cent verstemd; hier staat het op concertstemming.
-project-import-swing = Swing
+project-import-swing = De swing van het nummer blijft achter, dus de noten spelen strak.
 project-import-pattern-curves =
     { $count ->
         [one] Automatisering opgenomen in 1 pattern blijft achter.
        *[other] Automatisering opgenomen in { $count } patterns blijft achter.
     }
 project-import-samples = { $track }: de samples die het speelde blijven achter. De noten zijn er, maar ze worden gespeeld door { $sound }, dus het klinkt niet als het origineel.
+project-import-samples-unplayed = { $track }: de samples die het speelde blijven achter. De noten zijn er, maar niets speelt ze tot je een klank kiest.
 project-import-samples-off-kit =
     { $track }: de samples die het speelde blijven achter, en { $sound } heeft maar op een paar toetsen drums. { $count ->
         [one] 1 van de { $notes } maakt geen geluid.

@@ -458,7 +458,7 @@ project-import-tempo-not-kept = Tempo { $tempo } BPM wykracza poza zakres projek
 project-import-pedal = Pedał sustain zostaje pominięty, więc trzymane nuty kończą się wcześniej: { $tracks }.
 project-import-expression = Pitch bend i nacisk zostają pominięte: { $tracks }.
 project-import-sound-changes = Te partie zmieniają brzmienie w trakcie; zachowują pierwsze brzmienie: { $tracks }.
-project-import-lyrics = Tekst
+project-import-lyrics = Tekst piosenki zostaje pominięty.
 project-import-notes-ended =
     { $count ->
         [one] 1 nuta nie miała końca w pliku, więc kończy się tam, gdzie jej ścieżka.
@@ -466,7 +466,7 @@ project-import-notes-ended =
         [many] { $count } nut nie miało końca w pliku, więc kończą się tam, gdzie ich ścieżki.
        *[other] { $count } nuty nie miało końca w pliku, więc kończą się tam, gdzie ich ścieżki.
     }
-project-import-cut-short = Skrócone
+project-import-cut-short = Plik kończy się przedwcześnie. Wszystko do tego miejsca jest tutaj.
 project-import-track-left-out = Nie udało się utworzyć { $track }, więc pominięto tę ścieżkę.
 project-import-clip-left-out = { $track }: nie udało się umieścić klipu { $clip }, więc go pominięto.
 project-import-curve-left-out = { $track }: nie udało się zachować automatyki suwaka lub panoramy.
@@ -480,7 +480,13 @@ project-import-session-left-out =
         [many] { $count } klipów w widoku Session zostaje pominiętych.
        *[other] { $count } klipu w widoku Session zostaje pominiętych.
     }
-project-import-session-laid-out = Utwór był w widoku Session, więc jego klipy ({ $count }) ułożono scena po scenie.
+project-import-session-laid-out =
+    { $count ->
+        [one] Utwór był w widoku Session, więc jego jedyny klip umieszczono na osi czasu.
+        [few] Utwór był w widoku Session, więc jego { $count } klipy ułożono scena po scenie.
+        [many] Utwór był w widoku Session, więc jego { $count } klipów ułożono scena po scenie.
+       *[other] Utwór był w widoku Session, więc jego { $count } klipu ułożono scena po scenie.
+    }
 project-import-device-curves = Automatyka efektów, wysyłek i głównego suwaka zostaje pominięta: { $tracks }.
 project-import-clip-curves = Automatyka narysowana w klipach zostaje pominięta: { $tracks }.
 project-import-muted-clips =
@@ -490,7 +496,7 @@ project-import-muted-clips =
         [many] { $count } wyłączonych klipów zostaje pominiętych.
        *[other] { $count } wyłączonego klipu zostaje pominięte.
     }
-project-import-tempo-glides = Płynne zmiany tempa
+project-import-tempo-glides = Tempo w utworze zmienia się płynnie; tutaj zmienia się krok po kroku, na każdym uderzeniu.
 project-import-warping =
     { $count ->
         [one] 1 klip zmienia prędkość w trakcie nagrania; tutaj ma jedną prędkość.
@@ -517,7 +523,13 @@ project-import-recording-not-audio = { $name } ma format, którego to studio nie
 project-import-recording-too-large = { $name } jest za duże, by je przenieść, więc jego klipy pominięto.
 project-import-recording-not-stored = Nie udało się skopiować { $name } do projektu, więc jego klipy pominięto.
 project-import-plugin-settings = Te wtyczki przychodzą z ustawieniami domyślnymi; to, co było w nich ustawione, zostaje pominięte: { $plugins }.
-project-import-patterns-laid-out = Utworu nigdy nie umieszczono na playliście, więc jego wzorce ({ $count }) ułożono jeden po drugim.
+project-import-patterns-laid-out =
+    { $count ->
+        [one] Utworu nigdy nie umieszczono na playliście, więc jego jedyny wzorzec umieszczono na początku.
+        [few] Utworu nigdy nie umieszczono na playliście, więc jego { $count } wzorce ułożono jeden po drugim.
+        [many] Utworu nigdy nie umieszczono na playliście, więc jego { $count } wzorców ułożono jeden po drugim.
+       *[other] Utworu nigdy nie umieszczono na playliście, więc jego { $count } wzorca ułożono jeden po drugim.
+    }
 project-import-muted-clips-kept =
     { $count ->
         [one] 1 klip był wyciszony na playliście; tutaj gra.
@@ -546,7 +558,7 @@ project-import-notes-outside =
         [many] { $count } nut jest za wysokich dla projektu i zostaje pominiętych.
        *[other] { $count } nuty jest za wysokie dla projektu i zostaje pominięte.
     }
-project-import-mixer = Mikser
+project-import-mixer = Poziomy, panorama i routing miksera zostają pominięte, podobnie jak to, co ustawiono na każdym kanale: poziom, panorama, filtr, delay, arpeggio, obwiednie, rozciąganie i przesunięcie w czasie. Każda ścieżka zaczyna na swoim zwykłym poziomie.
 project-import-grooves =
     { $count ->
         [one] 1 klip był grany z groove’em; tutaj gra równo, więc zmieniają się jego timing i akcenty.
@@ -567,7 +579,7 @@ project-import-crossfader = Crossfader zostaje pominięty, więc te ścieżki gr
 project-import-routing = Te ścieżki były kierowane gdzie indziej niż do głównego wyjścia; tutaj trafiają prosto do niego: { $tracks }.
 project-import-takes = Ujęcia niewybrane do utworu zostają pominięte: { $tracks }.
 project-import-curves-straightened = Zakrzywione ruchy suwaków i przejścia stają się tutaj prostymi liniami: { $tracks }.
-project-import-main-pan = Główna panorama
+project-import-main-pan = Cały utwór był przesunięty w panoramie; tutaj jest pośrodku.
 project-import-scene-tempos =
     { $count ->
         [one] 1 scena miała własne tempo lub metrum; tutaj utwór ma jedno.
@@ -598,8 +610,14 @@ project-import-note-settings =
        *[other] To, co ustawiono na { $count } nuty, zostaje pominięte: panorama, dokładny strój lub modulacja.
     }
 project-import-tuning = Te partie były nastrojone obok swoich nut; tutaj brzmią tak, jak zapisano: { $tracks }.
-project-import-song-tuning = Cały utwór był przestrojony o { $amount } centów; tutaj jest w stroju koncertowym.
-project-import-swing = Swing
+project-import-song-tuning =
+    { $count ->
+        [one] Cały utwór był przestrojony o { $amount } cent; tutaj jest w stroju koncertowym.
+        [few] Cały utwór był przestrojony o { $amount } centy; tutaj jest w stroju koncertowym.
+        [many] Cały utwór był przestrojony o { $amount } centów; tutaj jest w stroju koncertowym.
+       *[other] Cały utwór był przestrojony o { $amount } centa; tutaj jest w stroju koncertowym.
+    }
+project-import-swing = Swing utworu zostaje pominięty, więc jego nuty grają równo.
 project-import-pattern-curves =
     { $count ->
         [one] Automatyka nagrana w 1 wzorcu zostaje pominięta.
@@ -608,6 +626,7 @@ project-import-pattern-curves =
        *[other] Automatyka nagrana w { $count } wzorca zostaje pominięta.
     }
 project-import-samples = { $track }: sample, które grała, zostają pominięte. Jej nuty są tutaj, ale zagra je { $sound }, więc nie zabrzmi jak oryginał.
+project-import-samples-unplayed = { $track }: sample, które grała, zostają pominięte. Jej nuty są tutaj, ale nic ich nie zagra, dopóki nie wybierzesz brzmienia.
 project-import-samples-off-kit =
     { $track }: sample, które grała, zostają pominięte, a { $sound } ma perkusję tylko na kilku klawiszach. { $count ->
         [one] 1 z { $notes } nie wydaje dźwięku.

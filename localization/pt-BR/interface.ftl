@@ -440,13 +440,13 @@ project-import-tempo-not-kept = Um andamento de { $tempo } BPM está fora da fai
 project-import-pedal = O pedal de sustain fica para trás, então as notas seguradas terminam antes: { $tracks }.
 project-import-expression = Pitch bends e pressão ficam para trás: { $tracks }.
 project-import-sound-changes = Estas partes mudam de som no meio; elas mantêm o primeiro som: { $tracks }.
-project-import-lyrics = Letra
+project-import-lyrics = A letra fica para trás.
 project-import-notes-ended =
     { $count ->
         [one] { $count } nota não tinha fim no arquivo, então ela termina onde a faixa dela termina.
        *[other] { $count } notas não tinham fim no arquivo, então elas terminam onde as faixas delas terminam.
     }
-project-import-cut-short = Encurtado
+project-import-cut-short = O arquivo termina antes da hora. Tudo até esse ponto está aqui.
 project-import-track-left-out = Não foi possível criar { $track }, que ficou de fora.
 project-import-clip-left-out = { $track }: não foi possível posicionar o clipe { $clip }, que ficou de fora.
 project-import-curve-left-out = { $track }: não foi possível manter a automação de um fader ou pan.
@@ -458,7 +458,11 @@ project-import-session-left-out =
         [one] { $count } clipe na Session View fica para trás.
        *[other] { $count } clipes na Session View ficam para trás.
     }
-project-import-session-laid-out = A música estava na Session View, então os { $count } clipes dela são dispostos cena após cena.
+project-import-session-laid-out =
+    { $count ->
+        [1] A música estava na Session View, então o único clipe dela é colocado na linha do tempo.
+       *[other] A música estava na Session View, então os { $count } clipes dela são dispostos cena após cena.
+    }
 project-import-device-curves = A automação de efeitos, envios e do fader principal fica para trás: { $tracks }.
 project-import-clip-curves = A automação desenhada dentro dos clipes fica para trás: { $tracks }.
 project-import-muted-clips =
@@ -466,7 +470,7 @@ project-import-muted-clips =
         [one] { $count } clipe que estava desligado fica para trás.
        *[other] { $count } clipes que estavam desligados ficam para trás.
     }
-project-import-tempo-glides = Transições de andamento
+project-import-tempo-glides = O andamento desliza na música; aqui ele muda em degraus, a cada tempo.
 project-import-warping =
     { $count ->
         [one] { $count } clipe muda de velocidade ao longo da gravação; aqui ele mantém uma velocidade só.
@@ -487,7 +491,11 @@ project-import-recording-not-audio = { $name } está num formato que este estúd
 project-import-recording-too-large = { $name } é grande demais para trazer, então os clipes dele ficam de fora.
 project-import-recording-not-stored = Não foi possível copiar { $name } para o projeto, então os clipes dele ficam de fora.
 project-import-plugin-settings = Estes plugins vêm com as configurações padrão; o que foi ajustado dentro deles fica para trás: { $plugins }.
-project-import-patterns-laid-out = A música nunca foi colocada na playlist, então os { $count } patterns dela são dispostos um depois do outro.
+project-import-patterns-laid-out =
+    { $count ->
+        [1] A música nunca foi colocada na playlist, então o único pattern dela é colocado no início.
+       *[other] A música nunca foi colocada na playlist, então os { $count } patterns dela são dispostos um depois do outro.
+    }
 project-import-muted-clips-kept =
     { $count ->
         [one] { $count } clipe estava mudo na playlist; aqui ele toca.
@@ -508,7 +516,7 @@ project-import-notes-outside =
         [one] { $count } nota é aguda demais para um projeto e fica para trás.
        *[other] { $count } notas são agudas demais para um projeto e ficam para trás.
     }
-project-import-mixer = Mixer
+project-import-mixer = Os níveis, o pan e o roteamento do mixer ficam para trás, assim como o que estava ajustado em cada canal: nível, pan, filtro, delay, arpejo, envelopes, estiramento e deslocamento de tempo. Cada faixa começa no seu nível habitual.
 project-import-grooves =
     { $count ->
         [one] { $count } clipe era tocado com um groove; aqui ele toca reto, então o timing e os acentos mudam.
@@ -525,7 +533,7 @@ project-import-crossfader = O crossfader fica para trás, então estas faixas to
 project-import-routing = Estas faixas eram roteadas para algo diferente da saída principal; aqui elas vão direto para ela: { $tracks }.
 project-import-takes = Os takes que não foram escolhidos para a música ficam para trás: { $tracks }.
 project-import-curves-straightened = Movimentos curvos de fader e fades curvos viram linhas retas aqui: { $tracks }.
-project-import-main-pan = Pan principal
+project-import-main-pan = A música inteira estava com o pan deslocado; aqui ela fica no centro.
 project-import-scene-tempos =
     { $count ->
         [one] { $count } cena tinha andamento ou fórmula de compasso próprios; aqui a música mantém um só.
@@ -548,14 +556,19 @@ project-import-note-settings =
        *[other] O que foi ajustado em { $count } notas fica para trás: pan, afinação fina ou modulação.
     }
 project-import-tuning = Estas partes estavam afinadas fora das suas notas; aqui elas soam como escritas: { $tracks }.
-project-import-song-tuning = A música inteira estava afinada { $amount } cents fora; aqui ela está no diapasão de concerto.
-project-import-swing = Swing
+project-import-song-tuning =
+    { $count ->
+        [one] A música inteira estava afinada { $amount } cent fora; aqui ela está no diapasão de concerto.
+       *[other] A música inteira estava afinada { $amount } cents fora; aqui ela está no diapasão de concerto.
+    }
+project-import-swing = O swing da música fica para trás, então as notas tocam retas.
 project-import-pattern-curves =
     { $count ->
         [one] A automação gravada dentro de { $count } pattern fica para trás.
        *[other] A automação gravada dentro de { $count } patterns fica para trás.
     }
 project-import-samples = { $track }: os samples que ela tocava ficam para trás. As notas estão aqui, mas serão tocadas por { $sound }, então não vai soar como o original.
+project-import-samples-unplayed = { $track }: os samples que ela tocava ficam para trás. As notas estão aqui, mas nada as toca até você escolher um som.
 project-import-samples-off-kit =
     { $track }: os samples que ela tocava ficam para trás, e { $sound } só tem bateria em poucas teclas. { $count ->
         [one] { $count } das { $notes } não faz som.

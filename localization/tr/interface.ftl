@@ -428,13 +428,13 @@ project-import-tempo-not-kept = { $tempo } BPM tempo bir projenin aralığı dı
 project-import-pedal = Sustain pedalı geride kalır, bu yüzden tutulan notalar daha erken biter: { $tracks }.
 project-import-expression = Pitch bend’ler ve basınç geride kalır: { $tracks }.
 project-import-sound-changes = Bu partiler yarı yolda ses değiştiriyor; ilk seslerini korurlar: { $tracks }.
-project-import-lyrics = Şarkı sözleri
+project-import-lyrics = Şarkı sözleri geride kalır.
 project-import-notes-ended =
     { $count ->
         [one] 1 notanın dosyada sonu yoktu, bu yüzden parçası nerede bitiyorsa orada biter.
        *[other] { $count } notanın dosyada sonu yoktu, bu yüzden parçaları nerede bitiyorsa orada biterler.
     }
-project-import-cut-short = Kısaltıldı
+project-import-cut-short = Dosya erken bitiyor. O noktaya kadar olan her şey burada.
 project-import-track-left-out = { $track } oluşturulamadı ve dışarıda bırakıldı.
 project-import-clip-left-out = { $track }: { $clip } klibi yerleştirilemedi ve dışarıda bırakıldı.
 project-import-curve-left-out = { $track }: bir fader’ın veya pan’ın otomasyonu korunamadı.
@@ -454,7 +454,7 @@ project-import-muted-clips =
         [one] Kapatılmış 1 klip geride kalır.
        *[other] Kapatılmış { $count } klip geride kalır.
     }
-project-import-tempo-glides = Tempo geçişleri
+project-import-tempo-glides = Şarkıda tempo yavaş yavaş değişiyor; burada her vuruşta adım adım değişir.
 project-import-warping =
     { $count ->
         [one] 1 klip kaydı boyunca hız değiştiriyor; burada tek bir hızda kalır.
@@ -496,7 +496,7 @@ project-import-notes-outside =
         [one] 1 nota bir proje için çok tiz ve geride kalır.
        *[other] { $count } nota bir proje için çok tiz ve geride kalır.
     }
-project-import-mixer = Mikser
+project-import-mixer = Mikserin seviyeleri, pan ayarı ve yönlendirmesi geride kalır; her kanalda ayarlananlar da öyle: seviye, pan, filtre, delay, arpej, zarflar, esnetme ve zaman kaydırma. Her parça olağan seviyesinde başlar.
 project-import-grooves =
     { $count ->
         [one] 1 klip bir groove ile çalınıyordu; burada düz çalar, bu yüzden zamanlaması ve vurguları değişir.
@@ -513,7 +513,7 @@ project-import-crossfader = Crossfader geride kalır, bu yüzden bu parçalar ta
 project-import-routing = Bu parçalar ana çıkıştan başka bir yere yönlendirilmişti; burada doğrudan ona gider: { $tracks }.
 project-import-takes = Şarkı için seçilmeyen çekimler geride kalır: { $tracks }.
 project-import-curves-straightened = Eğri fader hareketleri ve geçişler burada düz çizgiler olur: { $tracks }.
-project-import-main-pan = Ana pan
+project-import-main-pan = Şarkının tamamı bir yana pan edilmişti; burada ortada durur.
 project-import-scene-tempos =
     { $count ->
         [one] 1 sahne kendi temposunu ya da ölçü birimini belirliyordu; burada şarkıda tek bir tane kalır.
@@ -537,9 +537,10 @@ project-import-note-settings =
     }
 project-import-tuning = Bu partiler notalarından uzak akort edilmişti; burada yazıldığı gibi duyulur: { $tracks }.
 project-import-song-tuning = Şarkının tamamı { $amount } cent uzağa akort edilmişti; burada konser perdesinde.
-project-import-swing = Swing
+project-import-swing = Şarkının swing’i geride kalır, bu yüzden notaları düz çalar.
 project-import-pattern-curves = { $count } pattern’in içine kaydedilen otomasyon geride kalır.
 project-import-samples = { $track }: çaldığı örnekler geride kalır. Notaları burada, ama { $sound } tarafından çalınacak, bu yüzden orijinal gibi duyulmayacak.
+project-import-samples-unplayed = { $track }: çaldığı örnekler geride kalır. Notaları burada, ama bir ses seçene kadar onları hiçbir şey çalmaz.
 project-import-samples-off-kit =
     { $track }: çaldığı örnekler geride kalır ve { $sound } yalnızca birkaç tuşta davula sahip. { $count ->
         [one] { $notes } içinden 1 tanesi ses çıkarmaz.

@@ -68,7 +68,9 @@ TEST(Export, ASongWithAnInstrumentThatCannotBeHadSaysWhatTheFileLacks) {
 
     // The file is written, and the result names what is silent in it and
     // why: in the status messages and under the dialog's saved line.
-    ASSERT_TRUE((*studio)->wait_for_journal("is silent in the file: it is not on this computer."))
+    // The instrument is named by the track that plays it: the catalogue
+    // that would name it cannot be reached either.
+    ASSERT_TRUE((*studio)->wait_for_journal("Piano is silent in the file: it is not on this computer."))
         << (*studio)->journal();
     EXPECT_NE((*studio)->journal().find("studio: Exported demo.wav"), std::string::npos) << (*studio)->journal();
     EXPECT_TRUE(std::filesystem::exists(file));

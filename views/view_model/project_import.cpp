@@ -222,9 +222,12 @@ std::vector<document::ImportRemark> drum_kit_remarks(const studio::ImportState& 
                                .sound = lookups.label ? lookups.label(choice) : std::string(),
                                .samples = samples});
         } else if (samples) {
+            // Nothing's label names no sound that could play the notes, so
+            // that part's remark goes without one.
+            const bool unplayed = std::holds_alternative<document::SoundChoice::Nothing>(choice.value);
             remarks.push_back({.kind = ImportRemarkKind::samples,
                                .track = part.name,
-                               .sound = lookups.label ? lookups.label(choice) : std::string()});
+                               .sound = lookups.label && !unplayed ? lookups.label(choice) : std::string()});
         }
     }
     return remarks;
@@ -292,8 +295,14 @@ std::string remark_line(const localization::Localizer& localizer, const document
         case RemarkData::name: return format(message.id, {{"name", remark.name}});
         case RemarkData::plugins:
             return format(message.id, {{"plugins", project_import_lines::joined_names(remark.names)}});
-        case RemarkData::amount: return format(message.id, {{"amount", fmt::format("{:+}", remark.amount)}});
-        case RemarkData::track_sound: return format(message.id, {{"track", remark.track}, {"sound", remark.sound}});
+        case RemarkData::amount: {
+            // The count picks the plural of the unit; the amount keeps its sign.
+            const auto size = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(remark.amount)));
+            return format(message.id, {{"amount", fmt::format("{:+}", remark.amount)}, {"count", size}});
+        }
+        case RemarkData::track_sound:
+            if (remark.sound.empty()) return format("project-import-samples-unplayed", {{"track", remark.track}});
+            return format(message.id, {{"track", remark.track}, {"sound", remark.sound}});
         case RemarkData::drum_kit:
             return format(project_import_lines::drum_kit_message(remark),
                           {{"track", remark.track},

@@ -184,6 +184,56 @@ TEST(ProjectImportLines, CountsChooseTheirFormAndTuningShowsItsSign) {
               "The sustain pedal stays behind, so held notes end sooner: Piano.");
 }
 
+// A count of one, and in Polish, Russian and Ukrainian the few and many
+// forms, read right in the lines whose counts the readers give.
+TEST(ProjectImportLines, CountedLinesTakeTheLanguagesForms) {
+    using document::ImportRemarkKind;
+    const struct {
+        const char* language;
+        document::ImportRemark remark;
+        const char* line;
+    } cases[] = {
+        {"en", {.kind = ImportRemarkKind::session_laid_out, .count = 1},
+         "The song was in Session View, so its 1 clip is laid out on the timeline."},
+        {"en", {.kind = ImportRemarkKind::patterns_laid_out, .count = 1},
+         "The song was never placed in the playlist, so its 1 pattern is placed at the start."},
+        {"en", {.kind = ImportRemarkKind::patterns_laid_out, .count = 2},
+         "The song was never placed in the playlist, so its 2 patterns are laid out one after the other."},
+        {"en", {.kind = ImportRemarkKind::song_tuning, .amount = 1},
+         "The whole song was tuned +1 cent away; here it is at concert pitch."},
+        {"en", {.kind = ImportRemarkKind::song_tuning, .amount = -1},
+         "The whole song was tuned -1 cent away; here it is at concert pitch."},
+        {"de", {.kind = ImportRemarkKind::patterns_laid_out, .count = 1},
+         "Der Song wurde nie in die Playlist gesetzt, daher wird sein 1 Pattern an den Anfang gelegt."},
+        {"fr", {.kind = ImportRemarkKind::session_laid_out, .count = 1},
+         "Le morceau était dans la vue Session, son unique clip est donc placé sur la ligne de temps."},
+        {"ru", {.kind = ImportRemarkKind::session_laid_out, .count = 1},
+         "Песня была в виде Session, поэтому её единственный клип размещён на шкале времени."},
+        {"ru", {.kind = ImportRemarkKind::session_laid_out, .count = 21},
+         "Песня была в виде Session, поэтому её 21 клип разложен сцена за сценой."},
+        {"ru", {.kind = ImportRemarkKind::session_laid_out, .count = 3},
+         "Песня была в виде Session, поэтому её 3 клипа разложены сцена за сценой."},
+        {"ru", {.kind = ImportRemarkKind::session_laid_out, .count = 11},
+         "Песня была в виде Session, поэтому её 11 клипов разложены сцена за сценой."},
+        {"ru", {.kind = ImportRemarkKind::song_tuning, .amount = -21},
+         "Вся песня была подстроена на -21 цент; здесь она в концертном строе."},
+        {"ru", {.kind = ImportRemarkKind::song_tuning, .amount = 25},
+         "Вся песня была подстроена на +25 центов; здесь она в концертном строе."},
+        {"pl", {.kind = ImportRemarkKind::patterns_laid_out, .count = 4},
+         "Utworu nigdy nie umieszczono na playliście, więc jego 4 wzorce ułożono jeden po drugim."},
+        {"pl", {.kind = ImportRemarkKind::patterns_laid_out, .count = 12},
+         "Utworu nigdy nie umieszczono na playliście, więc jego 12 wzorców ułożono jeden po drugim."},
+        {"pl", {.kind = ImportRemarkKind::song_tuning, .amount = -2},
+         "Cały utwór był przestrojony o -2 centy; tutaj jest w stroju koncertowym."},
+        {"uk", {.kind = ImportRemarkKind::song_tuning, .amount = 5},
+         "Уся пісня була підстроєна на +5 центів; тут вона в концертному строї."},
+    };
+    for (const auto& c : cases) {
+        const localization::Localizer localizer = localization::bundles_for_language(c.language);
+        EXPECT_EQ(project_import::remark_line(localizer, c.remark), c.line) << c.language;
+    }
+}
+
 TEST(ProjectImportLines, DrumKitLinesTakeOneOfFourForms) {
     const auto line = [](std::uint64_t off, bool samples) {
         return project_import::remark_line(project_import_test::english(),
@@ -240,13 +290,20 @@ TEST(ProjectImportLines, ReportOrderDrumKitEffectsPluginsThenReadAndWritten) {
               expected);
 
     // Lines follow the choices each time: another sound than the kit leaves
-    // the samples' line alone.
-    state.choices[0] = document::SoundChoice{document::SoundChoice::Nothing{}};
+    // the samples' line alone, naming what plays the notes now; with
+    // nothing to play them the line says so instead of naming a sound.
+    state.choices[0] = document::SoundChoice{document::SoundChoice::Plugin{model::PluginFormat::clap, "org.surge"}};
     const auto again = project_import::report_lines(project_import_test::english(), state, project_import_test::lookups());
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again[0],
-              "Beat: the samples it played stay behind. Its notes are here, but they will be played by Nothing plays "
-              "its notes, so it will not sound like the original.");
+              "Beat: the samples it played stay behind. Its notes are here, but they will be played by org.surge, so "
+              "it will not sound like the original.");
+    state.choices[0] = document::SoundChoice{document::SoundChoice::Nothing{}};
+    const auto unplayed = project_import::report_lines(project_import_test::english(), state, project_import_test::lookups());
+    ASSERT_FALSE(unplayed.empty());
+    EXPECT_EQ(unplayed[0],
+              "Beat: the samples it played stay behind. Its notes are here, but nothing plays them until you choose "
+              "a sound.");
 }
 
 TEST(ProjectImportRows, DescribeWhatEachPartAsksForOrHad) {

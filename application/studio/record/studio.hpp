@@ -325,6 +325,13 @@ public:
     std::vector<ProcessRow> list_processes() const;
     // A process label in words, instrument numbers given their names.
     std::string process_lines(const processes::ProcessLabel& label) const;
+    // The name the instrument catalogue gives a sampled instrument, else its
+    // number.
+    std::string instrument_name(std::uint32_t number) const;
+    // A sampled instrument as the person knows it in this song: the tracks
+    // that play it, with the catalogue's name beside them when it has one
+    // that differs; without such a track, its catalogue name or number.
+    std::string instrument_in_song(std::uint32_t number) const;
     // The row of the next shown process from `next` on, which it moves past
     // that process; none when no shown process is left.
     std::optional<ProcessRow> next_process_row(const std::vector<processes::ProcessList::Row>& rows,

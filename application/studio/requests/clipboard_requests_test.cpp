@@ -210,7 +210,9 @@ TEST(PastingJob, AFailureIsKeptOnItsProcessAndChangesNothing) {
         PastingFromElsewhere s;
         s.fixture.threads_fail = no_thread;
         s.studio = request_testing::open_with_song(s.fixture, clipboard_song());
-        s.fixture.home_services.pasting_failure = "the recordings of what was copied are no longer at " + s.source.string();
+        // Whatever the job's body fails with is what its process keeps; the
+        // real body's own texts are the home's (studio_home_test).
+        s.fixture.home_services.pasting_failure = "a failure of the job's body";
         const auto before = *s.studio->song();
         s.copy_and_paste();
         const auto result = s.result();

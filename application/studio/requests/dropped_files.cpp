@@ -22,13 +22,6 @@ namespace dropped_files {
 
 namespace fs = std::filesystem;
 
-// The name the catalogue gives the instrument, else its number.
-std::string dropped_instrument_name(const Studio& studio, std::uint32_t number) {
-    if (studio.instruments)
-        if (const auto* entry = studio.instruments->entry(number)) return entry->name;
-    return std::to_string(number);
-}
-
 // Installs the bundle and plays its instrument: on the one selected track
 // when that track has an instrument, else on a new track named after it.
 void install_dropped_bundle(Studio& studio, const fs::path& bundle, const Selection& selection) {
@@ -50,7 +43,7 @@ void install_dropped_bundle(Studio& studio, const fs::path& bundle, const Select
             return;
         }
     }
-    auto name = model::trim_name(dropped_instrument_name(studio, number));
+    auto name = model::trim_name(studio.instrument_name(number));
     if (!name) return;
     studio.apply_edit(command::edit::AddTrack{std::nullopt, command::Placement::last(), std::move(*name), instrument});
 }

@@ -46,12 +46,6 @@ std::string_view silence_reason(const Studio& studio, std::uint32_t number) {
     }
 }
 
-std::string instrument_name(const Studio& studio, std::uint32_t number) {
-    if (studio.instruments)
-        if (const auto* entry = studio.instruments->entry(number)) return entry->name;
-    return std::to_string(number);
-}
-
 }  // namespace file_dialog_answers
 
 std::string export_name(const std::filesystem::path& path, std::string_view song_name) {
@@ -176,7 +170,10 @@ void Studio::start_export(const std::filesystem::path& path, std::uint32_t choic
     auto copy = std::make_unique<model::ProjectRecord>(*now);
     std::vector<SilentInstrument> silent;
     for (const std::uint32_t number : plan::instrument_numbers(*copy)) {
-        const std::string name = file_dialog_answers::instrument_name(*this, number);
+        // Named by the tracks that play it: a catalogue number, or a name
+        // the catalogue may not even give while it cannot be reached, means
+        // nothing to the person who made the song.
+        const std::string name = instrument_in_song(number);
         switch (file_dialog_answers::readiness_of(*this, number)) {
             case file_dialog_answers::InstrumentReadiness::missing:
                 push_problem(format("status-export-instrument-missing", {{"instrument", name}}));

@@ -233,8 +233,8 @@ TEST(StartingTheExport, AMissingInstrumentIsToldAndALoadingOneStopsIt) {
     studio->status.clear();
     studio->start_export("/music/mix.final.wav", 0);
     EXPECT_EQ(statuses(*studio),
-              (std::vector<std::string>{"Cello is not on this computer and is missing from the exported file",
-                                        "Harp is still loading; export again when it has finished"}));
+              (std::vector<std::string>{"Cello track (Cello) is not on this computer and is missing from the exported file",
+                                        "Harp track (Harp) is still loading; export again when it has finished"}));
     EXPECT_TRUE(studio->exports.empty());
 }
 
@@ -249,7 +249,7 @@ TEST(StartingTheExport, AMissingInstrumentAloneLetsItGoOn) {
     studio->status.clear();
     studio->start_export("/music/mix.final.wav", 0x00000001u);
     EXPECT_EQ(statuses(*studio),
-              (std::vector<std::string>{"Cello is not on this computer and is missing from the exported file"}));
+              (std::vector<std::string>{"Cello track (Cello) is not on this computer and is missing from the exported file"}));
     ASSERT_EQ(studio->exports.size(), 1u);
     const auto& label = studio->exports.front().process->label();
     EXPECT_EQ(label.message, "process-exporting");
@@ -293,7 +293,7 @@ TEST(StartingTheExport, AnExportWithoutAnInstrumentFinishesWithARemark) {
     ASSERT_TRUE(report) << report.error().text;
     feeder.mailboxes.export_results->append(std::move(*report));
 
-    const std::string remark = "Cello is silent in the file: it is not on this computer.";
+    const std::string remark = "Cello track (Cello) is silent in the file: it is not on this computer.";
     studio->status.clear();
     EXPECT_TRUE(studio->take_export_results());
     ASSERT_EQ(statuses(*studio).size(), 1u);
@@ -316,6 +316,33 @@ TEST(StartingTheExport, AnExportWithoutAnInstrumentFinishesWithARemark) {
     prune_finished_exports(studio->exports, *studio->processes, now + 1h);
     EXPECT_EQ(studio->exports.size(), 1u);
     EXPECT_TRUE(row());
+}
+
+TEST(StartingTheExport, AnInstrumentIsNamedByTheTracksThatPlayIt) {
+    // Cello is number 2 of the catalogue; number 9 is in no catalogue, as
+    // when the library cannot be reached.
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::string>> tracks;
+        std::uint32_t asked;
+        std::string expected;
+    } cases[] = {
+        {"a track with its own name", {{2, "Cello track"}}, 2, "Cello track (Cello)"},
+        {"a track named as the catalogue names it", {{2, "Cello"}}, 2, "Cello"},
+        {"not in the catalogue", {{9, "Piano"}}, 9, "Piano"},
+        {"two tracks, in song order", {{9, "Left hand"}, {2, "Cello"}, {9, "Right hand"}}, 9, "Left hand, Right hand"},
+        {"on no track", {{9, "Piano"}}, 2, "Cello"},
+        {"on no track and not in the catalogue", {}, 9, "9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportShelf shelf;
+        testing::StudioFixture fixture;
+        auto studio = fixture.open();
+        studio->instruments.emplace(shelf.library(studio->processes));
+        for (const auto& [number, name] : c.tracks) add_sampled_track(*studio, number, name);
+        EXPECT_EQ(studio->instrument_in_song(c.asked), c.expected);
+    }
 }
 
 TEST(StartingTheExport, WithoutAnOutputTheProcessDoesNotHang) {

@@ -97,6 +97,30 @@ std::string sync_pause_text(const Studio& studio, const SyncPause& pause) {
 
 }  // namespace processes_view_data
 
+std::string Studio::instrument_name(std::uint32_t number) const {
+    if (instruments)
+        if (const auto* entry = instruments->entry(number)) return entry->name;
+    return std::to_string(number);
+}
+
+std::string Studio::instrument_in_song(std::uint32_t number) const {
+    const model::ProjectRecord* shown = song();
+    std::string tracks;
+    if (shown)
+        for (const model::TrackRecord* track : model::tracks_in_order(*shown)) {
+            const auto settings = model::track_instrument_settings(*shown, track->id);
+            const auto* sampled =
+                settings ? std::get_if<model::InstrumentSettings::Sampled>(&settings->value) : nullptr;
+            if (!sampled || sampled->instrument != number) continue;
+            if (!tracks.empty()) tracks += ", ";
+            tracks += track->name;
+        }
+    const auto* entry = instruments ? instruments->entry(number) : nullptr;
+    if (tracks.empty()) return entry ? entry->name : std::to_string(number);
+    if (entry && entry->name != tracks) tracks += " (" + entry->name + ")";
+    return tracks;
+}
+
 std::string Studio::process_lines(const processes::ProcessLabel& label) const {
     std::vector<std::string_view> values;
     values.reserve(label.arguments.size());

@@ -3,7 +3,7 @@
 // proposed for each imported part, and audio files kept as recordings.
 #include "application/studio/record/studio_services.hpp"
 
-namespace morvalet::application {
+namespace morvalet::home {
 
 class ImportedPartServices final : public studio::ImportServices {
 public:
@@ -14,4 +14,4 @@ public:
         std::string_view name) override;
 };
 
-}  // namespace morvalet::application
+}  // namespace morvalet::home

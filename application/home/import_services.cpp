@@ -1,9 +1,9 @@
-#include "application/startup/import_services.hpp"
+#include "application/home/import_services.hpp"
 
 #include "document/instrument_for_part.hpp"
 #include "document/stored_recording.hpp"
 
-namespace morvalet::application {
+namespace morvalet::home {
 
 document::SoundChoice ImportedPartServices::instrument_for_program_name(
     const document::ImportedPart& part, const studio::ImportChoiceLookups& lookups) {
@@ -25,4 +25,4 @@ std::expected<document::StoredRecording, std::string> ImportedPartServices::stor
         extension.empty() ? std::nullopt : std::optional(extension), name);
 }
 
-}  // namespace morvalet::application
+}  // namespace morvalet::home
