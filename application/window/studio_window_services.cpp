@@ -103,6 +103,11 @@ void StudioWindowServices::end_pointer_drag(studio::StudioUi& ui, double frame_t
     window::end_pointer_drag(ui, *host, model, gesture_running);
 }
 
+bool StudioWindowServices::divider_drag_under_way(const studio::StudioUi& ui) const {
+    const shell::ViewsHost* host = studio_window_services::views_host(ui);
+    return host && host->divider_drag.has_value();
+}
+
 void StudioWindowServices::build_views(studio::StudioUi& ui) {
     if (shell::ViewsHost* host = studio_window_services::views_host(ui)) shell::build_views(ui, *host);
 }

@@ -144,8 +144,8 @@ views::PointerEvent pointer_input(const WindowHandler& handler, views::PointerKi
 }
 
 void end_lost_drag(WindowHandler& handler) {
-    if (!handler.studio_ui || !handler.studio_ui->pointer_drag) return;
-    handler.studio_ui->handle_frame_time(handler.seconds_since_start());
+    if (!handler.studio_ui || !handler.studio_ui->pointer_drag_under_way()) return;
+    handler.studio_ui->end_lost_drag(handler.seconds_since_start());
     redraw(handler);
 }
 

@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "application/key_bindings.hpp"
+#include "application/shell/studio_views.hpp"
+#include "application/shell/views_host.hpp"
+#include "application/window/studio_window_services.hpp"
 #include "application/window/waiting.hpp"
 #include "application/window/window_loop_fakes_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
@@ -435,6 +438,54 @@ TEST(WindowHandlerPointer, LosingFocusEndsADragWhoseReleaseNeverCame) {
     f.event(shell::Focused{false});
     EXPECT_EQ(count_of(f.studio.window_services.calls, "drag"), 1u);
     EXPECT_FALSE(f.handler.pointer_held);
+}
+
+TEST(WindowHandlerPointer, ADividerDragWhoseReleaseNeverCameGoesBackAndTheNextPressReachesThePane) {
+    using namespace window_handler_test;
+    for (const bool focus_lost : {true, false}) {
+        HandlerFixture f;
+        morvalet::shell::StudioViews views;
+        morvalet::window::StudioWindowServices window_services;
+        f.adjust_environment = [&](morvalet::studio::StudioEnvironment& environment) {
+            environment.views = &views;
+            environment.window = &window_services;
+        };
+        f.start();
+        f.event(shell::Resized{{1600, 1000}});
+        auto& ui = *f.handler.studio_ui;
+        const auto arranged = morvalet::shell::arrange(ui);
+        ASSERT_FALSE(arranged.dividers.empty());
+        const auto& divider = arranged.dividers.front();
+        const bool across_x = divider.direction == morvalet::layout::SplitDirection::SideBySide;
+        const double x = divider.grip.x + divider.grip.width / 2;
+        const double y = divider.grip.y + divider.grip.height / 2;
+        const auto before = ui.panes;
+        f.event(shell::PointerMoved{{x, y}});
+        f.event(shell::MouseInput{shell::MouseButton::Left, true});
+        ASSERT_TRUE(views.host.divider_drag);
+        f.event(shell::PointerMoved{{x + (across_x ? 40 : 0), y + (across_x ? 0 : 40)}});
+        ASSERT_NE(ui.panes, before) << "the divider follows the held pointer";
+
+        if (focus_lost) {
+            f.event(shell::Focused{false});
+        } else {
+            // The release went elsewhere: the pointer comes back with no
+            // button held.
+            f.handler.pointer_held = false;
+            f.event(shell::PointerMoved{{x + (across_x ? 80 : 0), y + (across_x ? 0 : 80)}});
+        }
+        EXPECT_FALSE(views.host.divider_drag) << (focus_lost ? "focus lost" : "moved unheld");
+        EXPECT_EQ(ui.panes, before) << "the divider goes back where it was";
+
+        const auto timeline = morvalet::shell::content_box(ui, morvalet::shell::Content{
+                                                                   morvalet::shell::Content::Kind::View, "timeline"});
+        ASSERT_TRUE(timeline);
+        f.event(shell::PointerMoved{{timeline->x + timeline->width / 2, timeline->y + timeline->height / 2}});
+        f.event(shell::MouseInput{shell::MouseButton::Left, true});
+        ASSERT_TRUE(ui.pointer_drag) << "the next press reaches the pane under it";
+        EXPECT_EQ(ui.pointer_drag->view, "timeline");
+        f.event(shell::MouseInput{shell::MouseButton::Left, false});
+    }
 }
 
 TEST(WindowHandlerKeys, LosingFocusLetsGoOfHeldKeysAtOnce) {
