@@ -168,6 +168,16 @@ void on_pointer_moved(WindowHandler& handler, window_shell::PhysicalPosition pos
 
 void on_mouse_input(WindowHandler& handler, const window_shell::MouseInput& input) {
     using window_shell::MouseButton;
+    // A button that says where the pointer is can find it elsewhere than the
+    // last motion left it: the window appeared, or a dialog opened, under a
+    // pointer at rest. The pointer is moved there first, so that the press
+    // lands where it was made and what lies under it knows it is hovered.
+    if (input.position) {
+        const double scale = handler.scale_in_force();
+        if (static_cast<float>(input.position->x / scale) != handler.pointer_x ||
+            static_cast<float>(input.position->y / scale) != handler.pointer_y)
+            on_pointer_moved(handler, *input.position, input.made_at_ms);
+    }
     const double made = made_at(handler, input.made_at_ms);
     if (input.button == MouseButton::Left && input.pressed) {
         if (handler.resize_edge) {

@@ -355,6 +355,34 @@ TEST(WindowHandlerPointer, ClicksCountWithin399MillisecondsAndFourPixels) {
     EXPECT_EQ(last, 255) << "the count stops at 255";
 }
 
+TEST(WindowHandlerPointer, APressWithoutAMotionBeforeItLandsWhereItWasMade) {
+    using namespace window_handler_test;
+    HandlerFixture f;
+    f.window().scale = 2.0;
+    f.start();
+    auto& dialog = open_dialog(f);
+    // The window appeared under the pointer: no motion came, the press says
+    // where the pointer is.
+    f.event(shell::MouseInput{shell::MouseButton::Left, true, std::nullopt, shell::PhysicalPosition{800, 600}});
+    f.event(shell::MouseInput{shell::MouseButton::Left, false, std::nullopt, shell::PhysicalPosition{800, 600}});
+    ASSERT_EQ(dialog.pointers.size(), 3u);
+    EXPECT_EQ(dialog.pointers[0].kind, views::PointerKind::Move) << "the pointer arrives first";
+    EXPECT_EQ(dialog.pointers[1].kind, views::PointerKind::Press);
+    EXPECT_EQ(dialog.pointers[2].kind, views::PointerKind::Release);
+    for (const auto& input : dialog.pointers) {
+        EXPECT_FLOAT_EQ(input.x, 400) << "logical pixels";
+        EXPECT_FLOAT_EQ(input.y, 300);
+    }
+    EXPECT_EQ(dialog.pointers[1].clicks, 1);
+
+    // A press at the place the last motion told adds no move.
+    f.event(shell::PointerMoved{{900, 700}});
+    const std::size_t before = dialog.pointers.size();
+    f.event(shell::MouseInput{shell::MouseButton::Right, true, std::nullopt, shell::PhysicalPosition{900, 700}});
+    ASSERT_EQ(dialog.pointers.size(), before + 1);
+    EXPECT_EQ(dialog.pointers.back().kind, views::PointerKind::SecondaryPress);
+}
+
 TEST(WindowHandlerPointer, StampedClicksCountByWhenTheyWereMade) {
     using namespace window_handler_test;
     HandlerFixture f;
