@@ -16,6 +16,7 @@
 #include "application/instance/window_loop.hpp"
 #include "application/system_appearance/system_appearance.hpp"
 #include "diagnostics/journal.hpp"
+#include "platform/paths/application.hpp"
 
 namespace morvalet::window {
 
@@ -25,7 +26,9 @@ window_shell::WindowAttributes studio_window_attributes() {
     attributes.logical_width = 1600;
     attributes.logical_height = 1000;
     attributes.visible = false;
-    attributes.general_name = "morvalet";
+    // The desktop matches the window to the program's entry by its
+    // application id, the name its data folders carry too.
+    attributes.general_name = std::string(paths::application_identifier);
     attributes.instance_name = "morvalet";
     return attributes;
 }

@@ -91,6 +91,8 @@ TEST(WindowHandlerStart, MakesOneWindowAndStudioHoweverOftenTheLoopResumes) {
     EXPECT_FALSE(attributes.visible) << "shown by its first frame";
     EXPECT_EQ(attributes.logical_width, 1600);
     EXPECT_EQ(attributes.logical_height, 1000);
+    EXPECT_EQ(attributes.general_name, "org.morvalet.Morvalet") << "the X11 class and the Wayland app id";
+    EXPECT_EQ(attributes.instance_name, "morvalet");
 }
 
 TEST(WindowHandlerStart, FailuresEndTheLoopWithTheirText) {

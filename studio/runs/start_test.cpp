@@ -22,6 +22,9 @@ TEST(StudioStart, TheProjectShowsAndTheUndoKeyTakesBackItsLastEditOnScreen) {
     ASSERT_TRUE(studio) << studio.error();
     EXPECT_EQ((*studio)->width(), 1600);
     EXPECT_EQ((*studio)->height(), 1000);
+    // The desktop finds the program's entry by the window's class.
+    using namespace std::string_literals;
+    EXPECT_EQ((*studio)->window_class(), "morvalet\0org.morvalet.Morvalet\0"s);
     const auto shown = (*studio)->wait_for_quiet();
     ASSERT_TRUE(shown) << "the first frames did not settle";
     EXPECT_NE((*studio)->journal().find("first frame drawn"), std::string::npos) << (*studio)->journal();
