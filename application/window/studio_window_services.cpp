@@ -165,7 +165,7 @@ void StudioWindowServices::update_presence(studio::PresenceClient* client, const
 }
 
 std::vector<studio::PaletteEntry> StudioWindowServices::palette_entries(const localization::Localizer& localizer) const {
-    return application::palette_entries(localizer);
+    return palette::search(localizer);
 }
 
 void StudioWindowServices::key_event(studio::StudioUi& ui, const views::KeyEvent& key, std::string_view text) {
