@@ -131,8 +131,8 @@ TEST(Commands, AnUnknownIdOrAMissingArgumentIsReportedWithTheShownName) {
     t.ui->run_command("transport.seek", CommandArgument{CommandArgument::Bookmark{0}});
     t.ui->run_command("process.cancel", std::nullopt);
     EXPECT_EQ(t.status(), (std::vector<std::string>{"made.up is not built yet",
-                                                     "Move the playhead: nothing was given to act on",
-                                                     "Move the playhead: nothing was given to act on",
+                                                     "Move the cursor: nothing was given to act on",
+                                                     "Move the cursor: nothing was given to act on",
                                                      "Cancel: nothing was given to act on"}));
     EXPECT_EQ(t.studio().cursor, cursor);
 

@@ -43,7 +43,7 @@ struct CommandWindow final : studio::WindowServices {
         return application::write_key_bindings(bindings, file);
     }
     std::vector<studio::PaletteEntry> palette_entries(const localization::Localizer& localizer) const override {
-        return application::palette_entries(localizer);
+        return palette::search(localizer);
     }
 
     void open_menu(studio::StudioUi& ui, const studio::PopupMenu& menu) override { fake->open_menu(ui, menu); }

@@ -10,8 +10,9 @@ namespace morvalet::localization {
 struct Localizer;
 }
 
-namespace morvalet::application {
+namespace morvalet::palette {
 
-std::vector<studio::PaletteEntry> palette_entries(const localization::Localizer& localizer);
+// The whole list; the dialogs filter it by what is typed.
+std::vector<studio::PaletteEntry> search(const localization::Localizer& localizer);
 
-}  // namespace morvalet::application
+}  // namespace morvalet::palette

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "application/command_table.hpp"
 #include "localization/localizer.hpp"
+#include "views/dialogs/palette_dialog.hpp"
 
-namespace morvalet::application {
+namespace morvalet::palette {
 namespace palette_test {
 
 const studio::PaletteEntry* row_of(const std::vector<studio::PaletteEntry>& entries, std::string_view id) {
@@ -19,55 +19,71 @@ const studio::PaletteEntry* row_of(const std::vector<studio::PaletteEntry>& entr
     return nullptr;
 }
 
-// The palette's own filter: every typed word within the name, a blank and
-// the group, lower-cased.
-std::vector<std::string> matching(const std::vector<studio::PaletteEntry>& entries, const std::string& query) {
+// The ids of the rows the palette dialog itself keeps for a typed query.
+std::vector<std::string> found_by_palette(const std::vector<studio::PaletteEntry>& entries, std::string_view query) {
+    const auto rows = dialogs::palette_rows(entries);
     std::vector<std::string> ids;
-    for (const auto& entry : entries) {
-        std::string text = entry.label + " " + entry.group;
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::istringstream words(query);
-        bool all = true;
-        for (std::string word; words >> word;) all = all && text.find(word) != std::string::npos;
-        if (all) ids.push_back(entry.command_id);
-    }
+    for (const std::size_t index : dialogs::palette_matches(rows, query)) ids.push_back(entries.at(index).command_id);
     return ids;
 }
 
-TEST(Palette, ListsTheBuiltCommandsWithoutArgumentsInTableOrder) {
-    const auto entries = palette_entries(localization::bundles_for_language("en"));
-    std::vector<std::string> expected;
-    for (const CommandSpec& spec : command_table())
-        if (!spec.takes_argument && !std::holds_alternative<NotBuilt>(spec.handler)) expected.emplace_back(spec.id);
-    std::vector<std::string> listed;
-    for (const auto& entry : entries) listed.push_back(entry.command_id);
-    EXPECT_EQ(listed, expected);
-    EXPECT_EQ(listed.front(), "transport.toggle");
-    EXPECT_EQ(listed.back(), "idea.back-to-song");
-    for (const auto id : {"transport.seek", "track.add", "process.cancel", "settings.change"})
+TEST(Palette, ListsTheEightyNineCommandsWithoutArgumentsFromToggleToBackToSong) {
+    const auto entries = search(localization::bundles_for_language("en"));
+    ASSERT_EQ(entries.size(), 89u);
+    EXPECT_EQ(entries.front().command_id, "transport.toggle");
+    EXPECT_EQ(entries.back().command_id, "idea.back-to-song");
+    for (const auto id : {"transport.seek", "track.add", "process.cancel", "settings.change", "project.rename-listed",
+                          "account.send-code"})
         EXPECT_EQ(row_of(entries, id), nullptr) << id;
+    std::set<std::string> ids;
     for (const auto& entry : entries) {
-        EXPECT_FALSE(entry.group.starts_with("command-group-")) << entry.command_id << " has no group message";
-        EXPECT_FALSE(entry.label.starts_with("command-")) << entry.command_id << " has no name message";
+        EXPECT_TRUE(ids.insert(entry.command_id).second) << entry.command_id << " is listed twice";
+        const auto* spec = application::find_spec(entry.command_id);
+        ASSERT_NE(spec, nullptr) << entry.command_id;
+        EXPECT_NE(entry.label, spec->message_id) << entry.command_id << " has no name message";
     }
 }
 
-TEST(Palette, UndoAndSaveShareTheirGroupSoTwoWordsFindUndo) {
-    const auto entries = palette_entries(localization::bundles_for_language("en"));
+TEST(Palette, EveryGroupShowsItsEnglishName) {
+    const auto entries = search(localization::bundles_for_language("en"));
+    struct Case {
+        std::string_view id;
+        std::string_view group;
+    };
+    for (const Case c : {Case{"transport.toggle", "Transport"}, Case{"history.undo", "Project"},
+                         Case{"project.save", "Project"}, Case{"track.add.synth", "Track"},
+                         Case{"clip.split", "Clip"}, Case{"edit.copy", "Edit"}, Case{"note.quantize", "Notes"},
+                         Case{"view.forward", "View"}, Case{"note-input.toggle", "Keyboard"},
+                         Case{"marker.add", "Markers"}, Case{"mixer.mono", "Mixer"},
+                         Case{"idea.back-to-song", "Project"}, Case{"help.licences", "Help"},
+                         Case{"account.disconnect", "Account"}}) {
+        const auto* row = row_of(entries, c.id);
+        ASSERT_NE(row, nullptr) << c.id;
+        EXPECT_EQ(row->group, c.group) << c.id;
+    }
+    const std::set<std::string> groups{"Transport", "Project", "Track", "Clip",   "Edit", "Notes",
+                                       "View",      "Keyboard", "Markers", "Mixer", "Help", "Account"};
+    for (const auto& entry : entries) EXPECT_TRUE(groups.contains(entry.group)) << entry.command_id << ": " << entry.group;
+}
+
+TEST(Palette, TypingProjectAndUndoFindsOnlyUndo) {
+    const auto entries = search(localization::bundles_for_language("en"));
     ASSERT_NE(row_of(entries, "history.undo"), nullptr);
     EXPECT_EQ(*row_of(entries, "history.undo"), (studio::PaletteEntry{"history.undo", "Undo", "Project"}));
-    EXPECT_EQ(row_of(entries, "project.save")->group, "Project");
-    EXPECT_EQ(matching(entries, "project undo"), std::vector<std::string>{"history.undo"});
+    EXPECT_EQ(found_by_palette(entries, "project undo"), std::vector<std::string>{"history.undo"});
+    EXPECT_EQ(found_by_palette(entries, "").size(), entries.size());
 }
 
 TEST(Palette, FollowsTheLanguageInForce) {
-    const auto english = palette_entries(localization::bundles_for_language("en"));
-    const auto german = palette_entries(localization::bundles_for_language("de"));
+    const auto english = search(localization::bundles_for_language("en"));
+    const auto german = search(localization::bundles_for_language("de"));
     ASSERT_EQ(german.size(), english.size());
     const auto* play = row_of(german, "transport.toggle");
     ASSERT_NE(play, nullptr);
     EXPECT_NE(play->label, row_of(english, "transport.toggle")->label);
+    EXPECT_EQ(row_of(german, "history.undo")->group, "Projekt");
+    EXPECT_EQ(row_of(german, "idea.back-to-song")->group, "Projekt");
 }
 
 }  // namespace palette_test
-}  // namespace morvalet::application
+}  // namespace morvalet::palette

@@ -17,7 +17,7 @@ double effective_interface_scale(double setting) {
     const float scale = static_cast<float>(setting);
     if (!(scale >= 0.89999986f && scale <= 1.5000001f)) return 1.0;
     const float steps = (scale - 0.9f) / 0.05f;
-    return std::abs(steps - std::round(steps)) <= 0.001f ? setting : 1.0;
+    return std::abs(steps - std::round(steps)) < 0.001f ? setting : 1.0;
 }
 
 double scale_in_force(double window_scale, double interface_scale_setting) {

@@ -27,6 +27,7 @@
 #include "document/store_imported_song.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
+#include "units/rational.hpp"
 #include "views/dialogs/crash_report_dialog.hpp"
 #include "views/dialogs/settings_dialog.hpp"
 #include "views/interface/events.hpp"
@@ -111,8 +112,13 @@ void select_scene_track(studio::StudioUi& ui, std::string_view scene) {
     place.clips.clear();
     place.notes.clear();
     if (scene == "steps") {
+        // The clip selected is the one the note editor opens, as a click on
+        // it in the arrangement opens it: a drum clip shows as pads.
         auto clips = model::clips_on_track(*song, *track);
-        if (!clips.empty()) place.clips = {clips.front()->id};
+        if (!clips.empty()) {
+            place.clips = {clips.front()->id};
+            place.editor_clip = clips.front()->id;
+        }
     }
     ui.place = std::move(place);
 }
@@ -152,11 +158,34 @@ void prepare_chain_scene(studio::StudioUi& ui, bool effects) {
         add_scene_devices(*ui.studio, track,
                           {model::DeviceKind::equalizer, model::DeviceKind::compressor, model::DeviceKind::ducker,
                            model::DeviceKind::delay});
+        song = ui.studio->song();
+        if (!song) return;
+        const auto chain = scene_effects(*song, track);
+        if (chain.empty()) return;
+        // A low band switched on and a raised high band give the
+        // equaliser's curve a shape to show.
+        const auto low = device::equalizer_band_parameters(0);
+        const auto high = device::equalizer_band_parameters(3);
+        ui.studio->apply_edit(command::edit::ChangeSettings{
+            chain.front(),
+            {{low[0], model::ParameterValue::toggle(true)},
+             {low[2], model::ParameterValue::number(90)},
+             {high[2], model::ParameterValue::number(2400)},
+             {high[3], model::ParameterValue::number(7)},
+             {high[4], model::ParameterValue::number(1)}}});
         return;
     }
     add_scene_devices(*ui.studio, track, {model::DeviceKind::reverb, model::DeviceKind::reverb});
     song = ui.studio->song();
     if (!song) return;
+    if (const model::DeviceRecord* synth = model::track_instrument(*song, track)) {
+        const auto beat = [](std::int64_t beats) { return rational::exact(beats, 1); };
+        ui.studio->apply_edit(command::edit::WriteAutomation{
+            {synth->id, model::ParameterName::builtin("cutoff")},
+            {{beat(0), 300}, {beat(8), 300}, {beat(16), 6000}, {beat(24), 900}}});
+        song = ui.studio->song();
+        if (!song) return;
+    }
     auto chain = scene_effects(*song, track);
     if (!chain.empty()) ui.studio->apply_edit(command::edit::BypassDevice{chain.back(), false});
 }

@@ -11,6 +11,8 @@
 #include "application/studio/record/studio.hpp"
 #include "application/studio/window_pass/studio_ui_fixture_for_tests.hpp"
 #include "model/device.hpp"
+#include "model/project.hpp"
+#include "units/rational.hpp"
 #include "views/view_model/import_state.hpp"
 
 namespace morvalet::snapshot {
@@ -47,10 +49,14 @@ TEST(SnapshotScenes, SelectTheTrackTheirSceneShows) {
         EXPECT_EQ(ui.place.tracks, studio::IdSet{interface.track_named(c.track)}) << c.scene;
         EXPECT_EQ(ui.place.clips, c.with_clip ? studio::IdSet{interface.clip_named("Beat")} : studio::IdSet{})
             << c.scene;
+        if (c.with_clip)
+            EXPECT_EQ(ui.place.editor_clip, interface.clip_named("Beat")) << c.scene << ": the note editor shows it";
+        else
+            EXPECT_EQ(ui.place.editor_clip, before.editor_clip) << c.scene << ": the note editor stays where it was";
     }
 }
 
-TEST(SnapshotScenes, ChainAddsTwoReverbsAndBypassesTheLastAndReadingsShowTheirNumbers) {
+TEST(SnapshotScenes, ChainAndEffectsMakeTheirEditsAndReadingsShowTheirNumbers) {
     studio::testing::InterfaceFixture interface;
     studio::StudioUi& ui = *interface.ui;
     ASSERT_TRUE(prepare_scene(ui, "chain"));
@@ -60,6 +66,36 @@ TEST(SnapshotScenes, ChainAddsTwoReverbsAndBypassesTheLastAndReadingsShowTheirNu
     EXPECT_TRUE(devices[1]->enabled);
     EXPECT_EQ(devices[2]->kind, model::DeviceKind::reverb);
     EXPECT_FALSE(devices[2]->enabled);
+    // The synth's cutoff is automated, so the scene shows a lane with a curve.
+    const auto points =
+        model::curve_points(*ui.studio->song(), {devices[0]->id, model::ParameterName::builtin("cutoff")});
+    ASSERT_EQ(points.size(), 4u);
+    const std::pair<double, double> expected[] = {{0, 300}, {8, 300}, {16, 6000}, {24, 900}};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(rational::to_beats(points[i].at), expected[i].first) << i;
+        EXPECT_EQ(points[i].value, expected[i].second) << i;
+    }
+
+    // The effects scene shapes its equaliser: band 1 on at 90 Hz, band 4
+    // raised at 2400 Hz.
+    studio::testing::InterfaceFixture effects;
+    ASSERT_TRUE(prepare_scene(*effects.ui, "effects"));
+    const auto chain = model::devices_on_track(*effects.ui->studio->song(), effects.track_named("Keys"));
+    ASSERT_EQ(chain.size(), 5u);
+    const model::DeviceRecord& equalizer = *chain[1];
+    ASSERT_EQ(equalizer.kind, model::DeviceKind::equalizer);
+    const auto value = [&](const char* name) {
+        const model::ParameterValue* held = device::parameter(equalizer, model::ParameterName::builtin(name));
+        return held ? std::optional<model::ParameterValue>(*held) : std::nullopt;
+    };
+    EXPECT_EQ(value("band-1-on"), model::ParameterValue::toggle(true));
+    EXPECT_EQ(value("band-1-frequency"), model::ParameterValue::number(90));
+    EXPECT_EQ(value("band-4-frequency"), model::ParameterValue::number(2400));
+    EXPECT_EQ(value("band-4-gain"), model::ParameterValue::number(7));
+    EXPECT_EQ(value("band-4-width"), model::ParameterValue::number(1));
+    EXPECT_EQ(chain[2]->kind, model::DeviceKind::compressor);
+    EXPECT_EQ(chain[3]->kind, model::DeviceKind::ducker);
+    EXPECT_EQ(chain[4]->kind, model::DeviceKind::delay);
 
     studio::testing::InterfaceFixture readings;
     ASSERT_TRUE(prepare_scene(*readings.ui, "readings"));

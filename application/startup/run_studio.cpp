@@ -37,8 +37,11 @@ base::Status<std::string> run_studio(StudioRun run) {
 
     auto loop = window_shell::EventLoop::create();
     if (!loop) {
-        return base::fail("no window system: " + window_shell::describe(loop.error()) +
-                          "; use --snapshot to render offscreen");
+        // The shell's text is a sentence of its own; within this one its
+        // full stop would stand before the semicolon.
+        std::string reason = window_shell::describe(loop.error());
+        if (reason.ends_with('.')) reason.pop_back();
+        return base::fail("no window system: " + reason + "; use --snapshot to render offscreen");
     }
 
     // The GPU's instance is made while the window is. Only once there is a

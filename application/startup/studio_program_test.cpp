@@ -193,7 +193,7 @@ TEST(StudioProgram, WithoutAWindowSystemTheStartFailsAndLetsTheClaimGo) {
                                                              {"HOME=" + home.path().native()});
     EXPECT_EQ(ran.status, 1);
     const std::string reason =
-        "no window system: neither WAYLAND_DISPLAY nor WAYLAND_SOCKET nor DISPLAY is set.; use --snapshot to render "
+        "no window system: neither WAYLAND_DISPLAY nor WAYLAND_SOCKET nor DISPLAY is set; use --snapshot to render "
         "offscreen";
     EXPECT_TRUE(ran.err.starts_with(reason + "\n")) << ran.err;
     EXPECT_NE(studio_program_test::contents(home / "h" / "journal" / "journal.log").find(reason), std::string::npos);

@@ -103,6 +103,11 @@ void StudioWindowServices::end_pointer_drag(studio::StudioUi& ui, double frame_t
     window::end_pointer_drag(ui, *host, model, gesture_running);
 }
 
+bool StudioWindowServices::divider_drag_under_way(const studio::StudioUi& ui) const {
+    const shell::ViewsHost* host = studio_window_services::views_host(ui);
+    return host && host->divider_drag.has_value();
+}
+
 void StudioWindowServices::build_views(studio::StudioUi& ui) {
     if (shell::ViewsHost* host = studio_window_services::views_host(ui)) shell::build_views(ui, *host);
 }
@@ -160,7 +165,7 @@ void StudioWindowServices::update_presence(studio::PresenceClient* client, const
 }
 
 std::vector<studio::PaletteEntry> StudioWindowServices::palette_entries(const localization::Localizer& localizer) const {
-    return application::palette_entries(localizer);
+    return palette::search(localizer);
 }
 
 void StudioWindowServices::key_event(studio::StudioUi& ui, const views::KeyEvent& key, std::string_view text) {

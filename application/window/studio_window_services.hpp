@@ -24,6 +24,7 @@ public:
     void open_menu(studio::StudioUi& ui, const studio::PopupMenu& menu) override;
     std::optional<std::string> show_in_file_manager(const std::string& path) override;
     void end_pointer_drag(studio::StudioUi& ui, double frame_time, bool gesture_running) override;
+    bool divider_drag_under_way(const studio::StudioUi& ui) const override;
     void build_views(studio::StudioUi& ui) override;
     std::optional<std::string> focused_pane(const studio::StudioUi& ui) const override;
     void change_hover_target(studio::StudioUi& ui, const std::optional<studio::HoverTarget>& target) override;

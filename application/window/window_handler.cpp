@@ -16,6 +16,7 @@
 #include "application/instance/window_loop.hpp"
 #include "application/system_appearance/system_appearance.hpp"
 #include "diagnostics/journal.hpp"
+#include "platform/paths/application.hpp"
 
 namespace morvalet::window {
 
@@ -25,7 +26,9 @@ window_shell::WindowAttributes studio_window_attributes() {
     attributes.logical_width = 1600;
     attributes.logical_height = 1000;
     attributes.visible = false;
-    attributes.general_name = "morvalet";
+    // The desktop matches the window to the program's entry by its
+    // application id, the name its data folders carry too.
+    attributes.general_name = std::string(paths::application_identifier);
     attributes.instance_name = "morvalet";
     return attributes;
 }
@@ -144,8 +147,8 @@ views::PointerEvent pointer_input(const WindowHandler& handler, views::PointerKi
 }
 
 void end_lost_drag(WindowHandler& handler) {
-    if (!handler.studio_ui || !handler.studio_ui->pointer_drag) return;
-    handler.studio_ui->handle_frame_time(handler.seconds_since_start());
+    if (!handler.studio_ui || !handler.studio_ui->pointer_drag_under_way()) return;
+    handler.studio_ui->end_lost_drag(handler.seconds_since_start());
     redraw(handler);
 }
 
@@ -168,6 +171,16 @@ void on_pointer_moved(WindowHandler& handler, window_shell::PhysicalPosition pos
 
 void on_mouse_input(WindowHandler& handler, const window_shell::MouseInput& input) {
     using window_shell::MouseButton;
+    // A button that says where the pointer is can find it elsewhere than the
+    // last motion left it: the window appeared, or a dialog opened, under a
+    // pointer at rest. The pointer is moved there first, so that the press
+    // lands where it was made and what lies under it knows it is hovered.
+    if (input.position) {
+        const double scale = handler.scale_in_force();
+        if (static_cast<float>(input.position->x / scale) != handler.pointer_x ||
+            static_cast<float>(input.position->y / scale) != handler.pointer_y)
+            on_pointer_moved(handler, *input.position, input.made_at_ms);
+    }
     const double made = made_at(handler, input.made_at_ms);
     if (input.button == MouseButton::Left && input.pressed) {
         if (handler.resize_edge) {

@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "application/key_bindings.hpp"
+#include "application/shell/studio_views.hpp"
+#include "application/shell/views_host.hpp"
+#include "application/window/studio_window_services.hpp"
 #include "application/window/waiting.hpp"
 #include "application/window/window_loop_fakes_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
@@ -88,6 +91,8 @@ TEST(WindowHandlerStart, MakesOneWindowAndStudioHoweverOftenTheLoopResumes) {
     EXPECT_FALSE(attributes.visible) << "shown by its first frame";
     EXPECT_EQ(attributes.logical_width, 1600);
     EXPECT_EQ(attributes.logical_height, 1000);
+    EXPECT_EQ(attributes.general_name, "org.morvalet.Morvalet") << "the X11 class and the Wayland app id";
+    EXPECT_EQ(attributes.instance_name, "morvalet");
 }
 
 TEST(WindowHandlerStart, FailuresEndTheLoopWithTheirText) {
@@ -352,6 +357,34 @@ TEST(WindowHandlerPointer, ClicksCountWithin399MillisecondsAndFourPixels) {
     EXPECT_EQ(last, 255) << "the count stops at 255";
 }
 
+TEST(WindowHandlerPointer, APressWithoutAMotionBeforeItLandsWhereItWasMade) {
+    using namespace window_handler_test;
+    HandlerFixture f;
+    f.window().scale = 2.0;
+    f.start();
+    auto& dialog = open_dialog(f);
+    // The window appeared under the pointer: no motion came, the press says
+    // where the pointer is.
+    f.event(shell::MouseInput{shell::MouseButton::Left, true, std::nullopt, shell::PhysicalPosition{800, 600}});
+    f.event(shell::MouseInput{shell::MouseButton::Left, false, std::nullopt, shell::PhysicalPosition{800, 600}});
+    ASSERT_EQ(dialog.pointers.size(), 3u);
+    EXPECT_EQ(dialog.pointers[0].kind, views::PointerKind::Move) << "the pointer arrives first";
+    EXPECT_EQ(dialog.pointers[1].kind, views::PointerKind::Press);
+    EXPECT_EQ(dialog.pointers[2].kind, views::PointerKind::Release);
+    for (const auto& input : dialog.pointers) {
+        EXPECT_FLOAT_EQ(input.x, 400) << "logical pixels";
+        EXPECT_FLOAT_EQ(input.y, 300);
+    }
+    EXPECT_EQ(dialog.pointers[1].clicks, 1);
+
+    // A press at the place the last motion told adds no move.
+    f.event(shell::PointerMoved{{900, 700}});
+    const std::size_t before = dialog.pointers.size();
+    f.event(shell::MouseInput{shell::MouseButton::Right, true, std::nullopt, shell::PhysicalPosition{900, 700}});
+    ASSERT_EQ(dialog.pointers.size(), before + 1);
+    EXPECT_EQ(dialog.pointers.back().kind, views::PointerKind::SecondaryPress);
+}
+
 TEST(WindowHandlerPointer, StampedClicksCountByWhenTheyWereMade) {
     using namespace window_handler_test;
     HandlerFixture f;
@@ -435,6 +468,54 @@ TEST(WindowHandlerPointer, LosingFocusEndsADragWhoseReleaseNeverCame) {
     f.event(shell::Focused{false});
     EXPECT_EQ(count_of(f.studio.window_services.calls, "drag"), 1u);
     EXPECT_FALSE(f.handler.pointer_held);
+}
+
+TEST(WindowHandlerPointer, ADividerDragWhoseReleaseNeverCameGoesBackAndTheNextPressReachesThePane) {
+    using namespace window_handler_test;
+    for (const bool focus_lost : {true, false}) {
+        HandlerFixture f;
+        morvalet::shell::StudioViews views;
+        morvalet::window::StudioWindowServices window_services;
+        f.adjust_environment = [&](morvalet::studio::StudioEnvironment& environment) {
+            environment.views = &views;
+            environment.window = &window_services;
+        };
+        f.start();
+        f.event(shell::Resized{{1600, 1000}});
+        auto& ui = *f.handler.studio_ui;
+        const auto arranged = morvalet::shell::arrange(ui);
+        ASSERT_FALSE(arranged.dividers.empty());
+        const auto& divider = arranged.dividers.front();
+        const bool across_x = divider.direction == morvalet::layout::SplitDirection::SideBySide;
+        const double x = divider.grip.x + divider.grip.width / 2;
+        const double y = divider.grip.y + divider.grip.height / 2;
+        const auto before = ui.panes;
+        f.event(shell::PointerMoved{{x, y}});
+        f.event(shell::MouseInput{shell::MouseButton::Left, true});
+        ASSERT_TRUE(views.host.divider_drag);
+        f.event(shell::PointerMoved{{x + (across_x ? 40 : 0), y + (across_x ? 0 : 40)}});
+        ASSERT_NE(ui.panes, before) << "the divider follows the held pointer";
+
+        if (focus_lost) {
+            f.event(shell::Focused{false});
+        } else {
+            // The release went elsewhere: the pointer comes back with no
+            // button held.
+            f.handler.pointer_held = false;
+            f.event(shell::PointerMoved{{x + (across_x ? 80 : 0), y + (across_x ? 0 : 80)}});
+        }
+        EXPECT_FALSE(views.host.divider_drag) << (focus_lost ? "focus lost" : "moved unheld");
+        EXPECT_EQ(ui.panes, before) << "the divider goes back where it was";
+
+        const auto timeline = morvalet::shell::content_box(ui, morvalet::shell::Content{
+                                                                   morvalet::shell::Content::Kind::View, "timeline"});
+        ASSERT_TRUE(timeline);
+        f.event(shell::PointerMoved{{timeline->x + timeline->width / 2, timeline->y + timeline->height / 2}});
+        f.event(shell::MouseInput{shell::MouseButton::Left, true});
+        ASSERT_TRUE(ui.pointer_drag) << "the next press reaches the pane under it";
+        EXPECT_EQ(ui.pointer_drag->view, "timeline");
+        f.event(shell::MouseInput{shell::MouseButton::Left, false});
+    }
 }
 
 TEST(WindowHandlerKeys, LosingFocusLetsGoOfHeldKeysAtOnce) {

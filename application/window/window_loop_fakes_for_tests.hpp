@@ -96,9 +96,12 @@ struct HandlerFixture {
         handler.now = [this] { return clock; };
         handler.hooks = {};
     }
+    // Changes what the studio opens with (the real views host, say).
+    std::function<void(studio::StudioEnvironment&)> adjust_environment;
     // Starts the loop as the shell does; the studio must open.
     void start() {
         handler.start_request.environment = studio.environment();
+        if (adjust_environment) adjust_environment(handler.start_request.environment);
         handler.resumed(loop);
         if (!handler.studio_ui) std::abort();
     }

@@ -187,7 +187,9 @@ StartedJob<T> start_job(const std::shared_ptr<processes::ProcessList>& processes
         }).detach();
     } catch (const std::system_error& failure) {
         const std::string text = "no thread to run it on: " + std::string(failure.what());
-        sender.send(std::unexpected(CloudError::of(CloudError::Kind::ProjectUnusable, text)));
+        // Nothing of the project is at fault: a download that could not
+        // start is told as the unexpected failure it is, not as a full disk.
+        sender.send(std::unexpected(CloudError::of(CloudError::Kind::UnexpectedAnswer, text)));
         started.process->finish(text);
     }
     return {std::move(receiver), std::move(started.process)};

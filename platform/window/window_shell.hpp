@@ -96,10 +96,14 @@ struct ImeCommit { std::string text; };
 struct PointerMoved { PhysicalPosition position; std::optional<std::uint32_t> made_at_ms; };
 struct PointerLeft {};
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Other };
+// A button: `position` is where the pointer was, in physical pixels, when
+// the window system tells it with the button (X11 does; a Wayland
+// compositor tells it only by the motion and enter events before).
 struct MouseInput {
     MouseButton button = MouseButton::Left;
     bool pressed = true;
     std::optional<std::uint32_t> made_at_ms;
+    std::optional<PhysicalPosition> position;
 };
 // A wheel turn: in lines (a notched wheel) or in physical pixels (a touchpad).
 struct MouseWheel {

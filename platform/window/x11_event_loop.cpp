@@ -219,7 +219,9 @@ void X11EventLoop::dispatch(LoopHandler& handler, const xcb_generic_event_t& eve
         if (button.detail == 1) which = MouseButton::Left;
         if (button.detail == 2) which = MouseButton::Middle;
         if (button.detail == 3) which = MouseButton::Right;
-        handler.window_event(*this, MouseInput{which, pressed, button.time});
+        handler.window_event(*this, MouseInput{which, pressed, button.time,
+                                               PhysicalPosition{static_cast<double>(button.event_x),
+                                                                static_cast<double>(button.event_y)}});
         return;
     }
     case XCB_MOTION_NOTIFY: {

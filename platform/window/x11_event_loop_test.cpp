@@ -268,6 +268,11 @@ TEST(X11EventLoop, TurnsThePointerIntoMovesButtonsAndWheelLines) {
         EXPECT_EQ(buttons[2 * i + 1].button, order[i]);
         EXPECT_FALSE(buttons[2 * i + 1].pressed);
     }
+    for (const MouseInput& button : buttons) {
+        ASSERT_TRUE(button.position) << "a button says where the pointer is";
+        EXPECT_DOUBLE_EQ(button.position->x, 50);
+        EXPECT_DOUBLE_EQ(button.position->y, 60);
+    }
 
     auto wheels = recorder.all<MouseWheel>();
     ASSERT_EQ(wheels.size(), 4u);
@@ -277,6 +282,23 @@ TEST(X11EventLoop, TurnsThePointerIntoMovesButtonsAndWheelLines) {
         EXPECT_DOUBLE_EQ(wheels[i].horizontal, turns[i].first) << i;
         EXPECT_DOUBLE_EQ(wheels[i].vertical, turns[i].second) << i;
     }
+}
+
+// A window that appears under a pointer at rest learns where the pointer is
+// from its entering, with no motion of the pointer.
+TEST(X11EventLoop, AWindowShownUnderAPointerAtRestLearnsWhereItIs) {
+    testing::TestClient client;
+    ASSERT_TRUE(client.ok());
+    client.move_pointer(70, 80);
+    client.sync();
+    auto opened = open_window(false);
+    ASSERT_TRUE(opened.window);
+    opened.window->set_visible(true);
+    testing::LoopRecorder recorder;
+    ASSERT_TRUE(recorder.run_until(*opened.loop, testing::LoopRecorder::has<PointerMoved>));
+    const auto moves = recorder.all<PointerMoved>();
+    EXPECT_DOUBLE_EQ(moves.front().position.x, 70);
+    EXPECT_DOUBLE_EQ(moves.front().position.y, 80);
 }
 
 // Records each pass: its events' kinds, then "wait" for about_to_wait.

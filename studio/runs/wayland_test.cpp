@@ -210,7 +210,12 @@ void draws_and_ends(HeadlessCompositor& run, const std::vector<std::string>& mor
 }
 
 TEST_F(HeadlessCompositor, TheStudioDrawsItsFirstFrameInANativeWindowAndEndsCleanly) {
-    draws_and_ends(*this, {}, "(Vulkan, ");
+    // The client library writes each request the studio makes: the desktop
+    // matches the window to the program's entry by its application id.
+    draws_and_ends(*this, {"WAYLAND_DEBUG=client"}, "(Vulkan, ");
+    const std::string said = contents(folder / "studio.err");
+    EXPECT_NE(said.find(".set_app_id(\"org.morvalet.Morvalet\")"), std::string::npos)
+        << said.substr(0, 4000);
 }
 
 // Without a Vulkan driver the window draws through EGL's Wayland platform.

@@ -398,6 +398,12 @@ std::expected<std::unique_ptr<ScriptedStudio>, std::string> ScriptedStudio::star
     if (auto made = run->start_server(); !made) return std::unexpected(made.error());
     if (options.project)
         if (auto made = run->make_project(options.project_maker_arguments); !made) return std::unexpected(made.error());
+    if (options.pointer_at) {
+        xcb_test_fake_input(run->x, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, run->root,
+                            static_cast<std::int16_t>(options.pointer_at->x),
+                            static_cast<std::int16_t>(options.pointer_at->y), 0);
+        run->sync();
+    }
     if (auto started = run->start_studio(options); !started) return std::unexpected(started.error());
     std::unique_ptr<ScriptedStudio> studio(new ScriptedStudio(std::move(run)));
     if (auto shown = studio->run_->wait_for_window(options.first_frame_limit); !shown)
@@ -425,6 +431,11 @@ void ScriptedStudio::release(Point at, int button) {
 void ScriptedStudio::click(Point at, int button) {
     press(at, button);
     release(at, button);
+}
+
+void ScriptedStudio::click_in_place() {
+    run_->fake(XCB_BUTTON_PRESS, 1);
+    run_->fake(XCB_BUTTON_RELEASE, 1);
 }
 
 void ScriptedStudio::double_click(Point at) {
@@ -455,6 +466,14 @@ void ScriptedStudio::wheel(Point at, int turns, bool horizontal) {
         run_->fake(XCB_BUTTON_PRESS, button);
         run_->fake(XCB_BUTTON_RELEASE, button);
     }
+}
+
+void ScriptedStudio::place(Point to) {
+    const std::uint32_t place[] = {static_cast<std::uint32_t>(to.x), static_cast<std::uint32_t>(to.y)};
+    xcb_configure_window(run_->x, run_->window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    run_->sync();
+    run_->origin_x = to.x;
+    run_->origin_y = to.y;
 }
 
 void ScriptedStudio::resize(int width, int height) {
@@ -579,6 +598,16 @@ Image ScriptedStudio::capture() const {
     }
     std::free(reply);
     return image;
+}
+
+std::string ScriptedStudio::window_class() const {
+    auto* property = xcb_get_property_reply(
+        run_->x, xcb_get_property(run_->x, 0, run_->window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+    if (property == nullptr) return {};
+    const std::string value(static_cast<const char*>(xcb_get_property_value(property)),
+                            static_cast<std::size_t>(xcb_get_property_value_length(property)));
+    std::free(property);
+    return value;
 }
 
 std::optional<Image> ScriptedStudio::wait_for_quiet(std::chrono::milliseconds quiet,

@@ -73,6 +73,10 @@ struct StartOptions {
     bool paced_output = false;
     // How long the first frame may take.
     std::chrono::milliseconds first_frame_limit = base::testing::hang_deadline();
+    // Where the pointer rests, in screen pixels, before the studio starts:
+    // its window appears at the screen's top left, under a pointer that has
+    // not moved since.
+    std::optional<Point> pointer_at;
 };
 
 // How many pixels differ between two pictures of one size, within `box`
@@ -98,6 +102,8 @@ public:
     void release(Point at, int button = 1);
     void click(Point at, int button = 1);
     void double_click(Point at);
+    // A primary click where the pointer rests, with no motion before it.
+    void click_in_place();
     // Press at `from`, move there in `steps` even steps, release at `to`
     // (unless `release` is off: then the button stays down for a later key
     // or release).
@@ -111,6 +117,10 @@ public:
     // ASCII text typed key by key, with Shift where the layout needs it.
     void type(std::string_view text);
 
+    // Moves the window to `to` on the screen, as a window manager placing a
+    // new window does: the pointer stays where it is on the screen, so the
+    // window moves under it. Window coordinates follow the window.
+    void place(Point to);
     // Gives the window a new size, as a person dragging its edge does, and
     // returns once the X server has done it; pictures are then that size.
     void resize(int width, int height);
@@ -131,6 +141,9 @@ public:
 
     // The window's pixels now.
     Image capture() const;
+    // The window's WM_CLASS property as the X server holds it: the instance
+    // name, a NUL, the class, a NUL.
+    std::string window_class() const;
     // Waits until the studio has come to rest and returns its picture: the
     // picture has not changed for `quiet`, and meanwhile the studio either
     // used next to no processor time (it waits for input) or used at least

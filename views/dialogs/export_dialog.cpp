@@ -97,7 +97,7 @@ render::Rect ExportDialog::place(render::Rect content) {
     for (std::uint8_t lines : detail_lines) grown += export_dialog::more_lines(lines);
     // A remark goes under the finished export's line, one line gap above it.
     if (started && remark_lines > 0) grown += 14 * static_cast<float>(remark_lines) + 4;
-    return place_dialog(content, 448, (started ? 653 : 615) + grown);
+    return place_dialog(content, 448, (started ? 653 : 616) + grown);
 }
 
 float ExportDialog::section_top(render::Rect dialog, std::size_t section) const {

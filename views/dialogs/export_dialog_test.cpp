@@ -76,6 +76,7 @@ TEST_F(ExportDialogTest, SpanTextsReadBarsBeatsTicksAndTheLength) {
 }
 
 TEST_F(ExportDialogTest, ChoicesGoIntoTheStartCommandAndLockTheDialog) {
+    EXPECT_EQ(rect().height, 616) << "before it starts an export";
     for (auto [section, option] : {std::pair{0, 1}, {1, 1}, {3, 1}}) click(dialog.option_box(rect(), section, option));
     EXPECT_EQ(dialog.chosen, (std::array<std::uint8_t, 4>{1, 1, 0, 1}));
     EXPECT_THAT(steps({key(views::Key::Enter)}),

@@ -310,8 +310,12 @@ public:
     // Asks the desktop to show a file, folder or link; the system's error
     // on failure.
     virtual std::optional<std::string> show_in_file_manager(const std::string& path) = 0;
-    // Lets the running pointer drag act on the frame time.
+    // Cancels the pointer drag under way (a content capture, a divider drag,
+    // a dragged item) as Escape does.
     virtual void end_pointer_drag(StudioUi& ui, double frame_time, bool gesture_running) = 0;
+    // Whether a pane divider is being dragged; the window keeps that drag
+    // beside the interface, out of `StudioUi::pointer_drag`.
+    virtual bool divider_drag_under_way(const StudioUi&) const { return false; }
     // Instantiates the view of every pane of `ui.panes` into `ui.views`.
     virtual void build_views(StudioUi& ui) = 0;
     // The name of the pane that has the keyboard focus, if a pane has it.

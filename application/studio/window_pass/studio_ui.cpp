@@ -87,10 +87,16 @@ void StudioUi::handle_text_input(const views::TextInput& input, double frame_tim
     handle_view_actions();
 }
 
-void StudioUi::handle_frame_time(double frame_time) {
-    if (!pointer_drag) return;
+bool StudioUi::pointer_drag_under_way() const {
+    return pointer_drag || (studio->window_services && studio->window_services->divider_drag_under_way(*this));
+}
+
+void StudioUi::end_lost_drag(double frame_time) {
+    if (!pointer_drag_under_way()) return;
     if (studio->window_services)
         studio->window_services->end_pointer_drag(*this, frame_time, studio->gesture_running);
+    else
+        pointer_drag.reset();
     handle_view_actions();
 }
 

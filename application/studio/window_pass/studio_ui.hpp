@@ -78,7 +78,12 @@ public:
     // through the window's own routing.
     bool handle_key(const views::RawKeyEvent& event, double frame_time);
     void handle_text_input(const views::TextInput& input, double frame_time);
-    void handle_frame_time(double frame_time);
+    // A content capture or a divider drag is under way.
+    bool pointer_drag_under_way() const;
+    // The release of the drag under way never came (the window lost the
+    // focus, or the pointer moves with no button held): the drag is
+    // cancelled as Escape cancels it. Nothing without a drag.
+    void end_lost_drag(double frame_time);
     // One pass of the window's loop: follows the shown track and the
     // appearance, and the offer card; true when the window must be drawn
     // again.

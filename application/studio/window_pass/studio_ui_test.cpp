@@ -302,13 +302,13 @@ TEST(StudioUiUpdate, FollowsTheShownTrackTheAppearanceAndTheOffer) {
     EXPECT_EQ(state.fixture.window_services.calls, std::vector<std::string>{"hover none"});
 }
 
-TEST(StudioUiFrames, ADragActsOnTheFrameTime) {
+TEST(StudioUiFrames, ALostDragIsCancelledOnlyWhenOneIsUnderWay) {
     Interface state;
-    state.ui->handle_frame_time(1.0);
+    state.ui->end_lost_drag(1.0);
     EXPECT_TRUE(state.fixture.window_services.calls.empty());
     state.ui->pointer_drag = PointerDrag{"mixer"};
     state.ui->studio->gesture_running = true;
-    state.ui->handle_frame_time(1.0);
+    state.ui->end_lost_drag(1.0);
     EXPECT_EQ(state.fixture.window_services.calls, std::vector<std::string>{"drag with gesture"});
 }
 
