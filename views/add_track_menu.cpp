@@ -119,6 +119,10 @@ void open(const studio::ViewModel& model, render::Rect button, std::vector<Actio
 
 namespace morvalet::views {
 
+studio::Action import_instrument_action(std::size_t row, document::SoundChoice sound) {
+    return studio::Action{studio::Action::ImportChoice{studio::ImportAction{studio::ImportChoose{row, std::move(sound)}}}};
+}
+
 studio::Action import_instrument_action(std::size_t row, const studio::NewTrackInstrument& instrument) {
     document::SoundChoice sound = std::visit(
         [](const auto& picked) -> document::SoundChoice {
@@ -131,7 +135,7 @@ studio::Action import_instrument_action(std::size_t row, const studio::NewTrackI
                 return {document::SoundChoice::Sampled{picked.number}};
         },
         instrument.value);
-    return studio::Action{studio::Action::ImportChoice{studio::ImportAction{studio::ImportChoose{row, std::move(sound)}}}};
+    return import_instrument_action(row, std::move(sound));
 }
 
 }  // namespace morvalet::views

@@ -26,7 +26,9 @@ void sampled_entries(std::span<const studio::LibraryInstrument> instruments, con
 
 namespace morvalet::views {
 
-// The import dialog's choice of what plays part `row`.
+// The import dialog's choice of what plays part `row`: a sound of the
+// instrument menu (plug-ins among them) or an instrument of the add-track menu.
+studio::Action import_instrument_action(std::size_t row, document::SoundChoice sound);
 studio::Action import_instrument_action(std::size_t row, const studio::NewTrackInstrument& instrument);
 
 }  // namespace morvalet::views

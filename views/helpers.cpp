@@ -31,8 +31,7 @@ bool id_sets_equal(const IdSet& a, const IdSet& b) { return a == b; }
 
 std::vector<model::ObjectId> ids_of_set(const IdSet& set) { return {set.begin(), set.end()}; }
 
-std::vector<command::CopiedNote> transpose_copied_notes(const std::vector<command::CopiedNote>& notes,
-                                                        std::int32_t semitones) {
+std::vector<command::CopiedNote> repitch_notes(const std::vector<command::CopiedNote>& notes, std::int32_t semitones) {
     std::vector<command::CopiedNote> moved = notes;
     for (command::CopiedNote& note : moved) {
         std::int64_t pitch = std::int64_t{note.pitch} + std::int64_t{semitones} * 100;

@@ -37,8 +37,7 @@ bool id_sets_equal(const IdSet& a, const IdSet& b);
 std::vector<model::ObjectId> ids_of_set(const IdSet& set);
 
 // Each pitch raised by `semitones` × 100 cents, kept within 32 bits.
-std::vector<command::CopiedNote> transpose_copied_notes(const std::vector<command::CopiedNote>& notes,
-                                                        std::int32_t semitones);
+std::vector<command::CopiedNote> repitch_notes(const std::vector<command::CopiedNote>& notes, std::int32_t semitones);
 
 // "C" near the centre, else the whole percent and " L" or " R" ("25 L").
 std::string pan_text(double pan);

@@ -53,11 +53,11 @@ TEST(ViewHelpers, SetsNotesAndClamp) {
 
     std::vector<command::CopiedNote> notes(2);
     notes[1].pitch = 6400;
-    auto moved = transpose_copied_notes(notes, -12);
+    auto moved = repitch_notes(notes, -12);
     EXPECT_EQ(moved[0].pitch, 4800);
     EXPECT_EQ(moved[1].pitch, 5200);
     EXPECT_EQ(notes[0].pitch, 6000);
-    EXPECT_EQ(transpose_copied_notes(notes, 0x7fffffff)[0].pitch, 0x7fffffff);
+    EXPECT_EQ(repitch_notes(notes, 0x7fffffff)[0].pitch, 0x7fffffff);
 
     EXPECT_EQ(clamp(5, 0, 3), 3);
     EXPECT_EQ(clamp(-5, 0, 3), 0);

@@ -76,21 +76,6 @@ std::optional<model::ObjectId> StudioViews::note_input_track(const model::Projec
     return std::nullopt;
 }
 
-studio::InterfacePlace StudioViews::prune_place(const studio::InterfacePlace& place,
-                                                const model::ProjectRecord& song) const {
-    studio::InterfacePlace kept = place;
-    std::erase_if(kept.tracks, [&](model::ObjectId id) { return !song.tracks.contains(id); });
-    std::erase_if(kept.clips, [&](model::ObjectId id) { return !song.clips.contains(id); });
-    if (kept.editor_clip && !song.clips.contains(*kept.editor_clip)) kept.editor_clip.reset();
-    std::erase_if(kept.notes, [&](model::ObjectId id) {
-        return std::ranges::none_of(song.contents, [&](const auto& entry) {
-            const auto* notes = entry.second.notes();
-            return notes && notes->contains(id);
-        });
-    });
-    return kept;
-}
-
 render::Theme StudioViews::apply_tokens(const studio::ThemeState& theme, bool dark) const {
     return application::resolve_theme(theme, !dark);
 }
@@ -98,49 +83,6 @@ render::Theme StudioViews::apply_tokens(const studio::ThemeState& theme, bool da
 std::optional<std::string> StudioViews::matching_synth_preset(const model::InstrumentSettings::Synth& settings) const {
     if (const model::SynthPreset* preset = inspector::matching_synth_preset(settings)) return std::string(preset->title);
     return std::nullopt;
-}
-
-std::optional<model::ObjectId> StudioViews::first_track_of_kind(const std::vector<const model::TrackRecord*>& tracks,
-                                                                const model::ProjectRecord& song,
-                                                                model::DeviceKind kind) const {
-    for (const auto* track : tracks) {
-        const bool plays = std::ranges::any_of(
-            song.devices, [&](const auto& entry) { return entry.second.track == track->id && entry.second.kind == kind; });
-        if (!plays) continue;
-        for (const auto* clip : model::clips_on_track(song, track->id)) {
-            const auto* content = model::find_content(song, clip->content);
-            if (content && content->notes() && !content->notes()->empty()) return clip->id;
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-studio::InterfacePlace StudioViews::selection_from_clip(std::optional<model::ObjectId> clip,
-                                                        const model::ProjectRecord& song) const {
-    studio::InterfacePlace place;
-    if (!clip) return place;
-    const auto* found = model::find_clip(song, *clip);
-    if (!found) return place;
-    place.editor_clip = clip;
-    place.clips = {*clip};
-    place.tracks = {found->track};
-    return place;
-}
-
-studio::InterfacePlace StudioViews::select_everything(const studio::InterfacePlace& place,
-                                                      const model::ProjectRecord& song, bool editor_focused) const {
-    studio::InterfacePlace all = place;
-    const auto* open = place.editor_clip ? model::find_clip(song, *place.editor_clip) : nullptr;
-    const auto* content = open ? model::find_content(song, open->content) : nullptr;
-    if (editor_focused && content && content->notes()) {
-        for (const auto& [id, note] : *content->notes()) all.notes.insert(id);
-        return all;
-    }
-    all.clips.clear();
-    all.notes.clear();
-    for (const auto& [id, clip] : song.clips) all.clips.insert(id);
-    return all;
 }
 
 std::unique_ptr<views::Dialog> StudioViews::make_dialog(const studio::DialogContents& contents) const {

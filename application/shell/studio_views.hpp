@@ -22,17 +22,8 @@ public:
     std::optional<model::ObjectId> note_input_track(const model::ProjectRecord& song,
                                                     std::optional<model::ObjectId> armed,
                                                     const studio::InterfacePlace& place) const override;
-    studio::InterfacePlace prune_place(const studio::InterfacePlace& place,
-                                       const model::ProjectRecord& song) const override;
     render::Theme apply_tokens(const studio::ThemeState& theme, bool dark) const override;
     std::optional<std::string> matching_synth_preset(const model::InstrumentSettings::Synth& settings) const override;
-    std::optional<model::ObjectId> first_track_of_kind(const std::vector<const model::TrackRecord*>& tracks,
-                                                       const model::ProjectRecord& song,
-                                                       model::DeviceKind kind) const override;
-    studio::InterfacePlace selection_from_clip(std::optional<model::ObjectId> clip,
-                                               const model::ProjectRecord& song) const override;
-    studio::InterfacePlace select_everything(const studio::InterfacePlace& place, const model::ProjectRecord& song,
-                                             bool editor_focused) const override;
     std::unique_ptr<views::Dialog> make_dialog(const studio::DialogContents& contents) const override;
     std::unique_ptr<studio::StartScreen> make_start_screen(std::vector<studio::RecentProjectRow> rows,
                                                            std::optional<std::size_t> focused) const override;

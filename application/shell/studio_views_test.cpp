@@ -125,33 +125,6 @@ TEST(StudioViews, AMenuIsAsWideAsItsTextsButAtLeast264AndInsideTheWindow) {
     }
 }
 
-TEST(StudioViews, PruningKeepsOnlyWhatTheSongHolds) {
-    studio::testing::InterfaceFixture interface;
-    StudioViews views;
-    const model::ProjectRecord& song = *interface.ui->studio->song();
-    ASSERT_FALSE(song.clips.empty());
-    const auto& [clip_id, clip] = *song.clips.begin();
-    studio::InterfacePlace place;
-    place.tracks = {clip.track, model::ObjectId{999, 999}};
-    place.clips = {clip_id, model::ObjectId{998, 998}};
-    place.editor_clip = model::ObjectId{997, 997};
-    place.notes = {model::ObjectId{996, 996}};
-    const auto kept = views.prune_place(place, song);
-    EXPECT_EQ(kept.tracks, studio::IdSet{clip.track});
-    EXPECT_EQ(kept.clips, studio::IdSet{clip_id});
-    EXPECT_FALSE(kept.editor_clip.has_value());
-    EXPECT_TRUE(kept.notes.empty());
-
-    // Everything: every clip, or with the editor focused the open clip's
-    // notes.
-    const auto all = views.select_everything({}, song, false);
-    EXPECT_EQ(all.clips.size(), song.clips.size());
-    const auto from_clip = views.selection_from_clip(clip_id, song);
-    EXPECT_EQ(from_clip.editor_clip, clip_id);
-    EXPECT_EQ(from_clip.tracks, studio::IdSet{clip.track});
-    EXPECT_EQ(views.selection_from_clip(model::ObjectId{995, 995}, song), studio::InterfacePlace{});
-}
-
 TEST(StudioViews, PlayedNotesGoToTheArmedTrackWithAnInstrumentElseTheFirstSelectedOne) {
     studio::testing::InterfaceFixture interface;
     StudioViews views;

@@ -224,6 +224,9 @@ void sign_in_demo_account(studio::Studio& studio) {
 
 void prepare_sign_in_scene(studio::StudioUi& ui, const SignInScene& scene) {
     account_of(*ui.studio).sign_in = scene.sign_in;
+    // The scene's project is open and saved, so its keep-in-sync choice is
+    // there to show (off until the person turns it on).
+    if (ui.studio->project_open && !ui.studio->sync) ui.studio->sync.emplace();
     show_dialog(ui, {studio::SettingsDialogData{demo_storage(), studio::SettingsCategory::account, false}});
     if (auto* settings = dynamic_cast<dialogs::SettingsDialog*>(ui.dialog.get()))
         dialogs::settings_dialog_with_account_fields(*settings, scene.address, scene.code);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -16,6 +17,8 @@
 #include "application/snapshot/snapshot_writer.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
+#include "render/painter.hpp"
+#include "render/testing/shared_text_system.hpp"
 
 namespace morvalet::snapshot {
 namespace snapshot_writer_test {
@@ -223,6 +226,42 @@ TEST(SnapshotScenes, EveryNamedSceneDrawsAPictureOfItsOwn) {
         auto [kept, first] = drawn.try_emplace(std::move(picture->rgba), scene);
         if (!first && !(may_look_alike.contains(scene) && may_look_alike.contains(kept->second)))
             ADD_FAILURE() << "\"" << scene << "\" draws the very picture of \"" << kept->second << "\"";
+    }
+}
+
+// The account scenes show a saved project that is open: the Account page
+// offers to keep it in sync instead of asking for a project to be opened.
+TEST(SnapshotScenes, AccountScenesOfferToKeepTheOpenProjectInSync) {
+    struct Texts final : render::TextWatch {
+        std::vector<std::string> drawn;
+        void laid_out(std::string_view text, render::Rect, render::Rect, float) override { drawn.emplace_back(text); }
+        void shortened(std::string_view, std::string_view) override {}
+        bool holds(std::string_view text) const { return std::ranges::find(drawn, text) != drawn.end(); }
+        // A wrapped text is laid out line by line.
+        bool begins(std::string_view start) const {
+            return std::ranges::any_of(drawn, [&](const std::string& text) { return text.starts_with(start); });
+        }
+    };
+    for (const char* scene : {"account-address", "account-offline", "account-sending", "account-code",
+                              "account-wrong-code", "account-checking", "account-device-limit"}) {
+        SCOPED_TRACE(scene);
+        snapshot_writer_test::Outside outside;
+        SnapshotOptions options = snapshot_writer_test::small(scene);
+        options.width = 1600;
+        options.height = 1000;
+        auto made = SceneStudio::make(options, outside.services());
+        ASSERT_TRUE(made) << made.error();
+        std::vector<render::Instance> instances;
+        render::Painter painter{{0, 0, 1600, 1000}, instances, render::testing::shared_text_system(), 1};
+        (*made)->draw(painter);
+        (*made)->give_scene_input();
+        Texts texts;
+        instances.clear();
+        painter.clip = {0, 0, 1600, 1000};
+        painter.text_watch = &texts;
+        (*made)->draw(painter);
+        EXPECT_TRUE(texts.holds("Keep this project in sync"));
+        EXPECT_FALSE(texts.begins("Open a project to choose"));
     }
 }
 

@@ -96,6 +96,32 @@ TEST_F(AccountPage, WhileSendingTheFieldIsReadOnlyAndStopStops) {
                 ActionsAre(std::vector{std::string("Command account.stop-signing-in")}));
 }
 
+// While a code is on its way or being checked the page takes every key and
+// does nothing with it: neither the scale nor the category moves.
+TEST_F(AccountPage, WhileSendingOrCheckingKeysDoNothing) {
+    struct Case {
+        SignInStep step;
+        bool still;
+    };
+    const Case cases[] = {{SignInStep::sending_code, true},
+                          {SignInStep::checking_code, true},
+                          {SignInStep::connected, false},
+                          {SignInStep::not_connected, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        dialog.category = SettingsCategory::account;
+        step(c.step, "me@example.org");
+        look();
+        dialog.email_field.focused = dialog.code_field.focused = false;
+        const auto scale = keys({vt::key(U'+'), vt::key(U'-'), vt::key(U'0')});
+        if (c.still) EXPECT_TRUE(scale.empty());
+        else EXPECT_EQ(scale.size(), 3u);
+        keys({vt::key(Key::ArrowDown)});
+        EXPECT_EQ(dialog.category, c.still ? SettingsCategory::account : SettingsCategory::updates);
+    }
+    EXPECT_THAT(keys({vt::key(Key::Escape)}), ActionsAre(std::vector{std::string("Overlay closed")}));
+}
+
 TEST_F(AccountPage, CodeSentButtons) {
     look();
     step(SignInStep::code_sent, "me@example.org");

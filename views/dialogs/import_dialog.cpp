@@ -11,7 +11,11 @@
 #include "views/add_track_menu.hpp"
 #include "views/dialogs/dialog_frame.hpp"
 #include "views/dialogs/dialog_scroll.hpp"
+#include "views/inspector/picker.hpp"
 #include "views/view_model/action.hpp"
+#include "views/view_model/instrument_choices.hpp"
+#include "views/view_model/plugin_choices.hpp"
+#include "views/view_model/studio_readings.hpp"
 #include "views/view_model/view_model.hpp"
 
 namespace morvalet::dialogs {
@@ -52,53 +56,29 @@ std::string_view primary_label(ImportStage stage) {
 
 std::vector<studio::MenuEntry> import_sound_entries(const views::ViewModel& model, std::size_t part,
                                                     const document::SoundChoice& current) {
-    std::vector<studio::MenuEntry> entries;
-    const std::string synth = words(model, "instrument-group-synth");
-    for (const model::SynthPreset& preset : model::synth_presets()) {
-        const std::optional<model::InstrumentSettings> record = model::synth_preset_record(preset);
-        const auto* settings = record ? std::get_if<model::InstrumentSettings::Synth>(&record->value) : nullptr;
-        if (!settings) continue;
-        studio::MenuEntry entry;
-        entry.label = std::string(preset.title);
-        entry.description = std::string(preset.description);
-        entry.section = synth;
-        const auto* chosen = std::get_if<document::SoundChoice::Synth>(&current.value);
-        entry.checked = chosen && chosen->settings == *settings;
-        entry.action = views::import_instrument_action(
-            part, studio::NewTrackInstrument{studio::NewTrackInstrument::Synth{*settings}});
-        entries.push_back(std::move(entry));
-    }
-    const auto family = [&](std::string_view heading, std::initializer_list<std::string_view> categories) {
-        const std::size_t first = entries.size();
-        add_track_menu::sampled_entries(model.instruments, words(model, heading),
-                                        std::span(categories.begin(), categories.size()), entries);
-        // The add-track menu's entries add a track; here they choose the sound.
-        for (std::size_t i = first; i < entries.size(); ++i) {
-            const auto* add = std::get_if<studio::Action::CommandWithArgument>(&entries[i].action->value);
-            const auto* track = add ? std::get_if<studio::CommandArgument::NewTrack>(&add->argument.value) : nullptr;
-            const auto* sampled =
-                track ? std::get_if<studio::NewTrackInstrument::Sampled>(&track->instrument.value) : nullptr;
-            if (!sampled) continue;
-            const auto* chosen = std::get_if<document::SoundChoice::Sampled>(&current.value);
-            entries[i].checked = chosen && chosen->number == sampled->number;
-            entries[i].action = views::import_instrument_action(part, track->instrument);
-        }
-    };
-    family("instrument-group-keys", {"keys"});
-    family("instrument-group-strings", {"strings"});
-    family("instrument-group-winds", {"woodwinds", "brass"});
-    family("instrument-group-mallets", {"mallets"});
-    family("instrument-group-plucked", {"plucked"});
-    family("instrument-group-drums", {"percussion", "drums"});
-    studio::MenuEntry kit;
-    kit.label = words(model, "instrument-synth-drums");
-    kit.description = words(model, "instrument-synth-drums-description");
-    kit.section = words(model, "instrument-group-drums");
-    kit.checked = std::holds_alternative<document::SoundChoice::DrumKit>(current.value);
-    kit.action = views::import_instrument_action(
-        part, studio::NewTrackInstrument{studio::NewTrackInstrument::DrumKit{0.5f, 0.5f}});
-    entries.push_back(std::move(kit));
-    return entries;
+    using document::SoundChoice;
+    // The picker marks a built-in instrument by its settings and a plug-in
+    // by its identity; "nothing plays it" is neither.
+    std::optional<model::InstrumentSettings> settings;
+    std::optional<inspector::CurrentPlugin> plugin;
+    if (const auto* synth = std::get_if<SoundChoice::Synth>(&current.value))
+        settings = model::InstrumentSettings{synth->settings};
+    else if (const auto* kit = std::get_if<SoundChoice::DrumKit>(&current.value))
+        settings = model::InstrumentSettings{model::InstrumentSettings::Drums{kit->decay, kit->tone}};
+    else if (const auto* sampled = std::get_if<SoundChoice::Sampled>(&current.value))
+        settings = model::InstrumentSettings{model::InstrumentSettings::Sampled{sampled->number}};
+    else if (const auto* chosen = std::get_if<SoundChoice::Plugin>(&current.value))
+        plugin = inspector::CurrentPlugin{chosen->format, chosen->identifier};
+    const std::vector<studio::InstrumentChoice> instruments =
+        model.studio ? model.studio->list_instruments() : std::vector<studio::InstrumentChoice>{};
+    const std::vector<studio::PluginChoice> plugins =
+        model.studio ? model.studio->list_plugins() : std::vector<studio::PluginChoice>{};
+    localization::Localizer english;
+    const localization::Localizer& localizer = model.localizer ? *model.localizer : english;
+    return inspector::instrument_menu(instruments, plugins, localizer, settings, plugin,
+                                      [part](const SoundChoice& choice) {
+                                          return views::import_instrument_action(part, choice);
+                                      });
 }
 
 void ImportDialog::layout_body(std::size_t parts, std::size_t sentences, float dialog_height) {

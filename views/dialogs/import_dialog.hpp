@@ -49,9 +49,9 @@ public:
     widgets::ButtonState cancel;
 };
 
-// The menu of what can play part `part` of the import: the built-in synth
-// sounds, the library's sampled instruments by family, the synthesized
-// drum kit, the current sound marked.
+// The instrument menu for part `part` of the import, the one the inspector
+// opens for a track, with the part's current sound marked; each entry
+// chooses its sound for that part.
 std::vector<studio::MenuEntry> import_sound_entries(const views::ViewModel& model, std::size_t part,
                                                     const document::SoundChoice& current);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "views/dialogs/dialog_frame.hpp"
+#include "views/view_model/studio_readings.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/view_model.hpp"
 
@@ -32,8 +33,26 @@ studio::ImportDialogData prepared(std::size_t parts, std::size_t lines) {
     return data;
 }
 
+// The library and the plug-ins found, as the studio would list them.
+struct Listed final : studio::StudioReadings {
+    std::vector<studio::InstrumentChoice> instruments;
+    std::vector<studio::PluginChoice> plugins;
+    studio::Settings settings;
+    studio::ThemeState theme_state;
+    studio::AccountViewData account_view_data() const override { return {}; }
+    studio::DevicesViewData devices_view_data() const override { return {}; }
+    std::map<model::ObjectId, feeder::PluginStatus> output_view_data() const override { return {}; }
+    std::vector<studio::InstrumentChoice> list_instruments() const override { return instruments; }
+    std::vector<studio::PluginChoice> list_plugins() const override { return plugins; }
+    const studio::DecodedEntry* decoded(const model::ContentHash&) const override { return nullptr; }
+    const studio::Settings& settings_in_force() const override { return settings; }
+    const studio::ThemeState& themes() const override { return theme_state; }
+};
+
 struct ImportDialogTest : ::testing::Test {
     views::testing::ViewModelFixture fixture;
+    Listed listed;
+    ImportDialogTest() { fixture.base.studio = &listed; }
     std::optional<studio::ImportDialogData> data = prepared(2, 1);
     ImportDialog dialog{[this](const views::ViewModel&) { return data; }};
 
@@ -90,24 +109,88 @@ TEST_F(ImportDialogTest, WhileImportingAndInTheReportOnlyClosing) {
     EXPECT_TRUE(click(rect, dialog.choose_box(rect, 0)).empty());
 }
 
-TEST_F(ImportDialogTest, AChooseButtonOpensTheSoundMenuForItsPart) {
-    fixture.base.instruments = {{7, "Grand Piano", "keys", std::nullopt}};
+studio::InstrumentChoice library_instrument(std::uint32_t number, const char* name, const char* group) {
+    studio::InstrumentChoice choice;
+    choice.number = number;
+    choice.name = name;
+    choice.group = group;
+    return choice;
+}
+
+const studio::MenuEntry* entry_named(const studio::PopupMenu& menu, const std::string& label) {
+    const auto found = std::ranges::find(menu.entries, label, &studio::MenuEntry::label);
+    return found == menu.entries.end() ? nullptr : &*found;
+}
+
+const studio::ImportChoose& chosen(const studio::MenuEntry& entry) {
+    return std::get<studio::ImportChoose>(std::get<studio::Action::ImportChoice>(entry.action->value).action.value);
+}
+
+// The sound of a part is chosen from the inspector's instrument menu:
+// presets, library instruments of every family, the drum kit and the
+// instrument plug-ins, so a part first given a plug-in can go back to it.
+TEST_F(ImportDialogTest, AChooseButtonOpensTheInstrumentMenuForItsPart) {
+    listed.instruments = {library_instrument(7, "Grand Piano", "keys"), library_instrument(9, "Chamber Choir", "choir")};
+    listed.plugins = {{"big", "Big Synth", "Acme", protocol::PluginFormat::clap, true},
+                      {"verb", "Big Verb", "Acme", protocol::PluginFormat::clap, false}};
+    data->rows[1].choice = {document::SoundChoice::Plugin{model::PluginFormat::clap, "big"}};
     const render::Rect rect = drawn();
     std::vector<studio::Action> actions = click(rect, dialog.choose_box(rect, 1));
     ASSERT_EQ(actions.size(), 1u);
     const auto& menu = std::get<studio::Action::Menu>(actions[0].value).menu;
     EXPECT_EQ(menu.anchor, dialog.choose_box(rect, 1));
-    const auto piano = std::ranges::find(menu.entries, std::string("Grand Piano"), &studio::MenuEntry::label);
-    ASSERT_NE(piano, menu.entries.end());
-    const auto& choose = std::get<studio::Action::ImportChoice>(piano->action->value).action;
-    const auto& picked = std::get<studio::ImportChoose>(choose.value);
-    EXPECT_EQ(picked.row, 1u);
-    EXPECT_EQ(picked.sound, (document::SoundChoice{document::SoundChoice::Sampled{7}}));
-    // The part's current sound, the drum kit, is marked.
-    const auto kit = std::ranges::find(menu.entries, std::string("Synth Drums"), &studio::MenuEntry::label);
-    ASSERT_NE(kit, menu.entries.end());
-    EXPECT_TRUE(kit->checked);
+
+    std::vector<std::string> labels, sections;
+    for (const studio::MenuEntry& entry : menu.entries) {
+        labels.push_back(entry.label);
+        sections.push_back(entry.section.value_or(""));
+    }
+    EXPECT_EQ(labels, (Texts{"Warm Bass", "Sub Bass", "Pluck", "Electric Keys", "Soft Pad", "Bright Lead", "Brass Stab",
+                             "Glass Bell", "Grand Piano", "Chamber Choir", "Synth Drums", "Big Synth"}));
+    // The keys family's heading is its message; a category of no family is
+    // headed by its own name.
+    const std::string keys = localization::format_message(fixture.localizer, "instrument-group-keys");
+    EXPECT_EQ(sections, (Texts{"Synth", "Synth", "Synth", "Synth", "Synth", "Synth", "Synth", "Synth", keys, "Choir",
+                               "Drums and percussion", "Plugins"}));
+    const studio::MenuEntry* plugin = entry_named(menu, "Big Synth");
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_TRUE(plugin->checked) << "the plug-in the part plays now";
+    EXPECT_EQ(chosen(*plugin).row, 1u);
+    EXPECT_EQ(chosen(*plugin).sound, (document::SoundChoice{document::SoundChoice::Plugin{model::PluginFormat::clap, "big"}}));
+    const studio::MenuEntry* piano = entry_named(menu, "Grand Piano");
+    ASSERT_NE(piano, nullptr);
     EXPECT_FALSE(piano->checked);
+    EXPECT_EQ(chosen(*piano).sound, (document::SoundChoice{document::SoundChoice::Sampled{7}}));
+
+    // Part 0 plays the drum kit: it alone is marked.
+    actions = click(rect, dialog.choose_box(rect, 0));
+    ASSERT_EQ(actions.size(), 1u);
+    const auto& kit_menu = std::get<studio::Action::Menu>(actions[0].value).menu;
+    for (const studio::MenuEntry& entry : kit_menu.entries)
+        EXPECT_EQ(entry.checked, entry.label == "Synth Drums") << entry.label;
+    EXPECT_EQ(chosen(*entry_named(kit_menu, "Synth Drums")).row, 0u);
+}
+
+TEST_F(ImportDialogTest, AnEditedSynthSoundIsOfferedAsCustomSynth) {
+    const std::optional<model::InstrumentSettings> pluck = model::synth_preset_record(*model::synth_preset("pluck"));
+    ASSERT_TRUE(pluck);
+    model::InstrumentSettings::Synth settings = std::get<model::InstrumentSettings::Synth>(pluck->value);
+    data->rows[0].choice = {document::SoundChoice::Synth{settings}};
+    render::Rect rect = drawn();
+    std::vector<studio::Action> actions = click(rect, dialog.choose_box(rect, 0));
+    ASSERT_EQ(actions.size(), 1u);
+    const auto* menu = &std::get<studio::Action::Menu>(actions[0].value).menu;
+    EXPECT_EQ(menu->entries.front().label, "Warm Bass");
+    EXPECT_TRUE(entry_named(*menu, "Pluck")->checked);
+
+    settings.cutoff += 1;
+    data->rows[0].choice = {document::SoundChoice::Synth{settings}};
+    actions = click(rect, dialog.choose_box(rect, 0));
+    ASSERT_EQ(actions.size(), 1u);
+    menu = &std::get<studio::Action::Menu>(actions[0].value).menu;
+    EXPECT_EQ(menu->entries.front().label, "Custom synth");
+    EXPECT_TRUE(menu->entries.front().checked);
+    EXPECT_FALSE(entry_named(*menu, "Pluck")->checked);
 }
 
 TEST_F(ImportDialogTest, ABodyTallerThanTheDialogScrollsAndHidesItsRowsButtons) {

@@ -376,7 +376,13 @@ bool SettingsDialog::key(const views::ViewModel& model, const views::KeyEvent& e
         close_dialog(actions);
         return true;
     }
-    if (category == SettingsCategory::account && account_key(*this, values, event, actions)) return true;
+    if (category == SettingsCategory::account) {
+        if (account_key(*this, values, event, actions)) return true;
+        // While a code is being sent or checked the page shows the field
+        // read-only: no key changes the page or the scale under it.
+        if (values.account.step == SignInStep::sending_code || values.account.step == SignInStep::checking_code)
+            return true;
+    }
     const auto page = static_cast<std::size_t>(category);
     switch (event.key) {
         case views::Key::ArrowUp:

@@ -242,7 +242,7 @@ void move_notes(MoveNotes& drag, const OpenNotes& open, const PointerEvent& even
     if (drag.copying) {
         const std::optional<Rational> position = rational::checked_add(*lowest_start, *delta);
         if (!position) return;
-        command = edit::PasteNotes{open.content, views::transpose_copied_notes(*drag.copy, semitone_delta), *position};
+        command = edit::PasteNotes{open.content, views::repitch_notes(*drag.copy, semitone_delta), *position};
     } else {
         std::optional<std::vector<edit::NoteMove>> moves = moved_notes(drag.notes, *delta, semitone_delta);
         if (!moves) return;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "application/studio/window_pass/studio_ui_fixture_for_tests.hpp"
+#include "commands/edit_command.hpp"
+#include "model/project.hpp"
 
 namespace morvalet::studio {
 namespace places_test {
@@ -44,8 +46,13 @@ TEST(Places, TheSameSelectionAgainAddsNoEntryButKeepsWhereTheViewsAre) {
     EXPECT_EQ(p.ui->places_history.entries[0], (PlaceEntry{p.chords, p.at_scroll(10), {p.keys}, {}}));
 
     // Other notes, grid and strength are no other place.
+    ASSERT_TRUE(p.ui->studio->apply_edit(
+        command::edit::AddNoteToClip{p.chords, {rational::exact(0, 1), rational::exact(1, 1)}}));
+    const model::ProjectRecord& song = *p.ui->studio->song();
+    const model::ContentRecord* content = model::find_content(song, model::find_clip(song, p.chords)->content);
+    ASSERT_TRUE(content && content->notes() && !content->notes()->empty());
     InterfacePlace again = first;
-    again.notes = {model::ObjectId{9, 9}};
+    again.notes = {content->notes()->begin()->first};
     again.grid = 1;
     p.scrolled(20);
     p.go_to(again);

@@ -286,17 +286,12 @@ struct BuiltStartScreen final : StartScreen {
     void replace_recent(std::vector<RecentProjectRow> given) override { rows = std::move(given); }
 };
 
-// The views' helpers: the armed track takes played notes, pruning drops
-// tracks the song does not hold, and the dark side's theme has a background of its own.
+// The views' helpers: the armed track takes played notes and the dark side's
+// theme has a background of its own.
 struct FakeViews : ViewServices {
     std::optional<model::ObjectId> note_input_track(const model::ProjectRecord&, std::optional<model::ObjectId> armed,
                                                     const InterfacePlace&) const override {
         return armed;
-    }
-    InterfacePlace prune_place(const InterfacePlace& place, const model::ProjectRecord& song) const override {
-        InterfacePlace kept = place;
-        std::erase_if(kept.tracks, [&](model::ObjectId id) { return !song.tracks.contains(id); });
-        return kept;
     }
     render::Theme apply_tokens(const ThemeState& theme, bool dark) const override {
         render::Theme resolved = theme.loaded;
@@ -315,49 +310,6 @@ struct FakeViews : ViewServices {
                 preset.detune == settings.detune)
                 return std::string(preset.title);
         return std::nullopt;
-    }
-    // As the views do: an instrument is a device of kinds 0 to 2 on the
-    // track; a place made from a clip shows it in the editor with its track.
-    mutable std::vector<std::string> asked_kinds;
-    std::optional<model::ObjectId> first_track_of_kind(const std::vector<const model::TrackRecord*>& tracks,
-                                                       const model::ProjectRecord& song,
-                                                       model::DeviceKind kind) const override {
-        asked_kinds.emplace_back(model::device_kind_names[static_cast<int>(kind)]);
-        for (const auto* track : tracks) {
-            const bool plays = std::ranges::any_of(song.devices, [&](const auto& device) {
-                return device.second.track == track->id && device.second.kind == kind;
-            });
-            if (!plays) continue;
-            for (const auto* clip : model::clips_on_track(song, track->id)) {
-                const auto* content = model::find_content(song, clip->content);
-                if (content && content->notes() && !content->notes()->empty()) return clip->id;
-            }
-            return std::nullopt;
-        }
-        return std::nullopt;
-    }
-    InterfacePlace selection_from_clip(std::optional<model::ObjectId> clip,
-                                       const model::ProjectRecord& song) const override {
-        InterfacePlace place;
-        if (!clip) return place;
-        place.editor_clip = clip;
-        place.clips = {*clip};
-        if (const auto* found = model::find_clip(song, *clip)) place.tracks = {found->track};
-        return place;
-    }
-    InterfacePlace select_everything(const InterfacePlace& place, const model::ProjectRecord& song,
-                                     bool editor_focused) const override {
-        InterfacePlace all = place;
-        const auto* open = place.editor_clip ? model::find_clip(song, *place.editor_clip) : nullptr;
-        const auto* content = open ? model::find_content(song, open->content) : nullptr;
-        if (editor_focused && content && content->notes()) {
-            for (const auto& [id, note] : *content->notes()) all.notes.insert(id);
-            return all;
-        }
-        all.clips.clear();
-        all.notes.clear();
-        for (const auto& [id, clip] : song.clips) all.clips.insert(id);
-        return all;
     }
     // Every dialog made, by what it was made from; none is made while
     // `refuse_dialogs` is set.

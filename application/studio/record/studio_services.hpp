@@ -203,27 +203,11 @@ public:
     virtual std::optional<model::ObjectId> note_input_track(const model::ProjectRecord& song,
                                                             std::optional<model::ObjectId> armed,
                                                             const InterfacePlace& place) const = 0;
-    // The place without the objects the song no longer holds.
-    virtual InterfacePlace prune_place(const InterfacePlace& place, const model::ProjectRecord& song) const = 0;
     // The chosen theme's tokens resolved for the dark or the light side.
     virtual render::Theme apply_tokens(const ThemeState& theme, bool dark) const = 0;
     // The name of the first built-in synth preset whose settings these are;
     // none when they match no preset.
     virtual std::optional<std::string> matching_synth_preset(const model::InstrumentSettings::Synth& settings) const = 0;
-    // The first clip holding a note on the first of `tracks` (in their order)
-    // whose instrument is of `kind`; none when no track has one.
-    virtual std::optional<model::ObjectId> first_track_of_kind(const std::vector<const model::TrackRecord*>& tracks,
-                                                               const model::ProjectRecord& song,
-                                                               model::DeviceKind kind) const = 0;
-    // The place the views make from that clip (grid 3, strength 100), or an
-    // empty place without one.
-    virtual InterfacePlace selection_from_clip(std::optional<model::ObjectId> clip,
-                                               const model::ProjectRecord& song) const = 0;
-    // Everything selected: with the editor pane focused on a notes clip, its
-    // notes; otherwise every clip and no notes. Tracks, the editor clip, the
-    // grid and the strength stay.
-    virtual InterfacePlace select_everything(const InterfacePlace& place, const model::ProjectRecord& song,
-                                             bool editor_focused) const = 0;
     // The dialog the panels make from its data, in its starting state.
     virtual std::unique_ptr<views::Dialog> make_dialog(const DialogContents& contents) const = 0;
     // The start screen over the recent projects' rows with the row that has

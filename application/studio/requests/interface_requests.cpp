@@ -9,10 +9,10 @@ namespace morvalet::studio {
 
 void StudioUi::select_all() {
     const auto* song = studio->song();
-    if (!song || !studio->view_services) return;
+    if (!song) return;
     const bool editor_focused =
         studio->window_services && studio->window_services->focused_pane(*this) == std::optional<std::string>("editor");
-    place = studio->view_services->select_everything(place, *song, editor_focused);
+    place = views::select_all(place, *song, editor_focused);
 }
 
 void StudioUi::show_bookmarks() {

@@ -12,12 +12,8 @@ namespace morvalet::studio {
 
 InterfacePlace initial_place(const Studio& studio) {
     const auto* song = studio.song();
-    if (!song || !studio.view_services) return {};
-    const auto& views = *studio.view_services;
-    const auto tracks = model::tracks_in_order(*song);
-    auto clip = views.first_track_of_kind(tracks, *song, model::DeviceKind::sampler);
-    if (!clip) clip = views.first_track_of_kind(tracks, *song, model::DeviceKind::synth);
-    return views.selection_from_clip(clip, *song);
+    if (!song) return {};
+    return views::selection_for_clip(*song, views::first_clip_to_show(*song));
 }
 
 StudioUi::StudioUi(std::unique_ptr<Studio> studio_, float scale_, float interface_scale_)
@@ -144,8 +140,7 @@ bool StudioUi::update() {
     if (!offer_changed && !palette_changed && !midi_changed && !jobs_changed && !opened) return false;
     // The job results may have switched or closed the project, which drops
     // the song read above: the place is pruned against the one open now.
-    if (const model::ProjectRecord* now = s.song(); now && s.view_services)
-        place = s.view_services->prune_place(place, *now);
+    if (const model::ProjectRecord* now = s.song()) views::prune_selection(place, *now);
     refresh_overlay();
     return true;
 }
@@ -309,8 +304,7 @@ void StudioUi::handle_view_actions() {
     for (auto& action : queued) perform(action);
     refresh_overlay();
     // Objects the song no longer holds leave the selection.
-    if (const auto* song = studio->song(); song && studio->view_services)
-        place = studio->view_services->prune_place(place, *song);
+    if (const auto* song = studio->song()) views::prune_selection(place, *song);
     keyboard_kept = false;
     if (!start_screen)
         for (auto& [name, view] : views)

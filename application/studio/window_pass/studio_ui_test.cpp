@@ -331,14 +331,12 @@ TEST(StudioUiNew, StartsFromTheFirstClipASamplerElseASynthPlays) {
         bool project;
         std::function<void(Studio&)> make;
         const char* editor_clip;  // none: the empty place
-        std::vector<std::string> asked;
     };
     const Case cases[] = {
-        {"the start screen", false, [](Studio&) {}, nullptr, {}},
-        {"clips without notes", true, [](Studio&) {}, nullptr, {"sampler", "synth"}},
+        {"the start screen", false, [](Studio&) {}, nullptr},
+        {"clips without notes", true, [](Studio&) {}, nullptr},
         {"a synth's clip with a note", true,
-         [&](Studio& s) { ASSERT_TRUE(s.apply_edit(AddNoteToClip{clip_named(s, "Chords"), note})); }, "Chords",
-         {"sampler", "synth"}},
+         [&](Studio& s) { ASSERT_TRUE(s.apply_edit(AddNoteToClip{clip_named(s, "Chords"), note})); }, "Chords"},
         {"a sampler's clip before the synth's", true,
          [&](Studio& s) {
              ASSERT_TRUE(s.apply_edit(AddNoteToClip{clip_named(s, "Chords"), note}));
@@ -348,7 +346,22 @@ TEST(StudioUiNew, StartsFromTheFirstClipASamplerElseASynthPlays) {
              ASSERT_TRUE(s.apply_edit(command::edit::CreateNotesClip{
                  track_named(s, "Piano"), rational::exact(8, 1), rational::exact(4, 1), "Melody", {note}}));
          },
-         "Melody", {"sampler"}},
+         "Melody"},
+        // The first sampled track holds only an empty clip: a later sampled
+        // track's clip with a note still comes before any synth's.
+        {"a later sampler's clip after an empty one", true,
+         [&](Studio& s) {
+             ASSERT_TRUE(s.apply_edit(AddNoteToClip{clip_named(s, "Chords"), note}));
+             for (const char* name : {"Piano", "Strings"})
+                 ASSERT_TRUE(s.apply_edit(command::edit::AddTrack{
+                     std::nullopt, command::Placement::last(), name,
+                     model::InstrumentSettings{model::InstrumentSettings::Sampled{}}}));
+             ASSERT_TRUE(s.apply_edit(command::edit::CreateNotesClip{
+                 track_named(s, "Piano"), rational::exact(0, 1), rational::exact(4, 1), "Empty", {}}));
+             ASSERT_TRUE(s.apply_edit(command::edit::CreateNotesClip{
+                 track_named(s, "Strings"), rational::exact(8, 1), rational::exact(4, 1), "Melody", {note}}));
+         },
+         "Melody"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,7 +374,6 @@ TEST(StudioUiNew, StartsFromTheFirstClipASamplerElseASynthPlays) {
         const StudioUi ui(std::move(studio), 2.0f, 1.25f);
 
         EXPECT_EQ(ui.panes, layout::default_panes());
-        EXPECT_EQ(fixture.view_services.asked_kinds, c.asked);
         InterfacePlace expected;
         if (c.editor_clip) {
             const auto clip = clip_named(*ui.studio, c.editor_clip);
