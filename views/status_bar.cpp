@@ -154,6 +154,7 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
         return shown;
     };
     if (!rect.usable()) return items;
+    std::string hints = left_text(model);
 
     items.push_back(FillItem{rect, theme.surface_panel, 0});
     items.push_back(FillItem{{rect.x, rect.y, rect.width, 1}, theme.border_panel, 0});
@@ -222,13 +223,15 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
             row.bar(48, p);
             row.gap(6);
         }
-        // A job's label gets 224 px; a message of the studio's own (the
-        // last status, a standing problem) is news the person came to read,
-        // so it may take more of the bar from the hints on the left.
-        const float left_end = rect.x + 30;
-        const float room = job.id >= studio::standing_row_ids
-                               ? std::max(224.0f, 0.6f * (row.cursor - left_end))
-                               : 224.0f;
+        // A job's label gets 224 px, or what the hints on the left leave of
+        // the bar when that is more (less its state icon, 6 and 12 px
+        // beside it and 12 px before the hints); a message of the studio's
+        // own (the last status, a standing problem) is news the person
+        // came to read, so it may take more of the bar from the hints.
+        const float free = row.cursor - (rect.x + 30);
+        const float hints_width = row.width_of(hints, render::TextStyle::Ui);
+        float room = std::max(224.0f, free - hints_width - 30);
+        if (job.id >= studio::standing_row_ids) room = std::max(room, 0.6f * free);
         auto line = [&](std::string whole, render::Color color) {
             std::string shown = fitted(std::move(whole), room, job_line_whole);
             job_line.rect = row.text(std::move(shown), color);
@@ -335,10 +338,10 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
 
     float left = rect.x + 30;
     const render::Rect left_box{left, row.top, std::max(row.cursor - left, 0.0f), row.height};
-    std::string hints = fitted(left_text(model), left_box.width, left_line_whole);
+    std::string shown_hints = fitted(std::move(hints), left_box.width, left_line_whole);
     left_line.rect = left_box;
     left_line.drawn = !left_line_whole.empty();
-    items.push_back(TextItem{std::move(hints), left_box, theme.text_secondary, render::TextStyle::Ui, false});
+    items.push_back(TextItem{std::move(shown_hints), left_box, theme.text_secondary, render::TextStyle::Ui, false});
     return items;
 }
 
@@ -469,8 +472,9 @@ std::string running_text(const ViewModel& model) {
     if (!run) return {};
     std::string text = views::one_decimal(run->sample_rate / 1000.0) + " kHz";
     if (run->buffer_frames && run->sample_rate > 0)
-        text += fmt::format(" · {} · {} ms", *run->buffer_frames,
-                            views::one_decimal(static_cast<double>(*run->buffer_frames) / run->sample_rate * 1000));
+        // The latency keeps its decimal ("10.0 ms"); only the rate drops a ".0".
+        text += fmt::format(" · {} · {:.1f} ms", *run->buffer_frames,
+                            static_cast<double>(*run->buffer_frames) / run->sample_rate * 1000);
     if (run->dropouts > 0)
         text += " · " + format_message(*model.localizer, "status-audio-dropouts", {{"count", run->dropouts}});
     return text;

@@ -59,6 +59,7 @@ TEST_F(StatusBar, StatusTexts) {
         {{Running{44100, std::nullopt, 0}}, true, "44.1 kHz", theme.text_secondary},
         {{Running{48000, 256, 0}}, true, "48 kHz · 256 · 5.3 ms", theme.text_secondary},
         {{Running{48000, 256, 3}}, true, "48 kHz · 256 · 5.3 ms · 3 dropouts", theme.warning},
+        {{Running{48000, 480, 0}}, true, "48 kHz · 480 · 10.0 ms", theme.text_secondary},
         {{Running{48000, 256, 3}}, false, std::nullopt, {}},
         {{studio::AudioState::Failed{"The device is busy"}}, false, "The device is busy", theme.recording},
     };
@@ -102,18 +103,32 @@ TEST_F(StatusBar, OneJobShowsItsPercentageBarAndCutLabel) {
         EXPECT_TRUE(found);
         EXPECT_TRUE(view.cancel.drawn);
     }
-    // A label longer than 224 px ends in "…" within them, and shows whole
-    // in its hover help.
+    // A label longer than 224 px takes what the hints on the left leave of
+    // the bar; only what is longer still ends in "…" and shows whole in its
+    // hover help.
+    const std::string sentence = "Checking for updates failed: the update server could not be reached";
+    fixture.base.processes = {{sentence, studio::ProcessLine::Running{}, std::nullopt, 7, false}};
+    auto all = items();
+    ASSERT_TRUE(text_of(all, sentence));
+    EXPECT_GT(text_of(all, sentence)->rect.width, 224);
+    EXPECT_FALSE(view.job_line.drawn);
+
     std::string long_label(200, 'W');
     fixture.base.processes = {{long_label, studio::ProcessLine::Running{}, std::nullopt, 7, false}};
-    auto all = items();
+    all = items();
     EXPECT_FALSE(text_of(all, long_label));
     const TextItem* label = nullptr;
     for (const TextItem* t : texts(all))
         if (t->text.starts_with("WWW")) label = t;
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->text.ends_with("\u2026")) << label->text;
-    EXPECT_LE(label->rect.width, 224);
+    const TextItem* hints = texts(all).back();
+    EXPECT_FALSE(hints->text.ends_with("\u2026")) << hints->text;
+    const float hints_width =
+        render::text::measure(frame.painter, hints->text, render::TextStyle::Ui, theme.text_caption).width;
+    // Its state icon and the gaps beside it, 30 px, stand between.
+    EXPECT_GE(label->rect.x, hints->rect.x + hints_width + 30 - 0.5f);
+    EXPECT_LE(label->rect.x, hints->rect.x + hints_width + 30 + 12);
     EXPECT_FALSE(view.cancel.drawn);
     const HoverHelp whole = view.hover_help(fixture.model(), bar, label->rect.x + 2, label->rect.y + 2);
     EXPECT_EQ(whole.title, long_label);
