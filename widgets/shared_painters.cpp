@@ -138,15 +138,30 @@ std::vector<render::Rect> segment_rects(const Segmented& segmented, render::Rect
     const float d = rect.width / static_cast<float>(count);
     std::vector<float> widths(count, d);
     if (segmented.label_widths.size() == count) {
-        float needed = 0;
-        bool all_fit = true;
+        std::vector<float> needed;
+        float total = 0;
         for (const float label : segmented.label_widths) {
-            needed += label + 8;
-            all_fit = all_fit && label + 8 <= d;
+            needed.push_back(label + 8);
+            total += label + 8;
         }
-        if (!all_fit && needed <= rect.width) {
-            const float spare = (rect.width - needed) / static_cast<float>(count);
-            for (std::size_t i = 0; i < count; ++i) widths[i] = segmented.label_widths[i] + 8 + spare;
+        if (std::ranges::any_of(needed, [&](float n) { return n > d; })) {
+            if (total <= rect.width) {
+                const float spare = (rect.width - total) / static_cast<float>(count);
+                for (std::size_t i = 0; i < count; ++i) widths[i] = needed[i] + spare;
+            } else {
+                // Not all fit: the short labels keep their width, and the
+                // long ones share the rest equally, so as few as can be
+                // are shortened.
+                std::vector<float> sorted = needed;
+                std::ranges::sort(sorted);
+                float left = rect.width, cap = d;
+                for (std::size_t k = 0; k < count; ++k) {
+                    cap = left / static_cast<float>(count - k);
+                    if (sorted[k] > cap) break;
+                    left -= sorted[k];
+                }
+                for (std::size_t i = 0; i < count; ++i) widths[i] = std::min(needed[i], cap);
+            }
         }
     }
     float x = rect.x;
@@ -155,6 +170,12 @@ std::vector<render::Rect> segment_rects(const Segmented& segmented, render::Rect
         x += width;
     }
     return rects;
+}
+
+bool segment_label_shortened(const Segmented& segmented, render::Rect rect, std::size_t index) {
+    if (index >= segmented.label_widths.size()) return false;
+    const std::vector<render::Rect> rects = segment_rects(segmented, rect);
+    return index < rects.size() && segmented.label_widths[index] > rects[index].width - 4;
 }
 
 std::optional<std::size_t> segment_at(const Segmented& segmented, render::Rect rect, float x, float y) {
@@ -178,16 +199,20 @@ void draw_segmented(const Segmented& segmented, render::Painter& painter, const 
         const render::Rect& s = rects[segmented.selected];
         painter.fill_rect({s.x + 2, s.y + 2, s.width - 4, s.height - 4}, theme.surface_active, theme.radius_clip);
     }
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        const render::Rect& s = rects[i];
-        render::Color color = i == segmented.selected       ? theme.text_primary
-                              : segmented.hovered == i ? theme.text_secondary
-                                                       : theme.text_tertiary;
-        const std::string label =
-            fitted_text(painter, segmented.segments[i], render::TextStyle::Ui, theme.text_caption, s.width - 4);
-        float w = render::text::measure(painter, label, render::TextStyle::Ui, theme.text_caption).width;
-        painter.draw_text(label, {s.x + (s.width - w) / 2, s.y, w + 1, s.height}, render::TextStyle::Ui, color,
-                          theme.text_caption);
+    {
+        // The labels stay inside the control.
+        render::ClipScope inside(painter, rect);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const render::Rect& s = rects[i];
+            render::Color color = i == segmented.selected       ? theme.text_primary
+                                  : segmented.hovered == i ? theme.text_secondary
+                                                           : theme.text_tertiary;
+            const std::string label =
+                fitted_text(painter, segmented.segments[i], render::TextStyle::Ui, theme.text_caption, s.width - 4);
+            float w = render::text::measure(painter, label, render::TextStyle::Ui, theme.text_caption).width;
+            painter.draw_text(label, {s.x + (s.width - w) / 2, s.y, w + 1, s.height}, render::TextStyle::Ui, color,
+                              theme.text_caption);
+        }
     }
     if (segmented.focus_ring) {
         float p = 1 / painter.scale;

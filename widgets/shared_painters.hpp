@@ -84,8 +84,12 @@ void draw_segmented(const Segmented& segmented, render::Painter& painter, const 
 // label fits its share with 4 px beside it; otherwise each as wide as its
 // label and 8 px, the width left over shared equally, so that a long label
 // ("Треугольник") takes room from short ones. Where even that does not fit,
-// equal again, and the labels are shortened.
+// the short labels keep their widths and the long ones share the rest
+// equally, shortened.
 std::vector<render::Rect> segment_rects(const Segmented& segmented, render::Rect rect);
+// Whether the last draw showed the segment's label shortened; its hover
+// help then shows it whole.
+bool segment_label_shortened(const Segmented& segmented, render::Rect rect, std::size_t index);
 // The segment under the point, as last drawn.
 std::optional<std::size_t> segment_at(const Segmented& segmented, render::Rect rect, float x, float y);
 

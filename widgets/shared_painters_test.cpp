@@ -110,6 +110,21 @@ TEST_F(Painters, ALongSegmentLabelTakesRoomFromShortOnesAndThePointerFollows) {
     EXPECT_EQ(segment_at(segmented, rect, rects[1].right() - 1, 20), 1u);
     EXPECT_EQ(segment_at(segmented, rect, rect.x - 1, 20), std::nullopt);
 
+    // Where even that is too wide, the short labels keep their width and
+    // the long ones share the rest, shortened and named whole on demand.
+    Segmented crowded{{"Dente di sega", "Onda", "Triangolo lungo", "Sì"}, 0, std::nullopt, false};
+    const render::Rect narrow{10, 10, 150, 24};
+    ASSERT_GT(width_of("Dente di sega") + width_of("Onda") + width_of("Triangolo lungo") + width_of("Sì") + 32,
+              narrow.width);
+    draw_segmented(crowded, painter, theme, narrow);
+    const std::vector<render::Rect> crowded_rects = segment_rects(crowded, narrow);
+    EXPECT_FLOAT_EQ(crowded_rects[1].width, width_of("Onda") + 8);
+    EXPECT_FLOAT_EQ(crowded_rects[3].width, width_of("Sì") + 8);
+    EXPECT_FLOAT_EQ(crowded_rects[0].width, crowded_rects[2].width);
+    EXPECT_NEAR(crowded_rects[3].right(), narrow.right(), 0.01);
+    EXPECT_TRUE(segment_label_shortened(crowded, narrow, 0));
+    EXPECT_FALSE(segment_label_shortened(crowded, narrow, 1));
+
     // Labels that fit their quarters keep equal segments.
     Segmented short_labels{{"A", "B", "C", "D"}, 0, std::nullopt, false};
     draw_segmented(short_labels, painter, theme, rect);
