@@ -186,8 +186,8 @@ float draw_information(InspectorState& state, const views::ViewModel& model, con
 // How far each knob's drawing reaches beyond its cell on either side, so
 // that a caption longer than the cell ("Verstimmung") shows whole, still
 // centred under its dial: into half the 4 px gap and what the neighbour's
-// shorter caption leaves free of its cell, or 4 px into the pane's margin
-// where there is no neighbour.
+// shorter caption leaves free of its cell (all of an empty place's half),
+// or 4 px into the pane's margin at the row's ends.
 std::vector<float> caption_spreads(const InspectorState& state, const views::ViewModel& model, const Painter& painter,
                                    const InspectorLayout& layout) {
     const std::size_t count = layout.knobs.size();
@@ -208,10 +208,14 @@ std::vector<float> caption_spreads(const InspectorState& state, const views::Vie
         const Rect cell = layout.knobs[i].rect;
         const float needed = (widths[i] + 1 - cell.width) / 2;
         if (needed <= 0) continue;
-        const auto room = [&](std::optional<std::size_t> neighbour) { return neighbour ? 2 + spare(*neighbour) : 4; };
         const float step = cell.width + 4;
-        spreads[i] = std::min({needed, room(beside(i, cell.x + cell.width / 2 - step)),
-                               room(beside(i, cell.x + cell.width / 2 + step))});
+        const auto room = [&](float centre) {
+            if (const auto neighbour = beside(i, centre)) return 2 + spare(*neighbour);
+            const bool place = centre > layout.content_left && centre < layout.content_left + layout.content_width;
+            return place ? 2 + cell.width / 2 : 4.0f;
+        };
+        const float middle = cell.x + cell.width / 2;
+        spreads[i] = std::min({needed, room(middle - step), room(middle + step)});
     }
     return spreads;
 }
