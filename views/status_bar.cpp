@@ -144,8 +144,8 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
     const render::Theme& theme = model.theme;
     const localization::Localizer& loc = *model.localizer;
     std::vector<Item> items;
-    for (StatusHitArea* area : {&browser, &inspector, &cancel, &jobs, &divergences, &announcement, &announcement_close,
-                                &job_line, &left_line})
+    for (StatusHitArea* area : {&browser, &inspector, &cancel_button, &jobs_area, &divergences_area,
+                                &announcement_area, &announcement_close, &job_line, &left_line})
         area->drawn = false;
     // A text wider than its room ends in "…", and its hover help shows it.
     auto fitted = [&](std::string whole, float room, std::string& kept) {
@@ -209,8 +209,8 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
     if (lines.size() == 1) {
         const studio::ProcessLine& job = lines.front();
         if (running(job) && job.cancellable) {
-            cancel.rect = row.close_button(cancel);
-            cancel.drawn = true;
+            cancel_button.rect = row.close_button(cancel_button);
+            cancel_button.drawn = true;
             cancel_job = job.id;
             row.gap(6);
         }
@@ -273,12 +273,12 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
             row.bar(40, clamped(progress_sum / static_cast<float>(run_count)));
             row.gap(6);
         }
-        row.text(std::move(text), jobs.hovered ? theme.text_primary : theme.text_secondary);
+        row.text(std::move(text), jobs_area.hovered ? theme.text_primary : theme.text_secondary);
         row.gap(6);
         row.dot(fail_count > 0 ? theme.recording : run_count > 0 ? theme.accent : theme.text_tertiary);
-        if (jobs.hovered) row.hover_behind(first, right, rect.y);
-        jobs.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
-        jobs.drawn = true;
+        if (jobs_area.hovered) row.hover_behind(first, right, rect.y);
+        jobs_area.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
+        jobs_area.drawn = true;
         row.gap(12);
     }
 
@@ -286,12 +286,12 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
         std::size_t first = items.size();
         float right = row.cursor;
         row.text(format_message(loc, "status-divergences", {{"count", model.divergence_count}}),
-                 divergences.hovered ? theme.text_primary : theme.text_secondary);
+                 divergences_area.hovered ? theme.text_primary : theme.text_secondary);
         row.gap(6);
         row.dot(theme.warning);
-        if (divergences.hovered) row.hover_behind(first, right, rect.y);
-        divergences.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
-        divergences.drawn = true;
+        if (divergences_area.hovered) row.hover_behind(first, right, rect.y);
+        divergences_area.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
+        divergences_area.drawn = true;
         row.gap(12);
     }
 
@@ -302,13 +302,13 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
         row.gap(6);
         std::size_t first = items.size();
         float right = row.cursor;
-        bool lit = announcement.hovered && line.clickable;
+        bool lit = announcement_area.hovered && line.clickable;
         row.text(line.text, lit ? theme.text_primary : theme.text_secondary);
         row.gap(6);
         row.dot(line.level == 1 ? theme.warning : theme.accent);
         if (lit) row.hover_behind(first, right, rect.y);
-        announcement.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
-        announcement.drawn = true;
+        announcement_area.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
+        announcement_area.drawn = true;
         row.gap(12);
     }
 
@@ -386,19 +386,19 @@ void StatusBarView::pointer(const ViewModel& model, const PointerEvent& event, r
         }
     };
     if (event.kind == PointerKind::Leave)
-        for (StatusHitArea* area :
-             {&browser, &inspector, &cancel, &jobs, &divergences, &announcement, &announcement_close})
+        for (StatusHitArea* area : {&browser, &inspector, &cancel_button, &jobs_area, &divergences_area,
+                                    &announcement_area, &announcement_close})
             area->hovered = false;
 
     if (act(browser)) actions.push_back(Action{Action::Command{"view.browser"}});
     if (act(inspector)) actions.push_back(Action{Action::Command{"view.inspector"}});
-    if (act(cancel))
+    if (act(cancel_button))
         actions.push_back(Action{Action::CommandWithArgument{
             "process.cancel", studio::CommandArgument{studio::CommandArgument::Process{cancel_job}}}});
-    if (act(jobs)) {
+    if (act(jobs_area)) {
         const localization::Localizer& loc = *model.localizer;
         studio::PopupMenu menu;
-        menu.anchor = jobs.rect;
+        menu.anchor = jobs_area.rect;
         for (auto it = model.processes.rbegin(); it != model.processes.rend(); ++it) {
             studio::MenuEntry entry;
             entry.label = it->label;
@@ -416,8 +416,8 @@ void StatusBarView::pointer(const ViewModel& model, const PointerEvent& event, r
         }
         actions.push_back(Action{Action::Menu{std::move(menu)}});
     }
-    if (act(divergences)) actions.push_back(Action{Action::Overlay{studio::OverlayRequest::divergences()}});
-    if (act(announcement) && model.announcement && model.announcement->clickable)
+    if (act(divergences_area)) actions.push_back(Action{Action::Overlay{studio::OverlayRequest::divergences()}});
+    if (act(announcement_area) && model.announcement && model.announcement->clickable)
         actions.push_back(Action{Action::Announcement{studio::AnnouncementChoice{false}}});
     if (act(announcement_close)) actions.push_back(Action{Action::Announcement{studio::AnnouncementChoice{true}}});
 }
@@ -437,10 +437,10 @@ HoverHelp StatusBarView::hover_help(const ViewModel& model, render::Rect, float 
     };
     if (over(browser)) return help(browser, "command-view-browser", "view.browser");
     if (over(inspector)) return help(inspector, "command-view-inspector", "view.inspector");
-    if (over(cancel)) return help(cancel, "process-cancel", "");
-    if (over(jobs)) return help(jobs, "process-all", "");
-    if (over(divergences)) {
-        HoverHelp h = help(divergences, "divergences-title", "");
+    if (over(cancel_button)) return help(cancel_button, "process-cancel", "");
+    if (over(jobs_area)) return help(jobs_area, "process-all", "");
+    if (over(divergences_area)) {
+        HoverHelp h = help(divergences_area, "divergences-title", "");
         h.description = format_message(loc, "divergences-description");
         return h;
     }
@@ -452,12 +452,12 @@ HoverHelp StatusBarView::hover_help(const ViewModel& model, render::Rect, float 
             h.anchor = area->rect;
             return h;
         }
-    if (over(announcement) && model.announcement) {
+    if (over(announcement_area) && model.announcement) {
         HoverHelp h;
         h.title = model.announcement->title;
         h.description = model.announcement->description;
         h.manual_anchor = model.announcement->manual_anchor;
-        h.anchor = announcement.rect;
+        h.anchor = announcement_area.rect;
         return h;
     }
     return {};
