@@ -12,6 +12,7 @@ DeviceError unsupported(std::string reason) { return {DeviceErrorKind::unsupport
 DeviceError system_problem(std::string reason) {
     return {DeviceErrorKind::system_problem, std::move(reason)};
 }
+DeviceError midi_unavailable() { return {DeviceErrorKind::midi_unavailable, {}}; }
 
 std::string describe(const DeviceError& error) {
     switch (error.kind) {
@@ -23,6 +24,8 @@ std::string describe(const DeviceError& error) {
             return fmt::format("the device cannot run this way: {}", error.detail);
         case DeviceErrorKind::system_problem:
             return fmt::format("the system reported a problem: {}", error.detail);
+        case DeviceErrorKind::midi_unavailable:
+            return "the system reported a problem: MIDI support could not be initialized";
     }
     return "the system reported a problem: unknown device error";
 }

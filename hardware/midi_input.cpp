@@ -26,8 +26,6 @@ using Parser = std::unique_ptr<snd_midi_event_t, MidiParserFree>;
 
 namespace {
 
-DeviceError midi_unavailable() { return system_problem("MIDI support could not be initialized"); }
-
 // The longest message the parser rebuilds; longer system exclusive messages
 // are dropped, which the studio would ignore anyway.
 constexpr long parser_bytes = 256;

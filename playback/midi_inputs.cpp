@@ -90,6 +90,11 @@ MidiInputs open_inputs(std::unique_ptr<hardware::MidiPorts> ports, ArrivalClock 
     return inputs;
 }
 
+std::string describe(const MidiInputError& error) {
+    const std::string text = hardware::describe(error.error);
+    return error.port.empty() ? text : fmt::format("{}: {}", error.port, text);
+}
+
 std::vector<NoteInputEvent> poll(MidiInputs& inputs, const NoteTarget& target, Instant now) {
     std::vector<NoteInputEvent> events;
     const auto interval = inputs.last_error ? listing_interval_after_failure : listing_interval;
@@ -110,7 +115,7 @@ std::vector<NoteInputEvent> rescan(MidiInputs& inputs, Instant now) {
     std::vector<NoteInputEvent> events;
     auto listed = inputs.ports->list_ports();
     if (!listed) {
-        inputs.last_error = hardware::describe(listed.error());
+        inputs.last_error = MidiInputError{{}, listed.error()};
         return events;
     }
     inputs.last_error.reset();
@@ -135,7 +140,7 @@ std::vector<NoteInputEvent> rescan(MidiInputs& inputs, Instant now) {
         };
         auto connection = inputs.ports->connect(port, std::move(on_event));
         if (!connection) {
-            inputs.last_error = fmt::format("{}: {}", port.name, hardware::describe(connection.error()));
+            inputs.last_error = MidiInputError{port.name, connection.error()};
             continue;
         }
         inputs.connections.push_back({serial, std::move(*connection)});
@@ -154,7 +159,7 @@ std::vector<NoteInputEvent> release_all(MidiInputs& inputs, Instant at) {
 std::vector<std::string> port_names(const MidiInputs& inputs) {
     std::vector<std::string> names;
     for (const auto& open : inputs.connections) names.push_back(open.connection->port_name());
-    if (names.empty() && inputs.last_error) names.push_back(*inputs.last_error);
+    if (names.empty() && inputs.last_error) names.push_back(describe(*inputs.last_error));
     return names;
 }
 

@@ -73,13 +73,24 @@ struct OpenConnection {
     std::unique_ptr<hardware::MidiConnection> connection;
 };
 
+// Why MIDI input is missing: the ports could not be listed (no `port`), or
+// the port named did not connect.
+struct MidiInputError {
+    std::string port;
+    hardware::DeviceError error;
+    friend bool operator==(const MidiInputError&, const MidiInputError&) = default;
+};
+
+// The English one-line text, as the journal and the command line show it.
+std::string describe(const MidiInputError& error);
+
 struct MidiInputs {
     HeldControl pedal;
     HeldControl bend;
     ring::Receiver<IncomingMidi> incoming;
     ring::Sender<IncomingMidi> sender;  // every connection's callback gets a copy
     std::vector<OpenConnection> connections;
-    std::optional<std::string> last_error;
+    std::optional<MidiInputError> last_error;
     std::optional<Instant> last_scan;
     std::unique_ptr<hardware::MidiPorts> ports;
     ArrivalClock clock;                // stamps arrivals on the layer's thread

@@ -136,7 +136,7 @@ TEST(MidiInputs, APortThatKeepsRefusingIsNamedAndTriedOnceAMinute) {
 
 TEST(MidiInputs, AListingFailureShowsWhileNoPortIsConnected) {
     hardware::FakeMidiPorts fake;
-    fake.fail_listing(hardware::system_problem("MIDI support could not be initialized"));
+    fake.fail_listing(hardware::midi_unavailable());
     auto inputs = open_inputs(fake.table());
     const NoteTarget target{true, track_a};
     EXPECT_TRUE(port_names(inputs).empty());
@@ -152,7 +152,7 @@ TEST(MidiInputs, AListingFailureShowsWhileNoPortIsConnected) {
     fake.fail_listing(hardware::no_device());
     poll(inputs, target, t0 + 61s);
     EXPECT_EQ(port_names(inputs), (std::vector<std::string>{"Keys", "Pads"}));
-    EXPECT_EQ(inputs.last_error, "no device is connected");
+    EXPECT_EQ(inputs.last_error, (MidiInputError{{}, hardware::no_device()}));
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ void Painter::fill_rect(Rect rect, Color color, float radius) {
 void Painter::draw_icon(const Icon& icon, Rect rect, Color color) {
     auto placed = place(*this, rect);
     if (!placed) return;
+    if (text_watch)
+        text_watch->icon_drawn(rect, {placed->left / scale, placed->top / scale, (placed->right - placed->left) / scale,
+                                      (placed->bottom - placed->top) / scale});
     const Rect& s = placed->scaled;
     float side = std::round(std::min(s.width, s.height));
     if (!(side >= 1 && side <= 512) || !(icon.view_box > 0)) return;

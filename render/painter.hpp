@@ -13,8 +13,9 @@ namespace morvalet::render {
 
 class TextSystem;
 
-// Sees every text the painter lays out and every text a widget shortened to
-// fit, so that a test can hold each against the box it was drawn in.
+// Sees every text the painter lays out, every text a widget shortened to
+// fit and every icon, so that a test can hold each text against the box it
+// was drawn in and against what stands beside it.
 class TextWatch {
 public:
     virtual ~TextWatch() = default;
@@ -22,8 +23,11 @@ public:
     // `width`: how far the text reaches from the rectangle's left edge.
     // Both logical px.
     virtual void laid_out(std::string_view text, Rect rect, Rect box, float width) = 0;
-    // `shown` is `whole` cut to fit, or empty when it was left out.
-    virtual void shortened(std::string_view whole, std::string_view shown) = 0;
+    // `shown` is `whole` cut to fit, or empty when it was left out;
+    // `whole_width`: how wide `whole` would have been, logical px.
+    virtual void shortened(std::string_view whole, std::string_view shown, float whole_width) = 0;
+    // An icon drawn in `rect`, of which `box` lies inside the clip.
+    virtual void icon_drawn(Rect rect, Rect box) = 0;
 };
 
 struct Painter {

@@ -94,12 +94,6 @@ std::optional<views::PianoKey> key_at(const std::vector<views::PianoKey>& keys, 
     return std::nullopt;
 }
 
-std::optional<std::size_t> segment_at(const KeyboardLayout& placed, float x, float y) {
-    if (!inside(placed.dynamics, x, y)) return std::nullopt;
-    const auto index = static_cast<std::size_t>((x - placed.dynamics.x) / (dynamics_width / 6));
-    return std::min<std::size_t>(index, 5);
-}
-
 void draw_centred(render::Painter& painter, std::string_view text, Rect box, render::TextStyle style, Color color,
                   float size) {
     const float width = measure(painter, text, style, size);
@@ -295,7 +289,9 @@ bool pointer(views::OnScreenKeyboard& keyboard, const studio::ViewModel& model, 
     if (widgets::button_pointer(keyboard.octave_up_button, event, placed.octave_up))
         keyboard.base = std::min(keyboard.base + 12, highest_base);
 
-    keyboard.dynamics->hovered = event.kind == views::PointerKind::Leave ? std::nullopt : segment_at(placed, event.x, event.y);
+    keyboard.dynamics->hovered = event.kind == views::PointerKind::Leave
+                                     ? std::nullopt
+                                     : widgets::segment_at(*keyboard.dynamics, placed.dynamics, event.x, event.y);
     if (event.kind == views::PointerKind::Press && keyboard.dynamics->hovered)
         keyboard.dynamics->selected = *keyboard.dynamics->hovered;
 

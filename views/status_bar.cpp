@@ -144,8 +144,8 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
     const render::Theme& theme = model.theme;
     const localization::Localizer& loc = *model.localizer;
     std::vector<Item> items;
-    for (StatusHitArea* area : {&browser, &inspector, &cancel, &jobs, &divergences, &announcement, &announcement_close,
-                                &job_line, &left_line})
+    for (StatusHitArea* area : {&browser, &inspector, &cancel_button, &jobs_area, &divergences_area,
+                                &announcement_area, &announcement_close, &job_line, &left_line})
         area->drawn = false;
     // A text wider than its room ends in "…", and its hover help shows it.
     auto fitted = [&](std::string whole, float room, std::string& kept) {
@@ -154,6 +154,7 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
         return shown;
     };
     if (!rect.usable()) return items;
+    std::string hints = left_text(model);
 
     items.push_back(FillItem{rect, theme.surface_panel, 0});
     items.push_back(FillItem{{rect.x, rect.y, rect.width, 1}, theme.border_panel, 0});
@@ -208,8 +209,8 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
     if (lines.size() == 1) {
         const studio::ProcessLine& job = lines.front();
         if (running(job) && job.cancellable) {
-            cancel.rect = row.close_button(cancel);
-            cancel.drawn = true;
+            cancel_button.rect = row.close_button(cancel_button);
+            cancel_button.drawn = true;
             cancel_job = job.id;
             row.gap(6);
         }
@@ -222,13 +223,15 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
             row.bar(48, p);
             row.gap(6);
         }
-        // A job's label gets 224 px; a message of the studio's own (the
-        // last status, a standing problem) is news the person came to read,
-        // so it may take more of the bar from the hints on the left.
-        const float left_end = rect.x + 30;
-        const float room = job.id >= studio::standing_row_ids
-                               ? std::max(224.0f, 0.6f * (row.cursor - left_end))
-                               : 224.0f;
+        // A job's label gets 224 px, or what the hints on the left leave of
+        // the bar when that is more (less its state icon, 6 and 12 px
+        // beside it and 12 px before the hints); a message of the studio's
+        // own (the last status, a standing problem) is news the person
+        // came to read, so it may take more of the bar from the hints.
+        const float free = row.cursor - (rect.x + 30);
+        const float hints_width = row.width_of(hints, render::TextStyle::Ui);
+        float room = std::max(224.0f, free - hints_width - 30);
+        if (job.id >= studio::standing_row_ids) room = std::max(room, 0.6f * free);
         auto line = [&](std::string whole, render::Color color) {
             std::string shown = fitted(std::move(whole), room, job_line_whole);
             job_line.rect = row.text(std::move(shown), color);
@@ -270,12 +273,12 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
             row.bar(40, clamped(progress_sum / static_cast<float>(run_count)));
             row.gap(6);
         }
-        row.text(std::move(text), jobs.hovered ? theme.text_primary : theme.text_secondary);
+        row.text(std::move(text), jobs_area.hovered ? theme.text_primary : theme.text_secondary);
         row.gap(6);
         row.dot(fail_count > 0 ? theme.recording : run_count > 0 ? theme.accent : theme.text_tertiary);
-        if (jobs.hovered) row.hover_behind(first, right, rect.y);
-        jobs.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
-        jobs.drawn = true;
+        if (jobs_area.hovered) row.hover_behind(first, right, rect.y);
+        jobs_area.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
+        jobs_area.drawn = true;
         row.gap(12);
     }
 
@@ -283,12 +286,12 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
         std::size_t first = items.size();
         float right = row.cursor;
         row.text(format_message(loc, "status-divergences", {{"count", model.divergence_count}}),
-                 divergences.hovered ? theme.text_primary : theme.text_secondary);
+                 divergences_area.hovered ? theme.text_primary : theme.text_secondary);
         row.gap(6);
         row.dot(theme.warning);
-        if (divergences.hovered) row.hover_behind(first, right, rect.y);
-        divergences.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
-        divergences.drawn = true;
+        if (divergences_area.hovered) row.hover_behind(first, right, rect.y);
+        divergences_area.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
+        divergences_area.drawn = true;
         row.gap(12);
     }
 
@@ -299,13 +302,13 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
         row.gap(6);
         std::size_t first = items.size();
         float right = row.cursor;
-        bool lit = announcement.hovered && line.clickable;
+        bool lit = announcement_area.hovered && line.clickable;
         row.text(line.text, lit ? theme.text_primary : theme.text_secondary);
         row.gap(6);
         row.dot(line.level == 1 ? theme.warning : theme.accent);
         if (lit) row.hover_behind(first, right, rect.y);
-        announcement.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
-        announcement.drawn = true;
+        announcement_area.rect = {row.cursor, rect.y + 3, right - row.cursor, 18};
+        announcement_area.drawn = true;
         row.gap(12);
     }
 
@@ -335,10 +338,10 @@ std::vector<Item> StatusBarView::collect(const ViewModel& model, const render::P
 
     float left = rect.x + 30;
     const render::Rect left_box{left, row.top, std::max(row.cursor - left, 0.0f), row.height};
-    std::string hints = fitted(left_text(model), left_box.width, left_line_whole);
+    std::string shown_hints = fitted(std::move(hints), left_box.width, left_line_whole);
     left_line.rect = left_box;
     left_line.drawn = !left_line_whole.empty();
-    items.push_back(TextItem{std::move(hints), left_box, theme.text_secondary, render::TextStyle::Ui, false});
+    items.push_back(TextItem{std::move(shown_hints), left_box, theme.text_secondary, render::TextStyle::Ui, false});
     return items;
 }
 
@@ -383,19 +386,19 @@ void StatusBarView::pointer(const ViewModel& model, const PointerEvent& event, r
         }
     };
     if (event.kind == PointerKind::Leave)
-        for (StatusHitArea* area :
-             {&browser, &inspector, &cancel, &jobs, &divergences, &announcement, &announcement_close})
+        for (StatusHitArea* area : {&browser, &inspector, &cancel_button, &jobs_area, &divergences_area,
+                                    &announcement_area, &announcement_close})
             area->hovered = false;
 
     if (act(browser)) actions.push_back(Action{Action::Command{"view.browser"}});
     if (act(inspector)) actions.push_back(Action{Action::Command{"view.inspector"}});
-    if (act(cancel))
+    if (act(cancel_button))
         actions.push_back(Action{Action::CommandWithArgument{
             "process.cancel", studio::CommandArgument{studio::CommandArgument::Process{cancel_job}}}});
-    if (act(jobs)) {
+    if (act(jobs_area)) {
         const localization::Localizer& loc = *model.localizer;
         studio::PopupMenu menu;
-        menu.anchor = jobs.rect;
+        menu.anchor = jobs_area.rect;
         for (auto it = model.processes.rbegin(); it != model.processes.rend(); ++it) {
             studio::MenuEntry entry;
             entry.label = it->label;
@@ -413,8 +416,8 @@ void StatusBarView::pointer(const ViewModel& model, const PointerEvent& event, r
         }
         actions.push_back(Action{Action::Menu{std::move(menu)}});
     }
-    if (act(divergences)) actions.push_back(Action{Action::Overlay{studio::OverlayRequest::divergences()}});
-    if (act(announcement) && model.announcement && model.announcement->clickable)
+    if (act(divergences_area)) actions.push_back(Action{Action::Overlay{studio::OverlayRequest::divergences()}});
+    if (act(announcement_area) && model.announcement && model.announcement->clickable)
         actions.push_back(Action{Action::Announcement{studio::AnnouncementChoice{false}}});
     if (act(announcement_close)) actions.push_back(Action{Action::Announcement{studio::AnnouncementChoice{true}}});
 }
@@ -434,10 +437,10 @@ HoverHelp StatusBarView::hover_help(const ViewModel& model, render::Rect, float 
     };
     if (over(browser)) return help(browser, "command-view-browser", "view.browser");
     if (over(inspector)) return help(inspector, "command-view-inspector", "view.inspector");
-    if (over(cancel)) return help(cancel, "process-cancel", "");
-    if (over(jobs)) return help(jobs, "process-all", "");
-    if (over(divergences)) {
-        HoverHelp h = help(divergences, "divergences-title", "");
+    if (over(cancel_button)) return help(cancel_button, "process-cancel", "");
+    if (over(jobs_area)) return help(jobs_area, "process-all", "");
+    if (over(divergences_area)) {
+        HoverHelp h = help(divergences_area, "divergences-title", "");
         h.description = format_message(loc, "divergences-description");
         return h;
     }
@@ -449,12 +452,12 @@ HoverHelp StatusBarView::hover_help(const ViewModel& model, render::Rect, float 
             h.anchor = area->rect;
             return h;
         }
-    if (over(announcement) && model.announcement) {
+    if (over(announcement_area) && model.announcement) {
         HoverHelp h;
         h.title = model.announcement->title;
         h.description = model.announcement->description;
         h.manual_anchor = model.announcement->manual_anchor;
-        h.anchor = announcement.rect;
+        h.anchor = announcement_area.rect;
         return h;
     }
     return {};
@@ -469,8 +472,9 @@ std::string running_text(const ViewModel& model) {
     if (!run) return {};
     std::string text = views::one_decimal(run->sample_rate / 1000.0) + " kHz";
     if (run->buffer_frames && run->sample_rate > 0)
-        text += fmt::format(" · {} · {} ms", *run->buffer_frames,
-                            views::one_decimal(static_cast<double>(*run->buffer_frames) / run->sample_rate * 1000));
+        // The latency keeps its decimal ("10.0 ms"); only the rate drops a ".0".
+        text += fmt::format(" · {} · {:.1f} ms", *run->buffer_frames,
+                            static_cast<double>(*run->buffer_frames) / run->sample_rate * 1000);
     if (run->dropouts > 0)
         text += " · " + format_message(*model.localizer, "status-audio-dropouts", {{"count", run->dropouts}});
     return text;

@@ -1,7 +1,7 @@
 #pragma once
 // The one-line strip along the bottom of the window: what the selection is
 // and which keys act on it on the left; the sound, the last edit, background
-// jobs, divergences, the announcement, the MIDI keyboard and musical typing
+// jobs_area, divergences_area, the announcement_area, the MIDI keyboard and musical typing
 // on the right; a button at each end for the browser and the inspector.
 #include <cstdint>
 #include <string>
@@ -69,11 +69,11 @@ public:
 
     StatusHitArea browser;
     StatusHitArea inspector;
-    StatusHitArea cancel;
+    StatusHitArea cancel_button;
     std::uint64_t cancel_job = 0;
-    StatusHitArea jobs;
-    StatusHitArea divergences;
-    StatusHitArea announcement;
+    StatusHitArea jobs_area;
+    StatusHitArea divergences_area;
+    StatusHitArea announcement_area;
     StatusHitArea announcement_close;
     // A text of the bar shortened to fit, whose hover help shows it whole:
     // the single job's line and the hints on the left.

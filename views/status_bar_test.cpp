@@ -59,6 +59,7 @@ TEST_F(StatusBar, StatusTexts) {
         {{Running{44100, std::nullopt, 0}}, true, "44.1 kHz", theme.text_secondary},
         {{Running{48000, 256, 0}}, true, "48 kHz · 256 · 5.3 ms", theme.text_secondary},
         {{Running{48000, 256, 3}}, true, "48 kHz · 256 · 5.3 ms · 3 dropouts", theme.warning},
+        {{Running{48000, 480, 0}}, true, "48 kHz · 480 · 10.0 ms", theme.text_secondary},
         {{Running{48000, 256, 3}}, false, std::nullopt, {}},
         {{studio::AudioState::Failed{"The device is busy"}}, false, "The device is busy", theme.recording},
     };
@@ -100,21 +101,35 @@ TEST_F(StatusBar, OneJobShowsItsPercentageBarAndCutLabel) {
                 found = true;
             }
         EXPECT_TRUE(found);
-        EXPECT_TRUE(view.cancel.drawn);
+        EXPECT_TRUE(view.cancel_button.drawn);
     }
-    // A label longer than 224 px ends in "…" within them, and shows whole
-    // in its hover help.
+    // A label longer than 224 px takes what the hints on the left leave of
+    // the bar; only what is longer still ends in "…" and shows whole in its
+    // hover help.
+    const std::string sentence = "Checking for updates failed: the update server could not be reached";
+    fixture.base.processes = {{sentence, studio::ProcessLine::Running{}, std::nullopt, 7, false}};
+    auto all = items();
+    ASSERT_TRUE(text_of(all, sentence));
+    EXPECT_GT(text_of(all, sentence)->rect.width, 224);
+    EXPECT_FALSE(view.job_line.drawn);
+
     std::string long_label(200, 'W');
     fixture.base.processes = {{long_label, studio::ProcessLine::Running{}, std::nullopt, 7, false}};
-    auto all = items();
+    all = items();
     EXPECT_FALSE(text_of(all, long_label));
     const TextItem* label = nullptr;
     for (const TextItem* t : texts(all))
         if (t->text.starts_with("WWW")) label = t;
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->text.ends_with("\u2026")) << label->text;
-    EXPECT_LE(label->rect.width, 224);
-    EXPECT_FALSE(view.cancel.drawn);
+    const TextItem* hints = texts(all).back();
+    EXPECT_FALSE(hints->text.ends_with("\u2026")) << hints->text;
+    const float hints_width =
+        render::text::measure(frame.painter, hints->text, render::TextStyle::Ui, theme.text_caption).width;
+    // Its state icon and the gaps beside it, 30 px, stand between.
+    EXPECT_GE(label->rect.x, hints->rect.x + hints_width + 30 - 0.5f);
+    EXPECT_LE(label->rect.x, hints->rect.x + hints_width + 30 + 12);
+    EXPECT_FALSE(view.cancel_button.drawn);
     const HoverHelp whole = view.hover_help(fixture.model(), bar, label->rect.x + 2, label->rect.y + 2);
     EXPECT_EQ(whole.title, long_label);
 
@@ -184,14 +199,14 @@ TEST_F(StatusBar, TheJobsMenuListsLinesLastToFirstWithCancelEntries) {
                               {"Export", studio::ProcessLine::Failed{"disk full"}, std::nullopt, 2, false},
                               {"Scan", studio::ProcessLine::Running{}, std::nullopt, 3, false}};
     items();
-    ASSERT_TRUE(view.jobs.drawn);
+    ASSERT_TRUE(view.jobs_area.drawn);
     Actions actions;
-    float x = view.jobs.rect.x + 4, y = view.jobs.rect.y + 4;
+    float x = view.jobs_area.rect.x + 4, y = view.jobs_area.rect.y + 4;
     send(PointerKind::Press, x, y, actions);
     send(PointerKind::Release, x, y, actions);
     ASSERT_EQ(actions.size(), 1u);
     const auto& menu = std::get<Action::Menu>(actions[0].value).menu;
-    EXPECT_EQ(menu.anchor, view.jobs.rect);
+    EXPECT_EQ(menu.anchor, view.jobs_area.rect);
     std::vector<std::string> labels;
     for (const auto& e : menu.entries) labels.push_back(e.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"Scan", "Export: disk full", "Saving · 25%", "Cancel: Saving"}));
@@ -216,10 +231,10 @@ TEST_F(StatusBar, HoverHelpPerElement) {
     EXPECT_EQ(browser.manual_anchor, "getting-started#status-bar");
     EXPECT_EQ(browser.pointer, PointerShape::Hand);
     EXPECT_EQ(browser.anchor, view.browser.rect);
-    HoverHelp divergences = at(view.divergences);
+    HoverHelp divergences = at(view.divergences_area);
     EXPECT_EQ(divergences.title, "Changed in two places");
     EXPECT_TRUE(divergences.description);
-    HoverHelp news = at(view.announcement);
+    HoverHelp news = at(view.announcement_area);
     EXPECT_EQ(news.title, "New version");
     EXPECT_EQ(news.manual_anchor, "news#2");
     EXPECT_EQ(news.pointer, PointerShape::Arrow);
@@ -230,7 +245,7 @@ TEST_F(StatusBar, HoverHelpPerElement) {
     render::Rect close = view.announcement_close.rect;
     send(PointerKind::Press, close.x + 4, close.y + 4, actions);
     send(PointerKind::Release, close.x + 4, close.y + 4, actions);
-    render::Rect div = view.divergences.rect;
+    render::Rect div = view.divergences_area.rect;
     send(PointerKind::Press, div.x + 4, div.y + 4, actions);
     send(PointerKind::Release, div.x + 4, div.y + 4, actions);
     ASSERT_EQ(actions.size(), 2u);

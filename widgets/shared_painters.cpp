@@ -108,10 +108,11 @@ std::size_t readable_letters(std::string_view text) {
 
 std::string fitted_text(const render::Painter& painter, std::string_view text, render::TextStyle style, float size,
                         float width) {
-    if (render::text::measure(painter, text, style, size).width <= width) return std::string(text);
+    const float whole = render::text::measure(painter, text, style, size).width;
+    if (whole <= width) return std::string(text);
     std::string shown = cut_to_width(painter, text, style, size, width);
     if (readable_letters(shown) < readable_at_least) shown.clear();
-    if (painter.text_watch) painter.text_watch->shortened(text, shown);
+    if (painter.text_watch) painter.text_watch->shortened(text, shown, whole);
     return shown;
 }
 
@@ -130,22 +131,88 @@ float draw_wrapped_text(render::Painter& painter, std::string_view text, render:
     return line_height * static_cast<float>(lines.size());
 }
 
+std::vector<render::Rect> segment_rects(const Segmented& segmented, render::Rect rect) {
+    const std::size_t count = segmented.segments.size();
+    std::vector<render::Rect> rects;
+    if (count == 0) return rects;
+    const float d = rect.width / static_cast<float>(count);
+    std::vector<float> widths(count, d);
+    if (segmented.label_widths.size() == count) {
+        std::vector<float> needed;
+        float total = 0;
+        for (const float label : segmented.label_widths) {
+            needed.push_back(label + 8);
+            total += label + 8;
+        }
+        if (std::ranges::any_of(needed, [&](float n) { return n > d; })) {
+            if (total <= rect.width) {
+                const float spare = (rect.width - total) / static_cast<float>(count);
+                for (std::size_t i = 0; i < count; ++i) widths[i] = needed[i] + spare;
+            } else {
+                // Not all fit: the short labels keep their width, and the
+                // long ones share the rest equally, so as few as can be
+                // are shortened.
+                std::vector<float> sorted = needed;
+                std::ranges::sort(sorted);
+                float left = rect.width, cap = d;
+                for (std::size_t k = 0; k < count; ++k) {
+                    cap = left / static_cast<float>(count - k);
+                    if (sorted[k] > cap) break;
+                    left -= sorted[k];
+                }
+                for (std::size_t i = 0; i < count; ++i) widths[i] = std::min(needed[i], cap);
+            }
+        }
+    }
+    float x = rect.x;
+    for (const float width : widths) {
+        rects.push_back({x, rect.y, width, rect.height});
+        x += width;
+    }
+    return rects;
+}
+
+bool segment_label_shortened(const Segmented& segmented, render::Rect rect, std::size_t index) {
+    if (index >= segmented.label_widths.size()) return false;
+    const std::vector<render::Rect> rects = segment_rects(segmented, rect);
+    return index < rects.size() && segmented.label_widths[index] > rects[index].width - 4;
+}
+
+std::optional<std::size_t> segment_at(const Segmented& segmented, render::Rect rect, float x, float y) {
+    if (!render::Rect::contains(rect, x, y)) return std::nullopt;
+    const std::vector<render::Rect> rects = segment_rects(segmented, rect);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (x < rects[i].right()) return i;
+    return rects.empty() ? std::nullopt : std::optional<std::size_t>(rects.size() - 1);
+}
+
 void draw_segmented(const Segmented& segmented, render::Painter& painter, const render::Theme& theme,
                     render::Rect rect) {
     painter.fill_rect(rect, theme.surface_raised, theme.radius_control);
     if (segmented.segments.empty()) return;
-    float d = rect.width / static_cast<float>(segmented.segments.size());
-    if (segmented.selected < segmented.segments.size())
-        painter.fill_rect({rect.x + d * static_cast<float>(segmented.selected) + 2, rect.y + 2, d - 4, rect.height - 4},
-                          theme.surface_active, theme.radius_clip);
-    for (std::size_t i = 0; i < segmented.segments.size(); ++i) {
-        const std::string& label = segmented.segments[i];
-        render::Color color = i == segmented.selected       ? theme.text_primary
-                              : segmented.hovered == i ? theme.text_secondary
-                                                       : theme.text_tertiary;
-        float w = render::text::measure(painter, label, render::TextStyle::Ui, theme.text_caption).width;
-        float left = rect.x + d * static_cast<float>(i) + (d - w) / 2;
-        painter.draw_text(label, {left, rect.y, w + 1, rect.height}, render::TextStyle::Ui, color, theme.text_caption);
+    segmented.label_widths.clear();
+    for (const std::string& label : segmented.segments)
+        segmented.label_widths.push_back(
+            render::text::measure(painter, label, render::TextStyle::Ui, theme.text_caption).width);
+    const std::vector<render::Rect> rects = segment_rects(segmented, rect);
+    if (segmented.selected < rects.size()) {
+        const render::Rect& s = rects[segmented.selected];
+        painter.fill_rect({s.x + 2, s.y + 2, s.width - 4, s.height - 4}, theme.surface_active, theme.radius_clip);
+    }
+    {
+        // The labels stay inside the control.
+        render::ClipScope inside(painter, rect);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const render::Rect& s = rects[i];
+            render::Color color = i == segmented.selected       ? theme.text_primary
+                                  : segmented.hovered == i ? theme.text_secondary
+                                                           : theme.text_tertiary;
+            const std::string label =
+                fitted_text(painter, segmented.segments[i], render::TextStyle::Ui, theme.text_caption, s.width - 4);
+            float w = render::text::measure(painter, label, render::TextStyle::Ui, theme.text_caption).width;
+            painter.draw_text(label, {s.x + (s.width - w) / 2, s.y, w + 1, s.height}, render::TextStyle::Ui, color,
+                              theme.text_caption);
+        }
     }
     if (segmented.focus_ring) {
         float p = 1 / painter.scale;

@@ -73,10 +73,25 @@ struct Segmented {
     std::size_t selected = 0;
     std::optional<std::size_t> hovered;
     bool focus_ring = false;
+    // The labels' widths as the last draw measured them, logical px; empty
+    // before the first draw. A cache of the drawing, kept for the pointer.
+    mutable std::vector<float> label_widths;
 };
 
 void draw_segmented(const Segmented& segmented, render::Painter& painter, const render::Theme& theme,
                     render::Rect rect);
+// The segments' rectangles in `rect`, left to right: equal while every
+// label fits its share with 4 px beside it; otherwise each as wide as its
+// label and 8 px, the width left over shared equally, so that a long label
+// ("Треугольник") takes room from short ones. Where even that does not fit,
+// the short labels keep their widths and the long ones share the rest
+// equally, shortened.
+std::vector<render::Rect> segment_rects(const Segmented& segmented, render::Rect rect);
+// Whether the last draw showed the segment's label shortened; its hover
+// help then shows it whole.
+bool segment_label_shortened(const Segmented& segmented, render::Rect rect, std::size_t index);
+// The segment under the point, as last drawn.
+std::optional<std::size_t> segment_at(const Segmented& segmented, render::Rect rect, float x, float y);
 
 struct ButtonState {
     bool hovered = false;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "render/testing/shared_text_system.hpp"
 #include "render/theme.hpp"
@@ -80,6 +81,54 @@ TEST_F(Painters, SegmentedFillsTheSelectedSegmentAndWrappedTextReportsItsHeight)
                                    theme.text_secondary, 0, 0, 60, 14, theme.text_caption);
     EXPECT_GE(used, 3 * 14);
     EXPECT_EQ(std::fmod(used, 14.0f), 0);
+}
+
+TEST_F(Painters, ALongSegmentLabelTakesRoomFromShortOnesAndThePointerFollows) {
+    const render::Theme& theme = render::theme::builtin(render::ThemeSide::Dark);
+    const render::Rect rect{10, 10, 248, 24};
+    Segmented segmented{{"Пила", "Меандр", "Треугольник", "Синус"}, 0, std::nullopt, false};
+    const auto width_of = [&](const std::string& label) {
+        return render::text::measure(painter, label, render::TextStyle::Ui, theme.text_caption).width;
+    };
+    // Equal quarters would not hold the third label.
+    ASSERT_GT(width_of("Треугольник") + 8, rect.width / 4);
+    draw_segmented(segmented, painter, theme, rect);
+    const std::vector<render::Rect> rects = segment_rects(segmented, rect);
+    ASSERT_EQ(rects.size(), 4u);
+    float x = rect.x;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_FLOAT_EQ(rects[i].x, x) << i;
+        EXPECT_GE(rects[i].width, width_of(segmented.segments[i]) + 8) << segmented.segments[i];
+        x = rects[i].right();
+    }
+    EXPECT_NEAR(x, rect.right(), 0.01);
+    // The leftover is shared: the short labels' segments are alike.
+    EXPECT_NEAR(rects[0].width - width_of("Пила"), rects[3].width - width_of("Синус"), 0.01);
+    // The selected segment's fill follows its own width.
+    EXPECT_FLOAT_EQ(instances[1].size[0], rects[0].width - 4);
+    EXPECT_EQ(segment_at(segmented, rect, rects[2].x + 1, 20), 2u);
+    EXPECT_EQ(segment_at(segmented, rect, rects[1].right() - 1, 20), 1u);
+    EXPECT_EQ(segment_at(segmented, rect, rect.x - 1, 20), std::nullopt);
+
+    // Where even that is too wide, the short labels keep their width and
+    // the long ones share the rest, shortened and named whole on demand.
+    Segmented crowded{{"Dente di sega", "Onda", "Triangolo lungo", "Sì"}, 0, std::nullopt, false};
+    const render::Rect narrow{10, 10, 150, 24};
+    ASSERT_GT(width_of("Dente di sega") + width_of("Onda") + width_of("Triangolo lungo") + width_of("Sì") + 32,
+              narrow.width);
+    draw_segmented(crowded, painter, theme, narrow);
+    const std::vector<render::Rect> crowded_rects = segment_rects(crowded, narrow);
+    EXPECT_FLOAT_EQ(crowded_rects[1].width, width_of("Onda") + 8);
+    EXPECT_FLOAT_EQ(crowded_rects[3].width, width_of("Sì") + 8);
+    EXPECT_FLOAT_EQ(crowded_rects[0].width, crowded_rects[2].width);
+    EXPECT_NEAR(crowded_rects[3].right(), narrow.right(), 0.01);
+    EXPECT_TRUE(segment_label_shortened(crowded, narrow, 0));
+    EXPECT_FALSE(segment_label_shortened(crowded, narrow, 1));
+
+    // Labels that fit their quarters keep equal segments.
+    Segmented short_labels{{"A", "B", "C", "D"}, 0, std::nullopt, false};
+    draw_segmented(short_labels, painter, theme, rect);
+    for (const render::Rect& r : segment_rects(short_labels, rect)) EXPECT_FLOAT_EQ(r.width, 62);
 }
 
 TEST(ButtonPointer, ClicksOnlyOnAReleaseInsideAfterAPressInside) {

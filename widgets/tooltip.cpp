@@ -45,6 +45,10 @@ void dismiss(Tooltip& tooltip, double now) {
     tooltip.current.reset();
 }
 
+bool changes_with_time(const Tooltip& tooltip) {
+    return tooltip.current.has_value() && (!tooltip.shown || tooltip.leaving);
+}
+
 bool keeps_hover(const TooltipLayout& layout, render::Rect anchor, float x, float y) {
     const render::Rect& r = layout.rect;
     if (render::Rect::contains(r, x, y)) return true;

@@ -39,6 +39,11 @@ inline constexpr double quick_reshow = 0.4;
 void update_hover(Tooltip& tooltip, const views::HoverHelp& help, double now);
 std::optional<views::HoverHelp> visible(Tooltip& tooltip, double now);
 void dismiss(Tooltip& tooltip, double now);
+// Whether the tooltip changes with time alone: a help still waiting to show,
+// or a shown one the pointer has left, which hides once its grace is over.
+// The window keeps drawing frames while this holds, or what was left would
+// stay on screen until the next input.
+bool changes_with_time(const Tooltip& tooltip);
 // Whether the pointer is over the tooltip or in the gap between it and its
 // anchor, on its way there.
 bool keeps_hover(const TooltipLayout& layout, render::Rect anchor, float x, float y);

@@ -203,7 +203,7 @@ void StudioViews::menu_draw(const studio::PopupMenu& menu, studio::FramePainter&
 
 std::optional<views::HoverHelp> StudioViews::tooltip_due(studio::StudioUi& ui, double frame_time) {
     auto due = widgets::tooltip::visible(host.tooltip, frame_time);
-    ui.tooltip_pending = host.tooltip.current.has_value() && !host.tooltip.shown;
+    ui.tooltip_pending = widgets::tooltip::changes_with_time(host.tooltip);
     return due;
 }
 

@@ -306,7 +306,7 @@ void show_hover_help(studio::StudioUi& ui, ViewsHost& host, const views::HoverHe
     else
         host.hover_help.reset();
     widgets::tooltip::update_hover(host.tooltip, help, t);
-    ui.tooltip_pending = host.tooltip.current.has_value() && !host.tooltip.shown;
+    ui.tooltip_pending = widgets::tooltip::changes_with_time(host.tooltip);
 }
 
 void change_focus_target(studio::StudioUi& ui, ViewsHost& host, const std::optional<Content>& target) {

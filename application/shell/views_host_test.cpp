@@ -306,6 +306,16 @@ TEST(ViewsHost, HoverOverDividersAndStripsSetsTheirCursorAndHelp) {
     EXPECT_FALSE(window.views.tooltip_due(window.ui, 2.2).has_value());
     EXPECT_TRUE(window.ui.tooltip_pending);
     EXPECT_TRUE(window.views.tooltip_due(window.ui, 2.5).has_value());
+    EXPECT_FALSE(window.ui.tooltip_pending);
+    // Moved off onto nothing that explains itself (a dialog's empty space
+    // answers so too): the shown tooltip hides after its grace, and the
+    // window keeps drawing until it has, or it would stay on screen.
+    show_hover_help(window.ui, window.host, views::HoverHelp{}, 2.6);
+    EXPECT_TRUE(window.ui.tooltip_pending);
+    EXPECT_TRUE(window.views.tooltip_due(window.ui, 2.65).has_value());
+    EXPECT_TRUE(window.ui.tooltip_pending);
+    EXPECT_FALSE(window.views.tooltip_due(window.ui, 2.8).has_value());
+    EXPECT_FALSE(window.ui.tooltip_pending);
 
     update_hover(window.ui, window.host, model, 0, 0, true, 3);
     EXPECT_FALSE(window.host.hover_help.has_value());

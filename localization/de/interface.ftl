@@ -1412,6 +1412,12 @@ devices-channels =
         [one] { $number } Kanal
        *[other] { $number } Kanäle
     }
+device-error-none = kein Gerät ist angeschlossen
+device-error-gone = das Gerät { $name } ist nicht mehr angeschlossen
+device-error-unsupported = das Gerät kann so nicht laufen: { $reason }
+device-error-system = das System meldete ein Problem: { $reason }
+device-error-midi-unavailable = das System meldete ein Problem: MIDI ließ sich nicht starten
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

@@ -1417,6 +1417,12 @@ devices-channels =
         [one] { $number } channel
        *[other] { $number } channels
     }
+device-error-none = no device is connected
+device-error-gone = the device { $name } is no longer connected
+device-error-unsupported = the device cannot run this way: { $reason }
+device-error-system = the system reported a problem: { $reason }
+device-error-midi-unavailable = the system reported a problem: MIDI support could not be initialized
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

@@ -1416,6 +1416,12 @@ devices-channels =
         [one] { $number } canal
        *[other] { $number } canales
     }
+device-error-none = no hay ningún dispositivo conectado
+device-error-gone = el dispositivo { $name } ya no está conectado
+device-error-unsupported = el dispositivo no puede funcionar así: { $reason }
+device-error-system = el sistema informó de un problema: { $reason }
+device-error-midi-unavailable = el sistema informó de un problema: no se pudo iniciar el MIDI
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

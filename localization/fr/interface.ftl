@@ -1416,6 +1416,12 @@ devices-channels =
         [one] { $number } canal
        *[other] { $number } canaux
     }
+device-error-none = aucun appareil n’est connecté
+device-error-gone = l’appareil { $name } n’est plus connecté
+device-error-unsupported = l’appareil ne peut pas fonctionner ainsi : { $reason }
+device-error-system = le système a signalé un problème : { $reason }
+device-error-midi-unavailable = le système a signalé un problème : le MIDI n’a pas pu être démarré
+device-error-port = { $port } : { $reason }
 
 ## Storage
 

@@ -1262,6 +1262,12 @@ devices-midi-description = Keyboard dan kontroler yang tersambung. Notnya memain
 devices-midi-none = Tidak ada perangkat MIDI yang tersambung.
 devices-in-use = Dipakai
 devices-channels = { $number } kanal
+device-error-none = tidak ada perangkat yang tersambung
+device-error-gone = perangkat { $name } tidak lagi tersambung
+device-error-unsupported = perangkat tidak bisa berjalan seperti ini: { $reason }
+device-error-system = sistem melaporkan masalah: { $reason }
+device-error-midi-unavailable = sistem melaporkan masalah: MIDI tidak bisa dimulai
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

@@ -1412,6 +1412,12 @@ devices-channels =
         [one] { $number } canale
        *[other] { $number } canali
     }
+device-error-none = nessun dispositivo è collegato
+device-error-gone = il dispositivo { $name } non è più collegato
+device-error-unsupported = il dispositivo non può funzionare così: { $reason }
+device-error-system = il sistema ha segnalato un problema: { $reason }
+device-error-midi-unavailable = il sistema ha segnalato un problema: non è stato possibile avviare il MIDI
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

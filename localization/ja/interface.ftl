@@ -1262,6 +1262,12 @@ devices-midi-description = 接続されているキーボードとコントロ�
 devices-midi-none = MIDI デバイスが接続されていません。
 devices-in-use = 使用中
 devices-channels = { $number } チャンネル
+device-error-none = デバイスが接続されていません
+device-error-gone = デバイス { $name } はもう接続されていません
+device-error-unsupported = デバイスはこの方法では動作できません：{ $reason }
+device-error-system = システムが問題を報告しました：{ $reason }
+device-error-midi-unavailable = システムが問題を報告しました：MIDI を開始できませんでした
+device-error-port = { $port }：{ $reason }
 
 ## Storage
 

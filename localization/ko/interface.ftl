@@ -1262,6 +1262,12 @@ devices-midi-description = 연결된 키보드와 컨트롤러입니다. 그 노
 devices-midi-none = 연결된 MIDI 장치가 없습니다.
 devices-in-use = 사용 중
 devices-channels = { $number }채널
+device-error-none = 연결된 장치가 없습니다
+device-error-gone = 장치 { $name }의 연결이 끊겼습니다
+device-error-unsupported = 장치를 이렇게 실행할 수 없습니다: { $reason }
+device-error-system = 시스템이 문제를 알렸습니다: { $reason }
+device-error-midi-unavailable = 시스템이 문제를 알렸습니다: MIDI를 시작할 수 없습니다
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

@@ -1412,6 +1412,12 @@ devices-channels =
         [one] { $number } kanaal
        *[other] { $number } kanalen
     }
+device-error-none = er is geen apparaat aangesloten
+device-error-gone = het apparaat { $name } is niet meer aangesloten
+device-error-unsupported = het apparaat kan zo niet werken: { $reason }
+device-error-system = het systeem meldde een probleem: { $reason }
+device-error-midi-unavailable = het systeem meldde een probleem: MIDI kon niet worden gestart
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

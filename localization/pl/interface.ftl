@@ -1496,6 +1496,12 @@ devices-channels =
         [many] { $number } kanałów
        *[other] { $number } kanału
     }
+device-error-none = żadne urządzenie nie jest podłączone
+device-error-gone = urządzenie { $name } nie jest już podłączone
+device-error-unsupported = urządzenie nie może tak działać: { $reason }
+device-error-system = system zgłosił problem: { $reason }
+device-error-midi-unavailable = system zgłosił problem: nie udało się uruchomić MIDI
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

@@ -1416,6 +1416,12 @@ devices-channels =
         [one] { $number } canal
        *[other] { $number } canais
     }
+device-error-none = nenhum dispositivo está conectado
+device-error-gone = o dispositivo { $name } não está mais conectado
+device-error-unsupported = o dispositivo não consegue funcionar assim: { $reason }
+device-error-system = o sistema informou um problema: { $reason }
+device-error-midi-unavailable = o sistema informou um problema: não foi possível iniciar o MIDI
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

@@ -1498,6 +1498,12 @@ devices-channels =
         [many] { $number } каналов
        *[other] { $number } канала
     }
+device-error-none = ни одно устройство не подключено
+device-error-gone = устройство { $name } больше не подключено
+device-error-unsupported = устройство не может так работать: { $reason }
+device-error-system = система сообщила о проблеме: { $reason }
+device-error-midi-unavailable = система сообщила о проблеме: не удалось запустить MIDI
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

@@ -1364,6 +1364,12 @@ devices-midi-description = Bağlı klavyeler ve denetleyiciler. Notaları, seçt
 devices-midi-none = Bağlı MIDI aygıtı yok.
 devices-in-use = Kullanımda
 devices-channels = { $number } kanal
+device-error-none = bağlı aygıt yok
+device-error-gone = { $name } aygıtı artık bağlı değil
+device-error-unsupported = aygıt bu şekilde çalışamıyor: { $reason }
+device-error-system = sistem bir sorun bildirdi: { $reason }
+device-error-midi-unavailable = sistem bir sorun bildirdi: MIDI başlatılamadı
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

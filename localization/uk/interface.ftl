@@ -1498,6 +1498,12 @@ devices-channels =
         [many] { $number } каналів
        *[other] { $number } каналу
     }
+device-error-none = жоден пристрій не підключено
+device-error-gone = пристрій { $name } більше не підключено
+device-error-unsupported = пристрій не може так працювати: { $reason }
+device-error-system = система повідомила про проблему: { $reason }
+device-error-midi-unavailable = система повідомила про проблему: не вдалося запустити MIDI
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

@@ -1262,6 +1262,12 @@ devices-midi-description = Bàn phím và bộ điều khiển đã kết nối.
 devices-midi-none = Chưa kết nối thiết bị MIDI nào.
 devices-in-use = Đang dùng
 devices-channels = { $number } kênh
+device-error-none = không có thiết bị nào được kết nối
+device-error-gone = thiết bị { $name } không còn được kết nối
+device-error-unsupported = thiết bị không thể chạy theo cách này: { $reason }
+device-error-system = hệ thống báo một sự cố: { $reason }
+device-error-midi-unavailable = hệ thống báo một sự cố: không thể khởi động MIDI
+device-error-port = { $port }: { $reason }
 
 ## Storage
 

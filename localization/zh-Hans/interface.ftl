@@ -1262,6 +1262,12 @@ devices-midi-description = 已连接的键盘和控制器。它们的音符演�
 devices-midi-none = 没有连接 MIDI 设备。
 devices-in-use = 使用中
 devices-channels = { $number } 个声道
+device-error-none = 没有连接任何设备
+device-error-gone = 设备 { $name } 已断开连接
+device-error-unsupported = 设备无法以这种方式运行：{ $reason }
+device-error-system = 系统报告了一个问题：{ $reason }
+device-error-midi-unavailable = 系统报告了一个问题：无法启动 MIDI
+device-error-port = { $port }：{ $reason }
 
 ## Storage
 

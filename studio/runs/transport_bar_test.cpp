@@ -20,6 +20,7 @@ constexpr Point undo{551, 17};
 constexpr Box below_undo{420, 30, 500, 160};
 constexpr Box left_of_window{0, 36, 400, 500};
 constexpr Box middle_of_window{400, 150, 800, 700};
+constexpr Point resting{700, 400};
 
 }  // namespace transport_bar_test
 
@@ -44,6 +45,24 @@ TEST(TransportBar, UndoButtonTakesBackAnEditAndExplainsItself) {
         [&](const Image& now) { return morvalet::scripted::changed_pixels(now, *before, metronome_box) == 0; });
     EXPECT_TRUE(undone) << "the metronome did not come back; " << (*studio)->keep("undone", &*before);
     EXPECT_EQ((*studio)->journal().find("is not built yet"), std::string::npos) << (*studio)->journal();
+    EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
+}
+
+TEST(TransportBar, AToolTipGoesOnceThePointerHasLeft) {
+    using namespace transport_bar_test;
+    auto studio = ScriptedStudio::start();
+    ASSERT_TRUE(studio) << studio.error();
+    const auto before = (*studio)->wait_for_quiet();
+    ASSERT_TRUE(before) << "the first frames did not settle";
+
+    (*studio)->move(undo);
+    const auto helped = (*studio)->wait_for_change(*before, below_undo, 200);
+    ASSERT_TRUE(helped) << "no help under undo; " << (*studio)->keep("undo-help", &*before);
+    // Nothing more happens after the pointer leaves: the window wakes by
+    // itself to take the help away once its short grace has passed.
+    (*studio)->move(resting);
+    const auto gone = (*studio)->wait_for_return(*before, below_undo, 20);
+    EXPECT_TRUE(gone) << "the help stayed after the pointer left; " << (*studio)->keep("help-stayed", &*before);
     EXPECT_EQ((*studio)->stop(), 0) << (*studio)->errors();
 }
 

@@ -135,9 +135,9 @@ TEST_F(Drawing, TempoTexts) {
     // The content's own tempo comes before the overview's.
     std::get<model::AudioReferenceRecord>(fixture.song.contents.at(take_audio).value).tempo = 97.5;
     EXPECT_EQ(clip_detail(fixture.model(), clip), "97.5 BPM \u00B7 Vocal take");
-    // A recording named as the clip is: the strip shows the name already.
+    // A recording named as the clip is still named in the detail.
     fixture.overviews[recording()].name = clip.name;
-    EXPECT_EQ(clip_detail(fixture.model(), clip), "97.5 BPM");
+    EXPECT_EQ(clip_detail(fixture.model(), clip), "97.5 BPM \u00B7 " + clip.name);
     fixture.overviews.clear();
     EXPECT_EQ(clip_detail(fixture.model(), clip), "97.5 BPM");
     EXPECT_EQ(clip_detail(fixture.model(), fixture.song.clips.at(chords)), "");

@@ -96,14 +96,19 @@ TEST_F(Help, EscapeBlankNamesLeavingAndPressesElsewhere) {
     EXPECT_EQ(renamed(actions), "2 Organ");
     EXPECT_FALSE(view.rename_field);
 
-    // A press in an automation lane commits it too.
+    // An automation lane takes its press whole: the rename stays open and
+    // nothing is committed until a press lands elsewhere.
     fixture.song.automation[{keys, model::ParameterName::builtin("volume")}] = {
         {id(100), {id(100), rational::exact(1, 1), 0}}};
     open_rename();
     actions.clear();
     view.ime(fixture.model(), typed("Lead"), actions);
     view.pointer(fixture.model(), press(500, 120), rect, actions);
+    EXPECT_EQ(renamed(actions), "");
+    EXPECT_TRUE(view.rename_field);
+    view.pointer(fixture.model(), press(500, 250), rect, actions);
     EXPECT_EQ(renamed(actions), "2 Lead");
+    EXPECT_FALSE(view.rename_field);
 }
 
 TEST_F(Help, HoverTable) {

@@ -614,19 +614,20 @@ void ArrangementView::pointer(const views::ViewModel& model, const PointerEvent&
     switch (event.kind) {
     case PointerKind::Press: {
         hover_point = Point{event.x, event.y};
-        // Any press but one on the name being edited commits the rename.
-        if (rename_track) {
-            const ArrangementHit hit =
-                hit_test(c.song, c.rows, rect, pixels_per_beat, scroll_x, scroll_y, event.x, event.y);
-            const auto* header = std::get_if<ArrangementHit::TrackHeader>(&hit.value);
-            if (!header || header->track != *rename_track || header->part != HeaderPart::Name) commit_rename(actions);
-        }
+        // A lane takes its press whole: a rename open meanwhile stays open.
         for (const LaneRect& lane : visible_lanes(c.song, c.layout, c.rows, scroll_y))
             if (lane.rect.usable() && Rect::contains(lane.rect, event.x, event.y)) {
                 drag.reset();
                 press_automation(c, lane, event);
                 return;
             }
+        // Any other press but one on the name being edited commits the rename.
+        if (rename_track) {
+            const ArrangementHit hit =
+                hit_test(c.song, c.rows, rect, pixels_per_beat, scroll_x, scroll_y, event.x, event.y);
+            const auto* header = std::get_if<ArrangementHit::TrackHeader>(&hit.value);
+            if (!header || header->track != *rename_track || header->part != HeaderPart::Name) commit_rename(actions);
+        }
         press(c, event);
         break;
     }

@@ -109,9 +109,9 @@ std::string clip_detail(const studio::ViewModel& model, const model::ClipRecord&
         std::string number = tempo_text(*tempo);
         detail = localization::format_message(*model.localizer, "browser-recording-tempo", {{"tempo", number}});
     }
-    // The recording's name where the strip does not show it already: on a
-    // clip renamed since, or on another clip that plays the same recording.
-    if (o && o->name && *o->name != clip.name) {
+    // The recording's name, even where the clip carries the same name: the
+    // detail says what the clip plays, the strip what the clip is called.
+    if (o && o->name) {
         if (!detail.empty()) detail += " \u00B7 ";
         detail += *o->name;
     }

@@ -46,7 +46,11 @@ CrashReportDialog crash_report_state(bool plugin, std::string_view report) {
 }
 
 render::Rect CrashReportDialog::place(render::Rect content) {
-    return place_dialog(content, 576, 143 + 18 * sentence_lines + (details_shown ? 228 : 0));
+    // Four answers side by side: where their words are longer than the
+    // dialog is wide, the dialog grows so that none starts outside it.
+    float answers = 26 + 8 * static_cast<float>(widths.size() - 1);
+    for (const float width : widths) answers += width;
+    return place_dialog(content, std::max(576.0f, answers), 143 + 18 * sentence_lines + (details_shown ? 228 : 0));
 }
 
 render::Rect CrashReportDialog::answer_box(render::Rect dialog, Answer answer) const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "localization/localizer.hpp"
 #include "views/dialogs/dialog_frame.hpp"
 #include "views/testing/script.hpp"
 #include "views/testing/view_model.hpp"
@@ -67,6 +68,18 @@ TEST_F(CrashReportTest, EachAnswerGivesItsSettingValueAndCloses) {
     EXPECT_EQ(dialog.answer_box(rect, CrashReportDialog::send).right(), rect.right() - 13);
     EXPECT_EQ(dialog.answer_box(rect, CrashReportDialog::decline).right(),
               dialog.answer_box(rect, CrashReportDialog::send).x - 8);
+}
+
+TEST_F(CrashReportTest, AnswersTooLongForTheDialogWidenItRatherThanLeaveIt) {
+    fixture.localizer = localization::bundles_for_language("ru");
+    const render::Rect rect = drawn();
+    EXPECT_GT(rect.width, 576);
+    const render::Rect never = dialog.answer_box(rect, CrashReportDialog::never);
+    EXPECT_GE(never.x, rect.x + 13);
+    EXPECT_EQ(dialog.answer_box(rect, CrashReportDialog::send).right(), rect.right() - 13);
+    // English answers fit the dialog as it is.
+    fixture.localizer = localization::bundles_for_language("en");
+    EXPECT_EQ(drawn().width, 576);
 }
 
 TEST_F(CrashReportTest, LeavingWithoutAnAnswerOnlyCloses) {

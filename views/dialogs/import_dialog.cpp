@@ -134,21 +134,25 @@ void ImportDialog::draw(const views::ViewModel& model, render::Painter& painter,
             painter.draw_text(data->parts_heading, {x + 13, top + 71, w - 34, 22}, render::TextStyle::Ui,
                               theme.text_tertiary, caption);
         const float text_width = std::max(0.0f, w - 34 - (data->stage == studio::ImportStage::report ? 0 : 228));
+        shortened.clear();
+        // What does not fit ends in "…" (before the part's button) and
+        // shows whole in the hover help.
+        const auto line = [&](const std::string& text, render::Rect box, render::Color color, float size) {
+            const std::string shown = widgets::fitted_text(painter, text, render::TextStyle::Ui, size, box.width);
+            if (shown != text) shortened.push_back({box, text});
+            if (!shown.empty()) painter.draw_text(shown, box, render::TextStyle::Ui, color, size);
+        };
         for (std::size_t j = 0; j < data->rows.size(); ++j) {
             const studio::ImportPartRow& part = data->rows[j];
             const float row_top = top + 93 + import_dialog::part_height * static_cast<float>(j);
-            // What does not fit ends in "…" before the part's button.
-            widgets::draw_fitted_line(painter, part.name, {x + 13, row_top + 5, text_width, 18}, render::TextStyle::Ui,
-                                      theme.text_primary, body_text);
-            widgets::draw_fitted_line(painter, part.description, {x + 13, row_top + 23, text_width, 14},
-                                      render::TextStyle::Ui, theme.text_tertiary, caption);
+            line(part.name, {x + 13, row_top + 5, text_width, 18}, theme.text_primary, body_text);
+            line(part.description, {x + 13, row_top + 23, text_width, 14}, theme.text_tertiary, caption);
             if (data->stage == studio::ImportStage::report) continue;
             const render::Rect button = choose_box(rect, j);
             const widgets::ButtonState& state = part_buttons[j];
             painter.fill_rect(button, state.hovered || state.pressed ? theme.surface_hover : theme.surface_active,
                               theme.radius_control);
-            widgets::draw_fitted_line(painter, part.label, {x + w - 229, button.y, 184, 28}, render::TextStyle::Ui,
-                                      theme.text_primary, body_text);
+            line(part.label, {x + w - 229, button.y, 184, 28}, theme.text_primary, body_text);
             painter.draw_icon(render::icons::chevron_down, {x + w - 41, row_top + 16, 12, 12}, theme.text_tertiary);
         }
         if (!data->lines.empty()) {
@@ -256,6 +260,12 @@ views::HoverHelp ImportDialog::hover_help(const views::ViewModel& model, render:
         for (std::size_t j = 0; j < data->rows.size(); ++j)
             clickable = clickable || render::Rect::contains(choose_box(rect, j), x, y);
     if (clickable) help.pointer = views::PointerShape::Hand;
+    if (render::Rect::contains(body_area(rect), x, y))
+        for (const Shortened& text : shortened)
+            if (render::Rect::contains(text.rect, x, y)) {
+                help.title = text.whole;
+                help.anchor = text.rect;
+            }
     return help;
 }
 

@@ -6,6 +6,7 @@
 // every call.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "render/geometry.hpp"
@@ -38,6 +39,13 @@ public:
     render::Rect cancel_box(render::Rect dialog) const;
 
     ImportSource import;
+    // The texts the last draw showed shortened, where they stood, with
+    // their whole form for the hover help.
+    struct Shortened {
+        render::Rect rect;
+        std::string whole;
+    };
+    std::vector<Shortened> shortened;
     std::vector<widgets::ButtonState> part_buttons;
     std::vector<float> note_heights;
     widgets::ScrollArea body;

@@ -226,5 +226,18 @@ TEST_F(ImportDialogTest, ImportButtonExplainsItself) {
     EXPECT_EQ(help.pointer, views::PointerShape::Hand);
 }
 
+TEST_F(ImportDialogTest, AShortenedSoundOrNameShowsWholeInTheHoverHelp) {
+    const std::string sound = "Nothing plays its notes, since the file asked for a sound no library here holds";
+    data->rows[1].label = sound;
+    const render::Rect rect = drawn();
+    const render::Rect button = dialog.choose_box(rect, 1);
+    const views::HoverHelp help = dialog.hover_help(fixture.model(), rect, button.x + 20, button.y + 14);
+    EXPECT_EQ(help.title, sound);
+    EXPECT_EQ(help.pointer, views::PointerShape::Hand);
+    // A sound shown whole needs none.
+    const render::Rect first = dialog.choose_box(rect, 0);
+    EXPECT_FALSE(dialog.hover_help(fixture.model(), rect, first.x + 20, first.y + 14).title);
+}
+
 }  // namespace import_dialog_test
 }  // namespace morvalet::dialogs

@@ -25,6 +25,7 @@
 #include "views/transport.hpp"
 #include "views/view_model/action.hpp"
 #include "views/view_model/view_model.hpp"
+#include "widgets/shared_painters.hpp"
 #include "widgets/text_field.hpp"
 
 namespace morvalet::inspector {
@@ -66,18 +67,6 @@ std::optional<std::string> unless_empty(const std::string& text) {
     return text;
 }
 
-// The segment of `count` equal ones under the pointer.
-std::optional<std::size_t> segment_at(const Rect& rect, std::size_t count, float x, float y) {
-    if (count == 0 || !inside(rect, x, y)) return std::nullopt;
-    const auto index = static_cast<std::size_t>((x - rect.x) / (rect.width / static_cast<float>(count)));
-    return std::min(index, count - 1);
-}
-
-std::size_t choice_count(const model::DeviceRecord& device, const ParameterName& name) {
-    const catalogue::ParameterDescription* description = device::parameter_description(device, name);
-    const auto* choice = description ? std::get_if<catalogue::ChoiceRange>(&description->range) : nullptr;
-    return choice && choice->options ? choice->options->size() : 0;
-}
 
 Action instrument_choice_action(const document::SoundChoice& choice, ObjectId track) {
     using document::SoundChoice;
@@ -299,9 +288,9 @@ void pointer_controls(InspectorState& state, const views::ViewModel& model, cons
         widgets::Segmented& segmented = found->second;
         const auto* description = device::parameter_description(*device, row.parameter);
         const auto* choice = description ? std::get_if<devices::catalogue::ChoiceRange>(&description->range) : nullptr;
-        const std::size_t count = choice_count(*device, row.parameter);
-        segmented.hovered = segment_at(row.rect, count, event.x, event.y);
-        if (press && segmented.hovered && *segmented.hovered != segmented.selected && choice && choice->options) {
+        segmented.hovered = widgets::segment_at(segmented, row.rect, event.x, event.y);
+        if (press && segmented.hovered && *segmented.hovered != segmented.selected && choice && choice->options &&
+            *segmented.hovered < choice->options->size()) {
             segmented.selected = *segmented.hovered;
             push_edit(actions, command::edit::ChangeSetting{
                                    device->id, row.parameter,
@@ -313,7 +302,7 @@ void pointer_controls(InspectorState& state, const views::ViewModel& model, cons
         const auto found = state.group_tabs.find(tabs.device);
         if (found == state.group_tabs.end()) continue;
         widgets::Segmented& segmented = found->second;
-        segmented.hovered = segment_at(tabs.rect, segmented.segments.size(), event.x, event.y);
+        segmented.hovered = widgets::segment_at(segmented, tabs.rect, event.x, event.y);
         if (press && segmented.hovered && *segmented.hovered != segmented.selected) {
             segmented.selected = *segmented.hovered;
             state.remembered_groups[tabs.device] = segmented.selected;

@@ -12,6 +12,7 @@
 #include "views/inspector/view.hpp"
 #include "views/transport.hpp"
 #include "views/view_model/view_model.hpp"
+#include "widgets/shared_painters.hpp"
 
 namespace morvalet::inspector {
 namespace help_parts {
@@ -188,10 +189,35 @@ views::HoverHelp inspector_hover_help(const InspectorState& state, const views::
     if (inside(layout.name_field, x, y))
         return help(words("track-rename"), state.name_shortened ? std::optional(track->name) : std::nullopt,
                     "tracks#rename", layout.name_field, PointerShape::Text);
-    views::HoverHelp none;
-    for (const ParameterRow& row : layout.segmented_rows)
-        if (inside(row.rect, x, y)) none.pointer = PointerShape::Hand;
-    return none;
+    // A segment whose label was shown shortened names it whole.
+    const auto segment_help = [&](const widgets::Segmented& segmented, Rect rect) {
+        views::HoverHelp shown;
+        shown.pointer = PointerShape::Hand;
+        const auto index = widgets::segment_at(segmented, rect, x, y);
+        if (!index || !widgets::segment_label_shortened(segmented, rect, *index)) return shown;
+        shown.title = segmented.segments[*index];
+        shown.anchor = widgets::segment_rects(segmented, rect)[*index];
+        return shown;
+    };
+    for (const ParameterRow& row : layout.segmented_rows) {
+        if (!inside(row.rect, x, y)) continue;
+        const auto found = state.choice_segments.find({row.device, row.parameter});
+        if (found != state.choice_segments.end()) return segment_help(found->second, row.rect);
+        views::HoverHelp none;
+        none.pointer = PointerShape::Hand;
+        return none;
+    }
+    for (const GroupTabs& tabs : layout.group_tabs) {
+        if (!inside(tabs.rect, x, y)) continue;
+        if (const auto found = state.group_tabs.find(tabs.device); found != state.group_tabs.end()) {
+            views::HoverHelp shown = segment_help(found->second, tabs.rect);
+            // The tabs kept their arrow; only the named help is new.
+            if (!shown.title) return {};
+            shown.pointer = PointerShape::Arrow;
+            return shown;
+        }
+    }
+    return {};
 }
 
 std::string device_heading_help(const model::DeviceRecord& device, const views::ViewModel& model,

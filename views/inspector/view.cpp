@@ -183,9 +183,48 @@ float draw_information(InspectorState& state, const views::ViewModel& model, con
     return y + wrapped(painter, knob_hint(model), theme.text_tertiary, x, y, width, 16, theme);
 }
 
+// How far each knob's drawing reaches beyond its cell on either side, so
+// that a caption longer than the cell ("Verstimmung") shows whole, still
+// centred under its dial: into half the 4 px gap and what the neighbour's
+// shorter caption leaves free of its cell (all of an empty place's half),
+// or 4 px into the pane's margin at the row's ends.
+std::vector<float> caption_spreads(const InspectorState& state, const views::ViewModel& model, const Painter& painter,
+                                   const InspectorLayout& layout) {
+    const std::size_t count = layout.knobs.size();
+    std::vector<float> widths(count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        if (const auto found = state.controls.find(layout.knobs[i].target); found != state.controls.end())
+            widths[i] = render::text::measure(painter, found->second.label, TextStyle::Ui, model.theme.text_caption).width;
+    const auto spare = [&](std::size_t i) { return std::max(0.0f, (layout.knobs[i].rect.width - widths[i]) / 2); };
+    const auto beside = [&](std::size_t i, float x) -> std::optional<std::size_t> {
+        for (std::size_t j = 0; j < count; ++j)
+            if (j != i && layout.knobs[j].rect.y == layout.knobs[i].rect.y &&
+                std::fabs(layout.knobs[j].rect.x + layout.knobs[j].rect.width / 2 - x) < 1)
+                return j;
+        return std::nullopt;
+    };
+    std::vector<float> spreads(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Rect cell = layout.knobs[i].rect;
+        const float needed = (widths[i] + 1 - cell.width) / 2;
+        if (needed <= 0) continue;
+        const float step = cell.width + 4;
+        const auto room = [&](float centre) {
+            if (const auto neighbour = beside(i, centre)) return 2 + spare(*neighbour);
+            const bool place = centre > layout.content_left && centre < layout.content_left + layout.content_width;
+            return place ? 2 + cell.width / 2 : 4.0f;
+        };
+        const float middle = cell.x + cell.width / 2;
+        spreads[i] = std::min({needed, room(middle - step), room(middle + step)});
+    }
+    return spreads;
+}
+
 void draw_knobs(InspectorState& state, const views::ViewModel& model, Painter& painter,
                 const InspectorLayout& layout, bool chain) {
-    for (const KnobCell& cell : layout.knobs) {
+    const std::vector<float> spreads = caption_spreads(state, model, painter, layout);
+    for (std::size_t i = 0; i < layout.knobs.size(); ++i) {
+        const KnobCell& cell = layout.knobs[i];
         const bool parameter = cell.target.kind == ControlTarget::Kind::Parameter;
         bool of_chain = false;
         if (parameter)
@@ -194,7 +233,8 @@ void draw_knobs(InspectorState& state, const views::ViewModel& model, Painter& p
         if (of_chain != chain) continue;
         const auto found = state.controls.find(cell.target);
         if (found == state.controls.end()) continue;
-        widgets::value::draw_knob(found->second, painter, model.theme, cell.rect,
+        const Rect spread{cell.rect.x - spreads[i], cell.rect.y, cell.rect.width + 2 * spreads[i], cell.rect.height};
+        widgets::value::draw_knob(found->second, painter, model.theme, spread,
                                   value_text(cell.target, model.knob_texts, found->second.control.value));
     }
 }
@@ -267,10 +307,12 @@ void InspectorView::draw(const views::ViewModel& model, render::Painter& painter
     refresh(state, model, data, *track);
 
     const std::string kind = localization::format_message(*model.localizer, view_drawing::kind_message(*model.project, *track));
-    // The kind of track yields to the track's name: it takes at most what
-    // leaves the name half of the header, and ends in "…" beyond that.
+    // The kind of track yields to the track's name: it takes what the name
+    // leaves of the header, at least half of it, and ends in "…" beyond.
     const float content = std::max(rect.width - 16, 0.0f);
-    const float kind_room = std::max(0.0f, (content - 36) / 2);
+    const std::string_view named = state.name_edit ? std::string_view(state.name_edit->text) : track->name;
+    const float name_width = render::text::measure(painter, named, TextStyle::Ui, theme.text_body).width;
+    const float kind_room = std::max({0.0f, (content - 36) / 2, content - 36 - name_width - 8});
     const std::string kind_shown = widgets::fitted_text(painter, kind, TextStyle::Ui, theme.text_caption, kind_room);
     state.kind_label_width =
         kind_shown.empty() ? 0 : render::text::measure(painter, kind_shown, TextStyle::Ui, theme.text_caption).width;

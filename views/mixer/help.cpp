@@ -73,6 +73,15 @@ views::HoverHelp MixerView::hover_help(const views::ViewModel& model, Rect rect,
     }
     for (const StripLayout& strip : layouts) {
         if (!inside(strip.strip, x, y)) continue;
+        // A name the strip showed shortened shows whole.
+        if (const auto state = strips.find(strip.track->id);
+            state != strips.end() && state->second.name_cut && inside(strip.name, x, y)) {
+            views::HoverHelp name;
+            name.title = strip.kind == StripKind::Master ? localization::format_message(localizer, "mixer-master")
+                                                         : strip.track->name;
+            name.anchor = strip.name;
+            return name;
+        }
         const Rect fader = grown(strip.fader, 5, 5);
         if (strip.kind == StripKind::Master) {
             if (inside(*strip.mono, x, y))

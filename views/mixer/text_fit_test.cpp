@@ -58,6 +58,26 @@ TEST(MixerTexts, StayInsideTheirBoxesInEveryLanguage) {
     }
 }
 
+TEST(MixerTexts, ANameCutToTheStripShowsWholeInItsHoverHelp) {
+    ViewModelFixture fixture;
+    fixture.song.tracks.at(keys).name = "Electric Keys and Strings";
+    const Rect area{0, 0, 1000, 300};
+    MixerView view;
+    TestFrame frame(1000, 300);
+    view.draw(fixture.model(), frame.painter, area);
+    for (const StripLayout& strip : strip_layouts(fixture.song, area, 0)) {
+        if (strip.kind == StripKind::Master) continue;
+        const views::HoverHelp help = view.hover_help(fixture.model(), area, strip.name.x + 10, strip.name.y + 7);
+        if (strip.track->id == keys) {
+            EXPECT_EQ(help.title, "Electric Keys and Strings");
+            EXPECT_EQ(help.anchor, strip.name);
+        } else {
+            // A name shown whole needs no help.
+            EXPECT_FALSE(help.title) << strip.track->name;
+        }
+    }
+}
+
 TEST(MixerTexts, FollowALanguageChangeOnTheNextFrame) {
     ViewModelFixture fixture;
     MixerView view;

@@ -106,9 +106,14 @@ void draw_strip(const studio::ViewModel& model, Painter& painter, const StripLay
         render::ClipScope scope(painter, strip.name);
         const std::string name =
             master ? localization::format_message(*model.localizer, "mixer-master") : track.name;
-        widgets::draw_fitted_line(painter, name, {strip.name.x + 6, strip.name.y, strip.name.width - 6, 14},
-                                  TextStyle::Ui, track.mixer.muted ? theme.text_tertiary : theme.text_primary,
-                                  theme.text_caption);
+        // A name too long for the strip ends in "…"; its hover help shows
+        // it whole.
+        const Rect name_box{strip.name.x + 6, strip.name.y, strip.name.width - 6, 14};
+        const std::string shown = widgets::fitted_text(painter, name, TextStyle::Ui, theme.text_caption, name_box.width);
+        state.name_cut = shown != name;
+        if (!shown.empty())
+            painter.draw_text(shown, name_box, TextStyle::Ui,
+                              track.mixer.muted ? theme.text_tertiary : theme.text_primary, theme.text_caption);
     }
     if (master) {
         draw_toggle_button(painter, theme, *strip.mono, render::icons::split,

@@ -41,6 +41,7 @@ struct StripState {
     widgets::ButtonState mute;     // track strips only
     widgets::ButtonState solo;     // track strips only
     widgets::ButtonState mono;     // the master strip only
+    bool name_cut = false;         // the last frame showed the name shortened
 };
 
 class MixerView : public views::View {

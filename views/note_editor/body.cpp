@@ -8,14 +8,12 @@
 
 namespace morvalet::note_editor {
 
-void draw_body(const NoteEditorView& view, const studio::ViewModel& model, render::Painter& painter, render::Rect rect,
+bool draw_body(const NoteEditorView& view, const studio::ViewModel& model, render::Painter& painter, render::Rect rect,
                const OpenNotes& open, bool pads) {
     const PianoRollLayout layout = PianoRollLayout::of(rect, view.piano_keys);
-    if (!pads) {
-        draw_piano_roll(view, model, painter, layout, open);
-        return;
-    }
+    if (!pads) return draw_piano_roll(view, model, painter, layout, open);
     draw_pads(view, model, painter, rect);
+    return true;
 }
 
 }  // namespace morvalet::note_editor

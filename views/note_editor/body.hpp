@@ -14,7 +14,8 @@ namespace morvalet::note_editor {
 class NoteEditorView;
 struct OpenNotes;
 
-void draw_body(const NoteEditorView& view, const studio::ViewModel& model, render::Painter& painter, render::Rect rect,
+// False when the piano roll's velocity label had to be shortened.
+bool draw_body(const NoteEditorView& view, const studio::ViewModel& model, render::Painter& painter, render::Rect rect,
                const OpenNotes& open, bool pads);
 
 }  // namespace morvalet::note_editor

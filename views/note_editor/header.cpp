@@ -23,6 +23,9 @@ using render::Theme;
 
 constexpr float control_height = 24;
 
+// The room a value box of `width` gives its value, before the chevron.
+constexpr float value_room(float width) { return width - 21; }
+
 float text_width(const Painter& painter, std::string_view text, float size) {
     return render::text::measure(painter, text, TextStyle::Ui, size).width;
 }
@@ -37,7 +40,7 @@ void draw_caption(Painter& painter, std::string_view text, Rect rect, render::Co
 // reach up to a pixel before the chevron's stroke (3 px into its square), so
 // that "100 %" fits the 52 px boxes whole.
 void draw_box(Painter& painter, const Theme& theme, Rect box, std::string_view value) {
-    draw_caption(painter, value, {box.x + 5, box.y, box.width - 21, box.height}, theme.text_primary, theme);
+    draw_caption(painter, value, {box.x + 5, box.y, value_room(box.width), box.height}, theme.text_primary, theme);
     painter.draw_icon(render::icons::chevron_down, {box.x + box.width - 18, box.y + 6, 12, 12}, theme.text_tertiary);
 }
 
@@ -61,15 +64,20 @@ HeaderRects HeaderRects::of(Rect view, const HeaderLabels& labels) {
     float grid = beyond(labels.grid, grid_room), swing = beyond(labels.swing, swing_room),
           key = beyond(labels.key, key_room);
     const float names = std::max(0.0f, (r - 554) - (x + 60) - 16);
-    const bool room = grid + swing + key <= names;
+    // The key box's value ("Keine Tonart") widens the box leftwards before
+    // any label is given room: the value is what the box is for.
+    float value = beyond(labels.key_value, value_room(84));
+    if (value > names) value = 0;
+    const bool room = grid + swing + key + value <= names;
     if (!room) grid = swing = key = 0;
+    const float left = grid + swing + key + value;
     HeaderRects rects;
     rects.layout = at(x + 8, 24);
     rects.key_style = at(x + 36, 24);
-    rects.name_area = at(x + 68, names - (grid + swing + key));
-    rects.counts = at(r - 554 - grid - swing - key, 120);
-    rects.key_label = at(r - 422 - grid - swing - key, 24 + key);
-    rects.key = at(r - 400 - grid - swing, 84);
+    rects.name_area = at(x + 68, names - left);
+    rects.counts = at(r - 554 - left, 120);
+    rects.key_label = at(r - 422 - left, 24 + key);
+    rects.key = at(r - 400 - grid - swing - value, 84 + value);
     rects.swing_label = at(r - 304 - grid - swing, 38 + swing);
     rects.swing = at(r - 268 - grid, 52);
     rects.grid_label = at(r - 204 - grid, 30 + grid);
@@ -129,7 +137,9 @@ HeaderLabels measure_header_labels(const render::Painter& painter, const studio:
     const auto width = [&](std::string_view id) {
         return text_width(painter, localization::format_message(*model.localizer, id), model.theme.text_caption);
     };
-    return {width("note-editor-key"), width("note-editor-swing"), width("note-editor-grid")};
+    return {width("note-editor-key"), width("note-editor-swing"), width("note-editor-grid"),
+            text_width(painter, key_text(*model.localizer, model.project ? model.project->key : std::nullopt),
+                       model.theme.text_caption)};
 }
 
 void draw_header(Painter& painter, const NoteEditorView& view, const studio::ViewModel& model, Rect rect,

@@ -38,10 +38,11 @@ struct HeaderRects {
     Rect strength;
     Rect quantize;
 
-    // A label too long for its place pushes the controls left of it
-    // further left, into the room of the names; where there is not room
-    // enough, the labels that need more are left out (their rectangles
-    // empty) and the controls keep their places.
+    // A label too long for its place, and a key value too long for its
+    // box, push the controls left of them further left, into the room of
+    // the names; the value comes first, and where there is not room enough
+    // for the labels too, the labels that need more are left out (their
+    // rectangles empty).
     static HeaderRects of(Rect view, const HeaderLabels& labels = {});
     // The rectangle of one of the seven controls with a pressed and hovered
     // state.

@@ -64,6 +64,19 @@ TEST(NoteEditorHeader, ALongLabelGetsRoomFromTheNamesOrIsLeftOut) {
     EXPECT_EQ(narrow.key_label.width, 0);
     EXPECT_EQ(narrow.grid_label.width, 0);
     EXPECT_EQ(narrow.swing_label, (Rect{680 - 304, 14, 38, 24}));
+
+    // A key value wider than the box's 63 px ("Без тональности", 90 px)
+    // widens the box to the left, taking the label and the counts with it.
+    const HeaderRects wide_value = HeaderRects::of({20, 10, 1000, 300}, {18, 30, 21, 90});
+    EXPECT_EQ(wide_value.key, (Rect{right - 428, 14, 112, 24}));
+    EXPECT_EQ(wide_value.key_label, (Rect{right - 450, 14, 24, 24}));
+    EXPECT_EQ(wide_value.counts.x, right - 582);
+    EXPECT_EQ(wide_value.swing, (Rect{right - 268, 14, 52, 24}));
+    // The value keeps its room where the labels then have none.
+    const HeaderRects crowded = HeaderRects::of({20, 10, 680, 300}, {65, 30, 32, 90});
+    EXPECT_EQ(crowded.key, (Rect{700 - 428, 14, 112, 24}));
+    EXPECT_EQ(crowded.key_label.width, 0);
+    EXPECT_EQ(crowded.grid_label.width, 0);
 }
 
 TEST(NoteEditorHeader, Texts) {

@@ -5,6 +5,7 @@
 #include "localization/localizer.hpp"
 #include "views/note_editor/header.hpp"
 #include "views/note_editor/input.hpp"
+#include "views/note_editor/layout.hpp"
 #include "views/note_editor/open_clip.hpp"
 #include "views/note_editor/step_view.hpp"
 #include "views/note_editor/view.hpp"
@@ -75,8 +76,15 @@ views::HoverHelp NoteEditorView::hover_help(const views::ViewModel& model, Rect 
         if (step_view::hit(*this, model, rect, {x, y})) help.pointer = PointerShape::Hand;
         return help;
     }
-    const NoteHit hit = hit_test(PianoRollLayout::of(rect, piano_keys), pixels_per_beat, scroll_x, scroll_y,
-                                 clip_origin(*open->clip), *open->notes, {x, y});
+    const PianoRollLayout layout = PianoRollLayout::of(rect, piano_keys);
+    if (velocity_label_cut && point_inside(layout.lane_label, x, y)) {
+        // The label the column showed shortened, whole.
+        help.title = localization::format_message(*model.localizer, "note-editor-velocity");
+        help.anchor = layout.lane_label;
+        return help;
+    }
+    const NoteHit hit = hit_test(layout, pixels_per_beat, scroll_x, scroll_y, clip_origin(*open->clip), *open->notes,
+                                 {x, y});
     if (std::holds_alternative<NoteHit::Key>(hit.value)) {
         help.pointer = PointerShape::Hand;
     } else if (const auto* note = std::get_if<NoteHit::Note>(&hit.value)) {

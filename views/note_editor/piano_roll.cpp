@@ -207,7 +207,7 @@ std::vector<const model::NoteRecord*> notes_by_velocity(const model::NoteMap& no
     return order;
 }
 
-void draw_piano_roll(const NoteEditorView& view, const studio::ViewModel& model, Painter& painter,
+bool draw_piano_roll(const NoteEditorView& view, const studio::ViewModel& model, Painter& painter,
                      const PianoRollLayout& layout, const OpenNotes& open) {
     const Theme& theme = model.theme;
     const Rect& notes = layout.notes;
@@ -263,15 +263,27 @@ void draw_piano_roll(const NoteEditorView& view, const studio::ViewModel& model,
     painter.fill_rect(lane, theme.surface_panel, 0);
     painter.fill_rect({layout.header.x, lane.y, layout.key_column.width + lane.width, 1}, theme.border_subtle, 0);
     const std::string velocity = localization::format_message(*model.localizer, "note-editor-velocity");
-    // Right-aligned to the notes, inside the label column: a word too long
-    // for the column is cut with an ellipsis rather than at the view's edge.
+    // Right-aligned to the notes, inside the label column. A label longer
+    // than the column ("Сила нажатия") takes the lines above, up to the
+    // lane's top; a word too long for the column is cut with an ellipsis
+    // rather than at the view's edge.
     const float velocity_room = std::fmax(notes.x - 5 - (layout.lane_label.x + 2), 0.0f);
-    const std::string velocity_shown =
-        widgets::fitted_text(painter, velocity, render::TextStyle::Ui, theme.text_caption, velocity_room);
-    const float velocity_width = std::fmin(
-        render::text::measure(painter, velocity_shown, render::TextStyle::Ui, theme.text_caption).width, velocity_room);
-    painter.draw_text(velocity_shown, {notes.x - 5 - velocity_width, lane.bottom() - 17.5f, velocity_width + 2, 14},
-                      render::TextStyle::Ui, theme.text_tertiary, theme.text_caption);
+    std::vector<std::string> velocity_lines =
+        render::text::wrap_lines(painter, velocity, render::TextStyle::Ui, theme.text_caption, velocity_room);
+    const auto lines_above = static_cast<std::size_t>(std::fmax(std::floor((lane.height - 21.5f) / 14), 0.0f));
+    if (velocity_lines.size() > lines_above + 1) velocity_lines = {velocity};
+    bool velocity_whole = true;
+    for (std::size_t i = 0; i < velocity_lines.size(); ++i) {
+        const std::string shown = widgets::fitted_text(painter, velocity_lines[i], render::TextStyle::Ui,
+                                                       theme.text_caption, velocity_room);
+        velocity_whole = velocity_whole && shown == velocity_lines[i];
+        const float width =
+            std::fmin(render::text::measure(painter, shown, render::TextStyle::Ui, theme.text_caption).width,
+                      velocity_room);
+        const float top = lane.bottom() - 17.5f - 14 * static_cast<float>(velocity_lines.size() - 1 - i);
+        painter.draw_text(shown, {notes.x - 5 - width, top, width + 2, 14}, render::TextStyle::Ui, theme.text_tertiary,
+                          theme.text_caption);
+    }
     painter.fill_rect({notes.x - 1, lane.y, 1, lane.height}, theme.border_panel, 0);
     {
         render::ClipScope scope(painter, lane);
@@ -283,6 +295,7 @@ void draw_piano_roll(const NoteEditorView& view, const studio::ViewModel& model,
                                   theme.text_primary, theme.text_caption);
         }
     }
+    return velocity_whole;
 }
 
 }  // namespace morvalet::note_editor

@@ -23,7 +23,8 @@ struct PianoRollLayout;
 // bars are drawn over louder ones.
 std::vector<const model::NoteRecord*> notes_by_velocity(const model::NoteMap& notes);
 
-void draw_piano_roll(const NoteEditorView& view, const studio::ViewModel& model, render::Painter& painter,
+// False when the velocity lane's label had to be shortened.
+bool draw_piano_roll(const NoteEditorView& view, const studio::ViewModel& model, render::Painter& painter,
                      const PianoRollLayout& layout, const OpenNotes& open);
 
 }  // namespace morvalet::note_editor

@@ -83,5 +83,36 @@ TEST(NoteEditorTexts, StayInsideTheirBoxesInEveryLanguage) {
     }
 }
 
+TEST(NoteEditorTexts, AVelocityLabelLongerThanItsColumnTakesTheLinesAboveOrShowsWholeInHelp) {
+    const Rect view_rect{0, 0, 1000, 400};
+    struct Case {
+        const char* code;
+        int lines;      // drawn
+        bool helped;    // the hover help shows the label whole
+    };
+    for (const Case c : {Case{"en", 1, false}, Case{"ru", 2, false}, Case{"de", 1, true}}) {
+        ViewModelFixture fixture;
+        fixture.localizer = localization::bundles_for_language(c.code);
+        fixture.base.selection.editor_clip = chords;
+        const render::Theme& theme = fixture.base.theme;
+        NoteEditorView view;
+        TestFrame frame(1000, 400);
+        view.draw(fixture.model(), frame.painter, view_rect);
+        const PianoRollLayout layout = PianoRollLayout::of(view_rect, view.piano_keys);
+        const Rect& label = layout.lane_label;
+        int lines = 0;
+        for (int line = 0; line < 3; ++line) {
+            const float top = label.bottom() - 17.5f - 14.0f * static_cast<float>(line);
+            if (glyphs_in(frame.instances, theme.text_tertiary, {label.x, top, label.width, 14}).any) ++lines;
+        }
+        EXPECT_EQ(lines, c.lines) << c.code;
+        const views::HoverHelp help = view.hover_help(fixture.model(), view_rect, label.x + 20, label.y + 30);
+        if (c.helped)
+            EXPECT_EQ(help.title, localization::format_message(fixture.localizer, "note-editor-velocity")) << c.code;
+        else
+            EXPECT_FALSE(help.title) << c.code;
+    }
+}
+
 }  // namespace text_fit_test
 }  // namespace morvalet::note_editor

@@ -101,7 +101,7 @@ void NoteEditorView::draw(const views::ViewModel& model, render::Painter& painte
     const bool pads = shows_pads(model, open->clip->id);
     header_labels = measure_header_labels(painter, model);
     draw_header(painter, *this, model, rect, *open, pads);
-    draw_body(*this, model, painter, rect, *open, pads);
+    velocity_label_cut = !draw_body(*this, model, painter, rect, *open, pads);
 }
 
 std::optional<views::ViewPlace> NoteEditorView::saved_place() {

@@ -109,12 +109,14 @@ struct ControlState {
     friend bool operator==(const ControlState&, const ControlState&) = default;
 };
 
-// The header's three labels (key, swing, grid) as last measured, logical px;
-// until then the widths of their English words.
+// The header's three labels (key, swing, grid) and the key box's value as
+// last measured, logical px; until then the widths of their English words
+// (the value's: nothing beyond what the box holds).
 struct HeaderLabels {
     float key = 18;
     float swing = 30;
     float grid = 21;
+    float key_value = 0;
 };
 
 class NoteEditorView : public views::View {
@@ -135,6 +137,7 @@ public:
     bool piano_keys = true;  // key column: piano keys (56 px) or note names (44 px)
     std::array<ControlState, header_control_count> header{};
     HeaderLabels header_labels;  // written by each draw, read by the pointer and the hover help
+    bool velocity_label_cut = false;  // likewise: the velocity lane's label was shortened
     bool focused = false;
 
     ControlState& control(HeaderControl which) { return header[static_cast<std::size_t>(which)]; }

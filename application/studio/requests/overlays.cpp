@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "application/studio/record/device_error_text.hpp"
 #include "application/studio/requests/clip_requests.hpp"
 #include "application/studio/view_data/status_view_data.hpp"
 #include "application/studio/window_pass/studio_ui.hpp"
@@ -154,7 +155,7 @@ std::vector<DeviceEntry> Studio::devices_dialog_data() {
     if (output && output->devices) {
         auto listed = output->devices->list();
         if (!listed) {
-            push_problem(format("status-devices-not-listed", {{"reason", hardware::describe(listed.error())}}));
+            push_problem(format("status-devices-not-listed", {{"reason", device_error_text(localizer, listed.error())}}));
         } else {
             for (const hardware::ListedDevice& device : *listed) {
                 const std::string& identifier = device.description.name;

@@ -146,5 +146,26 @@ TEST(PollMidiInput, PlaysWhatArrivedAndRedrawsOnlyForChanges) {
     EXPECT_FALSE(studio.poll_midi_input(keys));
 }
 
+TEST(PollMidiInput, AFailureReadsInTheStudiosLanguage) {
+    LiveStudio live;
+    Studio& studio = live.studio;
+    hardware::FakeMidiPorts& ports = live.with.fixture.midi_ports;
+    studio.localizer = localization::bundles_for_language("de");
+    const model::ObjectId keys = track_named(studio, "Keys");
+
+    ports.fail_listing(hardware::midi_unavailable());
+    studio.poll_midi_input(keys);
+    EXPECT_EQ(studio.transport_view_data().midi_inputs.failure,
+              "das System meldete ein Problem: MIDI ließ sich nicht starten");
+
+    // A port that does not connect is named before the reason.
+    ports.set_ports({"Keystation"});
+    ports.refuse("Keystation", hardware::device_gone("Keystation"));
+    *live.now += 60s;
+    studio.poll_midi_input(keys);
+    EXPECT_EQ(studio.transport_view_data().midi_inputs.failure,
+              "Keystation: das Gerät Keystation ist nicht mehr angeschlossen");
+}
+
 }  // namespace note_input_test
 }  // namespace morvalet::studio

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "application/studio/record/device_error_text.hpp"
 #include "application/studio/record/studio.hpp"
 #include "hardware/device_error.hpp"
 #include "model/device.hpp"
@@ -67,7 +68,7 @@ void Studio::refresh_input_devices(InputStep step) {
     if (!output || !output->devices) return;
     auto listed = output->devices->list();
     if (!listed) {
-        const std::string reason = hardware::describe(listed.error());
+        const std::string reason = device_error_text(localizer, listed.error());
         push_problem(format("status-inputs-not-listed", {{"reason", reason}}));
         return;
     }

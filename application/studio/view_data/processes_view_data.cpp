@@ -202,8 +202,10 @@ std::vector<ProcessRow> Studio::list_processes() const {
     if (shown && (!instruments || instruments->entries().empty()) &&
         processes_view_data::song_plays_sampled_instrument(*shown)) {
         const bool folder = instruments && instruments->folder();
+        // Without a folder the title says all there is; the library's own
+        // English note would only say it again.
         rows.push_back(standing_row(format(folder ? "process-catalogue-unreachable" : "process-instruments-missing"),
-                                    instruments ? instruments->message().value_or(std::string()) : std::string(),
+                                    folder ? instruments->message().value_or(std::string()) : std::string(),
                                     catalogue_missing_row, ProcessKind::Other));
     }
     if (instruments && instruments->newer_catalogue())

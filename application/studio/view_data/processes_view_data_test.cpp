@@ -130,7 +130,8 @@ TEST(StandingConditions, InstrumentsAndTheirCatalogue) {
     rows = studio->list_processes();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text, "Instruments folder not found");
-    EXPECT_EQ(rows[0].state, (ProcessRowState{Failed{"no instruments folder is set"}}));
+    // The title says it; no English note of the library's follows it.
+    EXPECT_EQ(rows[0].state, (ProcessRowState{Failed{""}}));
 
     // Instrument 1 loads, 3 cannot be read, 4 cannot be fetched.
     base::testing::TemporaryFolder shelf;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "application/studio/record/device_error_text.hpp"
 #include "application/studio/record/studio.hpp"
 #include "model/project.hpp"
 #include "playback/audio_output.hpp"
@@ -22,7 +23,7 @@ double tempo_at_position(const model::TempoMap& map, double position) {
     return tempo;
 }
 
-MidiInputs midi_inputs_of(const std::optional<midi::MidiInputs>& inputs) {
+MidiInputs midi_inputs_of(const std::optional<midi::MidiInputs>& inputs, const localization::Localizer& localizer) {
     MidiInputs shown;
     if (!inputs) return shown;
     if (!inputs->connections.empty()) {
@@ -30,7 +31,7 @@ MidiInputs midi_inputs_of(const std::optional<midi::MidiInputs>& inputs) {
         shown.names = midi::port_names(*inputs);
     } else if (inputs->last_error) {
         shown.listed = true;
-        shown.failure = inputs->last_error;
+        shown.failure = midi_input_error_text(localizer, *inputs->last_error);
     }
     return shown;
 }
@@ -42,7 +43,7 @@ TransportViewData Studio::transport_view_data() const {
     data.armed_track = armed_track;
     data.cursor = cursor;
     data.input_device = settings.input_device ? settings.input_device->name : std::string();
-    data.midi_inputs = status_view_data::midi_inputs_of(midi_input);
+    data.midi_inputs = status_view_data::midi_inputs_of(midi_input, localizer);
     data.input_busy = (output && output->input) || note_take.has_value();
 
     const audio::AudioOutput* open = output && output->output ? &*output->output : nullptr;
