@@ -235,7 +235,8 @@ TEST(SnapshotScenes, AccountScenesOfferToKeepTheOpenProjectInSync) {
     struct Texts final : render::TextWatch {
         std::vector<std::string> drawn;
         void laid_out(std::string_view text, render::Rect, render::Rect, float) override { drawn.emplace_back(text); }
-        void shortened(std::string_view, std::string_view) override {}
+        void shortened(std::string_view, std::string_view, float) override {}
+        void icon_drawn(render::Rect, render::Rect) override {}
         bool holds(std::string_view text) const { return std::ranges::find(drawn, text) != drawn.end(); }
         // A wrapped text is laid out line by line.
         bool begins(std::string_view start) const {
