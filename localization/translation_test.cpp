@@ -122,8 +122,8 @@ TEST(Translations, EveryFileHoldsEveryEnglishMessageWithItsVariables) {
 // keeps a select wherever its sentence changes beside the count.
 TEST(Translations, EachLanguageKeepsItsNumberOfPluralSelects) {
     const std::map<std::string_view, std::size_t> kept{
-        {"en", 44}, {"de", 44}, {"es", 44}, {"fr", 44}, {"it", 44}, {"nl", 44}, {"pl", 44}, {"pt-BR", 44},
-        {"ru", 44}, {"uk", 44}, {"tr", 32}, {"ja", 4},  {"ko", 4},  {"zh-Hans", 4}, {"id", 4}, {"vi", 4}};
+        {"en", 45}, {"de", 45}, {"es", 45}, {"fr", 45}, {"it", 45}, {"nl", 45}, {"pl", 45}, {"pt-BR", 45},
+        {"ru", 45}, {"uk", 45}, {"tr", 33}, {"ja", 4},  {"ko", 4},  {"zh-Hans", 4}, {"id", 4}, {"vi", 4}};
     for (const Language& language : languages()) {
         std::size_t selects = 0;
         const ParsedFile file = parse(language);
