@@ -11,6 +11,7 @@
 #include "cli/benchmark_command.hpp"
 #include "cli/check.hpp"
 #include "cli/convert.hpp"
+#include "cli/ending_signals.hpp"
 #include "cli/info.hpp"
 #include "cli/install_instrument.hpp"
 #include "cli/render_command.hpp"
@@ -76,6 +77,7 @@ Answer answer(std::span<const std::string> arguments) {
 
 int main(std::span<const std::string> arguments) {
     Answer a = answer(arguments);
+    end_here_if_stopped();
     if (const int failed = write_all(STDOUT_FILENO, a.out); failed != 0) {
         // A report that did not arrive is no success. A reader that went
         // away (a closed pipe) needs no word about it.

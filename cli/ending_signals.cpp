@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int stopping_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 int signal_pipe_write = -1;
+std::atomic<bool> stopping{false};
 
 // Only async-signal-safe calls: the signal's number goes down the pipe.
 extern "C" void note_signal(int signal) {
@@ -26,6 +28,7 @@ extern "C" void note_signal(int signal) {
 }
 
 void end_by(int signal) {
+    stopping.store(true);
     files::remove_leftovers_now();
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
@@ -40,6 +43,13 @@ void end_by(int signal) {
 }
 
 }  // namespace
+
+void end_here_if_stopped() {
+    if (!stopping.load()) return;
+    // The signal watcher removes what the run made and then ends the
+    // process by the signal; what this thread was doing is moot.
+    for (;;) ::pause();
+}
 
 void remove_leftovers_when_stopped() {
     int ends[2];

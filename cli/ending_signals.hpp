@@ -9,4 +9,8 @@ namespace morvalet::cli {
 // this one starts (exec puts their signals back to the default).
 void remove_leftovers_when_stopped();
 
+// Once a stop has begun, waits here for it to end the process: the run's
+// work, undone under it, neither reports nor ends with a status of its own.
+void end_here_if_stopped();
+
 }  // namespace morvalet::cli

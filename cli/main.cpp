@@ -13,5 +13,7 @@ int main(int argc, char** argv) {
     morvalet::cli::remove_leftovers_when_stopped();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    return morvalet::cli::main(arguments);
+    const int status = morvalet::cli::main(arguments);
+    morvalet::cli::end_here_if_stopped();
+    return status;
 }
