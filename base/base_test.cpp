@@ -204,4 +204,24 @@ TEST(Text, PercentEncodedSegmentKeepsOnlyUnreservedBytes) {
     }
 }
 
+// What a file names can neither steer a terminal nor forge a line: every
+// control, C1 character and direction or line mark becomes visible.
+TEST(Text, TerminalTextEscapesWhatWouldSteerTheTerminal) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Bass \u2014 Lead", "Bass \u2014 Lead"},
+        {"\x1b[2J\x1b[HClean", "\\u{1b}[2J\\u{1b}[HClean"},
+        {"one\ntwo\r\tthree", "one\\ntwo\\r\\tthree"},
+        {std::string_view("a\0b", 3), "a\\0b"},
+        {"bell\x07 del\x7f", "bell\\u{7} del\\u{7f}"},
+        {"c1 \xc2\x9b" "31m", "c1 \\u{9b}31m"},
+        {"\u202Egnp.exe", "\\u{202e}gnp.exe"},
+        {"line\u2028sep", "line\\u{2028}sep"},
+        {"back\\slash", "back\\slash"},
+        {"bad \xff byte", "bad \uFFFD byte"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(terminal_text(text), shown) << shown;
+    // A report's own line feeds stay; those inside a name do not.
+    EXPECT_EQ(terminal_lines("Name: A\x1b]0;t\x07\nTracks: 2\n"), "Name: A\\u{1b}]0;t\\u{7}\nTracks: 2\n");
+}
+
 }  // namespace morvalet::base

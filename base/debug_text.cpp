@@ -40,8 +40,7 @@ bool shows_plainly(char32_t c) {
 
 }  // namespace
 
-void append_debug_quoted(std::string& out, std::string_view text) {
-    out += '"';
+void append_escaped(std::string& out, std::string_view text, bool (*plain)(char32_t), bool quotes) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t start = at;
         const std::optional<char32_t> c = next_code_point(text, at);
@@ -49,18 +48,28 @@ void append_debug_quoted(std::string& out, std::string_view text) {
             append_utf8(out, replacement_character);
             continue;
         }
+        if (quotes && (*c == U'"' || *c == U'\\')) {
+            out += '\\';
+            out += static_cast<char>(*c);
+            continue;
+        }
+        if (plain(*c)) {
+            out.append(text.substr(start, at - start));
+            continue;
+        }
         switch (*c) {
-            case U'"': out += "\\\""; break;
-            case U'\\': out += "\\\\"; break;
             case U'\0': out += "\\0"; break;
             case U'\n': out += "\\n"; break;
             case U'\r': out += "\\r"; break;
             case U'\t': out += "\\t"; break;
-            default:
-                if (shows_plainly(*c)) out.append(text.substr(start, at - start));
-                else fmt::format_to(std::back_inserter(out), "\\u{{{:x}}}", static_cast<std::uint32_t>(*c));
+            default: fmt::format_to(std::back_inserter(out), "\\u{{{:x}}}", static_cast<std::uint32_t>(*c));
         }
     }
+}
+
+void append_debug_quoted(std::string& out, std::string_view text) {
+    out += '"';
+    append_escaped(out, text, shows_plainly, true);
     out += '"';
 }
 

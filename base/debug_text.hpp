@@ -16,4 +16,10 @@ namespace morvalet::base {
 std::string debug_quoted(std::string_view text);
 void append_debug_quoted(std::string& out, std::string_view text);
 
+// The escaping that debug_quoted and the terminal texts (text.hpp) share:
+// appends `text` with every code point for which `plain` is false written as
+// \0, \n, \r, \t or \u{hex}, and bytes that are not UTF-8 as U+FFFD. With
+// `quotes`, a backslash also goes before `"` and `\`.
+void append_escaped(std::string& out, std::string_view text, bool (*plain)(char32_t), bool quotes);
+
 }  // namespace morvalet::base

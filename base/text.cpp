@@ -1,5 +1,6 @@
 #include "base/text.hpp"
 
+#include "base/debug_text.hpp"
 #include "base/utf8.hpp"
 
 namespace morvalet::base {
@@ -91,6 +92,30 @@ std::string percent_encoded_segment(std::string_view text) {
             out.push_back(digits[byte & 15]);
         }
     }
+    return out;
+}
+
+namespace {
+
+bool needs_escape_on_terminal(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+std::string terminal_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    append_escaped(out, text, [](char32_t c) { return !needs_escape_on_terminal(c); }, false);
+    return out;
+}
+
+std::string terminal_lines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    append_escaped(out, text, [](char32_t c) { return c == U'\n' || !needs_escape_on_terminal(c); }, false);
     return out;
 }
 

@@ -30,4 +30,17 @@ std::optional<std::string> percent_decoded(std::string_view text, BadEscapes bad
 // a '/' or '?' inside `text` can change which path is asked for.
 std::string percent_encoded_segment(std::string_view text);
 
+// `text` as it may reach a terminal: control characters (C0, DEL, C1) and
+// the characters that turn text around or break lines without a line feed
+// (bidirectional controls, U+2028, U+2029) written as escapes, "\n", "\r",
+// "\t" and "\0" for their four and "\u{hex}" for the rest, so that a name
+// from a file can neither move the cursor, clear the screen nor make a line
+// of its own. Ill-formed bytes are shown as U+FFFD; everything else, a
+// backslash too, stays as it is.
+std::string terminal_text(std::string_view text);
+
+// The same for a whole report whose line feeds the program wrote itself:
+// those stay, everything else is escaped as above.
+std::string terminal_lines(std::string_view text);
+
 }  // namespace morvalet::base

@@ -118,13 +118,13 @@ TEST(CommandLine, BlockAndSecondsValuesAreCheckedExactlyAsTyped) {
     EXPECT_EQ(blocks->options.seconds, 0.5);
 }
 
-TEST(CommandLine, TheProgramAnswersAndSurvivesAClosedPipe) {
+TEST(CommandLine, TheProgramAnswersAndAReportThatDidNotArriveIsAFailure) {
     const testing::Ran version = testing::run(MORVALET_CLI, {"-v"}, testing::sanitizer_environment());
     EXPECT_EQ(version.out, "morvalet-cli 0.5.1\n");
     EXPECT_EQ(version.status, 0);
 
     // The reader is gone before anything is written: the writes fail and
-    // the program still ends with its status instead of a signal.
+    // the program ends with a failure status instead of a signal.
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ::close(ends[0]);
@@ -140,7 +140,13 @@ TEST(CommandLine, TheProgramAnswersAndSurvivesAClosedPipe) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+
+    // A full standard output: the report is lost, and standard error says so.
+    const std::string shell = std::string("'") + MORVALET_CLI + "' --help > /dev/full";
+    const testing::Ran full = testing::run("/bin/sh", {"-c", shell}, testing::sanitizer_environment());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "the report could not be written to standard output: No space left on device\n");
 }
 
 }  // namespace

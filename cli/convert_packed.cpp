@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "base/system_error_text.hpp"
+#include "base/text.hpp"
 #include "base/unique_fd.hpp"
 #include "base/utf8.hpp"
+#include "cli/opening.hpp"
 #include "cli/terminal_line.hpp"
 #include "document/home_folders.hpp"
 #include "document/io_error.hpp"
@@ -24,9 +26,11 @@
 #include "document/project_lock.hpp"
 #include "document/random_id.hpp"
 #include "document/read_project_file.hpp"
+#include "document/whole_file.hpp"
 #include "formats/archive/member_path.hpp"
 #include "formats/archive/tar_reader.hpp"
 #include "formats/archive/zstd_source.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "platform/json/reader.hpp"
 #include "storage/store.hpp"
 #include "storage/store_error.hpp"
@@ -63,25 +67,6 @@ std::optional<std::string> string_member(const document::JsonObject& object, std
     return std::string(*value);
 }
 
-// A scratch folder that goes with everything in it, however the run ends.
-struct Scratch {
-    std::optional<fs::path> path;
-    ~Scratch() {
-        if (!path) return;
-        std::error_code ignored;
-        fs::remove_all(*path, ignored);
-    }
-};
-
-// The new file stays only when the conversion succeeded.
-struct MadeFile {
-    std::optional<fs::path> path;
-    bool kept = false;
-    ~MadeFile() {
-        if (path && !kept) ::unlink(path->c_str());
-    }
-};
-
 class PackedConversion {
 public:
     PackedConversion(const std::string& earlier, const std::string& place)
@@ -90,7 +75,7 @@ public:
     Outcome run() {
         base::UniqueFd old(::open(earlier_.c_str(), O_RDONLY | O_CLOEXEC));
         if (!old) return failed(system_error_text(errno));
-        auto scratch_store = open_scratch(first_);
+        auto scratch_store = open_scratch();
         if (!scratch_store) return Outcome::failure(std::move(scratch_store).error());
         const store::Store& store = *scratch_store;
 
@@ -118,8 +103,10 @@ public:
                 if (entry.is_folder()) continue;
                 // Only the plain kinds themselves: a contiguous file is
                 // another kind here.
-                if (entry.type != '0' && entry.type != '\0') return refused(entry.name + " is not a plain file");
-                if (!archive::is_safe_member_path(entry.name)) return refused(entry.name + " leaves the archive");
+                // Member names come from the file: shown escaped.
+                const std::string shown = base::terminal_text(entry.name);
+                if (entry.type != '0' && entry.type != '\0') return refused(shown + " is not a plain file");
+                if (!archive::is_safe_member_path(entry.name)) return refused(shown + " leaves the archive");
                 if (!head) {
                     auto manifest = read_manifest(entry, tar.content());
                     if (!manifest) return Outcome::failure(std::move(manifest).error());
@@ -127,51 +114,61 @@ public:
                     continue;
                 }
                 if (!entry.name.starts_with("objects/")) continue;
-                progress_.show("storing " + entry.name);
+                progress_.show("storing " + shown);
                 auto stored = store_entry(tar.content());
                 if (!stored) return failed(stored.error());
                 if (entry.name.substr(8) != units::content_hash_to_hex(*stored))
-                    return failed(entry.name + " does not match its name");
+                    return failed(shown + " does not match its name");
             }
         }
         old.reset();
         if (!head) return failed("not a packed project of the earlier layout");
 
-        base::UniqueFd made(::open(place_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!made) return failed(system_error_text(errno));
-        made_.path = place_;
+        // The new file is written beside its place and moved there whole once
+        // it reads back; a run that is ended before then leaves nothing at
+        // the place, and what it did leave is its own partial file.
+        auto created = files::PartialFile::create_owned(place_);
+        if (!created) return failed_at_place(document::io_error_from_file_error(created.error()));
+        files::PartialFile made = std::move(*created);
         progress_.show("packing " + store::path_text(place_));
-        document::BufferedFileWriter out(made.get());
+        document::BufferedFileWriter out(made.fd());
         // Every stored file was hashed as it went into the scratch store, and
         // checked against its name then: packing reads it back unhashed.
         auto packed = document::write_packed_project_contents(store, *head, out, store::ReadChecks::lengths_only);
-        if (!packed) return failed(packed.error());
-        if (auto flushed = out.flush(); !flushed) return failed(document::describe_io_error(flushed.error()));
-        if (::close(made.release()) != 0) return failed(system_error_text(errno));
+        if (!packed) return out.failure() ? failed_at_place(*out.failure()) : failed(packed.error());
+        if (auto flushed = out.flush(); !flushed) return failed_at_place(flushed.error());
 
-        base::UniqueFd written(::open(place_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!written) return failed(system_error_text(errno));
+        base::UniqueFd written(::open(made.partial().c_str(), O_RDONLY | O_CLOEXEC));
+        if (!written) return failed_at_place(document::io_error_from_errno(errno));
         auto history = document::read_back_packed_project(written.get(), store, *head, *packed, document::new_random_id());
         if (!history) return Outcome::failure("the converted file does not open: " + document::describe(history.error()));
-        made_.kept = true;
+        written.reset();
+        // Something that appeared at the place meanwhile is not replaced.
+        if (auto moved = made.commit_as_new(); !moved)
+            return failed_at_place(document::io_error_from_file_error(moved.error()));
         return Outcome::report("converted " + store::path_text(earlier_) + " into " + store::path_text(place_) + ": " +
-                               versioning::current_project(*history).name + "\n");
+                               base::terminal_text(versioning::current_project(*history).name) + "\n");
     }
 
 private:
     Outcome failed(std::string reason) const { return Outcome::failure(prefix_ + reason); }
+    // A failure of writing the new file is the new place's, not the earlier
+    // project's: a full disk there says so.
+    Outcome failed_at_place(const document::IoError& error) const {
+        return Outcome::failure(store::path_text(place_) + ": " + document::describe_io_error(error));
+    }
     Outcome archive_failure(std::string_view form, std::string_view reason) const {
         return failed("The project file could not be read: " + std::string(form) + std::string(reason) + ".");
     }
     Outcome damaged(std::string_view reason) const { return archive_failure("the file is damaged: ", reason); }
     Outcome refused(std::string_view reason) const { return archive_failure("the file was refused: ", reason); }
 
-    base::Result<store::Store, std::string> open_scratch(Scratch& scratch) const {
+    base::Result<store::Store, std::string> open_scratch() {
         auto path = document::new_scratch_path();
         if (!path) return base::fail("a temporary folder: " + document::describe_io_error(path.error()));
-        scratch.path = *path;
+        scratch_.emplace(std::move(*path));
         // The scratch store goes with the run: nothing in it is synced.
-        auto opened = store::Store::open_scratch(*path);
+        auto opened = store::Store::open_scratch(scratch_->path());
         if (!opened) return base::fail(prefix_ + store::describe(opened.error()));
         return std::move(*opened);
     }
@@ -200,9 +197,7 @@ private:
     fs::path earlier_;
     fs::path place_;
     std::string prefix_;
-    // Destroyed in reverse: the new file's fate first, then the scratch.
-    Scratch first_;
-    MadeFile made_;
+    std::optional<ScratchFolder> scratch_;  // goes with everything in it
     // On a terminal only; cleared before the result is printed.
     TerminalLine progress_;
 };

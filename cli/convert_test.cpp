@@ -1,7 +1,9 @@
 #include "cli/convert.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -213,7 +215,7 @@ TEST_F(Convert, WhatIsAtTheNewPlaceIsNeverTakenOverOrRemoved) {
     const fs::path old = earlier();
     fs::create_symlink(place("missing"), place("dangling"));
     const Outcome failed = convert(old.string(), place("dangling").string());
-    EXPECT_EQ(failed, Outcome::failure(old.string() + ": File exists"));
+    EXPECT_EQ(failed, Outcome::failure(place("dangling").string() + " is already there; name a new place"));
     EXPECT_TRUE(fs::is_symlink(place("dangling")));
     EXPECT_FALSE(fs::exists(place("missing")));
 
@@ -363,8 +365,74 @@ TEST_F(Convert, AnEarlierPackedFileBreakingARuleIsRefusedAndLeavesNothing) {
     // The new file's folder is not made.
     const fs::path& old = olds[cases.size() + 1];
     EXPECT_EQ(convert(old.string(), (place("absent") / "New.morvalet").string()),
-              Outcome::failure(old.string() + ": No such file or directory"));
+              Outcome::failure((place("absent") / "New.morvalet").string() + ": No such file or directory"));
     EXPECT_FALSE(fs::exists(place("absent")));
+}
+
+// The earlier folder's stored files are read once the new folder is begun:
+// a run stopped while it waits on one removes that folder; one killed
+// outright cannot, and the next run there removes it.
+TEST_F(Convert, AStoppedRunLeavesNothingAndARetryAfterAKillWorks) {
+    const fs::path old = earlier();
+    fs::path stored_file;
+    for (const auto& entry : fs::recursive_directory_iterator(old / "objects"))
+        if (entry.is_regular_file()) stored_file = entry.path();
+    ASSERT_FALSE(stored_file.empty());
+    const fs::path to = place("New");
+    const auto partials = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(work_.path()))
+            if (entry.path().filename().string().ends_with(".partial")) found.push_back(entry.path().filename());
+        return found;
+    };
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        testing::HeldFile held(stored_file);
+        if (!held.ok()) GTEST_SKIP() << "this file system grants no leases";
+        const pid_t child =
+            testing::start(MORVALET_CLI, {"convert", old.string(), to.string()}, testing::sanitizer_environment());
+        ASSERT_TRUE(held.wait_for_opener());
+        EXPECT_EQ(partials(), std::vector<std::string>{"New.morvalet-" + std::to_string(child) + ".partial"});
+        ::kill(child, signal);
+        const int status = testing::wait_for_end(child);
+        held.let_go();
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_FALSE(fs::exists(to));
+        EXPECT_EQ(partials().size(), signal == SIGKILL ? 1u : 0u);
+    }
+    const auto again =
+        testing::run(MORVALET_CLI, {"convert", old.string(), to.string()}, testing::sanitizer_environment());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(fs::exists(to / "New.morvalet"));
+    EXPECT_TRUE(partials().empty());
+}
+
+// A full disk at the new place is the new place's failure, not the earlier
+// project's, and the run leaves nothing on that disk.
+TEST_F(Convert, AFullDiskAtTheNewPlaceIsNamedAndKeepsNothingThere) {
+    std::vector<std::string> members{"morvalet.json=" + good_manifest()};
+    for (const auto& member : stored_members()) members.push_back(member);
+    const fs::path old_packed = packed(members);
+    const fs::path old_folder = earlier();
+    const fs::path disk = place("disk");
+    fs::create_directories(disk);
+    const std::pair<fs::path, fs::path> runs[] = {{old_folder, disk / "New"}, {old_packed, disk / "New.morvalet"}};
+    for (const auto& [old, to] : runs) {
+        SCOPED_TRACE(to);
+        // A small file system that only this run sees, filled up first.
+        const std::string script = "mount -t tmpfs -o size=64k tmpfs '" + disk.string() +
+                                   "' || exit 200; head -c 1048576 /dev/zero > '" + disk.string() +
+                                   "/fill' 2>/dev/null; '" + MORVALET_CLI + "' convert '" + old.string() + "' '" +
+                                   to.string() + "'; status=$?; ls -A '" + disk.string() + "'; exit $status";
+        const auto ran = testing::run("/usr/bin/unshare", {"-m", "--propagation", "private", "/bin/sh", "-c", script},
+                                      testing::sanitizer_environment());
+        if (ran.status == 200 || ran.err.starts_with("unshare:"))
+            GTEST_SKIP() << "no file system of its own to be had: " << ran.err;
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err, to.string() + ": No space left on device\n");
+        EXPECT_EQ(ran.out, "fill\n");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
 #include "cli/opening.hpp"
 #include "localization/number_text.hpp"
 #include "model/device.hpp"
@@ -38,14 +39,16 @@ std::string track_line(const model::ProjectRecord& song, const model::TrackRecor
     for (const model::ClipRecord* clip : clips)
         if (const model::ContentRecord* content = model::find_content(song, clip->content))
             if (const model::NoteMap* sequence = content->notes()) notes += sequence->size();
-    return fmt::format("track: {} ({}), {} clips, {} notes\n", track.name, kind_word(song, track.id), clips.size(),
-                       notes);
+    return fmt::format("track: {} ({}), {} clips, {} notes\n", base::terminal_text(track.name),
+                       kind_word(song, track.id), clips.size(), notes);
 }
 
 }  // namespace
 
 std::string song_description(const model::ProjectRecord& song, std::span<const std::string> notes) {
-    std::string out = fmt::format("name: {}\n", song.name);
+    // Names come from the file: none may make a line of its own or steer
+    // the terminal.
+    std::string out = fmt::format("name: {}\n", base::terminal_text(song.name));
     out += fmt::format("tempo: {} bpm\n", number_text(song.tempo_map.tempo));
     for (const model::TempoChange& change : tempo_map::changes_in_order(song.tempo_map))
         out += fmt::format("tempo change: {} bpm from beat {}\n", number_text(change.tempo),
@@ -55,7 +58,7 @@ std::string song_description(const model::ProjectRecord& song, std::span<const s
     out += fmt::format("length: {} beats\n", number_text(rational::to_beats(model::song_end(song))));
     for (const model::TrackRecord* track : model::tracks_in_order(song)) out += track_line(song, *track);
     out += fmt::format("recordings: {}\n", feeder::recordings_in_use(song).size());
-    for (const std::string& note : notes) out += fmt::format("note: {}\n", note);
+    for (const std::string& note : notes) out += fmt::format("note: {}\n", base::terminal_text(note));
     return out;
 }
 

@@ -126,6 +126,21 @@ TEST(Info, DescribesTheSongLineByLine) {
               "note: the song was made by a newer version\n");
 }
 
+// Names from the file can neither clear the terminal nor forge a line.
+TEST(Info, NamesFromTheFileAreShownWithTheirControlsEscaped) {
+    Song s;
+    s.song.name = "\x1b[2J\x1b[HSketch";
+    s.track("Keys\nrecordings: 99", std::nullopt);
+    EXPECT_EQ(song_description(s.song, std::vector<std::string>{"Take\r\u202eevil"}),
+              "name: \\u{1b}[2J\\u{1b}[HSketch\n"
+              "tempo: 120 bpm\n"
+              "time signature: 4/4\n"
+              "length: 0 beats\n"
+              "track: Keys\\nrecordings: 99 (audio), 0 clips, 0 notes\n"
+              "recordings: 0\n"
+              "note: Take\\r\\u{202e}evil\n");
+}
+
 TEST(Info, ASongOfOnlyTheMasterHasNoTrackLines) {
     Song s;
     EXPECT_EQ(song_description(s.song, {}),
@@ -171,6 +186,34 @@ TEST_F(InfoProgram, AFolderAndItsPackedFileDescribeOneSong) {
               "track: Piano (instrument 42), 1 clips, 1 notes\n"
               "recordings: 1\n");
     EXPECT_EQ(cli(fixture("Demo.morvalet").string()), folder);
+
+    // A packed file is read into a store of the run's own, which leaves no
+    // hold file in the runtime folder.
+    const fs::path runtime = work_.path() / "runtime";
+    fs::create_directories(runtime);
+    auto environment = testing::sanitizer_environment();
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    const testing::Ran ran = testing::run(MORVALET_CLI, {"info", fixture("Demo.morvalet").string()}, environment);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, folder.out);
+    for (const auto& entry : fs::recursive_directory_iterator(runtime))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+}
+
+// A folder is opened under this computer's identity, which a read-only
+// home cannot take: the failure names the file it could not make.
+TEST_F(InfoProgram, AReadOnlyHomeIsNamedByTheFileItCouldNotTake) {
+    const fs::path home = work_.path() / "home";
+    fs::create_directories(home);
+    const std::string script = "mount -t tmpfs -o ro tmpfs '" + home.string() + "' || exit 200; exec '" +
+                               MORVALET_CLI + "' info '" + fixture("Demo").string() + "' --home '" + home.string() + "'";
+    const testing::Ran ran = testing::run("/usr/bin/unshare", {"-m", "--propagation", "private", "/bin/sh", "-c", script},
+                                          testing::sanitizer_environment());
+    if (ran.status == 200 || ran.err.starts_with("unshare:")) GTEST_SKIP() << "no file system of its own: " << ran.err;
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, "this computer's identity: " + (home / "local" / "machine.json").string() +
+                           ": Read-only file system\n");
+    EXPECT_EQ(ran.out, "");
 }
 
 TEST_F(InfoProgram, AMissingProjectFailsAsOpeningDoes) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "base/text.hpp"
 #include "cli/instruments.hpp"
 
 namespace morvalet::cli {
@@ -34,7 +35,8 @@ void pause() {
 
 std::string label_of(const instruments::Library& library, std::uint32_t number) {
     const formats::CatalogEntry* entry = library.entry(number);
-    return entry != nullptr ? fmt::format("{} {}", number, entry->name) : std::to_string(number);
+    // The name comes from the catalogue's server.
+    return entry != nullptr ? fmt::format("{} {}", number, base::terminal_text(entry->name)) : std::to_string(number);
 }
 
 // The installation's progress on standard error while it is a terminal,

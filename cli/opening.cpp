@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "base/unique_fd.hpp"
+#include "base/text.hpp"
 #include "document/errors.hpp"
 #include "document/machine_identity.hpp"
 #include "document/opened_project.hpp"
@@ -19,9 +20,11 @@
 #include "document/random_id.hpp"
 #include "document/read_project_file.hpp"
 #include "document/shortcut.hpp"
+#include "localization/localizer.hpp"
 #include "platform/paths/path.hpp"
 #include "storage/store.hpp"
 #include "versioning/line_of_work.hpp"
+#include "views/view_model/project_import.hpp"
 
 namespace morvalet::cli {
 
@@ -36,7 +39,9 @@ std::string path_text(const fs::path& path) { return store::path_text(path); }
 base::Result<OpenedProject, std::string> open_folder(const Options& options, const fs::path& folder) {
     const document::HomeFolders home = MORVALET_TRY(home_folders(options));
     const auto identity = document::load_machine_identity(home.local / "machine.json", document::read_machine_id());
-    if (!identity) return base::fail("this computer's identity: " + document::describe_io_error(identity.error()));
+    if (!identity)
+        return base::fail("this computer's identity: " + path_text(home.local / "machine.json") + ": " +
+                          document::describe_io_error(identity.error()));
 
     auto read = document::read_project(folder, identity->replica, document::load_project_history);
     if (!read) return base::fail(path_text(folder) + ": " + document::describe(read.error()));
@@ -64,15 +69,22 @@ base::Result<OpenedProject, std::string> open_single_file(const std::string& arg
     if (!scratch_path) return base::fail("a temporary folder: " + document::describe_io_error(scratch_path.error()));
     ScratchFolder scratch(std::move(*scratch_path));
 
-    auto store = store::Store::open(scratch.path());
+    auto store = store::Store::open_scratch(scratch.path());
     if (!store) return base::fail("a store: " + store::describe(store.error()));
 
-    auto history =
-        document::read_project_file(file.get(), *store, document::new_random_id(), document::now_milliseconds());
+    std::vector<document::ImportRemark> remarks;
+    auto history = document::read_project_file(file.get(), *store, document::new_random_id(),
+                                               document::now_milliseconds(), &remarks);
     if (!history) return base::fail(failed_prefix + document::describe(history.error()));
 
     OpenedProject opened;
     opened.song = versioning::current_project(*history);
+    // What a web studio's file lost on the way in, in the studio's English.
+    if (!remarks.empty()) {
+        const localization::Localizer english = localization::bundles_for_language("en");
+        for (const document::ImportRemark& remark : remarks)
+            opened.notes.push_back(project_import::remark_line(english, remark));
+    }
     opened.store_folder = scratch.path();
     opened.scratch_folder.emplace(std::move(scratch));
     opened.own_files.emplace_back(argument);
@@ -85,6 +97,7 @@ ScratchFolder& ScratchFolder::operator=(ScratchFolder&& other) noexcept {
     if (this != &other) {
         remove();
         path_ = std::move(other.path_);
+        leftover_ = std::move(other.leftover_);
         other.path_.clear();
     }
     return *this;
@@ -95,6 +108,7 @@ void ScratchFolder::remove() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
     path_.clear();
+    leftover_.forget();
 }
 
 base::Result<document::HomeFolders, std::string> home_folders(const Options& options) {
@@ -129,10 +143,10 @@ base::Status<std::string> refuse_shortcut(const Options& options, const std::str
         return base::fail(fmt::format(
             "{} is a shortcut to the project {}, not a project, and that project is not on this computer; "
             "export it from Morvalet where it is",
-            path_text(argument), target.name));
+            path_text(argument), base::terminal_text(target.name)));
     }
     return base::fail(fmt::format("{} is a shortcut to the project {}, not a project: give its folder, {}",
-                                  path_text(argument), target.name, path_text(*folder)));
+                                  path_text(argument), base::terminal_text(target.name), path_text(*folder)));
 }
 
 base::Result<OpenedProject, std::string> open_project(const Options& options, const std::string& argument) {

@@ -12,14 +12,19 @@
 #include "cli/options.hpp"
 #include "document/home_folders.hpp"
 #include "model/records.hpp"
+#include "platform/files/leftovers.hpp"
 
 namespace morvalet::cli {
 
-// A scratch folder removed, with everything in it, when its holder goes.
+// A scratch folder removed, with everything in it, when its holder goes, or
+// when a signal ends the run first.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
-    ScratchFolder(ScratchFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+    explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)), leftover_(path_) {}
+    ScratchFolder(ScratchFolder&& other) noexcept
+        : path_(std::move(other.path_)), leftover_(std::move(other.leftover_)) {
+        other.path_.clear();
+    }
     ScratchFolder& operator=(ScratchFolder&& other) noexcept;
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -31,6 +36,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    files::LeftoverMark leftover_;
 };
 
 struct OpenedProject {

@@ -8,17 +8,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/command_output_for_tests.hpp"
+#include "base/hang_deadline_for_tests.hpp"
 
 namespace morvalet::cli::testing {
 
@@ -138,6 +142,86 @@ inline Ran run_on_terminal(const std::string& program, const std::vector<std::st
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return ran;
 }
+
+// Starts `program` as run() does and leaves it running, its output on the
+// null device; the child's process id.
+inline pid_t start(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::size_t at = 0; at < environment.size(); ++at)
+        if (!set_again_later(environment, at)) envp.push_back(const_cast<char*>(environment[at].c_str()));
+    envp.push_back(nullptr);
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0) std::abort();
+    const pid_t child = ::fork();
+    if (child < 0) std::abort();
+    if (child == 0) {
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(null);
+    return child;
+}
+
+// The wait status of a started child once it ends; a child that has not
+// ended by the hang deadline is killed and reported as -1.
+inline int wait_for_end(pid_t child) {
+    const auto deadline = base::testing::hang_deadline_from_now();
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) return status;
+        if (ended < 0) return -1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Holds a file with a lease, so that the next process to open it waits in
+// that open until the file is let go: a test then knows where a program is
+// while it kills it. ok() is false where the file system grants no leases.
+class HeldFile {
+public:
+    explicit HeldFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        // The break is told by a signal that is ignored unless handled.
+        held_ = fd_ >= 0 && ::fcntl(fd_, F_SETSIG, SIGWINCH) == 0 && ::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0;
+    }
+    ~HeldFile() {
+        let_go();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool ok() const { return held_; }
+    // True once a process waits to open the file; false at the hang deadline.
+    bool wait_for_opener() const {
+        const auto deadline = base::testing::hang_deadline_from_now();
+        while (::fcntl(fd_, F_GETLEASE) == F_WRLCK) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    void let_go() {
+        if (held_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        held_ = false;
+    }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
 
 // The sanitizer settings the test run was given, handed on to children,
 // with the test program's runtime folder: a child's holds then go with the

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
 #include "base/thread_name.hpp"
 #include "cli/instruments.hpp"
 #include "cli/opening.hpp"
@@ -102,7 +103,7 @@ Outcome render(const Options& options, const std::string& project, const std::st
     if (!report) return Outcome::failure("not rendered: " + render::describe(report.error()));
 
     std::string text;
-    for (const std::string& note : opened->notes) text += note + "\n";
+    for (const std::string& note : opened->notes) text += base::terminal_text(note) + "\n";
     text += report_lines(output, *report);
     return Outcome::report(std::move(text));
 }

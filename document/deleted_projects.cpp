@@ -18,6 +18,7 @@
 #include "document/project_listing.hpp"
 #include "document/project_lock.hpp"
 #include "document/whole_file.hpp"
+#include "platform/files/whole_file_writer.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
 #include "platform/json/writer.hpp"
@@ -84,11 +85,9 @@ void remove_record_of(const fs::path& folder) {
 // Renames without replacing anything at `to`: a folder that appeared there
 // since it was looked at is never overwritten.
 int rename_no_replace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // File systems without the flag: look once more, then rename.
-    if (exists_as_anything(to)) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    auto renamed = files::rename_without_replacing(from, to);
+    if (renamed) return 0;
+    return renamed.error().code != 0 ? renamed.error().code : EINVAL;  // a path the system cannot take
 }
 
 // Empties the lock file a moved project still carries, so that it names no

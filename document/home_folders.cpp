@@ -1,17 +1,22 @@
 #include "document/home_folders.hpp"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "platform/files/leftovers.hpp"
 #include "platform/paths/application.hpp"
 #include "platform/paths/path.hpp"
 
@@ -48,6 +53,8 @@ std::string base_folder(const char* variable, const std::string& home, std::stri
 
 std::atomic<std::uint64_t> scratch_counter{0};
 
+constexpr std::string_view scratch_prefix = "morvalet-scratch-";
+
 base::Status<IoError> create_parents(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -61,6 +68,42 @@ bool is_private_folder(const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// The process id in a scratch folder's name, "morvalet-scratch-<pid>-<n>"
+// with or without a random ending.
+std::optional<pid_t> scratch_owner(std::string_view name) {
+    if (!name.starts_with(scratch_prefix)) return std::nullopt;
+    name.remove_prefix(scratch_prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 10 || name.front() == '0') return std::nullopt;
+    int pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (error != std::errc() || end != name.data() + dash || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// Scratch folders of this user's runs that ended without removing them (a
+// run that was killed), once per process, in the folder where this run makes
+// its own.
+void remove_scratch_of_ended_runs(const std::string& temporary) {
+    static std::once_flag swept;
+    std::call_once(swept, [&] {
+        DIR* listing = opendir(temporary.c_str());
+        if (listing == nullptr) return;
+        std::vector<std::string> ended;
+        while (const dirent* entry = readdir(listing)) {
+            const std::optional<pid_t> owner = scratch_owner(entry->d_name);
+            if (!owner || *owner == getpid() || !files::process_has_ended(*owner)) continue;
+            const std::string path = paths::join(temporary, entry->d_name);
+            if (is_private_folder(path)) ended.push_back(path);
+        }
+        closedir(listing);
+        for (const std::string& path : ended) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    });
 }
 
 }  // namespace
@@ -93,6 +136,7 @@ base::Result<std::filesystem::path, IoError> new_scratch_path() {
     const std::string path = paths::join(temporary, name);
 
     MORVALET_CHECK(create_parents(temporary));
+    remove_scratch_of_ended_runs(temporary);
     if (mkdir(path.c_str(), 0700) == 0) return std::filesystem::path(path);
     if (errno != EEXIST) return base::fail(io_error_from_errno(errno));
     if (is_private_folder(path)) return std::filesystem::path(path);

@@ -25,7 +25,9 @@ std::optional<HomeFolders> default_home_folders();
 // private to this user (0700). A stale one of the same name is used again
 // only when it is this user's own private folder; otherwise a name with a
 // random ending is made instead, so another user cannot slip a folder of
-// theirs in under a predictable name.
+// theirs in under a predictable name. The first call of a process removes
+// the scratch folders there that this user's runs left when they ended
+// before they could remove them (the process id in the name is gone).
 base::Result<std::filesystem::path, IoError> new_scratch_path();
 
 }  // namespace morvalet::document

@@ -40,8 +40,17 @@ base::Status<VersioningError> perform(BuildingHistory& building, const command::
 bool perform_import_edit(BuildingHistory& building, const command::EditCommand& edit) {
     const auto performed = perform(building, edit);
     if (performed) return true;
-    building.remarks.push_back(std::string(command::kind_name(command::kind_of(edit))) + " was refused: " +
-                               versioning::debug_text(performed.error()));
+    // The reason in words: an edit of an import is refused by the song's
+    // rules, which the session words; anything else keeps its own form.
+    const versioning::VersioningError& error = performed.error();
+    const auto* session = std::get_if<versioning::VersioningError::Session>(&error.value);
+    std::string reason = !session ? versioning::debug_text(error)
+                         : session->error.kind == session::SessionError::Kind::refused
+                             ? session::refusal_reason(session->error.refusal)
+                             : session::describe(session->error);
+    building.remarks.push_back({.kind = ImportRemarkKind::edit_refused,
+                                .name = std::string(command::kind_name(command::kind_of(edit))),
+                                .reason = std::move(reason)});
     return false;
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/result.hpp"
 #include "commands/edit_command.hpp"
+#include "document/import_remark.hpp"
 #include "model/instrument_settings.hpp"
 #include "model/object_id.hpp"
 #include "versioning/history.hpp"
@@ -24,11 +25,11 @@ namespace morvalet::document {
 struct BuildingHistory {
     versioning::History history;
     std::uint64_t now = 0;
-    std::vector<std::string> remarks;
+    std::vector<ImportRemark> remarks;
 };
 
 // Performs the edit; false when it was refused, which adds the remark
-// "<kind> was refused: <error>".
+// that names the edit's kind and says in words why it was refused.
 bool perform_import_edit(BuildingHistory& building, const command::EditCommand& edit);
 
 // Performs an edit that creates one clip and gives the clip it made; none

@@ -38,7 +38,10 @@ TEST_F(ImportEdits, ARefusedClipEditBecomesOneRemarkAndMakesNothing) {
         building_, edit::CreateNotesClip{nowhere, units::Rational(), units::Rational::whole(4), "Verse", {}});
     EXPECT_FALSE(clip);
     ASSERT_EQ(building_.remarks.size(), 1u);
-    EXPECT_TRUE(building_.remarks[0].starts_with("create-clip was refused: ")) << building_.remarks[0];
+    EXPECT_EQ(building_.remarks[0].kind, ImportRemarkKind::edit_refused);
+    EXPECT_EQ(building_.remarks[0].name, "create-clip");
+    // The reason in words, naming what the edit lacked.
+    EXPECT_TRUE(building_.remarks[0].reason.ends_with(" is not in the song")) << building_.remarks[0].reason;
     EXPECT_EQ(edits(), 0u);
     EXPECT_TRUE(song().clips.empty());
 

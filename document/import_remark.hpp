@@ -68,9 +68,22 @@ enum class ImportRemarkKind : std::uint8_t {
     samples,               // track, sound
     drum_kit,              // track, sound, count (silent notes), notes (all), samples
     newer,                 // version
+    // The web studio's projects, replayed as edits: what an edit would
+    // not take is left out, and only that.
+    tempo_out_of_range,    // tempo (the project keeps its own)
+    main_volume,           //
+    synth_setting,         // track, name (the synth parameter's key: "cutoff", …, "detune"), value
+    drum_kit_settings,     // track
+    instrument_unknown,    // track, name
+    notes_left_out,        // track, clip, count, and the first: value (its beat), pitch (as the file has it)
+    clip_recording_missing,  // track, clip
+    clip_offset,           // track, clip
+    clip_level,            // track, clip
+    edit_refused,          // name (the edit's kind), reason
+    sample_missing,        // name
 };
-inline constexpr std::size_t import_remark_kind_count = 56;
-static_assert(static_cast<std::size_t>(ImportRemarkKind::newer) + 1 == import_remark_kind_count);
+inline constexpr std::size_t import_remark_kind_count = 67;
+static_assert(static_cast<std::size_t>(ImportRemarkKind::sample_missing) + 1 == import_remark_kind_count);
 
 // One remark: its kind and the data the kind reads, as commented above;
 // the other fields stay at their defaults.
@@ -89,6 +102,9 @@ struct ImportRemark {
     std::string version;
     std::vector<std::string> names;  // tracks, effects or plug-ins
     bool samples = false;            // the part played samples that stay behind
+    double value = 0.0;              // a number as the file has it
+    std::int64_t pitch = 0;          // a note's key as the file has it
+    std::string reason;              // why an edit was refused, in words
     friend bool operator==(const ImportRemark&, const ImportRemark&) = default;
 };
 

@@ -18,8 +18,8 @@
 namespace morvalet::document {
 
 // Writes the packed file of the history stored at `head`, holding every
-// stored file that history needs, to `target` by way of its ".partial"
-// sibling. Fails with one line of text and then leaves no file behind.
+// stored file that history needs, to `target` by way of a partial file
+// beside it. Fails with one line of text and then leaves no file behind.
 base::Status<std::string> write_packed_project(const store::Store& store, const units::ContentHash& head,
                                                const std::filesystem::path& target);
 

@@ -24,6 +24,7 @@
 #include "document/temporary_folder_for_tests.hpp"
 #include "document/unpack_project.hpp"
 #include "document/whole_file.hpp"
+#include "platform/files/leftovers.hpp"
 #include "versioning/load_history.hpp"
 #include "versioning/write_history.hpp"
 
@@ -97,7 +98,7 @@ TEST_F(PackProjectTest, PackThenUnpackGivesTheSameObjectsAndHistory) {
     auto packed = pack_project_folder(project_.folder, target);
     ASSERT_TRUE(packed) << packed.error();
     EXPECT_TRUE(fs::is_regular_file(target));
-    EXPECT_FALSE(fs::exists(partial_path(target)));
+    EXPECT_FALSE(fs::exists(files::owned_partial_path(target)));
     EXPECT_EQ(snapshot(project_.folder), before);
 
     const auto destination = temp_ / "unpacked";
@@ -320,9 +321,10 @@ TEST_F(PackProjectTest, PackingIntoAFullFileSystemFailsCleanlyWithoutAHang) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the packing child was killed, signal " << WTERMSIG(status);
-    EXPECT_EQ(text, "the project could not be packed: File too large");
+    // The full disk is the new file's, which the text names.
+    EXPECT_EQ(text, target.string() + ": File too large");
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_FALSE(fs::exists(partial_path(target)));
+    EXPECT_FALSE(fs::exists(files::owned_partial_path(target)));
 }
 
 TEST_F(PackProjectTest, RecoveringCopiesWhatCanStillBeRead) {

@@ -13,6 +13,7 @@
 #include "document/packed_writer.hpp"
 #include "document/temporary_folder_for_tests.hpp"
 #include "document/whole_file.hpp"
+#include "platform/files/leftovers.hpp"
 
 namespace morvalet::document {
 namespace packed_file_test {
@@ -62,7 +63,7 @@ protected:
     // No file of any name is left where the target would be.
     void expect_nothing_at(const std::filesystem::path& target) {
         EXPECT_FALSE(std::filesystem::exists(target));
-        EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+        EXPECT_FALSE(std::filesystem::exists(files::owned_partial_path(target)));
     }
 
     TemporaryFolder folder_;
@@ -74,7 +75,7 @@ TEST_F(PackedFileTest, PackThenReadGivesTheSameObjects) {
     auto target = folder_ / "Song.morvaletpack";
     auto packed = pack(target);
     ASSERT_TRUE(packed) << packed.error();
-    EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+    EXPECT_FALSE(std::filesystem::exists(files::owned_partial_path(target)));
 
     MemoryStore unpacked;
     auto bytes = read_text(target);
@@ -409,7 +410,7 @@ TEST_F(PackedFileTest, NeverWritesOverAProject) {
         ASSERT_FALSE(packed) << target;
         EXPECT_EQ(packed.error(),
                   "A project's own file is there; the copy was not written over it.");
-        EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+        EXPECT_FALSE(std::filesystem::exists(files::owned_partial_path(target)));
     }
     EXPECT_EQ(read_text(project / "Song.morvalet"), "{\"format\": 1}");
 
@@ -446,7 +447,7 @@ TEST_F(PackedFileTest, AFullDiskFailsCleanlyWithoutAHang) {
         packed = pack(target);
     }
     ASSERT_FALSE(packed);
-    EXPECT_EQ(packed.error(), "the project could not be packed: File too large");
+    EXPECT_EQ(packed.error(), target.string() + ": File too large");
     expect_nothing_at(target);
 }
 
@@ -457,13 +458,13 @@ TEST(PackedFileWriter, RefusesALinkPlantedAtItsPartialFile) {
     const auto target = folder / "Song.pack";
     const auto victim = folder / "victim";
     testing::write_text(victim, "precious");
-    ASSERT_EQ(::symlink(victim.c_str(), (folder / "Song.pack.partial").c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), files::owned_partial_path(target).c_str()), 0);
     auto files = original.hashes();
     auto written = write_packed_file(
         target, head, [&]() -> base::Result<std::vector<units::ContentHash>, std::string> { return files; },
         original.opener());
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error(), "Too many levels of symbolic links");
+    EXPECT_EQ(written.error(), target.string() + ": Too many levels of symbolic links");
     EXPECT_EQ(read_text(victim), "precious");
     EXPECT_FALSE(std::filesystem::exists(target));
 }

@@ -9,6 +9,7 @@
 #include "document/packed_test_support.hpp"
 #include "document/temporary_folder_for_tests.hpp"
 #include "document/whole_file.hpp"
+#include "platform/files/leftovers.hpp"
 #include "storage/chunk_list.hpp"
 
 namespace morvalet::document {
@@ -108,7 +109,7 @@ TEST_F(PackedStoreTest, AMissingOrDamagedStoredFileStopsPackingAndLeavesNoFile) 
               0u)
         << packed.error();
     EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+    EXPECT_FALSE(std::filesystem::exists(files::owned_partial_path(target)));
 
     std::filesystem::remove(source_->chunk_list_path(big));
     packed = write_packed_file_from(*source_, head_, list_files(), target);
@@ -116,7 +117,7 @@ TEST_F(PackedStoreTest, AMissingOrDamagedStoredFileStopsPackingAndLeavesNoFile) 
     EXPECT_EQ(packed.error(),
               "the project could not be packed: " + hex + ": " + hex + " is not in the store");
     EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_FALSE(std::filesystem::exists(partial_path(target)));
+    EXPECT_FALSE(std::filesystem::exists(files::owned_partial_path(target)));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "formats/archive/member_path.hpp"
 #include "platform/files/whole_file_writer.hpp"
 #include "formats/archive/tar_writer.hpp"
+#include "storage/store_error.hpp"
 
 namespace morvalet::document {
 namespace {
@@ -214,7 +215,10 @@ base::Status<IoError> BufferedFileWriter::flush() {
 }
 
 base::Status<IoError> BufferedFileWriter::write_through(std::span<const std::byte> bytes) {
-    MORVALET_CHECK(write_all(fd_, bytes));
+    if (auto written = write_all(fd_, bytes); !written) {
+        if (!failure_) failure_ = written.error();
+        return written;
+    }
     since_step_ += bytes.size();
     if (each_step_ && since_step_ >= step) {
         since_step_ = 0;
@@ -275,22 +279,27 @@ base::Status<std::string> write_packed_file(const std::filesystem::path& target,
                                             const ListStoredFiles& list_files,
                                             const OpenStoredFile& open_file) {
     if (classify_location(target)) return base::fail(std::string(project_in_the_way_text));
-    auto created = files::PartialFile::create(target, partial_path(target), {.create_folders = true});
-    if (!created) return base::fail(describe_io_error(io_error_from_file_error(created.error())));
+    auto created = files::PartialFile::create_owned(target, {.create_folders = true});
+    // The failures of the file itself name it; packing's own name what they
+    // are about.
+    const auto file_failure = [&](const IoError& error) {
+        return base::fail(store::path_text(target) + ": " + describe_io_error(error));
+    };
+    if (!created) return file_failure(io_error_from_file_error(created.error()));
     files::PartialFile file = std::move(*created);
 
     // The commit syncs the file; its writing to the disk starts on the way.
     BufferedFileWriter out(file.fd(), [&file] { file.start_writeback(); });
     if (auto packed = write_packed_contents(out, head, list_files, open_file); !packed) {
         file.abandon();
+        if (out.failure()) return file_failure(*out.failure());
         return packed;
     }
     if (auto flushed = out.flush(); !flushed) {
         file.abandon();
-        return base::fail(describe_io_error(flushed.error()));
+        return file_failure(flushed.error());
     }
-    if (auto committed = file.commit(); !committed)
-        return base::fail(describe_io_error(io_error_from_file_error(committed.error())));
+    if (auto committed = file.commit(); !committed) return file_failure(io_error_from_file_error(committed.error()));
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     explicit BufferedFileWriter(int fd, std::function<void()> each_step = {});
     base::Status<IoError> write(std::span<const std::byte> bytes);
     base::Status<IoError> flush();
+    // The first failure of writing to the file, so that a caller can tell a
+    // full disk under the file from a failure of what was being written.
+    const std::optional<IoError>& failure() const { return failure_; }
 
 private:
     static constexpr std::size_t capacity = 8192;
@@ -61,6 +65,7 @@ private:
     std::function<void()> each_step_;
     std::uint64_t since_step_ = 0;
     std::vector<std::byte> buffer_;
+    std::optional<IoError> failure_;
 };
 
 // The packed file's contents, header and frame, written into `out`: it opens,
@@ -70,8 +75,8 @@ base::Status<std::string> write_packed_contents(BufferedFileWriter& out, const u
                                                 const ListStoredFiles& list_files,
                                                 const OpenStoredFile& open_file);
 
-// Writes the packed file of the history at `head` to `target` by way of its
-// ".partial" sibling, creating the target's missing folders; refuses a target
+// Writes the packed file of the history at `head` to `target` by way of a
+// partial file beside it, creating the target's missing folders; refuses a target
 // that is a folder or a project file. Fails with one line of text and then
 // leaves no file behind.
 base::Status<std::string> write_packed_file(const std::filesystem::path& target,

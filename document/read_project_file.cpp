@@ -53,7 +53,7 @@ ProjectFileError history_error_to_project_file_error(const versioning::HistoryEr
 
 base::Result<versioning::History, ProjectFileError> read_project_file(int fd, const store::Store& store,
                                                                       std::uint64_t replica, std::uint64_t now_ms,
-                                                                      std::vector<std::string>* remarks) {
+                                                                      std::vector<ImportRemark>* remarks) {
     archive::FileSource file(fd);
     std::byte first[4];
     auto got = archive::read_fully(file, first);

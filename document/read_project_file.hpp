@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "document/import_remark.hpp"
 #include "document/packed_reader.hpp"
 #include "storage/store.hpp"
 #include "versioning/history.hpp"
@@ -24,7 +25,7 @@ namespace morvalet::document {
 base::Result<versioning::History, ProjectFileError> read_project_file(int fd, const store::Store& store,
                                                                       std::uint64_t replica,
                                                                       std::uint64_t now_ms,
-                                                                      std::vector<std::string>* remarks = nullptr);
+                                                                      std::vector<ImportRemark>* remarks = nullptr);
 
 // A failure to load the history a project file brought, as that file's
 // failure: a newer history is `Newer`, a store that could not be read is

@@ -295,6 +295,9 @@ base::Result<ImportedProject, std::string> store_imported_song(
         make_part(building, i, song.tracks[i],
                   i < choices.size() ? choices[i] : SoundChoice{SoundChoice::Nothing{}});
     set_loop(building);
+    // An edit the song's rules refused left out only itself: say which.
+    building.remarks.insert(building.remarks.end(), std::make_move_iterator(history.remarks.begin()),
+                            std::make_move_iterator(history.remarks.end()));
 
     auto opened = create_project(std::make_unique<VersionedHistory>(std::move(history.history)),
                                  std::move(identity), replica, folder.scratch());

@@ -26,7 +26,7 @@ base::Result<UnpackedProject, std::string> unpack_project_file(const std::filesy
     if (!store) return base::fail(store::describe(store.error()));
 
     const std::uint64_t replica = new_random_id();
-    std::vector<std::string> remarks;
+    std::vector<ImportRemark> remarks;
     auto history = read_project_file(file.get(), *store, replica, now_ms, &remarks);
     if (!history) return base::fail(describe(history.error()));
     file.reset();

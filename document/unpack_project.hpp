@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "document/import_remark.hpp"
 #include "document/opened_project.hpp"
 
 namespace morvalet::document {
@@ -17,7 +18,7 @@ struct UnpackedProject {
     std::filesystem::path folder;
     // What a web studio's file lost on the way in, in the order raised;
     // always empty for a packed project.
-    std::vector<std::string> remarks;
+    std::vector<ImportRemark> remarks;
 };
 
 // Unpacks `packed_file` into a new folder, named by a new identity, inside

@@ -136,21 +136,21 @@ base::Result<WebBundle, ProjectFileError> read_web_archive(archive::ByteSource& 
 base::Result<WebImport, std::string> read_web_project_bundle(WebBundle bundle, const store::Store& store,
                                                              std::uint64_t replica, std::int64_t now_ms) {
     std::map<std::string, WebRecording> recordings;
-    std::vector<std::string> remarks;
-    const auto unreadable = [&](const WebSample& sample, std::string_view reason) {
-        remarks.push_back(fmt::format("{}: its recording is unreadable ({})", sample.name, reason));
+    std::vector<ImportRemark> remarks;
+    const auto remark = [&](ImportRemarkKind kind, const WebSample& sample) {
+        remarks.push_back({.kind = kind, .name = sample.name});
     };
     // A sample whose recording is the project description takes it: the
     // project is then missing.
     bool document_taken = false;
     for (const WebSample& sample : bundle.header.samples) {
         if (bundle.too_large.contains(sample.file)) {
-            unreadable(sample, fmt::format("it is larger than {} MiB", most_web_held_member_bytes >> 20));
+            remark(ImportRemarkKind::recording_too_large, sample);
             continue;
         }
         auto member = bundle.members.find(sample.file);
         if (member == bundle.members.end()) {
-            remarks.push_back(fmt::format("{}: its recording is missing from the file", sample.name));
+            remark(ImportRemarkKind::sample_missing, sample);
             continue;
         }
         if (sample.file == "project.json") document_taken = true;
@@ -159,7 +159,7 @@ base::Result<WebImport, std::string> read_web_project_bundle(WebBundle bundle, c
         // Decoded first: a file that is no recording never reaches the store.
         auto decoded = decode::decode_audio(bytes, "wav");
         if (!decoded) {
-            unreadable(sample, decode::describe(decoded.error()));
+            remark(ImportRemarkKind::recording_not_audio, sample);
             continue;
         }
         const std::uint32_t sample_rate = decoded->sample_rate;

@@ -133,10 +133,8 @@ TEST(WebProjectFile, UnpackingKeepsTheRemarksAndStoresOnlyWhatDecodes) {
 
     auto unpacked = unpack_project_file(folder / "Beat.morvalet", folder / "projects", 5'000);
     ASSERT_TRUE(unpacked) << unpacked.error();
-    ASSERT_EQ(unpacked->remarks.size(), 2u);
-    EXPECT_EQ(unpacked->remarks[0], "Gone: its recording is missing from the file");
-    EXPECT_TRUE(unpacked->remarks[1].starts_with("Noise: its recording is unreadable (")) << unpacked->remarks[1];
-    EXPECT_TRUE(unpacked->remarks[1].ends_with(")")) << unpacked->remarks[1];
+    EXPECT_EQ(unpacked->remarks, (std::vector<ImportRemark>{{.kind = ImportRemarkKind::sample_missing, .name = "Gone"},
+                                                            {.kind = ImportRemarkKind::recording_not_audio, .name = "Noise"}}));
     auto store = store::Store::open(unpacked->folder / "objects");
     ASSERT_TRUE(store);
     EXPECT_FALSE(std::filesystem::exists(store->chunk_list_path(testing::hash_of(noise))));
@@ -155,8 +153,9 @@ TEST(WebProjectFile, StoresTheSamplesAndBuildsTheProject) {
     ASSERT_TRUE(bundle) << describe(bundle.error());
     auto made = read_web_project_bundle(std::move(*bundle), *store, 3, 5'000);
     ASSERT_TRUE(made) << made.error();
-    EXPECT_EQ(made->remarks, (std::vector<std::string>{"Gone: its recording is missing from the file",
-                                                       "gone: its recording is not in the file, so it was left out"}));
+    EXPECT_EQ(made->remarks,
+              (std::vector<ImportRemark>{{.kind = ImportRemarkKind::sample_missing, .name = "Gone"},
+                                         {.kind = ImportRemarkKind::clip_recording_missing, .track = "Drums", .clip = "gone"}}));
     const model::ProjectRecord& song = versioning::current_project(made->history);
     EXPECT_EQ(song.name, "Beat");
     const auto tracks = model::tracks_in_order(song);
@@ -200,7 +199,7 @@ TEST(WebProjectFile, TheRecordingsRemarksAndFailures) {
         bundle_of({{"big", "Big", "big.wav"}, {"kick", "Kick", "kick.wav"}, {"again", "Again", "kick.wav"}}), *store, 3,
         5'000);
     ASSERT_TRUE(made) << made.error();
-    EXPECT_EQ(made->remarks, (std::vector<std::string>{"Big: its recording is unreadable (it is larger than 256 MiB)"}));
+    EXPECT_EQ(made->remarks, (std::vector<ImportRemark>{{.kind = ImportRemarkKind::recording_too_large, .name = "Big"}}));
     const model::ProjectRecord& song = versioning::current_project(made->history);
     EXPECT_EQ(model::clips_on_track(song, model::tracks_in_order(song).back()->id).size(), 2u);
 
@@ -242,7 +241,7 @@ TEST(WebProjectFile, ReadsAnArchiveTheSystemsTarAndZstdMade) {
 
 TEST(WebProjectFile, TheProjectFileReaderTellsItFromAPackedProject) {
     base::testing::TemporaryFolder folder;
-    const auto open_with = [&](const std::string& bytes, std::vector<std::string>* remarks) {
+    const auto open_with = [&](const std::string& bytes, std::vector<ImportRemark>* remarks) {
         std::ofstream(folder / "file", std::ios::binary | std::ios::trunc) << bytes;
         base::UniqueFd fd(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
         std::filesystem::remove_all(folder / "objects");
@@ -252,13 +251,13 @@ TEST(WebProjectFile, TheProjectFileReaderTellsItFromAPackedProject) {
     };
     const std::string project = R"({"name":"Web","tempo":500,"beatsPerBar":4,"loop":{"enabled":false,"start":0,"end":0},
         "metronome":false,"masterVolumeDecibels":0,"tracks":[]})";
-    std::vector<std::string> remarks;
+    std::vector<ImportRemark> remarks;
     auto read = open_with(zstd_frame(tar_of({{"morvalet.json", good_header}, {"project.json", project}})), &remarks);
     ASSERT_TRUE(read) << describe(read.error());
     EXPECT_EQ(versioning::current_project(*read).name, "Web");
-    EXPECT_EQ(remarks, (std::vector<std::string>{"Kick: its recording is missing from the file",
-                                                 "Gone: its recording is missing from the file",
-                                                 "the tempo 500 is out of range"}));
+    EXPECT_EQ(remarks, (std::vector<ImportRemark>{{.kind = ImportRemarkKind::sample_missing, .name = "Kick"},
+                                                  {.kind = ImportRemarkKind::sample_missing, .name = "Gone"},
+                                                  {.kind = ImportRemarkKind::tempo_out_of_range, .tempo = 500}}));
 
     auto empty = open_with(zstd_frame(tar_of({{"morvalet.json", good_header}})), nullptr);
     EXPECT_EQ(describe(empty.error()), "The project file holds no project.");

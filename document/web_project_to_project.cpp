@@ -6,15 +6,13 @@
 #include <limits>
 #include <optional>
 
-#include <fmt/format.h>
-
+#include "commands/content_steps.hpp"
 #include "commands/edit_command.hpp"
 #include "document/import_edits.hpp"
 #include "formats/webstudio/web_project.hpp"
 #include "model/instrument_settings.hpp"
 #include "model/names.hpp"
 #include "model/project.hpp"
-#include "platform/json/float_text.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/line_of_work.hpp"
 
@@ -26,16 +24,6 @@ namespace edit = command::edit;
 using web_studio::WebProject;
 
 constexpr std::uint32_t newest_web_form = 3;
-
-// Plain decimal digits, the fewest that read back as the value, without a
-// point on whole values (500, 12.5).
-std::string plain_number(double value) {
-    if (!std::isfinite(value)) return fmt::format("{}", value);
-    std::string text;
-    platform::json::append_plain_decimal(text, value);
-    if (text.ends_with(".0")) text.resize(text.size() - 2);
-    return text;
-}
 
 units::Rational beats_of_ticks(std::int64_t ticks) { return *rational::from_parts({ticks, 960}); }
 
@@ -60,17 +48,21 @@ bool unit_float(double value) {
     return std::isfinite(narrow) && narrow >= 0.0f && narrow <= 1.0f;
 }
 
-model::InstrumentSettings synth_settings(const web_studio::WebSynth& web, std::vector<std::string>& remarks) {
+model::InstrumentSettings synth_settings(const web_studio::WebSynth& web, std::string_view track,
+                                         std::vector<ImportRemark>& remarks) {
     model::InstrumentSettings::Synth synth;
     synth.waveform = waveform_of(web.waveform);
-    const auto refuse = [&](std::string_view label, double value) {
-        remarks.push_back(fmt::format("a synth's {} of {} is out of range; the usual value is used", label, plain_number(value)));
+    const auto refuse = [&](std::string_view setting, double value) {
+        remarks.push_back({.kind = ImportRemarkKind::synth_setting,
+                           .track = std::string(track),
+                           .name = std::string(setting),
+                           .value = value});
     };
     const auto within = [](double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; };
     if (within(web.cutoff, 20, 20000)) synth.cutoff = web.cutoff; else refuse("cutoff", web.cutoff);
     if (unit_float(web.resonance)) synth.resonance = static_cast<float>(web.resonance); else refuse("resonance", web.resonance);
     if (within(web.filter_envelope_octaves, 0, 8)) synth.filter_envelope_octaves = web.filter_envelope_octaves;
-    else refuse("filter envelope", web.filter_envelope_octaves);
+    else refuse("filter-envelope-octaves", web.filter_envelope_octaves);
     if (within(web.attack_seconds, 0, 10)) synth.attack = web.attack_seconds; else refuse("attack", web.attack_seconds);
     if (within(web.decay_seconds, 0, 10)) synth.decay = web.decay_seconds; else refuse("decay", web.decay_seconds);
     if (unit_float(web.sustain)) synth.sustain = static_cast<float>(web.sustain); else refuse("sustain", web.sustain);
@@ -84,13 +76,13 @@ model::InstrumentSettings synth_settings(const web_studio::WebSynth& web, std::v
 // The instrument of an instrument track; none plays a track whose sampled
 // instrument is unknown (a remark says so).
 std::optional<model::InstrumentSettings> instrument_of(const web_studio::WebInstrument& web, std::uint32_t form,
-                                                       std::vector<std::string>& remarks) {
-    if (const auto* synth = std::get_if<web_studio::WebSynth>(&web)) return synth_settings(*synth, remarks);
+                                                       std::string_view track, std::vector<ImportRemark>& remarks) {
+    if (const auto* synth = std::get_if<web_studio::WebSynth>(&web)) return synth_settings(*synth, track, remarks);
     if (const auto* drums = std::get_if<web_studio::WebDrums>(&web)) {
         if (unit_float(drums->decay) && unit_float(drums->tone))
             return model::InstrumentSettings{model::InstrumentSettings::Drums{static_cast<float>(drums->decay),
                                                                               static_cast<float>(drums->tone)}};
-        remarks.push_back("a drum kit's settings were out of range");
+        remarks.push_back({.kind = ImportRemarkKind::drum_kit_settings, .track = std::string(track)});
         return model::InstrumentSettings{model::InstrumentSettings::Drums{}};
     }
     const auto& sampled = std::get<web_studio::WebSampled>(web);
@@ -101,74 +93,82 @@ std::optional<model::InstrumentSettings> instrument_of(const web_studio::WebInst
         number = model::instrument_number_from_text(*sampled.instrument_id);
     }
     if (number) return model::InstrumentSettings{model::InstrumentSettings::Sampled{*number}};
+    // No name at all is shown as an empty one, which the message words.
     const std::string shown = sampled.instrument_number ? std::to_string(*sampled.instrument_number)
                               : sampled.instrument_id  ? *sampled.instrument_id
-                                                       : std::string("without a name");
-    remarks.push_back(fmt::format("the instrument {} is not one the studio knows", shown));
+                                                       : std::string();
+    remarks.push_back({.kind = ImportRemarkKind::instrument_unknown, .track = std::string(track), .name = shown});
     return std::nullopt;
 }
 
-void add_note_clip(BuildingHistory& building, model::ObjectId track, const web_studio::WebNoteClip& clip) {
+void add_note_clip(BuildingHistory& building, model::ObjectId track, std::string_view track_name,
+                   const web_studio::WebNoteClip& clip) {
+    // Remarks name the clip as the song shows it.
+    std::string name = model::trim_name(clip.name).value_or("Notes");
     if (clip.start < 0 || clip.length < 0) {
-        building.remarks.push_back(fmt::format("the clip {} has an impossible position", clip.name));
+        building.remarks.push_back(
+            {.kind = ImportRemarkKind::clip_left_out, .track = std::string(track_name), .clip = std::move(name)});
         return;
     }
-    const auto made = perform_create_clip(building, edit::CreateNotesClip{track, beats_of_ticks(clip.start), beats_of_ticks(clip.length),
-                                                                          model::trim_name(clip.name).value_or("Notes"), {}});
+    const auto made = perform_create_clip(
+        building, edit::CreateNotesClip{track, beats_of_ticks(clip.start), beats_of_ticks(clip.length), name, {}});
     if (!made) return;
     const model::ObjectId content = versioning::current_project(building.history).clips.at(*made).content;
 
+    // The notes go in with one edit, which the history refuses whole when
+    // one note breaks a rule of notes: each such note is left out here, by
+    // the edits' own rule, so that the others come across.
     std::vector<edit::NewNote> notes;
-    std::uint64_t left_out = 0;
+    std::optional<ImportRemark> left_out;
     for (const web_studio::WebNote& note : clip.notes) {
         const double velocity = std::clamp(std::round(note.velocity), 0.0, 255.0);
-        if (note.start < 0 || note.length < 0 || !(velocity >= 1.0 && velocity <= 127.0)) {
-            ++left_out;
+        const std::int64_t pitch = static_cast<std::int64_t>(note.pitch) * 100;  // hundredths of a semitone
+        const bool fits = note.start >= 0 && note.length >= 0 && velocity >= 1.0 && velocity <= 127.0 &&
+                          command::note_fits(beats_of_ticks(note.start), beats_of_ticks(note.length), pitch,
+                                                    static_cast<std::uint8_t>(velocity));
+        if (fits) {
+            notes.push_back({beats_of_ticks(note.start), beats_of_ticks(note.length), static_cast<std::uint32_t>(pitch),
+                             static_cast<std::uint8_t>(velocity)});
             continue;
         }
-        // Made in 32 bits as the pitch is; the history judges what comes out.
-        const auto pitch = static_cast<std::uint32_t>(static_cast<std::int64_t>(note.pitch) * 100);
-        notes.push_back({beats_of_ticks(note.start), beats_of_ticks(note.length), pitch, static_cast<std::uint8_t>(velocity)});
+        if (!left_out)
+            left_out = ImportRemark{.kind = ImportRemarkKind::notes_left_out,
+                                    .track = std::string(track_name),
+                                    .clip = name,
+                                    // Counted from 1, as a bar's beats are.
+                                    .value = static_cast<double>(note.start) / 960.0 + 1.0,
+                                    .pitch = note.pitch};
+        ++left_out->count;
     }
-    if (left_out != 0) building.remarks.push_back(fmt::format("{}: {} notes could not be read", clip.name, left_out));
+    if (left_out) building.remarks.push_back(std::move(*left_out));
     if (!notes.empty()) perform_import_edit(building, edit::AddNotes{content, std::move(notes)});
 }
 
-void add_audio_clip(BuildingHistory& building, model::ObjectId track, const web_studio::WebAudioClip& clip,
-                    const std::map<std::string, WebRecording>& recordings) {
+void add_audio_clip(BuildingHistory& building, model::ObjectId track, std::string_view track_name,
+                    const web_studio::WebAudioClip& clip, const std::map<std::string, WebRecording>& recordings) {
+    std::string name = model::trim_name(clip.name).value_or("Audio");
+    const auto remark = [&](ImportRemarkKind kind) {
+        building.remarks.push_back({.kind = kind, .track = std::string(track_name), .clip = name});
+    };
     const auto recording = recordings.find(clip.sample_id);
-    if (recording == recordings.end()) {
-        building.remarks.push_back(fmt::format("{}: its recording is not in the file, so it was left out", clip.name));
-        return;
-    }
-    if (clip.start < 0 || clip.length < 0) {
-        building.remarks.push_back(fmt::format("the clip {} has an impossible position", clip.name));
-        return;
-    }
+    if (recording == recordings.end()) return remark(ImportRemarkKind::clip_recording_missing);
+    if (clip.start < 0 || clip.length < 0) return remark(ImportRemarkKind::clip_left_out);
     const double frames = std::round(static_cast<double>(recording->second.sample_rate) * clip.offset_seconds);
-    if (!std::isfinite(frames) || frames < 0.0 || frames > 1e15) {
-        building.remarks.push_back(
-            fmt::format("the clip {} starts at an impossible place in its recording, so it was left out", clip.name));
-        return;
-    }
+    if (!std::isfinite(frames) || frames < 0.0 || frames > 1e15) return remark(ImportRemarkKind::clip_offset);
     const auto gain = static_cast<float>(clip.gain_decibels);
-    if (!std::isfinite(gain)) {
-        building.remarks.push_back(fmt::format("the clip {} has a level that is not a number, so it was left out", clip.name));
-        return;
-    }
+    if (!std::isfinite(gain)) return remark(ImportRemarkKind::clip_level);
     model::AudioReferenceRecord audio;
     audio.recording = recording->second.recording;
     audio.offset = static_cast<std::int64_t>(frames);
     audio.gain = gain;
     perform_create_clip(building, edit::CreateAudioClip{track, beats_of_ticks(clip.start), beats_of_ticks(clip.length),
-                                                        model::trim_name(clip.name).value_or("Audio"), audio});
+                                                        std::move(name), audio});
 }
 
 template <class Track>
-void add_track(BuildingHistory& building, const Track& web, std::optional<model::InstrumentSettings> instrument,
-               const std::map<std::string, WebRecording>& recordings) {
-    if (!perform_import_edit(building, edit::AddTrack{std::nullopt, {}, model::trim_name(web.name).value_or("Track"),
-                                                      std::move(instrument)}))
+void add_track(BuildingHistory& building, const Track& web, std::string_view name,
+               std::optional<model::InstrumentSettings> instrument, const std::map<std::string, WebRecording>& recordings) {
+    if (!perform_import_edit(building, edit::AddTrack{std::nullopt, {}, std::string(name), std::move(instrument)}))
         return;
     const auto tracks = model::tracks_in_order(versioning::current_project(building.history));
     if (tracks.empty()) return;
@@ -178,7 +178,7 @@ void add_track(BuildingHistory& building, const Track& web, std::optional<model:
     if (std::isfinite(volume) && volume >= -60.0f && volume <= 12.0f) {
         perform_import_edit(building, edit::SetVolume{track, volume});
     } else {
-        building.remarks.push_back(fmt::format("{}: the volume was out of range", web.name));
+        building.remarks.push_back({.kind = ImportRemarkKind::fader_not_kept, .track = std::string(name)});
     }
     const auto pan = static_cast<float>(web.pan);
     if (std::isfinite(pan) && pan >= -1.0f && pan <= 1.0f) perform_import_edit(building, edit::SetPan{track, pan});
@@ -186,9 +186,9 @@ void add_track(BuildingHistory& building, const Track& web, std::optional<model:
     if (web.soloed) perform_import_edit(building, edit::Solo{track, true});
     for (const auto& clip : web.clips) {
         if constexpr (std::is_same_v<Track, web_studio::WebInstrumentTrack>) {
-            add_note_clip(building, track, clip);
+            add_note_clip(building, track, name, clip);
         } else {
-            add_audio_clip(building, track, clip, recordings);
+            add_audio_clip(building, track, name, clip, recordings);
         }
     }
 }
@@ -198,14 +198,15 @@ void set_song_values(BuildingHistory& building, const WebProject& web) {
     if (std::isfinite(web.tempo) && web.tempo >= 20.0 && web.tempo <= 400.0) {
         perform_import_edit(building, edit::SetTempo{web.tempo});
     } else {
-        building.remarks.push_back(fmt::format("the tempo {} is out of range", plain_number(web.tempo)));
+        building.remarks.push_back({.kind = ImportRemarkKind::tempo_out_of_range, .tempo = web.tempo});
     }
     const std::optional<units::NoteValue> unit = units::note_value_from_divisor(web.beat_unit);
     if (unit && web.beats_per_bar >= 1 && web.beats_per_bar <= 16) {
         perform_import_edit(building, edit::SetTimeSignature{{static_cast<std::uint8_t>(web.beats_per_bar), *unit}});
     } else {
-        building.remarks.push_back(
-            fmt::format("the time signature {}/{} is not one this studio has", web.beats_per_bar, web.beat_unit));
+        building.remarks.push_back({.kind = ImportRemarkKind::signature_not_kept,
+                                    .numerator = web.beats_per_bar,
+                                    .denominator = web.beat_unit});
     }
     if (web.loop.start >= 0 && web.loop.end >= 0 && web.loop.start != web.loop.end)
         perform_import_edit(building, edit::SetLoop{{beats_of_ticks(std::min(web.loop.start, web.loop.end)),
@@ -217,7 +218,7 @@ void set_song_values(BuildingHistory& building, const WebProject& web) {
         perform_import_edit(building,
                             edit::SetVolume{versioning::current_project(building.history).master, master});
     } else {
-        building.remarks.push_back("the master volume was out of range");
+        building.remarks.push_back({.kind = ImportRemarkKind::main_volume});
     }
 }
 
@@ -240,10 +241,14 @@ base::Result<WebImport, std::string> web_project_to_project(std::string_view doc
     BuildingHistory building{std::move(*history), static_cast<std::uint64_t>(std::max<std::int64_t>(now_ms, 0)), {}};
     set_song_values(building, *web);
     for (const web_studio::WebTrack& track : web->tracks) {
+        // Remarks name the track as the song shows it.
         if (const auto* notes = std::get_if<web_studio::WebInstrumentTrack>(&track)) {
-            add_track(building, *notes, instrument_of(notes->instrument, web->schema_version, building.remarks), recordings);
+            const std::string name = model::trim_name(notes->name).value_or("Track");
+            add_track(building, *notes, name, instrument_of(notes->instrument, web->schema_version, name, building.remarks),
+                      recordings);
         } else {
-            add_track(building, std::get<web_studio::WebAudioTrack>(track), std::nullopt, recordings);
+            const auto& audio = std::get<web_studio::WebAudioTrack>(track);
+            add_track(building, audio, model::trim_name(audio.name).value_or("Track"), std::nullopt, recordings);
         }
     }
     return WebImport{std::move(building.history), std::move(building.remarks)};

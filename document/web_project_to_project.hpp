@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "document/import_remark.hpp"
 #include "units/content_hash.hpp"
 #include "versioning/history.hpp"
 
@@ -22,7 +23,7 @@ struct WebRecording {
 
 struct WebImport {
     versioning::History history;
-    std::vector<std::string> remarks;  // plain English, in the order raised
+    std::vector<ImportRemark> remarks;  // in the order raised
 };
 
 // `recordings` are keyed by the samples' ids; every edit is stamped `now_ms`.

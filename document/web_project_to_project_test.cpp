@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "versioning/line_of_work.hpp"
@@ -58,21 +60,22 @@ TEST(WebProjectToProject, SetsTheSongWideValuesThroughEdits) {
     EXPECT_FALSE(song.loop_enabled);
     EXPECT_TRUE(song.metronome);
     EXPECT_EQ(song.tracks.at(song.master).mixer.volume, -60.0f);
-    EXPECT_TRUE(made.remarks.empty()) << made.remarks.front();
+    EXPECT_TRUE(made.remarks.empty());
     EXPECT_FALSE(made.history.stored.journal.empty());
 }
 
 TEST(WebProjectToProject, RemarksOnSongValuesItCannotKeep) {
     struct Case {
         Song song;
-        std::vector<std::string> remarks;
+        std::vector<ImportRemark> remarks;
     };
+    using enum ImportRemarkKind;
     const Case cases[] = {
-        {{.name = R"("   ")", .tempo = "400.5"}, {"the tempo 400.5 is out of range"}},
+        {{.name = R"("   ")", .tempo = "400.5"}, {{.kind = tempo_out_of_range, .tempo = 400.5}}},
         {{.tempo = "19.99", .signature = R"("beatsPerBar":17)"},
-         {"the tempo 19.99 is out of range", "the time signature 17/4 is not one this studio has"}},
+         {{.kind = tempo_out_of_range, .tempo = 19.99}, {.kind = signature_not_kept, .numerator = 17, .denominator = 4}}},
         {{.signature = R"("beatsPerBar":3,"beatUnit":32)", .master = "12.5"},
-         {"the time signature 3/32 is not one this studio has", "the master volume was out of range"}},
+         {{.kind = signature_not_kept, .numerator = 3, .denominator = 32}, {.kind = main_volume}}},
     };
     for (const Case& c : cases) {
         const WebImport made = convert(c.song);
@@ -99,13 +102,16 @@ TEST(WebProjectToProject, InstrumentTracksKeepWhatFitsAndSayWhatDoesNot) {
         {"name":"Empty","start":0,"length":960,"notes":[{"pitch":60,"start":0,"length":1,"velocity":0}]})";
     const WebImport made =
         convert({.tracks = instrument_track(synth("10", "100.5", R"(,"presetId":"warm-bass")"), clips)});
-    const std::vector<std::string> remarks = {
-        "a synth's cutoff of 10 is out of range; the usual value is used",
-        "a synth's detune of 101 is out of range; the usual value is used",
-        " Lead : the volume was out of range",
-        "  : 3 notes could not be read",
-        "the clip bad has an impossible position",
-        "Empty: 1 notes could not be read",
+    // The first note left out of a clip is named by its key and its beat
+    // in the clip, counted from 1.
+    using enum ImportRemarkKind;
+    const std::vector<ImportRemark> remarks = {
+        {.kind = synth_setting, .track = "Lead", .name = "cutoff", .value = 10},
+        {.kind = synth_setting, .track = "Lead", .name = "detune", .value = 101},
+        {.kind = fader_not_kept, .track = "Lead"},
+        {.kind = notes_left_out, .count = 3, .track = "Lead", .clip = "Notes", .value = 1.5, .pitch = 62},
+        {.kind = clip_left_out, .track = "Lead", .clip = "bad"},
+        {.kind = notes_left_out, .count = 1, .track = "Lead", .clip = "Empty", .value = 1, .pitch = 60},
     };
     EXPECT_EQ(made.remarks, remarks);
     const model::TrackRecord& lead = last_track(made);
@@ -133,17 +139,39 @@ TEST(WebProjectToProject, InstrumentTracksKeepWhatFitsAndSayWhatDoesNot) {
     EXPECT_TRUE(project(made).contents.at(clips_made[1]->content).notes()->empty());
 }
 
+// The notes of a clip go in with one edit, which a single note the song
+// cannot hold would refuse whole: only that note stays behind.
+TEST(WebProjectToProject, ANoteTheSongCannotHoldLeavesTheOthersInItsClip) {
+    const std::string clips = R"({"name":"Hook","start":0,"length":3840,"notes":[
+        {"pitch":60,"start":0,"length":480,"velocity":100},{"pitch":300,"start":1440,"length":480,"velocity":100},
+        {"pitch":67,"start":1920,"length":480,"velocity":90}]})";
+    const WebImport made = convert({.tracks = instrument_track(synth("1000", "0", ""), clips)});
+    using enum ImportRemarkKind;
+    EXPECT_EQ(made.remarks,
+              (std::vector<ImportRemark>{
+                  {.kind = fader_not_kept, .track = "Lead"},
+                  {.kind = notes_left_out, .count = 1, .track = "Lead", .clip = "Hook", .value = 2.5, .pitch = 300}}));
+    const auto placed = model::clips_on_track(project(made), last_track(made).id);
+    ASSERT_EQ(placed.size(), 1u);
+    std::vector<std::int32_t> pitches;
+    for (const auto& [id, note] : *project(made).contents.at(placed[0]->content).notes()) pitches.push_back(note.pitch);
+    std::ranges::sort(pitches);
+    EXPECT_EQ(pitches, (std::vector<std::int32_t>{6000, 6700}));
+}
+
 TEST(WebProjectToProject, UnknownSampledInstrumentsAddTheTrackWithoutOne) {
     struct Case {
         std::string head;
         std::string instrument;
-        std::string remark;
+        ImportRemark remark;
     };
+    using enum ImportRemarkKind;
     const Case cases[] = {
-        {R"("schemaVersion":3,)", R"({"kind":"sampled","instrumentNumber":0})", "the instrument 0 is not one the studio knows"},
-        {"", R"({"kind":"sampled","instrumentId":"kazoo"})", "the instrument kazoo is not one the studio knows"},
-        {"", R"({"kind":"sampled"})", "the instrument without a name is not one the studio knows"},
-        {"", R"({"kind":"drums","decay":0.5,"tone":1.2})", "a drum kit's settings were out of range"},
+        {R"("schemaVersion":3,)", R"({"kind":"sampled","instrumentNumber":0})",
+         {.kind = instrument_unknown, .track = "Lead", .name = "0"}},
+        {"", R"({"kind":"sampled","instrumentId":"kazoo"})", {.kind = instrument_unknown, .track = "Lead", .name = "kazoo"}},
+        {"", R"({"kind":"sampled"})", {.kind = instrument_unknown, .track = "Lead"}},
+        {"", R"({"kind":"drums","decay":0.5,"tone":1.2})", {.kind = drum_kit_settings, .track = "Lead"}},
     };
     for (const Case& c : cases) {
         const WebImport made = convert({.tracks = instrument_track(c.instrument), .head = c.head});
@@ -155,7 +183,7 @@ TEST(WebProjectToProject, UnknownSampledInstrumentsAddTheTrackWithoutOne) {
                   drums ? std::optional(model::InstrumentSettings{model::InstrumentSettings::Drums{}}) : std::nullopt);
     }
     EXPECT_EQ(convert({.tracks = instrument_track(R"({"kind":"sampled","instrumentId":"violins"})")}).remarks,
-              std::vector<std::string>{" Lead : the volume was out of range"});
+              (std::vector<ImportRemark>{{.kind = fader_not_kept, .track = "Lead"}}));
 }
 
 TEST(WebProjectToProject, AudioClipsPlayTheStoredSamples) {
@@ -170,11 +198,12 @@ TEST(WebProjectToProject, AudioClipsPlayTheStoredSamples) {
     const std::string track = R"({"kind":"audio","name":"Vox","color":"pink","volumeDecibels":0,"pan":-0.5,"muted":false,
         "soloed":true,"clips":[)" + clips + "]}";
     const WebImport made = convert({.tracks = track}, recordings);
-    const std::vector<std::string> remarks = {
-        "missing: its recording is not in the file, so it was left out",
-        "the clip early starts at an impossible place in its recording, so it was left out",
-        "the clip   has a level that is not a number, so it was left out",
-        "the clip beyond starts at an impossible place in its recording, so it was left out",
+    using enum ImportRemarkKind;
+    const std::vector<ImportRemark> remarks = {
+        {.kind = clip_recording_missing, .track = "Vox", .clip = "missing"},
+        {.kind = clip_offset, .track = "Vox", .clip = "early"},
+        {.kind = clip_level, .track = "Vox", .clip = "Audio"},
+        {.kind = clip_offset, .track = "Vox", .clip = "beyond"},
     };
     EXPECT_EQ(made.remarks, remarks);
     const model::TrackRecord& vox = last_track(made);

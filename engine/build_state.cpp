@@ -103,6 +103,7 @@ BuiltTrack build_track(const plan::TrackPlan& source, std::uint32_t rate, std::u
     wiring.sends.reserve(source.sends.size());
     for (const plan::TrackSend& send : source.sends) wiring.sends.push_back({send.to, send.gain});
     wiring.id = source.key;
+    wiring.keys_only = source.keys_only;
     wiring.source_latency = track.instrument ? counted_latency(*track.instrument) : 0;
     wiring.strip_latency = chain_latency(track.devices);
     return built;

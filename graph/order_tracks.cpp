@@ -87,7 +87,10 @@ Attempt build_graph(const std::vector<RoutingTrack>& tracks, std::int64_t master
 
         const auto group =
             track.parent && kinds.groups ? other_track(*track.parent, j) : std::nullopt;
-        if (group) {
+        if (track.keys_only) {
+            // Into the mix only by way of the keys it feeds.
+            if (group && tracks[*group].keys_only) connect(strip_of[j], strip_of[*group], 0);
+        } else if (group) {
             connect(strip_of[j], strip_of[*group], 0);
         } else {
             connect(strip_of[j], master, 0);
@@ -100,6 +103,7 @@ Attempt build_graph(const std::vector<RoutingTrack>& tracks, std::int64_t master
                 attempt.degraded = true;
                 continue;
             }
+            if (track.keys_only && !tracks[*target].keys_only) continue;
             const float level = std::isfinite(send.level) ? send.level : 0.0f;
             // All sends of one track into one target make a single input at
             // their summed level.

@@ -28,6 +28,9 @@ struct RoutingTrack {
     std::uint64_t id = 0;
     std::int64_t source_latency = 0;  // frames, not negative
     std::int64_t strip_latency = 0;   // frames, not negative
+    // Feeds only the sidechain inputs that name it, and its group and send
+    // targets when they are keys only too; never the master.
+    bool keys_only = false;
 };
 
 // A routing node's role carries its track's index in the track list, its

@@ -134,8 +134,8 @@ TEST(Translations, EveryFileHoldsEveryEnglishMessageWithItsVariables) {
 // Italian and Dutch write "cent" the same for any number of them.
 TEST(Translations, EachLanguageKeepsItsNumberOfPluralSelects) {
     const std::map<std::string_view, std::size_t> kept{
-        {"en", 47}, {"de", 46}, {"es", 47}, {"fr", 47}, {"it", 46}, {"nl", 46}, {"pl", 47}, {"pt-BR", 47},
-        {"ru", 47}, {"uk", 47}, {"tr", 32}, {"ja", 4},  {"ko", 4},  {"zh-Hans", 4}, {"id", 4}, {"vi", 4}};
+        {"en", 48}, {"de", 47}, {"es", 48}, {"fr", 48}, {"it", 47}, {"nl", 47}, {"pl", 48}, {"pt-BR", 48},
+        {"ru", 48}, {"uk", 48}, {"tr", 33}, {"ja", 4},  {"ko", 4},  {"zh-Hans", 4}, {"id", 4}, {"vi", 4}};
     for (const Language& language : languages()) {
         std::size_t selects = 0;
         const ParsedFile file = parse(language);

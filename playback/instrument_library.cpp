@@ -84,7 +84,7 @@ Library Library::open(std::optional<fs::path> folder, std::optional<InstrumentSo
     } else if (std::holds_alternative<formats::FormatError::Newer>(parsed.error().error)) {
         library.newer_catalogue_ = true;
     } else {
-        library.message_ = fmt::format("the catalogue is damaged: {}", formats::debug_form(parsed.error()));
+        library.message_ = fmt::format("the catalogue is damaged: {}", formats::what_is_wrong(parsed.error()));
     }
     library.fetch_catalogue();
     return library;
@@ -248,7 +248,7 @@ void Library::take_catalogue(const std::string& bytes) {
         if (std::holds_alternative<formats::FormatError::Newer>(parsed.error().error))
             newer_catalogue_ = true;
         else if (entries_.empty())
-            message_ = fmt::format("the published catalogue is damaged: {}", formats::debug_form(parsed.error()));
+            message_ = fmt::format("the published catalogue is damaged: {}", formats::what_is_wrong(parsed.error()));
         return;
     }
     entries_ = std::move(*parsed);

@@ -76,7 +76,7 @@ TEST_F(LibraryTest, OpeningReadsTheCopyOrSaysWhyThereIsNone) {
     write_file(instruments() / "catalog.json", "{");
     const Library damaged = open(std::nullopt);
     ASSERT_TRUE(damaged.message().has_value());
-    EXPECT_TRUE(damaged.message()->starts_with("the catalogue is damaged: Malformed(\"")) << *damaged.message();
+    EXPECT_TRUE(damaged.message()->starts_with("the catalogue is damaged: ")) << *damaged.message();
 
     // A good copy: its entries at once, no fetch.
     write_file(instruments() / "catalog.json",
@@ -288,7 +288,7 @@ TEST_F(LibraryTest, ADamagedPublishedCatalogueInstallsNothing) {
     library.load_reporting(1, playback);
     ASSERT_TRUE(settle_all(library));
     ASSERT_TRUE(library.message().has_value());
-    EXPECT_TRUE(library.message()->starts_with("the published catalogue is damaged: Invalid([")) << *library.message();
+    EXPECT_TRUE(library.message()->starts_with("the published catalogue is damaged: ")) << *library.message();
     EXPECT_TRUE(library.entries().empty());
     EXPECT_FALSE(fs::exists(instruments() / "catalog.json"));
     EXPECT_TRUE(processes->rows().empty());

@@ -69,7 +69,7 @@ base::Result<devices::SampleData, std::string> load_file(const fs::path& instrum
     auto bytes = read_sample_file(instrument_folder / fs::path(name));
     if (!bytes) return base::fail(fmt::format("{}: {}", name, bytes.error()));
     auto decoded = decode::decode_audio(std::move(*bytes), extension_hint(name));
-    if (!decoded) return base::fail(fmt::format("{}: {}", name, decode::debug_form(decoded.error())));
+    if (!decoded) return base::fail(fmt::format("{}: {}", name, decode::describe(decoded.error())));
     auto data = int16_sample_data(decoded->sample_rate, decoded->channels);
     if (!data) return base::fail(fmt::format("{}: {}", name, playback::describe(data.error())));
     return std::move(*data);
@@ -124,7 +124,7 @@ base::Result<formats::Manifest, std::string> read_manifest(const fs::path& instr
     auto text = document::read_whole_file(instrument_folder / "manifest.json");
     if (!text) return base::fail(fmt::format("its manifest cannot be read: {}", document::describe_io_error(text.error())));
     auto manifest = validate_manifest(*text, folder, instrument_folder);
-    if (!manifest) return base::fail(fmt::format("its manifest is damaged: {}", formats::debug_form(manifest.error())));
+    if (!manifest) return base::fail(fmt::format("its manifest is damaged: {}", formats::what_is_wrong(manifest.error())));
     return std::move(*manifest);
 }
 

@@ -281,7 +281,7 @@ TEST_F(Loading, FailedFilesAreCountedAndTheFirstBecomesTheNote) {
     EXPECT_EQ(load.samples_before_instruments(), (std::vector<std::size_t>{1, 6}));
     EXPECT_EQ(load.states.back(), (LoadingState{.done = 8, .total = 8, .failed_files = 2, .playable = true}));
     ASSERT_TRUE(load.result.has_value() && load.result->has_value() && load.result->value().has_value());
-    EXPECT_TRUE(load.result->value()->starts_with("L2/0.wav: Unsupported(\"")) << *load.result->value();
+    EXPECT_TRUE(load.result->value()->starts_with("L2/0.wav: not a supported audio format: ")) << *load.result->value();
 
     // Every file failing: nothing handed over, still a success with the note.
     for (auto& [name, bytes] : files) bytes = "";
@@ -296,8 +296,8 @@ TEST_F(Loading, FailedFilesAreCountedAndTheFirstBecomesTheNote) {
 
 TEST_F(Loading, EachFileProblemNamesTheFile) {
     const std::pair<std::string, std::string> cases[] = {
-        {wav(2, 0), "piano/C4.flac: Empty"},
-        {wav(4), "piano/C4.flac: TooManyChannels"},
+        {wav(2, 0), "piano/C4.flac: the file contains no audio"},
+        {wav(4), "piano/C4.flac: it has more than two channels"},
     };
     for (const auto& [bytes, note] : cases) {
         make(manifest_text(1, {{"piano/C4.flac"}}), {{"piano/C4.flac", bytes}});
@@ -324,7 +324,7 @@ TEST_F(Loading, TwoNotesOfOneFileShareItsSamples) {
 TEST_F(Loading, AManifestThatCannotBeUsedFailsTheLoad) {
     const std::pair<std::optional<std::string>, std::string> cases[] = {
         {std::nullopt, "its manifest cannot be read: No such file or directory"},
-        {"{", "its manifest is damaged: Malformed(\""},
+        {"{", "its manifest is damaged: "},
     };
     for (const auto& [manifest, text] : cases) {
         fs::remove_all(instruments());

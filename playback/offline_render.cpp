@@ -166,7 +166,8 @@ bool ExportResources::plugin_ready(model::ObjectId device) const {
 
 base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs,
                                              const model::ProjectRecord& song,
-                                             double progress_start, double progress_span) {
+                                             double progress_start, double progress_span,
+                                             std::optional<model::ObjectId> part) {
     ExportResources resources;
     resources.instruments = inputs.instruments;
     resources.recordings = inputs.recordings;
@@ -197,8 +198,9 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     // engine would wrap at the loop's end and never reach the song's end.
     model::ProjectRecord played = song;
     played.loop_enabled = false;
-    auto state = routing::build_engine_state(plan::compile(played, resources), render_rate,
-                                             render_block);
+    auto state = routing::build_engine_state(
+        part ? plan::compile_part(played, *part, resources) : plan::compile(played, resources), render_rate,
+        render_block);
     // Everything the master puts out is this many frames late (plug-ins'
     // blocks, look-ahead): the engine is run that much longer and its first
     // frames are dropped, so frame 0 of the file is the range's start and the

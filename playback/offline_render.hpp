@@ -94,11 +94,13 @@ struct Rendered {
 
 // `progress_start` and `progress_span` are fractions of the whole export.
 // Fails as Cancelled when asked to stop, Incomplete when a plug-in cannot be
-// started, Write ("TooLong") when the song is longer than its file can be,
+// started, Write when the song is longer than its file can be,
 // and Render when the engine or the memory for the song fails, or when a
 // plug-in's host ends or lets a block go by while the song plays.
+// With `part`, renders that part's file as plan::compile_part plays it.
 base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs,
                                                       const model::ProjectRecord& song,
-                                                      double progress_start, double progress_span);
+                                                      double progress_start, double progress_span,
+                                                      std::optional<model::ObjectId> part = std::nullopt);
 
 }  // namespace morvalet::offline

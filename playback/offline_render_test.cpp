@@ -368,10 +368,10 @@ TEST(OfflineRender, ASongTooLongForItsFileOrForMemoryFailsBeforeRendering) {
     };
     const Case cases[] = {
         // 2.4e12 frames at 120 beats per minute.
-        {r(100000000), R"(Write("TooLong"))"},
+        {r(100000000), R"(Write("the song is longer than a WAV file can hold"))"},
         // So far out that the frame count saturates: adding the tail must
         // not wrap round to a short file.
-        {r(std::int64_t{1} << 62), R"(Write("TooLong"))"},
+        {r(std::int64_t{1} << 62), R"(Write("the song is longer than a WAV file can hold"))"},
         // Within what a file holds (4.8e8 frames) but not what the child may map.
         {r(20000), R"(Render("Cannot allocate memory"))"},
     };
@@ -399,7 +399,7 @@ TEST(OfflineRender, TheTailIsCutToWhatTheFileHolds) {
     inputs.max_frames = song_frames - 1;
     auto too_long = render_song(song, inputs);
     ASSERT_FALSE(too_long.has_value());
-    EXPECT_EQ(too_long.error(), exporting::ExportError::write("TooLong"));
+    EXPECT_EQ(too_long.error(), exporting::ExportError::write("the song is longer than a WAV file can hold"));
 }
 
 model::DeviceRecord& add_plugin(Song& song, ObjectId track, std::string name, std::string id) {

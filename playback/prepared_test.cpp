@@ -257,7 +257,7 @@ TEST(PreparedStretch, FailsWithTheTextsThePersonIsShown) {
          recording,
          [](float) { return false; },
          "stretching was cancelled"},
-        {{h, 1'000'000, 0, StretchMode::Tonal, true}, devices::SampleData{}, {}, "NoChannels"},
+        {{h, 1'000'000, 0, StretchMode::Tonal, true}, devices::SampleData{}, {}, "it has no channels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

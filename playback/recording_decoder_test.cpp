@@ -119,7 +119,8 @@ TEST_F(RecordingDecoder, KeepsTheAnalysisOfChannelsThatMakeNoRecording) {
     };
     fs::create_directories(root());
     std::uint8_t n = 0;
-    for (Case& c : std::vector<Case>{{{}, "NoChannels"}, {{{0.5f, 0.25f, 0.0f}, {0.5f, 0.25f}}, "UnequalChannels"}}) {
+    for (Case& c : std::vector<Case>{{{}, "it has no channels"},
+                                               {{{0.5f, 0.25f, 0.0f}, {0.5f, 0.25f}}, "its channels are of different lengths"}}) {
         units::ContentHash hash{};
         hash.bytes[0] = ++n;
         auto finished = finish_decoding(root(), hash, decode::DecodedAudio{std::move(c.channels), 48000});

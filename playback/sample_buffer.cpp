@@ -6,13 +6,13 @@
 namespace morvalet::playback {
 
 namespace {
-constexpr std::array<std::string_view, 3> channel_layout_names{"NoChannels", "TooManyChannels",
-                                                               "UnequalChannels"};
+constexpr std::array<std::string_view, 3> channel_layout_texts{
+    "it has no channels", "it has more than two channels", "its channels are of different lengths"};
 }  // namespace
 
 std::string_view describe(ChannelLayoutError error) {
     const auto index = static_cast<std::size_t>(error);
-    return index < channel_layout_names.size() ? channel_layout_names[index] : "UnequalChannels";
+    return index < channel_layout_texts.size() ? channel_layout_texts[index] : channel_layout_texts.back();
 }
 
 base::Result<devices::SampleData, ChannelLayoutError> from_channels(

@@ -11,7 +11,7 @@
 
 namespace morvalet::playback {
 
-// Why channels cannot make a recording; each kind's name is its text.
+// Why channels cannot make a recording; describe words it.
 enum class ChannelLayoutError : std::uint8_t {
     NoChannels,
     TooManyChannels,

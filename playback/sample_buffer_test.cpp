@@ -13,9 +13,9 @@ TEST(FromChannels, HoldsOneOrTwoEqualChannelsAndNamesEveryOtherLayout) {
         const char* text;
     };
     const Case cases[] = {
-        {{}, ChannelLayoutError::NoChannels, "NoChannels"},
-        {{{1}, {2}, {3}}, ChannelLayoutError::TooManyChannels, "TooManyChannels"},
-        {{{1, 2}, {3}}, ChannelLayoutError::UnequalChannels, "UnequalChannels"},
+        {{}, ChannelLayoutError::NoChannels, "it has no channels"},
+        {{{1}, {2}, {3}}, ChannelLayoutError::TooManyChannels, "it has more than two channels"},
+        {{{1, 2}, {3}}, ChannelLayoutError::UnequalChannels, "its channels are of different lengths"},
         {{{1, 2, 3}}, std::nullopt, ""},
         {{{1, 2}, {3, 4}}, std::nullopt, ""},
         {{{}}, std::nullopt, ""},

@@ -218,9 +218,10 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
     std::set<std::filesystem::path> taken{request.path};
     for (std::size_t pass = 1; pass <= parts.size(); ++pass) {
         const model::ObjectId part = parts[pass - 1];
-        model::ProjectRecord solo = request.song;
-        for (auto& [id, track] : solo.tracks) track.mixer.soloed = id == part;
-        auto rendered = offline::render(inputs, solo, static_cast<double>(pass) * span, span);
+        // The part as the mix plays it, with the tracks that key its devices
+        // still playing into their keys: a ducked pad is as ducked in its
+        // file as in the mix.
+        auto rendered = offline::render(inputs, request.song, static_cast<double>(pass) * span, span, part);
         if (!rendered) return fail(rendered.error());
         // Exactly as long as the mix, so that the parts line up with it: a
         // part can ring on where the mix (whose parts may cancel) fell silent.

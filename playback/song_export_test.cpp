@@ -212,6 +212,55 @@ TEST(SongExport, PartsAreNamedAfterTheirTracksAndAsLongAsTheMix) {
               3);
 }
 
+// What sox makes of `command`'s output: the largest sample of what it wrote.
+double sox_maximum_amplitude(const std::string& command) {
+    FILE* pipe = popen((command + " -n stat 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    char line[256];
+    double maximum = -1;
+    while (std::fgets(line, sizeof line, pipe)) std::sscanf(line, "Maximum amplitude: %lf", &maximum);
+    pclose(pipe);
+    return maximum;
+}
+
+TEST(SongExport, ADuckedPartsFileIsDuckedAsInTheMixSoThePartsAddUpToIt) {
+    // A kick on every beat ducks a held pad, which also sends into a room.
+    Song song;
+    const ObjectId kick = song.track();
+    song.at(kick).name = "Kick";
+    song.device(kick, DeviceKind::drums);
+    std::vector<model::NoteRecord> beats;
+    for (int beat = 0; beat < 4; ++beat) beats.push_back({.pitch = 3600, .start = r(beat), .length = r(1, 4), .velocity = 120});
+    song.notes(kick, beats, r(0), r(4));
+    const ObjectId pad = synth_track(song, "Pad", 4);
+    auto& ducker = song.device(pad, DeviceKind::ducker);
+    song.set(ducker, "source", model::ParameterValue::track(kick));
+    song.set(ducker, "amount", model::ParameterValue::number(18));
+    const ObjectId room = song.track();
+    song.at(room).name = "Room";
+    song.device(room, DeviceKind::reverb);
+    song.send(pad, room, -6);
+
+    base::testing::TemporaryFolder folder;
+    const auto mix = folder.path() / "Song.wav";
+    auto report = render_song({.song = song.record, .path = mix, .float_samples = true, .stems = true});
+    ASSERT_TRUE(report.has_value());
+    const std::string kick_file = (folder.path() / "Song - Kick.wav").string();
+    const std::string pad_file = (folder.path() / "Song - Pad.wav").string();
+    ASSERT_TRUE(std::filesystem::exists(pad_file));
+    const double loudest = sox_maximum_amplitude("sox '" + mix.string() + "'");
+    ASSERT_GT(loudest, 0.05);
+    // The mix less both parts, as sox adds them up: what is left is rounding.
+    const double left_over = sox_maximum_amplitude("sox -m -v 1 '" + mix.string() + "' -v -1 '" + kick_file +
+                                                   "' -v -1 '" + pad_file + "'");
+    ASSERT_GE(left_over, 0.0);  // sox ran
+    EXPECT_LT(left_over, loudest * 1e-4);
+    // The pad's file is ducked: without the kick keying it, it would be
+    // louder than the pad's share of the mix.
+    const double undone = sox_maximum_amplitude("sox -m -v 1 '" + mix.string() + "' -v -1 '" + kick_file + "'");
+    EXPECT_NEAR(sox_maximum_amplitude("sox '" + pad_file + "'"), undone, loudest * 1e-4);
+}
+
 TEST(SongExport, PartsOfOneNameKeepTheirOwnFilesAsLongAsTheMix) {
     // Twins, the second turned upside down: the mix is silent from the
     // song's end while each part rings on.
@@ -248,7 +297,8 @@ TEST(SongExport, EachFailureEndsTheProcessWithItsKindAndBareText) {
          R"(Incomplete("a recording the song plays is not loaded yet; export again in a moment"))"},
         {Song().record, folder.path() / "b.wav",
          R"(Render("there is nothing to export: the project has no clips"))"},
-        {playable.record, folder.path() / "missing" / "c.wav", R"(Write("No such file or directory"))"},
+        {playable.record, folder.path() / "missing" / "c.wav",
+         "Write(\"" + (folder.path() / "missing" / "c.wav").string() + ": No such file or directory\")"},
     };
     for (const Case& c : cases) {
         auto process = std::make_shared<processes::Process>(

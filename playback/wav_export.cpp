@@ -21,6 +21,7 @@
 #include "document/whole_file.hpp"
 #include "platform/files/whole_file_writer.hpp"
 #include "platform/paths/path.hpp"
+#include "storage/store_error.hpp"
 
 namespace morvalet::exporting {
 namespace {
@@ -31,8 +32,8 @@ static_assert(std::endian::native == std::endian::little);
 constexpr std::uint32_t wav_rate = 48000;
 constexpr std::uint32_t channel_count = 2;
 
-WavExportError system_failure(WavExportFailure failure, int code) {
-    return WavExportError{failure, code, document::io_error_from_errno(code).text};
+WavExportError system_failure(WavExportFailure failure, int code, const std::filesystem::path& file) {
+    return WavExportError{failure, code, document::io_error_from_errno(code).text, file};
 }
 
 // The generator's state after one step: xorshift of 13, 17 and 5.
@@ -369,14 +370,15 @@ std::string describe(const WavExportError& error) {
     switch (error.failure) {
         case WavExportFailure::unequal_channels: return "channels of different lengths";
         case WavExportFailure::nul_in_name: return std::string(paths::nul_in_path_text);
-        case WavExportFailure::too_long: return "TooLong";
+        case WavExportFailure::too_long: return "the song is longer than a WAV file can hold";
         case WavExportFailure::cannot_write:
-            return "Io(os error " + std::to_string(error.code) + ": " + error.system_text + ")";
         case WavExportFailure::cannot_create:
         case WavExportFailure::cannot_finish:
-        case WavExportFailure::cannot_move: return error.system_text;
+        case WavExportFailure::cannot_move: break;
     }
-    return error.system_text;
+    // The file the person asked for, whichever step of writing it failed.
+    if (error.file.empty()) return error.system_text;
+    return store::path_text(error.file) + ": " + error.system_text;
 }
 
 std::uint64_t max_wav_frames(WavSamples samples) {
@@ -389,8 +391,8 @@ base::Status<WavExportError> write_wav(const std::filesystem::path& target, std:
     if (left.size() != right.size()) return base::fail(WavExportError{WavExportFailure::unequal_channels});
 
     if (paths::holds_nul(target.native())) return base::fail(WavExportError{WavExportFailure::nul_in_name});
-    auto created = files::PartialFile::create(target, document::partial_path(target));
-    if (!created) return base::fail(system_failure(WavExportFailure::cannot_create, created.error().code));
+    auto created = files::PartialFile::create_owned(target);
+    if (!created) return base::fail(system_failure(WavExportFailure::cannot_create, created.error().code, target));
     // Dropped on any failure below, the partial file goes with it.
     files::PartialFile partial = std::move(*created);
 
@@ -399,21 +401,21 @@ base::Status<WavExportError> write_wav(const std::filesystem::path& target, std:
 
     BufferedFile file(partial.fd());
     if (auto put = file.put(header_of(frames, samples).bytes()); !put) {
-        return base::fail(system_failure(WavExportFailure::cannot_write, put.error()));
+        return base::fail(system_failure(WavExportFailure::cannot_write, put.error(), target));
     }
     if (auto put = write_frames(file, left, right, samples, gain); !put) {
-        return base::fail(system_failure(WavExportFailure::cannot_write, put.error()));
+        return base::fail(system_failure(WavExportFailure::cannot_write, put.error(), target));
     }
     if (auto flushed = file.flush(); !flushed) {
-        return base::fail(system_failure(WavExportFailure::cannot_finish, flushed.error()));
+        return base::fail(system_failure(WavExportFailure::cannot_finish, flushed.error(), target));
     }
     if (auto committed = partial.commit(); !committed) {
         const files::FileError& error = committed.error();
         if (error.step == files::FileError::Step::sync) {
-            return base::fail(system_failure(WavExportFailure::cannot_finish, error.code));
+            return base::fail(system_failure(WavExportFailure::cannot_finish, error.code, target));
         }
         return base::fail(WavExportError{WavExportFailure::cannot_move, error.code,
-                                         document::io_error_from_file_error(error).text});
+                                         document::io_error_from_file_error(error).text, target});
     }
     return {};
 }

@@ -21,6 +21,7 @@
 #include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "platform/blake3/blake3.hpp"
+#include "platform/files/leftovers.hpp"
 #include "units/content_hash.hpp"
 
 namespace morvalet::exporting {
@@ -31,6 +32,13 @@ using base::testing::TemporaryFolder;
 
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
+
+// Whether a partial file of any name is still in `folder`.
+bool partial_left(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().native().ends_with(".partial")) return true;
+    return false;
+}
 
 std::string read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -84,7 +92,7 @@ TEST(WavExport, EmptyChannelsGiveJustTheHeaderByteForByte) {
         58);
     EXPECT_EQ(read_bytes(folder / "int.wav"), integer_header);
     EXPECT_EQ(read_bytes(folder / "float.wav"), float_header);
-    EXPECT_FALSE(fs::exists(folder / "int.wav.partial"));
+    EXPECT_FALSE(partial_left(folder.path()));
 }
 
 TEST(WavExport, FloatFileIsReadBackExactlyWithNonFiniteAsZero) {
@@ -268,7 +276,7 @@ TEST(WavExport, RefusalsBeforeWritingCreateNothing) {
     const Case cases[] = {
         {folder / "mix.wav", 10, 11, "channels of different lengths"},
         {folder / std::string("mi\0x.wav", 8), 4, 4, "file name contained an unexpected NUL byte"},
-        {folder / "missing" / "mix.wav", 4, 4, "No such file or directory"},
+        {folder / "missing" / "mix.wav", 4, 4, (folder / "missing" / "mix.wav").string() + ": No such file or directory"},
     };
     for (const Case& c : cases) {
         for (const WavSamples kind : {WavSamples::integer_24, WavSamples::float_32}) {
@@ -283,11 +291,11 @@ TEST(WavExport, RefusalsBeforeWritingCreateNothing) {
 TEST(WavExport, ALinkPlantedAtThePartialNameIsRefusedNotFollowed) {
     const TemporaryFolder folder;
     write_bytes(folder / "victim", "precious");
-    fs::create_symlink(folder / "victim", folder / "mix.wav.partial");
+    fs::create_symlink(folder / "victim", files::owned_partial_path(folder / "mix.wav"));
     auto written = write_wav(folder / "mix.wav", std::vector<float>(8), std::vector<float>(8), WavSamples::float_32);
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().failure, WavExportFailure::cannot_create);
-    EXPECT_EQ(describe(written.error()), "Too many levels of symbolic links");
+    EXPECT_EQ(describe(written.error()), (folder / "mix.wav").string() + ": Too many levels of symbolic links");
     EXPECT_EQ(read_bytes(folder / "victim"), "precious");
     EXPECT_FALSE(fs::exists(folder / "mix.wav"));
 }
@@ -298,9 +306,9 @@ TEST(WavExport, AFailedMoveLeavesNoPartialFile) {
     auto written = write_wav(folder / "mix.wav", std::vector<float>(8), std::vector<float>(8), WavSamples::float_32);
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().failure, WavExportFailure::cannot_move);
-    EXPECT_EQ(describe(written.error()), "Is a directory");
+    EXPECT_EQ(describe(written.error()), (folder / "mix.wav").string() + ": Is a directory");
     EXPECT_TRUE(fs::is_directory(folder / "mix.wav"));
-    EXPECT_FALSE(fs::exists(folder / "mix.wav.partial"));
+    EXPECT_FALSE(partial_left(folder.path()));
 }
 
 // Runs write_wav in a child whose files may not grow past `limit` bytes, so
@@ -338,7 +346,7 @@ TEST(WavExport, AFullDiskKeepsTheOldFileAndLeavesNoPartialOne) {
     };
     const Case cases[] = {
         // More than the write buffer holds: a write of frames fails.
-        {300000, 10000, "Io(os error 27: File too large)"},
+        {300000, 10000, "File too large"},
         // Everything fits in the buffer: the last flush fails.
         {10, 100, "File too large"},
     };
@@ -346,9 +354,9 @@ TEST(WavExport, AFullDiskKeepsTheOldFileAndLeavesNoPartialOne) {
         const TemporaryFolder folder;
         const fs::path target = folder / "mix.wav";
         write_bytes(target, "old");
-        EXPECT_EQ(write_with_size_limit(target, c.frames, c.limit), c.text);
+        EXPECT_EQ(write_with_size_limit(target, c.frames, c.limit), target.string() + ": " + c.text);
         EXPECT_EQ(read_bytes(target), "old");
-        EXPECT_FALSE(fs::exists(folder / "mix.wav.partial"));
+        EXPECT_FALSE(partial_left(folder.path()));
     }
 }
 
@@ -359,7 +367,7 @@ TEST(WavExport, ReplacesAnOldFileWhole) {
     ASSERT_TRUE(write_wav(target, std::vector<float>(5, 0.5f), std::vector<float>(5, -0.5f), WavSamples::float_32));
     EXPECT_EQ(read_bytes(target).size(), 58u + 40u);
     EXPECT_EQ(decode(target), std::vector<float>({0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f}));
-    EXPECT_FALSE(fs::exists(folder / "mix.wav.partial"));
+    EXPECT_FALSE(partial_left(folder.path()));
 }
 
 }  // namespace

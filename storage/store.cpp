@@ -184,6 +184,7 @@ Result<Store> Store::open_scratch(const fs::path& root) {
                                         false));
     Store store(root, std::make_shared<const SystemClock>(), shared_state_for(root));
     store.durable_ = false;
+    store.scratch_ = true;
     return store;
 }
 
@@ -201,6 +202,7 @@ Result<Store> Store::open_for_reading(const fs::path& root) {
 }
 
 Result<StoreHold> Store::hold(bool exclusive) const {
+    if (scratch_) return StoreHold(UniqueFd());
     const auto path = holds_file_path(root_, "store");
     if (!path) return base::fail(StoreError{StoreError::Io{root_, path.error()}});
     auto file = open_hold_file(*path);

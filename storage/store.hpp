@@ -66,7 +66,9 @@ public:
     static Result<Store> open_for_reading(const std::filesystem::path& root);
     // Opens a scratch store, one removed when the run that made it ends:
     // nothing written into it needs to outlast a power cut, so nothing is
-    // synced to the disk.
+    // synced to the disk. No other process works in it, so it takes no hold
+    // between processes and leaves no hold file behind: the lock of this
+    // process's threads is all it needs.
     static Result<Store> open_scratch(const std::filesystem::path& root);
 
     const std::filesystem::path& root() const { return root_; }
@@ -77,6 +79,7 @@ public:
     Store with_clock(std::shared_ptr<const Clock> clock) const {
         Store store(root_, std::move(clock), shared_);
         store.durable_ = durable_;
+        store.scratch_ = scratch_;
         return store;
     }
 
@@ -149,6 +152,7 @@ private:
     std::shared_ptr<const Clock> clock_;
     std::shared_ptr<StoreShared> shared_;
     bool durable_ = true;  // whether what is written is synced to the disk
+    bool scratch_ = false;  // one run's own store: no holds between processes
 };
 
 // The opening's layout step: writes the layout file when it is missing,

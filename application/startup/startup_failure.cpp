@@ -4,6 +4,7 @@
 
 #include "application/dialogs/failure_message.hpp"
 #include "application/startup/system_language.hpp"
+#include "base/text.hpp"
 #include "diagnostics/home_mask.hpp"
 #include "diagnostics/journal.hpp"
 #include "platform/process/process.hpp"
@@ -24,7 +25,7 @@ FailureMessage startup_failure_message(const localization::Localizer& localizer,
 
 void show_startup_failure(const std::optional<std::filesystem::path>& journal_folder, std::string_view reason) {
     journal::write_line(journal::Level::Error, "start", reason);
-    (void)process::write_all(STDERR_FILENO, std::string(reason) + "\n");
+    (void)process::write_all(STDERR_FILENO, base::terminal_lines(reason) + "\n");
     if (::isatty(STDERR_FILENO)) return;
     const auto localizer = localization::bundles_for_language(system_language().value_or("en"));
     const auto message = startup_failure_message(localizer, journal_folder, reason);

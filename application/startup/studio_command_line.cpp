@@ -86,19 +86,19 @@ FileUrlOutcome file_url_path(std::string_view text) {
     using base::equal_ignoring_ascii_case;
     if (!studio_command_line::has_scheme(text, "file")) return NotAnAddress{};
     std::string_view rest = text.substr(5);
-    if (!rest.starts_with("//")) return RefusedAddress{fmt::format("{} is not a file's link", base::lossy_utf8(text))};
+    if (!rest.starts_with("//")) return RefusedAddress{fmt::format("{} is not a file's link", base::terminal_text(base::lossy_utf8(text)))};
     rest.remove_prefix(2);
     const std::size_t slash = rest.find('/');
     const std::string_view host = rest.substr(0, slash);
     const bool slash_follows = slash != std::string_view::npos;
     const bool here = slash_follows && (host.empty() || equal_ignoring_ascii_case(host, "localhost"));
-    if (!here) return RefusedAddress{fmt::format("{} names a file on another computer", base::lossy_utf8(text))};
+    if (!here) return RefusedAddress{fmt::format("{} names a file on another computer", base::terminal_text(base::lossy_utf8(text)))};
     // Escapes that name no byte stay as they are; one that names a zero byte
     // would cut the path short where the system reads it, so such a link
     // names no file.
     std::string path = *base::percent_decoded(rest.substr(slash), base::BadEscapes::keep);
     if (path.find('\0') != std::string::npos)
-        return RefusedAddress{fmt::format("{} is not a file's link", base::lossy_utf8(text))};
+        return RefusedAddress{fmt::format("{} is not a file's link", base::terminal_text(base::lossy_utf8(text)))};
     return std::filesystem::path(std::move(path));
 }
 
@@ -166,8 +166,9 @@ base::Result<CommandLine, std::string> parse_command_line(std::span<const std::s
         } else if (argument == "--measure") {
             line.measure = true;
         } else if (argument.starts_with('-')) {
-            return base::fail(
-                fmt::format("unknown argument `{}`; morvalet --help lists them", base::lossy_utf8(argument)));
+            // Typed or pasted: its controls are shown, not obeyed.
+            return base::fail(fmt::format("unknown argument `{}`; morvalet --help lists them",
+                                          base::terminal_text(base::lossy_utf8(argument))));
         } else if (is_own_link(argument)) {
             line.link = argument;
         } else {

@@ -15,13 +15,16 @@
 #include "application/startup/startup_failure.hpp"
 #include "application/startup/studio_command_line.hpp"
 #include "application/startup/system_language.hpp"
+#include "base/text.hpp"
 #include "platform/process/process.hpp"
 
 namespace morvalet::application {
 
 namespace studio_main_steps {
 
-void print(int fd, std::string_view text) { (void)process::write_all(fd, text); }
+// What the studio prints steers nothing on the terminal, whatever a file
+// put into it; the line feeds are the program's own.
+void print(int fd, std::string_view text) { (void)process::write_all(fd, base::terminal_lines(text)); }
 
 }  // namespace studio_main_steps
 

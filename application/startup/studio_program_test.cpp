@@ -153,6 +153,10 @@ TEST(StudioProgram, HelpVersionAndRefusedCommandLines) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "unknown argument `--bogus`; morvalet --help lists them\n");
+    // What was typed reaches the terminal with its controls escaped.
+    const auto steering = run_studio_program({"--home", (home / "h").native(), "--bogus\x1b[2J\n"}, environment);
+    EXPECT_EQ(steering.status, 2);
+    EXPECT_EQ(steering.err, "unknown argument `--bogus\\u{1b}[2J\\n`; morvalet --help lists them\n");
     // Nothing was done: no folder made, no journal opened.
     EXPECT_TRUE(studio_program_test::names_in(home.path()).empty());
 }

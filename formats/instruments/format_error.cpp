@@ -15,6 +15,14 @@ std::string describe(const FormatError& error) {
                        std::get<FormatError::Newer>(error.error).format);
 }
 
+std::string what_is_wrong(const FormatError& error) {
+    if (auto* malformed = std::get_if<FormatError::Malformed>(&error.error)) return malformed->text;
+    if (auto* invalid = std::get_if<FormatError::Invalid>(&error.error))
+        return fmt::format("{}", fmt::join(invalid->problems, "; "));
+    return fmt::format("it needs a reader of format {}, newer than this build",
+                       std::get<FormatError::Newer>(error.error).format);
+}
+
 std::string debug_form(const FormatError& error) {
     if (auto* malformed = std::get_if<FormatError::Malformed>(&error.error))
         return "Malformed(" + base::debug_quoted(malformed->text) + ")";

@@ -34,6 +34,11 @@ struct FormatError {
 // this build".
 std::string describe(const FormatError& error);
 
+// What is wrong, in words, for a message that says itself what was read:
+// the reader's text, the problems joined by "; ", or "it needs a reader of
+// format {}, newer than this build".
+std::string what_is_wrong(const FormatError& error);
+
 // The debug form that messages for developers carry: `Malformed("…")`,
 // `Invalid(["…", "…"])` or `Newer(2)`, texts quoted as
 // `base::debug_quoted` quotes them.

@@ -578,6 +578,23 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: Keine seiner Noten liegt auf einer Taste, auf der { $sound } eine Trommel hat. Von diesem Part hörst du nichts, bis du einen anderen Klang wählst.
 project-import-newer = Gespeichert von { $version }, einer neueren Version, als dieses Studio kennt. Vergleiche den Song mit dem Original.
+project-import-tempo-out-of-range = Ein Tempo von { $tempo } BPM liegt außerhalb des Bereichs eines Projekts, daher behält der Song das übliche Tempo.
+project-import-main-volume = Der Pegel des Hauptausgangs stand außerhalb seines Bereichs, daher steht er auf seinem üblichen Pegel.
+project-import-synth-setting = { $track }: „{ $setting }“ des Synths liegt mit { $value } außerhalb seines Bereichs, daher gilt der übliche Wert.
+project-import-filter-envelope = Filterhüllkurve
+project-import-drum-kit-settings = { $track }: Decay oder Ton des Drumkits liegen außerhalb ihres Bereichs, daher spielt das Kit mit seinen üblichen Einstellungen.
+project-import-instrument-unknown = { $track }: Das Instrument { $name } kennt dieses Studio nicht, daher spielt die Spur kein Instrument.
+project-import-instrument-unnamed = { $track }: Das Instrument hat keinen Namen, daher spielt die Spur kein Instrument.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: Im Clip { $clip } wird eine Note weggelassen, die ein Projekt nicht halten kann: Tonhöhe { $pitch } auf Schlag { $beat }.
+       *[other] { $track }: Im Clip { $clip } werden { $count } Noten weggelassen, die ein Projekt nicht halten kann; die erste hat Tonhöhe { $pitch } auf Schlag { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: Die Aufnahme des Clips { $clip } ist nicht in der Datei, daher wird der Clip weggelassen.
+project-import-clip-offset = { $track }: Der Clip { $clip } beginnt an einer Stelle, die seine Aufnahme nicht hat, daher wird er weggelassen.
+project-import-clip-level = { $track }: Der Pegel des Clips { $clip } ist keine Zahl, daher wird der Clip weggelassen.
+project-import-edit-refused = „{ $edit }“ ließ sich nicht ausführen und wird weggelassen: { $reason }
+project-import-sample-missing = { $name } ist nicht in der Datei, daher werden seine Clips weggelassen.
 status-project-imported = { $name } ist importiert.
 status-project-imported-with-remarks = { $name } ist importiert, mit Änderungen.
 status-no-import-report = Seit dem Start des Studios wurde kein Projekt importiert.

@@ -583,6 +583,23 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: none of its notes fall on a key { $sound } has a drum on. You will hear nothing from this part until you choose another sound.
 project-import-newer = Saved by { $version }, a newer version than this studio knows. Compare the song with the original.
+project-import-tempo-out-of-range = A tempo of { $tempo } BPM is outside a project's range, so the song keeps the usual tempo.
+project-import-main-volume = The main output's level was set beyond its range, so it is at its usual level.
+project-import-synth-setting = { $track }: the synth's “{ $setting }” of { $value } is outside its range, so it is at its usual value.
+project-import-filter-envelope = Filter envelope
+project-import-drum-kit-settings = { $track }: the drum kit's decay or tone is outside its range, so the kit plays with its usual settings.
+project-import-instrument-unknown = { $track }: the instrument { $name } is not one this studio knows, so the track plays no instrument.
+project-import-instrument-unnamed = { $track }: the instrument has no name, so the track plays no instrument.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: in the clip { $clip }, a note a project cannot hold is left out: pitch { $pitch } on beat { $beat }.
+       *[other] { $track }: in the clip { $clip }, { $count } notes a project cannot hold are left out; the first is pitch { $pitch } on beat { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: the recording of the clip { $clip } is not in the file, so the clip is left out.
+project-import-clip-offset = { $track }: the clip { $clip } starts at a place its recording does not have, so it is left out.
+project-import-clip-level = { $track }: the level of the clip { $clip } is not a number, so the clip is left out.
+project-import-edit-refused = “{ $edit }” could not be done, so it is left out: { $reason }
+project-import-sample-missing = { $name } is not in the file, so its clips are left out.
 status-project-imported = { $name } is imported.
 status-project-imported-with-remarks = { $name } is imported, with changes.
 status-no-import-report = No project has been imported since the studio started.

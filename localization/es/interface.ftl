@@ -582,6 +582,23 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: ninguna de sus notas cae en una tecla donde { $sound } tenga un tambor. No oirás nada de esta parte hasta que elijas otro sonido.
 project-import-newer = Guardado por { $version }, una versión más reciente de las que conoce este estudio. Compara la canción con el original.
+project-import-tempo-out-of-range = Un tempo de { $tempo } BPM está fuera del rango de un proyecto, así que la canción mantiene el tempo habitual.
+project-import-main-volume = El nivel de la salida principal estaba más allá de su rango, así que está en su nivel habitual.
+project-import-synth-setting = { $track }: «{ $setting }» del sintetizador, con { $value }, está fuera de su rango, así que tiene su valor habitual.
+project-import-filter-envelope = Envolvente del filtro
+project-import-drum-kit-settings = { $track }: el decaimiento o el tono de la batería está fuera de su rango, así que la batería suena con sus ajustes habituales.
+project-import-instrument-unknown = { $track }: este estudio no conoce el instrumento { $name }, así que la pista no toca ningún instrumento.
+project-import-instrument-unnamed = { $track }: el instrumento no tiene nombre, así que la pista no toca ningún instrumento.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: en el clip { $clip } se deja fuera una nota que un proyecto no puede contener: altura { $pitch } en el tiempo { $beat }.
+       *[other] { $track }: en el clip { $clip } se dejan fuera { $count } notas que un proyecto no puede contener; la primera tiene altura { $pitch } en el tiempo { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: la grabación del clip { $clip } no está en el archivo, así que el clip se deja fuera.
+project-import-clip-offset = { $track }: el clip { $clip } empieza en un punto que su grabación no tiene, así que se deja fuera.
+project-import-clip-level = { $track }: el nivel del clip { $clip } no es un número, así que el clip se deja fuera.
+project-import-edit-refused = No se pudo hacer «{ $edit }», así que se deja fuera: { $reason }
+project-import-sample-missing = { $name } no está en el archivo, así que sus clips se dejan fuera.
 status-project-imported = { $name } se ha importado.
 status-project-imported-with-remarks = { $name } se ha importado, con cambios.
 status-no-import-report = No se ha importado ningún proyecto desde que se abrió el estudio.

@@ -582,6 +582,23 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track } : aucune de ses notes ne tombe sur une touche où { $sound } a un fût. Vous n’entendrez rien de cette partie tant que vous n’aurez pas choisi un autre son.
 project-import-newer = Enregistré par { $version }, une version plus récente que celles que ce studio connaît. Comparez le morceau avec l’original.
+project-import-tempo-out-of-range = Un tempo de { $tempo } BPM sort de la plage d’un projet, le morceau garde donc le tempo habituel.
+project-import-main-volume = Le niveau de la sortie principale était réglé au-delà de sa plage, il est donc à son niveau habituel.
+project-import-synth-setting = { $track } : « { $setting } » du synthé, à { $value }, sort de sa plage, il reprend donc sa valeur habituelle.
+project-import-filter-envelope = Enveloppe du filtre
+project-import-drum-kit-settings = { $track } : la chute ou le timbre de la batterie sort de sa plage, la batterie joue donc avec ses réglages habituels.
+project-import-instrument-unknown = { $track } : l’instrument { $name } est inconnu de ce studio, la piste ne joue donc aucun instrument.
+project-import-instrument-unnamed = { $track } : l’instrument n’a pas de nom, la piste ne joue donc aucun instrument.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track } : dans le clip { $clip }, { $count } note qu’un projet ne peut pas contenir est laissée de côté : hauteur { $pitch } au temps { $beat }.
+       *[other] { $track } : dans le clip { $clip }, { $count } notes qu’un projet ne peut pas contenir sont laissées de côté ; la première a la hauteur { $pitch } au temps { $beat }.
+    }
+project-import-clip-recording-missing = { $track } : l’enregistrement du clip { $clip } n’est pas dans le fichier, le clip est donc laissé de côté.
+project-import-clip-offset = { $track } : le clip { $clip } commence à un endroit que son enregistrement n’a pas, il est donc laissé de côté.
+project-import-clip-level = { $track } : le niveau du clip { $clip } n’est pas un nombre, le clip est donc laissé de côté.
+project-import-edit-refused = « { $edit } » n’a pas pu être fait et est laissé de côté : { $reason }
+project-import-sample-missing = { $name } n’est pas dans le fichier, ses clips sont donc laissés de côté.
 status-project-imported = { $name } est importé.
 status-project-imported-with-remarks = { $name } est importé, avec des changements.
 status-no-import-report = Aucun projet n’a été importé depuis le démarrage du studio.

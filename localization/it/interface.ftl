@@ -578,6 +578,23 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: nessuna delle sue note cade su un tasto dove { $sound } ha un tamburo. Non sentirai nulla da questa parte finché non scegli un altro suono.
 project-import-newer = Salvato da { $version }, una versione più recente di quelle che questo studio conosce. Confronta il brano con l’originale.
+project-import-tempo-out-of-range = Un tempo di { $tempo } BPM è fuori dall’intervallo di un progetto, quindi il brano mantiene il tempo abituale.
+project-import-main-volume = Il livello dell’uscita principale era oltre il suo intervallo, quindi è al suo livello abituale.
+project-import-synth-setting = { $track }: «{ $setting }» del synth, a { $value }, è fuori dal suo intervallo, quindi ha il suo valore abituale.
+project-import-filter-envelope = Inviluppo del filtro
+project-import-drum-kit-settings = { $track }: il decadimento o il timbro della batteria è fuori dal suo intervallo, quindi la batteria suona con le sue impostazioni abituali.
+project-import-instrument-unknown = { $track }: questo studio non conosce lo strumento { $name }, quindi la traccia non suona alcuno strumento.
+project-import-instrument-unnamed = { $track }: lo strumento non ha nome, quindi la traccia non suona alcuno strumento.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: nella clip { $clip } viene tralasciata una nota che un progetto non può contenere: altezza { $pitch } sul movimento { $beat }.
+       *[other] { $track }: nella clip { $clip } vengono tralasciate { $count } note che un progetto non può contenere; la prima ha altezza { $pitch } sul movimento { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: la registrazione della clip { $clip } non è nel file, quindi la clip viene tralasciata.
+project-import-clip-offset = { $track }: la clip { $clip } inizia in un punto che la sua registrazione non ha, quindi viene tralasciata.
+project-import-clip-level = { $track }: il livello della clip { $clip } non è un numero, quindi la clip viene tralasciata.
+project-import-edit-refused = Non è stato possibile eseguire «{ $edit }», che viene tralasciato: { $reason }
+project-import-sample-missing = { $name } non è nel file, quindi le sue clip vengono tralasciate.
 status-project-imported = { $name } è stato importato.
 status-project-imported-with-remarks = { $name } è stato importato, con modifiche.
 status-no-import-report = Nessun progetto è stato importato da quando lo studio è partito.

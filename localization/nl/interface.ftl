@@ -578,6 +578,23 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: geen van de noten valt op een toets waar { $sound } een trommel heeft. Je hoort niets van deze partij tot je een andere klank kiest.
 project-import-newer = Opgeslagen door { $version }, een nieuwere versie dan deze studio kent. Vergelijk het nummer met het origineel.
+project-import-tempo-out-of-range = Een tempo van { $tempo } BPM valt buiten het bereik van een project, dus het nummer houdt het gewone tempo.
+project-import-main-volume = Het niveau van de hoofduitgang stond buiten zijn bereik, dus het staat op zijn gewone niveau.
+project-import-synth-setting = { $track }: ‘{ $setting }’ van de synth staat met { $value } buiten zijn bereik, dus het heeft zijn gewone waarde.
+project-import-filter-envelope = Filterenvelop
+project-import-drum-kit-settings = { $track }: het uitsterven of de klankkleur van het drumstel valt buiten het bereik, dus het drumstel speelt met zijn gewone instellingen.
+project-import-instrument-unknown = { $track }: deze studio kent het instrument { $name } niet, dus het spoor speelt geen instrument.
+project-import-instrument-unnamed = { $track }: het instrument heeft geen naam, dus het spoor speelt geen instrument.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: in de clip { $clip } is een noot weggelaten die een project niet kan bevatten: toonhoogte { $pitch } op tel { $beat }.
+       *[other] { $track }: in de clip { $clip } zijn { $count } noten weggelaten die een project niet kan bevatten; de eerste heeft toonhoogte { $pitch } op tel { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: de opname van de clip { $clip } zit niet in het bestand, dus de clip is weggelaten.
+project-import-clip-offset = { $track }: de clip { $clip } begint op een plek die zijn opname niet heeft, dus hij is weggelaten.
+project-import-clip-level = { $track }: het niveau van de clip { $clip } is geen getal, dus de clip is weggelaten.
+project-import-edit-refused = ‘{ $edit }’ kon niet worden uitgevoerd en is weggelaten: { $reason }
+project-import-sample-missing = { $name } zit niet in het bestand, dus de clips ervan worden weggelaten.
 status-project-imported = { $name } is geïmporteerd.
 status-project-imported-with-remarks = { $name } is geïmporteerd, met wijzigingen.
 status-no-import-report = Er is geen project geïmporteerd sinds de studio is gestart.

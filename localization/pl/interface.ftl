@@ -644,6 +644,25 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: żadna z jej nut nie trafia w klawisz, na którym { $sound } ma bęben. Nic nie usłyszysz z tej partii, dopóki nie wybierzesz innego brzmienia.
 project-import-newer = Zapisane przez { $version }, nowszą wersję, niż zna to studio. Porównaj utwór z oryginałem.
+project-import-tempo-out-of-range = Tempo { $tempo } BPM wykracza poza zakres projektu, więc utwór zachowuje zwykłe tempo.
+project-import-main-volume = Poziom głównego wyjścia był ustawiony poza jego zakresem, więc stoi na zwykłym poziomie.
+project-import-synth-setting = { $track }: „{ $setting }” syntezatora o wartości { $value } wykracza poza zakres, więc ma zwykłą wartość.
+project-import-filter-envelope = Obwiednia filtra
+project-import-drum-kit-settings = { $track }: wybrzmiewanie lub barwa zestawu perkusyjnego wykracza poza zakres, więc zestaw gra ze zwykłymi ustawieniami.
+project-import-instrument-unknown = { $track }: to studio nie zna instrumentu { $name }, więc ścieżka nie gra na żadnym instrumencie.
+project-import-instrument-unnamed = { $track }: instrument nie ma nazwy, więc ścieżka nie gra na żadnym instrumencie.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: w klipie { $clip } pominięto { $count } nutę, której projekt nie może pomieścić: wysokość { $pitch } na mierze { $beat }.
+        [few] { $track }: w klipie { $clip } pominięto { $count } nuty, których projekt nie może pomieścić; pierwsza ma wysokość { $pitch } na mierze { $beat }.
+        [many] { $track }: w klipie { $clip } pominięto { $count } nut, których projekt nie może pomieścić; pierwsza ma wysokość { $pitch } na mierze { $beat }.
+       *[other] { $track }: w klipie { $clip } pominięto { $count } nuty, których projekt nie może pomieścić; pierwsza ma wysokość { $pitch } na mierze { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: nagrania klipu { $clip } nie ma w pliku, więc klip pominięto.
+project-import-clip-offset = { $track }: klip { $clip } zaczyna się w miejscu, którego nie ma w jego nagraniu, więc go pominięto.
+project-import-clip-level = { $track }: poziom klipu { $clip } nie jest liczbą, więc klip pominięto.
+project-import-edit-refused = Nie udało się wykonać „{ $edit }”, więc to pominięto: { $reason }
+project-import-sample-missing = { $name } nie ma w pliku, więc jego klipy pominięto.
 status-project-imported = Zaimportowano { $name }.
 status-project-imported-with-remarks = Zaimportowano { $name }, ze zmianami.
 status-no-import-report = Od uruchomienia studia nie zaimportowano żadnego projektu.

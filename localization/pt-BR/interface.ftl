@@ -582,6 +582,23 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: nenhuma das notas cai numa tecla em que { $sound } tem um tambor. Você não vai ouvir nada desta parte até escolher outro som.
 project-import-newer = Salvo por { $version }, uma versão mais nova do que este estúdio conhece. Compare a música com o original.
+project-import-tempo-out-of-range = Um andamento de { $tempo } BPM está fora da faixa de um projeto, então a música mantém o andamento de costume.
+project-import-main-volume = O nível da saída principal estava além do limite, então está no nível de costume.
+project-import-synth-setting = { $track }: “{ $setting }” do sintetizador, em { $value }, está fora da faixa, então fica no valor de costume.
+project-import-filter-envelope = Envelope do filtro
+project-import-drum-kit-settings = { $track }: o decaimento ou o timbre da bateria está fora da faixa, então a bateria toca com os ajustes de costume.
+project-import-instrument-unknown = { $track }: este estúdio não conhece o instrumento { $name }, então a faixa não toca nenhum instrumento.
+project-import-instrument-unnamed = { $track }: o instrumento não tem nome, então a faixa não toca nenhum instrumento.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: no clipe { $clip }, { $count } nota que um projeto não comporta ficou de fora: altura { $pitch } no tempo { $beat }.
+       *[other] { $track }: no clipe { $clip }, { $count } notas que um projeto não comporta ficaram de fora; a primeira tem altura { $pitch } no tempo { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: a gravação do clipe { $clip } não está no arquivo, então o clipe ficou de fora.
+project-import-clip-offset = { $track }: o clipe { $clip } começa num ponto que a gravação não tem, então ficou de fora.
+project-import-clip-level = { $track }: o nível do clipe { $clip } não é um número, então o clipe ficou de fora.
+project-import-edit-refused = Não foi possível fazer “{ $edit }”, então ficou de fora: { $reason }
+project-import-sample-missing = { $name } não está no arquivo, então os clipes dele ficam de fora.
 status-project-imported = { $name } foi importado.
 status-project-imported-with-remarks = { $name } foi importado, com mudanças.
 status-no-import-report = Nenhum projeto foi importado desde que o estúdio começou.

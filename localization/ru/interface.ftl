@@ -646,6 +646,25 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: ни одна её нота не попадает на клавишу, где у { $sound } есть барабан. Вы ничего не услышите из этой партии, пока не выберете другой звук.
 project-import-newer = Сохранено в { $version }, более новой версии, чем знает эта студия. Сравните песню с оригиналом.
+project-import-tempo-out-of-range = Темп { $tempo } BPM вне диапазона проекта, поэтому у песни остаётся обычный темп.
+project-import-main-volume = Уровень главного выхода был за пределами диапазона, поэтому он на обычном уровне.
+project-import-synth-setting = { $track }: «{ $setting }» синтезатора со значением { $value } вне диапазона, поэтому стоит обычное значение.
+project-import-filter-envelope = Огибающая фильтра
+project-import-drum-kit-settings = { $track }: затухание или тон ударной установки вне диапазона, поэтому установка звучит с обычными настройками.
+project-import-instrument-unknown = { $track }: эта студия не знает инструмент { $name }, поэтому дорожка не играет ни на каком инструменте.
+project-import-instrument-unnamed = { $track }: у инструмента нет названия, поэтому дорожка не играет ни на каком инструменте.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: в клипе { $clip } пропущена { $count } нота, которую проект не может вместить; первая — высота { $pitch } на доле { $beat }.
+        [few] { $track }: в клипе { $clip } пропущены { $count } ноты, которые проект не может вместить; первая — высота { $pitch } на доле { $beat }.
+        [many] { $track }: в клипе { $clip } пропущено { $count } нот, которые проект не может вместить; первая — высота { $pitch } на доле { $beat }.
+       *[other] { $track }: в клипе { $clip } пропущено { $count } ноты, которые проект не может вместить; первая — высота { $pitch } на доле { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: записи клипа { $clip } нет в файле, поэтому клип пропущен.
+project-import-clip-offset = { $track }: клип { $clip } начинается с места, которого нет в его записи, поэтому он пропущен.
+project-import-clip-level = { $track }: уровень клипа { $clip } не число, поэтому клип пропущен.
+project-import-edit-refused = Не удалось выполнить «{ $edit }», поэтому это пропущено: { $reason }
+project-import-sample-missing = { $name } нет в файле, поэтому его клипы пропущены.
 status-project-imported = { $name } импортирован.
 status-project-imported-with-remarks = { $name } импортирован, с изменениями.
 status-no-import-report = С запуска студии не было импортировано ни одного проекта.

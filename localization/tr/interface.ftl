@@ -554,6 +554,23 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: notalarının hiçbiri { $sound } içinde davul olan bir tuşa denk gelmiyor. Başka bir ses seçene kadar bu partiden hiçbir şey duymazsınız.
 project-import-newer = Kaydeden: { $version }, bu stüdyonun bildiğinden daha yeni bir sürüm. Şarkıyı orijinaliyle karşılaştırın.
+project-import-tempo-out-of-range = { $tempo } BPM tempo bir projenin aralığı dışında, bu yüzden şarkı olağan tempoyu korur.
+project-import-main-volume = Ana çıkışın düzeyi aralığının ötesine ayarlanmıştı, bu yüzden olağan düzeyinde.
+project-import-synth-setting = { $track }: synth'in “{ $setting }” değeri { $value } aralığın dışında, bu yüzden olağan değerinde.
+project-import-filter-envelope = Filtre zarfı
+project-import-drum-kit-settings = { $track }: davul setinin sönümü ya da tonu aralığın dışında, bu yüzden set olağan ayarlarıyla çalar.
+project-import-instrument-unknown = { $track }: bu stüdyo { $name } enstrümanını tanımıyor, bu yüzden parça hiçbir enstrüman çalmaz.
+project-import-instrument-unnamed = { $track }: enstrümanın adı yok, bu yüzden parça hiçbir enstrüman çalmaz.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: { $clip } klibinde bir projenin tutamayacağı 1 nota dışarıda bırakıldı: perde { $pitch }, vuruş { $beat }.
+       *[other] { $track }: { $clip } klibinde bir projenin tutamayacağı { $count } nota dışarıda bırakıldı; ilki perde { $pitch }, vuruş { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: { $clip } klibinin kaydı dosyada yok, bu yüzden klip dışarıda bırakıldı.
+project-import-clip-offset = { $track }: { $clip } klibi kaydının içermediği bir yerden başlıyor, bu yüzden dışarıda bırakıldı.
+project-import-clip-level = { $track }: { $clip } klibinin düzeyi bir sayı değil, bu yüzden klip dışarıda bırakıldı.
+project-import-edit-refused = “{ $edit }” yapılamadı, bu yüzden dışarıda bırakıldı: { $reason }
+project-import-sample-missing = { $name } dosyada yok, bu yüzden klipleri dışarıda bırakıldı.
 status-project-imported = { $name } içe aktarıldı.
 status-project-imported-with-remarks = { $name } değişikliklerle içe aktarıldı.
 status-no-import-report = Stüdyo başladığından beri hiçbir proje içe aktarılmadı.

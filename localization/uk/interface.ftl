@@ -646,6 +646,25 @@ project-import-off-kit =
     }
 project-import-kit-silent = { $track }: жодна її нота не потрапляє на клавішу, де в { $sound } є барабан. Ви нічого не почуєте з цієї партії, доки не виберете інший звук.
 project-import-newer = Збережено у { $version }, новішій версії, ніж знає ця студія. Порівняйте пісню з оригіналом.
+project-import-tempo-out-of-range = Темп { $tempo } BPM поза діапазоном проєкту, тому пісня зберігає звичайний темп.
+project-import-main-volume = Рівень головного виходу був поза діапазоном, тому він на звичайному рівні.
+project-import-synth-setting = { $track }: «{ $setting }» синтезатора зі значенням { $value } поза діапазоном, тому стоїть звичайне значення.
+project-import-filter-envelope = Обвідна фільтра
+project-import-drum-kit-settings = { $track }: згасання або тон ударної установки поза діапазоном, тому установка звучить зі звичайними налаштуваннями.
+project-import-instrument-unknown = { $track }: ця студія не знає інструмента { $name }, тому доріжка не грає на жодному інструменті.
+project-import-instrument-unnamed = { $track }: інструмент не має назви, тому доріжка не грає на жодному інструменті.
+project-import-notes-left-out =
+    { $count ->
+        [one] { $track }: у кліпі { $clip } пропущено { $count } ноту, яку проєкт не може вмістити; перша — висота { $pitch } на долі { $beat }.
+        [few] { $track }: у кліпі { $clip } пропущено { $count } ноти, які проєкт не може вмістити; перша — висота { $pitch } на долі { $beat }.
+        [many] { $track }: у кліпі { $clip } пропущено { $count } нот, які проєкт не може вмістити; перша — висота { $pitch } на долі { $beat }.
+       *[other] { $track }: у кліпі { $clip } пропущено { $count } ноти, які проєкт не може вмістити; перша — висота { $pitch } на долі { $beat }.
+    }
+project-import-clip-recording-missing = { $track }: запису кліпу { $clip } немає у файлі, тому кліп пропущено.
+project-import-clip-offset = { $track }: кліп { $clip } починається з місця, якого немає в його записі, тому його пропущено.
+project-import-clip-level = { $track }: рівень кліпу { $clip } не є числом, тому кліп пропущено.
+project-import-edit-refused = Не вдалося виконати «{ $edit }», тому це пропущено: { $reason }
+project-import-sample-missing = { $name } немає у файлі, тому його кліпи пропущено.
 status-project-imported = { $name } імпортовано.
 status-project-imported-with-remarks = { $name } імпортовано, зі змінами.
 status-no-import-report = Відколи запущено студію, не імпортовано жодного проєкту.

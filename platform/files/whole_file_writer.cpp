@@ -1,6 +1,8 @@
 #include "platform/files/whole_file_writer.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +112,22 @@ base::Result<PartialFile, FileError> PartialFile::create(const fs::path& target,
     }
     file.fd_ = open_partial(partial, options.name);
     if (file.fd_ < 0) return base::fail(os_error(FileError::Step::open, errno));  // releases the claim
+    file.leftover_ = LeftoverMark(partial);
+    return file;
+}
+
+base::Result<PartialFile, FileError> PartialFile::create_owned(const fs::path& target, PartialOptions options) {
+    if (paths::holds_nul(target.native())) return base::fail(nul_error(FileError::Step::open));
+    if (options.create_folders) {
+        if (const fs::path parent = target.parent_path(); !parent.empty()) MORVALET_CHECK(create_folders(parent));
+        options.create_folders = false;
+    }
+    remove_partials_of_ended_runs(folder_of(target));
+    options.name = PartialName::fixed;
+    auto file = MORVALET_TRY(create(target, owned_partial_path(target), options));
+    // Only a sign to other runs that a writer is at work; a file system
+    // without locks still has the process id in the name.
+    (void)::flock(file.fd_, LOCK_EX | LOCK_NB);
     return file;
 }
 
@@ -117,7 +135,8 @@ PartialFile::PartialFile(PartialFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       claimed_(std::exchange(other.claimed_, false)),
       target_(std::move(other.target_)),
-      partial_(std::move(other.partial_)) {}
+      partial_(std::move(other.partial_)),
+      leftover_(std::move(other.leftover_)) {}
 
 PartialFile& PartialFile::operator=(PartialFile&& other) noexcept {
     if (this != &other) {
@@ -126,6 +145,7 @@ PartialFile& PartialFile::operator=(PartialFile&& other) noexcept {
         claimed_ = std::exchange(other.claimed_, false);
         target_ = std::move(other.target_);
         partial_ = std::move(other.partial_);
+        leftover_ = std::move(other.leftover_);
     }
     return *this;
 }
@@ -145,6 +165,7 @@ void PartialFile::abandon() {
         // replaces a stale partial file.
         ::unlink(partial_.c_str());
     }
+    leftover_.forget();
     release_name();
 }
 
@@ -177,23 +198,36 @@ Status PartialFile::commit_leaving_folder() {
     return commit_unsynced();
 }
 
-Status PartialFile::commit_unsynced() {
+Status PartialFile::commit_unsynced() { return close_and_rename(true); }
+
+Status PartialFile::commit_as_new() {
     if (fd_ < 0) return base::fail(os_error(FileError::Step::sync, EBADF));
-    // A failed close may have lost written data; the descriptor is gone
-    // either way.
-    const int closed = ::close(std::exchange(fd_, -1));
-    if (closed != 0) {
+    if (fsync_retrying(fd_) != 0) {
         const int code = errno;
-        ::unlink(partial_.c_str());
-        release_name();
+        abandon();
         return base::fail(os_error(FileError::Step::sync, code));
     }
-    if (::rename(partial_.c_str(), target_.c_str()) != 0) {
-        const int code = errno;
+    MORVALET_CHECK(close_and_rename(false));
+    return sync_folder(folder_of(target_));
+}
+
+Status PartialFile::close_and_rename(bool replace) {
+    if (fd_ < 0) return base::fail(os_error(FileError::Step::sync, EBADF));
+    const auto failed = [&](FileError::Step step, int code) {
         ::unlink(partial_.c_str());
+        leftover_.forget();
         release_name();
-        return base::fail(os_error(FileError::Step::rename, code));
+        return base::fail(os_error(step, code));
+    };
+    // A failed close may have lost written data; the descriptor is gone
+    // either way.
+    if (::close(std::exchange(fd_, -1)) != 0) return failed(FileError::Step::sync, errno);
+    if (replace) {
+        if (::rename(partial_.c_str(), target_.c_str()) != 0) return failed(FileError::Step::rename, errno);
+    } else if (auto renamed = rename_without_replacing(partial_, target_); !renamed) {
+        return failed(FileError::Step::rename, renamed.error().code);
     }
+    leftover_.forget();
     release_name();
     return {};
 }
@@ -223,6 +257,17 @@ Status rename_into_place(const fs::path& from, const fs::path& to) {
         return base::fail(nul_error(FileError::Step::rename));
     if (::rename(from.c_str(), to.c_str()) != 0) return base::fail(os_error(FileError::Step::rename, errno));
     return sync_folder(folder_of(to));
+}
+
+Status rename_without_replacing(const fs::path& from, const fs::path& to) {
+    if (paths::holds_nul(from.native()) || paths::holds_nul(to.native()))
+        return base::fail(nul_error(FileError::Step::rename));
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS) return base::fail(os_error(FileError::Step::rename, errno));
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return base::fail(os_error(FileError::Step::rename, EEXIST));
+    if (::rename(from.c_str(), to.c_str()) != 0) return base::fail(os_error(FileError::Step::rename, errno));
+    return {};
 }
 
 Status sync_folder(const fs::path& folder) {

@@ -13,6 +13,7 @@
 
 #include "base/result.hpp"
 #include "platform/files/file_error.hpp"
+#include "platform/files/leftovers.hpp"
 
 namespace morvalet::files {
 
@@ -43,6 +44,14 @@ public:
     static base::Result<PartialFile, FileError> create(const std::filesystem::path& target,
                                                        const std::filesystem::path& partial,
                                                        PartialOptions options = {});
+    // The partial file of a large file streamed into place (an export, a
+    // packed project): named after this process (owned_partial_path) and held
+    // locked while it is written, so that if the run is ended before it can
+    // remove it, a later run recognises it as a leftover. Those that ended
+    // runs left in the target's folder are removed first. `options.name` is
+    // not looked at.
+    static base::Result<PartialFile, FileError> create_owned(const std::filesystem::path& target,
+                                                             PartialOptions options = {});
     PartialFile(PartialFile&& other) noexcept;
     PartialFile& operator=(PartialFile&& other) noexcept;
     PartialFile(const PartialFile&) = delete;
@@ -66,6 +75,10 @@ public:
     // Closes and renames over the target, syncing nothing: only for files
     // that need not outlast a power cut, such as a scratch folder's.
     Status commit_unsynced();
+    // As commit, but renames only onto a target that is not there: when
+    // something has appeared at the target, fails with EEXIST at the rename
+    // step and removes the partial file, leaving what is there untouched.
+    Status commit_as_new();
 
     // Asks the kernel to start writing what was written so far to the disk,
     // without waiting, so that a later commit finds little left to sync.
@@ -78,10 +91,13 @@ private:
     PartialFile() = default;
     void release_name();
 
+    Status close_and_rename(bool replace);
+
     int fd_ = -1;
     bool claimed_ = false;  // holds the name among this process's writers
     std::filesystem::path target_;
     std::filesystem::path partial_;
+    LeftoverMark leftover_;  // removed with the run if a signal ends it
 };
 
 // Writes `bytes` as the whole new contents of `target` through `partial`.
@@ -95,6 +111,11 @@ Status write_all(int fd, std::span<const std::byte> bytes);
 // Renames a finished file over `to` and syncs the folder of `to`. It creates
 // no folder. A failed rename leaves `from` as it is.
 Status rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Renames `from` to `to` only when nothing is at `to` (EEXIST otherwise),
+// without syncing. On a file system that cannot refuse in the rename itself,
+// `to` is looked at just before the rename.
+Status rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Syncs a file written earlier, for writers that fill many files of a new
 // folder first and make them durable together before moving the folder.

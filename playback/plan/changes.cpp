@@ -73,7 +73,8 @@ bool same_contents(const TrackPlan& a, const TrackPlan& b) {
 
 bool same_track(const TrackPlan& a, const TrackPlan& b) {
     return a.key == b.key && a.parent == b.parent && a.gain == b.gain && a.pan == b.pan &&
-           a.audible == b.audible && same_optional_device(a.instrument, b.instrument) &&
+           a.audible == b.audible && a.keys_only == b.keys_only &&
+           same_optional_device(a.instrument, b.instrument) &&
            same_list(a.chain, b.chain, same_device) && same_list(a.sends, b.sends, same_send) &&
            same_list(a.sidechains, b.sidechains, same_sidechain) && same_contents(a, b);
 }

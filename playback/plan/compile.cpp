@@ -217,6 +217,49 @@ TrackPlan track_plan(const ProjectRecord& song, const TrackRecord& track, bool a
 
 }  // namespace
 
+PlaybackPlan compile_part(const ProjectRecord& song, ObjectId part, const PlanSource& source) {
+    ProjectRecord solo = song;
+    for (auto& [id, track] : solo.tracks) track.mixer.soloed = id == part;
+    PlaybackPlan plan = compile(solo, source);
+    // Solo flags leave the order of the tracks as it is.
+    const std::vector<bool> in_mix = audibility(song, model::tracks_in_order(song));
+    std::vector<TrackPlan>& tracks = plan.tracks;
+    if (in_mix.size() != tracks.size()) return plan;
+
+    std::map<std::uint64_t, std::size_t> index;
+    for (std::size_t i = 0; i < tracks.size(); ++i) index.emplace(tracks[i].key, i);
+    // The part's own: what its solo plays, less what the mix keeps silent.
+    std::vector<bool> own(tracks.size());
+    for (std::size_t i = 0; i < tracks.size(); ++i) own[i] = tracks[i].audible && in_mix[i];
+    std::vector<std::size_t> waiting;
+    const auto keys_of = [&](std::size_t i) {
+        for (const SidechainLink& link : tracks[i].sidechains)
+            if (const auto found = index.find(link.source); found != index.end()) waiting.push_back(found->second);
+    };
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        if (own[i]) keys_of(i);
+    // A key sounds as in the mix: with its children, the sends into it and
+    // its own keys, each as the mix plays it.
+    std::vector<bool> feeds(tracks.size());
+    while (!waiting.empty()) {
+        const std::size_t j = waiting.back();
+        waiting.pop_back();
+        if (own[j] || feeds[j] || !in_mix[j]) continue;
+        feeds[j] = true;
+        keys_of(j);
+        for (std::size_t k = 0; k < tracks.size(); ++k) {
+            if (tracks[k].parent == tracks[j].key) waiting.push_back(k);
+            for (const TrackSend& send : tracks[k].sends)
+                if (send.to == tracks[j].key) waiting.push_back(k);
+        }
+    }
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        tracks[i].audible = own[i] || feeds[i];
+        tracks[i].keys_only = feeds[i] && !own[i];
+    }
+    return plan;
+}
+
 std::vector<const TrackRecord*> track_chain(const ProjectRecord& song, const TrackRecord& track) {
     std::vector<const TrackRecord*> chain;
     const TrackRecord* current = &track;

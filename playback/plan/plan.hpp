@@ -81,6 +81,10 @@ struct TrackPlan {
     float gain = 1.0f;
     float pan = 0.0f;     // -1 left .. 1 right
     bool audible = true;  // mute and solo already folded in
+    // Plays only into the sidechain keys that listen to it, and into tracks
+    // that do so too, never into the mix: what a part's file needs of the
+    // tracks that duck it.
+    bool keys_only = false;
     std::optional<DeviceSpec> instrument;
     std::vector<DeviceSpec> chain;  // effects that run, chain order
     std::vector<TrackSend> sends;

@@ -1,8 +1,8 @@
-// A web studio's file that lost six things on the way in opens with all
-// six where the person looks: the import report opens by itself with a line
+// A web studio's file that lost seven things on the way in opens with all
+// seven where the person looks: the import report opens by itself with a line
 // for each of them, and the journal keeps them too. The report of a file
-// that lost one thing is the yardstick: the report of six shows at least
-// five more lines of text.
+// that lost one thing is the yardstick: the report of seven shows at least
+// six more lines of text.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,7 +49,9 @@ std::string project(double tempo, bool with_losses) {
     std::string tracks;
     if (with_losses)
         tracks = R"({"kind":"instrument","name":"Lead","color":"crimson","volumeDecibels":0,"pan":0,"muted":false,
-            "soloed":false,"instrument":)" + synth + R"(,"clips":[{"name":"Intro","start":-960,"length":3840,"notes":[]}]},
+            "soloed":false,"instrument":)" + synth + R"(,"clips":[{"name":"Intro","start":-960,"length":3840,"notes":[]},
+            {"name":"Hook","start":0,"length":3840,"notes":[{"pitch":60,"start":0,"length":480,"velocity":100},
+            {"pitch":300,"start":960,"length":480,"velocity":100},{"pitch":64,"start":1920,"length":480,"velocity":100}]}]},
             {"kind":"audio","name":"Voice","color":"ocean","volumeDecibels":0,"pan":0,"muted":false,"soloed":false,
             "clips":[{"name":"Chorus vocal","start":0,"length":3840,"sampleId":"s2","offsetSeconds":0,"gainDecibels":0}]})";
     return R"({"name":"Night Drive","tempo":)" + std::to_string(tempo) +
@@ -113,30 +115,30 @@ TEST(WebStudioFile, EveryLossShowsInTheImportReportAndTheJournal) {
     using namespace web_studio_losses_test;
     morvalet::base::testing::TemporaryFolder folder;
     const std::string header_of_one = R"({"format":"morvalet-project","version":1,"samples":[]})";
-    const std::string header_of_six = R"({"format":"morvalet-project","version":1,"samples":[
+    const std::string header_of_seven = R"({"format":"morvalet-project","version":1,"samples":[
         {"id":"s1","name":"Kick loop","file":"samples/kick.wav"},
         {"id":"s2","name":"Vocal take","file":"samples/vocal.wav"}]})";
     fs::create_directories(folder.path() / "one");
-    fs::create_directories(folder.path() / "six");
+    fs::create_directories(folder.path() / "seven");
     const fs::path one = folder.path() / "Night Drive one.morvalet";
-    const fs::path six = folder.path() / "Night Drive.morvalet";
+    const fs::path seven = folder.path() / "Night Drive.morvalet";
     ASSERT_TRUE(write_web_file(folder.path() / "one", one, header_of_one, project(999, false), false));
-    ASSERT_TRUE(write_web_file(folder.path() / "six", six, header_of_six, project(999, true), true));
+    ASSERT_TRUE(write_web_file(folder.path() / "seven", seven, header_of_seven, project(999, true), true));
 
     const Opened with_one = open_in_studio(one);
-    const Opened with_six = open_in_studio(six);
-    ASSERT_TRUE(with_one.picture && with_six.picture);
+    const Opened with_seven = open_in_studio(seven);
+    ASSERT_TRUE(with_one.picture && with_seven.picture);
 
-    // The tempo, the cutoff, the missing and the unreadable sample, and the
-    // two clips: each is in the journal.
-    for (const char* loss : {"the tempo 999 is out of range", "cutoff of 99999", "Kick loop", "Vocal take", "Intro",
-                             "Chorus vocal"})
-        EXPECT_NE(with_six.journal.find(loss), std::string::npos) << loss << " is not in the journal";
-    // And each has a line of its own in the report that opened: five more
+    // The tempo, the cutoff, the missing and the unreadable sample, the two
+    // clips and the one note: each is in the journal, in the report's words.
+    for (const char* loss : {"A tempo of 999 BPM", "“Cutoff” of 99999", "Kick loop", "Vocal take", "Intro",
+                             "Chorus vocal", "in the clip Hook, a note a project cannot hold is left out: pitch 300"})
+        EXPECT_NE(with_seven.journal.find(loss), std::string::npos) << loss << " is not in the journal";
+    // And each has a line of its own in the report that opened: six more
     // lines of text than in the report of one.
     const int one_line = dialog_text_lines(*with_one.picture);
-    const int six_lines = dialog_text_lines(*with_six.picture);
+    const int seven_lines = dialog_text_lines(*with_seven.picture);
     EXPECT_GE(one_line, 4) << "the report of one loss was not found; " << with_one.kept;
-    EXPECT_GE(six_lines - one_line, 5) << "the report of six losses shows " << six_lines << " lines of text, of one "
-                                       << one_line << "; " << with_one.kept << "; " << with_six.kept;
+    EXPECT_GE(seven_lines - one_line, 6) << "the report of seven losses shows " << seven_lines << " lines of text, of one "
+                                       << one_line << "; " << with_one.kept << "; " << with_seven.kept;
 }

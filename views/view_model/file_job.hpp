@@ -36,8 +36,8 @@ using SharedOpenedProject = std::shared_ptr<document::OpenedProject>;
 struct ProjectOpened {
     SharedOpenedProject opened;
     std::filesystem::path folder;      // where it now lives
-    std::vector<std::string> remarks;  // what the file lost on the way in, in order
-    std::filesystem::path file;        // the file it came from
+    std::vector<document::ImportRemark> remarks;  // what the file lost on the way in, in order
+    std::filesystem::path file;                   // the file it came from
 };
 struct CopySaved {
     std::filesystem::path path;

@@ -26,11 +26,11 @@ struct PluginLoadRequest {
     friend bool operator==(const PluginLoadRequest&, const PluginLoadRequest&) = default;
 };
 
-// A project file that opened with remarks in its reader's own words (a web
-// studio's file): its report shows them as they are, beside the figures of
-// the project it became, taken when it opened.
+// A project file that opened with remarks (a web studio's file): its report
+// shows them beside the figures of the project it became, taken when it
+// opened.
 struct OpenedFileReport {
-    std::vector<std::string> remarks;
+    std::vector<document::ImportRemark> remarks;
     std::uint64_t tracks = 0;
     std::uint64_t notes = 0;
     std::uint64_t recordings = 0;

@@ -42,6 +42,10 @@ enum class RemarkData : std::uint8_t {
     track_sound,
     drum_kit,
     version,
+    track_setting,
+    track_name,
+    notes,
+    edit,
 };
 
 struct RemarkMessage {
@@ -106,6 +110,17 @@ constexpr std::array<RemarkMessage, document::import_remark_kind_count> remark_m
     {"project-import-samples", RemarkData::track_sound},  // 53
     {"project-import-off-kit", RemarkData::drum_kit},  // 54
     {"project-import-newer", RemarkData::version},  // 55
+    {"project-import-tempo-out-of-range", RemarkData::tempo},  // 56
+    {"project-import-main-volume", RemarkData::none},  // 57
+    {"project-import-synth-setting", RemarkData::track_setting},  // 58
+    {"project-import-drum-kit-settings", RemarkData::track},  // 59
+    {"project-import-instrument-unknown", RemarkData::track_name},  // 60; without a name, unnamed
+    {"project-import-notes-left-out", RemarkData::notes},  // 61
+    {"project-import-clip-recording-missing", RemarkData::track_clip},  // 62
+    {"project-import-clip-offset", RemarkData::track_clip},  // 63
+    {"project-import-clip-level", RemarkData::track_clip},  // 64
+    {"project-import-edit-refused", RemarkData::edit},  // 65
+    {"project-import-sample-missing", RemarkData::name},  // 66
 }};
 
 std::string joined_names(const std::vector<std::string>& names) {
@@ -310,6 +325,27 @@ std::string remark_line(const localization::Localizer& localizer, const document
                            {"count", remark.count},
                            {"notes", project_import_lines::notes_text(localizer, remark.notes)}});
         case RemarkData::version: return format(message.id, {{"version", remark.version}});
+        case RemarkData::track_setting: {
+            // The setting by the name its knob shows; the filter envelope
+            // has no knob, so it has a name of its own.
+            const std::string setting = remark.name == "filter-envelope-octaves"
+                                            ? format("project-import-filter-envelope", {})
+                                            : format("synth-" + remark.name, {});
+            return format(message.id,
+                          {{"track", remark.track}, {"setting", setting}, {"value", format_amount(remark.value)}});
+        }
+        case RemarkData::track_name:
+            if (remark.name.empty()) return format("project-import-instrument-unnamed", {{"track", remark.track}});
+            return format(message.id, {{"track", remark.track}, {"name", remark.name}});
+        case RemarkData::notes:
+            return format(message.id, {{"track", remark.track},
+                                       {"clip", remark.clip},
+                                       {"count", remark.count},
+                                       {"beat", format_amount(remark.value)},
+                                       // A key as written, not a quantity to group in thousands.
+                                       {"pitch", std::to_string(remark.pitch)}});
+        case RemarkData::edit:
+            return format(message.id, {{"edit", format("edit-" + remark.name, {})}, {"reason", remark.reason}});
     }
     return {};
 }
@@ -338,7 +374,7 @@ studio::ImportDialogData opened_file_data(const localization::Localizer& localiz
                          {"tempo", format_amount(opened.tempo)},
                          {"signature", opened.signature}});
     data.left_behind_heading = text("project-import-left-behind-report", {});
-    data.lines = opened.remarks;
+    for (const document::ImportRemark& remark : opened.remarks) data.lines.push_back(remark_line(localizer, remark));
     data.stage = studio::ImportStage::report;
     return data;
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 
 #include "application/studio/imports/import_failure_texts.hpp"
+#include "localization/language.hpp"
 
 namespace morvalet::studio {
 
@@ -75,6 +77,11 @@ ImportRemark remark_with_every_field(ImportRemarkKind kind) {
                         .names = {"Bass", "Keys"}};
     if (kind == ImportRemarkKind::effects) remark.names = {"Echo", "Glue"};
     if (kind == ImportRemarkKind::plugin_settings) remark.names = {"Dexed", "Surge XT"};
+    remark.value = 2.5;
+    remark.pitch = 300;
+    remark.reason = "a value or a position lies outside what it allows";
+    if (kind == ImportRemarkKind::synth_setting) remark.name = "cutoff";
+    if (kind == ImportRemarkKind::edit_refused) remark.name = "set-tempo";
     return remark;
 }
 
@@ -159,6 +166,17 @@ TEST(ProjectImportLines, EachKindHasItsOwnEnglishLine) {
         {52, "Automation recorded inside 3 patterns stays behind."},
         {53, "Bass: the samples it played stay behind. Its notes are here, but they will be played by Synth Drums, so it will not sound like the original."},
         {55, "Saved by Live 12.1, a newer version than this studio knows. Compare the song with the original."},
+        {56, "A tempo of 87.13 BPM is outside a project's range, so the song keeps the usual tempo."},
+        {57, "The main output's level was set beyond its range, so it is at its usual level."},
+        {58, "Bass: the synth's “Cutoff” of 2.5 is outside its range, so it is at its usual value."},
+        {59, "Bass: the drum kit's decay or tone is outside its range, so the kit plays with its usual settings."},
+        {60, "Bass: the instrument kick.wav is not one this studio knows, so the track plays no instrument."},
+        {61, "Bass: in the clip Intro, 3 notes a project cannot hold are left out; the first is pitch 300 on beat 2.5."},
+        {62, "Bass: the recording of the clip Intro is not in the file, so the clip is left out."},
+        {63, "Bass: the clip Intro starts at a place its recording does not have, so it is left out."},
+        {64, "Bass: the level of the clip Intro is not a number, so the clip is left out."},
+        {65, "“Set tempo” could not be done, so it is left out: a value or a position lies outside what it allows"},
+        {66, "kick.wav is not in the file, so its clips are left out."},
     };
     std::set<std::string> seen;
     for (const auto& [kind, line] : expected) {
@@ -232,6 +250,44 @@ TEST(ProjectImportLines, CountedLinesTakeTheLanguagesForms) {
         const localization::Localizer localizer = localization::bundles_for_language(c.language);
         EXPECT_EQ(project_import::remark_line(localizer, c.remark), c.line) << c.language;
     }
+}
+
+// A web studio's note the song cannot hold is named by its clip, key and
+// beat in every language, and the key is written as the file has it.
+TEST(ProjectImportLines, ANoteLeftOutIsNamedInEveryLanguage) {
+    using document::ImportRemark;
+    using document::ImportRemarkKind;
+    const ImportRemark one{.kind = ImportRemarkKind::notes_left_out,
+                           .count = 1,
+                           .track = "Lead",
+                           .clip = "Hook",
+                           .value = 2.5,
+                           .pitch = 30000};
+    ImportRemark several = one;
+    several.count = 4;
+    EXPECT_EQ(project_import::remark_line(project_import_test::english(), one),
+              "Lead: in the clip Hook, a note a project cannot hold is left out: pitch 30000 on beat 2.5.");
+    const std::span<const localization::Language> languages = localization::languages();
+    EXPECT_EQ(languages.size(), 16u);
+    for (const localization::Language& language : languages) {
+        const localization::Localizer localizer = localization::bundles_for_language(language.code);
+        for (const ImportRemark& remark : {one, several}) {
+            const std::string line = project_import::remark_line(localizer, remark);
+            for (const std::string_view part : {"Lead", "Hook", "30000", "2.5"})
+                EXPECT_NE(line.find(part), std::string::npos) << language.code << ": " << line;
+            if (language.code != "en") {
+                EXPECT_NE(line, project_import::remark_line(project_import_test::english(), remark)) << language.code;
+            }
+        }
+        EXPECT_NE(project_import::remark_line(localizer, several).find('4'), std::string::npos) << language.code;
+    }
+    EXPECT_EQ(project_import::remark_line(project_import_test::english(),
+                                          {.kind = ImportRemarkKind::instrument_unknown, .track = "Lead"}),
+              "Lead: the instrument has no name, so the track plays no instrument.");
+    EXPECT_EQ(project_import::remark_line(
+                  project_import_test::english(),
+                  {.kind = ImportRemarkKind::synth_setting, .track = "Lead", .name = "filter-envelope-octaves", .value = 9}),
+              "Lead: the synth's “Filter envelope” of 9 is outside its range, so it is at its usual value.");
 }
 
 TEST(ProjectImportLines, DrumKitLinesTakeOneOfFourForms) {

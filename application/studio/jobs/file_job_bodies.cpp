@@ -27,11 +27,13 @@
 #include "document/unpack_project.hpp"
 #include "document/whole_file.hpp"
 #include "formats/midi/write_error.hpp"
+#include "localization/localizer.hpp"
 #include "model/project.hpp"
 #include "platform/paths/path.hpp"
 #include "playback/plan/midi_export.hpp"
 #include "plugins/bridge.hpp"
 #include "storage/store.hpp"
+#include "views/view_model/project_import.hpp"
 #include "storage/store_error.hpp"
 #include "versioning/history.hpp"
 #include "versioning/history_error.hpp"
@@ -181,8 +183,9 @@ FileJobResult unpack_project_file(const std::filesystem::path& file, const std::
     result.folder = std::move(unpacked->folder);
     // What a web studio's file lost on the way in goes to the journal here
     // and to the import report when the project opens.
-    for (std::string& remark : unpacked->remarks) {
-        journal::write_line(journal::Level::Warning, "import", remark);
+    static const localization::Localizer english = localization::bundles_for_language("en");
+    for (document::ImportRemark& remark : unpacked->remarks) {
+        journal::write_line(journal::Level::Warning, "import", project_import::remark_line(english, remark));
         result.remarks.push_back(std::move(remark));
     }
     result.file = file;

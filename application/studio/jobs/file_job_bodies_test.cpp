@@ -123,8 +123,8 @@ TEST(FileJobBodies, AWebStudioFilesLossesComeWithTheOpenedProject) {
     const auto* opened = std::get_if<job_result::ProjectOpened>(&unpacked.value);
     ASSERT_NE(opened, nullptr) << failure_of(unpacked);
     EXPECT_EQ(opened->remarks,
-              (std::vector<std::string>{"Gone: its recording is missing from the file",
-                                        "Lost: its recording is missing from the file"}));
+              (std::vector<document::ImportRemark>{{.kind = document::ImportRemarkKind::sample_missing, .name = "Gone"},
+                                                   {.kind = document::ImportRemarkKind::sample_missing, .name = "Lost"}}));
     EXPECT_EQ(opened->file, file);
 }
 

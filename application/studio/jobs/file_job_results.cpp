@@ -129,7 +129,7 @@ void report_scanned_plugins(Studio& studio, job_result::PluginsScanned scanned) 
 }
 
 // The figures of the song a project file became, for its report.
-OpenedFileReport opened_file_report(const model::ProjectRecord& song, std::vector<std::string> remarks) {
+OpenedFileReport opened_file_report(const model::ProjectRecord& song, std::vector<document::ImportRemark> remarks) {
     OpenedFileReport report;
     report.remarks = std::move(remarks);
     for (const auto& [id, track] : song.tracks)

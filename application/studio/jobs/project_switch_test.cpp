@@ -92,8 +92,12 @@ TEST(ProjectSwitch, ARecoveredFolderSaysWhatWasLostAndOpens) {
 TEST(ProjectSwitch, AnUnpackedProjectOpensWithTheReportOfEverythingItLost) {
     SwitchFixture with;
     Studio& studio = *with.studio;
+    using enum document::ImportRemarkKind;
+    const std::vector<document::ImportRemark> remarks = {
+        {.kind = sample_missing, .name = "Gone"},
+        {.kind = notes_left_out, .count = 1, .track = "Lead", .clip = "Hook", .value = 2.5, .pitch = 300}};
     studio.handle_file_job_result(std::nullopt, FileJobResult{job_result::ProjectOpened{
-                                                    with.open_other(), with.folder, {"first", "second"}, "/in/Beat.mstudio"}});
+                                                    with.open_other(), with.folder, remarks, "/in/Beat.mstudio"}});
     EXPECT_EQ(studio.project.open->save_folder(), std::optional<fs::path>(with.folder));
     ASSERT_FALSE(studio.status.empty());
     EXPECT_EQ(studio.status.back(), studio.song()->name + " is imported, with changes.");
@@ -103,7 +107,10 @@ TEST(ProjectSwitch, AnUnpackedProjectOpensWithTheReportOfEverythingItLost) {
     const auto report = studio.import_view_data();
     ASSERT_TRUE(report);
     EXPECT_EQ(report->stage, ImportStage::report);
-    EXPECT_EQ(report->lines, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(report->lines,
+              (std::vector<std::string>{
+                  "Gone is not in the file, so its clips are left out.",
+                  "Lead: in the clip Hook, a note a project cannot hold is left out: pitch 300 on beat 2.5."}));
     EXPECT_TRUE(report->rows.empty());
 
     // Without remarks there is nothing to report.
