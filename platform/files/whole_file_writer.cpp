@@ -1,6 +1,7 @@
 #include "platform/files/whole_file_writer.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +197,35 @@ Status PartialFile::commit_unsynced() {
     }
     release_name();
     return {};
+}
+
+base::Result<bool, FileError> PartialFile::commit_unless_present() {
+    if (fd_ < 0) return base::fail(os_error(FileError::Step::sync, EBADF));
+    const auto fail_removing = [&](FileError::Step step, int code) {
+        ::unlink(partial_.c_str());
+        release_name();
+        return base::fail(os_error(step, code));
+    };
+    if (fsync_retrying(fd_) != 0) return fail_removing(FileError::Step::sync, errno);
+    if (::close(std::exchange(fd_, -1)) != 0) return fail_removing(FileError::Step::sync, errno);
+    // A rename that never replaces; where the file system has none, a hard
+    // link, which never replaces either, and then the partial name goes.
+    bool placed = ::renameat2(AT_FDCWD, partial_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0;
+    int code = placed ? 0 : errno;
+    if (!placed && (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP)) {
+        placed = ::link(partial_.c_str(), target_.c_str()) == 0;
+        code = placed ? 0 : errno;
+        if (placed) ::unlink(partial_.c_str());
+    }
+    if (!placed) {
+        if (code != EEXIST) return fail_removing(FileError::Step::rename, code);
+        ::unlink(partial_.c_str());
+        release_name();
+        return false;
+    }
+    release_name();
+    MORVALET_CHECK(sync_folder(folder_of(target_)));
+    return true;
 }
 
 Status write_file_whole(const fs::path& target, const fs::path& partial, std::string_view bytes,
