@@ -277,11 +277,24 @@ TEST_F(Opening, AHistoryObjectOfGigabytesIsRefusedBeforeItIsRead) {
     } else {
         *asan += ":quarantine_size_mb=16";
     }
+    // The peak is GNU time's: a child of this test program would count all
+    // that the test program held when it started the child.
+    const fs::path peak_file = home_.path() / "peak";
     for (const Case& c : cases) {
-        const testing::Ran ran = testing::run(MORVALET_CLI, {"info", c.project.string(), "--home", home}, environment);
+        const testing::Ran ran =
+            testing::run("/usr/bin/time", {"-f", "%M", "-o", peak_file.string(), MORVALET_CLI, "info",
+                                           c.project.string(), "--home", home},
+                         environment);
         EXPECT_EQ(ran.status, 1) << c.project;
         EXPECT_NE(ran.err.find(c.refusal), std::string::npos) << ran.err.substr(0, 2000);
-        EXPECT_LT(ran.peak_kib, most_kib) << c.project;
+        // Its last line (a first one tells the status when it is not 0).
+        std::ifstream peak(peak_file);
+        std::string line;
+        long peak_kib = -1;
+        while (std::getline(peak, line))
+            if (!line.empty()) peak_kib = std::atol(line.c_str());
+        ASSERT_GT(peak_kib, 0) << "no peak from GNU time";
+        EXPECT_LT(peak_kib, most_kib) << c.project;
     }
     EXPECT_TRUE(temporary_.empty());
 }

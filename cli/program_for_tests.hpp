@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +26,6 @@ struct Ran {
     std::string out;
     std::string err;
     int status = -1;
-    long peak_kib = 0;  // the child's largest resident memory (`run` only)
 };
 
 // A user number no account has: the program then finds no home folder at
@@ -97,10 +95,8 @@ inline Ran run(const std::string& program, const std::vector<std::string>& argum
         }
     }
     int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
+    ::waitpid(child, &status, 0);
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    ran.peak_kib = usage.ru_maxrss;
     return ran;
 }
 

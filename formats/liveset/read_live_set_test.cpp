@@ -1,6 +1,5 @@
 #include "formats/liveset/read_live_set.hpp"
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -9,8 +8,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "base/benchmark_measures.hpp"
 #include "formats/liveset/live_set_fixture_for_tests.hpp"
 #include "formats/liveset/live_set_text.hpp"
 
@@ -141,22 +142,28 @@ TEST(LiveSetDocument, AttributesWithoutEndAreRefusedBeforeTheyAreParsed) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // What the reading adds to what the child started with (all that
+        // the test program held when it forked).
         ::close(report[0]);
+        const long start = bench::status_kb("VmRSS:");
+        bench::take_peak_kb();
         const std::string said = error_text(read_live_set(bytes));
-        (void)!::write(report[1], said.data(), said.size());
+        const std::string told = fmt::format("{}\n{}", bench::take_peak_kb() - start, said);
+        (void)!::write(report[1], told.data(), told.size());
         ::_exit(0);
     }
     ::close(report[1]);
-    std::string said;
+    std::string told;
     char buffer[256];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<std::size_t>(n));
     ::close(report[0]);
     int status = 0;
-    rusage usage{};
-    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(said, "the file holds more than a song can");
-    EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "kibibytes at the most";
+    const std::size_t line = told.find('\n');
+    ASSERT_NE(line, std::string::npos) << told;
+    EXPECT_EQ(told.substr(line + 1), "the file holds more than a song can");
+    EXPECT_LT(std::stol(told.substr(0, line)), 256L * 1024) << "kibibytes at the most";
 }
 
 TEST(LiveSetDocument, TheCreatorNamesTheSourceAndNewerVersionsAreRemarked) {
