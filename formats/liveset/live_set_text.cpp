@@ -91,7 +91,7 @@ std::expected<void, document::ImportError> check_nesting(std::string_view text) 
     std::size_t depth = 0;
     // The tree the parser would build, counted as the text is scanned so that
     // nothing is allocated for a text that holds too much: elements (the
-    // Part's node limit), and, at their share of its memory, the attributes
+    // reader's node limit), and, at their share of its memory, the attributes
     // and the runs of text that become nodes too.
     std::size_t elements = 0;
     std::uint64_t tree_units = 0;
