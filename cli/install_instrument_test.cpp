@@ -9,6 +9,7 @@
 
 #include "base/temporary_folder_for_tests.hpp"
 #include "cli/command_line.hpp"
+#include "network/test_server_for_tests.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
 
 namespace morvalet::cli {
@@ -97,6 +98,18 @@ TEST_F(InstallInstrument, ASourceThatNeverAnswers) {
     write_file(temporary / "organ.tar.zst", "x");
     EXPECT_EQ(install_instrument(options, (temporary / "organ.tar.zst").string(), std::chrono::milliseconds(300)),
               Outcome::failure("the instrument catalogue did not arrive"));
+}
+
+// A catalogue server that sends its head and a few bytes, then nothing: the
+// download ends once nothing came for half a minute, long before the
+// command's own patience runs out.
+TEST_F(InstallInstrument, ASourceThatStallsAfterItsHead) {
+    network::testing::TestServer server;
+    options.instruments_source = server.address("/stallbody/600");
+    const Outcome outcome = install_instrument(options, "3");
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_TRUE(outcome.text.starts_with("3 was not installed: ")) << outcome.text;
+    EXPECT_TRUE(outcome.text.ends_with("the server sent nothing for 30000 milliseconds")) << outcome.text;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -12,7 +14,12 @@
 #include "cli/program_for_tests.hpp"
 #include "document/project_file.hpp"
 #include "document/project_lock.hpp"
+#include "document/machine_identity.hpp"
+#include "document/packed_writer.hpp"
 #include "document/shortcut.hpp"
+#include "platform/blake3/blake3.hpp"
+#include "platform/process/process.hpp"
+#include "storage/store.hpp"
 
 namespace morvalet::cli {
 namespace opening_test {
@@ -166,6 +173,166 @@ TEST_F(Opening, ShortcutsAreRefusedWithWhereTheProjectIs) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_TRUE(refused.error().starts_with(damaged.string() + ": ")) << refused.error();
     EXPECT_TRUE(refuse_shortcut(with_home(), folder().string()).has_value());
+}
+
+// A JSON string of `length` bytes: a quote, x's, a quote.
+class LongString final : public archive::ByteSource {
+public:
+    explicit LongString(std::uint64_t length) : length_(length) {}
+    base::Result<std::size_t, archive::ArchiveError> read(std::span<std::byte> buffer) override {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length_ - given_));
+        std::memset(buffer.data(), 'x', n);
+        if (n > 0 && given_ == 0) buffer[0] = std::byte('"');
+        given_ += n;
+        if (n > 0 && given_ == length_) buffer[n - 1] = std::byte('"');
+        return n;
+    }
+
+private:
+    std::uint64_t length_;
+    std::uint64_t given_ = 0;
+};
+
+units::ContentHash hash_of(std::span<const std::uint8_t> bytes) {
+    units::ContentHash hash;
+    hash.bytes = blake3::hash(bytes.data(), bytes.size());
+    return hash;
+}
+
+void write_bytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// Files made to cost gigabytes when read whole are refused by the size their
+// chunk list gives, before a chunk is read, and the program that meets one
+// stays within a few hundred megabytes.
+TEST_F(Opening, AHistoryObjectOfGigabytesIsRefusedBeforeItIsRead) {
+    constexpr long most_kib = 256 * 1024;
+    const std::string home = (home_.path() / "home").string();
+
+    // A packed project whose head is a JSON string of 2 GiB: a file of a few
+    // kilobytes, since the string packs to almost nothing.
+    static constexpr std::uint64_t huge = std::uint64_t{2} << 30;
+    blake3::Hasher whole;
+    {
+        LongString source(huge);
+        std::vector<std::byte> piece(1 << 20);
+        for (;;) {
+            const auto n = source.read(piece);
+            ASSERT_TRUE(n.has_value());
+            if (*n == 0) break;
+            whole.update(std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), *n));
+        }
+    }
+    units::ContentHash head;
+    head.bytes = whole.finalize();
+    const fs::path packed = home_.path() / "Huge.morvalet";
+    const auto written = document::write_packed_file(
+        packed, head, [&]() -> base::Result<std::vector<units::ContentHash>, std::string> { return std::vector{head}; },
+        [](const units::ContentHash&) -> base::Result<document::PackedSourceFile, std::string> {
+            return document::PackedSourceFile{huge, std::make_unique<LongString>(huge)};
+        });
+    ASSERT_TRUE(written.has_value()) << written.error();
+    EXPECT_LT(fs::file_size(packed), 1u << 20);
+
+    // A project folder whose head's chunk list names one 4 MiB chunk 500
+    // times: 2,000 MiB from a list of 40 KB.
+    const fs::path folder_copy = home_.path() / "Repeated";
+    fs::copy(folder(), folder_copy, fs::copy_options::recursive);
+    const std::vector<std::uint8_t> chunk(store::store_max_chunk_size, 'x');
+    const units::ContentHash chunk_hash = hash_of(chunk);
+    const std::string chunk_digits = units::content_hash_to_hex(chunk_hash);
+    write_bytes(folder_copy / "objects" / "chunks" / chunk_digits.substr(0, 2) / chunk_digits, chunk);
+    const std::string note = "a head that names one chunk many times";
+    const units::ContentHash repeated = hash_of(std::span(reinterpret_cast<const std::uint8_t*>(note.data()), note.size()));
+    const std::string digits = units::content_hash_to_hex(repeated);
+    std::string list = "morvalet chunk list 1\nfile " + digits + "\nlength " +
+                       std::to_string(500 * store::store_max_chunk_size) + "\n";
+    for (int i = 0; i < 500; ++i) list += "chunk " + chunk_digits + " " + std::to_string(store::store_max_chunk_size) + "\n";
+    EXPECT_LT(list.size(), 40000u);
+    write_bytes(folder_copy / "objects" / "chunk-lists" / digits.substr(0, 2) / digits,
+                std::span(reinterpret_cast<const std::uint8_t*>(list.data()), list.size()));
+    const auto record = document::read_project_record(folder_copy);
+    ASSERT_TRUE(record.has_value());
+    ASSERT_TRUE(document::write_project_file(folder_copy, repeated, record->identity, record->replica, std::nullopt));
+
+    struct Case {
+        fs::path project;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {packed, units::content_hash_to_hex(head) + " is " + std::to_string(huge) +
+                     " bytes long, more than the 16777216 bytes it may be"},
+        {folder_copy, digits + " is " + std::to_string(500 * store::store_max_chunk_size) +
+                          " bytes long, more than the 16777216 bytes it may be"},
+    };
+    // The address sanitizer keeps up to 256 MiB of freed memory aside; held
+    // small, the peak measured is the program's own.
+    std::vector<std::string> environment = testing::sanitizer_environment();
+    const auto asan = std::ranges::find_if(environment, [](const std::string& v) { return v.starts_with("ASAN_OPTIONS="); });
+    if (asan == environment.end()) {
+        environment.push_back("ASAN_OPTIONS=quarantine_size_mb=16");
+    } else {
+        *asan += ":quarantine_size_mb=16";
+    }
+    // The peak is GNU time's: a child of this test program would count all
+    // that the test program held when it started the child.
+    const fs::path peak_file = home_.path() / "peak";
+    for (const Case& c : cases) {
+        const testing::Ran ran =
+            testing::run("/usr/bin/time", {"-f", "%M", "-o", peak_file.string(), MORVALET_CLI, "info",
+                                           c.project.string(), "--home", home},
+                         environment);
+        EXPECT_EQ(ran.status, 1) << c.project;
+        EXPECT_NE(ran.err.find(c.refusal), std::string::npos) << ran.err.substr(0, 2000);
+        // Its last line (a first one tells the status when it is not 0).
+        std::ifstream peak(peak_file);
+        std::string line;
+        long peak_kib = -1;
+        while (std::getline(peak, line))
+            if (!line.empty()) peak_kib = std::atol(line.c_str());
+        ASSERT_GT(peak_kib, 0) << "no peak from GNU time";
+        EXPECT_LT(peak_kib, most_kib) << c.project;
+    }
+    EXPECT_TRUE(temporary_.empty());
+}
+
+// Programs started at once on a new home all find the one identity that the
+// first of them made; none fails for another's half-made file.
+TEST_F(Opening, ProgramsStartedTogetherOnANewHomeMakeOneIdentity) {
+    const std::optional<std::string> place = document::read_machine_id();
+    for (int round = 0; round < 4; ++round) {
+        const fs::path home = home_.path() / ("new-" + std::to_string(round));
+        std::vector<process::Child> children;
+        for (int i = 0; i < 8; ++i) {
+            auto child = process::Child::start({.program = MORVALET_CLI,
+                                                .arguments = {"info", folder().string(), "--home", home.string()},
+                                                .pipe_error = true,
+                                                .quiet = true});
+            ASSERT_TRUE(child.has_value());
+            children.push_back(std::move(*child));
+        }
+        for (process::Child& child : children) {
+            const base::UniqueFd error = child.take_error();
+            std::string said;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(error.get(), buffer, sizeof buffer)) > 0;)
+                said.append(buffer, static_cast<std::size_t>(n));
+            const auto ended = child.wait();
+            ASSERT_TRUE(ended.has_value());
+            EXPECT_TRUE(ended->success()) << said;
+            EXPECT_EQ(said, "");
+        }
+        // One record, read back as it was made, and no partial file beside it.
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(home / "local")) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"machine.json"});
+        const auto identity = document::load_machine_identity(home / "local" / "machine.json", place);
+        ASSERT_TRUE(identity.has_value());
+        EXPECT_EQ(identity->notice, std::nullopt);
+    }
 }
 
 TEST(HomeFolders, TheHomeOptionNamesAllSixBelowIt) {

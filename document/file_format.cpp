@@ -36,7 +36,11 @@ base::Result<JsonObject, FileFormatError> check_file_format(std::string_view byt
     return object;
 }
 
-base::Status<IoError> write_own_json_file(const std::filesystem::path& target, const JsonObject& fields) {
+namespace {
+
+// The file's text with its two format numbers, or the refusal to replace a
+// newer file.
+base::Result<JsonObject, IoError> own_json_object(const std::filesystem::path& target, const JsonObject& fields) {
     if (auto old = read_whole_file(target)) {
         auto gate = check_file_format(*old, known_file_format);
         if (!gate && std::holds_alternative<FileFormatError::Newer>(gate.error().value)) {
@@ -52,7 +56,18 @@ base::Status<IoError> write_own_json_file(const std::filesystem::path& target, c
         }
         object.insert_json(name, text);
     }
-    return write_json_file(target, object);
+    return object;
+}
+
+}  // namespace
+
+base::Status<IoError> write_own_json_file(const std::filesystem::path& target, const JsonObject& fields) {
+    return write_json_file(target, MORVALET_TRY(own_json_object(target, fields)));
+}
+
+base::Result<bool, IoError> write_own_json_file(const std::filesystem::path& target, const JsonObject& fields,
+                                                ContendedWrite how) {
+    return write_contended_file(target, pretty_json_text(MORVALET_TRY(own_json_object(target, fields))), how);
 }
 
 }  // namespace morvalet::document

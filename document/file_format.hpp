@@ -7,6 +7,7 @@
 #include "base/result.hpp"
 #include "document/errors.hpp"
 #include "document/json_object.hpp"
+#include "document/whole_file.hpp"
 
 namespace morvalet::document {
 
@@ -21,5 +22,9 @@ base::Result<JsonObject, FileFormatError> check_file_format(std::string_view byt
 // is newer than this program, or when `fields` names a format key; otherwise
 // the fields with format 1 and oldest reader format 1, in the pretty form.
 base::Status<IoError> write_own_json_file(const std::filesystem::path& target, const JsonObject& fields);
+// The same for a file that several programs may write at once; with
+// `ContendedWrite::keep_first`, true only when this one was put in place.
+base::Result<bool, IoError> write_own_json_file(const std::filesystem::path& target, const JsonObject& fields,
+                                                ContendedWrite how);
 
 }  // namespace morvalet::document

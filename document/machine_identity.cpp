@@ -48,12 +48,33 @@ std::optional<MachineRecord> read_record(const JsonObject& object) {
     return record;
 }
 
+JsonObject record_fields(const MachineRecord& record) {
+    JsonObject fields;
+    fields.insert_unsigned("replica", record.replica);
+    if (record.place) fields.insert_string("place", *record.place);
+    return fields;
+}
+
+// The replica the file holds now, when it is a record of this place: where
+// programs started together each wrote one, the one that stayed is used.
+std::optional<std::uint64_t> stored_replica(const std::filesystem::path& path, const std::optional<std::string>& place) {
+    auto bytes = read_whole_file(path);
+    if (!bytes) return std::nullopt;
+    auto gate = check_file_format(*bytes, known_file_format);
+    if (!gate) return std::nullopt;
+    gate->erase("format");
+    gate->erase("oldest_reader_format");
+    const auto record = read_record(*gate);
+    if (!record || record->place != place) return std::nullopt;
+    return record->replica;
+}
+
 base::Result<MachineIdentity, IoError> write_new(const std::filesystem::path& path,
                                                  const std::optional<std::string>& place,
                                                  std::optional<std::string> notice) {
     const MachineRecord record{new_random_id(), place};
     MORVALET_CHECK(write_machine_record(path, record));
-    return MachineIdentity{record.replica, std::move(notice)};
+    return MachineIdentity{stored_replica(path, place).value_or(record.replica), std::move(notice)};
 }
 
 }  // namespace
@@ -79,10 +100,15 @@ std::optional<std::string> read_machine_id() {
 base::Result<MachineIdentity, IoError> load_machine_identity(const std::filesystem::path& path,
                                                              const std::optional<std::string>& place) {
     auto bytes = read_whole_file(path);
-    if (!bytes) {
-        if (bytes.error().kind == IoKind::NotFound) return write_new(path, place, std::nullopt);
-        return base::fail(std::move(bytes).error());
+    // A first start, maybe of several programs at once: the identity is made
+    // only where none is yet, so one of them makes it and the others read it.
+    for (int tries = 0; !bytes && bytes.error().kind == IoKind::NotFound && tries < 3; ++tries) {
+        const MachineRecord record{new_random_id(), place};
+        if (MORVALET_TRY(write_own_json_file(path, record_fields(record), ContendedWrite::keep_first)))
+            return MachineIdentity{record.replica, std::nullopt};
+        bytes = read_whole_file(path);
     }
+    if (!bytes) return base::fail(std::move(bytes).error());
 
     std::optional<MachineRecord> record;
     auto gate = check_file_format(*bytes, known_file_format);
@@ -107,10 +133,8 @@ base::Result<MachineIdentity, IoError> load_machine_identity(const std::filesyst
 }
 
 base::Status<IoError> write_machine_record(const std::filesystem::path& path, const MachineRecord& record) {
-    JsonObject fields;
-    fields.insert_unsigned("replica", record.replica);
-    if (record.place) fields.insert_string("place", *record.place);
-    return write_own_json_file(path, fields);
+    MORVALET_CHECK(write_own_json_file(path, record_fields(record), ContendedWrite::replace));
+    return {};
 }
 
 }  // namespace morvalet::document

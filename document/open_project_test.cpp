@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <future>
+#include <map>
 #include <random>
 
 #include "document/known_projects.hpp"
@@ -117,6 +119,95 @@ TEST_F(OpenProjectTest, ACopiedFolderGetsANewIdentityAndAMovedOneKeepsIts) {
     EXPECT_FALSE(reopened->copied);
     EXPECT_EQ(reopened->identity, identity);
     EXPECT_EQ(read_project_places(temp_ / "known-projects.json").first.at(identity), fs::canonical(moved));
+}
+
+// A copy whose store files are read-only, and (where the test may change
+// users) another user's, is saved all the same: the files already there are
+// the right ones, so they are kept as they are rather than written.
+TEST_F(OpenProjectTest, AReadOnlyCopyOfAnotherUsersProjectIsSaved) {
+    const fs::path first = temp_ / "first";
+    {
+        OpenProject project = OpenProject::from_opened(create(first, {"Song", {"a", "b"}}), first, processes_);
+        song_of(project.history()).edits.push_back("c");
+        project.mark_unsaved();
+        ASSERT_EQ(project.save_and_wait(), std::nullopt);
+    }
+    const fs::path copy = temp_ / "copy";
+    fs::copy(first, copy, fs::copy_options::recursive);
+    // As root the files stay root's and the save runs as a user who owns
+    // only the folders; otherwise the files are merely read-only.
+    constexpr uid_t stranger = 54321;
+    const bool as_stranger = ::geteuid() == 0;
+    const fs::path own = temp_ / "own";
+    fs::create_directories(own / "run");
+    std::map<fs::path, std::pair<timespec, uid_t>> kept;
+    const auto give = [&](const fs::path& path) {
+        if (as_stranger) {
+            ASSERT_EQ(::chown(path.c_str(), stranger, stranger), 0) << path;
+        }
+    };
+    if (as_stranger) {
+        ASSERT_EQ(::chmod(temp_.path().c_str(), 0711), 0);
+    }
+    give(copy);
+    give(own);
+    give(own / "run");
+    for (const auto& entry : fs::recursive_directory_iterator(copy)) {
+        if (entry.is_directory()) {
+            give(entry.path());
+        } else if (entry.path().parent_path().parent_path().parent_path() == copy / "objects") {
+            ASSERT_EQ(::chmod(entry.path().c_str(), 0444), 0);
+            struct stat st {};
+            ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+            kept[entry.path()] = {st.st_mtim, st.st_uid};
+        }
+    }
+    ASSERT_FALSE(kept.empty());
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        if (as_stranger && (::setgid(stranger) != 0 || ::setuid(stranger) != 0)) ::_exit(126);
+        ::setenv("XDG_RUNTIME_DIR", (own / "run").c_str(), 1);
+        std::string outcome = "saved";
+        auto opened = open_project(copy, 7, own / "known-projects.json", load_stand_in);
+        if (!opened) {
+            outcome = describe(opened.error());
+        } else {
+            OpenProject project = OpenProject::from_opened(std::move(*opened), copy, processes_);
+            song_of(project.history()).edits.push_back("d");
+            project.mark_unsaved();
+            if (auto failed = project.save_and_wait()) outcome = *failed;
+        }
+        (void)!::write(report[1], outcome.data(), outcome.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string outcome;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(outcome, "saved");
+
+    EXPECT_EQ(read_song(copy), (StandInSong{"Song", {"a", "b", "c", "d"}}));
+    for (const auto& [path, was] : kept) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_mode & 0777, 0444u) << path;
+        EXPECT_EQ(st.st_uid, was.second) << path;
+        // Another user's files cannot have their time set; the owner's own
+        // read-only ones are refreshed as any other.
+        if (as_stranger) {
+            EXPECT_EQ(st.st_mtim.tv_sec, was.first.tv_sec) << path;
+            EXPECT_EQ(st.st_mtim.tv_nsec, was.first.tv_nsec) << path;
+        }
+    }
 }
 
 TEST_F(OpenProjectTest, SavesWaitForTwoQuietSecondsAndNeverRunTwice) {

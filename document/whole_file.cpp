@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -101,6 +102,25 @@ base::Status<IoError> write_file_atomically(const std::filesystem::path& target,
         !written)
         return base::fail(io_error_from_file_error(written.error()));
     return {};
+}
+
+base::Result<bool, IoError> write_contended_file(const std::filesystem::path& target, std::string_view bytes,
+                                                 ContendedWrite how) {
+    static std::atomic<std::uint64_t> writes{0};
+    const std::filesystem::path partial =
+        paths::sibling_with_suffix(target.native(), fmt::format(".{}-{}.partial", ::getpid(), writes.fetch_add(1)));
+    const auto failed = [](const files::FileError& error) { return base::fail(io_error_from_file_error(error)); };
+    auto file = files::PartialFile::create(target, partial, {.name = files::PartialName::exclusive,
+                                                             .create_folders = true});
+    if (!file) return failed(file.error());
+    if (auto written = file->write(bytes); !written) return failed(written.error());
+    if (how == ContendedWrite::replace) {
+        if (auto committed = file->commit(); !committed) return failed(committed.error());
+        return true;
+    }
+    auto placed = file->commit_unless_present();
+    if (!placed) return failed(placed.error());
+    return *placed;
 }
 
 base::Status<IoError> rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {

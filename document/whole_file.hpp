@@ -40,6 +40,17 @@ IoError io_error_from_file_error(const files::FileError& error);
 // Writes `bytes` to `target` whole, creating missing parent folders.
 base::Status<IoError> write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
+// How a file that several programs may write at the same moment is put in
+// place: over what is there, or only where nothing is there yet.
+enum class ContendedWrite { replace, keep_first };
+
+// Writes `bytes` to `target` whole through a partial file of this process's
+// own ("<name>.<pid>-<n>.partial"), so that writers in other programs never
+// meet on one partial file. With `keep_first` a file already at the target
+// is left as it is and the result is false: the caller reads what won.
+base::Result<bool, IoError> write_contended_file(const std::filesystem::path& target, std::string_view bytes,
+                                                 ContendedWrite how);
+
 // Renames a finished file over `to` and syncs the folder of `to`.
 base::Status<IoError> rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to);
 

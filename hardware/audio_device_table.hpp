@@ -49,6 +49,10 @@ public:
                                                                  RenderCallback render) = 0;
     virtual std::expected<StreamHandle, DeviceError> open_input(const StreamRequest& request,
                                                                 CaptureCallback capture) = 0;
+    // Whether opening or closing a stream may wait on something outside the
+    // program (a sound server, a driver, a pipe with nobody at its end):
+    // such streams are opened and closed off the studio's thread.
+    virtual bool may_wait() const { return true; }
 };
 
 // The table over the system's ALSA devices.

@@ -87,8 +87,22 @@ std::expected<std::shared_ptr<FakeStreamState>, DeviceError> FakeAudioDevices::o
     return state;
 }
 
+void OpeningGate::release() {
+    {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+    }
+    released_.notify_all();
+}
+
+void OpeningGate::pass() {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return open_; });
+}
+
 std::expected<StreamHandle, DeviceError> FakeAudioDevices::open_output(const StreamRequest& request,
                                                                        RenderCallback render) {
+    if (const auto gate = output_gate) gate->pass();
     auto state = open(Direction::output, request);
     if (!state) return std::unexpected(std::move(state).error());
     (*state)->render = std::move(render);

@@ -2,8 +2,10 @@
 // A device table that tests script: what it lists, which channel counts it
 // refuses, the rate each opening runs at and which opening fails. Its
 // streams run nothing by themselves; the test calls their callbacks.
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,8 +39,25 @@ struct FakeStreamState {
     void capture_chunk(std::span<const std::span<const float>> channels);
 };
 
+// Holds the openings that meet it until it is released, as a device whose
+// opening waits for a sound server that does not answer.
+class OpeningGate {
+public:
+    void release();
+    void pass();  // waits until released
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+};
+
 class FakeAudioDevices final : public AudioDevices {
 public:
+    // With a gate, every output opening waits at it, and the table says that
+    // its openings may wait; without one they never do.
+    std::shared_ptr<OpeningGate> output_gate;
+
     std::vector<ListedDevice> devices;  // what `list` gives
     std::optional<DeviceError> list_error;
     // Channel counts refused with "no {}-channel floating-point format".
@@ -64,6 +83,7 @@ public:
                                                          RenderCallback render) override;
     std::expected<StreamHandle, DeviceError> open_input(const StreamRequest& request,
                                                         CaptureCallback capture) override;
+    bool may_wait() const override { return output_gate != nullptr; }
 
     // The newest stream of its direction that is still open, or null.
     FakeStreamState* open_output_stream() const;

@@ -38,7 +38,7 @@ TEST_F(Catalogue, EnglishHoldsExactlyTheCatalogueIdsInOrder) {
         ids.push_back(entry.id);
     }
     EXPECT_EQ(ids, read_lines("catalogue_ids.txt"));
-    EXPECT_EQ(ids.size(), 1377u);
+    EXPECT_EQ(ids.size(), 1378u);
     EXPECT_TRUE(find_language("en")->messages.starts_with(
         "# English: the source language. Every message id the product uses exists here;\n"
         "# other languages translate what they can and fall back to these.\n"));

@@ -73,6 +73,11 @@ struct TransferState {
     std::optional<Clock::time_point> request_started;
     std::optional<Clock::time_point> request_sent;
     Clock::time_point head_arrived;
+    Clock::time_point last_byte;  // of the body, or the head's end before one
+    // The stall time-out's present stretch: when it began, and the body's
+    // bytes since.
+    Clock::time_point stretch_began;
+    std::uint64_t stretch_bytes = 0;
     std::optional<std::string> timeout_text;
 
     std::string body;
@@ -88,9 +93,14 @@ struct TransferState {
 
 namespace {
 
+// Fewer bytes than this in a stall time-out's stretch is a stall too.
+constexpr std::uint64_t trickle_bytes = 1024;
+
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     std::size_t length = size * count;
+    if (length > 0) state.last_byte = Clock::now();
+    state.stretch_bytes += length;
     if (state.limit != no_limit) {
         // Keep at most limit + 1 bytes: the one over the limit tells TooLarge.
         std::uint64_t room = state.limit + 1 - std::min<std::uint64_t>(state.body.size(), state.limit + 1);
@@ -122,6 +132,8 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
             state.head_complete = true;
             state.status = static_cast<std::uint16_t>(code);
             state.head_arrived = Clock::now();
+            state.last_byte = state.head_arrived;
+            state.stretch_began = state.head_arrived;
         } else {
             state.headers.clear();  // an interim answer such as 100 Continue
         }
@@ -145,6 +157,26 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t upload_total, cur
     if (state.head_complete) {
         if (config.receive_timeout && over(state.head_arrived, *config.receive_timeout, "receiving the answer"))
             return 1;
+        if (config.stall_timeout) {
+            const std::chrono::milliseconds stall = *config.stall_timeout;
+            if (now - state.last_byte > stall) {
+                state.timeout_text = fmt::format("Operation timed out: the server sent nothing for {} milliseconds",
+                                                 stall.count());
+                return 1;
+            }
+            // A server that keeps a download alive with a byte now and then
+            // stalls it as surely as one that sends nothing.
+            if (now - state.stretch_began > stall) {
+                if (state.stretch_bytes < trickle_bytes) {
+                    state.timeout_text = fmt::format(
+                        "Operation timed out: the server sent only {} bytes in {} milliseconds", state.stretch_bytes,
+                        stall.count());
+                    return 1;
+                }
+                state.stretch_began = now;
+                state.stretch_bytes = 0;
+            }
+        }
         return 0;
     }
     curl_off_t pretransfer = 0;
@@ -212,7 +244,8 @@ std::string_view method_text(Method method) {
 AgentConfig agent_config() {
     return AgentConfig{.user_agent = "Morvalet",
                        .connect_timeout = std::chrono::seconds(15),
-                       .head_timeout = std::chrono::seconds(15)};
+                       .head_timeout = std::chrono::seconds(15),
+                       .stall_timeout = std::chrono::seconds(30)};
 }
 
 std::shared_ptr<NetworkClient> new_client() {

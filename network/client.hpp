@@ -58,12 +58,17 @@ struct AgentConfig {
     std::chrono::milliseconds head_timeout{0};
     std::optional<std::chrono::milliseconds> send_timeout;
     std::optional<std::chrono::milliseconds> receive_timeout;
+    // From the answer's head on: the longest time without a byte of the
+    // body, or with less than a kilobyte of it, so that a server that stalls
+    // or trickles after its head ends the transfer.
+    std::optional<std::chrono::milliseconds> stall_timeout;
     // Whether an answer of status 400 to 599 is a failure of the call.
     bool statuses_are_failures = false;
 };
 
 // The part both agents share: the product name as user agent, 15-second
-// connect and answer-head time-outs.
+// connect and answer-head time-outs, and 30 seconds at most without a byte
+// of the body.
 AgentConfig agent_config();
 
 class Agent {

@@ -278,6 +278,45 @@ TEST_F(Client, GivesUpAtEachStageAfterItsTimeOut) {
     }
 }
 
+// A download whose server sends its head and a first piece, then nothing or
+// a byte now and then: read whole or streamed, it ends once the stall
+// time-out passed without a kilobyte.
+TEST_F(Client, ADownloadThatStallsAfterItsHeadEnds) {
+    AgentConfig config = agent_config();
+    config.statuses_are_failures = true;
+    config.stall_timeout = 300ms;
+    NetworkClient quick{Agent{config}, Agent{config}};
+    const std::string address = server->address("/stallbody/600");
+    const std::string said = "Operation timed out: the server sent nothing for 300 milliseconds";
+
+    auto stream = send_request(quick.fetch_agent(), address);
+    ASSERT_TRUE(stream) << describe_error(stream.error());
+    std::string body;
+    Result<std::string_view> piece = std::string_view();
+    while ((piece = stream->read_piece(65536)) && !piece->empty()) body.append(*piece);
+    EXPECT_EQ(body, std::string(10, 'b'));
+    ASSERT_FALSE(piece);
+    EXPECT_EQ(piece.error(), NetworkError::unreachable(said));
+
+    auto whole = get_with_limit(quick, address, 1 << 20);
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error(), NetworkError::unreachable(said));
+
+    // One that sends a byte now and then stalls it all the same.
+    auto trickled = get_with_limit(quick, server->address("/trickle/600"), 1 << 20);
+    ASSERT_FALSE(trickled);
+    EXPECT_TRUE(trickled.error().text.starts_with("Operation timed out: the server sent only ")) << describe_error(trickled.error());
+    EXPECT_TRUE(trickled.error().text.ends_with(" bytes in 300 milliseconds")) << describe_error(trickled.error());
+
+    // A server that keeps sending is never cut off, however long it takes:
+    // three seconds of pieces 50 ms apart outlast a stall time-out of two.
+    config.stall_timeout = 2s;
+    NetworkClient patient{Agent{config}, Agent{config}};
+    auto slow = get_with_limit(patient, server->address("/slow/60000"), 1 << 20);
+    ASSERT_TRUE(slow) << describe_error(slow.error());
+    EXPECT_EQ(slow->size(), 60000u);
+}
+
 TEST_F(Client, StreamsTheBodyAndStopsWhenInterrupted) {
     auto stream = send_request(client->fetch_agent(), server->address("/slow/100000"));
     ASSERT_TRUE(stream) << describe_error(stream.error());

@@ -1,12 +1,19 @@
 #include "playback/audio_output.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <condition_variable>
 #include <expected>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
+#include "base/thread_name.hpp"
+
 namespace morvalet::audio {
-namespace {
 
 // What one attempt at opening makes.
 struct Attempt {
@@ -19,6 +26,17 @@ struct Attempt {
     ring::Consumer<MonitorReader> monitor_return_consumer;
     hardware::StreamHandle stream;
 };
+
+// Shared by the studio and the thread that opens: the thread puts what it
+// made here, and what nobody takes any more goes with the thread's end.
+struct OutputOpening {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::optional<std::expected<Attempt, std::string>> result;
+    Clock::time_point started;
+};
+
+namespace {
 
 std::expected<Attempt, std::string> attempt_at(hardware::AudioDevices& devices, std::uint32_t rate,
                                                ClockReader clock) {
@@ -76,14 +94,12 @@ bool is_transport(const engine::EngineMessage& message) {
 
 constexpr auto transport_patience = std::chrono::milliseconds(250);
 
-}  // namespace
+// How long the studio's thread waits for an opening before it leaves it
+// running: long enough for a device that answers at once.
+constexpr auto first_wait = std::chrono::milliseconds(250);
 
-bool open_output(Playback& playback) { return open_output(playback, &Clock::now); }
-
-bool open_output(Playback& playback, ClockReader callback_clock) {
-    if (playback.output) return true;
-    if (!playback.devices) return false;
-    auto attempt = open_steady_stream(*playback.devices, callback_clock);
+// The stream made by an opening, or its failure, taken into the playback.
+bool take_attempt(Playback& playback, std::expected<Attempt, std::string> attempt) {
     if (!attempt) {
         playback.open_error = std::move(attempt).error();
         return false;
@@ -105,6 +121,83 @@ bool open_output(Playback& playback, ClockReader callback_clock) {
     return true;
 }
 
+enum class Opening { running, opened, failed };
+
+// Takes what the running opening made, or gives it up once it took longer
+// than the playback's patience.
+Opening end_of_opening(Playback& playback) {
+    OutputOpening& opening = *playback.opening;
+    std::unique_lock lock(opening.mutex);
+    if (opening.result) {
+        auto attempt = std::move(*opening.result);
+        opening.result.reset();
+        lock.unlock();
+        playback.opening.reset();
+        return take_attempt(playback, std::move(attempt)) ? Opening::opened : Opening::failed;
+    }
+    if (Clock::now() - opening.started < playback.opening_patience) return Opening::running;
+    lock.unlock();
+    playback.given_up = playback.opening;
+    playback.opening.reset();
+    playback.open_error = fmt::format("the device did not answer within {:g} seconds",
+                                      std::chrono::duration<double>(playback.opening_patience).count());
+    return Opening::failed;
+}
+
+// Drops the streams of a lost output. Where closing them may wait, a thread
+// of their own does it, so that a device that hangs in its close never holds
+// up the studio.
+void close_streams(Playback& playback, std::optional<AudioOutput> output, std::optional<AudioInput> input) {
+    if (!playback.devices || !playback.devices->may_wait()) return;
+    try {
+        std::thread([output = std::move(output), input = std::move(input)]() mutable {
+            base::name_this_thread("audio closing");
+            input.reset();
+            output.reset();
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread they were closed here, with what held them.
+    }
+}
+
+}  // namespace
+
+bool open_output(Playback& playback) { return open_output(playback, &Clock::now); }
+
+bool open_output(Playback& playback, ClockReader callback_clock) {
+    if (playback.output) return true;
+    if (!playback.devices) return false;
+    if (playback.opening) return end_of_opening(playback) == Opening::opened;
+    if (!playback.devices->may_wait())
+        return take_attempt(playback, open_steady_stream(*playback.devices, callback_clock));
+    if (!playback.given_up.expired()) {
+        playback.open_error = "the device has not answered the last attempt to open it";
+        return false;
+    }
+    auto opening = std::make_shared<OutputOpening>();
+    opening->started = Clock::now();
+    try {
+        std::thread([opening, devices = playback.devices, callback_clock] {
+            base::name_this_thread("audio opening");
+            auto attempt = open_steady_stream(*devices, callback_clock);
+            {
+                const std::lock_guard lock(opening->mutex);
+                opening->result = std::move(attempt);
+            }
+            opening->ended.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread to wait on, the device is opened here.
+        return take_attempt(playback, open_steady_stream(*playback.devices, callback_clock));
+    }
+    {
+        std::unique_lock lock(opening->mutex);
+        opening->ended.wait_for(lock, first_wait, [&] { return opening->result.has_value(); });
+    }
+    playback.opening = std::move(opening);
+    return end_of_opening(playback) == Opening::opened;
+}
+
 void send_message(Playback& playback, engine::EngineMessage message) {
     if (!playback.output) return;
     const bool transport = is_transport(message);
@@ -112,8 +205,17 @@ void send_message(Playback& playback, engine::EngineMessage message) {
     if (transport) playback.output->transport_sent = Clock::now();
 }
 
+bool opening_output(const Playback& playback) { return playback.opening != nullptr; }
+
 PollResult poll_output(Playback& playback) {
-    if (!playback.output) return {};
+    PollResult result;
+    if (playback.opening) {
+        const Opening ended = end_of_opening(playback);
+        result.opened = ended == Opening::opened;
+        result.open_failed = ended == Opening::failed;
+        result.redraw = ended != Opening::running;
+    }
+    if (!playback.output) return result;
     AudioOutput& output = *playback.output;
     // Readers the audio thread let go are freed here.
     while (output.monitor_return_consumer.try_pop()) {
@@ -130,14 +232,19 @@ PollResult poll_output(Playback& playback) {
     if (output.transport_sent && output.snapshot.instant &&
         time_point_of(*output.snapshot.instant) >= *output.transport_sent)
         output.transport_sent.reset();
-    const bool redraw = arrived && !same_meters(previous, output.snapshot);
+    result.redraw = result.redraw || (arrived && !same_meters(previous, output.snapshot));
 
-    if (!output.stream->status()->device_lost.load(std::memory_order_acquire)) return {redraw, false};
+    if (!output.stream->status()->device_lost.load(std::memory_order_acquire)) return result;
     playback.feeder.send(feeder::message::OutputLost{});
+    std::optional<AudioOutput> lost = std::move(playback.output);
+    std::optional<AudioInput> input = std::move(playback.input);
     playback.output.reset();
     playback.input.reset();
+    close_streams(playback, std::move(lost), std::move(input));
     playback.monitoring_ready = false;
-    return {true, true};
+    result.redraw = true;
+    result.output_lost = true;
+    return result;
 }
 
 bool awaiting_transport(const Playback& playback, Clock::time_point now) {

@@ -24,6 +24,13 @@ inline constexpr std::uint32_t first_output_rate = 48000;
 // Hz, once more at the device's own rate when it ran at another. True when
 // an output is open afterwards; a failure's text is kept in `open_error`.
 // Without a device table nothing opens and no text is kept.
+//
+// A device whose opening may wait (any but the tests' scripted one) is
+// opened on a thread of its own, which the caller waits for only briefly:
+// an opening still running then gives false with no text, and `poll_output`
+// tells how it ended. One that takes longer than the playback's patience is
+// given up with "the device did not answer within … seconds"; it ends on its
+// own thread, and no other opening starts until it has.
 bool open_output(Playback& playback);
 
 // The same with the callback's clock given (for tests).
@@ -36,12 +43,21 @@ void send_message(Playback& playback, engine::EngineMessage message);
 struct PollResult {
     bool redraw = false;       // a snapshot arrived that shows something new
     bool output_lost = false;  // the device failed; output and input are closed
+    // An opening that `open_output` left running ended: the output opened,
+    // or it failed or was given up, with its text in `open_error`.
+    bool opened = false;
+    bool open_failed = false;
     friend bool operator==(const PollResult&, const PollResult&) = default;
 };
 
-// Once per pass of the studio's loop: frees returned monitor readers, keeps
-// the newest snapshot, and notices a failed device.
+// Once per pass of the studio's loop: ends an opening left running, frees
+// returned monitor readers, keeps the newest snapshot, and notices a failed
+// device. A lost device's streams are closed off this thread where closing
+// them may wait.
 PollResult poll_output(Playback& playback);
+
+// Whether an opening left running by `open_output` has not ended yet.
+bool opening_output(const Playback& playback);
 
 // Whether a transport message is still waiting for a snapshot made after
 // it, for at most 0.25 s; the studio keeps waking its loop meanwhile.

@@ -4,7 +4,10 @@
 #include <xmmintrin.h>
 
 #include <alsa/asoundlib.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -126,6 +129,54 @@ TEST(OpenOutput, KeepsTheLayersTextAndClearsItOnSuccess) {
     silent.playback.devices = nullptr;
     EXPECT_FALSE(open_output(silent.playback));
     EXPECT_FALSE(silent.playback.open_error);
+}
+
+// A device that does not answer its opening holds up nothing: the opening
+// goes on off the studio's thread and is given up after the patience; one
+// that answers late is taken by a later poll.
+TEST(OpenOutput, ADeviceThatDoesNotAnswerIsWaitedForOffTheStudiosThread) {
+    Studio studio;
+    auto gate = std::make_shared<hardware::OpeningGate>();
+    studio.devices->output_gate = gate;
+    studio.playback.opening_patience = 300ms;
+    EXPECT_FALSE(open_output(studio.playback));
+    EXPECT_FALSE(studio.playback.open_error);
+    EXPECT_TRUE(opening_output(studio.playback));
+    PollResult ended;
+    ASSERT_TRUE(base::testing::eventually([&] {
+        ended = poll_output(studio.playback);
+        return !opening_output(studio.playback);
+    }));
+    EXPECT_EQ(ended, (PollResult{.redraw = true, .open_failed = true}));
+    EXPECT_EQ(studio.playback.open_error, "the device did not answer within 0.3 seconds");
+    EXPECT_FALSE(studio.playback.output);
+    // While the device still holds that opening, no other one starts.
+    EXPECT_FALSE(open_output(studio.playback));
+    EXPECT_EQ(studio.playback.open_error, "the device has not answered the last attempt to open it");
+    EXPECT_EQ(studio.devices->output_requests.size(), 0u);
+
+    // When it answers at last, what it opened goes with the given-up thread.
+    gate->release();
+    ASSERT_TRUE(base::testing::eventually([&] { return studio.playback.given_up.expired(); }));
+    ASSERT_TRUE(base::testing::eventually([&] { return studio.devices->open_output_stream() == nullptr; }));
+    EXPECT_EQ(studio.devices->output_requests.size(), 1u);
+    EXPECT_TRUE(studio.feeder_kinds().empty()) << "the feeder never heard of it";
+
+    // A device that answers after the first wait, within the patience.
+    Studio slow;
+    auto late = std::make_shared<hardware::OpeningGate>();
+    slow.devices->output_gate = late;
+    EXPECT_FALSE(open_output(slow.playback));
+    late->release();
+    ASSERT_TRUE(base::testing::eventually([&] {
+        ended = poll_output(slow.playback);
+        return !opening_output(slow.playback);
+    }));
+    EXPECT_EQ(ended, (PollResult{.redraw = true, .opened = true}));
+    EXPECT_TRUE(slow.playback.output);
+    EXPECT_FALSE(slow.playback.open_error);
+    EXPECT_EQ(slow.feeder_kinds(), (std::vector<std::size_t>{opened_kind}));
+    EXPECT_TRUE(open_output(slow.playback));
 }
 
 TEST(PollOutput, ALostDeviceClosesOutputAndInput) {
@@ -354,11 +405,45 @@ TEST(Playback, RunsOnTheSystemsDefaultDevice) {
     auto [sender, receiver] = ring::make_channel<feeder::FeederMessage>();
     Playback playback(feeder::FeederHandle(std::move(sender), feeder::Mailboxes{}, std::thread()),
                       hardware::system_audio_devices());
-    ASSERT_TRUE(open_output(playback)) << playback.open_error.value_or("");
+    // The system's devices open on a thread of their own, which a busy
+    // machine may keep longer than the first wait.
+    ASSERT_TRUE(base::testing::eventually([&] { return open_output(playback); }, 10ms))
+        << playback.open_error.value_or("");
     const bool arrived = base::testing::eventually([&] { return poll_output(playback).redraw; }, 10ms);
     EXPECT_TRUE(arrived) << "the audio thread sends snapshots";
     EXPECT_GT(playback.output->stream->status()->latency_ns.load(), 0u);
     EXPECT_FALSE(poll_output(playback).output_lost);
+}
+
+// ALSA's file device writing into a pipe that nobody reads: its opening
+// waits for a reader, as a sound server that does not answer keeps it.
+TEST(Playback, ADeviceThatHangsInItsOpenIsGivenUp) {
+    base::testing::TemporaryFolder folder;
+    const auto pipe = folder.path() / "nobody-reads";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    AlsaConfiguration alsa("pcm.!default { type file slave.pcm { type null } file \"" + pipe.native() +
+                           "\" format raw }\n");
+    auto [sender, receiver] = ring::make_channel<feeder::FeederMessage>();
+    Playback playback(feeder::FeederHandle(std::move(sender), feeder::Mailboxes{}, std::thread()),
+                      hardware::system_audio_devices());
+    playback.opening_patience = 500ms;
+    EXPECT_FALSE(open_output(playback));
+    ASSERT_TRUE(base::testing::eventually([&] { return poll_output(playback).open_failed; }, 10ms));
+    EXPECT_EQ(playback.open_error, "the device did not answer within 0.5 seconds");
+    EXPECT_FALSE(playback.output);
+
+    // A reader lets the device go on; what it opened is closed on its own
+    // thread, which reads nothing more of the pipe once it has ended.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const bool ended = base::testing::eventually([&] {
+        char buffer[65536];
+        while (::read(reader, buffer, sizeof buffer) > 0) {
+        }
+        return playback.given_up.expired();
+    });
+    ::close(reader);
+    EXPECT_TRUE(ended);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The studio's side of live audio: the feeder's handle, the open output
 // with the ring ends the studio keeps, and the open input.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,6 +48,10 @@ struct AudioOutput {
     hardware::StreamHandle stream;
 };
 
+// An opening of the output that runs on a thread of its own while the device
+// takes its time (audio_output.cpp).
+struct OutputOpening;
+
 // One per studio.
 struct Playback {
     Playback(feeder::FeederHandle feeder_, std::shared_ptr<hardware::AudioDevices> devices_)
@@ -65,6 +70,12 @@ struct Playback {
     std::uint64_t song_number = 1;
     std::optional<std::string> open_error;  // of the last failed opening
     std::shared_ptr<hardware::AudioDevices> devices;  // null: no audio at all
+    // An opening still running, and one given up that has not ended yet:
+    // while it waits on the device no other one starts.
+    std::shared_ptr<OutputOpening> opening;
+    std::weak_ptr<OutputOpening> given_up;
+    // How long an opening may take before it is given up.
+    std::chrono::milliseconds opening_patience{10000};
     std::optional<AudioInput> input;
     // The input runs at the output's rate and its monitor reader reached the
     // audio thread.

@@ -60,7 +60,7 @@ struct FileBatchReader::Kernel {
     }
 };
 
-FileBatchReader::FileBatchReader(Store store) : store_(std::move(store)) {
+FileBatchReader::FileBatchReader(Store store, std::uint64_t most) : store_(std::move(store)), most_(most) {
     using namespace file_batch_reading;
     auto kernel = std::make_unique<Kernel>();
     // The fan-out folders are named relative to these, so the kernel walks
@@ -119,7 +119,7 @@ void FileBatchReader::read_each(std::span<const units::ContentHash> files, const
         if (kernel_) {
             read_group(group, start, take);
         } else {
-            for (std::size_t i = 0; i < group.size(); ++i) take_read(take, start + i, store_.read_file(group[i]));
+            for (std::size_t i = 0; i < group.size(); ++i) take_read(take, start + i, store_.read_file(group[i], most_));
         }
     }
 }
@@ -190,7 +190,7 @@ void FileBatchReader::read_group(std::span<const units::ContentHash> group, std:
             // A read short of the room ended at the chunk file's end, so the
             // chunk is exactly this long.
             const auto length = static_cast<std::size_t>(r[read_chunk]);
-            if (length >= chunk_room) return std::nullopt;
+            if (length >= chunk_room || length > most_) return std::nullopt;
             const std::string_view text(reinterpret_cast<const char*>(k.lists.get() + i * list_room),
                                         static_cast<std::size_t>(r[read_list]));
             // The store writes a one-chunk file's list in one form only, so
@@ -211,7 +211,7 @@ void FileBatchReader::read_group(std::span<const units::ContentHash> group, std:
         if (taken) {
             take(first + i, *taken);
         } else {
-            take_read(take, first + i, store_.read_file(file));
+            take_read(take, first + i, store_.read_file(file, most_));
         }
     }
     // What the kernel did not take stays queued in the ring, and a later

@@ -16,7 +16,8 @@ namespace morvalet::store {
 
 class FileBatchReader {
 public:
-    explicit FileBatchReader(Store store);
+    // A file longer than `most` gives `TooLarge`, as `Store::read_file`.
+    explicit FileBatchReader(Store store, std::uint64_t most = any_length);
     ~FileBatchReader();
     FileBatchReader(const FileBatchReader&) = delete;
     FileBatchReader& operator=(const FileBatchReader&) = delete;
@@ -39,6 +40,7 @@ private:
     void read_group(std::span<const units::ContentHash> group, std::size_t first, const Take& take);
 
     Store store_;
+    std::uint64_t most_;
     std::unique_ptr<Kernel> kernel_;  // none where the kernel cannot take batches
 };
 

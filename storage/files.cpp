@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 
 #include "platform/files/whole_file_writer.hpp"
@@ -42,15 +44,18 @@ base::Result<std::size_t, IoFailure> fill(int fd, std::vector<std::uint8_t>& byt
 
 }  // namespace
 
-base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint64_t size_hint) {
+base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint64_t size_hint, std::uint64_t most) {
     std::vector<std::uint8_t> bytes;
+    // Never room for more than one byte past `most`: that byte tells a file
+    // that is too long.
+    const std::uint64_t room = most == std::numeric_limits<std::uint64_t>::max() ? most : most + 1;
     // One byte of room past the hint shows the end without a second pass.
-    bytes.resize(static_cast<std::size_t>(size_hint) + 1);
+    bytes.resize(static_cast<std::size_t>(std::min(size_hint, room - 1) + 1));
     std::size_t filled = 0;
     for (;;) {
         filled = MORVALET_TRY(fill(fd, bytes, filled));
-        if (filled < bytes.size()) break;
-        bytes.resize(bytes.size() * 2);
+        if (filled < bytes.size() || bytes.size() >= room) break;
+        bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() * 2, room)));
     }
     bytes.resize(filled);
     return bytes;

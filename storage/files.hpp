@@ -2,6 +2,7 @@
 // The few system calls the store makes, as results. Internal to storage/.
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -24,8 +25,10 @@ struct OpenedFile {
 // flood the reader.
 base::Result<OpenedFile, IoFailure> open_regular_for_reading(const std::filesystem::path& path);
 
-// Reads from the descriptor to its end.
-base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(int fd, std::uint64_t size_hint);
+// Reads from the descriptor to its end, or to one byte past `most`, which
+// the caller takes as too long.
+base::Result<std::vector<std::uint8_t>, IoFailure> read_to_end(
+    int fd, std::uint64_t size_hint, std::uint64_t most = std::numeric_limits<std::uint64_t>::max());
 
 // Reads up to `length` bytes, fewer only at the end of the file; what may
 // follow is not looked at.

@@ -5,6 +5,7 @@
 // process-wide state of the folder.
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 #include <shared_mutex>
@@ -53,6 +54,14 @@ struct StoreShared {
 inline constexpr std::uint64_t store_min_chunk_size = 262144;
 inline constexpr std::uint64_t store_average_chunk_size = 1048576;
 inline constexpr std::uint64_t store_max_chunk_size = 4194304;
+
+// The longest chunk list read. A list has a line of some 80 bytes per chunk,
+// so this names over 200,000 chunks: a file of 50 GiB even at the smallest
+// chunk size, far beyond any recording. Longer is damage, refused before it
+// is read.
+inline constexpr std::uint64_t max_chunk_list_bytes = std::uint64_t{16} << 20;
+// No bound on a file read whole.
+inline constexpr std::uint64_t any_length = std::numeric_limits<std::uint64_t>::max();
 
 class Store {
 public:
@@ -122,7 +131,11 @@ public:
     bool has_file(const units::ContentHash& file) const;
     Result<FileReader> open_file(const units::ContentHash& file,
                                  ReadChecks checks = ReadChecks::chunks_and_file) const;
-    Result<std::vector<std::uint8_t>> read_file(const units::ContentHash& file) const;
+    // The file whole. One whose chunk list gives it more than `most` bytes
+    // is refused with `TooLarge` before a chunk is read, so a file that
+    // claims gigabytes costs nothing.
+    Result<std::vector<std::uint8_t>> read_file(const units::ContentHash& file,
+                                                std::uint64_t most = any_length) const;
 
     // References: what garbage collection must keep. Written whole, without
     // the lock or a hold; the files they name are written first.

@@ -131,6 +131,10 @@ std::string describe_error(const StoreError& error) {
                 return fmt::format("the bytes offered as chunk {} were refused: {}", hex(e.hash),
                                    e.reason);
             },
+            [](const StoreError::TooLarge& e) {
+                return fmt::format("{} is {} bytes long, more than the {} bytes it may be", hex(e.file),
+                                   e.length, e.most);
+            },
         },
         error.kind);
 }
@@ -190,6 +194,10 @@ std::string diagnostic(const StoreError& error) {
             [](const StoreError::RefusedChunk& e) {
                 return fmt::format("RefusedChunk {{ hash: {}, reason: {} }}",
                                    hash_diagnostic(e.hash), quoted_text(e.reason));
+            },
+            [](const StoreError::TooLarge& e) {
+                return fmt::format("TooLarge {{ file: {}, length: {}, most: {} }}", hash_diagnostic(e.file),
+                                   e.length, e.most);
             },
         },
         error.kind);

@@ -64,9 +64,16 @@ struct StoreError {
         ContentHash hash;
         std::string reason;  // one of the fixed refusal texts
     };
+    // A file read whole is longer, by its chunk list, than its reader takes:
+    // refused before any chunk is read.
+    struct TooLarge {
+        ContentHash file;
+        std::uint64_t length = 0;
+        std::uint64_t most = 0;
+    };
 
     std::variant<Io, Source, Missing, Corrupted, InvalidReferenceName, DamagedReferences,
-                 NewerLayout, DamagedLayout, RefusedChunk>
+                 NewerLayout, DamagedLayout, RefusedChunk, TooLarge>
         kind;
 };
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/blake3/blake3.hpp"
+#include "storage/file_batch_reader.hpp"
 #include "storage/file_reader.hpp"
 #include "storage/store.hpp"
 #include "storage/test_support.hpp"
@@ -259,6 +260,8 @@ TEST_F(StoreFiles, WritingTheSameBytesAgainOnlyRefreshesTimes) {
     const fs::path chunk_list = store().chunk_list_path(list.file);
     age(chunk);
     age(chunk_list);
+    // Read-only files of one's own are refreshed all the same.
+    ASSERT_EQ(::chmod(chunk.c_str(), 0444), 0);
     const struct stat before = stat_of(chunk);
 
     const auto again = store().write_bytes(bytes);
@@ -452,6 +455,41 @@ TEST_F(StoreFiles, DamagedChunkListsGiveTheirReasons) {
         EXPECT_EQ(describe_error(read.error()),
                   hex(other_name) + " is damaged: its chunk list cannot be read: " + c.reason);
     }
+}
+
+// A file read whole is refused by the length its chunk list gives, before
+// any chunk is read, and a chunk list longer than any this store writes is
+// refused before it is read.
+TEST_F(StoreFiles, WhatIsLongerThanTheReaderTakesIsRefusedUnread) {
+    const ChunkList list = write_and_list(seeded_bytes(700000, 21));
+    EXPECT_EQ(store().read_file(list.file, 700000)->size(), 700000u);
+    const auto over = store().read_file(list.file, 699999);
+    ASSERT_FALSE(over);
+    EXPECT_EQ(describe_error(over.error()), hex(list.file) + " is 700000 bytes long, more than the 699999 bytes it may be");
+
+    // One chunk of 4 MiB named 500 times, the chunk itself not even there:
+    // the length alone refuses it, whether read alone or in a batch.
+    const auto repeated = blake3_of(as_bytes("a list that repeats one chunk"));
+    const std::string chunk = hex(blake3_of(as_bytes("some chunk")));
+    std::string text = "morvalet chunk list 1\nfile " + hex(repeated) + "\nlength 2097152000\n";
+    for (int i = 0; i < 500; ++i) text += "chunk " + chunk + " 4194304\n";
+    const fs::path path = store().chunk_list_path(repeated);
+    fs::create_directories(path.parent_path());
+    write_file_bytes(path, text);
+    const std::string refusal = hex(repeated) + " is 2097152000 bytes long, more than the 16777216 bytes it may be";
+    const auto alone = store().read_file(repeated, 16 << 20);
+    ASSERT_FALSE(alone);
+    EXPECT_EQ(describe_error(alone.error()), refusal);
+    const auto batch = FileBatchReader(store(), 16 << 20).read(std::vector{repeated});
+    ASSERT_FALSE(batch.at(0));
+    EXPECT_EQ(describe_error(batch.at(0).error()), refusal);
+
+    write_file_bytes(path, "morvalet chunk list 1\n" + std::string(max_chunk_list_bytes, ' '));
+    const auto long_list = store().read_chunk_list(repeated);
+    ASSERT_FALSE(long_list);
+    EXPECT_EQ(describe_error(long_list.error()),
+              hex(repeated) + " is damaged: its chunk list cannot be read: it is longer than any chunk list this store "
+                              "writes");
 }
 
 TEST_F(StoreFiles, DamagedChunksAreReportedAsDamageOfTheFile) {

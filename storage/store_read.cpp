@@ -66,12 +66,19 @@ base::Status<IoFailure> read_chunk_into(const fs::path& path, const units::Conte
 
 Result<ChunkList> Store::read_chunk_list(const units::ContentHash& file) const {
     const fs::path path = chunk_list_path(file);
-    auto bytes = detail::read_whole_file(path);
-    if (!bytes) {
-        if (detail::is_not_found(bytes.error()))
+    auto opened = detail::open_regular_for_reading(path);
+    if (!opened) {
+        if (detail::is_not_found(opened.error()))
             return base::fail(StoreError{StoreError::Missing{file}});
-        return base::fail(StoreError{StoreError::Io{path, bytes.error()}});
+        return base::fail(StoreError{StoreError::Io{path, opened.error()}});
     }
+    // Bounded before it is read, and while it is read, should it grow.
+    if (opened->size > max_chunk_list_bytes)
+        return base::fail(unreadable_list(file, "it is longer than any chunk list this store writes"));
+    auto bytes = detail::read_to_end(opened->fd.get(), opened->size, max_chunk_list_bytes);
+    if (!bytes) return base::fail(StoreError{StoreError::Io{path, bytes.error()}});
+    if (bytes->size() > max_chunk_list_bytes)
+        return base::fail(unreadable_list(file, "it is longer than any chunk list this store writes"));
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (!base::is_valid_utf8(text)) return base::fail(unreadable_list(file, "it is not text"));
     auto list = parse_chunk_list(text);
@@ -104,8 +111,11 @@ Result<FileReader> Store::open_file(const units::ContentHash& file, ReadChecks c
     return FileReader(root_ / "chunks", std::move(list), checks);
 }
 
-Result<std::vector<std::uint8_t>> Store::read_file(const units::ContentHash& file) const {
+Result<std::vector<std::uint8_t>> Store::read_file(const units::ContentHash& file, std::uint64_t most) const {
     const ChunkList list = MORVALET_TRY(read_chunk_list(file));
+    // The parsed list's lengths add up to its length, so no chunk read below
+    // can take the file past it.
+    if (list.length > most) return base::fail(StoreError{StoreError::TooLarge{file, list.length, most}});
     const fs::path chunks = root_ / "chunks";
     // Most stored files (history objects, small states) are one chunk: its
     // checked bytes are the file, and a chunk whose hash is the file's needs

@@ -167,6 +167,14 @@ Status Store::write_through_temporary(const fs::path& path,
 
 // An object already in place with these bytes gets a new modification time,
 // so garbage collection sees it as young, and true; false when it is not.
+//
+// The time is set through the descriptor opened for reading: its owner may
+// set it whatever the file's mode, so a read-only copy of one's own project
+// is refreshed as any other. An object whose time cannot be set at all
+// (another user's, or on a disk mounted read-only) is kept as it is, since
+// its bytes are the right ones and nothing needs writing: its age then goes
+// on counting from its own time, and once the save's reference names the
+// file it belongs to, that reference keeps it whatever its age.
 Result<bool> Store::refresh_if_in_place(const fs::path& path, std::span<const std::uint8_t> bytes) const {
     auto existing = detail::open_regular_for_reading(path);
     if (!existing || existing->size != bytes.size()) return false;
@@ -174,10 +182,12 @@ Result<bool> Store::refresh_if_in_place(const fs::path& path, std::span<const st
     if (!content || content->size() != bytes.size() ||
         (!bytes.empty() && std::memcmp(content->data(), bytes.data(), bytes.size()) != 0))
         return false;
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!fd) return base::fail(io_error(path, errno));
-    if (auto timed = detail::set_modification_time(fd.get(), clock_->now()); !timed)
-        return base::fail(StoreError{StoreError::Io{path, timed.error()}});
+    if (auto timed = detail::set_modification_time(existing->fd.get(), clock_->now()); !timed) {
+        const IoFailure& failure = timed.error();
+        const bool not_ours = failure.kind == IoFailure::Kind::os &&
+                              (failure.code == EPERM || failure.code == EACCES || failure.code == EROFS);
+        if (!not_ours) return base::fail(StoreError{StoreError::Io{path, failure}});
+    }
     return true;
 }
 

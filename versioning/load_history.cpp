@@ -21,8 +21,8 @@ namespace morvalet::versioning {
 namespace {
 
 base::Result<std::vector<std::uint8_t>, HistoryError> read_stored(const store::Store& store,
-                                                                 const ContentHash& hash) {
-    auto bytes = store.read_file(hash);
+                                                                 const ContentHash& hash, std::uint64_t most) {
+    auto bytes = store.read_file(hash, most);
     if (!bytes) return base::fail(HistoryError{HistoryError::Store{std::move(bytes).error()}});
     return std::move(*bytes);
 }
@@ -51,7 +51,7 @@ constexpr std::size_t read_group = 32;
 // it needs is not ready, and no thread waits for another except for that.
 template <class Parse, class Take>
 base::Status<HistoryError> read_in_order(const store::Store& store, std::span<const ContentHash> hashes,
-                                         Parse parse, Take take) {
+                                         std::uint64_t most, Parse parse, Take take) {
     using Parsed = decltype(parse(std::declval<store::Result<std::span<const std::uint8_t>>>()));
     const std::size_t groups = (hashes.size() + read_group - 1) / read_group;
     std::vector<std::optional<Parsed>> parsed(hashes.size());
@@ -73,14 +73,14 @@ base::Status<HistoryError> read_in_order(const store::Store& store, std::span<co
         return true;
     };
 
-    store::FileBatchReader own(store);
+    store::FileBatchReader own(store, most);
     std::vector<std::jthread> pool;
     const std::size_t threads = std::min<std::size_t>(reading_threads(), groups);
     for (std::size_t w = 1; w < threads; ++w) {
         // Without another thread the calling one reads the rest.
         try {
             pool.emplace_back([&] {
-                store::FileBatchReader reader(store);
+                store::FileBatchReader reader(store, most);
                 while (read_next(reader)) {
                 }
             });
@@ -117,11 +117,11 @@ auto parsed_with(Read read) {
 }  // namespace
 
 base::Result<Head, HistoryError> read_head(const store::Store& store, const ContentHash& hash) {
-    auto bytes = MORVALET_TRY(read_stored(store, hash));
+    auto bytes = MORVALET_TRY(read_stored(store, hash, max_head_bytes));
     Head head = MORVALET_TRY(read_head_bytes(text_of(bytes)));
     std::vector<ContentHash> journal;
     MORVALET_CHECK(read_in_order(
-        store, head.segments, parsed_with([](std::string_view text) { return read_segment_bytes(text); }),
+        store, head.segments, max_segment_bytes, parsed_with([](std::string_view text) { return read_segment_bytes(text); }),
         [&](const ContentHash&, base::Result<Segment, HistoryError> segment) -> base::Status<HistoryError> {
             if (!segment) return base::fail(std::move(segment).error());
             journal.insert(journal.end(), segment->transactions.begin(), segment->transactions.end());
@@ -133,7 +133,7 @@ base::Result<Head, HistoryError> read_head(const store::Store& store, const Cont
 }
 
 base::Result<Transaction, HistoryError> read_transaction(const store::Store& store, const ContentHash& hash) {
-    auto bytes = MORVALET_TRY(read_stored(store, hash));
+    auto bytes = MORVALET_TRY(read_stored(store, hash, max_transaction_bytes));
     return read_transaction_bytes(text_of(bytes));
 }
 
@@ -153,7 +153,7 @@ base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& st
     // The checkpoint is read beside the journal where there are cores for
     // it, and dropped when a transaction turns out lost.
     const auto read_checkpoint = [&store, &head]() -> std::optional<Checkpoint> {
-        auto bytes = store.read_file(*head.checkpoint);
+        auto bytes = store.read_file(*head.checkpoint, max_checkpoint_bytes);
         if (!bytes) return std::nullopt;
         auto checkpoint = read_checkpoint_bytes(text_of(*bytes));
         if (!checkpoint) return std::nullopt;
@@ -170,7 +170,7 @@ base::Result<LoadedParts, HistoryError> load_stored_parts(const store::Store& st
 
     bool lost_any = false;
     MORVALET_CHECK(read_in_order(
-        store, head.transactions, parsed_with([](std::string_view text) { return read_transaction_bytes(text); }),
+        store, head.transactions, max_transaction_bytes, parsed_with([](std::string_view text) { return read_transaction_bytes(text); }),
         [&](const ContentHash& hash, base::Result<Transaction, HistoryError> transaction) -> base::Status<HistoryError> {
         if (!transaction) {
             if (!missing) return base::fail(std::move(transaction).error());

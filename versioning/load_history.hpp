@@ -13,6 +13,18 @@
 
 namespace morvalet::versioning {
 
+// The largest history objects read, each far above what a real project
+// writes, so that a hostile file is refused by its chunk list before it is
+// read (its reading may cost a few times its size). A segment lists 256
+// transactions (some 17 KB); a head lists a segment per 256 transactions and
+// the events of ideas and versions. A transaction may hold a whole song (an
+// edit that removes everything keeps what it removed), as a checkpoint does:
+// 64 MiB is some 400,000 notes.
+inline constexpr std::uint64_t max_head_bytes = std::uint64_t{16} << 20;
+inline constexpr std::uint64_t max_segment_bytes = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t max_transaction_bytes = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t max_checkpoint_bytes = std::uint64_t{64} << 20;
+
 // The head through the format gate, with its `transactions` made the whole
 // journal: every segment's list in the head's order, then the head's own.
 base::Result<Head, HistoryError> read_head(const store::Store& store, const ContentHash& hash);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "application/studio/record/studio.hpp"
+#include "playback/audio_output.hpp"
 
 namespace morvalet::window {
 
@@ -15,6 +16,8 @@ bool studio_busy(const studio::Studio& s) {
     if (s.file_dialog) return true;
     if (s.sync && s.sync->job) return true;
     if (s.account_projects.download) return true;
+    // An opening of the output that a slow device keeps waiting.
+    if (s.output && audio::opening_output(*s.output)) return true;
     if (s.account) {
         const auto phase = s.account->sign_in.phase;
         if (phase == studio::SignInPhase::opening_keeper || phase == studio::SignInPhase::checking_code) return true;

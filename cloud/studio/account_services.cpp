@@ -359,8 +359,9 @@ std::vector<studio::AccountEvent> CloudAccountServices::handle_account_results(
             asking_.reset();
             if (asked && *asked) {
                 const studio::AccountSummary summary = studio_summary(**asked);
-                if (!sign_in.summary || *sign_in.summary != summary) {
+                if (!sign_in.summary || *sign_in.summary != summary || sign_in.summary_failed) {
                     sign_in.summary = summary;
+                    sign_in.summary_failed = false;
                     events.push_back(AccountEvent::changed);
                 }
             } else if (asked && asked->error().kind == CloudError::Kind::NotSignedIn && sign_in.token) {
@@ -374,6 +375,13 @@ std::vector<studio::AccountEvent> CloudAccountServices::handle_account_results(
                 // Asked again soon, not on every pass: a service that cannot
                 // be reached would otherwise get a request each frame.
                 last_asked_ = monotonic_() - (asking_interval - asking_retry);
+                // Meanwhile the plan is not "being checked": the person is
+                // told that the check failed, whatever the answer was.
+                const bool stopped = asked && !*asked && asked->error().kind == CloudError::Kind::Stopped;
+                if (!stopped && !sign_in.summary_failed) {
+                    sign_in.summary_failed = true;
+                    events.push_back(AccountEvent::changed);
+                }
             }
         }
     }

@@ -181,6 +181,37 @@ TEST(CloudAccountServices, AskForTheAccountsPlanAndProjectsOnJobs) {
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
+// An answer that does not read ends the check: the plan is no longer shown
+// as being checked, until a later ask brings a summary.
+TEST(CloudAccountServices, ASummaryThatDoesNotReadEndsTheCheck) {
+    testing::FakeService service;
+    service.script(R"([{"status":200,"body":"{\"email\":"},
+                       {"status":200,"body":"{\"email\":\"me@example.org\",\"state\":\"none\"}"}])");
+    CloudAccountServices services;
+    auto account = services.new_account();
+    account->account_address = service.address();
+    account->sign_in.token = "token";
+    account->sign_in.phase = studio::SignInPhase::connected;
+    auto processes = std::make_shared<processes::ProcessList>();
+    services.start_asking_account(*account, processes, true);
+    std::vector<studio::AccountEvent> events;
+    ASSERT_TRUE(eventually([&] {
+        events = services.handle_account_results(*account, processes);
+        return !events.empty();
+    }));
+    EXPECT_EQ(events, std::vector{studio::AccountEvent::changed});
+    EXPECT_TRUE(account->sign_in.summary_failed);
+    EXPECT_FALSE(account->sign_in.summary);
+    EXPECT_EQ(account->sign_in.phase, studio::SignInPhase::connected);
+
+    services.start_asking_account(*account, processes, true);
+    ASSERT_TRUE(eventually([&] {
+        services.handle_account_results(*account, processes);
+        return account->sign_in.summary.has_value();
+    }));
+    EXPECT_FALSE(account->sign_in.summary_failed);
+}
+
 // Takes the answer of the account ask that runs, and whether it changed
 // the list.
 bool take_projects_answer(CloudAccountServices& services, studio::AccountProjectsSlot& slot) {

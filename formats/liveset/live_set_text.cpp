@@ -45,6 +45,14 @@ std::expected<std::string, document::ImportError> inflate_live_set(std::string_v
     // 16 + the largest window: gzip framing only.
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::unexpected(text_damaged("it cannot be decompressed"));
     std::string text;
+    // A gzip stream ends with its text's length (modulo 4 GiB): taken as a
+    // hint, within the limit, it spares the text the copies of its growing,
+    // which would hold up to twice it at once.
+    if (bytes.size() >= 18) {
+        const auto byte = [&](std::size_t i) { return std::uint32_t{static_cast<unsigned char>(bytes[bytes.size() - 4 + i])}; };
+        const std::uint32_t length = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+        text.reserve(std::min<std::size_t>(length, max_text_bytes));
+    }
     std::size_t consumed = 0;
     int status = Z_OK;
     char buffer[1 << 16];
@@ -81,12 +89,23 @@ std::expected<std::string, document::ImportError> inflate_live_set(std::string_v
 
 std::expected<void, document::ImportError> check_nesting(std::string_view text) {
     std::size_t depth = 0;
+    // The tree the parser would build, counted as the text is scanned so that
+    // nothing is allocated for a text that holds too much: elements (the
+    // reader's node limit), and, at their share of its memory, the attributes
+    // and the runs of text that become nodes too.
     std::size_t elements = 0;
+    std::uint64_t tree_units = 0;
+    const auto too_much = [] { return std::unexpected(document::ImportError{document::ImportError::TooMuch{}}); };
     std::size_t at = 0;
+    std::size_t text_from = 0;  // where the text after the last tag begins
     while ((at = text.find('<', at)) != std::string_view::npos) {
+        // Text between two tags that is not all white space is one node.
+        const std::string_view between = text.substr(text_from, at - text_from);
+        if (between.find_first_not_of(" \t\r\n") != std::string_view::npos) tree_units += node_units;
         const std::size_t begin = at + 1;
         if (begin >= text.size()) break;
         std::size_t end = begin;
+        std::size_t equals = 0;
         char quote = 0;
         while (end < text.size()) {
             const char c = text[end];
@@ -94,6 +113,8 @@ std::expected<void, document::ImportError> check_nesting(std::string_view text) 
                 if (c == quote) quote = 0;
             } else if (c == '"' || c == '\'') {
                 quote = c;
+            } else if (c == '=') {
+                ++equals;
             } else if (c == '>') {
                 break;
             }
@@ -102,18 +123,22 @@ std::expected<void, document::ImportError> check_nesting(std::string_view text) 
         const char first = text[begin];
         const char last = end > begin ? text[end - 1] : first;
         if (first == '!' || first == '?') {
-            // declarations, comments and instructions
+            // Declarations, comments and instructions; a CDATA section is
+            // a node of its own.
+            if (text.substr(begin).starts_with("![CDATA[")) tree_units += node_units;
         } else if (first == '/') {
             if (depth > 0) --depth;
-        } else if (last == '/' && end > begin) {
-            ++elements;
         } else {
             ++elements;
-            if (++depth > max_nesting) return std::unexpected(text_damaged("its elements nest without end"));
+            // Each attribute has its one "=" outside quotes.
+            tree_units += node_units + attribute_units * equals;
+            if (!(last == '/' && end > begin) && ++depth > max_nesting)
+                return std::unexpected(text_damaged("its elements nest without end"));
         }
+        if (elements >= max_nodes || tree_units >= max_tree_units) return too_much();
         at = end;
+        text_from = std::min(end + 1, text.size());
     }
-    if (elements >= max_nodes) return std::unexpected(document::ImportError{document::ImportError::TooMuch{}});
     return {};
 }
 

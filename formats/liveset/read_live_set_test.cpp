@@ -1,10 +1,17 @@
 #include "formats/liveset/read_live_set.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "base/benchmark_measures.hpp"
 #include "formats/liveset/live_set_fixture_for_tests.hpp"
 #include "formats/liveset/live_set_text.hpp"
 
@@ -94,6 +101,69 @@ TEST(LiveSetDocument, ABoundedInflationRefusesMoreThanASongCan) {
     for (std::size_t i = 0; i < max_nodes; ++i) many += "<a/>";
     many += "</Ableton>";
     EXPECT_EQ(error_text(read_live_set(gzip(many))), "the file holds more than a song can");
+}
+
+// The gzip stream of `head`, `repeat` copies of `piece`, then `tail`, made
+// without holding the whole text.
+std::string gzip_repeated(std::string_view head, std::string_view piece, std::size_t repeat, std::string_view tail) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) std::abort();
+    std::string out;
+    std::string block;
+    for (std::size_t i = 0; i < 65536; ++i) block += piece;
+    const auto feed = [&](std::string_view bytes, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream.avail_in = static_cast<uInt>(bytes.size());
+        char buffer[1 << 16];
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, flush);
+            out.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    for (std::size_t done = 0; done < repeat; done += 65536)
+        feed(std::string_view(block).substr(0, piece.size() * std::min<std::size_t>(65536, repeat - done)), Z_NO_FLUSH);
+    feed(tail, Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+// An element of twenty million empty attributes, from a file of some
+// hundred kilobytes, is refused while its text is scanned: the reader, run
+// in a child of its own, stays far below the gigabyte its attributes would
+// take as a tree.
+TEST(LiveSetDocument, AttributesWithoutEndAreRefusedBeforeTheyAreParsed) {
+    const std::string bytes = gzip_repeated("<Ableton><LiveSet", " a=\"\"", 20000000, "/></Ableton>");
+    EXPECT_LT(bytes.size(), 1u << 20);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // What the reading adds to what the child started with (all that
+        // the test program held when it forked).
+        ::close(report[0]);
+        const long start = bench::status_kb("VmRSS:");
+        bench::take_peak_kb();
+        const std::string said = error_text(read_live_set(bytes));
+        const std::string told = fmt::format("{}\n{}", bench::take_peak_kb() - start, said);
+        (void)!::write(report[1], told.data(), told.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::size_t line = told.find('\n');
+    ASSERT_NE(line, std::string::npos) << told;
+    EXPECT_EQ(told.substr(line + 1), "the file holds more than a song can");
+    EXPECT_LT(std::stol(told.substr(0, line)), 256L * 1024) << "kibibytes at the most";
 }
 
 TEST(LiveSetDocument, TheCreatorNamesTheSourceAndNewerVersionsAreRemarked) {

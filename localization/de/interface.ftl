@@ -1576,6 +1576,7 @@ settings-account-plan-active = Dein Abo ist aktiv.
 settings-account-plan-read-only = Dein Abo ist abgelaufen. Deine Projekte in der Cloud sind bis { $date } schreibgeschützt und werden dann entfernt. Die Projekte auf deinen Computern bleiben unberührt.
 settings-account-plan-read-only-undated = Dein Abo ist abgelaufen. Deine Projekte in der Cloud sind 30 Tage lang schreibgeschützt und werden dann entfernt. Die Projekte auf deinen Computern bleiben unberührt.
 settings-account-plan-none = Du hast kein Abo, daher wird nichts synchronisiert. Du kannst auf deiner Kontoseite eins wählen.
+settings-account-plan-unchecked = Morvalet konnte dein Abo gerade nicht prüfen. In einer Minute fragt es erneut.
 settings-account-space = { $used } GB von { $allowed } GB belegt.
 settings-account-session-only = Dieser Computer hat keinen sicheren Ort für deinen Schlüssel, daher bleibst du verbunden, bis du Morvalet beendest. Verbinde dich beim nächsten Mal erneut.
 settings-account-trouble-keeper = Morvalet konnte die Passwortverwaltung dieses Computers nicht öffnen. Entsperre oder starte sie und verbinde dich dann erneut.

@@ -1581,6 +1581,7 @@ settings-account-plan-active = Your plan is active.
 settings-account-plan-read-only = Your plan has ended. Your projects in the cloud are read-only until { $date }, then removed. The projects on your computers are untouched.
 settings-account-plan-read-only-undated = Your plan has ended. Your projects in the cloud are read-only for 30 days, then removed. The projects on your computers are untouched.
 settings-account-plan-none = You have no plan, so nothing syncs. You can choose one on your account page.
+settings-account-plan-unchecked = Morvalet could not check your plan just now. It asks again in a minute.
 settings-account-space = { $used } GB of { $allowed } GB used.
 settings-account-session-only = This computer has no safe place to keep your key, so you stay connected until you quit Morvalet. Next time, connect again.
 settings-account-trouble-keeper = Morvalet could not open this computer's password keeper. Unlock or start it, then connect again.

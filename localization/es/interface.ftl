@@ -1580,6 +1580,7 @@ settings-account-plan-active = Tu plan está activo.
 settings-account-plan-read-only = Tu plan ha terminado. Tus proyectos en la nube son de solo lectura hasta el { $date } y después se eliminan. Los proyectos de tus ordenadores no se tocan.
 settings-account-plan-read-only-undated = Tu plan ha terminado. Tus proyectos en la nube son de solo lectura durante 30 días y después se eliminan. Los proyectos de tus ordenadores no se tocan.
 settings-account-plan-none = No tienes plan, así que no se sincroniza nada. Puedes elegir uno en la página de tu cuenta.
+settings-account-plan-unchecked = Morvalet no pudo comprobar tu plan ahora mismo. Volverá a preguntar en un minuto.
 settings-account-space = { $used } GB usados de { $allowed } GB.
 settings-account-session-only = Este ordenador no tiene un lugar seguro para guardar tu clave, así que sigues conectado hasta que salgas de Morvalet. La próxima vez, vuelve a conectarte.
 settings-account-trouble-keeper = Morvalet no pudo abrir el gestor de contraseñas de este ordenador. Desbloquéalo o inícialo y vuelve a conectarte.

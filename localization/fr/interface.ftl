@@ -1580,6 +1580,7 @@ settings-account-plan-active = Votre abonnement est actif.
 settings-account-plan-read-only = Votre abonnement est terminé. Vos projets dans le cloud sont en lecture seule jusqu’au { $date }, puis supprimés. Les projets sur vos ordinateurs ne sont pas touchés.
 settings-account-plan-read-only-undated = Votre abonnement est terminé. Vos projets dans le cloud sont en lecture seule pendant 30 jours, puis supprimés. Les projets sur vos ordinateurs ne sont pas touchés.
 settings-account-plan-none = Vous n’avez pas d’abonnement, rien n’est donc synchronisé. Vous pouvez en choisir un sur la page de votre compte.
+settings-account-plan-unchecked = Morvalet n’a pas pu vérifier votre abonnement pour l’instant. Il redemandera dans une minute.
 settings-account-space = { $used } Go utilisés sur { $allowed } Go.
 settings-account-session-only = Cet ordinateur n’a pas d’endroit sûr pour garder votre clé, vous restez donc connecté jusqu’à ce que vous quittiez Morvalet. La prochaine fois, reconnectez-vous.
 settings-account-trouble-keeper = Morvalet n’a pas pu ouvrir le gestionnaire de mots de passe de cet ordinateur. Déverrouillez-le ou démarrez-le, puis reconnectez-vous.

@@ -1406,6 +1406,7 @@ settings-account-plan-active = Paket Anda aktif.
 settings-account-plan-read-only = Paket Anda sudah berakhir. Proyek Anda di cloud hanya bisa dibaca sampai { $date }, lalu dihapus. Proyek di komputer Anda tidak tersentuh.
 settings-account-plan-read-only-undated = Paket Anda sudah berakhir. Proyek Anda di cloud hanya bisa dibaca selama 30 hari, lalu dihapus. Proyek di komputer Anda tidak tersentuh.
 settings-account-plan-none = Anda tidak punya paket, jadi tidak ada yang disinkronkan. Anda bisa memilih paket di halaman akun.
+settings-account-plan-unchecked = Morvalet belum bisa memeriksa paket Anda saat ini. Morvalet akan bertanya lagi dalam satu menit.
 settings-account-space = { $used } GB dari { $allowed } GB terpakai.
 settings-account-session-only = Komputer ini tidak punya tempat aman untuk menyimpan kunci Anda, jadi Anda tetap tersambung sampai keluar dari Morvalet. Lain kali, sambungkan lagi.
 settings-account-trouble-keeper = Morvalet tidak bisa membuka penyimpan kata sandi komputer ini. Buka kuncinya atau jalankan, lalu sambungkan lagi.

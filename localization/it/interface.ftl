@@ -1576,6 +1576,7 @@ settings-account-plan-active = Il tuo piano è attivo.
 settings-account-plan-read-only = Il tuo piano è terminato. I tuoi progetti nel cloud sono in sola lettura fino al { $date }, poi vengono rimossi. I progetti sui tuoi computer restano intatti.
 settings-account-plan-read-only-undated = Il tuo piano è terminato. I tuoi progetti nel cloud sono in sola lettura per 30 giorni, poi vengono rimossi. I progetti sui tuoi computer restano intatti.
 settings-account-plan-none = Non hai un piano, quindi non si sincronizza nulla. Puoi sceglierne uno nella pagina del tuo account.
+settings-account-plan-unchecked = Morvalet non è riuscito a verificare il tuo piano in questo momento. Riproverà tra un minuto.
 settings-account-space = { $used } GB usati su { $allowed } GB.
 settings-account-session-only = Questo computer non ha un posto sicuro per tenere la tua chiave, quindi resti collegato finché non esci da Morvalet. La prossima volta, collegati di nuovo.
 settings-account-trouble-keeper = Morvalet non è riuscito ad aprire il portachiavi delle password di questo computer. Sbloccalo o avvialo, poi collegati di nuovo.

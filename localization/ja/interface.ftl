@@ -1406,6 +1406,7 @@ settings-account-plan-active = プランは有効です。
 settings-account-plan-read-only = プランが終了しました。クラウドのプロジェクトは { $date } まで読み取り専用で、その後削除されます。コンピューター上のプロジェクトはそのままです。
 settings-account-plan-read-only-undated = プランが終了しました。クラウドのプロジェクトは 30 日間読み取り専用で、その後削除されます。コンピューター上のプロジェクトはそのままです。
 settings-account-plan-none = プランがないため、何も同期されません。アカウントページでプランを選べます。
+settings-account-plan-unchecked = Morvalet は今はプランを確認できませんでした。1 分後にもう一度確認します。
 settings-account-space = { $allowed } GB のうち { $used } GB を使用中です。
 settings-account-session-only = このコンピューターには鍵を安全に保管する場所がないため、Morvalet を終了するまで接続したままになります。次回はもう一度接続してください。
 settings-account-trouble-keeper = Morvalet はこのコンピューターのパスワード管理を開けませんでした。ロックを解除するか起動してから、もう一度接続してください。

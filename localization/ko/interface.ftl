@@ -1406,6 +1406,7 @@ settings-account-plan-active = 요금제가 활성 상태입니다.
 settings-account-plan-read-only = 요금제가 끝났습니다. 클라우드의 프로젝트는 { $date }까지 읽기 전용이며 그 뒤 삭제됩니다. 컴퓨터에 있는 프로젝트는 그대로입니다.
 settings-account-plan-read-only-undated = 요금제가 끝났습니다. 클라우드의 프로젝트는 30일 동안 읽기 전용이며 그 뒤 삭제됩니다. 컴퓨터에 있는 프로젝트는 그대로입니다.
 settings-account-plan-none = 요금제가 없어 아무것도 동기화되지 않습니다. 계정 페이지에서 요금제를 고를 수 있습니다.
+settings-account-plan-unchecked = Morvalet이 지금은 요금제를 확인하지 못했습니다. 1분 뒤에 다시 확인합니다.
 settings-account-space = { $allowed } GB 중 { $used } GB 사용 중.
 settings-account-session-only = 이 컴퓨터에는 키를 안전하게 보관할 곳이 없어 Morvalet을 끝낼 때까지만 연결이 유지됩니다. 다음에는 다시 연결하세요.
 settings-account-trouble-keeper = Morvalet이 이 컴퓨터의 비밀번호 관리자를 열 수 없었습니다. 잠금을 풀거나 실행한 뒤 다시 연결하세요.

@@ -1576,6 +1576,7 @@ settings-account-plan-active = Je abonnement is actief.
 settings-account-plan-read-only = Je abonnement is afgelopen. Je projecten in de cloud zijn alleen-lezen tot { $date } en worden dan verwijderd. De projecten op je computers blijven onaangeroerd.
 settings-account-plan-read-only-undated = Je abonnement is afgelopen. Je projecten in de cloud zijn 30 dagen alleen-lezen en worden dan verwijderd. De projecten op je computers blijven onaangeroerd.
 settings-account-plan-none = Je hebt geen abonnement, dus er wordt niets gesynchroniseerd. Je kunt er een kiezen op je accountpagina.
+settings-account-plan-unchecked = Morvalet kon je abonnement zojuist niet controleren. Over een minuut vraagt het opnieuw.
 settings-account-space = { $used } GB van { $allowed } GB gebruikt.
 settings-account-session-only = Deze computer heeft geen veilige plek voor je sleutel, dus je blijft verbonden tot je Morvalet afsluit. Verbind de volgende keer opnieuw.
 settings-account-trouble-keeper = Morvalet kon de wachtwoordkluis van deze computer niet openen. Ontgrendel of start hem en verbind dan opnieuw.

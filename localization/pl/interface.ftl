@@ -1670,6 +1670,7 @@ settings-account-plan-active = Twój plan jest aktywny.
 settings-account-plan-read-only = Twój plan się skończył. Twoje projekty w chmurze są tylko do odczytu do { $date }, potem zostaną usunięte. Projekty na twoich komputerach pozostają nietknięte.
 settings-account-plan-read-only-undated = Twój plan się skończył. Twoje projekty w chmurze są tylko do odczytu przez 30 dni, potem zostaną usunięte. Projekty na twoich komputerach pozostają nietknięte.
 settings-account-plan-none = Nie masz planu, więc nic się nie synchronizuje. Możesz go wybrać na stronie konta.
+settings-account-plan-unchecked = Morvalet nie mógł teraz sprawdzić twojego planu. Zapyta ponownie za minutę.
 settings-account-space = Użyto { $used } GB z { $allowed } GB.
 settings-account-session-only = Ten komputer nie ma bezpiecznego miejsca na twój klucz, więc pozostajesz połączony do zamknięcia Morvalet. Następnym razem połącz się ponownie.
 settings-account-trouble-keeper = Morvalet nie mógł otworzyć menedżera haseł tego komputera. Odblokuj go lub uruchom, a potem połącz się ponownie.

@@ -1580,6 +1580,7 @@ settings-account-plan-active = Seu plano está ativo.
 settings-account-plan-read-only = Seu plano terminou. Seus projetos na nuvem ficam somente leitura até { $date } e depois são removidos. Os projetos nos seus computadores não são tocados.
 settings-account-plan-read-only-undated = Seu plano terminou. Seus projetos na nuvem ficam somente leitura por 30 dias e depois são removidos. Os projetos nos seus computadores não são tocados.
 settings-account-plan-none = Você não tem plano, então nada é sincronizado. Você pode escolher um na página da sua conta.
+settings-account-plan-unchecked = O Morvalet não conseguiu verificar o seu plano agora. Ele vai perguntar de novo em um minuto.
 settings-account-space = { $used } GB de { $allowed } GB usados.
 settings-account-session-only = Este computador não tem um lugar seguro para guardar a sua chave, então você fica conectado até sair do Morvalet. Na próxima vez, conecte de novo.
 settings-account-trouble-keeper = O Morvalet não conseguiu abrir o gerenciador de senhas deste computador. Desbloqueie-o ou inicie-o e depois conecte de novo.

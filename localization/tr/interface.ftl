@@ -1520,6 +1520,7 @@ settings-account-plan-active = Planınız etkin.
 settings-account-plan-read-only = Planınız sona erdi. Buluttaki projeleriniz { $date } tarihine kadar salt okunur, sonra kaldırılır. Bilgisayarlarınızdaki projelere dokunulmaz.
 settings-account-plan-read-only-undated = Planınız sona erdi. Buluttaki projeleriniz 30 gün boyunca salt okunur, sonra kaldırılır. Bilgisayarlarınızdaki projelere dokunulmaz.
 settings-account-plan-none = Planınız yok, bu yüzden hiçbir şey eşitlenmiyor. Hesap sayfanızda bir plan seçebilirsiniz.
+settings-account-plan-unchecked = Morvalet planınızı şu anda denetleyemedi. Bir dakika sonra yeniden soracak.
 settings-account-space = { $allowed } GB alanın { $used } GB’si kullanılıyor.
 settings-account-session-only = Bu bilgisayarda anahtarınızı tutacak güvenli bir yer yok, bu yüzden Morvalet’ten çıkana kadar bağlı kalırsınız. Bir dahaki sefere yeniden bağlanın.
 settings-account-trouble-keeper = Morvalet bu bilgisayarın parola saklayıcısını açamadı. Kilidini açın ya da başlatın, sonra yeniden bağlanın.

@@ -1406,6 +1406,7 @@ settings-account-plan-active = Gói của bạn đang hoạt động.
 settings-account-plan-read-only = Gói của bạn đã kết thúc. Các dự án trên đám mây chỉ đọc được tới { $date }, sau đó sẽ bị xóa. Các dự án trên máy tính của bạn không bị ảnh hưởng.
 settings-account-plan-read-only-undated = Gói của bạn đã kết thúc. Các dự án trên đám mây chỉ đọc được trong 30 ngày, sau đó sẽ bị xóa. Các dự án trên máy tính của bạn không bị ảnh hưởng.
 settings-account-plan-none = Bạn chưa có gói, nên không có gì được đồng bộ. Bạn có thể chọn một gói trên trang tài khoản.
+settings-account-plan-unchecked = Morvalet chưa kiểm tra được gói của bạn lúc này. Morvalet sẽ hỏi lại sau một phút.
 settings-account-space = Đã dùng { $used } GB trên { $allowed } GB.
 settings-account-session-only = Máy tính này không có nơi an toàn để giữ khóa của bạn, nên bạn chỉ được kết nối tới khi thoát Morvalet. Lần sau, hãy kết nối lại.
 settings-account-trouble-keeper = Morvalet không mở được trình giữ mật khẩu của máy tính này. Hãy mở khóa hoặc khởi động nó, rồi kết nối lại.

@@ -1406,6 +1406,7 @@ settings-account-plan-active = 你的套餐有效。
 settings-account-plan-read-only = 你的套餐已结束。你在云端的项目在 { $date } 前为只读，之后会被删除。你电脑上的项目不受影响。
 settings-account-plan-read-only-undated = 你的套餐已结束。你在云端的项目在 30 天内为只读，之后会被删除。你电脑上的项目不受影响。
 settings-account-plan-none = 你没有套餐，因此不会同步任何内容。你可以在账户页面选择一个套餐。
+settings-account-plan-unchecked = Morvalet 暂时无法查看你的套餐。一分钟后会再次查看。
 settings-account-space = 已使用 { $used } GB，共 { $allowed } GB。
 settings-account-session-only = 这台电脑没有安全的地方保存你的密钥，因此在你退出 Morvalet 之前保持连接。下次请重新连接。
 settings-account-trouble-keeper = Morvalet 无法打开这台电脑的密码管理器。请解锁或启动它，然后重新连接。

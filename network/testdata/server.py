@@ -72,6 +72,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"b" * 10)
             self.wfile.flush()
             time.sleep(float(parts[1]))
+        elif parts[0] == "trickle":
+            # The head, then a byte every 100 ms for the given time.
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            try:
+                for _ in range(int(float(parts[1]) * 10)):
+                    self.wfile.write(b"t")
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
         elif parts[0] == "file":
             with open(urllib.parse.unquote(path.query), "rb") as f:
                 self.answer(200, f.read())

@@ -232,6 +232,13 @@ Status PartialFile::close_and_rename(bool replace) {
     return {};
 }
 
+base::Result<bool, FileError> PartialFile::commit_unless_present() {
+    auto placed = commit_as_new();
+    if (placed) return true;
+    if (placed.error().step == FileError::Step::rename && placed.error().code == EEXIST) return false;
+    return base::fail(placed.error());
+}
+
 Status write_file_whole(const fs::path& target, const fs::path& partial, std::string_view bytes,
                         PartialOptions options) {
     auto file = MORVALET_TRY(PartialFile::create(target, partial, options));
@@ -263,8 +270,17 @@ Status rename_without_replacing(const fs::path& from, const fs::path& to) {
     if (paths::holds_nul(from.native()) || paths::holds_nul(to.native()))
         return base::fail(nul_error(FileError::Step::rename));
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-    if (errno != EINVAL && errno != ENOSYS) return base::fail(os_error(FileError::Step::rename, errno));
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return base::fail(os_error(FileError::Step::rename, errno));
+    // A file system without such a rename: a file goes by a hard link,
+    // which never replaces either, and then its old name goes; a folder
+    // cannot, and is renamed once nothing stands at its new name.
     struct stat st {};
+    if (::lstat(from.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        if (::link(from.c_str(), to.c_str()) != 0) return base::fail(os_error(FileError::Step::rename, errno));
+        ::unlink(from.c_str());
+        return {};
+    }
     if (::lstat(to.c_str(), &st) == 0) return base::fail(os_error(FileError::Step::rename, EEXIST));
     if (::rename(from.c_str(), to.c_str()) != 0) return base::fail(os_error(FileError::Step::rename, errno));
     return {};

@@ -79,6 +79,11 @@ public:
     // something has appeared at the target, fails with EEXIST at the rename
     // step and removes the partial file, leaving what is there untouched.
     Status commit_as_new();
+    // As commit, but only where no file is at the target yet: for a file
+    // that several programs may make at once, of which the first one made
+    // must stay. True when this one was put in place; false when another
+    // was there (this one is then removed), which the caller reads instead.
+    base::Result<bool, FileError> commit_unless_present();
 
     // Asks the kernel to start writing what was written so far to the disk,
     // without waiting, so that a later commit finds little left to sync.

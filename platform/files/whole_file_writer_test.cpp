@@ -103,6 +103,25 @@ TEST(WholeFileWriter, APartialFileDroppedBeforeCommitIsRemoved) {
     EXPECT_FALSE(fs::exists(target));
 }
 
+// Of files made where none was, the first one placed stays: the later ones
+// say so and leave no partial behind.
+TEST(WholeFileWriter, ACommitUnlessPresentNeverReplaces) {
+    TemporaryFolder folder;
+    const fs::path target = folder / "machine.json";
+    const auto place = [&](const std::string& text, const std::string& suffix) {
+        auto file = PartialFile::create(target, fs::path(target.native() + suffix));
+        EXPECT_TRUE(file);
+        EXPECT_TRUE(file->write(text));
+        auto placed = file->commit_unless_present();
+        EXPECT_TRUE(placed);
+        return placed.value_or(false);
+    };
+    EXPECT_TRUE(place("first", ".1.partial"));
+    EXPECT_FALSE(place("second", ".2.partial"));
+    EXPECT_EQ(read_text(target), "first");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
 TEST(WholeFileWriter, WritersOfOneProcessTakeTurnsOnAFixedName) {
     TemporaryFolder folder;
     const fs::path target = folder / "known-projects.json";

@@ -98,6 +98,8 @@ struct SignInState {
     SignInPhase phase = SignInPhase::not_connected;
     std::optional<AccountTrouble> trouble;
     std::optional<AccountSummary> summary;
+    // The last ask for the summary failed; cleared by one that succeeds.
+    bool summary_failed = false;
 };
 
 // What the account side tells the rest of the studio, applied in order.

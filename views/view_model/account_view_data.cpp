@@ -63,6 +63,9 @@ std::string_view plan_message_id(const PlanView& plan) {
                                                      : "settings-account-plan-read-only-undated";
                           },
                           [](const plan_view::None&) -> std::string_view { return "settings-account-plan-none"; },
+                          [](const plan_view::Unchecked&) -> std::string_view {
+                              return "settings-account-plan-unchecked";
+                          },
                       },
                       plan);
 }

@@ -38,9 +38,13 @@ struct ReadOnly {
     std::optional<std::string> until;
 };
 struct None {};
+// The last ask for the summary failed (no answer, or one that did not read),
+// and none is held: it is asked again soon.
+struct Unchecked {};
 }  // namespace plan_view
 
-using PlanView = std::variant<plan_view::Asking, plan_view::Paid, plan_view::ReadOnly, plan_view::None>;
+using PlanView =
+    std::variant<plan_view::Asking, plan_view::Paid, plan_view::ReadOnly, plan_view::None, plan_view::Unchecked>;
 
 // The message the settings page shows for the plan; those of a plan with a
 // date take it as { $date }.

@@ -44,6 +44,8 @@ AccountViewData Studio::account_view_data() const {
             data.account_email = sign_in.summary->email;
             data.plan = plan_view_of(sign_in.summary->plan);
             data.space = {sign_in.summary->bytes_used, sign_in.summary->bytes_allowed};
+        } else if (sign_in.summary_failed) {
+            data.plan = plan_view::Unchecked{};
         }
         if (sign_in.trouble) data.trouble = sign_in_trouble_of(*sign_in.trouble);
         data.token_in_keyring = sign_in.token_in_keyring;

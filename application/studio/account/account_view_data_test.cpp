@@ -126,6 +126,10 @@ TEST(AccountViewData, BeforeTheFirstSummary) {
 
     studio->account->sign_in.sending_to = "now@example.org";
     EXPECT_EQ(studio->account_view_data().email, "now@example.org");
+
+    // A failed ask says so instead of checking for good.
+    studio->account->sign_in.summary_failed = true;
+    EXPECT_EQ(plan_message_id(studio->account_view_data().plan), "settings-account-plan-unchecked");
 }
 
 TEST(AccountViewData, TheSummarysPlanAndSpace) {

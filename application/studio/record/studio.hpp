@@ -217,8 +217,12 @@ public:
     // Opens the audio output when it is not open, as every first sound does:
     // the new engine starts at the playhead, with the armed input and the
     // mono check as they stand. False when the output cannot be opened (its
-    // failure stays in the output for the panels).
+    // failure stays in the output for the panels), or while a slow device
+    // is still opening: the job results pass then takes it once it is open.
     bool open_output_at_playhead();
+    // What a newly opened output is told: the playhead, the mono check, and
+    // the armed input.
+    void prepare_opened_output();
     void cycle_count_in();
     void seek_adjacent_marker(bool forward);
     void tap_tempo();
@@ -561,6 +565,9 @@ public:
     // clears it. The loop counts it as busy meanwhile.
     bool project_just_opened = false;
     bool audio_open_requested = false;
+    // Play was asked for while a slow device was still opening: it starts
+    // once the output is open, unless stopped meanwhile.
+    bool play_once_open = false;
     bool presence_offer_visible = false;
     std::optional<units::Rational> previous_position;
     bool playhead_wrapped = false;

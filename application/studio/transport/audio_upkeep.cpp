@@ -63,7 +63,9 @@ void keep_awake(Studio& studio) {
 bool Studio::open_requested_output() {
     const bool requested = std::exchange(audio_open_requested, false);
     if (!requested || !project_open) return false;
-    if (output && !output->output && !open_output_at_playhead() && output->open_error)
+    // An opening left running says how it ended from the output's poll.
+    if (output && !output->output && !open_output_at_playhead() && !audio::opening_output(*output) &&
+        output->open_error)
         push_problem(format("status-audio-not-opened", {{"reason", *output->open_error}}));
     return true;
 }
@@ -75,6 +77,16 @@ bool Studio::look_after_output() {
     }
     const audio::PollResult polled = audio::poll_output(*output);
     bool redraw = polled.redraw;
+    // A slow device's opening, ended on a later pass than the one that
+    // asked for it.
+    if (polled.opened) {
+        prepare_opened_output();
+        if (std::exchange(play_once_open, false)) handle_transport_request({TransportRequest::Play{}});
+    }
+    if (polled.open_failed) {
+        play_once_open = false;
+        if (output->open_error) push_problem(format("status-audio-not-opened", {{"reason", *output->open_error}}));
+    }
     if (output->output) {
         // A new stream counts from zero: a lower count is only taken in.
         const std::uint32_t count = audio::runaway_count(*output);

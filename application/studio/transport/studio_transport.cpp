@@ -78,7 +78,11 @@ void start_audio_take(Studio& studio, model::ObjectId track, units::Rational sta
 }
 
 void play(Studio& studio) {
-    if (!studio.open_output_at_playhead()) return;
+    if (!studio.open_output_at_playhead()) {
+        studio.play_once_open = studio.output && audio::opening_output(*studio.output);
+        return;
+    }
+    studio.play_once_open = false;
     const units::Rational start = studio.cursor;
     forget_position(studio);
 
@@ -116,6 +120,7 @@ void play(Studio& studio) {
 }
 
 void stop(Studio& studio) {
+    studio.play_once_open = false;
     studio.finish_takes();
     forget_position(studio);
     send(studio, engine::message::Stop{});
@@ -140,13 +145,17 @@ bool Studio::open_output_at_playhead() {
     if (!output) return false;
     if (output->output) return true;
     if (!audio::open_output(*output)) return false;
+    prepare_opened_output();
+    return true;
+}
+
+void Studio::prepare_opened_output() {
     refresh_armed_input();
     // A new engine counts from zero; left there, the position shown, Play
     // and every request "at the playhead" would part ways with `cursor`.
     audio::send_message(*output, engine::message::Locate{cursor.parts()});
     // The new engine starts with the mono check as the person left it.
     if (mono) audio::send_message(*output, engine::message::SetMono{true});
-    return true;
 }
 
 void Studio::handle_transport_request(const TransportRequest& request) {
