@@ -81,8 +81,8 @@ TEST_F(Picker, GroupsSampledInstrumentsByFamilyAndListsOthersUnderTheirCategory)
         if (item.label == "Choir" || item.label == "Piano" || item.label == "Flute" || item.label == "Kit" ||
             item.label == "Synth Drums")
             listed.emplace_back(item.label, *item.section);
-    EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{{"Piano", "keys"},
-                                                                        {"Flute", "Winds"},
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{{"Piano", "Keys"},
+                                                                        {"Flute", "Winds and brass"},
                                                                         {"Kit", "Drums and percussion"},
                                                                         {"Choir", "Choir"},
                                                                         {"Synth Drums", "Drums and percussion"}}));
