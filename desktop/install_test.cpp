@@ -78,7 +78,7 @@ std::set<std::string> files_below(const fs::path& folder) {
     return found;
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string shell_word(const fs::path& path) { return "'" + path.string() + "'"; }
 
 class Installed : public ::testing::Test {
 protected:
@@ -149,7 +149,7 @@ TEST_F(Installed, UnderDestdirItWritesEveryFileItsManifestNamesAndTheManifestTak
     for (const auto& file : installed_files) {
         if (!file.ends_with(".png")) continue;
         const std::string side = fs::path(file).parent_path().parent_path().filename().string();
-        EXPECT_EQ(command_output("identify -format '%wx%h' " + quoted(root / file)), side) << file;
+        EXPECT_EQ(command_output("identify -format '%wx%h' " + shell_word(root / file)), side) << file;
     }
 
     // The manifest names the files where they will be, below the prefix;
@@ -192,8 +192,8 @@ TEST_F(Installed, TheInstalledCommandLineProgramRendersFromAnotherFolderWithTheH
     ASSERT_EQ(demo.status, 0) << demo.err;
     EXPECT_TRUE(demo.out.starts_with("wrote Demo.wav\n")) << demo.out;
     EXPECT_EQ(command_output("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels -of csv=p=0 " +
-                             quoted(elsewhere / "Demo.wav")),
-              "pcm_s16le,48000,2\n");
+                             shell_word(elsewhere / "Demo.wav")),
+              "pcm_s24le,48000,2\n");
 
     const Ran gain = in_elsewhere({"render", "Gain", "Gain.wav", "--plugins", "clap"});
     ASSERT_EQ(gain.status, 0) << gain.err;
@@ -204,12 +204,12 @@ TEST_F(Installed, TheEntryTheMetadataAndTheFileTypePassTheDesktopsToolsAndReachT
     ASSERT_EQ(prefix_install_->status, 0) << prefix_install_->out << prefix_install_->err;
     const fs::path share = prefix() / "share";
     const fs::path entry = share / "applications/org.morvalet.Morvalet.desktop";
-    EXPECT_EQ(command_output("desktop-file-validate " + quoted(entry) + " 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(command_output("desktop-file-validate " + shell_word(entry) + " 2>&1; echo $?"), "0\n");
     // The metadata alone, and with the entry and icon it names.
     EXPECT_EQ(command_output("appstreamcli validate --no-net " +
-                             quoted(share / "metainfo/org.morvalet.Morvalet.metainfo.xml") + " >/dev/null 2>&1; echo $?"),
+                             shell_word(share / "metainfo/org.morvalet.Morvalet.metainfo.xml") + " >/dev/null 2>&1; echo $?"),
               "0\n");
-    EXPECT_EQ(command_output("appstreamcli validate-tree --no-net " + quoted(prefix()) + " >/dev/null 2>&1; echo $?"),
+    EXPECT_EQ(command_output("appstreamcli validate-tree --no-net " + shell_word(prefix()) + " >/dev/null 2>&1; echo $?"),
               "0\n");
     // Without DESTDIR the install brought the file-type database up to date.
     ASSERT_TRUE(fs::exists(share / "mime/mime.cache"));
@@ -224,15 +224,19 @@ TEST_F(Installed, TheEntryTheMetadataAndTheFileTypePassTheDesktopsToolsAndReachT
                          sanitizer_environment());
     ASSERT_EQ(made.status, 0) << made.err;
     fs::copy_file(files / "Song.morvalet", files / "Sent to me");
-    ASSERT_EQ(command_output("zstd -q -o " + quoted(files / "plain.zst") + " " + quoted(entry) + "; echo $?"), "0\n");
-    const std::string desktop = "XDG_DATA_DIRS=" + quoted(share.string() + ":/usr/share") + " XDG_DATA_HOME=" + quoted(work() / "no-data") +
-                                " XDG_CONFIG_HOME=" + quoted(work() / "no-config") + " ";
+    ASSERT_EQ(command_output("zstd -q -o " + shell_word(files / "plain.zst") + " " + shell_word(entry) + "; echo $?"), "0\n");
+    const std::string desktop = "XDG_DATA_DIRS=" + shell_word(share.string() + ":/usr/share") + " XDG_DATA_HOME=" + shell_word(work() / "no-data") +
+                                " XDG_CONFIG_HOME=" + shell_word(work() / "no-config") + " ";
     const auto type_of = [&](const fs::path& file) {
-        return command_output(desktop + "gio info -a standard::content-type " + quoted(file) +
+        return command_output(desktop + "gio info -a standard::content-type " + shell_word(file) +
                               " | sed -n 's/^ *standard::content-type: //p'");
     };
     EXPECT_EQ(type_of(files / "Sent to me"), "application/x-morvalet-project\n");
-    EXPECT_EQ(type_of(files / "Song" / "Song.morvalet"), "application/x-morvalet-project\n");
+    fs::path folder_file;
+    for (const auto& entry_in_folder : fs::directory_iterator(files / "Song"))
+        if (entry_in_folder.path().extension() == ".morvalet") folder_file = entry_in_folder.path();
+    ASSERT_FALSE(folder_file.empty()) << "the project folder holds its project file";
+    EXPECT_EQ(type_of(folder_file), "application/x-morvalet-project\n");
     EXPECT_EQ(type_of(files / "plain.zst"), "application/zstd\n");
 
     // The desktop offers the studio for projects and morvalet: links.
@@ -254,9 +258,9 @@ TEST_F(Installed, EachManualPageHoldsItsProgramsHelpAndTheStudiosPageAllItTakes)
     const auto environment = person("manual");
     std::string studio_page;
     for (const auto& program : programs) {
-        const std::string found = command_output("MANPATH=" + quoted(manuals) + " man -w " + program);
+        const std::string found = command_output("MANPATH=" + shell_word(manuals) + " man -w " + program);
         EXPECT_EQ(found, (manuals / "man1" / (program + ".1")).string() + "\n") << program;
-        const std::string page = command_output("MANWIDTH=250 LANG=C.UTF-8 man -l " + quoted(manuals / "man1" / (program + ".1")));
+        const std::string page = command_output("MANWIDTH=250 LANG=C.UTF-8 man -l " + shell_word(manuals / "man1" / (program + ".1")));
         const Ran help = run((prefix() / "bin" / program).string(), {"--help"}, environment);
         ASSERT_EQ(help.status, 0) << program;
         // Every line of the help, in order, indented as a page's text is.

@@ -63,8 +63,9 @@ TEST(ApplicationIcon, TheDrawnPicturesMatchTheScalablePictureAsAnSvgRendererDraw
         // Corners are clear; where a pixel lies inside the low middle bar it
         // is the bar's colour.
         EXPECT_EQ(drawn.at(0, 0)[3], 0) << size;
-        if (size >= 48)
+        if (size >= 48) {
             EXPECT_EQ(drawn.at(size / 2, size * 170 / 256), (morvalet::render::testing::Rgba{0xff, 0xd4, 0x5c, 255}))
                 << size;
+        }
     }
 }

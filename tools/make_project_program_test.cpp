@@ -41,9 +41,9 @@ TEST(MakeProjectProgram, HelpAndVersionAnswerAndNoWordLikeAnOptionBecomesAFolder
         EXPECT_EQ(ran.status, 1) << refused[0];
         EXPECT_TRUE(ran.err.starts_with("usage: morvalet-make-project <folder>")) << refused[0] << ": " << ran.err;
     }
-    EXPECT_TRUE(fs::is_empty(folder.path())) << "no folder was made";
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "no folder was made";
 
     const auto made = maker_in(folder.path(), {"Song", "--bars", "1"});
     EXPECT_EQ(made.status, 0) << made.err;
-    EXPECT_TRUE(fs::is_directory(folder / "Song"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Song"));
 }

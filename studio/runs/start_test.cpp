@@ -34,7 +34,9 @@ TEST(StudioStart, TheProjectShowsAndTheUndoKeyTakesBackItsLastEditOnScreen) {
     EXPECT_EQ(sides, (std::vector<std::uint32_t>{16, 24, 32, 48, 64, 128}));
     const auto installed = morvalet::render::testing::read_png(MORVALET_ICON_THEME "/48x48/apps/org.morvalet.Morvalet.png");
     ASSERT_TRUE(installed) << installed.error();
-    if (icon.size() > 3) EXPECT_EQ(icon[3].pixels, installed->pixels) << "the 48-pixel icon";
+    if (icon.size() > 3) {
+        EXPECT_EQ(icon[3].pixels, installed->pixels) << "the 48-pixel icon";
+    }
     const auto shown = (*studio)->wait_for_quiet();
     ASSERT_TRUE(shown) << "the first frames did not settle";
     EXPECT_NE((*studio)->journal().find("first frame drawn"), std::string::npos) << (*studio)->journal();
