@@ -11,10 +11,16 @@
 #               (BENCH_BUILD) and runs them, printing one table: the project's
 #               figure beside an outside program's on the same input, and the
 #               ratio of the two (tools/run-benchmarks)
+#   make install    builds the programs and installs them below PREFIX
+#               (default /usr/local), under DESTDIR when it is given, with the
+#               desktop entry, icon, file type, manual pages and the marker
+#               share/morvalet/installation; build/release/install_manifest.txt
+#               lists what was written
+#   make uninstall  removes what the last install wrote
 JOBS ?= $(shell nproc)
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps release check test bench fuzz fuzz-build clean
+.PHONY: all deps release check test bench fuzz fuzz-build clean install uninstall
 RELEASE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 
 # The check tree's code generation: -Og optimises what does not get in the
@@ -28,13 +34,25 @@ FUZZ_CORPUS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/morvalet/fuzz-corpus
 # machine (tools/run-fuzzers), so a small CI machine is not held up long.
 FUZZ_TEST_SHARE ?= 120
 
+PREFIX ?= /usr/local
+
 all: release
-	@echo "built in build/release:"
-	@find build/release -type f \( -name 'libmorvalet_*.a' -o \( -executable -name 'morvalet*' \) \) -printf '  %P\n' | sort
 	@rm -rf build/demo && mkdir -p build/demo
 	@build/release/tools/morvalet-make-project build/demo/Demo --packed build/demo/Demo.morvalet
-	@echo "morvalet-cli render build/demo/Demo.morvalet build/demo/Demo.wav"
-	@build/release/bin/morvalet-cli render build/demo/Demo.morvalet build/demo/Demo.wav
+	@build/release/bin/morvalet-cli render build/demo/Demo.morvalet build/demo/Demo.wav >/dev/null
+	@echo
+	@echo "The programs, in build/release/bin:"
+	@echo "  morvalet              the studio: build/release/bin/morvalet build/demo/Demo.morvalet"
+	@echo "  morvalet-cli          projects without a window: build/release/bin/morvalet-cli --help"
+	@echo "  morvalet-plugin-host  runs plug-ins for the other two"
+	@echo "The demo song, rendered: build/demo/Demo.wav (its project: build/demo/Demo.morvalet)"
+	@echo "Install them with: make install (PREFIX=$(PREFIX))"
+
+install: release
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake --build build/release --target uninstall
 
 deps:
 	@tools/install-deps

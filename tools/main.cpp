@@ -30,6 +30,19 @@ int refuse() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-h" || argument == "--help") {
+            std::fputs("Make a small song as a Morvalet project folder, for trying the programs and for tests.\n\n",
+                       stdout);
+            std::fputs(usage.data(), stdout);
+            return 0;
+        }
+        if (argument == "-v" || argument == "--version") {
+            std::fputs("morvalet-make-project " MORVALET_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     morvalet::tools::SongRecipe recipe;
     std::optional<std::string> folder;
     morvalet::tools::MadeFiles files;
@@ -82,7 +95,8 @@ int main(int argc, char** argv) {
             const auto instrument = number(argv[++i]);
             if (!instrument) return refuse();
             recipe.sampled_instrument = *instrument;
-        } else if (!argument.starts_with("--") && !folder) {
+        } else if (!argument.starts_with("-") && !folder) {
+            // A word that looks like an option is never taken for a folder.
             folder = std::string(argument);
         } else {
             return refuse();

@@ -23,6 +23,7 @@
 #include "application/window/studio_window_services.hpp"
 #include "document/demo_song.hpp"
 #include "document/project_history.hpp"
+#include "platform/png/png_file.hpp"
 #include "render/gpu/gles_device.hpp"
 #include "render/gpu/renderer.hpp"
 
@@ -240,7 +241,7 @@ std::expected<std::vector<std::string>, std::string> write_snapshots(const Snaps
     auto picture = render_snapshot(**gpu, options, outside, [&](const Picture& made) {
         std::optional<std::string> first_frame_line;
         if (options.measure) first_frame_line = graphics::measure_line("first frame, offscreen", start);
-        if (auto written = write_png(options.snapshot, made.width, made.height, made.rgba); !written) {
+        if (auto written = png::write_png(options.snapshot, made.width, made.height, made.rgba); !written) {
             written_failure = written.error();
             return false;
         }

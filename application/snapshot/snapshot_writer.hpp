@@ -114,10 +114,4 @@ std::uint32_t texture_side(float logical, float scale);
 std::expected<void, std::string> check_texture_size(const graphics::Device& device, std::uint32_t width,
                                                     std::uint32_t height);
 
-// An 8-bit RGBA PNG (zlib level 6, adaptive filtering) of `rgba`, rows top
-// to bottom; "cannot write <path>: <reason>" when the file cannot be made,
-// the encoder's text when encoding fails.
-std::expected<void, std::string> write_png(const std::filesystem::path& path, std::uint32_t width,
-                                           std::uint32_t height, std::span<const std::uint8_t> rgba);
-
 }  // namespace morvalet::snapshot

@@ -187,12 +187,6 @@ TEST(SnapshotWriter, RefusedThemesScenesAndPathsSayWhy) {
     EXPECT_TRUE(listed.error().starts_with("no scene `accounts`: studio, inspector, synth,")) << listed.error();
     EXPECT_TRUE(listed.error().ends_with(", import-refused, import:<file>, imported:<file>")) << listed.error();
     EXPECT_FALSE(std::filesystem::exists(unknown.snapshot));
-
-    const auto missing = folder / "no-such-folder" / "x.png";
-    std::vector<std::uint8_t> pixel(4, 255);
-    auto refused = write_png(missing, 1, 1, pixel);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), "cannot write " + missing.string() + ": No such file or directory");
 }
 
 // Every named scene is drawn at the default logical size; a scene whose

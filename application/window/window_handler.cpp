@@ -17,6 +17,7 @@
 #include "application/system_appearance/system_appearance.hpp"
 #include "diagnostics/journal.hpp"
 #include "platform/paths/application.hpp"
+#include "render/application_icon.hpp"
 
 namespace morvalet::window {
 
@@ -30,6 +31,10 @@ window_shell::WindowAttributes studio_window_attributes() {
     // application id, the name its data folders carry too.
     attributes.general_name = std::string(paths::application_identifier);
     attributes.instance_name = "morvalet";
+    // The sizes window managers and task switchers pick from; larger ones
+    // they scale down from 128.
+    for (std::uint32_t side : {16u, 24u, 32u, 48u, 64u, 128u})
+        attributes.icon.push_back({side, render::draw_application_icon(side)});
     return attributes;
 }
 

@@ -58,6 +58,13 @@ enum class NativePlatform : std::uint8_t { X11, Wayland };
 
 enum class ResizeEdge : std::uint8_t { North, South, West, East, NorthWest, NorthEast, SouthWest, SouthEast };
 
+// One size of the window's icon: `side` × `side` pixels of straight RGBA,
+// rows top to bottom.
+struct IconPicture {
+    std::uint32_t side = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
 struct WindowAttributes {
     std::string title;
     double logical_width = 800;   // the inner size, before the scale factor
@@ -65,6 +72,10 @@ struct WindowAttributes {
     bool visible = true;
     std::string general_name;     // the X11 class (Wayland: the application id)
     std::string instance_name;    // the X11 instance name
+    // The icon the window system shows for the window, in the sizes it may
+    // choose from (X11: _NET_WM_ICON). A Wayland compositor takes the icon
+    // of the desktop entry named by the application id instead.
+    std::vector<IconPicture> icon;
 };
 
 // Events of the window, in the order the window system gave them. Input

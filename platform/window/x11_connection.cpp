@@ -29,7 +29,7 @@ ShellResult<std::shared_ptr<X11Connection>> X11Connection::open(const std::strin
     connection->screen_ = screens.data;
 
     X11Atoms& atoms = connection->atoms_;
-    const std::array<std::pair<xcb_atom_t*, const char*>, 30> names = {{
+    const std::array<std::pair<xcb_atom_t*, const char*>, 31> names = {{
         {&atoms.wm_protocols, "WM_PROTOCOLS"}, {&atoms.wm_delete_window, "WM_DELETE_WINDOW"},
         {&atoms.wm_change_state, "WM_CHANGE_STATE"}, {&atoms.net_wm_name, "_NET_WM_NAME"},
         {&atoms.utf8_string, "UTF8_STRING"}, {&atoms.net_wm_state, "_NET_WM_STATE"},
@@ -37,6 +37,7 @@ ShellResult<std::shared_ptr<X11Connection>> X11Connection::open(const std::strin
         {&atoms.net_wm_state_maximized_horz, "_NET_WM_STATE_MAXIMIZED_HORZ"},
         {&atoms.net_active_window, "_NET_ACTIVE_WINDOW"}, {&atoms.net_wm_moveresize, "_NET_WM_MOVERESIZE"},
         {&atoms.net_wm_ping, "_NET_WM_PING"}, {&atoms.net_wm_pid, "_NET_WM_PID"},
+        {&atoms.net_wm_icon, "_NET_WM_ICON"},
         {&atoms.clipboard, "CLIPBOARD"}, {&atoms.targets, "TARGETS"}, {&atoms.incr, "INCR"},
         {&atoms.text_plain_utf8, "text/plain;charset=utf-8"}, {&atoms.clipboard_property, "MORVALET_CLIPBOARD"},
         {&atoms.xdnd_aware, "XdndAware"}, {&atoms.xdnd_enter, "XdndEnter"}, {&atoms.xdnd_position, "XdndPosition"},

@@ -30,7 +30,7 @@ using X11Event = std::unique_ptr<xcb_generic_event_t, X11EventFree>;
 struct X11Atoms {
     xcb_atom_t wm_protocols = 0, wm_delete_window = 0, wm_change_state = 0, net_wm_name = 0, utf8_string = 0,
                net_wm_state = 0, net_wm_state_maximized_vert = 0, net_wm_state_maximized_horz = 0,
-               net_active_window = 0, net_wm_moveresize = 0, net_wm_ping = 0, net_wm_pid = 0, clipboard = 0,
+               net_active_window = 0, net_wm_moveresize = 0, net_wm_ping = 0, net_wm_pid = 0, net_wm_icon = 0, clipboard = 0,
                targets = 0, incr = 0, text_plain_utf8 = 0, clipboard_property = 0, xdnd_aware = 0, xdnd_enter = 0,
                xdnd_position = 0, xdnd_status = 0, xdnd_leave = 0, xdnd_drop = 0, xdnd_finished = 0,
                xdnd_selection = 0, xdnd_type_list = 0, xdnd_action_copy = 0, text_uri_list = 0, drop_property = 0,

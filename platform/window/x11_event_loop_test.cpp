@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ struct OpenWindow {
 };
 
 // A loop on the private server with one window of 400 x 300 at the top left.
-OpenWindow open_window(bool visible, const std::string& title = "Morvalet") {
+OpenWindow open_window(bool visible, const std::string& title = "Morvalet", std::vector<IconPicture> icon = {}) {
     OpenWindow opened;
     opened.loop = testing::open_private_loop();
     if (!opened.loop) return opened;
@@ -42,6 +43,7 @@ OpenWindow open_window(bool visible, const std::string& title = "Morvalet") {
     attributes.visible = visible;
     attributes.general_name = "Morvalet";
     attributes.instance_name = "morvalet";
+    attributes.icon = std::move(icon);
     auto window = opened.loop->create_window(attributes);
     if (!window) {
         ADD_FAILURE() << describe(window.error());
@@ -59,8 +61,14 @@ std::size_t count_of(const std::vector<WindowEvent>& events) {
     return n;
 }
 
-TEST(X11Window, CarriesItsTitleClassAndSize) {
-    auto opened = open_window(false, "Morvalet \xE2\x99\xAA");
+TEST(X11Window, CarriesItsTitleClassIconAndSize) {
+    // Two sizes of icon, and one whose pixels fall short of its side.
+    std::vector<IconPicture> icon = {
+        {1, {0x11, 0x22, 0x33, 0x80}},
+        {2, {0xff, 0, 0, 0xff, 0, 0xff, 0, 0x40, 0, 0, 0xff, 0, 1, 2, 3, 4}},
+        {3, {1, 2, 3, 4}},
+    };
+    auto opened = open_window(false, "Morvalet \xE2\x99\xAA", icon);
     ASSERT_TRUE(opened.window);
     testing::LoopRecorder recorder;
     ASSERT_TRUE(recorder.run_until(*opened.loop, testing::LoopRecorder::has<Resized>));
@@ -76,6 +84,12 @@ TEST(X11Window, CarriesItsTitleClassAndSize) {
     EXPECT_EQ(client.property(opened.id, XCB_ATOM_WM_NAME), "Morvalet \xE2\x99\xAA");
     EXPECT_EQ(client.property(opened.id, XCB_ATOM_WM_CLASS), std::string("morvalet\0Morvalet\0", 18));
     EXPECT_TRUE(client.property(opened.id, client.atom("WM_PROTOCOLS")).has_value());
+    // Width, height, then each pixel as alpha, red, green, blue from the top.
+    const std::vector<std::uint32_t> icon_words = {1, 1, 0x80112233, 2, 2, 0xffff0000, 0x4000ff00, 0x000000ff,
+                                                   0x04010203};
+    std::string icon_bytes(icon_words.size() * 4, '\0');
+    std::memcpy(icon_bytes.data(), icon_words.data(), icon_bytes.size());
+    EXPECT_EQ(client.property(opened.id, client.atom("_NET_WM_ICON")), icon_bytes);
 
     // Made hidden: shown only when asked.
     auto* attributes = xcb_get_window_attributes_reply(

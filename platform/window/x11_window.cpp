@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include <vulkan/vulkan_core.h>
 #include <vulkan/vulkan_xcb.h>
@@ -25,6 +27,24 @@ std::uint16_t physical_side(double logical, double scale) {
     double side = std::round(logical * scale);
     if (!std::isfinite(side) || side < 1) return 1;
     return static_cast<std::uint16_t>(std::min(side, 32767.0));
+}
+
+// _NET_WM_ICON: for each picture its width, its height and its pixels as
+// 0xAARRGGBB words, not premultiplied, rows top to bottom. A picture whose
+// bytes fall short of its side is left out.
+std::vector<std::uint32_t> icon_words(std::span<const IconPicture> pictures) {
+    std::vector<std::uint32_t> words;
+    for (const IconPicture& picture : pictures) {
+        const std::size_t area = std::size_t{picture.side} * picture.side;
+        if (picture.side == 0 || picture.rgba.size() < area * 4) continue;
+        words.push_back(picture.side);
+        words.push_back(picture.side);
+        for (std::size_t i = 0; i < area; ++i) {
+            const std::uint8_t* p = &picture.rgba[i * 4];
+            words.push_back(std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
+        }
+    }
+    return words;
 }
 
 // The source indication of EWMH requests: sent by an application.
@@ -73,6 +93,9 @@ ShellResult<std::shared_ptr<X11Window>> X11Window::create(std::shared_ptr<X11Con
     const std::array<std::uint32_t, 9> hints = {1 | 2, 1, 1, 0, 0, 0, 0, 0, 0};
     xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, hints.size(),
                         hints.data());
+    if (const auto icon = x11_window::icon_words(attributes.icon); !icon.empty())
+        xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, atoms.net_wm_icon, XCB_ATOM_CARDINAL, 32,
+                            static_cast<std::uint32_t>(icon.size()), icon.data());
     // Files can be dropped on the window (drag-and-drop protocol version 5).
     const xcb_atom_t xdnd_version = 5;
     xcb_change_property(xcb, XCB_PROP_MODE_REPLACE, id, atoms.xdnd_aware, XCB_ATOM_ATOM, 32, 1, &xdnd_version);

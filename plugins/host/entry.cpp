@@ -15,6 +15,14 @@ Invocation read_arguments(std::span<const std::string_view> arguments) {
 }
 
 int host_main(std::span<const std::string_view> arguments) {
+    if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
+        (void)::fwrite(help_text.data(), 1, help_text.size(), stdout);
+        return 0;
+    }
+    if (arguments.size() == 1 && (arguments[0] == "-v" || arguments[0] == "--version")) {
+        (void)::fputs("morvalet-plugin-host " MORVALET_VERSION "\n", stdout);
+        return 0;
+    }
     const Invocation invocation = read_arguments(arguments);
     // Plug-ins print on standard output, with or without line feeds, from
     // their own threads too: none of it may reach the one line that answers.

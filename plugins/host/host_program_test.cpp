@@ -36,6 +36,28 @@ TEST(HostProgram, AnyOtherCommandLineGetsTheUsageLineAndStatusOne) {
     }
 }
 
+// A person who asks the program what it is learns that the studio starts it.
+TEST(HostProgram, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
+    for (const char* asked : {"-h", "--help"}) {
+        const auto run = run_host({asked});
+        EXPECT_TRUE(run.status.success()) << asked;
+        EXPECT_NE(run.output.find("The studio (morvalet) and morvalet-cli start this program themselves"),
+                  std::string::npos)
+            << asked << ": " << run.output;
+        EXPECT_NE(run.output.find("\n  morvalet-plugin-host scan <plugin file>\n"), std::string::npos) << asked;
+        EXPECT_EQ(run.error, "") << asked;
+    }
+    for (const char* asked : {"-v", "--version"}) {
+        const auto run = run_host({asked});
+        EXPECT_TRUE(run.status.success()) << asked;
+        EXPECT_EQ(run.output, "morvalet-plugin-host 0.5.1\n") << asked;
+    }
+    // Only alone: after a mode's word it is a wrong command line.
+    const auto after_run = run_host({"run", "--help"});
+    EXPECT_EQ(after_run.status, (process::ExitStatus{process::ExitStatus::Kind::exited, 1}));
+    EXPECT_EQ(after_run.output, "");
+}
+
 TEST(HostProgram, BeforeALoadEveryRequestIsRefusedInOrder) {
     const auto run = run_host({"run"},
                               "\"save-state\"\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "studio/testing/scripted_studio.hpp"
 
@@ -25,6 +26,17 @@ TEST(StudioStart, TheProjectShowsAndTheUndoKeyTakesBackItsLastEditOnScreen) {
     // The desktop finds the program's entry by the window's class.
     using namespace std::string_literals;
     EXPECT_EQ((*studio)->window_class(), "morvalet\0org.morvalet.Morvalet\0"s);
+    // Its icon, in the sizes window managers pick from, is the picture the
+    // install puts in the desktop's icon theme.
+    const auto icon = (*studio)->window_icon();
+    std::vector<std::uint32_t> sides;
+    for (const auto& picture : icon) sides.push_back(picture.width);
+    EXPECT_EQ(sides, (std::vector<std::uint32_t>{16, 24, 32, 48, 64, 128}));
+    const auto installed = morvalet::render::testing::read_png(MORVALET_ICON_THEME "/48x48/apps/org.morvalet.Morvalet.png");
+    ASSERT_TRUE(installed) << installed.error();
+    if (icon.size() > 3) {
+        EXPECT_EQ(icon[3].pixels, installed->pixels) << "the 48-pixel icon";
+    }
     const auto shown = (*studio)->wait_for_quiet();
     ASSERT_TRUE(shown) << "the first frames did not settle";
     EXPECT_NE((*studio)->journal().find("first frame drawn"), std::string::npos) << (*studio)->journal();

@@ -610,6 +610,37 @@ std::string ScriptedStudio::window_class() const {
     return value;
 }
 
+std::vector<Image> ScriptedStudio::window_icon() const {
+    auto* atom = xcb_intern_atom_reply(run_->x, xcb_intern_atom(run_->x, 1, 12, "_NET_WM_ICON"), nullptr);
+    if (atom == nullptr) return {};
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    auto* property = xcb_get_property_reply(
+        run_->x, xcb_get_property(run_->x, 0, run_->window, name, XCB_ATOM_CARDINAL, 0, 1u << 22), nullptr);
+    if (property == nullptr) return {};
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(xcb_get_property_value_length(property)) / 4);
+    std::memcpy(words.data(), xcb_get_property_value(property), words.size() * 4);
+    std::free(property);
+    std::vector<Image> pictures;
+    for (std::size_t at = 0; at + 2 <= words.size();) {
+        const std::uint32_t width = words[at], height = words[at + 1];
+        at += 2;
+        if (std::uint64_t{width} * height > words.size() - at) break;
+        Image picture(width, height);
+        for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+            const std::uint32_t argb = words[at + i];
+            std::uint8_t* p = &picture.pixels[i * 4];
+            p[0] = static_cast<std::uint8_t>(argb >> 16);
+            p[1] = static_cast<std::uint8_t>(argb >> 8);
+            p[2] = static_cast<std::uint8_t>(argb);
+            p[3] = static_cast<std::uint8_t>(argb >> 24);
+        }
+        at += std::size_t{width} * height;
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
 std::optional<Image> ScriptedStudio::wait_for_quiet(std::chrono::milliseconds quiet,
                                                     std::chrono::milliseconds limit) const {
     // A studio that waits for input uses at most a tenth of a processor; one

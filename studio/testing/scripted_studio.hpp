@@ -144,6 +144,8 @@ public:
     // The window's WM_CLASS property as the X server holds it: the instance
     // name, a NUL, the class, a NUL.
     std::string window_class() const;
+    // The pictures of the window's _NET_WM_ICON, in the order it lists them.
+    std::vector<Image> window_icon() const;
     // Waits until the studio has come to rest and returns its picture: the
     // picture has not changed for `quiet`, and meanwhile the studio either
     // used next to no processor time (it waits for input) or used at least

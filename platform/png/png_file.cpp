@@ -1,3 +1,5 @@
+#include "platform/png/png_file.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,10 +11,10 @@
 
 #include <png.h>
 
-#include "application/snapshot/snapshot_writer.hpp"
 #include "base/system_error_text.hpp"
+#include "platform/png/png_file.hpp"
 
-namespace morvalet::snapshot {
+namespace morvalet::png {
 namespace png_file {
 
 struct EncoderFailure {
@@ -85,4 +87,4 @@ std::expected<void, std::string> write_png(const std::filesystem::path& path, st
     return {};
 }
 
-}  // namespace morvalet::snapshot
+}  // namespace morvalet::png

@@ -1,0 +1,31 @@
+# Removes what an install wrote, as its manifest lists it (below DESTDIR when
+# that is set, as for the install), and the program's own data folder when
+# that is left empty; then, for an install without DESTDIR, brings the
+# desktop's caches of file types and entries up to date.
+#   cmake -DMANIFEST=<build>/install_manifest.txt -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} is missing (it is written by the install)")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(data_folder "")
+foreach(listed IN LISTS installed)
+  set(file "$ENV{DESTDIR}${listed}")
+  if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+    message(STATUS "Removing: ${file}")
+    file(REMOVE "${file}")
+  endif()
+  if(file MATCHES "^(.*/share)/morvalet/installation$")
+    set(share "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(DEFINED share)
+  file(GLOB left "${share}/morvalet/*")
+  if(NOT left AND IS_DIRECTORY "${share}/morvalet")
+    file(REMOVE_RECURSE "${share}/morvalet")
+  endif()
+  if("$ENV{DESTDIR}" STREQUAL "")
+    include(${CMAKE_CURRENT_LIST_DIR}/desktop_caches.cmake)
+    morvalet_update_desktop_caches("${share}")
+  endif()
+endif()
+file(REMOVE "${MANIFEST}")
