@@ -5,6 +5,7 @@
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -418,6 +419,9 @@ TEST(Playback, RunsOnTheSystemsDefaultDevice) {
 // ALSA's file device writing into a pipe that nobody reads: its opening
 // waits for a reader, as a sound server that does not answer keeps it.
 TEST(Playback, ADeviceThatHangsInItsOpenIsGivenUp) {
+    // The studio ignores SIGPIPE, as every program writing to pipes must: a
+    // busy machine may keep the closing thread writing after the reader left.
+    ::signal(SIGPIPE, SIG_IGN);
     base::testing::TemporaryFolder folder;
     const auto pipe = folder.path() / "nobody-reads";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
