@@ -647,5 +647,117 @@ TEST(SynthSound, BusyPassagesKeepTheirExactOutput) {
     }
 }
 
+// The exact output under what the engine does to a synth in a real song:
+// calls of every length from 1 to 300 frames, notes and note offs anywhere
+// inside them, automation moving the settings between calls, and voices
+// starting, stealing, restarting after their fade, ending by themselves and
+// falling silent in the middle of calls, high notes bent against the limit
+// of their increments, velocities outside 0 to 1, and now and then a right
+// channel shorter than the left. Each case draws its own schedule.
+TEST(SynthSound, UnevenCallsWithMovingSettingsKeepTheirExactOutput) {
+    // `crowd` bounds the timed events of a call; from one call to the next
+    // anything from one voice to all sixteen sound.
+    struct Case {
+        std::uint32_t seed, crowd;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {{1, 2, 7234773193205584257u},
+                          {2, 3, 11886976459410582309u},
+                          {3, 4, 1784535910866786061u},
+                          {4, 4, 14278007077138515763u}};
+    for (const Case& c : cases) {
+        std::uint32_t x = c.seed * 2654435761u;
+        const auto next = [&x](std::uint32_t below) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            return x % below;
+        };
+        Rig rig;
+        std::uint64_t digest = testing::empty_output_digest;
+        std::uint64_t id = 1000;
+        std::vector<std::uint64_t> sounding;
+        std::vector<std::int32_t> held;
+        for (std::size_t call = 0; call < 1500; ++call) {
+            const std::size_t frames = 1 + next(300);
+            switch (next(12)) {
+                case 0:
+                    (void)rig.kernel.set_parameter(101, KernelValue::of_choice(next(4)));
+                    break;
+                case 1:
+                    (void)rig.kernel.set_parameter(102, number(30.0 + next(19000)));
+                    break;
+                case 2:
+                    (void)rig.kernel.set_parameter(103, number(next(101) / 100.0));
+                    (void)rig.kernel.set_parameter(109, number(next(60)));
+                    break;
+                case 3:
+                    (void)rig.kernel.set_parameter(
+                        104, number(static_cast<double>(next(9600)) - 2400.0));
+                    break;
+                case 4:
+                    (void)rig.kernel.set_parameter(105,
+                                                   number(next(5) == 0 ? 0.0 : next(200) / 1000.0));
+                    (void)rig.kernel.set_parameter(106, number(next(800) / 1000.0));
+                    (void)rig.kernel.set_parameter(107, number(next(11) / 10.0));
+                    (void)rig.kernel.set_parameter(108,
+                                                   number(next(6) == 0 ? 0.0 : next(600) / 1000.0));
+                    break;
+                case 5:
+                    (void)rig.kernel.set_parameter(110, number(0.3 + next(150) / 100.0));
+                    break;
+                case 6:
+                    rig.live(NoteEvent::pitch_bend(static_cast<float>(next(49)) - 24.0f));
+                    break;
+                case 7: {
+                    const auto pitch = static_cast<std::int32_t>(2400 + 100 * next(96));
+                    rig.live(NoteEvent::note_on(
+                        pitch, next(8) == 0 ? 1.7f : 0.1f * static_cast<float>(next(11))));
+                    held.push_back(pitch);
+                    break;
+                }
+                case 9:
+                case 10:
+                    if (!held.empty()) {
+                        rig.live(NoteEvent::note_off(held.front()));
+                        held.erase(held.begin());
+                    }
+                    break;
+                case 8:
+                    rig.live(NoteEvent::sustain_pedal(next(2) == 0));
+                    break;
+                default:
+                    break;
+            }
+            std::vector<TimedNoteEvent> events;
+            std::uint64_t at = 0;
+            for (std::uint32_t e = next(c.crowd); e > 0; --e) {
+                at = std::min<std::uint64_t>(frames, at + next(static_cast<std::uint32_t>(frames)));
+                if (!sounding.empty() && next(2) == 0) {
+                    const std::size_t which = next(static_cast<std::uint32_t>(sounding.size()));
+                    events.push_back(timed_off(at, sounding[which]));
+                    sounding.erase(sounding.begin() + static_cast<std::ptrdiff_t>(which));
+                    continue;
+                }
+                const bool audition = next(5) == 0;
+                TimedNoteEvent on =
+                    timed_on(at, ++id, static_cast<std::int32_t>(1200 + 97 * next(110)),
+                             audition ? std::optional<std::uint32_t>(next(3000)) : std::nullopt);
+                on.velocity = next(10) == 0 ? -0.5f : 0.05f * static_cast<float>(next(21));
+                events.push_back(on);
+                if (!audition) sounding.push_back(id);
+            }
+            if (next(40) == 0)
+                events.push_back(
+                    {std::nullopt, at, 0, inf, 0, 0, 0.0f, TimedNoteEventKind::end_all_sequenced});
+            std::vector<float> left(frames, 0.0f), right(next(20) == 0 ? frames / 2 : frames, 0.0f);
+            ProcessContext process{left, right, events, rig.context, std::nullopt};
+            rig.kernel.process(process);
+            testing::fold_output(digest, left, right);
+        }
+        EXPECT_EQ(digest, c.digest) << "seed " << c.seed;
+    }
+}
+
 }  // namespace
 }  // namespace morvalet::devices
