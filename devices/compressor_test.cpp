@@ -222,6 +222,75 @@ TEST(Compressor, OutputKeepsItsDigest) {
     }
 }
 
+// The exact output when the engine cuts the programme into calls of every
+// length from 1 to 300 frames and automation moves the settings between
+// them: thresholds and ratios that put the detector under, inside and above
+// the knee, the fastest and slowest times, makeup and mix gliding, and the
+// low cut switching on and off; once on the input, once on a sidechain.
+TEST(Compressor, UnevenCallsWithMovingSettingsKeepTheirDigest) {
+    struct Case {
+        bool sidechain;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {{false, 8860133857092380406u}, {true, 6586763197028094257u}};
+    const std::size_t n = 3 * rate;
+    for (const Case& c : cases) {
+        CompressorKernel kernel(rate, 300);
+        Stereo signal = testing::varied_programme(rate, n);
+        const Stereo side(testing::sine(2, rate, n, 0.9), testing::sine(7, rate, n, 0.2));
+        std::uint32_t x = 0x2545f491u;
+        const auto next = [&x](std::uint32_t below) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            return x % below;
+        };
+        EventContext events;
+        for (std::size_t at = 0; at < n;) {
+            const std::size_t count = std::min<std::size_t>(1 + next(300), n - at);
+            switch (next(10)) {
+                case 0:
+                    (void)kernel.set_parameter(501, KernelValue::of_number(-1.0 * next(60)));
+                    break;
+                case 1:
+                    (void)kernel.set_parameter(502, KernelValue::of_number(1.0 + next(40) / 2.0));
+                    break;
+                case 2:
+                    (void)kernel.set_parameter(
+                        503,
+                        KernelValue::of_number(next(3) == 0 ? 2e-5 : next(300) / 1000.0 + 1e-4));
+                    (void)kernel.set_parameter(504,
+                                               KernelValue::of_number(0.005 + next(2000) / 1000.0));
+                    break;
+                case 3:
+                    (void)kernel.set_parameter(
+                        505, KernelValue::of_number(static_cast<double>(next(37)) - 12.0));
+                    break;
+                case 4:
+                    (void)kernel.set_parameter(506, KernelValue::of_number(next(11) / 10.0));
+                    break;
+                case 5:
+                    (void)kernel.set_parameter(
+                        507, KernelValue::of_number(next(2) == 0 ? 20.0 : 20.5 + next(480)));
+                    break;
+                default:
+                    break;
+            }
+            ProcessContext context{std::span(signal.left).subspan(at, count),
+                                   std::span(signal.right).subspan(at, count),
+                                   {},
+                                   events,
+                                   std::nullopt};
+            if (c.sidechain)
+                context.sidechain = Sidechain{std::span(side.left).subspan(at, count),
+                                              std::span(side.right).subspan(at, count)};
+            kernel.process(context);
+            at += count;
+        }
+        EXPECT_EQ(testing::digest(signal), c.digest) << (c.sidechain ? "sidechain" : "input");
+    }
+}
+
 TEST(Compressor, AcceptsOnlyItsRanges) {
     struct Case {
         std::uint32_t number;

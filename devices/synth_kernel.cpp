@@ -1,7 +1,10 @@
 #include "devices/synth_kernel.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -29,11 +32,12 @@ std::int32_t whole_cents(double value) { return static_cast<std::int32_t>(std::r
 
 }  // namespace
 
-SynthKernel::SynthKernel(std::uint32_t sample_rate)
+SynthKernel::SynthKernel(std::uint32_t sample_rate, dsp::LaneForm form)
     // A rate of 0 Hz never comes from a device; holding it at 1 keeps every
     // division below defined.
     : keys_{.glide = std::exp(-1.0 / std::max(0.005 * std::max(sample_rate, 1u), 1.0))},
-      rate_(static_cast<double>(std::max(sample_rate, 1u))) {}
+      rate_(static_cast<double>(std::max(sample_rate, 1u))),
+      form_(form) {}
 
 bool SynthKernel::set_parameter(std::uint32_t number, KernelValue value) {
     if (number == 101) {
@@ -219,33 +223,59 @@ void SynthKernel::render(std::span<float> left, std::span<float> right, std::siz
         if (!voice.is_idle()) voice.take_loudness(s);
 
     // Runs of frames: the bend's multiplier per frame, shared by every
-    // voice; then the sounding voices four at a time, their samples added in
-    // the voices' order, as one voice after another would add them.
+    // voice; the envelopes of all sounding voices side by side; their filter
+    // coefficients where they are due; their oscillators and filters side by
+    // side; and their samples added in the voices' order, as one voice after
+    // another would add them.
     const bool gliding = s.modulate && std::fabs(s.pitch_factor - s.bend_target) >= 1e-9;
     double glide_left = gliding ? s.pitch_factor - s.bend_target : 0.0;
-    double factor[synth_run_frames];
-    for (std::size_t run = first; run < last; run += synth_run_frames) {
-        const std::size_t frames = std::min(synth_run_frames, last - run);
+    SynthLaneRun& r = run_;
+    r.waveform = s.waveform;
+    r.settings = &s;
+    r.attack_step = s.attack_step;
+    r.sustain = s.sustain;
+    r.decay_by = s.decay_coefficient;
+    r.release_by = s.release_coefficient;
+    r.fade_step = s.fade_step;
+    // Without a bend the multiplier is 1, which leaves every increment as
+    // it is.
+    if (!s.modulate) std::fill(std::begin(r.factor), std::end(r.factor), 1.0);
+    std::array<SynthVoice*, synth_voice_count> sounding{};
+    for (std::size_t at = first; at < last; at += synth_run_frames) {
+        const std::size_t frames = std::min(synth_run_frames, last - at);
         if (s.modulate) {
             for (std::size_t i = 0; i < frames; ++i) {
-                factor[i] = s.bend_target + glide_left;
+                r.factor[i] = s.bend_target + glide_left;
                 glide_left *= s.glide;
             }
         }
         std::size_t used = 0;
-        const auto flush_group = [&] {
-            const std::size_t writable = write_limit > run ? std::min(write_limit - run, frames) : 0;
-            if (writable != 0)
-                add_synth_outputs(lanes_, used, left.subspan(run, writable), right.subspan(run, writable),
-                                  writable);
-            used = 0;
-        };
-        for (SynthVoice& voice : voices_) {
-            if (voice.is_idle()) continue;
-            voice.render_run(s, factor, frames, lanes_, used);
-            if (++used == synth_lane_count) flush_group();
+        for (SynthVoice& voice : voices_)
+            if (!voice.is_idle()) sounding[used++] = &voice;
+        if (used == 0) continue;
+        r.lanes = used;
+        r.stride = synth_lane_stride(form_, used);
+        r.frames = frames;
+        r.next_expiry = SIZE_MAX;
+        for (std::size_t slot = 0; slot < used; ++slot) {
+            sounding[slot]->enter_run(r, slot);
+            r.next_expiry = std::min(r.next_expiry, r.expires[slot]);
         }
-        if (used != 0) flush_group();
+        // Lanes past the voices sound nothing, from a quiet state.
+        for (std::size_t slot = used; slot < r.stride; ++slot) {
+            r.stage[slot] = r.level[slot] = r.envelope[slot] = r.counter[slot] = 0.0;
+            r.phase1[slot] = r.phase2[slot] = r.increment1[slot] = r.increment2[slot] = 0.0;
+            r.ic1[slot] = r.ic2[slot] = r.loudness[slot] = 0.0;
+            r.a1[slot] = r.a2[slot] = r.a3[slot] = 0.0;
+        }
+        std::fill(r.due, r.due + frames, 0u);
+        run_synth_envelopes(form_, r);
+        work_out_synth_coefficients(r, s);
+        run_synth_lanes(form_, r);
+        for (std::size_t slot = 0; slot < used; ++slot) sounding[slot]->leave_run(r, slot);
+        const std::size_t writable = write_limit > at ? std::min(write_limit - at, frames) : 0;
+        if (writable != 0)
+            add_synth_lanes(form_, r, left.subspan(at, writable), right.subspan(at, writable), writable);
     }
 
     if (std::fabs(keys_.pitch_factor - keys_.bend_target) < 1e-9) {

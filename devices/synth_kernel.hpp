@@ -9,7 +9,9 @@
 
 #include "devices/played_keys.hpp"
 #include "devices/kernel.hpp"
+#include "devices/synth_lanes.hpp"
 #include "devices/synth_voice.hpp"
+#include "dsp/lane_form.hpp"
 
 namespace morvalet::devices {
 
@@ -33,7 +35,9 @@ struct SynthParameters {
 
 class SynthKernel final : public Kernel {
 public:
-    explicit SynthKernel(std::uint32_t sample_rate);
+    // `form` chooses the vector registers the voices run in; each gives the
+    // same samples.
+    explicit SynthKernel(std::uint32_t sample_rate, dsp::LaneForm form = dsp::best_lane_form());
 
     // 101 waveform (a choice 0 to 3); numbers: 102 cutoff, 103 resonance, 104
     // filter envelope (cents), 105 attack, 106 decay, 107 sustain, 108
@@ -67,7 +71,8 @@ private:
     PlayedKeys keys_;
     SynthParameters parameters_;
     double rate_ = 48000.0;
-    SynthLanes lanes_;  // scratch of one rendering call
+    dsp::LaneForm form_;
+    SynthLaneRun run_{};  // scratch of one run of frames
 };
 
 }  // namespace morvalet::devices

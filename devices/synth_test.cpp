@@ -10,6 +10,7 @@
 #include "devices/output_digest_for_tests.hpp"
 #include "devices/synth_blueprint.hpp"
 #include "devices/synth_kernel.hpp"
+#include "dsp/lane_form.hpp"
 #include "model/instrument_settings.hpp"
 
 namespace morvalet::devices {
@@ -595,57 +596,180 @@ TEST(SynthSound, BusyPassagesKeepTheirExactOutput) {
     const Case cases[] = {
         {SynthWaveform::saw, 2640, 0.3, 6, 0.004, 0.25, 0.5, 0.08, 0.0, 6011749420222033033u},
         {SynthWaveform::square, 1440, 0.3, 7, 0.01, 0.3, 0.7, 0.15, 2.0, 6292525468075862253u},
-        {SynthWaveform::triangle, 1800, 0.12, 5, 0.004, 1.2, 0.25, 0.35, 0.0, 13979220693121920897u},
+        {SynthWaveform::triangle, 1800, 0.12, 5, 0.004, 1.2, 0.25, 0.35, 0.0,
+         13979220693121920897u},
         {SynthWaveform::sine, 0, 0.0, 0, 0.006, 0.3, 0.9, 0.1, -7.0, 8634296132403449917u},
         {SynthWaveform::saw, -1200, 0.95, 22, 0.0, 0.0, 0.75, 0.0, 0.0, 10276017490878711687u},
     };
     constexpr std::size_t block = 256;
-    for (const Case& c : cases) {
-        Rig rig;
-        ASSERT_TRUE(rig.kernel.set_parameter(101, KernelValue::of_choice(static_cast<std::uint32_t>(c.waveform))));
-        ASSERT_TRUE(rig.kernel.set_parameter(102, number(700)));
-        ASSERT_TRUE(rig.kernel.set_parameter(103, number(c.resonance)));
-        ASSERT_TRUE(rig.kernel.set_parameter(104, number(c.envelope_cents)));
-        ASSERT_TRUE(rig.kernel.set_parameter(105, number(c.attack)));
-        ASSERT_TRUE(rig.kernel.set_parameter(106, number(c.decay)));
-        ASSERT_TRUE(rig.kernel.set_parameter(107, number(c.sustain)));
-        ASSERT_TRUE(rig.kernel.set_parameter(108, number(c.release)));
-        ASSERT_TRUE(rig.kernel.set_parameter(109, number(c.detune)));
-        ASSERT_TRUE(rig.kernel.set_parameter(110, number(1.24)));
-        rig.live(NoteEvent::sustain_pedal(true));
-        rig.live(NoteEvent::note_on(3600, 0.9f));
-        rig.live(NoteEvent::note_off(3600));
-        std::uint64_t digest = testing::empty_output_digest;
-        std::uint64_t id = 100;
-        for (std::size_t b = 0; b < 300; ++b) {
-            if (b == 40 && c.bend != 0.0) rig.live(NoteEvent::pitch_bend(static_cast<float>(c.bend)));
-            if (b == 120) rig.live(NoteEvent::sustain_pedal(false));
-            if (b == 200) rig.live(NoteEvent::pitch_bend(0.0f));
-            std::vector<TimedNoteEvent> events;
-            // A note every 150 frames, some with a length of their own, the
-            // others let go 2400 frames later; more than sixteen overlap.
-            for (std::size_t f = 0; f < block; ++f) {
-                const std::size_t at = b * block + f;
-                if (at % 150 == 0 && at < 60000) {
-                    const auto n = static_cast<std::int32_t>(at / 150);
-                    const std::optional<std::uint32_t> length =
-                        n % 3 == 0 ? std::optional<std::uint32_t>(1000u + 37u * static_cast<std::uint32_t>(n % 50))
-                                   : std::nullopt;
-                    TimedNoteEvent on = timed_on(f, id + static_cast<std::uint64_t>(n), 3000 + 100 * ((n * 7) % 61), length);
-                    on.velocity = 0.2f + 0.8f * static_cast<float>((n * 13) % 10) / 10.0f;
-                    events.push_back(on);
+    for (const dsp::LaneForm form : dsp::available_lane_forms())
+        for (const Case& c : cases) {
+            Rig rig(SynthKernel(rate, form));
+            ASSERT_TRUE(rig.kernel.set_parameter(
+                101, KernelValue::of_choice(static_cast<std::uint32_t>(c.waveform))));
+            ASSERT_TRUE(rig.kernel.set_parameter(102, number(700)));
+            ASSERT_TRUE(rig.kernel.set_parameter(103, number(c.resonance)));
+            ASSERT_TRUE(rig.kernel.set_parameter(104, number(c.envelope_cents)));
+            ASSERT_TRUE(rig.kernel.set_parameter(105, number(c.attack)));
+            ASSERT_TRUE(rig.kernel.set_parameter(106, number(c.decay)));
+            ASSERT_TRUE(rig.kernel.set_parameter(107, number(c.sustain)));
+            ASSERT_TRUE(rig.kernel.set_parameter(108, number(c.release)));
+            ASSERT_TRUE(rig.kernel.set_parameter(109, number(c.detune)));
+            ASSERT_TRUE(rig.kernel.set_parameter(110, number(1.24)));
+            rig.live(NoteEvent::sustain_pedal(true));
+            rig.live(NoteEvent::note_on(3600, 0.9f));
+            rig.live(NoteEvent::note_off(3600));
+            std::uint64_t digest = testing::empty_output_digest;
+            std::uint64_t id = 100;
+            for (std::size_t b = 0; b < 300; ++b) {
+                if (b == 40 && c.bend != 0.0)
+                    rig.live(NoteEvent::pitch_bend(static_cast<float>(c.bend)));
+                if (b == 120) rig.live(NoteEvent::sustain_pedal(false));
+                if (b == 200) rig.live(NoteEvent::pitch_bend(0.0f));
+                std::vector<TimedNoteEvent> events;
+                // A note every 150 frames, some with a length of their own, the
+                // others let go 2400 frames later; more than sixteen overlap.
+                for (std::size_t f = 0; f < block; ++f) {
+                    const std::size_t at = b * block + f;
+                    if (at % 150 == 0 && at < 60000) {
+                        const auto n = static_cast<std::int32_t>(at / 150);
+                        const std::optional<std::uint32_t> length =
+                            n % 3 == 0 ? std::optional<std::uint32_t>(
+                                             1000u + 37u * static_cast<std::uint32_t>(n % 50))
+                                       : std::nullopt;
+                        TimedNoteEvent on = timed_on(f, id + static_cast<std::uint64_t>(n),
+                                                     3000 + 100 * ((n * 7) % 61), length);
+                        on.velocity = 0.2f + 0.8f * static_cast<float>((n * 13) % 10) / 10.0f;
+                        events.push_back(on);
+                    }
+                    if (at >= 2400 && (at - 2400) % 150 == 0 && (at - 2400) / 150 % 3 != 0)
+                        events.push_back(timed_off(f, id + (at - 2400) / 150));
                 }
-                if (at >= 2400 && (at - 2400) % 150 == 0 && (at - 2400) / 150 % 3 != 0)
-                    events.push_back(timed_off(f, id + (at - 2400) / 150));
+                std::vector<float> left(block, 0.0f), right(block, 0.0f);
+                ProcessContext process{left, right, events, rig.context, std::nullopt};
+                rig.kernel.process(process);
+                testing::fold_output(digest, left, right);
             }
-            std::vector<float> left(block, 0.0f), right(block, 0.0f);
-            ProcessContext process{left, right, events, rig.context, std::nullopt};
-            rig.kernel.process(process);
-            testing::fold_output(digest, left, right);
+            EXPECT_EQ(digest, c.digest)
+                << "waveform " << static_cast<int>(c.waveform) << ", detune " << c.detune << ", "
+                << dsp::lane_form_name(form);
         }
-        EXPECT_EQ(digest, c.digest) << "waveform " << static_cast<int>(c.waveform) << ", detune " << c.detune;
-    }
 }
 
-}  // namespace
+// The exact output under what the engine does to a synth in a real song:
+// calls of every length from 1 to 300 frames, notes and note offs anywhere
+// inside them, automation moving the settings between calls, and voices
+// starting, stealing, restarting after their fade, ending by themselves and
+// falling silent in the middle of calls, high notes bent against the limit
+// of their increments, velocities outside 0 to 1, and now and then a right
+// channel shorter than the left. Each case draws its own schedule.
+TEST(SynthSound, UnevenCallsWithMovingSettingsKeepTheirExactOutput) {
+    // `crowd` bounds the timed events of a call; from one call to the next
+    // anything from one voice to all sixteen sound.
+    struct Case {
+        std::uint32_t seed, crowd;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {{1, 2, 7234773193205584257u},
+                          {2, 3, 11886976459410582309u},
+                          {3, 4, 1784535910866786061u},
+                          {4, 4, 14278007077138515763u}};
+    for (const dsp::LaneForm form : dsp::available_lane_forms())
+        for (const Case& c : cases) {
+            std::uint32_t x = c.seed * 2654435761u;
+            const auto next = [&x](std::uint32_t below) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                return x % below;
+            };
+            Rig rig(SynthKernel(rate, form));
+            std::uint64_t digest = testing::empty_output_digest;
+            std::uint64_t id = 1000;
+            std::vector<std::uint64_t> sounding;
+            std::vector<std::int32_t> held;
+            for (std::size_t call = 0; call < 1500; ++call) {
+                const std::size_t frames = 1 + next(300);
+                switch (next(12)) {
+                    case 0:
+                        (void)rig.kernel.set_parameter(101, KernelValue::of_choice(next(4)));
+                        break;
+                    case 1:
+                        (void)rig.kernel.set_parameter(102, number(30.0 + next(19000)));
+                        break;
+                    case 2:
+                        (void)rig.kernel.set_parameter(103, number(next(101) / 100.0));
+                        (void)rig.kernel.set_parameter(109, number(next(60)));
+                        break;
+                    case 3:
+                        (void)rig.kernel.set_parameter(
+                            104, number(static_cast<double>(next(9600)) - 2400.0));
+                        break;
+                    case 4:
+                        (void)rig.kernel.set_parameter(
+                            105, number(next(5) == 0 ? 0.0 : next(200) / 1000.0));
+                        (void)rig.kernel.set_parameter(106, number(next(800) / 1000.0));
+                        (void)rig.kernel.set_parameter(107, number(next(11) / 10.0));
+                        (void)rig.kernel.set_parameter(
+                            108, number(next(6) == 0 ? 0.0 : next(600) / 1000.0));
+                        break;
+                    case 5:
+                        (void)rig.kernel.set_parameter(110, number(0.3 + next(150) / 100.0));
+                        break;
+                    case 6:
+                        rig.live(NoteEvent::pitch_bend(static_cast<float>(next(49)) - 24.0f));
+                        break;
+                    case 7: {
+                        const auto pitch = static_cast<std::int32_t>(2400 + 100 * next(96));
+                        rig.live(NoteEvent::note_on(
+                            pitch, next(8) == 0 ? 1.7f : 0.1f * static_cast<float>(next(11))));
+                        held.push_back(pitch);
+                        break;
+                    }
+                    case 9:
+                    case 10:
+                        if (!held.empty()) {
+                            rig.live(NoteEvent::note_off(held.front()));
+                            held.erase(held.begin());
+                        }
+                        break;
+                    case 8:
+                        rig.live(NoteEvent::sustain_pedal(next(2) == 0));
+                        break;
+                    default:
+                        break;
+                }
+                std::vector<TimedNoteEvent> events;
+                std::uint64_t at = 0;
+                for (std::uint32_t e = next(c.crowd); e > 0; --e) {
+                    at = std::min<std::uint64_t>(frames,
+                                                 at + next(static_cast<std::uint32_t>(frames)));
+                    if (!sounding.empty() && next(2) == 0) {
+                        const std::size_t which = next(static_cast<std::uint32_t>(sounding.size()));
+                        events.push_back(timed_off(at, sounding[which]));
+                        sounding.erase(sounding.begin() + static_cast<std::ptrdiff_t>(which));
+                        continue;
+                    }
+                    const bool audition = next(5) == 0;
+                    TimedNoteEvent on = timed_on(
+                        at, ++id, static_cast<std::int32_t>(1200 + 97 * next(110)),
+                        audition ? std::optional<std::uint32_t>(next(3000)) : std::nullopt);
+                    on.velocity = next(10) == 0 ? -0.5f : 0.05f * static_cast<float>(next(21));
+                    events.push_back(on);
+                    if (!audition) sounding.push_back(id);
+                }
+                if (next(40) == 0)
+                    events.push_back({std::nullopt, at, 0, inf, 0, 0, 0.0f,
+                                      TimedNoteEventKind::end_all_sequenced});
+                std::vector<float> left(frames, 0.0f),
+                    right(next(20) == 0 ? frames / 2 : frames, 0.0f);
+                ProcessContext process{left, right, events, rig.context, std::nullopt};
+                rig.kernel.process(process);
+                testing::fold_output(digest, left, right);
+            }
+            EXPECT_EQ(digest, c.digest) << "seed " << c.seed << ", " << dsp::lane_form_name(form);
+        }
+}
+
+}  // namespace synth_test
 }  // namespace morvalet::devices

@@ -1,12 +1,11 @@
 #include "devices/synth_voice.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
-#include <emmintrin.h>
-
-#include "devices/sine_of_turns.hpp"
 #include "dsp/sample.hpp"
 
 namespace morvalet::devices {
@@ -16,43 +15,7 @@ namespace {
 // phase could step more than a whole cycle at once.
 constexpr double max_increment = 0.49;
 constexpr std::uint32_t control_period = 8;  // frames between filter updates
-
-// The correction that takes the step out of a naive saw at the wrap, two
-// samples wide.
-double poly_blep(double phase, double dt) {
-    if (dt <= 0.0) return 0.0;
-    if (phase < dt) {
-        const double t = phase / dt;
-        return 2.0 * t - t * t - 1.0;
-    }
-    if (phase > 1.0 - dt) {
-        const double t = (phase - 1.0) / dt;
-        return t * t + 2.0 * t + 1.0;
-    }
-    return 0.0;
-}
-
-inline double oscillator(SynthWaveform waveform, double phase, double dt) {
-    switch (waveform) {
-        case SynthWaveform::saw:
-            return 2.0 * phase - 1.0 - poly_blep(phase, dt);
-        case SynthWaveform::square: {
-            double shifted = phase + 0.5;
-            if (shifted >= 1.0) shifted -= 1.0;
-            return (phase < 0.5 ? 1.0 : -1.0) + poly_blep(phase, dt) - poly_blep(shifted, dt);
-        }
-        case SynthWaveform::triangle:
-            return 4.0 * std::fabs(phase - 0.5) - 1.0;
-        case SynthWaveform::sine:
-            return sine_of_turns(phase);
-    }
-    return 0.0;
-}
-
-double advance(double phase, double dt) {
-    phase += dt;
-    return phase >= 1.0 ? phase - 1.0 : phase;
-}
+constexpr std::size_t no_frame = SIZE_MAX;
 
 // A velocity as the voice uses it: one from outside that is not a number or
 // lies outside 0 to 1 would otherwise reach the output unbounded.
@@ -125,222 +88,198 @@ void SynthVoice::go_idle() {
     note_id = 0;
 }
 
-void SynthVoice::update_coefficients(const SynthFrameSettings& s) {
-    control_counter = control_period;
-    // Once the filter envelope has died away (or where it has no depth) the
-    // power is 1 exactly, and the tangent of the same frequency need not be
-    // taken again.
-    const double octaves = (0.5 + 0.5 * velocity) * filter_envelope * s.envelope_octaves;
-    double fc = s.cutoff * (std::fabs(octaves) < 0x1p-60 ? 1.0 : std::exp2(octaves));
-    // The upper limit wins where the two cross (rates below 36 Hz), so the
-    // filter stays stable.
-    fc = std::min(std::max(fc, 16.0), 0.45 * s.rate);
-    if (fc == coefficient_frequency && s.damping == k && s.rate == coefficient_rate) return;
-    coefficient_frequency = fc;
-    coefficient_rate = s.rate;
-    const double g = std::tan(std::numbers::pi * fc / s.rate);
-    k = s.damping;
-    a1 = 1.0 / (1.0 + g * (g + k));
-    a2 = g * a1;
-    a3 = g * a2;
-}
-
 void SynthVoice::take_loudness(const SynthFrameSettings& s) {
     loudness = (0.25 + 0.75 * velocity * velocity) * s.gain;
 }
 
-std::size_t SynthVoice::render_run(const SynthFrameSettings& s, const double* factor,
-                                std::size_t frames, SynthLanes& lanes, std::size_t lane) {
-    const auto pick = [&]<bool modulate>() -> std::size_t {
-        switch (s.waveform) {
-            case SynthWaveform::saw:
-                return render_frames<SynthWaveform::saw, modulate>(s, factor, frames, lanes, lane);
-            case SynthWaveform::square:
-                return render_frames<SynthWaveform::square, modulate>(s, factor, frames, lanes, lane);
-            case SynthWaveform::triangle:
-                return render_frames<SynthWaveform::triangle, modulate>(s, factor, frames, lanes, lane);
-            case SynthWaveform::sine:
-                return render_frames<SynthWaveform::sine, modulate>(s, factor, frames, lanes, lane);
-        }
-        return 0;
-    };
-    const std::size_t made = s.modulate ? pick.template operator()<true>() : pick.template operator()<false>();
-    lanes.count[lane] = made;
-    return made;
+void SynthVoice::enter_run(SynthLaneRun& r, std::size_t slot) {
+    r.voice[slot] = this;
+    r.level[slot] = level;
+    r.envelope[slot] = filter_envelope;
+    r.counter[slot] = static_cast<double>(control_counter);
+    r.stage[slot] = static_cast<double>(stage);
+    r.expires[slot] = fixed_length ? *fixed_length : no_frame;
+    r.velocity[slot] = velocity;
+    r.a1[slot] = a1;
+    r.a2[slot] = a2;
+    r.a3[slot] = a3;
+    r.phase1[slot] = phase1;
+    r.phase2[slot] = phase2;
+    r.increment1[slot] = increment1;
+    r.increment2[slot] = increment2;
+    r.ic1[slot] = ic1;
+    r.ic2[slot] = ic2;
+    r.loudness[slot] = loudness;
+    r.count[slot] = r.frames;
+    r.restart[slot] = r.frames;
 }
 
-template <SynthWaveform waveform, bool modulate>
-std::size_t SynthVoice::render_frames(const SynthFrameSettings& s, const double* factor,
-                                       std::size_t frames, SynthLanes& lanes, std::size_t lane) {
-    // The state that changes every frame is kept in locals: the stores into
-    // `lanes` could otherwise alias it and force it through memory. It goes
-    // back into the voice around the rare calls that read or change it.
-    SynthStage now = stage;
-    double lvl = level, envelope = filter_envelope, p1 = phase1, p2 = phase2, m1 = ic1, m2 = ic2;
-    std::uint32_t counter = control_counter;
-    const auto copy = [&](bool into_voice) {
-        const auto one = [into_voice](auto& member, auto& local) {
-            if (into_voice) {
-                member = local;
-            } else {
-                local = member;
-            }
-        };
-        one(stage, now);
-        one(level, lvl);
-        one(filter_envelope, envelope);
-        one(phase1, p1);
-        one(phase2, p2);
-        one(control_counter, counter);
-        one(ic1, m1);
-        one(ic2, m2);
-    };
-    const auto save = [&] { copy(true); };
-    const auto load = [&] { copy(false); };
-    const double sustain = s.sustain, decay = s.decay_coefficient, release_by = s.release_coefficient;
-    for (std::size_t i = 0; i < frames; ++i) {
-        if (fixed_length) [[unlikely]] {
-            if (*fixed_length > 0) {
-                --*fixed_length;
-            } else {
-                fixed_length.reset();
-                stage = now;
-                release();
-                now = stage;
+void SynthVoice::leave_run(const SynthLaneRun& r, std::size_t slot) {
+    phase1 = r.phase1[slot];
+    phase2 = r.phase2[slot];
+    ic1 = r.ic1[slot];
+    ic2 = r.ic2[slot];
+    const bool fell_idle = r.count[slot] < r.frames;
+    // A voice that fell idle was left as it was then by synth_envelope_turn.
+    if (!fell_idle) {
+        stage = static_cast<SynthStage>(r.stage[slot]);
+        level = r.level[slot];
+        filter_envelope = r.envelope[slot];
+        control_counter = static_cast<std::uint32_t>(r.counter[slot]);
+    }
+    // The length left counts down once at the start of every frame the
+    // voice renders, its last one included, from the frame after a restart
+    // that gave it a new length.
+    if (fixed_length) {
+        const std::size_t first = r.restart[slot] < r.frames ? r.restart[slot] + 1 : 0;
+        const std::size_t after = fell_idle ? r.count[slot] + 1 : r.frames;
+        if (after > first) *fixed_length -= static_cast<std::uint32_t>(after - first);
+    }
+}
+
+void work_out_synth_coefficients(SynthLaneRun& r, const SynthFrameSettings& s) {
+    // In steps over every update of the run, so that the library's calls
+    // follow one another and the divisions around them overlap: the
+    // envelopes' powers of two, then the frequencies, then the tangents of
+    // those that changed, then the coefficients.
+    SynthCoefficientWork& w = r.work;
+    const std::size_t stride = r.stride;
+    std::size_t updates = 0;
+    for (std::size_t i = 0; i < r.frames; ++i)
+        for (std::uint32_t due = r.due[i]; due != 0; due &= due - 1) {
+            const auto slot = static_cast<std::size_t>(std::countr_zero(due));
+            const double velocity = i >= r.restart[slot] ? r.restart_velocity[slot] : r.velocity[slot];
+            w.slot[updates] = static_cast<std::uint8_t>(slot);
+            w.at[updates] = static_cast<std::uint16_t>(i * stride + slot);
+            w.octaves[updates] = (0.5 + 0.5 * velocity) * r.filter_envelope[i * stride + slot] * s.envelope_octaves;
+            ++updates;
+        }
+    // Once the filter envelope has died away (or where it has no depth) the
+    // power is 1 exactly, and the tangent of the same frequency need not be
+    // taken again.
+    for (std::size_t u = 0; u < updates; ++u)
+        w.power[u] = std::fabs(w.octaves[u]) < 0x1p-60 ? 1.0 : std::exp2(w.octaves[u]);
+    std::size_t changed = 0;
+    for (std::size_t u = 0; u < updates; ++u) {
+        SynthVoice& v = *r.voice[w.slot[u]];
+        // The upper limit wins where the two cross (rates below 36 Hz), so
+        // the filter stays stable.
+        const double fc = std::min(std::max(s.cutoff * w.power[u], 16.0), 0.45 * s.rate);
+        w.changes[u] = fc != v.coefficient_frequency || s.damping != v.k || s.rate != v.coefficient_rate;
+        if (!w.changes[u]) continue;
+        v.coefficient_frequency = fc;
+        v.coefficient_rate = s.rate;
+        v.k = s.damping;
+        w.angle[changed++] = std::numbers::pi * fc / s.rate;
+    }
+    for (std::size_t c = 0; c < changed; ++c) w.tangent[c] = std::tan(w.angle[c]);
+    for (std::size_t c = 0; c < changed; ++c) {
+        const double g = w.tangent[c];
+        w.a1[c] = 1.0 / (1.0 + g * (g + s.damping));
+        w.a2[c] = g * w.a1[c];
+        w.a3[c] = g * w.a2[c];
+    }
+    for (std::size_t u = 0, c = 0; u < updates; ++u) {
+        SynthVoice& v = *r.voice[w.slot[u]];
+        if (w.changes[u]) {
+            v.a1 = w.a1[c];
+            v.a2 = w.a2[c];
+            v.a3 = w.a3[c];
+            ++c;
+        }
+        r.next_a1[w.at[u]] = v.a1;
+        r.next_a2[w.at[u]] = v.a2;
+        r.next_a3[w.at[u]] = v.a3;
+    }
+}
+
+void synth_envelope_expiry(SynthLaneRun& r, std::size_t frame) {
+    r.next_expiry = no_frame;
+    for (std::size_t slot = 0; slot < r.lanes; ++slot) {
+        if (r.expires[slot] == frame) {
+            r.expires[slot] = no_frame;
+            // A voice that fell idle renders no more frames, and keeps what
+            // was left of its length.
+            if (static_cast<SynthStage>(r.stage[slot]) == SynthStage::idle) continue;
+            SynthVoice& v = *r.voice[slot];
+            v.fixed_length.reset();
+            switch (static_cast<SynthStage>(r.stage[slot])) {
+                case SynthStage::attack:
+                case SynthStage::decay:
+                case SynthStage::sustain:
+                    r.stage[slot] = static_cast<double>(SynthStage::release);
+                    break;
+                case SynthStage::fade:
+                    v.pending.reset();
+                    break;
+                case SynthStage::idle:
+                case SynthStage::release:
+                    break;
             }
         }
+        r.next_expiry = std::min(r.next_expiry, r.expires[slot]);
+    }
+}
 
-        double amplitude = 0.0;
-        switch (now) {
-            case SynthStage::idle:
-                save();
-                return i;
+void synth_envelope_turn(SynthLaneRun& r, std::size_t frame, std::uint32_t slots) {
+    const SynthFrameSettings& s = *r.settings;
+    for (; slots != 0; slots &= slots - 1) {
+        const auto slot = static_cast<std::size_t>(std::countr_zero(slots));
+        SynthVoice& v = *r.voice[slot];
+        const std::size_t at = frame * r.stride + slot;
+        const auto stage = static_cast<SynthStage>(r.stage[slot]);
+        const auto fall_idle = [&] {
+            v.stage = stage;
+            v.level = r.level[slot];
+            v.filter_envelope = r.envelope[slot];
+            v.control_counter = static_cast<std::uint32_t>(r.counter[slot]);
+            v.go_idle();
+            r.stage[slot] = static_cast<double>(SynthStage::idle);
+            r.count[slot] = frame;
+        };
+        switch (stage) {
             case SynthStage::attack:
-                lvl += s.attack_step;
-                envelope = lvl;
-                amplitude = lvl;
-                if (lvl >= 1.0) {
-                    lvl = 1.0;
-                    now = SynthStage::decay;
-                    amplitude = 1.0;
-                }
+                r.level[slot] = 1.0;
+                r.amplitude[at] = 1.0;
+                r.stage[slot] = static_cast<double>(SynthStage::decay);
                 break;
             case SynthStage::decay:
-                lvl = (lvl - sustain) * decay + sustain;
-                envelope *= decay;
-                amplitude = lvl;
-                if (std::fabs(lvl - sustain) < 0.0005) now = SynthStage::sustain;
-                break;
-            case SynthStage::sustain:
-                lvl = sustain;
-                envelope *= decay;
-                amplitude = sustain;
+                r.stage[slot] = static_cast<double>(SynthStage::sustain);
                 break;
             case SynthStage::release:
-                lvl *= release_by;
-                envelope *= release_by;
-                amplitude = lvl;
-                if (lvl < 0.0001) {
-                    save();
-                    go_idle();
-                    return i;
+                fall_idle();
+                break;
+            case SynthStage::fade: {
+                if (!v.pending) {
+                    fall_idle();
+                    break;
+                }
+                // The pending note starts from silence in this frame, its
+                // coefficients worked out at once with the filter envelope
+                // at 0, and due again 8 frames later.
+                v.start(*v.pending, s.rate, s.detune);
+                v.take_loudness(s);
+                r.stage[slot] = static_cast<double>(SynthStage::attack);
+                r.level[slot] = 0.0;
+                r.envelope[slot] = 0.0;
+                r.counter[slot] = static_cast<double>(control_period);
+                r.amplitude[at] = 0.0;
+                r.due[frame] |= 1u << slot;
+                r.restart[slot] = frame;
+                r.restart_increment1[slot] = v.increment1;
+                r.restart_increment2[slot] = v.increment2;
+                r.restart_loudness[slot] = v.loudness;
+                r.restart_velocity[slot] = v.velocity;
+                if (v.fixed_length) {
+                    r.expires[slot] = frame + 1 + *v.fixed_length;
+                    r.next_expiry = std::min(r.next_expiry, r.expires[slot]);
                 }
                 break;
-            case SynthStage::fade:
-                lvl -= s.fade_step;
-                amplitude = lvl;
-                if (lvl <= 0.0) {
-                    save();
-                    if (!pending) {
-                        go_idle();
-                        return i;
-                    }
-                    start(*pending, s.rate, s.detune);
-                    update_coefficients(s);
-                    take_loudness(s);
-                    load();
-                    amplitude = 0.0;
-                }
-                break;
-        }
-        envelope = dsp::flush_tiny(envelope);
-
-        if (counter == 0) [[unlikely]] {
-            save();
-            update_coefficients(s);
-            load();
-        }
-        --counter;
-
-        // A bend of up to two octaves could push a high note's increment
-        // past half a cycle; it is held where the note's own pitch is held.
-        double dt1 = increment1, dt2 = increment2;
-        if constexpr (modulate) {
-            dt1 = std::min(increment1 * factor[i], max_increment);
-            dt2 = std::min(increment2 * factor[i], max_increment);
-        }
-        const double x = 0.5 * (oscillator(waveform, p1, dt1) + oscillator(waveform, p2, dt2));
-        p1 = advance(p1, dt1);
-        p2 = advance(p2, dt2);
-
-        const double t = x - m2;
-        const double band = a1 * m1 + a2 * t;
-        const double low = m2 + a2 * m1 + a3 * t;
-        m1 = dsp::flush_tiny(2.0 * band - m1);
-        m2 = dsp::flush_tiny(2.0 * low - m2);
-        lanes.output[lane][i] = loudness * low * amplitude;
-    }
-    save();
-    return frames;
-}
-
-namespace {
-
-// dsp::read_sample of two samples: a sample that is not finite reads as 0.
-inline __m128d finite_or_zero(__m128d value) {
-    return _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(value, value), _mm_setzero_pd()), value);
-}
-
-inline __m128d load_two(const float* samples) {
-    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples))));
-}
-
-inline void store_two(float* samples, __m128d value) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(samples), _mm_castps_si128(_mm_cvtpd_ps(value)));
-}
-
-void add_one_frame(const SynthLanes& lanes, std::size_t used, float& sample, std::size_t i) {
-    for (std::size_t lane = 0; lane < used; ++lane)
-        if (i < lanes.count[lane])
-            sample = dsp::write_sample(dsp::read_sample(sample) + lanes.output[lane][i]);
-}
-
-}  // namespace
-
-void add_synth_outputs(const SynthLanes& lanes, std::size_t used, std::span<float> left,
-                       std::span<float> right, std::size_t frames) {
-    // Two frames at a time while every lane's voice sounds. Each sum is
-    // narrowed to 32 bits and read back (0 when not finite) before the next
-    // lane's is added, as dsp::write_sample and dsp::read_sample do.
-    std::size_t all_sound = frames;
-    for (std::size_t lane = 0; lane < used; ++lane) all_sound = std::min(all_sound, lanes.count[lane]);
-    std::size_t i = 0;
-    if (used != 0) {
-        for (; i + 2 <= all_sound; i += 2) {
-            __m128d l = finite_or_zero(load_two(&left[i]));
-            __m128d r = finite_or_zero(load_two(&right[i]));
-            for (std::size_t lane = 0; lane < used; ++lane) {
-                const __m128d y = _mm_load_pd(&lanes.output[lane][i]);
-                l = finite_or_zero(_mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(l, y))));
-                r = finite_or_zero(_mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(r, y))));
             }
-            store_two(&left[i], l);
-            store_two(&right[i], r);
+            case SynthStage::idle:
+            case SynthStage::sustain:
+                break;
         }
-    }
-    for (; i < frames; ++i) {
-        add_one_frame(lanes, used, left[i], i);
-        add_one_frame(lanes, used, right[i], i);
     }
 }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <span>
 
 #include "devices/instrument_settings.hpp"
+#include "devices/synth_lanes.hpp"
 
 namespace morvalet::devices {
 
@@ -51,18 +51,6 @@ struct SynthFrameSettings {
     double glide = 0.0;
 };
 
-// Frames the voices render at a time before their samples are added.
-inline constexpr std::size_t synth_run_frames = 64;
-// Voices whose samples are added to the block together.
-inline constexpr std::size_t synth_lane_count = 4;
-
-// The samples of a group of voices (one lane each) for one run of frames,
-// kept apart until they are added to the block in the voices' order.
-struct SynthLanes {
-    alignas(16) double output[synth_lane_count][synth_run_frames];
-    std::size_t count[synth_lane_count] = {};  // frames each voice sounds; it went idle after them
-};
-
 struct SynthVoice {
     std::optional<std::uint32_t> fixed_length;
     std::optional<SynthNote> pending;  // started once the fade reaches silence
@@ -102,28 +90,25 @@ struct SynthVoice {
     // every rendering call, and again when a pending note starts).
     void take_loudness(const SynthFrameSettings& settings);
 
-    // Renders the next `frames` frames (at most synth_run_frames) of this
-    // voice into lane `lane` of `lanes`; `factor` holds
-    // each frame's pitch-bend multiplier when settings.modulate is set.
-    // Stops early when the voice falls idle, and returns the frames made.
-    std::size_t render_run(const SynthFrameSettings& settings, const double* factor,
-                        std::size_t frames, SynthLanes& lanes, std::size_t lane);
+    // Hands the voice's state to slot `slot` of `run` for a run of frames,
+    // and takes it back from there afterwards. In between, the lanes and the
+    // turns of the envelopes (synth_envelope_turn, synth_envelope_expiry)
+    // change it.
+    void enter_run(SynthLaneRun& run, std::size_t slot);
+    void leave_run(const SynthLaneRun& run, std::size_t slot);
+
+    // Falls silent: idle, level 0, no note.
+    void go_idle();
 
     double loudness = 0.0;  // (0.25 + 0.75 × velocity²) × gain
 
-private:
-    template <SynthWaveform waveform, bool modulate>
-    std::size_t render_frames(const SynthFrameSettings& settings, const double* factor,
-                               std::size_t frames, SynthLanes& lanes, std::size_t lane);
-    void go_idle();
-    void update_coefficients(const SynthFrameSettings& settings);
 };
 
-// Adds the outputs of lanes [0, used) to frames [0, frames) of `left` and
-// `right`, each frame only while its lane's voice sounded, lane after lane
-// as the voices add their samples one after another.
-void add_synth_outputs(const SynthLanes& lanes, std::size_t used, std::span<float> left,
-                       std::span<float> right, std::size_t frames);
+// The filter coefficients of every voice of `run` at each frame where they
+// are due, from the filter envelope the envelopes gave for that frame: the
+// cutoff moved by the envelope, the library's exponential and, where the
+// frequency changed, its tangent.
+void work_out_synth_coefficients(SynthLaneRun& run, const SynthFrameSettings& settings);
 
 // The oscillators' frequency increments for a note of `pitch` cents, detuned
 // `detune` cents apart and kept below the Nyquist frequency.
