@@ -202,7 +202,10 @@ QuietRule run_plugin(ClapAudioSide& side, Serving& serving, ChunkBuffers& servin
     side.in_events->clear();
     serving.steady_time += n;
 
-    if (side.outputs.empty() || side.outputs[0].channels.empty()) {
+    // A run the plug-in reports as failed leaves its output undefined: the
+    // chunk is silence, and the loop counts it.
+    if (status == CLAP_PROCESS_ERROR || side.outputs.empty() || side.outputs[0].channels.empty()) {
+        rule.failed = status == CLAP_PROCESS_ERROR;
         std::fill_n(serving_buffers.in_left.begin() + at, n, 0.0f);
         std::fill_n(serving_buffers.in_right.begin() + at, n, 0.0f);
     } else {

@@ -17,6 +17,16 @@ namespace morvalet::plugin_host {
 
 namespace {
 
+// A stepped parameter takes the whole numbers between its bounds: one step
+// each, when the bounds are whole numbers themselves; otherwise its steps
+// cannot be told and its values are taken as they come.
+std::uint32_t whole_steps(double minimum, double maximum) {
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || maximum <= minimum) return 0;
+    if (std::floor(minimum) != minimum || std::floor(maximum) != maximum) return 0;
+    const double steps = maximum - minimum;
+    return steps <= 4294967295.0 ? static_cast<std::uint32_t>(steps) : 0;
+}
+
 std::string text_of(const char* bytes, std::size_t capacity) {
     const void* end = std::memchr(bytes, 0, capacity);
     const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) : capacity;
@@ -327,6 +337,7 @@ HostResult<LoadOutcome> load_clap_plugin(const protocol::Request::Load& request)
                 // A read-only parameter is the plug-in's display (a meter):
                 // hidden, so it is never offered as a knob nor written.
                 (info.flags & (CLAP_PARAM_IS_HIDDEN | CLAP_PARAM_IS_READONLY)) != 0,
+                (info.flags & CLAP_PARAM_IS_STEPPED) != 0 ? whole_steps(info.min_value, info.max_value) : 0,
             });
             reply.values.push_back(value);
         }

@@ -37,6 +37,11 @@ enum Word : std::size_t {
     host_time = 11,        // nanoseconds, saturating
     waiting = 12,          // 1 while the host is about to sleep or sleeps on word 4
     quiet_position = 13,   // all bits set while the plug-in sounds
+    // Chunks whose output the host silenced, counted by the host so that
+    // the studio can say so: output that held a sample that is not a
+    // finite number, and output the plug-in itself reported as failed.
+    not_finite_chunks = 14,
+    failed_chunks = 15,
 };
 
 inline constexpr std::size_t header_words = 16;

@@ -4,14 +4,19 @@
 // at each step of opening, and the module of further effects
 // (MORVALET_TEST_EFFECTS): a delay that reports its 480 frames of latency,
 // an envelope follower, a gain that crashes and one that hangs at the block
-// MORVALET_TEST_FAULT_BLOCK names (counted from 0, default 40), and a gain
-// with a read-only meter. MORVALET_TEST_NEEDS_LIBRARY makes the module
-// that needs a library of its own.
+// MORVALET_TEST_FAULT_BLOCK names (counted from 0, default 40), a gain
+// with a read-only meter, a gain that gives not-a-number for that one block
+// and one that reports that block as failed (with loud output the host must
+// not use), and one that divides its input by a stepped knob, "Divisor",
+// 1 to 5. MORVALET_TEST_NEEDS_LIBRARY makes the module that needs a library
+// of its own.
 //
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the entry appends a line
 // there for every init and deinit, so a test sees them paired. When
 // MORVALET_TEST_PROCESS_JOURNAL names one, the effects append the length of
-// every process call to it, a line each. When MORVALET_TEST_CHATTER is set,
+// every process call to it, a line each; when MORVALET_TEST_VALUE_JOURNAL
+// does, they append every parameter value they are given, as "<id> <value>"
+// with all its digits. When MORVALET_TEST_CHATTER is set,
 // the module prints on standard output, without line feeds, as real
 // plug-ins do: when it is opened, when an instance is made and activated
 // (from a thread of its own too), and in every process call.
@@ -82,11 +87,19 @@ const clap_plugin_descriptor_t effect_descriptors[] = {
      "Hangs at a given block", effect_features},
     {version, "org.morvalet.test.meter", "Test Meter", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
      "Scales its input and shows a meter", effect_features},
+    {version, "org.morvalet.test.nan-block", "Test Bad Block", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
+     "Gives not-a-number for one block", effect_features},
+    {version, "org.morvalet.test.process-error", "Test Failing Block", "Morvalet Tests", nullptr, nullptr, nullptr,
+     "1.0.0", "Reports one block as failed", effect_features},
+    {version, "org.morvalet.test.steps", "Test Steps", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
+     "Divides its input by a stepped knob", effect_features},
 };
 #endif
 
 // The delay's latency, in frames.
 constexpr uint32_t delay_frames = 480;
+// The stepped knob of "steps".
+constexpr clap_id divisor_parameter = 9;
 
 // One instance. `kind` is the id's last word and chooses how it behaves.
 struct Instance {
@@ -108,6 +121,8 @@ struct Instance {
     long fault_block = 40;  // the crash's or the hang's
     std::atomic<int> flushes{0};  // "busy": flush calls so far (audio thread)
     std::FILE* process_journal = nullptr;
+    std::FILE* value_journal = nullptr;
+    double divisor = 1.0;  // "steps"
 };
 
 Instance& self(const clap_plugin_t* plugin) { return *static_cast<Instance*>(plugin->plugin_data); }
@@ -135,6 +150,7 @@ void instance_destroy(const clap_plugin_t* plugin) {
     Instance& instance = self(plugin);
     note("destroy", instance.kind);
     if (instance.process_journal) std::fclose(instance.process_journal);
+    if (instance.value_journal) std::fclose(instance.value_journal);
     for (int fd : instance.pipe_ends)
         if (fd >= 0) ::close(fd);
     delete &instance;
@@ -150,6 +166,9 @@ bool instance_activate(const clap_plugin_t* plugin, double rate, uint32_t, uint3
     if (const char* journal = std::getenv("MORVALET_TEST_PROCESS_JOURNAL");
         journal && *journal && !instance.process_journal)
         instance.process_journal = std::fopen(journal, "a");
+    if (const char* journal = std::getenv("MORVALET_TEST_VALUE_JOURNAL");
+        journal && *journal && !instance.value_journal)
+        instance.value_journal = std::fopen(journal, "a");
     if (is(plugin, "busy")) {
         // Three asks before the host's next pass come to one call.
         for (int i = 0; i < 3; ++i) instance.host->request_callback(instance.host);
@@ -216,11 +235,14 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
     if (is(plugin, "midi-only")) return midi_process(process);
     if (is(plugin, "tone")) return tone_process(instance, process);
     if (instance.process_journal) std::fprintf(instance.process_journal, "%u\n", process->frames_count);
-    if (instance.blocks++ == instance.fault_block) {
+    const bool fault_now = instance.blocks++ == instance.fault_block;
+    if (fault_now) {
         if (is(plugin, "crash")) std::raise(SIGSEGV);
         if (is(plugin, "hang"))
             for (;;) ::pause();
     }
+    const bool bad_block = fault_now && is(plugin, "nan-block");
+    const bool failing_block = fault_now && is(plugin, "process-error");
     const bool delay = is(plugin, "delay"), envelope = is(plugin, "envelope");
     const uint32_t events = process->in_events->size(process->in_events);
     uint32_t next = 0;
@@ -231,6 +253,9 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
             if (event->space_id == CLAP_CORE_EVENT_SPACE_ID && event->type == CLAP_EVENT_PARAM_VALUE) {
                 const auto* value = reinterpret_cast<const clap_event_param_value_t*>(event);
                 if (value->param_id == 7) instance.gain_db = value->value;
+                if (value->param_id == divisor_parameter) instance.divisor = value->value;
+                if (instance.value_journal)
+                    std::fprintf(instance.value_journal, "%u %.17g\n", value->param_id, value->value);
             }
         }
         const float factor = static_cast<float>(__builtin_pow(10.0, instance.gain_db / 20.0));
@@ -238,6 +263,11 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
         for (uint32_t c = 0; c < 2 && process->audio_inputs_count > 0; ++c)
             in[c] = process->audio_inputs[0].data32[c][frame];
         float out[2] = {in[0] * factor, in[1] * factor};
+        if (is(plugin, "steps"))
+            for (float& sample : out) sample = static_cast<float>(sample / instance.divisor);
+        // Loud where the host is to put silence.
+        if (failing_block)
+            for (float& sample : out) sample = 0.9f;
         if (delay) {
             for (int c = 0; c < 2; ++c) {
                 const float later = instance.delayed[c][instance.delay_at];
@@ -248,8 +278,10 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
         }
         if (envelope) instance.envelope.next(in[0], in[1], out[0], out[1]);
         for (uint32_t c = 0; c < 2 && process->audio_outputs_count > 0; ++c)
-            process->audio_outputs[0].data32[c][frame] = is(plugin, "nan-output") ? __builtin_nanf("") : out[c];
+            process->audio_outputs[0].data32[c][frame] =
+                is(plugin, "nan-output") || bad_block ? __builtin_nanf("") : out[c];
     }
+    if (failing_block) return CLAP_PROCESS_ERROR;
     if (is(plugin, "sleep")) return CLAP_PROCESS_SLEEP;
     if (is(plugin, "tail") || is(plugin, "endless-tail")) return CLAP_PROCESS_TAIL;
     return CLAP_PROCESS_CONTINUE;
@@ -266,9 +298,19 @@ void instance_on_main_thread(const clap_plugin_t* plugin) {
 // The meter's read-only gain reduction, a value the plug-in shows.
 constexpr clap_id reduction_parameter = 8;
 
-uint32_t params_count(const clap_plugin_t* plugin) { return is(plugin, "meter") ? 3 : 2; }
+uint32_t params_count(const clap_plugin_t* plugin) { return is(plugin, "meter") || is(plugin, "steps") ? 3 : 2; }
 bool params_get_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info) {
     if (index == 1) return false;  // unreadable: skipped
+    if (index == 2 && is(plugin, "steps")) {
+        *info = {};
+        info->id = divisor_parameter;
+        info->flags = CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_AUTOMATABLE;
+        std::strcpy(info->name, "Divisor");
+        info->min_value = 1.0;
+        info->max_value = 5.0;
+        info->default_value = 1.0;
+        return true;
+    }
     if (index == 2) {
         *info = {};
         info->id = reduction_parameter;
@@ -288,11 +330,19 @@ bool params_get_info(const clap_plugin_t* plugin, uint32_t index, clap_param_inf
     return true;
 }
 bool params_get_value(const clap_plugin_t* plugin, clap_id id, double* value) {
+    if (id == divisor_parameter && is(plugin, "steps")) {
+        *value = self(plugin).divisor;
+        return true;
+    }
     if (id != 7) return false;
     *value = self(plugin).gain_db;
     return true;
 }
 bool params_value_to_text(const clap_plugin_t*, clap_id id, double value, char* text, uint32_t capacity) {
+    if (id == divisor_parameter) {
+        std::snprintf(text, capacity, "1/%.0f", value);
+        return true;
+    }
     if (id != 7) return false;
     if (value <= -60.0) return true;  // an empty text
     std::snprintf(text, capacity, "%.1f dB", value);
@@ -471,7 +521,8 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
 const char* const kinds[] = {"gain",     "tone",        "init-refused", "no-activate", "nan-bound",
                              "empty-save", "busy",     "nan-output",  "sleep",        "tail",
                              "endless-tail", "midi-only", "windowed",  "delay",        "envelope",
-                             "crash",    "hang",       "meter",        "big-state"};
+                             "crash",    "hang",       "meter",        "big-state",    "nan-block",
+                             "process-error", "steps"};
 constexpr const char* id_prefix = "org.morvalet.test.";
 
 #ifdef MORVALET_TEST_EFFECTS
