@@ -7,6 +7,7 @@
 
 #include "playback/plugin_jobs.hpp"
 #include "playback/plugin_release.hpp"
+#include "playback/prepare_plugins.hpp"
 
 namespace morvalet::feeder {
 
@@ -52,8 +53,13 @@ void handle_plugin_started(FeederState& state, message::PluginStarted received) 
         std::string failure = std::move(received.bridge.error());
         entry = PluginEntry{};
         entry.unavailable = true;
+        // Named where the song still tells which plug-in it was.
+        const model::ProjectRecord* song = state.song ? &*state.song : nullptr;
         state.mailboxes.notices->append(
-            fmt::format("A plugin could not be started. {} Its track plays without it.", failure));
+            song && song->devices.contains(received.device)
+                ? fmt::format("{} could not be started. {} Its track plays without it.",
+                              exporting::plugin_instance_text(*song, received.device), failure)
+                : fmt::format("A plugin could not be started. {} Its track plays without it.", failure));
         set_status(state, received.device, PluginStatus{PluginStatus::Kind::failed, std::move(failure)});
         return;
     }
@@ -119,8 +125,9 @@ void handle_plugin_state_loaded(FeederState& state, message::PluginStateLoaded r
     PluginEntry unavailable;
     unavailable.unavailable = true;
     state.tables.plugins[received.device] = std::move(unavailable);
-    state.mailboxes.notices->append(
-        fmt::format("\u201c{}\u201d stopped. {} Its track plays on without it.", name, status));
+    state.mailboxes.notices->append(fmt::format(
+        "{} stopped. {} Its track plays on without it.",
+        exporting::plugin_instance_text(state.song ? &*state.song : nullptr, received.device, name), status));
     set_status(state, received.device, PluginStatus{PluginStatus::Kind::failed, std::move(status)});
 }
 
