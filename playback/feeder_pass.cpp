@@ -48,9 +48,11 @@ void apply_event(PluginEntry& entry, const bridge::PluginEvent& event, Clock::ti
         case 3:
             entry.state_changed = true;
             break;
+        case 4:
+            // A closed window changes nothing to capture.
+            entry.window_shown = false;
+            return;
         default:
-            // A closed window changes nothing to capture, and neither does
-            // a kind this feeder does not know.
             return;
     }
     entry.last_change = now;

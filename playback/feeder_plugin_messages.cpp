@@ -134,7 +134,10 @@ void handle_plugin_state_loaded(FeederState& state, message::PluginStateLoaded r
 void handle_open_plugin_window(FeederState& state, message::OpenPluginWindow received) {
     auto found = state.tables.plugins.find(received.device);
     if (found != state.tables.plugins.end() && found->second.running && found->second.bridge) {
-        WindowJob job{std::move(received.request), state.self_sender, found->second.bridge};
+        // The one window button opens the window and closes it again.
+        if (received.request.show && found->second.window_shown) received.request = WindowRequest{};
+        found->second.window_shown = received.request.show;
+        WindowJob job{std::move(received.request), state.self_sender, found->second.bridge, received.device};
         // A thread that cannot start drops the request unreported.
         state.services.start_thread("plugin window",
                                     [job = std::move(job)]() mutable { plugin_window_job(std::move(job)); });

@@ -1248,7 +1248,7 @@ clip-handle-level = Ziehen, um den Pegel des Clips zu ändern
 ## Plugin window
 
 plugin-window = Plug-in-Fenster
-plugin-window-description = Öffnet das eigene Fenster des Plug-ins.
+plugin-window-description = Öffnet das eigene Fenster des Plug-ins oder schließt es, wenn es offen ist.
 plugin-window-title = { $plugin } auf { $track }
 plugin-knobs = Regler wählen…
 plugin-knobs-description = Wähle, welche Regler des Plug-ins auf seiner Oberfläche gezeigt werden.

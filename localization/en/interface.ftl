@@ -1253,7 +1253,7 @@ clip-handle-level = Drag to change the clip's level
 ## Plugin window
 
 plugin-window = Plugin window
-plugin-window-description = Opens the plugin's own window.
+plugin-window-description = Opens the plugin's own window, or closes it when it is open.
 plugin-window-title = { $plugin } on { $track }
 plugin-knobs = Choose knobs…
 plugin-knobs-description = Choose which of the plugin's knobs are shown on its face.

@@ -1252,7 +1252,7 @@ clip-handle-level = Arrastra para cambiar el nivel del clip
 ## Plugin window
 
 plugin-window = Ventana del plugin
-plugin-window-description = Abre la ventana propia del plugin.
+plugin-window-description = Abre la ventana propia del plugin, o la cierra si está abierta.
 plugin-window-title = { $plugin } en { $track }
 plugin-knobs = Elegir controles…
 plugin-knobs-description = Elige qué controles del plugin se muestran en su frontal.

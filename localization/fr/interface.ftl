@@ -1252,7 +1252,7 @@ clip-handle-level = Faites glisser pour changer le niveau du clip
 ## Plugin window
 
 plugin-window = Fenêtre du plug-in
-plugin-window-description = Ouvre la fenêtre propre du plug-in.
+plugin-window-description = Ouvre la fenêtre propre du plug-in, ou la ferme si elle est ouverte.
 plugin-window-title = { $plugin } sur { $track }
 plugin-knobs = Choisir les boutons…
 plugin-knobs-description = Choisissez quels boutons du plug-in sont affichés sur sa façade.

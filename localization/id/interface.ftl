@@ -1103,7 +1103,7 @@ clip-handle-level = Seret untuk mengubah level klip
 ## Plugin window
 
 plugin-window = Jendela plugin
-plugin-window-description = Membuka jendela plugin itu sendiri.
+plugin-window-description = Membuka jendela plugin itu sendiri, atau menutupnya bila sedang terbuka.
 plugin-window-title = { $plugin } di { $track }
 plugin-knobs = Pilih kenop…
 plugin-knobs-description = Pilih kenop plugin mana yang ditampilkan di mukanya.

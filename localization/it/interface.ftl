@@ -1248,7 +1248,7 @@ clip-handle-level = Trascina per cambiare il livello della clip
 ## Plugin window
 
 plugin-window = Finestra del plugin
-plugin-window-description = Apre la finestra propria del plugin.
+plugin-window-description = Apre la finestra propria del plugin, o la chiude se è aperta.
 plugin-window-title = { $plugin } su { $track }
 plugin-knobs = Scegli le manopole…
 plugin-knobs-description = Scegli quali manopole del plugin vengono mostrate sul suo pannello.

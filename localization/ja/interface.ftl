@@ -1103,7 +1103,7 @@ clip-handle-level = ドラッグでクリップのレベルを変更
 ## Plugin window
 
 plugin-window = プラグインのウインドウ
-plugin-window-description = プラグイン独自のウインドウを開きます。
+plugin-window-description = プラグイン独自のウインドウを開きます。開いているときは閉じます。
 plugin-window-title = { $track } の { $plugin }
 plugin-knobs = つまみを選ぶ…
 plugin-knobs-description = プラグインのどのつまみをパネルに表示するか選びます。

@@ -1103,7 +1103,7 @@ clip-handle-level = 끌어서 클립 레벨 바꾸기
 ## Plugin window
 
 plugin-window = 플러그인 창
-plugin-window-description = 플러그인 자체의 창을 엽니다.
+plugin-window-description = 플러그인 자체의 창을 엽니다. 열려 있으면 닫습니다.
 plugin-window-title = { $track } · { $plugin }
 plugin-knobs = 노브 고르기…
 plugin-knobs-description = 플러그인의 어떤 노브를 패널에 보일지 고르세요.

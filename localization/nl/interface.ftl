@@ -1248,7 +1248,7 @@ clip-handle-level = Sleep om het niveau van de clip te wijzigen
 ## Plugin window
 
 plugin-window = Plug-invenster
-plugin-window-description = Opent het eigen venster van de plug-in.
+plugin-window-description = Opent het eigen venster van de plug-in, of sluit het als het open is.
 plugin-window-title = { $plugin } op { $track }
 plugin-knobs = Knoppen kiezen…
 plugin-knobs-description = Kies welke knoppen van de plug-in op het front worden getoond.

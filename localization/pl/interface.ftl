@@ -1328,7 +1328,7 @@ clip-handle-level = Przeciągnij, aby zmienić poziom klipu
 ## Plugin window
 
 plugin-window = Okno wtyczki
-plugin-window-description = Otwiera własne okno wtyczki.
+plugin-window-description = Otwiera własne okno wtyczki albo zamyka je, gdy jest otwarte.
 plugin-window-title = { $plugin } na { $track }
 plugin-knobs = Wybierz pokrętła…
 plugin-knobs-description = Wybierz, które pokrętła wtyczki są pokazane na jej panelu.

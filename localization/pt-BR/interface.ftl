@@ -1252,7 +1252,7 @@ clip-handle-level = Arraste para mudar o nível do clipe
 ## Plugin window
 
 plugin-window = Janela do plugin
-plugin-window-description = Abre a janela própria do plugin.
+plugin-window-description = Abre a janela própria do plugin, ou a fecha se estiver aberta.
 plugin-window-title = { $plugin } em { $track }
 plugin-knobs = Escolher controles…
 plugin-knobs-description = Escolha quais controles do plugin aparecem no painel dele.

@@ -1330,7 +1330,7 @@ clip-handle-level = Потяните, чтобы изменить уровень
 ## Plugin window
 
 plugin-window = Окно плагина
-plugin-window-description = Открывает собственное окно плагина.
+plugin-window-description = Открывает собственное окно плагина или закрывает его, если оно открыто.
 plugin-window-title = { $plugin } на { $track }
 plugin-knobs = Выбрать регуляторы…
 plugin-knobs-description = Выберите, какие регуляторы плагина показаны на его панели.

@@ -1204,7 +1204,7 @@ clip-handle-level = Klibin düzeyini değiştirmek için sürükleyin
 ## Plugin window
 
 plugin-window = Eklenti penceresi
-plugin-window-description = Eklentinin kendi penceresini açar.
+plugin-window-description = Eklentinin kendi penceresini açar; açıksa kapatır.
 plugin-window-title = { $plugin } · { $track }
 plugin-knobs = Düğme seç…
 plugin-knobs-description = Eklentinin hangi düğmelerinin yüzünde gösterileceğini seçin.

@@ -1330,7 +1330,7 @@ clip-handle-level = Потягніть, щоб змінити рівень кл�
 ## Plugin window
 
 plugin-window = Вікно плагіна
-plugin-window-description = Відкриває власне вікно плагіна.
+plugin-window-description = Відкриває власне вікно плагіна або закриває його, якщо воно відкрите.
 plugin-window-title = { $plugin } на { $track }
 plugin-knobs = Вибрати регулятори…
 plugin-knobs-description = Виберіть, які регулятори плагіна показано на його панелі.

@@ -1103,7 +1103,7 @@ clip-handle-level = Kéo để đổi mức của đoạn
 ## Plugin window
 
 plugin-window = Cửa sổ plugin
-plugin-window-description = Mở cửa sổ riêng của plugin.
+plugin-window-description = Mở cửa sổ riêng của plugin, hoặc đóng nó khi đang mở.
 plugin-window-title = { $plugin } trên { $track }
 plugin-knobs = Chọn núm…
 plugin-knobs-description = Chọn những núm nào của plugin được hiện trên mặt của nó.

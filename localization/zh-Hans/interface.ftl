@@ -1103,7 +1103,7 @@ clip-handle-level = 拖动以更改片段电平
 ## Plugin window
 
 plugin-window = 插件窗口
-plugin-window-description = 打开插件自己的窗口。
+plugin-window-description = 打开插件自己的窗口；窗口已打开时将其关闭。
 plugin-window-title = { $track } 上的 { $plugin }
 plugin-knobs = 选择旋钮…
 plugin-knobs-description = 选择在插件面板上显示哪些旋钮。
