@@ -90,6 +90,7 @@ ClapPlugin::~ClapPlugin() {
     }
     events_ = ring::Receiver<ParameterEvent>();
     if (plugin_) {
+        window_watch_.reset();
         if (window_created_ && extensions_.gui && extensions_.gui->destroy) extensions_.gui->destroy(plugin_);
         if (active_ && plugin_->deactivate) plugin_->deactivate(plugin_);
         if (plugin_->destroy) plugin_->destroy(plugin_);
@@ -160,11 +161,16 @@ HostStatus ClapPlugin::show_window(const protocol::Request::ShowWindow& request)
             gui->suggest_title(plugin_, request.title.c_str());
     }
     if (!gui->show || !gui->show(plugin_)) return host_failure("The plugin could not show its window.");
+    // Some plug-ins take their window off the screen at the desktop's close
+    // without reporting it closed; the watch tells the studio all the same.
+    if (!window_watch_) window_watch_ = FloatingWindowWatch::open();
     return {};
 }
 
 HostStatus ClapPlugin::hide_window() {
     const clap_plugin_gui_t* gui = extensions_.gui;
+    // Gone first: the hiding asked for here is no closing by the person.
+    window_watch_.reset();
     if (window_created_ && gui) {
         if (gui->hide) (void)gui->hide(plugin_);
         window_created_ = false;
@@ -246,7 +252,9 @@ void ClapPlugin::take_unasked_replies(std::vector<protocol::Reply>& replies) {
     append_parameter_replies(events_, replies);
     HostData& data = host_->data();
     if (HostData::take(data.state_dirty)) replies.push_back({protocol::Reply::Changed{}});
+    if (window_watch_ && window_created_ && window_watch_->gone()) data.window_closed.store(true);
     if (HostData::take(data.window_closed)) {
+        window_watch_.reset();
         if (window_created_) {
             window_created_ = false;
             if (extensions_.gui && extensions_.gui->destroy) extensions_.gui->destroy(plugin_);

@@ -7,8 +7,9 @@
 // MORVALET_TEST_FAULT_BLOCK names (counted from 0, default 40), a gain
 // with a read-only meter, a gain that gives not-a-number for that one block
 // and one that reports that block as failed (with loud output the host must
-// not use), and one that divides its input by a stepped knob, "Divisor",
-// 1 to 5. MORVALET_TEST_NEEDS_LIBRARY makes the module that needs a library
+// not use), one that divides its input by a stepped knob, "Divisor", 1 to
+// 5, and one with a floating window of its own that it takes off the screen
+// at the desktop's close without telling the host. MORVALET_TEST_NEEDS_LIBRARY makes the module that needs a library
 // of its own.
 //
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the entry appends a line
@@ -30,6 +31,9 @@
 #include <unistd.h>
 
 #include "plugins/host/clap_interface.h"
+#ifdef MORVALET_TEST_EFFECTS
+#include <xcb/xcb.h>
+#endif
 #include "plugins/host/test_plugins/envelope.hpp"
 
 #ifdef MORVALET_TEST_NEEDS_LIBRARY
@@ -93,6 +97,8 @@ const clap_plugin_descriptor_t effect_descriptors[] = {
      "1.0.0", "Reports one block as failed", effect_features},
     {version, "org.morvalet.test.steps", "Test Steps", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
      "Divides its input by a stepped knob", effect_features},
+    {version, "org.morvalet.test.own-window", "Test Own Window", "Morvalet Tests", nullptr, nullptr, nullptr,
+     "1.0.0", "Hides its own window at the desktop's close", effect_features},
 };
 #endif
 
@@ -123,6 +129,12 @@ struct Instance {
     std::FILE* process_journal = nullptr;
     std::FILE* value_journal = nullptr;
     double divisor = 1.0;  // "steps"
+#ifdef MORVALET_TEST_EFFECTS
+    // "own-window": its window, on a display connection of its own.
+    xcb_connection_t* display = nullptr;
+    uint32_t window = 0;
+    uint32_t delete_atom = 0;
+#endif
 };
 
 Instance& self(const clap_plugin_t* plugin) { return *static_cast<Instance*>(plugin->plugin_data); }
@@ -480,6 +492,89 @@ const clap_plugin_gui_t windowed_gui = {gui_is_api_supported, nullptr, gui_creat
                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, gui_set_transient,
                                         gui_suggest_title, gui_show, gui_hide};
 
+#ifdef MORVALET_TEST_EFFECTS
+// "own-window" makes a floating window of its own that says it belongs to
+// this process, as toolkits do, and answers the desktop's close by taking
+// it off the screen, without telling the host. A timer reads its events.
+uint32_t intern_atom(xcb_connection_t* display, const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        display, xcb_intern_atom(display, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const uint32_t atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+bool own_create(const clap_plugin_t* plugin, const char*, bool) {
+    Instance& instance = self(plugin);
+    note("gui-create", instance.kind);
+    int screen_number = 0;
+    instance.display = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(instance.display)) {
+        xcb_disconnect(instance.display);
+        instance.display = nullptr;
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(instance.display));
+    for (int i = 0; i < screen_number && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    instance.window = xcb_generate_id(instance.display);
+    xcb_create_window(instance.display, XCB_COPY_FROM_PARENT, instance.window, screens.data->root, 0, 0, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const uint32_t pid = static_cast<uint32_t>(::getpid());
+    xcb_change_property(instance.display, XCB_PROP_MODE_REPLACE, instance.window,
+                        intern_atom(instance.display, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    instance.delete_atom = intern_atom(instance.display, "WM_DELETE_WINDOW");
+    xcb_change_property(instance.display, XCB_PROP_MODE_REPLACE, instance.window,
+                        intern_atom(instance.display, "WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1, &instance.delete_atom);
+    xcb_flush(instance.display);
+    const auto* timers = host_extension<clap_host_timer_support_t>(instance, CLAP_EXT_TIMER_SUPPORT);
+    return timers && timers->register_timer(instance.host, 10, &instance.timer);
+}
+void own_destroy(const clap_plugin_t* plugin) {
+    Instance& instance = self(plugin);
+    note("gui-destroy", instance.kind);
+    if (instance.timer != CLAP_INVALID_ID)
+        host_extension<clap_host_timer_support_t>(instance, CLAP_EXT_TIMER_SUPPORT)
+            ->unregister_timer(instance.host, instance.timer);
+    instance.timer = CLAP_INVALID_ID;
+    if (!instance.display) return;
+    xcb_destroy_window(instance.display, instance.window);
+    xcb_disconnect(instance.display);
+    instance.display = nullptr;
+}
+bool own_show(const clap_plugin_t* plugin) {
+    Instance& instance = self(plugin);
+    note("gui-show", instance.kind);
+    xcb_map_window(instance.display, instance.window);
+    xcb_flush(instance.display);
+    return true;
+}
+bool own_hide(const clap_plugin_t* plugin) {
+    Instance& instance = self(plugin);
+    note("gui-hide", instance.kind);
+    xcb_unmap_window(instance.display, instance.window);
+    xcb_flush(instance.display);
+    return true;
+}
+bool own_is_api_supported(const clap_plugin_t*, const char* api, bool floating) {
+    return floating && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
+}
+const clap_plugin_gui_t own_gui = {own_is_api_supported, nullptr, own_create, own_destroy, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, own_show, own_hide};
+void own_on_timer(const clap_plugin_t* plugin, clap_id) {
+    Instance& instance = self(plugin);
+    if (!instance.display) return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(instance.display)) {
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->data.data32[0] == instance.delete_atom) {
+            note("gui-taken-off", instance.kind);
+            xcb_unmap_window(instance.display, instance.window);
+            xcb_flush(instance.display);
+        }
+        std::free(event);
+    }
+}
+const clap_plugin_timer_support_t own_timer_support = {own_on_timer};
+#endif
+
 // Each fires once: the timer and the descriptor are let go from inside
 // their own calls. Once the first flush is done, the timer asks for a
 // second one, which comes while the audio thread, sent no block, sleeps.
@@ -512,6 +607,10 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
     if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return tone ? nullptr : &latency;
     if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return tone ? nullptr : &audio_ports;
     if (std::strcmp(id, CLAP_EXT_NOTE_PORTS) == 0) return tone ? &note_ports : nullptr;
+#ifdef MORVALET_TEST_EFFECTS
+    if (std::strcmp(id, CLAP_EXT_GUI) == 0 && is(plugin, "own-window")) return &own_gui;
+    if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0 && is(plugin, "own-window")) return &own_timer_support;
+#endif
     if (std::strcmp(id, CLAP_EXT_GUI) == 0) return tone ? nullptr : is(plugin, "windowed") ? &windowed_gui : &gui;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return is(plugin, "busy") ? &timer_support : nullptr;
     if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return is(plugin, "busy") ? &posix_fd_support : nullptr;
@@ -522,7 +621,7 @@ const char* const kinds[] = {"gain",     "tone",        "init-refused", "no-acti
                              "empty-save", "busy",     "nan-output",  "sleep",        "tail",
                              "endless-tail", "midi-only", "windowed",  "delay",        "envelope",
                              "crash",    "hang",       "meter",        "big-state",    "nan-block",
-                             "process-error", "steps"};
+                             "process-error", "steps", "own-window"};
 constexpr const char* id_prefix = "org.morvalet.test.";
 
 #ifdef MORVALET_TEST_EFFECTS
