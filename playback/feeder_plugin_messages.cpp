@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "playback/feeder_knob_words.hpp"
 #include "playback/plugin_jobs.hpp"
 #include "playback/plugin_release.hpp"
 #include "playback/prepare_plugins.hpp"
@@ -69,6 +70,8 @@ void handle_plugin_started(FeederState& state, message::PluginStarted received) 
     running.given_state = entry.given_state;
     entry = std::move(running);
     set_status(state, received.device, PluginStatus{PluginStatus::Kind::running, {}});
+    // Texts the studio asked for while the plug-in was starting.
+    ask_knob_words(state, received.device, state.self_sender);
 }
 
 void handle_restart_plugin(FeederState& state, const message::RestartPlugin& received) {
