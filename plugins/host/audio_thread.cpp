@@ -263,7 +263,7 @@ void serve_clap_audio(ClapAudioSide& side) {
     base::name_this_thread("plugin audio");
     prepare_audio_thread(side.block, side.rate);
     ClapRunner runner{side, {}};
-    serve_region(*side.region, side.block, *side.signals, runner);
+    serve_region(*side.region, side.block, side.rate, *side.signals, runner);
     if (runner.serving.processing && side.plugin->stop_processing) side.plugin->stop_processing(side.plugin);
 }
 

@@ -74,6 +74,7 @@ inline std::uint64_t unpack_ring(std::uint64_t* ring, std::uint64_t position, st
                                  std::vector<float>& left, std::vector<float>& right) {
     namespace words = bridge::region_words;
     std::uint64_t heard = 0;
+    words::prefetch_ring(ring, position, n, mask);
     for (std::uint64_t i = 0; i < n; ++i) {
         const std::uint64_t frame = words::load(ring, (position + i) & mask, std::memory_order_relaxed);
         heard |= magnitude_bits(frame);
@@ -101,16 +102,23 @@ void nudge(ServingSignals& signals);
 void sleep_on_region(std::uint64_t* words, std::uint32_t studio, ServingSignals& signals, std::uint32_t nudged);
 
 // How long the loop looks for the studio's next block before it sleeps. In
-// an offline render the studio hands over the next block as soon as it
-// has rendered the rest of the song's block, the other plug-ins of a chain
+// an offline render the studio hands over the next block as soon as it has
+// rendered the rest of the song's block, the other plug-ins of a chain
 // included: taken while looking, a block costs no sleep and no wake-up on
-// either side, which on a virtual machine is tens of microseconds. The
-// loop looks only while blocks come that close: once a block has been
-// longer in coming than the look (blocks at the pace of live playback, a
-// millisecond or more apart, or a studio that stopped sending) it goes
-// straight to sleep, since looking would only add its length to every
-// block and keep a core busy for nothing.
-inline constexpr std::chrono::nanoseconds host_spin{500'000};
+// either side, which on a virtual machine is tens of microseconds. Such a
+// render runs faster than the sound plays, so the loop looks for a quarter
+// of the time the frames it just served take to play, at most 2 ms, and
+// only while blocks come that close. Blocks at the pace of live playback
+// come once the frames before them have played, later than the look: after
+// one such block the loop goes straight to sleep, and a studio that stops
+// sending keeps no core busy for longer than one look.
+inline constexpr std::chrono::nanoseconds longest_host_spin{2'000'000};
+inline std::chrono::nanoseconds host_spin(std::uint64_t frames, double rate) {
+    if (!(rate > 0.0)) return std::chrono::nanoseconds::zero();
+    const double quarter = static_cast<double>(frames) / rate * 1e9 / 4.0;
+    return std::chrono::nanoseconds(
+        static_cast<std::int64_t>(std::min(quarter, static_cast<double>(longest_host_spin.count()))));
+}
 // While it looks, the loop lets others have the processor this often, so
 // that the studio or another host on the same core is not kept waiting.
 inline constexpr std::chrono::nanoseconds host_spin_yield{20'000};
@@ -159,7 +167,7 @@ private:
 };
 
 template <class Runner>
-void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& signals, Runner& runner) {
+void serve_region(bridge::Region& region, std::uint32_t block, double rate, ServingSignals& signals, Runner& runner) {
     namespace words = bridge::region_words;
     std::uint64_t* w = region.words();
     const std::uint64_t capacity = region.capacity();
@@ -179,6 +187,7 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
                words::load(w, words::state, std::memory_order_seq_cst) == words::stopped;
     };
     bool spinning = true;
+    std::chrono::nanoseconds look = host_spin(block, rate);
     // Since when the loop has had nothing to serve, while it has nothing.
     std::optional<std::chrono::steady_clock::time_point> idle_since;
     while (!ending()) {
@@ -191,7 +200,7 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
             if (ending()) break;
             runner.idle();
             if (!idle_since) idle_since = std::chrono::steady_clock::now();
-            if (spinning && spin_for_studio(w, studio, signals.nudges, nudged, *idle_since + host_spin)) continue;
+            if (spinning && spin_for_studio(w, studio, signals.nudges, nudged, *idle_since + look)) continue;
             // The studio wakes word 4 when it raises it and sees the flag.
             words::store(w, words::waiting, 1, std::memory_order_seq_cst);
             if (words::load(w, words::studio_position, std::memory_order_seq_cst) == studio)
@@ -200,7 +209,7 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
             continue;
         }
         if (idle_since) {
-            spinning = std::chrono::steady_clock::now() - *idle_since < host_spin;
+            spinning = std::chrono::steady_clock::now() - *idle_since < look;
             idle_since.reset();
         }
         std::uint64_t n = studio - position;
@@ -210,6 +219,7 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
         }
         n = std::min<std::uint64_t>(n, block);
         const std::uint64_t end = position + n;
+        look = host_spin(n, rate);
 
         // The chunk's events, taken out of their slots first.
         std::size_t count = 0;

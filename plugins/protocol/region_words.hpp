@@ -96,6 +96,14 @@ inline std::uint64_t load(std::uint64_t* words, std::size_t index,
                           std::memory_order order = std::memory_order_acquire) {
     return std::atomic_ref<std::uint64_t>(words[index]).load(order);
 }
+// Asks for the ring's frames from `from` on, `count` of them, before they
+// are read: the other side's core wrote them, and a read loop alone would
+// wait for each cache line in turn, several microseconds a block.
+inline void prefetch_ring(const std::uint64_t* ring, std::uint64_t from, std::uint64_t count, std::uint64_t mask) {
+    constexpr std::uint64_t frames_per_line = 8;
+    for (std::uint64_t i = 0; i < count; i += frames_per_line) __builtin_prefetch(ring + ((from + i) & mask));
+    if (count > 0) __builtin_prefetch(ring + ((from + count - 1) & mask));
+}
 inline void store(std::uint64_t* words, std::size_t index, std::uint64_t value,
                   std::memory_order order = std::memory_order_release) {
     std::atomic_ref<std::uint64_t>(words[index]).store(value, order);

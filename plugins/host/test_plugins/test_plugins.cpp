@@ -255,7 +255,12 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
     }
     const bool bad_block = fault_now && is(plugin, "nan-block");
     const bool failing_block = fault_now && is(plugin, "process-error");
-    const bool delay = is(plugin, "delay"), envelope = is(plugin, "envelope");
+    // Looked up once a call, so that the gain's own work stays small beside
+    // the host's, which the benchmarks measure with it.
+    const bool delay = is(plugin, "delay"), envelope = is(plugin, "envelope"), steps = is(plugin, "steps");
+    const bool nan_output = is(plugin, "nan-output") || bad_block;
+    const auto factor_of = [](double db) { return static_cast<float>(__builtin_pow(10.0, db / 20.0)); };
+    float factor = factor_of(instance.gain_db);
     const uint32_t events = process->in_events->size(process->in_events);
     uint32_t next = 0;
     for (uint32_t frame = 0; frame < process->frames_count; ++frame) {
@@ -264,18 +269,20 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
             if (event->time > frame) break;
             if (event->space_id == CLAP_CORE_EVENT_SPACE_ID && event->type == CLAP_EVENT_PARAM_VALUE) {
                 const auto* value = reinterpret_cast<const clap_event_param_value_t*>(event);
-                if (value->param_id == 7) instance.gain_db = value->value;
+                if (value->param_id == 7) {
+                    instance.gain_db = value->value;
+                    factor = factor_of(instance.gain_db);
+                }
                 if (value->param_id == divisor_parameter) instance.divisor = value->value;
                 if (instance.value_journal)
                     std::fprintf(instance.value_journal, "%u %.17g\n", value->param_id, value->value);
             }
         }
-        const float factor = static_cast<float>(__builtin_pow(10.0, instance.gain_db / 20.0));
         float in[2] = {};
         for (uint32_t c = 0; c < 2 && process->audio_inputs_count > 0; ++c)
             in[c] = process->audio_inputs[0].data32[c][frame];
         float out[2] = {in[0] * factor, in[1] * factor};
-        if (is(plugin, "steps"))
+        if (steps)
             for (float& sample : out) sample = static_cast<float>(sample / instance.divisor);
         // Loud where the host is to put silence.
         if (failing_block)
@@ -290,8 +297,7 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
         }
         if (envelope) instance.envelope.next(in[0], in[1], out[0], out[1]);
         for (uint32_t c = 0; c < 2 && process->audio_outputs_count > 0; ++c)
-            process->audio_outputs[0].data32[c][frame] =
-                is(plugin, "nan-output") || bad_block ? __builtin_nanf("") : out[c];
+            process->audio_outputs[0].data32[c][frame] = nan_output ? __builtin_nanf("") : out[c];
     }
     if (failing_block) return CLAP_PROCESS_ERROR;
     if (is(plugin, "sleep")) return CLAP_PROCESS_SLEEP;
