@@ -21,6 +21,7 @@
 // the module prints on standard output, without line feeds, as real
 // plug-ins do: when it is opened, when an instance is made and activated
 // (from a thread of its own too), and in every process call.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -261,6 +262,9 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
     const bool nan_output = is(plugin, "nan-output") || bad_block;
     const auto factor_of = [](double db) { return static_cast<float>(__builtin_pow(10.0, db / 20.0)); };
     float factor = factor_of(instance.gain_db);
+    const bool plain = !delay && !envelope && !steps && !nan_output && !failing_block &&
+                       process->audio_inputs_count > 0 && process->audio_outputs_count > 0 &&
+                       process->audio_inputs[0].channel_count >= 2 && process->audio_outputs[0].channel_count >= 2;
     const uint32_t events = process->in_events->size(process->in_events);
     uint32_t next = 0;
     for (uint32_t frame = 0; frame < process->frames_count; ++frame) {
@@ -277,6 +281,20 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
                 if (instance.value_journal)
                     std::fprintf(instance.value_journal, "%u %.17g\n", value->param_id, value->value);
             }
+        }
+        if (plain) {
+            // Up to the next event, the gain alone, in a loop the compiler
+            // can make wide.
+            uint32_t until = process->frames_count;
+            if (next < events) until = std::min(until, process->in_events->get(process->in_events, next)->time);
+            until = std::max(until, frame + 1);
+            for (uint32_t c = 0; c < 2; ++c) {
+                const float* from = process->audio_inputs[0].data32[c];
+                float* to = process->audio_outputs[0].data32[c];
+                for (uint32_t f = frame; f < until; ++f) to[f] = from[f] * factor;
+            }
+            frame = until - 1;
+            continue;
         }
         float in[2] = {};
         for (uint32_t c = 0; c < 2 && process->audio_inputs_count > 0; ++c)
