@@ -186,7 +186,9 @@ void serve_region(bridge::Region& region, std::uint32_t block, double rate, Serv
         return signals.stop.load(std::memory_order_seq_cst) ||
                words::load(w, words::state, std::memory_order_seq_cst) == words::stopped;
     };
-    bool spinning = true;
+    // Whether to look before sleeping: not before the first blocks, which
+    // may be long in coming; from then on as close as they come.
+    bool spinning = false;
     std::chrono::nanoseconds look = host_spin(block, rate);
     // Since when the loop has had nothing to serve, while it has nothing.
     std::optional<std::chrono::steady_clock::time_point> idle_since;
