@@ -45,6 +45,14 @@ std::string read_text(const fs::path& file) {
     return text.str();
 }
 
+// The left channel of a wave file; none when it does not decode.
+std::vector<float> left_samples(const fs::path& wav) {
+    const std::string bytes = read_text(wav);
+    auto decoded = decode::decode_audio(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "wav");
+    EXPECT_TRUE(decoded.has_value()) << wav;
+    return decoded ? decoded->channels[0] : std::vector<float>{};
+}
+
 // Region files of shared memory, where the bridges make them, that this
 // process or a process that has ended made: other tests running at the same
 // time keep theirs while they run.
@@ -278,13 +286,7 @@ TEST_F(Plugins, AnAutomatedPluginKnobRampsTheRender) {
 // frames, in steps of 32 only while the ramp moves.
 TEST_F(Plugins, AutomatedKnobsRenderTheSameEveryTimeWithEachValueAtItsFrame) {
     ASSERT_EQ(cli({"render", fixture("Tone").string(), output("Tone.wav").string(), "--float"}).status, 0);
-    const auto samples = [&](const fs::path& wav) {
-        const std::string bytes = read_text(wav);
-        auto decoded = decode::decode_audio(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "wav");
-        EXPECT_TRUE(decoded.has_value()) << wav;
-        return decoded ? decoded->channels[0] : std::vector<float>{};
-    };
-    const std::vector<float> dry = samples(output("Tone.wav"));
+    const std::vector<float> dry = left_samples(output("Tone.wav"));
     ASSERT_EQ(dry.size(), 96000u);
 
     // Beats at 120 beats per minute and 48000 Hz: 24000 frames each. The
@@ -344,7 +346,7 @@ TEST_F(Plugins, AutomatedKnobsRenderTheSameEveryTimeWithEachValueAtItsFrame) {
         }
         EXPECT_TRUE(files[0] == files[1] && files[1] == files[2]) << c.project;
 
-        const std::vector<float> played = samples(output(std::string(c.project) + "0.wav"));
+        const std::vector<float> played = left_samples(output(std::string(c.project) + "0.wav"));
         ASSERT_EQ(played.size(), dry.size()) << c.project;
         std::size_t compared = 0, wrong = 0;
         for (std::size_t f = 0; f < 96000; ++f) {
@@ -385,13 +387,7 @@ TEST_F(Plugins, APluginThatStopsInTheMiddleFailsTheRender) {
 // went silent, and from when (block 60 of 1024 frames begins at 1.28 s).
 TEST_F(Plugins, ABlockAPluginSpoiltIsSilenceAndSaid) {
     ASSERT_EQ(cli({"render", fixture("Tone").string(), output("Tone.wav").string(), "--float"}).status, 0);
-    const auto samples = [&](const fs::path& wav) {
-        const std::string bytes = read_text(wav);
-        auto decoded = decode::decode_audio(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "wav");
-        EXPECT_TRUE(decoded.has_value()) << wav;
-        return decoded ? decoded->channels[0] : std::vector<float>{};
-    };
-    const std::vector<float> dry = samples(output("Tone.wav"));
+    const std::vector<float> dry = left_samples(output("Tone.wav"));
     ASSERT_EQ(dry.size(), 96000u);
     const struct {
         const char* project;
@@ -410,7 +406,7 @@ TEST_F(Plugins, ABlockAPluginSpoiltIsSilenceAndSaid) {
         ASSERT_EQ(ran.status, 0) << c.project << ": " << ran.err;
         EXPECT_TRUE(ran.out.starts_with("wrote ")) << ran.out;
         EXPECT_TRUE(ran.out.ends_with(c.remark)) << ran.out;
-        const std::vector<float> played = samples(wav);
+        const std::vector<float> played = left_samples(wav);
         ASSERT_EQ(played.size(), dry.size()) << c.project;
         std::vector<std::size_t> differing;
         for (std::size_t f = 0; f < dry.size(); ++f)
@@ -454,11 +450,8 @@ TEST_F(Plugins, ASteppedKnobIsGivenWholeValuesOnly) {
     EXPECT_GE(count, 94u);
     EXPECT_LE(short_calls, 8u);
 
-    const auto samples = [&](const fs::path& wav) {
-        const std::string bytes = read_text(wav);
-        return decode::decode_audio(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "wav").value().channels[0];
-    };
-    const std::vector<float> dry = samples(output("Tone.wav")), played = samples(output("Steps.wav"));
+    const std::vector<float> dry = left_samples(output("Tone.wav"));
+    const std::vector<float> played = left_samples(output("Steps.wav"));
     ASSERT_EQ(played.size(), dry.size());
     // Away from the changes at 0.25, 0.75, 1.25 and 1.75 s.
     const std::pair<double, double> heard[] = {{0.1, 1.0}, {0.5, 2.0}, {1.0, 3.0}, {1.5, 4.0}, {1.9, 5.0}};
