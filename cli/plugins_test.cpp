@@ -45,6 +45,14 @@ std::string read_text(const fs::path& file) {
     return text.str();
 }
 
+// The left channel of a wave file; none when it does not decode.
+std::vector<float> left_samples(const fs::path& wav) {
+    const std::string bytes = read_text(wav);
+    auto decoded = decode::decode_audio(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "wav");
+    EXPECT_TRUE(decoded.has_value()) << wav;
+    return decoded ? decoded->channels[0] : std::vector<float>{};
+}
+
 // Region files of shared memory, where the bridges make them, that this
 // process or a process that has ended made: other tests running at the same
 // time keep theirs while they run.
@@ -115,6 +123,11 @@ protected:
         testing::make_project(root / "Vst3Hold", {"--gain", "vst3", "0.25", "--gain-hold"});
         testing::make_project(root / "Crash", {"--effect", "clap", "org.morvalet.test.crash", "Test Crash"});
         testing::make_project(root / "Hang", {"--effect", "clap", "org.morvalet.test.hang", "Test Hang"});
+        testing::make_project(root / "BadBlock", {"--effect", "clap", "org.morvalet.test.nan-block", "Test Bad Block"});
+        testing::make_project(root / "FailingBlock",
+                              {"--effect", "clap", "org.morvalet.test.process-error", "Test Failing Block"});
+        testing::make_project(root / "Steps",
+                              {"--effect", "clap", "org.morvalet.test.steps", "Test Steps", "--divisor-ramp"});
     }
     static void TearDownTestSuite() { delete fixtures_; }
     static fs::path fixture(const std::string& name) { return fixtures_->path() / name; }
@@ -273,13 +286,7 @@ TEST_F(Plugins, AnAutomatedPluginKnobRampsTheRender) {
 // frames, in steps of 32 only while the ramp moves.
 TEST_F(Plugins, AutomatedKnobsRenderTheSameEveryTimeWithEachValueAtItsFrame) {
     ASSERT_EQ(cli({"render", fixture("Tone").string(), output("Tone.wav").string(), "--float"}).status, 0);
-    const auto samples = [&](const fs::path& wav) {
-        const std::string bytes = read_text(wav);
-        auto decoded = decode::decode_audio(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "wav");
-        EXPECT_TRUE(decoded.has_value()) << wav;
-        return decoded ? decoded->channels[0] : std::vector<float>{};
-    };
-    const std::vector<float> dry = samples(output("Tone.wav"));
+    const std::vector<float> dry = left_samples(output("Tone.wav"));
     ASSERT_EQ(dry.size(), 96000u);
 
     // Beats at 120 beats per minute and 48000 Hz: 24000 frames each. The
@@ -339,7 +346,7 @@ TEST_F(Plugins, AutomatedKnobsRenderTheSameEveryTimeWithEachValueAtItsFrame) {
         }
         EXPECT_TRUE(files[0] == files[1] && files[1] == files[2]) << c.project;
 
-        const std::vector<float> played = samples(output(std::string(c.project) + "0.wav"));
+        const std::vector<float> played = left_samples(output(std::string(c.project) + "0.wav"));
         ASSERT_EQ(played.size(), dry.size()) << c.project;
         std::size_t compared = 0, wrong = 0;
         for (std::size_t f = 0; f < 96000; ++f) {
@@ -372,6 +379,88 @@ TEST_F(Plugins, APluginThatStopsInTheMiddleFailsTheRender) {
     EXPECT_EQ(hung.err, "not rendered: the plugin \u201cTest Hang\u201d stopped at 0:01: "
                         "The plugin did not answer in time.\n");
     EXPECT_FALSE(fs::exists(output("Hang.wav")));
+}
+
+// One block a plug-in gives as not-a-number, or reports as failed while
+// giving loud output: the file is written, that block is silence and the
+// rest is the dry render, and the report says which plug-in on which track
+// went silent, and from when (block 60 of 1024 frames begins at 1.28 s).
+TEST_F(Plugins, ABlockAPluginSpoiltIsSilenceAndSaid) {
+    ASSERT_EQ(cli({"render", fixture("Tone").string(), output("Tone.wav").string(), "--float"}).status, 0);
+    const std::vector<float> dry = left_samples(output("Tone.wav"));
+    ASSERT_EQ(dry.size(), 96000u);
+    const struct {
+        const char* project;
+        const char* remark;
+    } cases[] = {
+        {"BadBlock", "Test Bad Block on Tone is silent in the file in places: it put out invalid samples, first at "
+                     "0:01.\n"},
+        {"FailingBlock", "Test Failing Block on Tone is silent in the file in places: it reported an error while "
+                         "playing, first at 0:01.\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path wav = output(std::string(c.project) + ".wav");
+        const auto ran = cli({"render", fixture(c.project).string(), wav.string(), "--float", "--plugins",
+                              clap_folder()},
+                             {"MORVALET_TEST_FAULT_BLOCK=60"});
+        ASSERT_EQ(ran.status, 0) << c.project << ": " << ran.err;
+        EXPECT_TRUE(ran.out.starts_with("wrote ")) << ran.out;
+        EXPECT_TRUE(ran.out.ends_with(c.remark)) << ran.out;
+        const std::vector<float> played = left_samples(wav);
+        ASSERT_EQ(played.size(), dry.size()) << c.project;
+        std::vector<std::size_t> differing;
+        for (std::size_t f = 0; f < dry.size(); ++f)
+            if (played[f] != dry[f]) differing.push_back(f);
+        ASSERT_FALSE(differing.empty()) << c.project;
+        EXPECT_EQ(differing.front(), 60u * 1024) << c.project;
+        EXPECT_LE(differing.back(), 61u * 1024 - 1) << c.project;
+        for (std::size_t f = 60 * 1024; f < 61 * 1024; ++f) ASSERT_EQ(played[f], 0.0f) << c.project << " " << f;
+    }
+    // Without the fault, nothing is said.
+    const auto clean = render("BadBlock", {"MORVALET_TEST_FAULT_BLOCK=100000"});
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out.find("silent"), std::string::npos) << clean.out;
+}
+
+// A stepped knob automated from 1 to 5 over two seconds: the plug-in is
+// given whole values only, each once as the curve reaches it, and is not
+// called anew every 32 frames between them. The sound follows: the input
+// divided by the whole value nearest the curve.
+TEST_F(Plugins, ASteppedKnobIsGivenWholeValuesOnly) {
+    ASSERT_EQ(cli({"render", fixture("Tone").string(), output("Tone.wav").string(), "--float"}).status, 0);
+    const fs::path values = output("steps.values"), calls = output("steps.calls");
+    const auto ran = cli({"render", fixture("Steps").string(), output("Steps.wav").string(), "--float", "--plugins",
+                          clap_folder()},
+                         {"MORVALET_TEST_VALUE_JOURNAL=" + values.string(),
+                          "MORVALET_TEST_PROCESS_JOURNAL=" + calls.string()});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    std::vector<double> given;
+    std::ifstream in(values);
+    std::uint32_t id = 0;
+    for (double value = 0; in >> id >> value;) {
+        EXPECT_EQ(id, 9u);
+        given.push_back(value);
+    }
+    EXPECT_EQ(given, (std::vector<double>{1, 2, 3, 4, 5}));
+    // Blocks of 1024 frames, cut only where one of the four changes falls.
+    std::ifstream call_lines(calls);
+    std::size_t count = 0, short_calls = 0;
+    for (std::uint64_t length = 0; call_lines >> length; ++count)
+        if (length != 1024) ++short_calls;
+    EXPECT_GE(count, 94u);
+    EXPECT_LE(short_calls, 8u);
+
+    const std::vector<float> dry = left_samples(output("Tone.wav"));
+    const std::vector<float> played = left_samples(output("Steps.wav"));
+    ASSERT_EQ(played.size(), dry.size());
+    // Away from the changes at 0.25, 0.75, 1.25 and 1.75 s.
+    const std::pair<double, double> heard[] = {{0.1, 1.0}, {0.5, 2.0}, {1.0, 3.0}, {1.5, 4.0}, {1.9, 5.0}};
+    for (const auto& [seconds, divisor] : heard) {
+        for (std::size_t f = std::size_t((seconds - 0.05) * 48000); f < std::size_t((seconds + 0.05) * 48000); ++f) {
+            if (std::fabs(dry[f]) < 1e-3f) continue;
+            ASSERT_NEAR(played[f] / dry[f], 1.0 / divisor, 1e-5) << seconds << " s, frame " << f;
+        }
+    }
 }
 
 TEST_F(Plugins, TheCatalogueIsScannedOnceFromEveryFolderGiven) {

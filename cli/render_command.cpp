@@ -15,6 +15,7 @@
 #include "cli/instruments.hpp"
 #include "cli/opening.hpp"
 #include "cli/plugins.hpp"
+#include "localization/localizer.hpp"
 #include "playback/plan/instrument_numbers.hpp"
 #include "storage/store_error.hpp"
 
@@ -67,6 +68,16 @@ std::string report_lines(const std::string& output, const render::Report& report
         out += fmt::format("{:.1f} dB quieter than streaming plays: turning it up further would clip\n",
                            report.short_by);
     if (report.over > 0.0f) out += fmt::format("goes {:.1f} dB over full scale\n", report.over);
+    // The studio's own sentences, in English.
+    static const localization::Localizer english = localization::bundles_for_language("en");
+    for (const exporting::SilencedPlugin& plugin : report.silenced) {
+        const std::string time = exporting::song_time_text(plugin.second);
+        out += localization::format_message(english, exporting::silenced_message(plugin.reason),
+                                            {{"plugin", std::string_view(plugin.plugin)},
+                                             {"track", std::string_view(plugin.track)},
+                                             {"time", std::string_view(time)}}) +
+               "\n";
+    }
     return out;
 }
 

@@ -38,7 +38,7 @@ TEST_F(Catalogue, EnglishHoldsExactlyTheCatalogueIdsInOrder) {
         ids.push_back(entry.id);
     }
     EXPECT_EQ(ids, read_lines("catalogue_ids.txt"));
-    EXPECT_EQ(ids.size(), 1378u);
+    EXPECT_EQ(ids.size(), 1380u);
     EXPECT_TRUE(find_language("en")->messages.starts_with(
         "# English: the source language. Every message id the product uses exists here;\n"
         "# other languages translate what they can and fall back to these.\n"));
@@ -46,7 +46,7 @@ TEST_F(Catalogue, EnglishHoldsExactlyTheCatalogueIdsInOrder) {
 
 TEST_F(Catalogue, EveryIdFormatsInEnglishWithItsArgumentsAndOnlyWithThem) {
     const auto arguments = catalogue_arguments();
-    EXPECT_EQ(arguments.size(), 254u);
+    EXPECT_EQ(arguments.size(), 256u);
     std::vector<std::string> storage;
     for (const std::string& id : read_lines("catalogue_ids.txt")) {
         const auto found = arguments.find(id);

@@ -147,6 +147,36 @@ bool parameter_value_fits(const DeviceRecord& device, const ParameterName& name,
     return false;
 }
 
+const model::PluginKnob* plugin_knob(const DeviceRecord& device, const ParameterName& name) {
+    return device.kind == DeviceKind::plugin ? knob_named(device, name) : nullptr;
+}
+
+double stepped_value(double minimum, double maximum, std::uint32_t steps, double value) {
+    if (steps == 0 || !std::isfinite(value) || !std::isfinite(minimum) || !std::isfinite(maximum) ||
+        !(maximum > minimum))
+        return value;
+    const double span = maximum - minimum;
+    const double step = std::clamp(std::round((value - minimum) / span * steps), 0.0, static_cast<double>(steps));
+    // The span times the step count first, so that a step of a tenth on
+    // 0 to 1 is 0.3 and not 3 x 0.1.
+    return std::clamp(minimum + span * step / steps, minimum, maximum);
+}
+
+std::uint32_t knob_steps(const PluginIdentity& identity, const model::PluginKnob& knob) {
+    if (!knob.stepped) return 0;
+    if (knob.steps != 0 || identity.format != model::PluginFormat::clap) return knob.steps;
+    // A CLAP knob's steps are the whole numbers between its bounds.
+    const double span = knob.maximum - knob.minimum;
+    if (!std::isfinite(span) || span <= 0 || span > 4294967295.0 || std::floor(knob.minimum) != knob.minimum ||
+        std::floor(knob.maximum) != knob.maximum)
+        return 0;
+    return static_cast<std::uint32_t>(span);
+}
+
+double knob_value(const PluginIdentity& identity, const model::PluginKnob& knob, double value) {
+    return stepped_value(knob.minimum, knob.maximum, knob_steps(identity, knob), value);
+}
+
 ParameterName plugin_parameter_name(std::uint32_t knob_id) {
     return ParameterName::builtin("p" + std::to_string(knob_id));
 }
@@ -430,6 +460,29 @@ const devices::catalogue::ParameterDescription* target_parameter_description(con
     if (target.parameter.text() == "volume") return &device::track_volume_description();
     if (target.parameter.text() == "pan" && target.device != project.master) return &device::track_pan_description();
     return nullptr;
+}
+
+std::optional<devices::catalogue::ParameterDescription> curve_description(const ProjectRecord& project,
+                                                                          const AutomationTarget& target) {
+    if (const auto* description = target_parameter_description(project, target)) return *description;
+    const DeviceRecord* device = find_device(project, target.device);
+    const PluginKnob* knob = device ? device::plugin_knob(*device, target.parameter) : nullptr;
+    if (!knob || !(knob->maximum > knob->minimum)) return std::nullopt;
+    devices::catalogue::ParameterDescription description{};
+    // The unit is never shown: a plug-in writes its values in its own words.
+    description.range = devices::catalogue::ContinuousRange{
+        devices::catalogue::ParameterUnit::fraction, false, false, knob->minimum, knob->maximum,
+        knob->minimum, knob->maximum, std::clamp(knob->default_value, knob->minimum, knob->maximum)};
+    description.description_id = "plugin-knob-description";
+    description.help = "devices#devices";
+    description.key = target.parameter.text();
+    return description;
+}
+
+double curve_value(const ProjectRecord& project, const AutomationTarget& target, double value) {
+    const DeviceRecord* device = find_device(project, target.device);
+    const PluginKnob* knob = device ? device::plugin_knob(*device, target.parameter) : nullptr;
+    return knob && device->plugin ? device::knob_value(*device->plugin, *knob, value) : value;
 }
 
 }  // namespace morvalet::model

@@ -52,6 +52,21 @@ bool parameter_value_fits(const DeviceRecord& device, const ParameterName& name,
 
 ParameterName plugin_parameter_name(std::uint32_t knob_id);
 std::optional<std::uint32_t> plugin_knob_id(std::string_view name);
+// The knob a plug-in device's parameter name stands for; none for other
+// devices and names.
+const model::PluginKnob* plugin_knob(const DeviceRecord& device, const ParameterName& name);
+
+// The value a parameter of `steps` equal steps between `minimum` and
+// `maximum` takes for `value`: the nearest step, within the bounds. Without
+// steps (0), or with bounds that hold no steps, the value as it is.
+double stepped_value(double minimum, double maximum, std::uint32_t steps, double value);
+// How many steps a plug-in's knob has: what the plug-in told, or for a
+// stepped CLAP knob kept before that was told, the whole numbers between
+// its whole-number bounds; 0 for a knob that moves freely.
+std::uint32_t knob_steps(const PluginIdentity& identity, const model::PluginKnob& knob);
+// The value a plug-in's knob takes for `value`: its nearest step for a
+// stepped knob, the value itself otherwise.
+double knob_value(const PluginIdentity& identity, const model::PluginKnob& knob, double value);
 
 // The on, shape, frequency, gain and width parameters of band 0 to 5.
 std::array<ParameterName, 5> equalizer_band_parameters(std::size_t band_index);
@@ -97,5 +112,15 @@ std::optional<InstrumentSettings> track_instrument_settings(const ProjectRecord&
 // track's volume, or its pan except on the master.
 const devices::catalogue::ParameterDescription* target_parameter_description(const ProjectRecord& project,
                                                                             const AutomationTarget& target);
+// What a curve of the target moves, for drawing and editing it: the
+// description above, or for a plug-in's knob one made from the knob, its
+// range with no unit of the catalogue's (the plug-in writes its own values)
+// and no label (the knob's own name is its label); none when the target
+// can carry no curve. The key views the target's parameter name.
+std::optional<devices::catalogue::ParameterDescription> curve_description(const ProjectRecord& project,
+                                                                          const AutomationTarget& target);
+// The value a point of the target's curve takes for `value`: a stepped
+// plug-in knob's nearest step, any other value as it is.
+double curve_value(const ProjectRecord& project, const AutomationTarget& target, double value);
 
 }  // namespace morvalet::model

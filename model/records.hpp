@@ -141,6 +141,9 @@ struct PluginKnob {
     double default_value = 0;  // "default"
     bool stepped = false;
     std::uint32_t id = 0;      // unique within the plug-in
+    // A stepped knob's number of steps from minimum to maximum, as its
+    // plug-in told; 0 when not known.
+    std::uint32_t steps = 0;
     friend bool operator==(const PluginKnob&, const PluginKnob&) = default;
 };
 

@@ -99,6 +99,21 @@ TEST(FeederKnobWords, WishesWaitForARunningPluginAndForTheJobBefore) {
     EXPECT_EQ(next[1].words, (Words{{3.0, "3"}}));
 }
 
+// The studio asks for a text once: wishes made while the plug-in starts
+// are asked as soon as it runs, or the knob would never read in its words.
+TEST(FeederKnobWords, WishesMadeWhileThePluginStartedAreAskedOnceItRuns) {
+    KnobFeeder feeder;
+    feeder.state.tables.plugins[feeder.device] = PluginEntry{};  // starting
+    feeder.wish({{4, 0.5}});
+    EXPECT_TRUE(feeder.started.empty());
+    handle_message(feeder.state,
+                   message::PluginStarted{playback_testing::job_host(feeder.folder.path(), "normal"), feeder.device});
+    ASSERT_EQ(feeder.started, std::vector<std::string>{"plugin knob words"});
+    auto answers = feeder.answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].words, (Words{{0.5, "0.5"}}));
+}
+
 TEST(FeederKnobWords, AJobThatCannotStartDropsItsWishesAndLeavesTheDeviceFree) {
     KnobFeeder feeder;
     feeder.run_plugin();

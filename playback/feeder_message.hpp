@@ -128,6 +128,8 @@ struct PluginStateLoaded {
 };
 struct PluginNotice {
     std::string text;
+    // The device whose window failed to show, so that it counts as closed.
+    std::optional<model::ObjectId> window_not_shown;
 };
 struct OutputOpened {
     ring::Producer<engine::EngineMessage> feeder_ring;

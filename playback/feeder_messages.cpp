@@ -100,6 +100,10 @@ void handle_message(FeederState& state, FeederMessage message) {
             } else if constexpr (std::is_same_v<Kind, message::PluginStateLoaded>) {
                 handle_plugin_state_loaded(state, std::move(received));
             } else if constexpr (std::is_same_v<Kind, message::PluginNotice>) {
+                if (received.window_not_shown) {
+                    auto found = state.tables.plugins.find(*received.window_not_shown);
+                    if (found != state.tables.plugins.end()) found->second.window_shown = false;
+                }
                 state.mailboxes.notices->append(std::move(received.text));
             } else if constexpr (std::is_same_v<Kind, message::OutputOpened>) {
                 open_output(state, std::move(received));

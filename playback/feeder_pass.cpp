@@ -11,6 +11,7 @@
 #include "playback/feeder_source.hpp"
 #include "playback/plan/keys.hpp"
 #include "playback/plugin_release.hpp"
+#include "playback/prepare_plugins.hpp"
 #include "playback/prepared.hpp"
 #include "plugins/bridge.hpp"
 
@@ -47,9 +48,11 @@ void apply_event(PluginEntry& entry, const bridge::PluginEvent& event, Clock::ti
         case 3:
             entry.state_changed = true;
             break;
+        case 4:
+            // A closed window changes nothing to capture.
+            entry.window_shown = false;
+            return;
         default:
-            // A closed window changes nothing to capture, and neither does
-            // a kind this feeder does not know.
             return;
     }
     entry.last_change = now;
@@ -100,8 +103,10 @@ bool retire_stopped_plugins(FeederState& state) {
         if (!entry.running || !entry.bridge) continue;
         std::optional<std::string> status = entry.bridge->status();
         if (!status) continue;
-        notices.push_back(fmt::format("“{}” stopped. {} Its track plays on without it.",
-                                      entry.bridge->loaded().descriptor.name, *status));
+        notices.push_back(fmt::format("{} stopped. {} Its track plays on without it.",
+                                      exporting::plugin_instance_text(state.song ? &*state.song : nullptr, device,
+                                                                      entry.bridge->loaded().descriptor.name),
+                                      *status));
         release_plugin(std::move(entry.bridge));
         // The entry stays, unavailable, so that building the state again
         // does not start the plug-in that just failed: the track plays on

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "playback/feeder_knob_words.hpp"
 #include "playback/plugin_jobs.hpp"
 #include "playback/plugin_release.hpp"
+#include "playback/prepare_plugins.hpp"
 
 namespace morvalet::feeder {
 
@@ -52,8 +54,13 @@ void handle_plugin_started(FeederState& state, message::PluginStarted received) 
         std::string failure = std::move(received.bridge.error());
         entry = PluginEntry{};
         entry.unavailable = true;
+        // Named where the song still tells which plug-in it was.
+        const model::ProjectRecord* song = state.song ? &*state.song : nullptr;
         state.mailboxes.notices->append(
-            fmt::format("A plugin could not be started. {} Its track plays without it.", failure));
+            song && song->devices.contains(received.device)
+                ? fmt::format("{} could not be started. {} Its track plays without it.",
+                              exporting::plugin_instance_text(*song, received.device), failure)
+                : fmt::format("A plugin could not be started. {} Its track plays without it.", failure));
         set_status(state, received.device, PluginStatus{PluginStatus::Kind::failed, std::move(failure)});
         return;
     }
@@ -63,6 +70,8 @@ void handle_plugin_started(FeederState& state, message::PluginStarted received) 
     running.given_state = entry.given_state;
     entry = std::move(running);
     set_status(state, received.device, PluginStatus{PluginStatus::Kind::running, {}});
+    // Texts the studio asked for while the plug-in was starting.
+    ask_knob_words(state, received.device, state.self_sender);
 }
 
 void handle_restart_plugin(FeederState& state, const message::RestartPlugin& received) {
@@ -119,15 +128,19 @@ void handle_plugin_state_loaded(FeederState& state, message::PluginStateLoaded r
     PluginEntry unavailable;
     unavailable.unavailable = true;
     state.tables.plugins[received.device] = std::move(unavailable);
-    state.mailboxes.notices->append(
-        fmt::format("\u201c{}\u201d stopped. {} Its track plays on without it.", name, status));
+    state.mailboxes.notices->append(fmt::format(
+        "{} stopped. {} Its track plays on without it.",
+        exporting::plugin_instance_text(state.song ? &*state.song : nullptr, received.device, name), status));
     set_status(state, received.device, PluginStatus{PluginStatus::Kind::failed, std::move(status)});
 }
 
 void handle_open_plugin_window(FeederState& state, message::OpenPluginWindow received) {
     auto found = state.tables.plugins.find(received.device);
     if (found != state.tables.plugins.end() && found->second.running && found->second.bridge) {
-        WindowJob job{std::move(received.request), state.self_sender, found->second.bridge};
+        // The one window button opens the window and closes it again.
+        if (received.request.show && found->second.window_shown) received.request = WindowRequest{};
+        found->second.window_shown = received.request.show;
+        WindowJob job{std::move(received.request), state.self_sender, found->second.bridge, received.device};
         // A thread that cannot start drops the request unreported.
         state.services.start_thread("plugin window",
                                     [job = std::move(job)]() mutable { plugin_window_job(std::move(job)); });

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/hang_deadline_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "playback/feeder_for_tests.hpp"
 #include "playback/plan/fixture_for_tests.hpp"
@@ -145,6 +146,44 @@ TEST(FeederPluginMessages, OnlyARunningPluginsWindowOpens) {
     EXPECT_EQ(host_noted(feeder.folder.path(), "normal"), "show-window\n");
     EXPECT_TRUE(feeder.notices().empty());
     EXPECT_FALSE(feeder.state.rebuild_needed);
+}
+
+// The window button sends a show each time: a window on screen is hidden,
+// one the person closed, or that could not be shown, is shown again.
+TEST(FeederPluginMessages, TheWindowButtonClosesAnOpenWindow) {
+    const WindowRequest show{true, {}, "Fake Synth", 1.0};
+    const auto press = [&](PluginFeeder& feeder) {
+        handle_message(feeder.state, message::OpenPluginWindow{show, feeder.device});
+        feeder.run_bodies();
+    };
+    {
+        PluginFeeder feeder;
+        feeder.running();
+        press(feeder);
+        press(feeder);
+        press(feeder);
+        EXPECT_EQ(host_noted(feeder.folder.path(), "normal"), "show-window\nhide-window\nshow-window\n");
+    }
+    {
+        PluginFeeder feeder;
+        feeder.running("closing-window");
+        press(feeder);
+        // The closing comes as an event, taken by a pass.
+        EXPECT_TRUE(base::testing::eventually([&] {
+            feeder.pass();
+            return !feeder.entry().window_shown;
+        }, std::chrono::milliseconds(10)));
+        press(feeder);
+        EXPECT_EQ(host_noted(feeder.folder.path(), "closing-window"), "show-window\nshow-window\n");
+    }
+    {
+        PluginFeeder feeder;
+        feeder.running("no-window");
+        press(feeder);
+        EXPECT_EQ(feeder.notices(), std::vector<std::string>{"The plugin could not show its window."});
+        press(feeder);
+        EXPECT_EQ(host_noted(feeder.folder.path(), "no-window"), "show-window\nshow-window\n");
+    }
 }
 
 TEST(FeederPluginMessages, ANewCatalogueForgetsUnavailablePlugins) {

@@ -124,8 +124,8 @@ void give_saved_state(FeederState& state, model::ObjectId device, PluginEntry& e
     if (started) entry.given_state = saved;
 }
 
-void start_new_plugin(FeederState& state, model::ObjectId device, const model::DeviceRecord& record,
-                      std::vector<std::string>& notices) {
+void start_new_plugin(FeederState& state, const model::ProjectRecord* song, model::ObjectId device,
+                      const model::DeviceRecord& record, std::vector<std::string>& notices) {
     const model::PluginIdentity& identity = *record.plugin;
     std::optional<std::string> file;
     if (state.plugin_catalogue) file = exporting::plugin_file(*state.plugin_catalogue, identity);
@@ -134,8 +134,8 @@ void start_new_plugin(FeederState& state, model::ObjectId device, const model::D
         entry.unavailable = true;
         state.tables.plugins[device] = std::move(entry);
         set_status(state, device, PluginStatus{PluginStatus::Kind::not_installed, {}});
-        notices.push_back(fmt::format(
-            "The plugin “{}” is not installed on this computer. Its track plays without it.", identity.name));
+        notices.push_back(fmt::format("The plugin {} is not installed on this computer. Its track plays without it.",
+                                      exporting::plugin_instance_text(song, device, identity.name)));
         return;
     }
     bool started = false;
@@ -165,7 +165,7 @@ void start_new_plugin(FeederState& state, model::ObjectId device, const model::D
     }
     entry.unavailable = true;
     state.tables.plugins[device] = std::move(entry);
-    notices.push_back(fmt::format("“{}”: {}", identity.name, could_not_start));
+    notices.push_back(fmt::format("{}: {}", exporting::plugin_instance_text(song, device, identity.name), could_not_start));
     set_status(state, device, PluginStatus{PluginStatus::Kind::failed, could_not_start});
 }
 
@@ -200,7 +200,7 @@ void keep_plugins(FeederState& state, const model::ProjectRecord& song) {
 
     std::vector<std::string> notices;
     for (const auto& [id, device] : wanted)
-        if (!state.tables.plugins.contains(id)) start_new_plugin(state, id, *device, notices);
+        if (!state.tables.plugins.contains(id)) start_new_plugin(state, &song, id, *device, notices);
     if (!notices.empty()) state.mailboxes.notices->append_all(std::move(notices));
 }
 

@@ -50,6 +50,9 @@ struct PluginEntry {
     std::map<std::uint32_t, double> changed_values;  // by parameter id
     bool state_changed = false;
     bool capture_running = false;
+    // The plug-in's own window was asked to show and has not been hidden
+    // or closed since, so that the same button closes it again.
+    bool window_shown = false;
     // The saved state the plug-in was last given or a starting one is to
     // get, so that a state is never given twice.
     std::optional<ContentHash> given_state;

@@ -84,10 +84,7 @@ std::optional<model::ObjectId> loudest_track(engine::Engine& engine,
     return std::nullopt;
 }
 
-std::string file_time(std::uint64_t frame) {
-    const std::uint64_t seconds = frame / render_rate;
-    return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
-}
+std::string file_time(std::uint64_t frame) { return exporting::song_time_text(frame / render_rate); }
 
 // A plug-in whose host ended, or that let a block go by unprocessed, would
 // leave its input unprocessed in the file from there on: the render fails
@@ -113,13 +110,40 @@ std::optional<exporting::ExportError> plugin_failure(const std::vector<StartedPl
         if (!ended) plugin.bridge->stop_host();
         const std::string reason =
             end ? *end : ended ? std::string("The plugin stopped.") : std::string("The plugin did not answer in time.");
-        const auto device = song.devices.find(plugin.device);
-        const std::string name =
-            device != song.devices.end() && device->second.plugin ? device->second.plugin->name : std::string();
-        return exporting::ExportError::render(
-            fmt::format("the plugin \u201c{}\u201d stopped at {}: {}", name, file_time(at_frame), reason));
+        return exporting::ExportError::render(fmt::format("the plugin {} stopped at {}: {}",
+                                                          exporting::plugin_instance_text(song, plugin.device),
+                                                          file_time(at_frame), reason));
     }
     return std::nullopt;
+}
+
+// Notes each plug-in whose host began silencing its output since the last
+// look: samples that were not finite numbers, or blocks it reported as
+// failed. The host counts such blocks in the region; the first one counted
+// is placed at `song_frame` (frames from the song's start), the block the
+// engine has just run or, as its host works a block behind, the one before.
+void note_silenced(const std::vector<StartedPlugin>& plugins, const model::ProjectRecord& song,
+                   std::uint64_t song_frame, std::vector<exporting::SilencedPlugin>& silenced) {
+    namespace words = bridge::region_words;
+    for (const StartedPlugin& plugin : plugins) {
+        if (std::ranges::any_of(silenced, [&](const auto& known) { return known.device == plugin.device; })) continue;
+        std::uint64_t* region = plugin.bridge->shared()->region.words();
+        const bool not_finite = words::load(region, words::not_finite_chunks) > 0;
+        const bool failed = words::load(region, words::failed_chunks) > 0;
+        if (!not_finite && !failed) continue;
+        exporting::SilencedPlugin found;
+        found.device = plugin.device;
+        const auto device = song.devices.find(plugin.device);
+        if (device != song.devices.end()) {
+            if (device->second.plugin) found.plugin = device->second.plugin->name;
+            if (const auto track = song.tracks.find(device->second.track); track != song.tracks.end())
+                found.track = track->second.name;
+        }
+        found.reason = not_finite ? exporting::SilencedPlugin::Reason::not_finite
+                                  : exporting::SilencedPlugin::Reason::failed;
+        found.second = song_frame / render_rate;
+        silenced.push_back(std::move(found));
+    }
 }
 
 }  // namespace
@@ -239,6 +263,8 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
 
     (void)engine::apply_message(*engine, engine::message::Play{from.parts()});
 
+    // Where the range starts in the song, for the times of remarks.
+    const std::uint64_t range_start = engine::frames_between(engine->timeline.segments, units::Rational{}, from);
     // `rendered` counts frames of the file; the engine runs `latency` ahead.
     std::uint64_t rendered = 0;
     std::uint64_t dropped = 0;
@@ -254,6 +280,7 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
         if (auto done = engine::process_block(*engine, left, right); !done)
             return std::unexpected(exporting::ExportError::render(engine::describe(done.error())));
         if (auto failed = plugin_failure(resources.plugins, song, rendered)) return std::unexpected(std::move(*failed));
+        note_silenced(resources.plugins, song, range_start + rendered + dropped, out.silenced);
         const std::uint64_t skip = std::min(n, latency - dropped);
         dropped += skip;
         const std::uint64_t kept = n - skip;

@@ -90,6 +90,7 @@ struct Rendered {
     RenderedChannel right;
     std::uint64_t frames = 0;
     std::optional<model::ObjectId> loudest_track;
+    std::vector<exporting::SilencedPlugin> silenced;
 };
 
 // `progress_start` and `progress_span` are fractions of the whole export.

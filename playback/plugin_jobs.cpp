@@ -80,7 +80,11 @@ void plugin_window_job(WindowJob job) {
             : protocol::Request{protocol::Request::HideWindow{}};
     if (job.bridge) {
         auto answer = job.bridge->ask(request, plugin_answer_limit);
-        if (!answer && job.sender) job.sender.send(message::PluginNotice{std::move(answer.error().text)});
+        if (!answer && job.sender) {
+            message::PluginNotice notice{std::move(answer.error().text)};
+            if (job.request.show) notice.window_not_shown = job.device;
+            job.sender.send(std::move(notice));
+        }
     }
     job.sender = {};
     job.bridge.reset();

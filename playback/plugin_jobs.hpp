@@ -15,10 +15,12 @@ struct WindowJob {
     WindowRequest request;
     FeederSender sender;  // may be empty: a failure then goes unreported
     std::shared_ptr<bridge::Bridge> bridge;
+    model::ObjectId device;  // whose window it is
 };
 
 // "plugin window": shows or hides the plug-in's own window; a failure comes
-// back as a PluginNotice with the bridge's text.
+// back as a PluginNotice with the bridge's text, which for a show also says
+// that the window is not on screen.
 void plugin_window_job(WindowJob job);
 
 }  // namespace morvalet::feeder

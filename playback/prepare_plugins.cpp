@@ -1,5 +1,6 @@
 #include "playback/prepare_plugins.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <fmt/format.h>
@@ -16,9 +17,9 @@ using namespace std::chrono_literals;
 constexpr std::uint32_t rate = 48000;
 constexpr auto load_limit = 30s;
 
-ExportError cannot_play(const model::PluginIdentity& identity, std::string_view reason) {
-    return ExportError::incomplete(fmt::format(
-        "the plugin \u201c{}\u201d cannot be played into the file: {}", identity.name, reason));
+ExportError cannot_play(const model::ProjectRecord& song, model::ObjectId device, std::string_view reason) {
+    return ExportError::incomplete(fmt::format("the plugin {} cannot be played into the file: {}",
+                                               plugin_instance_text(song, device), reason));
 }
 
 bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
@@ -60,6 +61,32 @@ std::optional<std::string> failed_file_reason(const catalogue::Catalogue& catalo
 
 }  // namespace
 
+std::string song_time_text(std::uint64_t seconds) { return fmt::format("{}:{:02}", seconds / 60, seconds % 60); }
+
+std::string_view silenced_message(SilencedPlugin::Reason reason) {
+    return reason == SilencedPlugin::Reason::failed ? "export-silent-plugin-failed" : "export-silent-plugin-not-finite";
+}
+
+std::string plugin_instance_text(const model::ProjectRecord& song, model::ObjectId device) {
+    const auto found = song.devices.find(device);
+    if (found == song.devices.end() || !found->second.plugin) return "\u201c\u201d";
+    const model::PluginIdentity& identity = *found->second.plugin;
+    std::string text = fmt::format("\u201c{}\u201d", identity.name);
+    const bool several = std::ranges::any_of(song.devices, [&](const auto& other) {
+        return other.first != device && other.second.plugin && other.second.plugin->format == identity.format &&
+               other.second.plugin->id == identity.id;
+    });
+    if (!several) return text;
+    const auto track = song.tracks.find(found->second.track);
+    if (track != song.tracks.end()) text += fmt::format(" on {}", track->second.name);
+    return text;
+}
+
+std::string plugin_instance_text(const model::ProjectRecord* song, model::ObjectId device, std::string_view name) {
+    if (song && song->devices.contains(device)) return plugin_instance_text(*song, device);
+    return fmt::format("\u201c{}\u201d", name);
+}
+
 protocol::PluginFormat protocol_format(model::PluginFormat format) {
     return format == model::PluginFormat::vst3 ? protocol::PluginFormat::vst3 : protocol::PluginFormat::clap;
 }
@@ -80,11 +107,11 @@ base::Result<std::vector<StartedPlugin>, ExportError> prepare_plugins(
         if (!device.plugin) continue;
         if (process && process->asked_to_stop()) return base::fail(ExportError::cancelled());
         const model::PluginIdentity& identity = *device.plugin;
-        if (!setting) return base::fail(cannot_play(identity, "plugins cannot be run here"));
+        if (!setting) return base::fail(cannot_play(song, id, "plugins cannot be run here"));
         const auto file = plugin_file(setting->catalogue, identity);
         if (!file)
             return base::fail(cannot_play(
-                identity, failed_file_reason(setting->catalogue, identity).value_or("it is not installed on this computer")));
+                song, id, failed_file_reason(setting->catalogue, identity).value_or("it is not installed on this computer")));
         bridge::BridgeLaunch launch;
         launch.host_program = setting->host.string();
         launch.plugin_path = *file;
@@ -94,7 +121,7 @@ base::Result<std::vector<StartedPlugin>, ExportError> prepare_plugins(
         launch.block = block;
         launch.load_limit = load_limit;
         auto plugin = plugins::start_with_state(launch, setting->store_folder, device.state);
-        if (!plugin) return base::fail(cannot_play(identity, plugin.error()));
+        if (!plugin) return base::fail(cannot_play(song, id, plugin.error()));
         started.push_back({id, std::move(*plugin)});
     }
     return started;

@@ -170,5 +170,30 @@ TEST_F(PreparePlugins, AHostThatCannotStartGivesItsOwnText) {
         << started.error().text;
 }
 
+// A plug-in is named alone while the song holds it once; once the song
+// holds it on several devices, each is named with its track. A device the
+// song does not hold is named as its host tells.
+TEST_F(PreparePlugins, AnInstanceIsNamedWithItsTrackWhereThereAreSeveral) {
+    song.at(track).name = "Bass";
+    const ObjectId echo = add_plugin("Echo", "org.example.echo");
+    const ObjectId verb = add_plugin("Verb", "org.example.verb");
+    EXPECT_EQ(plugin_instance_text(song.record, echo), "\u201cEcho\u201d");
+    const ObjectId keys = song.track();
+    song.at(keys).name = "Keys";
+    track = keys;
+    const ObjectId second = add_plugin("Echo", "org.example.echo");
+    EXPECT_EQ(plugin_instance_text(song.record, echo), "\u201cEcho\u201d on Bass");
+    EXPECT_EQ(plugin_instance_text(song.record, second), "\u201cEcho\u201d on Keys");
+    EXPECT_EQ(plugin_instance_text(song.record, verb), "\u201cVerb\u201d");
+    EXPECT_EQ(plugin_instance_text(&song.record, ObjectId{9999}, "Gone"), "\u201cGone\u201d");
+    EXPECT_EQ(plugin_instance_text(nullptr, echo, "Echo"), "\u201cEcho\u201d");
+
+    // Failures name the instance the same way.
+    song.record.devices.erase(verb);
+    EXPECT_EQ(prepare_plugins(song.record, std::nullopt, 1024, nullptr).error(),
+              ExportError::incomplete(
+                  "the plugin \u201cEcho\u201d on Bass cannot be played into the file: plugins cannot be run here"));
+}
+
 }  // namespace
 }  // namespace morvalet::exporting

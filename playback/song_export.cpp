@@ -204,6 +204,13 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
         if (written_peak > 0.0) report.over = static_cast<float>(written_peak);
     }
     if (report.over > 0.0f) report.loudest_track = mix->loudest_track;
+    report.silenced = std::move(mix->silenced);
+    // Each instance is named once, where the render first met it.
+    const auto note_silenced = [&](std::vector<SilencedPlugin>& found) {
+        for (SilencedPlugin& plugin : found)
+            if (std::ranges::none_of(report.silenced, [&](const auto& known) { return known.device == plugin.device; }))
+                report.silenced.push_back(std::move(plugin));
+    };
 
     const std::uint64_t mix_frames = mix->frames;
     // A failed write leaves the target as it was, so only files that were
@@ -223,6 +230,7 @@ base::Result<ExportReport, ExportError> render_song(ExportRequest request) {
         // file as in the mix.
         auto rendered = offline::render(inputs, request.song, static_cast<double>(pass) * span, span, part);
         if (!rendered) return fail(rendered.error());
+        note_silenced(rendered->silenced);
         // Exactly as long as the mix, so that the parts line up with it: a
         // part can ring on where the mix (whose parts may cancel) fell silent.
         for (offline::RenderedChannel* channel : {&rendered->left, &rendered->right}) {

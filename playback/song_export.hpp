@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/result.hpp"
@@ -41,6 +42,8 @@ struct ExportReport {
     float short_by = 0.0f;          // dB the levelling stayed below -14 LUFS
     float over = 0.0f;              // dB by which the written peak exceeds full scale
     std::optional<model::ObjectId> loudest_track;  // only when over > 0
+    // In the order the render met them, the mix's first.
+    std::vector<SilencedPlugin> silenced;
 };
 
 // The parts: the master's children in order, without the tracks a send of

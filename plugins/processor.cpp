@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "model/device.hpp"
 #include "plugins/protocol/region_words.hpp"
 
 namespace morvalet::processor {
@@ -80,8 +81,13 @@ bool PluginProcessor::send_parameter(std::uint32_t number, devices::KernelValue 
     // A hidden parameter (a read-only meter, a stand-in for a MIDI
     // controller) is the plug-in's own: a knob a song kept for it is not sent.
     if (parameter.hidden) return false;
-    const double plain = value.number;
-    if (!std::isfinite(plain) || plain < parameter.minimum || plain > parameter.maximum) return false;
+    if (!std::isfinite(value.number) || value.number < parameter.minimum || value.number > parameter.maximum)
+        return false;
+    // A stepped parameter hears only its steps: a curve passing between two
+    // of them changes nothing until it reaches the next, and sends nothing.
+    const double plain =
+        parameter.stepped ? device::stepped_value(parameter.minimum, parameter.maximum, parameter.steps, value.number)
+                          : value.number;
     pending_[*position] = plain;
     if (even_if_sent) renewed_[*position] = true;
     return true;

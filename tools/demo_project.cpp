@@ -67,10 +67,10 @@ public:
         return base::fail(fmt::format("the edit {} recorded nothing", kind));
     }
 
-    // The id of the first plug-in device.
-    model::ObjectId plugin_device() const {
+    // The id of the first plug-in device, or of the first of that plug-in.
+    model::ObjectId plugin_device(std::string_view plugin = {}) const {
         for (const auto& [id, record] : versioning::current_project(history_).devices)
-            if (record.plugin) return id;
+            if (record.plugin && (plugin.empty() || record.plugin->id == plugin)) return id;
         return {};
     }
 
@@ -201,7 +201,18 @@ base::Status<std::string> add_tone_track(Editor& perform, const SongRecipe& reci
     const model::ObjectId track = perform.track("Tone");
     model::AudioReferenceRecord audio;
     audio.recording = *recording;
-    MORVALET_CHECK(perform(edit::CreateAudioClip{track, beats(0), beats(4), "Tone", audio}));
+    const std::uint32_t repeats = recipe.chain ? std::max<std::uint32_t>(recipe.chain->repeats, 1) : 1;
+    for (std::uint32_t i = 0; i < repeats; ++i)
+        MORVALET_CHECK(perform(edit::CreateAudioClip{track, beats(4 * i), beats(4), "Tone", audio}));
+    if (recipe.chain) {
+        for (std::uint32_t i = 0; i < recipe.chain->length; ++i) {
+            if (recipe.chain->bridged)
+                MORVALET_CHECK(perform(edit::AddPlugin{track, command::Placement::last(), test_gain(false)}));
+            else
+                MORVALET_CHECK(perform(edit::AddDevice{track, command::Placement::last(),
+                                                       static_cast<std::uint8_t>(model::DeviceKind::utility), {}}));
+        }
+    }
     if (recipe.gain) MORVALET_CHECK(add_gain(perform, *recipe.gain, track, store));
     if (!recipe.effect) return {};
     model::PluginIdentity effect;
@@ -210,7 +221,11 @@ base::Status<std::string> add_tone_track(Editor& perform, const SongRecipe& reci
     effect.vendor = "Morvalet Tests";
     effect.version = "1.0.0";
     effect.id = recipe.effect->id;
-    return perform(edit::AddPlugin{track, command::Placement::last(), effect});
+    if (!recipe.effect->divisor_ramp) return perform(edit::AddPlugin{track, command::Placement::last(), effect});
+    effect.knobs = {{"Divisor", 1.0, 5.0, 1.0, true, 9, 4}};
+    MORVALET_CHECK(perform(edit::AddPlugin{track, command::Placement::last(), effect}));
+    return perform(edit::WriteAutomation{{perform.plugin_device(effect.id), device::plugin_parameter_name(9)},
+                                         {{beats(0), 1.0}, {beats(4), 5.0}}});
 }
 
 base::Status<std::string> add_gain(Editor& perform, const SongRecipe::Gain& recipe, model::ObjectId track,
@@ -244,7 +259,7 @@ base::Status<std::string> add_song(Editor& perform, const SongRecipe& recipe, co
     const std::int64_t length = 4 * static_cast<std::int64_t>(recipe.bars);
     MORVALET_CHECK(perform(edit::RenameProject{"Demo"}));
     if (recipe.dense) return add_dense_tracks(perform, recipe);
-    if (recipe.tone_only || recipe.gain || recipe.effect) return add_tone_track(perform, recipe, store);
+    if (recipe.tone_only || recipe.gain || recipe.effect || recipe.chain) return add_tone_track(perform, recipe, store);
 
     MORVALET_CHECK(perform(edit::AddTrack{std::nullopt, command::Placement::last(), "Chords",
                                           model::InstrumentSettings{model::InstrumentSettings::Synth{}}}));

@@ -44,8 +44,20 @@ struct SongRecipe {
         bool vst3 = false;
         std::string id;
         std::string name;
+        // The test plug-in "steps": its stepped knob Divisor (1 to 5)
+        // automated from 1 at beat 0 to 5 at beat 4.
+        bool divisor_ramp = false;
     };
     std::optional<Effect> effect;
+    // A chain of effects on the tone track, all passing the sound on as it
+    // is: the host's CLAP test gain at 0 dB, or the built-in utility; the
+    // tone is played `repeats` times, one after the other.
+    struct Chain {
+        std::uint32_t length = 1;
+        bool bridged = false;
+        std::uint32_t repeats = 1;
+    };
+    std::optional<Chain> chain;
 };
 
 struct MadeFiles {

@@ -13,7 +13,7 @@ constexpr std::string_view usage =
     "usage: morvalet-make-project <folder> [--packed <file.morvalet>] [--midi <file.mid>] [--bars <n>]\n"
     "                             [--audio] [--silence] [--plugin] [--sampled <instrument number>] [--dense]\n"
     "                             [--tone-only] [--gain <clap|vst3> <value> [--gain-in-state | --gain-ramp | --gain-hold]]\n"
-    "                             [--effect <clap|vst3> <id> <name>]\n";
+    "                             [--effect <clap|vst3> <id> <name> [--divisor-ramp]]\n";
 
 std::optional<std::uint32_t> number(std::string_view text) {
     std::uint32_t value = 0;
@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
             if (format != "clap" && format != "vst3") return refuse();
             const std::string id = argv[++i];
             recipe.effect = morvalet::tools::SongRecipe::Effect{format == "vst3", id, argv[++i]};
+        } else if (argument == "--divisor-ramp" && recipe.effect) {
+            recipe.effect->divisor_ramp = true;
         } else if (argument == "--packed" && has_value) {
             files.packed = argv[++i];
         } else if (argument == "--midi" && has_value) {

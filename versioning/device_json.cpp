@@ -46,6 +46,7 @@ json::Result<model::PluginKnob> read_json<model::PluginKnob>(json::Reader& reade
             json::required("maximum", &PluginKnob::maximum, &json::Reader::read_f64),
             json::required("default", &PluginKnob::default_value, &json::Reader::read_f64),
             json::required("stepped", &PluginKnob::stepped, &json::Reader::read_bool),
+            json::with_default("steps", &PluginKnob::steps, &json::Reader::read_u32, std::uint32_t{0}),
         }};
     return fields.read(reader);
 }
@@ -101,6 +102,9 @@ void write_json(const model::PluginKnob& knob, std::string& out) {
     json::append_f64(members.key("maximum"), knob.maximum);
     json::append_f64(members.key("default"), knob.default_value);
     members.key("stepped") += boolean_text(knob.stepped);
+    // Written only when known, so that a song of knobs without steps keeps
+    // its bytes.
+    if (knob.steps != 0) json::append_unsigned(members.key("steps"), knob.steps);
     members.finish();
 }
 

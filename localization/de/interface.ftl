@@ -858,6 +858,8 @@ status-export-instrument-missing = { $instrument } ist nicht auf diesem Computer
 export-silent-not-installed = { $instrument } ist in der Datei stumm: Es ist nicht auf diesem Computer.
 export-silent-unreachable = { $instrument } ist in der Datei stumm: Die Instrumentenbibliothek ist nicht erreichbar.
 export-silent-failed = { $instrument } ist in der Datei stumm: Die Aufnahmen ließen sich nicht laden.
+export-silent-plugin-not-finite = { $plugin } auf { $track } ist in der Datei stellenweise stumm: Es hat ungültige Samples ausgegeben, zuerst bei { $time }.
+export-silent-plugin-failed = { $plugin } auf { $track } ist in der Datei stellenweise stumm: Es hat beim Abspielen einen Fehler gemeldet, zuerst bei { $time }.
 status-export-silent = { $name } exportiert. Es ist still, daher gab es nichts zu messen.
 status-export-measured = { $name } mit { $loudness } LUFS exportiert, Spitzen bei { $peak } dB.
 status-export-turned-down = { $name } exportiert, um { $change } dB auf { $loudness } LUFS leiser gemacht, wie Streamingdienste es täten.
@@ -1263,7 +1265,7 @@ clip-handle-level = Ziehen, um den Pegel des Clips zu ändern
 ## Plugin window
 
 plugin-window = Plug-in-Fenster
-plugin-window-description = Öffnet das eigene Fenster des Plug-ins.
+plugin-window-description = Öffnet das eigene Fenster des Plug-ins oder schließt es, wenn es offen ist.
 plugin-window-title = { $plugin } auf { $track }
 plugin-knobs = Regler wählen…
 plugin-knobs-description = Wähle, welche Regler des Plug-ins auf seiner Oberfläche gezeigt werden.

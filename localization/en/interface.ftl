@@ -863,6 +863,8 @@ status-export-instrument-missing = { $instrument } is not on this computer and i
 export-silent-not-installed = { $instrument } is silent in the file: it is not on this computer.
 export-silent-unreachable = { $instrument } is silent in the file: the instrument library cannot be reached.
 export-silent-failed = { $instrument } is silent in the file: its recordings could not be loaded.
+export-silent-plugin-not-finite = { $plugin } on { $track } is silent in the file in places: it put out invalid samples, first at { $time }.
+export-silent-plugin-failed = { $plugin } on { $track } is silent in the file in places: it reported an error while playing, first at { $time }.
 status-export-silent = Exported { $name }. It is silent, so there was nothing to measure.
 status-export-measured = Exported { $name } at { $loudness } LUFS, peaking at { $peak } dB.
 status-export-turned-down = Exported { $name }, turned down by { $change } dB to { $loudness } LUFS, as streaming services would.
@@ -1268,7 +1270,7 @@ clip-handle-level = Drag to change the clip's level
 ## Plugin window
 
 plugin-window = Plugin window
-plugin-window-description = Opens the plugin's own window.
+plugin-window-description = Opens the plugin's own window, or closes it when it is open.
 plugin-window-title = { $plugin } on { $track }
 plugin-knobs = Choose knobs…
 plugin-knobs-description = Choose which of the plugin's knobs are shown on its face.

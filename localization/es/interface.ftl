@@ -862,6 +862,8 @@ status-export-instrument-missing = { $instrument } no está en este ordenador y 
 export-silent-not-installed = { $instrument } queda en silencio en el archivo: no está en este ordenador.
 export-silent-unreachable = { $instrument } queda en silencio en el archivo: no se puede acceder a la biblioteca de instrumentos.
 export-silent-failed = { $instrument } queda en silencio en el archivo: no se pudieron cargar sus grabaciones.
+export-silent-plugin-not-finite = { $plugin } en { $track } queda en silencio en partes del archivo: emitió muestras no válidas, la primera vez en { $time }.
+export-silent-plugin-failed = { $plugin } en { $track } queda en silencio en partes del archivo: informó de un error al reproducir, la primera vez en { $time }.
 status-export-silent = { $name } exportado. Está en silencio, así que no había nada que medir.
 status-export-measured = { $name } exportado a { $loudness } LUFS, con picos de { $peak } dB.
 status-export-turned-down = { $name } exportado, bajado { $change } dB hasta { $loudness } LUFS, como harían los servicios de streaming.
@@ -1267,7 +1269,7 @@ clip-handle-level = Arrastra para cambiar el nivel del clip
 ## Plugin window
 
 plugin-window = Ventana del plugin
-plugin-window-description = Abre la ventana propia del plugin.
+plugin-window-description = Abre la ventana propia del plugin, o la cierra si está abierta.
 plugin-window-title = { $plugin } en { $track }
 plugin-knobs = Elegir controles…
 plugin-knobs-description = Elige qué controles del plugin se muestran en su frontal.

@@ -862,6 +862,8 @@ status-export-instrument-missing = { $instrument } n’est pas sur cet ordinateu
 export-silent-not-installed = { $instrument } est muet dans le fichier : il n’est pas sur cet ordinateur.
 export-silent-unreachable = { $instrument } est muet dans le fichier : la bibliothèque d’instruments est injoignable.
 export-silent-failed = { $instrument } est muet dans le fichier : ses enregistrements n’ont pas pu être chargés.
+export-silent-plugin-not-finite = { $plugin } sur { $track } est muet par endroits dans le fichier : il a produit des échantillons non valides, d’abord à { $time }.
+export-silent-plugin-failed = { $plugin } sur { $track } est muet par endroits dans le fichier : il a signalé une erreur pendant la lecture, d’abord à { $time }.
 status-export-silent = { $name } exporté. Il est silencieux, il n’y avait donc rien à mesurer.
 status-export-measured = { $name } exporté à { $loudness } LUFS, avec des crêtes à { $peak } dB.
 status-export-turned-down = { $name } exporté, baissé de { $change } dB à { $loudness } LUFS, comme le feraient les services de streaming.
@@ -1267,7 +1269,7 @@ clip-handle-level = Faites glisser pour changer le niveau du clip
 ## Plugin window
 
 plugin-window = Fenêtre du plug-in
-plugin-window-description = Ouvre la fenêtre propre du plug-in.
+plugin-window-description = Ouvre la fenêtre propre du plug-in, ou la ferme si elle est ouverte.
 plugin-window-title = { $plugin } sur { $track }
 plugin-knobs = Choisir les boutons…
 plugin-knobs-description = Choisissez quels boutons du plug-in sont affichés sur sa façade.

@@ -717,6 +717,8 @@ status-export-instrument-missing = { $instrument } tidak ada di komputer ini dan
 export-silent-not-installed = { $instrument } diam di berkas: instrumen ini tidak ada di komputer ini.
 export-silent-unreachable = { $instrument } diam di berkas: pustaka instrumen tidak dapat dijangkau.
 export-silent-failed = { $instrument } diam di berkas: rekamannya tidak bisa dimuat.
+export-silent-plugin-not-finite = { $plugin } di { $track } diam di beberapa bagian berkas: plugin ini mengeluarkan sampel yang tidak valid, pertama kali pada { $time }.
+export-silent-plugin-failed = { $plugin } di { $track } diam di beberapa bagian berkas: plugin ini melaporkan galat saat memutar, pertama kali pada { $time }.
 status-export-silent = { $name } diekspor. Isinya senyap, jadi tidak ada yang diukur.
 status-export-measured = { $name } diekspor pada { $loudness } LUFS, puncak di { $peak } dB.
 status-export-turned-down = { $name } diekspor, diturunkan { $change } dB ke { $loudness } LUFS, seperti yang akan dilakukan layanan streaming.
@@ -1114,7 +1116,7 @@ clip-handle-level = Seret untuk mengubah level klip
 ## Plugin window
 
 plugin-window = Jendela plugin
-plugin-window-description = Membuka jendela plugin itu sendiri.
+plugin-window-description = Membuka jendela plugin itu sendiri, atau menutupnya bila sedang terbuka.
 plugin-window-title = { $plugin } di { $track }
 plugin-knobs = Pilih kenop…
 plugin-knobs-description = Pilih kenop plugin mana yang ditampilkan di mukanya.

@@ -858,6 +858,8 @@ status-export-instrument-missing = { $instrument } non è su questo computer e m
 export-silent-not-installed = { $instrument } è muto nel file: non è su questo computer.
 export-silent-unreachable = { $instrument } è muto nel file: la libreria di strumenti non è raggiungibile.
 export-silent-failed = { $instrument } è muto nel file: non è stato possibile caricare le sue registrazioni.
+export-silent-plugin-not-finite = { $plugin } su { $track } è muto in alcuni punti del file: ha prodotto campioni non validi, la prima volta a { $time }.
+export-silent-plugin-failed = { $plugin } su { $track } è muto in alcuni punti del file: ha segnalato un errore durante la riproduzione, la prima volta a { $time }.
 status-export-silent = { $name } esportato. È silenzioso, quindi non c’era nulla da misurare.
 status-export-measured = { $name } esportato a { $loudness } LUFS, con picchi a { $peak } dB.
 status-export-turned-down = { $name } esportato, abbassato di { $change } dB a { $loudness } LUFS, come farebbero i servizi di streaming.
@@ -1263,7 +1265,7 @@ clip-handle-level = Trascina per cambiare il livello della clip
 ## Plugin window
 
 plugin-window = Finestra del plugin
-plugin-window-description = Apre la finestra propria del plugin.
+plugin-window-description = Apre la finestra propria del plugin, o la chiude se è aperta.
 plugin-window-title = { $plugin } su { $track }
 plugin-knobs = Scegli le manopole…
 plugin-knobs-description = Scegli quali manopole del plugin vengono mostrate sul suo pannello.

@@ -717,6 +717,8 @@ status-export-instrument-missing = { $instrument } はこのコンピュータ�
 export-silent-not-installed = { $instrument } はファイル内で無音です。このコンピューターにありません。
 export-silent-unreachable = { $instrument } はファイル内で無音です。音源ライブラリーに接続できません。
 export-silent-failed = { $instrument } はファイル内で無音です。録音を読み込めませんでした。
+export-silent-plugin-not-finite = { $track } の { $plugin } はファイル内で一部無音です。無効なサンプルを出力しました（最初は { $time }）。
+export-silent-plugin-failed = { $track } の { $plugin } はファイル内で一部無音です。再生中にエラーを報告しました（最初は { $time }）。
 status-export-silent = { $name } を書き出しました。無音のため、測るものがありませんでした。
 status-export-measured = { $name } を { $loudness } LUFS、ピーク { $peak } dB で書き出しました。
 status-export-turned-down = { $name } を書き出しました。配信サービスと同じように { $change } dB 下げて { $loudness } LUFS にしました。
@@ -1114,7 +1116,7 @@ clip-handle-level = ドラッグでクリップのレベルを変更
 ## Plugin window
 
 plugin-window = プラグインのウインドウ
-plugin-window-description = プラグイン独自のウインドウを開きます。
+plugin-window-description = プラグイン独自のウインドウを開きます。開いているときは閉じます。
 plugin-window-title = { $track } の { $plugin }
 plugin-knobs = つまみを選ぶ…
 plugin-knobs-description = プラグインのどのつまみをパネルに表示するか選びます。

@@ -717,6 +717,8 @@ status-export-instrument-missing = { $instrument }: 이 컴퓨터에 없어 내�
 export-silent-not-installed = { $instrument }: 파일에서 소리가 나지 않습니다. 이 컴퓨터에 없습니다.
 export-silent-unreachable = { $instrument }: 파일에서 소리가 나지 않습니다. 악기 라이브러리에 연결할 수 없습니다.
 export-silent-failed = { $instrument }: 파일에서 소리가 나지 않습니다. 녹음을 불러오지 못했습니다.
+export-silent-plugin-not-finite = { $track }의 { $plugin }: 파일의 일부 구간에서 소리가 나지 않습니다. 잘못된 샘플을 출력했습니다(처음 { $time }).
+export-silent-plugin-failed = { $track }의 { $plugin }: 파일의 일부 구간에서 소리가 나지 않습니다. 재생 중 오류를 보고했습니다(처음 { $time }).
 status-export-silent = { $name } 내보내기 완료. 소리가 없어 측정할 것이 없었습니다.
 status-export-measured = { $name } 내보내기 완료: { $loudness } LUFS, 피크 { $peak } dB.
 status-export-turned-down = { $name } 내보내기 완료. 스트리밍 서비스처럼 { $change } dB 낮춰 { $loudness } LUFS로 맞췄습니다.
@@ -1114,7 +1116,7 @@ clip-handle-level = 끌어서 클립 레벨 바꾸기
 ## Plugin window
 
 plugin-window = 플러그인 창
-plugin-window-description = 플러그인 자체의 창을 엽니다.
+plugin-window-description = 플러그인 자체의 창을 엽니다. 열려 있으면 닫습니다.
 plugin-window-title = { $track } · { $plugin }
 plugin-knobs = 노브 고르기…
 plugin-knobs-description = 플러그인의 어떤 노브를 패널에 보일지 고르세요.

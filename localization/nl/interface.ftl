@@ -858,6 +858,8 @@ status-export-instrument-missing = { $instrument } staat niet op deze computer e
 export-silent-not-installed = { $instrument } is stil in het bestand: het staat niet op deze computer.
 export-silent-unreachable = { $instrument } is stil in het bestand: de instrumentenbibliotheek is niet bereikbaar.
 export-silent-failed = { $instrument } is stil in het bestand: de opnamen konden niet worden geladen.
+export-silent-plugin-not-finite = { $plugin } op { $track } is op sommige plekken stil in het bestand: het gaf ongeldige samples, voor het eerst op { $time }.
+export-silent-plugin-failed = { $plugin } op { $track } is op sommige plekken stil in het bestand: het meldde een fout tijdens het afspelen, voor het eerst op { $time }.
 status-export-silent = { $name } geëxporteerd. Het is stil, dus er viel niets te meten.
 status-export-measured = { $name } geëxporteerd op { $loudness } LUFS, met pieken op { $peak } dB.
 status-export-turned-down = { $name } geëxporteerd, { $change } dB zachter gezet naar { $loudness } LUFS, zoals streamingdiensten zouden doen.
@@ -1263,7 +1265,7 @@ clip-handle-level = Sleep om het niveau van de clip te wijzigen
 ## Plugin window
 
 plugin-window = Plug-invenster
-plugin-window-description = Opent het eigen venster van de plug-in.
+plugin-window-description = Opent het eigen venster van de plug-in, of sluit het als het open is.
 plugin-window-title = { $plugin } op { $track }
 plugin-knobs = Knoppen kiezen…
 plugin-knobs-description = Kies welke knoppen van de plug-in op het front worden getoond.

@@ -936,6 +936,8 @@ status-export-instrument-missing = { $instrument } nie ma na tym komputerze i br
 export-silent-not-installed = { $instrument } milczy w pliku: nie ma go na tym komputerze.
 export-silent-unreachable = { $instrument } milczy w pliku: biblioteka instrumentów jest nieosiągalna.
 export-silent-failed = { $instrument } milczy w pliku: nie udało się wczytać jego nagrań.
+export-silent-plugin-not-finite = { $plugin } na ścieżce { $track } milczy w niektórych miejscach pliku: wydał nieprawidłowe próbki, po raz pierwszy w { $time }.
+export-silent-plugin-failed = { $plugin } na ścieżce { $track } milczy w niektórych miejscach pliku: zgłosił błąd podczas odtwarzania, po raz pierwszy w { $time }.
 status-export-silent = Wyeksportowano { $name }. Jest cisza, więc nie było czego mierzyć.
 status-export-measured = Wyeksportowano { $name } przy { $loudness } LUFS, ze szczytami na { $peak } dB.
 status-export-turned-down = Wyeksportowano { $name }, ściszone o { $change } dB do { $loudness } LUFS, tak jak zrobiłyby serwisy streamingowe.
@@ -1345,7 +1347,7 @@ clip-handle-level = Przeciągnij, aby zmienić poziom klipu
 ## Plugin window
 
 plugin-window = Okno wtyczki
-plugin-window-description = Otwiera własne okno wtyczki.
+plugin-window-description = Otwiera własne okno wtyczki albo zamyka je, gdy jest otwarte.
 plugin-window-title = { $plugin } na { $track }
 plugin-knobs = Wybierz pokrętła…
 plugin-knobs-description = Wybierz, które pokrętła wtyczki są pokazane na jej panelu.

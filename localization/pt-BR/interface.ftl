@@ -862,6 +862,8 @@ status-export-instrument-missing = { $instrument } não está neste computador e
 export-silent-not-installed = { $instrument } fica em silêncio no arquivo: não está neste computador.
 export-silent-unreachable = { $instrument } fica em silêncio no arquivo: a biblioteca de instrumentos está inacessível.
 export-silent-failed = { $instrument } fica em silêncio no arquivo: não foi possível carregar as gravações.
+export-silent-plugin-not-finite = { $plugin } em { $track } fica em silêncio em partes do arquivo: gerou amostras inválidas, a primeira vez em { $time }.
+export-silent-plugin-failed = { $plugin } em { $track } fica em silêncio em partes do arquivo: informou um erro ao tocar, a primeira vez em { $time }.
 status-export-silent = { $name } exportado. Está em silêncio, então não havia nada para medir.
 status-export-measured = { $name } exportado a { $loudness } LUFS, com picos de { $peak } dB.
 status-export-turned-down = { $name } exportado, abaixado { $change } dB para { $loudness } LUFS, como os serviços de streaming fariam.
@@ -1267,7 +1269,7 @@ clip-handle-level = Arraste para mudar o nível do clipe
 ## Plugin window
 
 plugin-window = Janela do plugin
-plugin-window-description = Abre a janela própria do plugin.
+plugin-window-description = Abre a janela própria do plugin, ou a fecha se estiver aberta.
 plugin-window-title = { $plugin } em { $track }
 plugin-knobs = Escolher controles…
 plugin-knobs-description = Escolha quais controles do plugin aparecem no painel dele.

@@ -938,6 +938,8 @@ status-export-instrument-missing = { $instrument } нет на этом комп
 export-silent-not-installed = { $instrument } молчит в файле: его нет на этом компьютере.
 export-silent-unreachable = { $instrument } молчит в файле: библиотека инструментов недоступна.
 export-silent-failed = { $instrument } молчит в файле: не удалось загрузить его записи.
+export-silent-plugin-not-finite = { $plugin } на дорожке { $track } местами молчит в файле: он выдал недопустимые сэмплы, впервые на { $time }.
+export-silent-plugin-failed = { $plugin } на дорожке { $track } местами молчит в файле: он сообщил об ошибке при воспроизведении, впервые на { $time }.
 status-export-silent = { $name } экспортирован. Там тишина, поэтому измерять было нечего.
 status-export-measured = { $name } экспортирован с громкостью { $loudness } LUFS, пики { $peak } дБ.
 status-export-turned-down = { $name } экспортирован, громкость снижена на { $change } дБ до { $loudness } LUFS, как сделали бы стриминговые сервисы.
@@ -1347,7 +1349,7 @@ clip-handle-level = Потяните, чтобы изменить уровень
 ## Plugin window
 
 plugin-window = Окно плагина
-plugin-window-description = Открывает собственное окно плагина.
+plugin-window-description = Открывает собственное окно плагина или закрывает его, если оно открыто.
 plugin-window-title = { $plugin } на { $track }
 plugin-knobs = Выбрать регуляторы…
 plugin-knobs-description = Выберите, какие регуляторы плагина показаны на его панели.

@@ -818,6 +818,8 @@ status-export-instrument-missing = { $instrument } bu bilgisayarda yok ve dışa
 export-silent-not-installed = { $instrument } dosyada sessiz: bu bilgisayarda yok.
 export-silent-unreachable = { $instrument } dosyada sessiz: enstrüman kitaplığına ulaşılamıyor.
 export-silent-failed = { $instrument } dosyada sessiz: kayıtları yüklenemedi.
+export-silent-plugin-not-finite = { $track } üzerindeki { $plugin } dosyada yer yer sessiz: geçersiz örnekler üretti, ilk kez { $time } noktasında.
+export-silent-plugin-failed = { $track } üzerindeki { $plugin } dosyada yer yer sessiz: çalarken hata bildirdi, ilk kez { $time } noktasında.
 status-export-silent = { $name } dışa aktarıldı. Sessiz olduğu için ölçülecek bir şey yoktu.
 status-export-measured = { $name } { $loudness } LUFS olarak dışa aktarıldı, tepe { $peak } dB.
 status-export-turned-down = { $name } dışa aktarıldı, yayın hizmetlerinin yapacağı gibi { $change } dB kısılarak { $loudness } LUFS’a indirildi.
@@ -1219,7 +1221,7 @@ clip-handle-level = Klibin düzeyini değiştirmek için sürükleyin
 ## Plugin window
 
 plugin-window = Eklenti penceresi
-plugin-window-description = Eklentinin kendi penceresini açar.
+plugin-window-description = Eklentinin kendi penceresini açar; açıksa kapatır.
 plugin-window-title = { $plugin } · { $track }
 plugin-knobs = Düğme seç…
 plugin-knobs-description = Eklentinin hangi düğmelerinin yüzünde gösterileceğini seçin.

@@ -938,6 +938,8 @@ status-export-instrument-missing = { $instrument } немає на цьому к
 export-silent-not-installed = { $instrument } мовчить у файлі: його немає на цьому комп’ютері.
 export-silent-unreachable = { $instrument } мовчить у файлі: бібліотека інструментів недоступна.
 export-silent-failed = { $instrument } мовчить у файлі: не вдалося завантажити його записи.
+export-silent-plugin-not-finite = { $plugin } на доріжці { $track } місцями мовчить у файлі: він видав неприпустимі семпли, уперше на { $time }.
+export-silent-plugin-failed = { $plugin } на доріжці { $track } місцями мовчить у файлі: він повідомив про помилку під час відтворення, уперше на { $time }.
 status-export-silent = { $name } експортовано. Там тиша, тому вимірювати було нічого.
 status-export-measured = { $name } експортовано з гучністю { $loudness } LUFS, піки { $peak } дБ.
 status-export-turned-down = { $name } експортовано, гучність знижено на { $change } дБ до { $loudness } LUFS, як зробили б стримінгові сервіси.
@@ -1347,7 +1349,7 @@ clip-handle-level = Потягніть, щоб змінити рівень кл�
 ## Plugin window
 
 plugin-window = Вікно плагіна
-plugin-window-description = Відкриває власне вікно плагіна.
+plugin-window-description = Відкриває власне вікно плагіна або закриває його, якщо воно відкрите.
 plugin-window-title = { $plugin } на { $track }
 plugin-knobs = Вибрати регулятори…
 plugin-knobs-description = Виберіть, які регулятори плагіна показано на його панелі.

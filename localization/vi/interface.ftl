@@ -717,6 +717,8 @@ status-export-instrument-missing = { $instrument } không có trên máy tính n
 export-silent-not-installed = { $instrument } im lặng trong tệp: nhạc cụ này không có trên máy tính này.
 export-silent-unreachable = { $instrument } im lặng trong tệp: không kết nối được thư viện nhạc cụ.
 export-silent-failed = { $instrument } im lặng trong tệp: không tải được bản thu.
+export-silent-plugin-not-finite = { $plugin } trên { $track } im lặng ở một số đoạn trong tệp: nó xuất ra mẫu không hợp lệ, lần đầu tại { $time }.
+export-silent-plugin-failed = { $plugin } trên { $track } im lặng ở một số đoạn trong tệp: nó báo lỗi khi phát, lần đầu tại { $time }.
 status-export-silent = Đã xuất { $name }. Nó im lặng, nên không có gì để đo.
 status-export-measured = Đã xuất { $name } ở { $loudness } LUFS, đỉnh { $peak } dB.
 status-export-turned-down = Đã xuất { $name }, giảm { $change } dB xuống { $loudness } LUFS, như các dịch vụ phát trực tuyến sẽ làm.
@@ -1114,7 +1116,7 @@ clip-handle-level = Kéo để đổi mức của đoạn
 ## Plugin window
 
 plugin-window = Cửa sổ plugin
-plugin-window-description = Mở cửa sổ riêng của plugin.
+plugin-window-description = Mở cửa sổ riêng của plugin, hoặc đóng nó khi đang mở.
 plugin-window-title = { $plugin } trên { $track }
 plugin-knobs = Chọn núm…
 plugin-knobs-description = Chọn những núm nào của plugin được hiện trên mặt của nó.

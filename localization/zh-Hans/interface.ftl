@@ -717,6 +717,8 @@ status-export-instrument-missing = 这台电脑上没有 { $instrument }，导�
 export-silent-not-installed = { $instrument } 在文件中无声：这台电脑上没有它。
 export-silent-unreachable = { $instrument } 在文件中无声：无法连接乐器库。
 export-silent-failed = { $instrument } 在文件中无声：无法加载它的录音。
+export-silent-plugin-not-finite = { $track } 上的 { $plugin } 在文件中部分无声：它输出了无效的采样，首次出现在 { $time }。
+export-silent-plugin-failed = { $track } 上的 { $plugin } 在文件中部分无声：它在播放时报告了错误，首次出现在 { $time }。
 status-export-silent = 已导出 { $name }。它是无声的，所以没有可测量的内容。
 status-export-measured = 已导出 { $name }，响度 { $loudness } LUFS，峰值 { $peak } dB。
 status-export-turned-down = 已导出 { $name }，像流媒体服务那样降低 { $change } dB 至 { $loudness } LUFS。
@@ -1114,7 +1116,7 @@ clip-handle-level = 拖动以更改片段电平
 ## Plugin window
 
 plugin-window = 插件窗口
-plugin-window-description = 打开插件自己的窗口。
+plugin-window-description = 打开插件自己的窗口；窗口已打开时将其关闭。
 plugin-window-title = { $track } 上的 { $plugin }
 plugin-knobs = 选择旋钮…
 plugin-knobs-description = 选择在插件面板上显示哪些旋钮。

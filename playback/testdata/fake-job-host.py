@@ -5,6 +5,9 @@
 #   "refuse-state"   refuses every state it is given
 #   "fail-save"      cannot give its state
 #   "gone-on-window" ends when asked to show or hide its window
+#   "closing-window" reports its window closed by the person right after
+#                    showing it
+#   "no-window"      refuses to show its window
 #   "slow-knobs"     answers knob texts for parameter 7 only after a second
 #   "big-state"      keeps a state of 4 MiB, and refuses any other
 # Knob texts are the values as "%g" writes them, none for values of 100 or
@@ -60,7 +63,12 @@ for line in sys.stdin:
     elif name in ("show-window", "hide-window"):
         if behaviour == "gone-on-window":
             sys.exit(0)
+        if behaviour == "no-window" and name == "show-window":
+            reply({"failed": {"reason": "The plugin could not show its window."}})
+            continue
         reply("done")
+        if behaviour == "closing-window" and name == "show-window":
+            reply("window-closed")
     elif name == "knob-texts":
         asked = request["knob-texts"]
         if behaviour == "slow-knobs" and asked["parameter"] == 7:

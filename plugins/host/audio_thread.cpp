@@ -202,7 +202,10 @@ QuietRule run_plugin(ClapAudioSide& side, Serving& serving, ChunkBuffers& servin
     side.in_events->clear();
     serving.steady_time += n;
 
-    if (side.outputs.empty() || side.outputs[0].channels.empty()) {
+    // A run the plug-in reports as failed leaves its output undefined: the
+    // chunk is silence, and the loop counts it.
+    if (status == CLAP_PROCESS_ERROR || side.outputs.empty() || side.outputs[0].channels.empty()) {
+        rule.failed = status == CLAP_PROCESS_ERROR;
         std::fill_n(serving_buffers.in_left.begin() + at, n, 0.0f);
         std::fill_n(serving_buffers.in_right.begin() + at, n, 0.0f);
     } else {
@@ -260,7 +263,7 @@ void serve_clap_audio(ClapAudioSide& side) {
     base::name_this_thread("plugin audio");
     prepare_audio_thread(side.block, side.rate);
     ClapRunner runner{side, {}};
-    serve_region(*side.region, side.block, *side.signals, runner);
+    serve_region(*side.region, side.block, side.rate, *side.signals, runner);
     if (runner.serving.processing && side.plugin->stop_processing) side.plugin->stop_processing(side.plugin);
 }
 

@@ -17,6 +17,16 @@ namespace morvalet::plugin_host {
 
 namespace {
 
+// A stepped parameter takes the whole numbers between its bounds: one step
+// each, when the bounds are whole numbers themselves; otherwise its steps
+// cannot be told and its values are taken as they come.
+std::uint32_t whole_steps(double minimum, double maximum) {
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || maximum <= minimum) return 0;
+    if (std::floor(minimum) != minimum || std::floor(maximum) != maximum) return 0;
+    const double steps = maximum - minimum;
+    return steps <= 4294967295.0 ? static_cast<std::uint32_t>(steps) : 0;
+}
+
 std::string text_of(const char* bytes, std::size_t capacity) {
     const void* end = std::memchr(bytes, 0, capacity);
     const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) : capacity;
@@ -80,6 +90,7 @@ ClapPlugin::~ClapPlugin() {
     }
     events_ = ring::Receiver<ParameterEvent>();
     if (plugin_) {
+        window_watch_.reset();
         if (window_created_ && extensions_.gui && extensions_.gui->destroy) extensions_.gui->destroy(plugin_);
         if (active_ && plugin_->deactivate) plugin_->deactivate(plugin_);
         if (plugin_->destroy) plugin_->destroy(plugin_);
@@ -150,11 +161,16 @@ HostStatus ClapPlugin::show_window(const protocol::Request::ShowWindow& request)
             gui->suggest_title(plugin_, request.title.c_str());
     }
     if (!gui->show || !gui->show(plugin_)) return host_failure("The plugin could not show its window.");
+    // Some plug-ins take their window off the screen at the desktop's close
+    // without reporting it closed; the watch tells the studio all the same.
+    if (!window_watch_) window_watch_ = FloatingWindowWatch::open();
     return {};
 }
 
 HostStatus ClapPlugin::hide_window() {
     const clap_plugin_gui_t* gui = extensions_.gui;
+    // Gone first: the hiding asked for here is no closing by the person.
+    window_watch_.reset();
     if (window_created_ && gui) {
         if (gui->hide) (void)gui->hide(plugin_);
         window_created_ = false;
@@ -236,7 +252,9 @@ void ClapPlugin::take_unasked_replies(std::vector<protocol::Reply>& replies) {
     append_parameter_replies(events_, replies);
     HostData& data = host_->data();
     if (HostData::take(data.state_dirty)) replies.push_back({protocol::Reply::Changed{}});
+    if (window_watch_ && window_created_ && window_watch_->gone()) data.window_closed.store(true);
     if (HostData::take(data.window_closed)) {
+        window_watch_.reset();
         if (window_created_) {
             window_created_ = false;
             if (extensions_.gui && extensions_.gui->destroy) extensions_.gui->destroy(plugin_);
@@ -327,6 +345,7 @@ HostResult<LoadOutcome> load_clap_plugin(const protocol::Request::Load& request)
                 // A read-only parameter is the plug-in's display (a meter):
                 // hidden, so it is never offered as a knob nor written.
                 (info.flags & (CLAP_PARAM_IS_HIDDEN | CLAP_PARAM_IS_READONLY)) != 0,
+                (info.flags & CLAP_PARAM_IS_STEPPED) != 0 ? whole_steps(info.min_value, info.max_value) : 0,
             });
             reply.values.push_back(value);
         }

@@ -12,6 +12,7 @@
 #include "plugins/host/audio_thread.hpp"
 #include "plugins/host/clap_host.hpp"
 #include "plugins/host/clap_module.hpp"
+#include "plugins/host/floating_window_watch.hpp"
 #include "plugins/host/hosted_plugin.hpp"
 #include "plugins/protocol/protocol.hpp"
 #include "plugins/protocol/region.hpp"
@@ -61,6 +62,8 @@ private:
     ClapExtensions extensions_;
     bool active_ = false;
     bool window_created_ = false;
+    // While the window is shown: whether the plug-in took it off the screen.
+    std::unique_ptr<FloatingWindowWatch> window_watch_;
     // The audio thread works on `audio_` until it is joined.
     std::unique_ptr<ClapAudioSide> audio_ = std::make_unique<ClapAudioSide>();
     std::thread audio_thread_;

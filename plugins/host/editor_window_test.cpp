@@ -1,4 +1,5 @@
-// VST3 editor windows through the real host program, under an Xvfb server
+// Plug-in windows through the real host program: VST3 editor windows and
+// a CLAP plug-in's floating window, under an Xvfb server
 // the tests start themselves, with xwininfo and xprop as judges and a small
 // xcb client playing the person.
 #include "plugins/host/editor_window.hpp"
@@ -85,6 +86,13 @@ public:
 
     bool load_gain() {
         auto reply = ask(Request{Request::Load{protocol::PluginFormat::vst3, MORVALET_TEST_VST3_LIBRARY, gain_id, 48000,
+                                               256, region_}});
+        return reply && std::holds_alternative<Reply::Loaded>(reply->value);
+    }
+
+    bool load_clap(const std::string& id) {
+        auto reply = ask(Request{Request::Load{protocol::PluginFormat::clap,
+                                               std::string(MORVALET_TEST_CLAP_FOLDER) + "/test-effects.clap", id, 48000,
                                                256, region_}});
         return reply && std::holds_alternative<Reply::Loaded>(reply->value);
     }
@@ -219,6 +227,14 @@ public:
         message.type = atom("WM_PROTOCOLS");
         message.data.data32[0] = atom("WM_DELETE_WINDOW");
         xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+    // As a window manager minimising the window: marked iconic, then unmapped.
+    void minimise(std::uint32_t window) {
+        const std::uint32_t state[] = {3, 0};
+        const std::uint32_t wm_state = atom("WM_STATE");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, wm_state, wm_state, 32, 2, state);
+        xcb_unmap_window(connection_, window);
         xcb_flush(connection_);
     }
     void resize(std::uint32_t window, std::uint32_t width, std::uint32_t height) {
@@ -382,6 +398,35 @@ TEST_F(EditorWindows, ThePersonsCloseRemovesTheViewAndTellsTheStudio) {
     EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done());
     EXPECT_EQ(host.show("Gain"), done()) << "shown anew";
     EXPECT_EQ(top_level_windows().size(), 1u);
+}
+
+// A CLAP plug-in's own floating window that the plug-in takes off the
+// screen at the desktop's close, without reporting it closed: the host
+// sees it go, lets the plug-in's window go and tells the studio. A window
+// minimised by a window manager stays.
+TEST_F(EditorWindows, AClapWindowThePluginTakesOffTheScreenIsClosed) {
+    START_DISPLAY_OR_SKIP();
+    HostSession host(region_->path());
+    ASSERT_TRUE(host.load_clap("org.morvalet.test.own-window"));
+    EXPECT_EQ(host.show("Own"), done());
+    EXPECT_TRUE(base::testing::eventually([&] { return top_level_windows().size() == 1; }));
+    const std::string window = the_window();
+    Person person(xvfb_->display());
+    person.close(id_of(window));
+    EXPECT_EQ(host.next_reply(), Reply{Reply::WindowClosed{}});
+    EXPECT_EQ(count_in_journal("gui-taken-off own-window"), 1u);
+    EXPECT_EQ(count_in_journal("gui-destroy own-window"), 1u);
+    EXPECT_EQ(count_in_journal("gui-hide own-window"), 0u);
+    EXPECT_TRUE(top_level_windows().empty());
+
+    // Shown anew, then minimised: nothing is said, and a hide is answered.
+    EXPECT_EQ(host.show("Own"), done());
+    EXPECT_TRUE(base::testing::eventually([&] { return top_level_windows().size() == 1; }));
+    person.minimise(id_of(the_window()));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(host.ask(Request{Request::HideWindow{}}), done());
+    EXPECT_EQ(count_in_journal("gui-destroy own-window"), 2u);
+    EXPECT_EQ(count_in_journal("gui-create own-window"), 2u);
 }
 
 TEST_F(EditorWindows, TheViewsTimersAndDescriptorsAreServedAndTheWindowClosesBeforeThePlugin) {

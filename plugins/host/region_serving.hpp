@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,9 +35,12 @@ namespace morvalet::plugin_host {
 
 enum class Quiet { never, now, when_silent, after_tail };
 
+// What a run tells besides its output: when the plug-in may count as quiet,
+// and whether it reported the run as failed (its output is then silence).
 struct QuietRule {
     Quiet kind = Quiet::never;
     std::uint64_t tail = 0;
+    bool failed = false;
 };
 
 // The chunk's input and side-chain (left silent for a runner that takes no
@@ -70,6 +74,7 @@ inline std::uint64_t unpack_ring(std::uint64_t* ring, std::uint64_t position, st
                                  std::vector<float>& left, std::vector<float>& right) {
     namespace words = bridge::region_words;
     std::uint64_t heard = 0;
+    words::prefetch_ring(ring, position, n, mask);
     for (std::uint64_t i = 0; i < n; ++i) {
         const std::uint64_t frame = words::load(ring, (position + i) & mask, std::memory_order_relaxed);
         heard |= magnitude_bits(frame);
@@ -96,28 +101,45 @@ void nudge(ServingSignals& signals);
 // most 20 ms, so a nudge is seen that late.
 void sleep_on_region(std::uint64_t* words, std::uint32_t studio, ServingSignals& signals, std::uint32_t nudged);
 
-// How long the loop looks for the studio's next block before it sleeps: a
-// block that follows soon (offline rendering, where the studio renders the
-// rest of its block between two of ours) is taken without the cost of a
-// sleep and a wake-up on either side, which on a virtual machine is tens
-// of microseconds. The loop looks only while blocks come that close: after
-// a sleep longer than the look would have been (blocks at the pace of live
-// playback, a millisecond or more apart, or a studio busy between blocks)
-// it goes straight to sleep, since looking would only add its length to
-// every block.
-inline constexpr std::chrono::nanoseconds host_spin{30'000};
-inline constexpr std::chrono::nanoseconds spin_after_sleep{30'000};
+// How long the loop looks for the studio's next block before it sleeps. In
+// an offline render the studio hands over the next block as soon as it has
+// rendered the rest of the song's block, the other plug-ins of a chain
+// included: taken while looking, a block costs no sleep and no wake-up on
+// either side, which on a virtual machine is tens of microseconds. Such a
+// render runs faster than the sound plays, so the loop looks for a quarter
+// of the time the frames it just served take to play, at most 2 ms, and
+// only while blocks come that close. Blocks at the pace of live playback
+// come once the frames before them have played, later than the look: after
+// one such block the loop goes straight to sleep, and a studio that stops
+// sending keeps no core busy for longer than one look.
+inline constexpr std::chrono::nanoseconds longest_host_spin{2'000'000};
+inline std::chrono::nanoseconds host_spin(std::uint64_t frames, double rate) {
+    if (!(rate > 0.0)) return std::chrono::nanoseconds::zero();
+    const double quarter = static_cast<double>(frames) / rate * 1e9 / 4.0;
+    return std::chrono::nanoseconds(
+        static_cast<std::int64_t>(std::min(quarter, static_cast<double>(longest_host_spin.count()))));
+}
+// While it looks, the loop lets others have the processor this often, so
+// that the studio or another host on the same core is not kept waiting.
+inline constexpr std::chrono::nanoseconds host_spin_yield{20'000};
 
-// Whether word 4 moved past `position` within the spin.
-inline bool spin_for_studio(std::uint64_t* w, std::uint64_t position) {
+// Whether word 4 moved past `position`, or a nudge came, before `until`.
+inline bool spin_for_studio(std::uint64_t* w, std::uint64_t position, const std::atomic<std::uint32_t>& nudges,
+                            std::uint32_t nudged, std::chrono::steady_clock::time_point until) {
     namespace words = bridge::region_words;
-    const auto until = std::chrono::steady_clock::now() + host_spin;
+    auto yield_at = std::chrono::steady_clock::now() + host_spin_yield;
     for (;;) {
         for (int i = 0; i < 16; ++i) {
             if (words::load(w, words::studio_position) != position) return true;
             _mm_pause();
         }
-        if (std::chrono::steady_clock::now() >= until) return false;
+        if (nudges.load(std::memory_order_relaxed) != nudged) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) return false;
+        if (now >= yield_at) {
+            std::this_thread::yield();
+            yield_at = now + host_spin_yield;
+        }
     }
 }
 
@@ -145,7 +167,7 @@ private:
 };
 
 template <class Runner>
-void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& signals, Runner& runner) {
+void serve_region(bridge::Region& region, std::uint32_t block, double rate, ServingSignals& signals, Runner& runner) {
     namespace words = bridge::region_words;
     std::uint64_t* w = region.words();
     const std::uint64_t capacity = region.capacity();
@@ -164,7 +186,12 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
         return signals.stop.load(std::memory_order_seq_cst) ||
                words::load(w, words::state, std::memory_order_seq_cst) == words::stopped;
     };
-    bool spinning = true;
+    // Whether to look before sleeping: not before the first blocks, which
+    // may be long in coming; from then on as close as they come.
+    bool spinning = false;
+    std::chrono::nanoseconds look = host_spin(block, rate);
+    // Since when the loop has had nothing to serve, while it has nothing.
+    std::optional<std::chrono::steady_clock::time_point> idle_since;
     while (!ending()) {
         const std::uint64_t studio = words::load(w, words::studio_position);
         std::uint64_t& position = region.host_frame_position;
@@ -174,15 +201,18 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
             const std::uint32_t nudged = signals.nudges.load(std::memory_order_seq_cst);
             if (ending()) break;
             runner.idle();
-            if (spinning && spin_for_studio(w, studio)) continue;
-            const auto asleep = std::chrono::steady_clock::now();
+            if (!idle_since) idle_since = std::chrono::steady_clock::now();
+            if (spinning && spin_for_studio(w, studio, signals.nudges, nudged, *idle_since + look)) continue;
             // The studio wakes word 4 when it raises it and sees the flag.
             words::store(w, words::waiting, 1, std::memory_order_seq_cst);
             if (words::load(w, words::studio_position, std::memory_order_seq_cst) == studio)
                 sleep_on_region(w, static_cast<std::uint32_t>(studio), signals, nudged);
             words::store(w, words::waiting, 0);
-            spinning = std::chrono::steady_clock::now() - asleep < spin_after_sleep;
             continue;
+        }
+        if (idle_since) {
+            spinning = std::chrono::steady_clock::now() - *idle_since < look;
+            idle_since.reset();
         }
         std::uint64_t n = studio - position;
         if (n > capacity) {
@@ -191,6 +221,7 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
         }
         n = std::min<std::uint64_t>(n, block);
         const std::uint64_t end = position + n;
+        look = host_spin(n, rate);
 
         // The chunk's events, taken out of their slots first.
         std::size_t count = 0;
@@ -215,8 +246,10 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
             heard |= unpack_ring(w + region.sidechain_ring(), position, n, mask, buffers.side_left, buffers.side_right);
 
         bool translated = false;
+        bool failed = false;
         std::uint64_t spent = 0;
         std::uint64_t sounded = 0;
+        std::uint64_t unfinished = 0;  // non-zero once a sample was not a finite number
         QuietRule rule;
         std::uint64_t* output = w + region.output_ring();
         std::size_t next = 0;
@@ -241,6 +274,7 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
             buffers.out_right = nullptr;
             const auto started = std::chrono::steady_clock::now();
             rule = runner.run(buffers, static_cast<std::uint32_t>(to - from));
+            failed = failed || rule.failed;
             spent += static_cast<std::uint64_t>(
                 std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
                                               std::chrono::steady_clock::now() - started)
@@ -251,8 +285,10 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
             const float* out_left = buffers.out_left ? buffers.out_left : buffers.in_left.data() + from;
             const float* out_right = buffers.out_right ? buffers.out_right : buffers.in_right.data() + from;
             for (std::uint64_t i = 0; i < to - from; ++i) {
-                const float left = std::isfinite(out_left[i]) ? out_left[i] : 0.0f;
-                const float right = std::isfinite(out_right[i]) ? out_right[i] : 0.0f;
+                const bool left_finite = std::isfinite(out_left[i]), right_finite = std::isfinite(out_right[i]);
+                unfinished |= static_cast<std::uint64_t>(!left_finite) | static_cast<std::uint64_t>(!right_finite);
+                const float left = left_finite ? out_left[i] : 0.0f;
+                const float right = right_finite ? out_right[i] : 0.0f;
                 const std::uint64_t frame = words::pack_frame(left, right);
                 sounded |= magnitude_bits(frame);
                 words::store(output, (position + from + i) & mask, frame, std::memory_order_relaxed);
@@ -260,6 +296,9 @@ void serve_region(bridge::Region& region, std::uint32_t block, ServingSignals& s
             from = to;
         }
         silent_frames = !translated && heard == 0 ? silent_frames + n : 0;
+        // This side alone writes the two counts.
+        if (unfinished != 0) words::add(w, words::not_finite_chunks, 1);
+        if (failed) words::add(w, words::failed_chunks, 1);
         const std::uint64_t time_so_far = words::load(w, words::host_time, std::memory_order_relaxed);
         words::store(w, words::host_time, time_so_far > UINT64_MAX - spent ? UINT64_MAX : time_so_far + spent,
                      std::memory_order_relaxed);

@@ -178,7 +178,7 @@ void serve_vst3_audio(Vst3AudioSide& side) {
     base::name_this_thread("plugin audio");
     prepare_audio_thread(side.block, side.rate);
     Vst3ChunkRunner runner(side);
-    serve_region(*side.region, side.block, *side.signals, runner);
+    serve_region(*side.region, side.block, side.rate, *side.signals, runner);
     runner.leave();
 }
 

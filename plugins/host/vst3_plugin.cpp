@@ -34,6 +34,13 @@ std::optional<std::string> text_or_none(const char16* units, std::size_t capacit
     return text;
 }
 
+// A value's text with the unit the plug-in tells apart from it ("10.0",
+// "ms": "10.0 ms"), unless the text ends with it already.
+std::string text_with_unit(std::string text, const std::string& unit) {
+    if (unit.empty() || text.ends_with(unit)) return text;
+    return text + " " + unit;
+}
+
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -185,7 +192,10 @@ HostResult<std::vector<std::optional<std::string>>> Vst3Plugin::knob_texts(std::
             texts.emplace_back();
             continue;
         }
-        texts.push_back(text_or_none(text, 128));
+        std::optional<std::string> told = text_or_none(text, 128);
+        if (const auto unit = units_.find(parameter); told && unit != units_.end())
+            told = text_with_unit(std::move(*told), unit->second);
+        texts.push_back(std::move(told));
     }
     return texts;
 }
@@ -358,8 +368,11 @@ HostResult<LoadOutcome> load_vst3_plugin(const protocol::Request::Load& request)
                 info.stepCount > 0,
                 (info.flags & ParameterInfo::kCanAutomate) != 0,
                 vst3_parameter_is_hidden(info.flags, title),
+                info.stepCount > 0 ? static_cast<std::uint32_t>(info.stepCount) : 0,
             });
             reply.values.push_back(controller->getParamNormalized(info.id));
+            if (std::optional<std::string> unit = text_or_none(info.units, 128))
+                loaded->units_[info.id] = std::move(*unit);
         }
     }
     // Every edit the plug-in may have waiting is one per parameter and

@@ -4,6 +4,7 @@
 // one, the host context they share, and the region's audio side; and the
 // load that makes it.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -120,6 +121,8 @@ private:
     vst3::Reference<vst3::IConnectionPoint> controller_point_;
     bool handler_set_ = false;
     bool active_ = false;
+    // The unit each parameter's value is told in, where it names one.
+    std::map<std::uint32_t, std::string> units_;
     std::unique_ptr<Vst3AudioSide> audio_ = std::make_unique<Vst3AudioSide>();
     std::thread audio_thread_;
     SleepWatch audio_sleep_;

@@ -127,6 +127,8 @@ TEST(Vst3Load, TheGainAndTheControllerKindsReportWhatTheyAre) {
     EXPECT_EQ(loaded.parameters[1].name, "MIDI CC 7");
     EXPECT_TRUE(loaded.parameters[1].hidden);
     EXPECT_TRUE(loaded.parameters[1].stepped);
+    EXPECT_EQ(loaded.parameters[1].steps, 127u);
+    EXPECT_EQ(loaded.parameters[0].steps, 0u);
     EXPECT_EQ(loaded.parameters[2].name, "MIDI CC");
     EXPECT_FALSE(loaded.parameters[2].hidden);
     EXPECT_EQ(loaded.parameters[2].default_value, 1.0);
@@ -142,6 +144,7 @@ TEST(Vst3Load, TheGainAndTheControllerKindsReportWhatTheyAre) {
     EXPECT_FALSE(loaded.sidechain);
     auto texts = (*gain)->knob_texts(0, {0.5, 0.25}, base::testing::hang_deadline());
     ASSERT_TRUE(texts.has_value()) << bridge::describe(texts.error());
+    // The value's text with the unit the plug-in tells beside it.
     EXPECT_EQ(*texts, (std::vector<std::optional<std::string>>{"50 %", "25 %"}));
     auto none = (*gain)->knob_texts(99, {0.5}, base::testing::hang_deadline());
     ASSERT_TRUE(none.has_value());

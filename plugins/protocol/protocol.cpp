@@ -63,6 +63,7 @@ json::Result<PluginParameter> read_parameter(Reader& reader) {
             json::required("stepped", &PluginParameter::stepped, read_bool),
             json::required("automatable", &PluginParameter::automatable, read_bool),
             json::required("hidden", &PluginParameter::hidden, read_bool),
+            json::with_default("steps", &PluginParameter::steps, read_u32, std::uint32_t{0}),
         }};
     return fields.read(reader);
 }
@@ -278,6 +279,7 @@ void write_parameter(json::Writer& w, const PluginParameter& p) {
     w.key("stepped").write_bool(p.stepped);
     w.key("automatable").write_bool(p.automatable);
     w.key("hidden").write_bool(p.hidden);
+    w.key("steps").write_integer(p.steps);
     w.end_object();
 }
 void write_fields(json::Writer& w, const Reply::Loaded& m) {

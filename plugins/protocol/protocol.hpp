@@ -54,6 +54,10 @@ struct PluginParameter {
     bool stepped = false;
     bool automatable = false;
     bool hidden = false;
+    // For a stepped parameter, the number of steps from its minimum to its
+    // maximum, each as large; 0 when the host cannot tell (its values are
+    // then taken as they come).
+    std::uint32_t steps = 0;
     friend bool operator==(const PluginParameter&, const PluginParameter&) = default;
 };
 

@@ -415,6 +415,10 @@ base::Result<ExchangeOutcome, UnequalChannels> Region::exchange_block(std::span<
     }
 
     const std::uint64_t* output = w + output_ring_;
+    if (p + n > delay_) {
+        const std::uint64_t first = p > delay_ ? p - delay_ : 0;
+        words::prefetch_ring(output, first, p + n - delay_ - first, mask);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint64_t frame = p + i;
         float out_left = 0.0f, out_right = 0.0f;

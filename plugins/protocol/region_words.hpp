@@ -37,6 +37,11 @@ enum Word : std::size_t {
     host_time = 11,        // nanoseconds, saturating
     waiting = 12,          // 1 while the host is about to sleep or sleeps on word 4
     quiet_position = 13,   // all bits set while the plug-in sounds
+    // Chunks whose output the host silenced, counted by the host so that
+    // the studio can say so: output that held a sample that is not a
+    // finite number, and output the plug-in itself reported as failed.
+    not_finite_chunks = 14,
+    failed_chunks = 15,
 };
 
 inline constexpr std::size_t header_words = 16;
@@ -90,6 +95,14 @@ inline constexpr std::uint32_t operand_of(std::uint64_t code) {
 inline std::uint64_t load(std::uint64_t* words, std::size_t index,
                           std::memory_order order = std::memory_order_acquire) {
     return std::atomic_ref<std::uint64_t>(words[index]).load(order);
+}
+// Asks for the ring's frames from `from` on, `count` of them, before they
+// are read: the other side's core wrote them, and a read loop alone would
+// wait for each cache line in turn, several microseconds a block.
+inline void prefetch_ring(const std::uint64_t* ring, std::uint64_t from, std::uint64_t count, std::uint64_t mask) {
+    constexpr std::uint64_t frames_per_line = 8;
+    for (std::uint64_t i = 0; i < count; i += frames_per_line) __builtin_prefetch(ring + ((from + i) & mask));
+    if (count > 0) __builtin_prefetch(ring + ((from + count - 1) & mask));
 }
 inline void store(std::uint64_t* words, std::size_t index, std::uint64_t value,
                   std::memory_order order = std::memory_order_release) {

@@ -485,7 +485,11 @@ void ScriptedStudio::resize(int width, int height) {
     run_->height = static_cast<int>(size[1]);
 }
 
-void ScriptedStudio::key(std::string_view combination) {
+namespace {
+
+// The key symbols of the modifiers before the last "+" of `combination`
+// ("ctrl+shift+z"), and what follows them.
+std::pair<std::vector<std::uint32_t>, std::string_view> modifiers_of(std::string_view combination) {
     std::vector<std::uint32_t> held;
     std::string_view rest = combination;
     for (std::size_t plus; (plus = rest.find('+')) != std::string_view::npos && plus > 0;) {
@@ -500,6 +504,23 @@ void ScriptedStudio::key(std::string_view combination) {
             ADD_FAILURE() << "no modifier " << modifier << " in " << combination;
         rest.remove_prefix(plus + 1);
     }
+    return {std::move(held), rest};
+}
+
+}  // namespace
+
+void ScriptedStudio::click_with(std::string_view modifiers, Point at) {
+    const std::string combination = std::string(modifiers) + "+";
+    const auto [held, rest] = modifiers_of(combination);
+    move(at);
+    for (auto modifier : held) run_->fake_key(modifier, true);
+    run_->fake(XCB_BUTTON_PRESS, 1);
+    run_->fake(XCB_BUTTON_RELEASE, 1);
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) run_->fake_key(*modifier, false);
+}
+
+void ScriptedStudio::key(std::string_view combination) {
+    const auto [held, rest] = modifiers_of(combination);
     const auto symbol = keysym_of(rest);
     if (!symbol) {
         ADD_FAILURE() << "no key named " << rest;

@@ -104,6 +104,8 @@ public:
     void double_click(Point at);
     // A primary click where the pointer rests, with no motion before it.
     void click_in_place();
+    // A primary click at `at` with modifier keys held: "alt", "ctrl+shift".
+    void click_with(std::string_view modifiers, Point at);
     // Press at `from`, move there in `steps` even steps, release at `to`
     // (unless `release` is off: then the button stays down for a later key
     // or release).

@@ -75,6 +75,12 @@ std::vector<model::AutomationTarget> automation_lanes(const model::ProjectRecord
             model::AutomationTarget target{device->id, *name};
             if (has_curve(song, target)) lanes.push_back(target);
         }
+        // A plug-in's knobs, in the plug-in's order.
+        if (device->plugin)
+            for (const model::PluginKnob& knob : device->plugin->knobs) {
+                model::AutomationTarget target{device->id, device::plugin_parameter_name(knob.id)};
+                if (has_curve(song, target)) lanes.push_back(target);
+            }
     }
     return lanes;
 }

@@ -18,16 +18,6 @@ namespace {
 using views::HoverHelp;
 using views::PointerShape;
 
-// "Synth: Cutoff" for a device's parameter, "Volume" for a track's own.
-std::string lane_name(const views::ViewModel& model, const model::AutomationTarget& target,
-                      const devices::catalogue::ParameterDescription& description) {
-    std::string parameter = message_text(model, description.label_id);
-    const model::DeviceRecord* device = model::find_device(*model.project, target.device);
-    if (!device) return parameter;
-    const auto* kind = devices::catalogue::description(static_cast<devices::catalogue::DeviceKind>(device->kind));
-    if (!kind) return parameter;
-    return message_text(model, kind->name_id) + ": " + parameter;
-}
 
 HoverHelp titled(const views::ViewModel& model, std::string_view title, std::string_view anchor, Rect rect,
                  PointerShape pointer) {
@@ -84,7 +74,7 @@ views::HoverHelp ArrangementView::hover_help(const views::ViewModel& model, Rect
     const std::vector<TrackRow> rows = track_rows(song, track_heights);
     for (const LaneRect& lane : visible_lanes(song, layout, rows, scroll_y)) {
         if (!lane.rect.usable() || !Rect::contains(lane.rect, x, y)) continue;
-        const auto* description = model::target_parameter_description(song, lane.target);
+        const auto description = model::curve_description(song, lane.target);
         if (!description) continue;
         HoverHelp help;
         help.title = lane_name(model, lane.target, *description);

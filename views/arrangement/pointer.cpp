@@ -119,7 +119,7 @@ struct Context {
 };
 
 void press_automation(Context& c, const LaneRect& lane, const PointerEvent& event) {
-    const auto* description = model::target_parameter_description(c.song, lane.target);
+    const auto description = model::curve_description(c.song, lane.target);
     if (!description) return;
     const Rect& r = lane.rect;
     std::optional<ObjectId> hit;
@@ -140,18 +140,20 @@ void press_automation(Context& c, const LaneRect& lane, const PointerEvent& even
         std::optional<Rational> b = beat_at_x(c.view.pixels_per_beat, c.view.scroll_x, c.layout.tracks.x, event.x,
                                               c.step_for(event.primary));
         if (!b) return;
-        const double value = lane_value_at_y(*description, r.y, r.height, event.y);
+        const double value =
+            model::curve_value(c.song, lane.target, lane_value_at_y(*description, r.y, r.height, event.y));
         c.actions.push_back(Action{Action::Edit{edit::WriteAutomation{lane.target, {{*b, value}}}}});
     }
 }
 
 void move_point(Context& c, const PointerEvent& event) {
     const PointDrag& drag = *c.view.point_drag;
-    const auto* description = model::target_parameter_description(c.song, drag.target);
+    const auto description = model::curve_description(c.song, drag.target);
     std::optional<Rational> b = beat_at_x(c.view.pixels_per_beat, c.view.scroll_x, c.layout.tracks.x, event.x,
                                           c.step_for(event.primary));
     if (!description || !b) return;
-    const double value = lane_value_at_y(*description, drag.lane.y, drag.lane.height, event.y);
+    const double value =
+        model::curve_value(c.song, drag.target, lane_value_at_y(*description, drag.lane.y, drag.lane.height, event.y));
     step(c.actions, edit::MoveAutomationPoint{drag.target, drag.point, *b, value});
 }
 

@@ -12,6 +12,7 @@
 #include "render/measure.hpp"
 #include "render/painter.hpp"
 #include "views/arrangement/colors.hpp"
+#include "views/arrangement/model_words.hpp"
 #include "views/arrangement/previews.hpp"
 #include "views/arrangement/view.hpp"
 #include "views/outline.hpp"
@@ -180,8 +181,7 @@ void draw_lanes(Painter& painter, const ArrangementView& view, const studio::Vie
     const render::Theme& theme = model.theme;
     const Rect& tracks = layout.tracks;
     for (const LaneRect& lane : visible_lanes(song, layout, rows, view.scroll_y)) {
-        const devices::catalogue::ParameterDescription* description =
-            model::target_parameter_description(song, lane.target);
+        const auto description = model::curve_description(song, lane.target);
         if (!description) continue;
         const Rect& r = lane.rect;
         painter.fill_rect(r, with_alpha(theme.surface_panel, 0.55f), 0);
@@ -213,7 +213,7 @@ void draw_lanes(Painter& painter, const ArrangementView& view, const studio::Vie
             painter.fill_rect({cx - s / 2, cy - s / 2, s, s}, theme.surface_window, 2);
             painter.fill_rect({cx - s / 2 + 1, cy - s / 2 + 1, s - 2, s - 2}, theme.accent, 1);
         }
-        painter.draw_text(localization::format_message(*model.localizer, description->label_id),
+        painter.draw_text(lane_label(model, lane.target, *description),
                           {r.x + 6, r.y + 2, 160, 14}, TextStyle::Ui, theme.text_tertiary, theme.text_caption);
     }
 }

@@ -218,12 +218,15 @@ void knob_pointer(InspectorState& state, const views::ViewModel& model, const vi
             model::AutomationTarget target{cell.target.object, cell.target.parameter};
             if (cell.target.kind == ControlTarget::Kind::Volume) target = {track.id, ParameterName::builtin("volume")};
             if (cell.target.kind == ControlTarget::Kind::Pan) target = {track.id, ParameterName::builtin("pan")};
-            if (model::target_parameter_description(*model.project, target) &&
+            if (model::curve_description(*model.project, target) &&
                 model::curve_points(*model.project, target).empty())
-                push_edit(actions, command::edit::WriteAutomation{target, {{units::Rational{}, control.value}}});
+                push_edit(actions, command::edit::WriteAutomation{
+                                       target, {{units::Rational{}, model::curve_value(*model.project, target, control.value)}}});
             continue;
         }
         const auto [outcome, over] = widgets::value::drag(control, event, square, true);
+        // A stepped knob moves from step to step while the drag runs on.
+        control.value = knob_step_value(cell.target, *model.project, control.value, control.value, false);
         control.hovered = over;
         if (outcome == widgets::ValueEvent::DragBegan) state.gesture_open = true;
         if (outcome == widgets::ValueEvent::DragEnded || outcome == widgets::ValueEvent::DragCancelled)

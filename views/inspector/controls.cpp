@@ -317,7 +317,7 @@ void refresh(InspectorState& state, const studio::ViewModel& model, const Inspec
         double shown = reading->current;
         if (model.playback.playing && target.kind != ControlTarget::Kind::Send) {
             const model::AutomationTarget automation = controls_parts::automation_target(target, track.id);
-            if (model::target_parameter_description(song, automation)) {
+            if (model::curve_description(song, automation)) {
                 const std::vector<model::PointRecord> points = model::curve_points(song, automation);
                 if (const auto value = automation::value_at_beats(points, model.playback.position)) shown = *value;
             }

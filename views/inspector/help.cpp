@@ -90,7 +90,7 @@ HoverHelp knob_help(const InspectorState& state, const views::ViewModel& model, 
     std::string description = description_id.empty() ? std::string{} : localization::format_message(localizer, description_id);
     if (!description.empty()) description += " ";
     description += localization::format_message(localizer, "control-gesture-hint", {{"key", std::string_view("Ctrl")}});
-    if (target.kind != ControlTarget::Kind::Send && model::target_parameter_description(song, automation))
+    if (target.kind != ControlTarget::Kind::Send && model::curve_description(song, automation))
         description += " " + localization::format_message(localizer, "knob-automation-hint");
     return help(title, description, anchor, cell.rect, PointerShape::ResizeVertical);
 }

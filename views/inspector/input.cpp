@@ -125,7 +125,11 @@ bool InspectorView::key(const views::ViewModel& model, const views::KeyEvent& ev
         widgets::ValueControl& control = knob.control;
         if (!input_parts::busy(control)) continue;
         const bool owns_keys = control.focused || control.edit.has_value();
+        const bool typed = control.edit.has_value();
+        const double before = control.value;
         const widgets::ValueEvent outcome = widgets::value::key(control, event, clipboard);
+        if (outcome == widgets::ValueEvent::Set)
+            control.value = knob_step_value(target, *model.project, before, control.value, !typed);
         if (outcome == widgets::ValueEvent::DragCancelled) state.gesture_open = false;
         apply_value_outcome(outcome, target, track->id, control.value, actions);
         if (owns_keys || outcome != widgets::ValueEvent::None) return true;

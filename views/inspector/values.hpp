@@ -20,6 +20,13 @@ namespace morvalet::inspector {
 // then the value is written with two decimals and the text is asked for.
 std::string value_text(const ControlTarget& target, studio::KnobTextCache* texts, double value);
 
+// The value a stepped plug-in knob takes for `value`: its nearest step.
+// With `at_least_one_step`, a value that moved from `before` without
+// reaching another step goes one step that way, so that a key moves the
+// knob. Any other knob's value as it is.
+double knob_step_value(const ControlTarget& target, const model::ProjectRecord& song, double before, double value,
+                       bool at_least_one_step);
+
 // None when the value is outside what the edit accepts.
 std::optional<command::EditCommand> edit_for_value(const ControlTarget& target, ObjectId track, double value);
 

@@ -62,6 +62,27 @@ TEST(ValueText, APluginKnobAsksOnceAndThenReadsThePluginsText) {
     EXPECT_EQ(value_text(knob, &cache, 0.5), "half way");
 }
 
+// What real plug-ins answer: bare numbers with six decimals, with or without
+// a unit, beside words of their own.
+TEST(ValueText, APluginsBareNumberShowsTwoDecimalsAndItsOwnWordsStay) {
+    const ControlTarget knob = parameter(DeviceKind::plugin, "p7");
+    const struct {
+        const char* told;
+        const char* shown;
+    } cases[] = {
+        {"10.000000", "10.00"},         {"-45.000000", "-45.00"},     {"6.666667", "6.67"},
+        {"80.000000 ms", "80.00 ms"},   {"+3.141593 dB", "3.14 dB"},  {"1024", "1024"},
+        {"0.5", "0.5"},                 {"-12.0 dB", "-12.0 dB"},     {"VocalLeveller", "VocalLeveller"},
+        {"1.000000x", "1.000000x"},     {"1/4.000000", "1/4.000000"}, {"-inf dB", "-inf dB"},
+        {"12.345e3", "12.345e3"},       {".500000", ".500000"},
+    };
+    for (const auto& c : cases) {
+        studio::KnobTextCache cache;
+        cache.insert(device, 7, 0.25, c.told);
+        EXPECT_EQ(value_text(knob, &cache, 0.25), c.shown) << c.told;
+    }
+}
+
 TEST(EditForValue, RefusesValuesTheEditWouldNotAccept) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_FALSE(edit_for_value(ControlTarget::volume(), track, 12.5));

@@ -89,12 +89,14 @@ struct WrittenAutomation {
     std::vector<std::pair<units::Rational, double>> points;
 };
 
-// A sampled instrument the song plays that the export could not play: it is
-// silent in the file, for the reason the message names.
-struct SilentInstrument {
+// What the exported file leaves silent, for the reason the message names:
+// a sampled instrument the export could not play, known when it starts, or
+// a plug-in whose sound the render had to silence in places, known when it
+// ends.
+struct SilentPart {
     std::string message;  // "export-silent-not-installed" and so on
-    std::string instrument;
-    friend bool operator==(const SilentInstrument&, const SilentInstrument&) = default;
+    std::vector<std::pair<std::string, std::string>> arguments;  // the message's, by name
+    friend bool operator==(const SilentPart&, const SilentPart&) = default;
 };
 
 struct ExportEntry {
@@ -102,7 +104,7 @@ struct ExportEntry {
     std::shared_ptr<processes::Process> process;
     std::optional<Instant> end_noticed;
     // Known when the export starts; a finished export says it.
-    std::vector<SilentInstrument> silent;
+    std::vector<SilentPart> silent;
     bool result_taken = false;  // its status message was pushed
 };
 

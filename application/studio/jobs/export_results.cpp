@@ -67,13 +67,22 @@ std::string export_result_text(const Studio& studio, const exporting::ExportRepo
     return localization::format_message(studio.localizer, id, arguments);
 }
 
-std::string silent_instruments_text(const Studio& studio, const std::vector<SilentInstrument>& silent) {
+std::string silent_parts_text(const Studio& studio, const std::vector<SilentPart>& silent) {
     std::string text;
-    for (const SilentInstrument& instrument : silent) {
+    for (const SilentPart& part : silent) {
         if (!text.empty()) text += ' ';
-        text += studio.format(instrument.message, {{"instrument", instrument.instrument}});
+        std::vector<localization::MessageArgument> arguments;
+        for (const auto& [name, value] : part.arguments) arguments.emplace_back(name, std::string_view(value));
+        text += localization::format_message(studio.localizer, part.message, arguments);
     }
     return text;
+}
+
+SilentPart silenced_part(const exporting::SilencedPlugin& plugin) {
+    return SilentPart{std::string(exporting::silenced_message(plugin.reason)),
+                      {{"plugin", plugin.plugin},
+                       {"track", plugin.track},
+                       {"time", exporting::song_time_text(plugin.second)}}};
 }
 
 namespace {
@@ -98,11 +107,15 @@ bool Studio::take_export_results() {
     for (const exporting::ExportReport& report : taken) {
         std::string text = export_result_text(*this, report);
         ExportEntry* entry = export_of(exports, report);
-        if (entry) entry->result_taken = true;
+        if (entry) {
+            entry->result_taken = true;
+            for (const exporting::SilencedPlugin& plugin : report.silenced)
+                entry->silent.push_back(silenced_part(plugin));
+        }
         // A file that lacks an instrument is no plain success: it says what
         // it left out, as a problem.
         if (entry && !entry->silent.empty()) {
-            push_problem(text + ' ' + silent_instruments_text(*this, entry->silent));
+            push_problem(text + ' ' + silent_parts_text(*this, entry->silent));
         } else {
             push_status(std::move(text));
         }

@@ -23,7 +23,10 @@ double to_one_decimal(float value);
 // The export's message in the person's language.
 std::string export_result_text(const Studio& studio, const exporting::ExportReport& report);
 
-// One sentence per instrument the export left silent, and why.
-std::string silent_instruments_text(const Studio& studio, const std::vector<SilentInstrument>& silent);
+// One sentence per instrument or plug-in the export left silent, and why.
+std::string silent_parts_text(const Studio& studio, const std::vector<SilentPart>& silent);
+
+// The sentence of a plug-in the render silenced in places.
+SilentPart silenced_part(const exporting::SilencedPlugin& plugin);
 
 }  // namespace morvalet::studio

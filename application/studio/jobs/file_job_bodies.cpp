@@ -211,7 +211,8 @@ FileJobResult load_plugin(const PluginLoadJob& job) {
     for (const protocol::PluginParameter& parameter : plugin->loaded().parameters)
         if (!parameter.hidden)
             identity.knobs.push_back(model::PluginKnob{parameter.name, parameter.minimum, parameter.maximum,
-                                                       parameter.default_value, parameter.stepped, parameter.id});
+                                                       parameter.default_value, parameter.stepped, parameter.id,
+                                                       parameter.steps});
     plugin->shut_down();
     return FileJobResult{job_result::PluginReady{job.track, std::move(identity)}};
 }

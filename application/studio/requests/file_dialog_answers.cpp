@@ -168,7 +168,7 @@ void Studio::start_export(const std::filesystem::path& path, std::uint32_t choic
     const model::ProjectRecord* now = song();
     if (!now) return;
     auto copy = std::make_unique<model::ProjectRecord>(*now);
-    std::vector<SilentInstrument> silent;
+    std::vector<SilentPart> silent;
     for (const std::uint32_t number : plan::instrument_numbers(*copy)) {
         // Named by the tracks that play it: a catalogue number, or a name
         // the catalogue may not even give while it cannot be reached, means
@@ -177,7 +177,7 @@ void Studio::start_export(const std::filesystem::path& path, std::uint32_t choic
         switch (file_dialog_answers::readiness_of(*this, number)) {
             case file_dialog_answers::InstrumentReadiness::missing:
                 push_problem(format("status-export-instrument-missing", {{"instrument", name}}));
-                silent.push_back({std::string(file_dialog_answers::silence_reason(*this, number)), name});
+                silent.push_back({std::string(file_dialog_answers::silence_reason(*this, number)), {{"instrument", name}}});
                 break;
             case file_dialog_answers::InstrumentReadiness::loading:
                 push_problem(format("status-export-instrument-loading", {{"instrument", name}}));

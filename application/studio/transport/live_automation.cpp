@@ -25,7 +25,7 @@ std::optional<command::EditCommand> live_automation_edit(const model::ProjectRec
                                                          std::optional<WrittenAutomation>& written) {
     const auto live = live_value_of(edit);
     if (!live) return std::nullopt;
-    if (!model::target_parameter_description(song, live->target)) return std::nullopt;
+    if (!model::curve_description(song, live->target)) return std::nullopt;
     if (model::curve_points(song, live->target).empty()) return std::nullopt;
 
     if (!written || written->target != live->target) written = WrittenAutomation{live->target, position, {}};

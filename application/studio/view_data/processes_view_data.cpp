@@ -157,7 +157,7 @@ std::optional<ProcessRow> Studio::next_process_row(const std::vector<processes::
             done && shown.kind == ProcessKind::Exporting) {
             shown.text = format("export-done", {{"path", processes_view_data::argument_of(label, "path")}});
             for (const ExportEntry& entry : exports)
-                if (entry.process_id == row.id) done->remark = silent_instruments_text(*this, entry.silent);
+                if (entry.process_id == row.id) done->remark = silent_parts_text(*this, entry.silent);
         } else if (shown.kind == ProcessKind::Exporting &&
                  std::holds_alternative<ProcessRowState::Cancelled>(shown.state.value))
             shown.text = format("export-cancelled");

@@ -4,17 +4,24 @@
 // at each step of opening, and the module of further effects
 // (MORVALET_TEST_EFFECTS): a delay that reports its 480 frames of latency,
 // an envelope follower, a gain that crashes and one that hangs at the block
-// MORVALET_TEST_FAULT_BLOCK names (counted from 0, default 40), and a gain
-// with a read-only meter. MORVALET_TEST_NEEDS_LIBRARY makes the module
-// that needs a library of its own.
+// MORVALET_TEST_FAULT_BLOCK names (counted from 0, default 40), a gain
+// with a read-only meter, a gain that gives not-a-number for that one block
+// and one that reports that block as failed (with loud output the host must
+// not use), one that divides its input by a stepped knob, "Divisor", 1 to
+// 5, and one with a floating window of its own that it takes off the screen
+// at the desktop's close without telling the host. MORVALET_TEST_NEEDS_LIBRARY makes the module that needs a library
+// of its own.
 //
 // When MORVALET_TEST_PLUGIN_JOURNAL names a file, the entry appends a line
 // there for every init and deinit, so a test sees them paired. When
 // MORVALET_TEST_PROCESS_JOURNAL names one, the effects append the length of
-// every process call to it, a line each. When MORVALET_TEST_CHATTER is set,
+// every process call to it, a line each; when MORVALET_TEST_VALUE_JOURNAL
+// does, they append every parameter value they are given, as "<id> <value>"
+// with all its digits. When MORVALET_TEST_CHATTER is set,
 // the module prints on standard output, without line feeds, as real
 // plug-ins do: when it is opened, when an instance is made and activated
 // (from a thread of its own too), and in every process call.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +32,9 @@
 #include <unistd.h>
 
 #include "plugins/host/clap_interface.h"
+#ifdef MORVALET_TEST_EFFECTS
+#include <xcb/xcb.h>
+#endif
 #include "plugins/host/test_plugins/envelope.hpp"
 
 #ifdef MORVALET_TEST_NEEDS_LIBRARY
@@ -82,11 +92,21 @@ const clap_plugin_descriptor_t effect_descriptors[] = {
      "Hangs at a given block", effect_features},
     {version, "org.morvalet.test.meter", "Test Meter", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
      "Scales its input and shows a meter", effect_features},
+    {version, "org.morvalet.test.nan-block", "Test Bad Block", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
+     "Gives not-a-number for one block", effect_features},
+    {version, "org.morvalet.test.process-error", "Test Failing Block", "Morvalet Tests", nullptr, nullptr, nullptr,
+     "1.0.0", "Reports one block as failed", effect_features},
+    {version, "org.morvalet.test.steps", "Test Steps", "Morvalet Tests", nullptr, nullptr, nullptr, "1.0.0",
+     "Divides its input by a stepped knob", effect_features},
+    {version, "org.morvalet.test.own-window", "Test Own Window", "Morvalet Tests", nullptr, nullptr, nullptr,
+     "1.0.0", "Hides its own window at the desktop's close", effect_features},
 };
 #endif
 
 // The delay's latency, in frames.
 constexpr uint32_t delay_frames = 480;
+// The stepped knob of "steps".
+constexpr clap_id divisor_parameter = 9;
 
 // One instance. `kind` is the id's last word and chooses how it behaves.
 struct Instance {
@@ -108,6 +128,14 @@ struct Instance {
     long fault_block = 40;  // the crash's or the hang's
     std::atomic<int> flushes{0};  // "busy": flush calls so far (audio thread)
     std::FILE* process_journal = nullptr;
+    std::FILE* value_journal = nullptr;
+    double divisor = 1.0;  // "steps"
+#ifdef MORVALET_TEST_EFFECTS
+    // "own-window": its window, on a display connection of its own.
+    xcb_connection_t* display = nullptr;
+    uint32_t window = 0;
+    uint32_t delete_atom = 0;
+#endif
 };
 
 Instance& self(const clap_plugin_t* plugin) { return *static_cast<Instance*>(plugin->plugin_data); }
@@ -135,6 +163,7 @@ void instance_destroy(const clap_plugin_t* plugin) {
     Instance& instance = self(plugin);
     note("destroy", instance.kind);
     if (instance.process_journal) std::fclose(instance.process_journal);
+    if (instance.value_journal) std::fclose(instance.value_journal);
     for (int fd : instance.pipe_ends)
         if (fd >= 0) ::close(fd);
     delete &instance;
@@ -150,6 +179,9 @@ bool instance_activate(const clap_plugin_t* plugin, double rate, uint32_t, uint3
     if (const char* journal = std::getenv("MORVALET_TEST_PROCESS_JOURNAL");
         journal && *journal && !instance.process_journal)
         instance.process_journal = std::fopen(journal, "a");
+    if (const char* journal = std::getenv("MORVALET_TEST_VALUE_JOURNAL");
+        journal && *journal && !instance.value_journal)
+        instance.value_journal = std::fopen(journal, "a");
     if (is(plugin, "busy")) {
         // Three asks before the host's next pass come to one call.
         for (int i = 0; i < 3; ++i) instance.host->request_callback(instance.host);
@@ -216,12 +248,23 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
     if (is(plugin, "midi-only")) return midi_process(process);
     if (is(plugin, "tone")) return tone_process(instance, process);
     if (instance.process_journal) std::fprintf(instance.process_journal, "%u\n", process->frames_count);
-    if (instance.blocks++ == instance.fault_block) {
+    const bool fault_now = instance.blocks++ == instance.fault_block;
+    if (fault_now) {
         if (is(plugin, "crash")) std::raise(SIGSEGV);
         if (is(plugin, "hang"))
             for (;;) ::pause();
     }
-    const bool delay = is(plugin, "delay"), envelope = is(plugin, "envelope");
+    const bool bad_block = fault_now && is(plugin, "nan-block");
+    const bool failing_block = fault_now && is(plugin, "process-error");
+    // Looked up once a call, so that the gain's own work stays small beside
+    // the host's, which the benchmarks measure with it.
+    const bool delay = is(plugin, "delay"), envelope = is(plugin, "envelope"), steps = is(plugin, "steps");
+    const bool nan_output = is(plugin, "nan-output") || bad_block;
+    const auto factor_of = [](double db) { return static_cast<float>(__builtin_pow(10.0, db / 20.0)); };
+    float factor = factor_of(instance.gain_db);
+    const bool plain = !delay && !envelope && !steps && !nan_output && !failing_block &&
+                       process->audio_inputs_count > 0 && process->audio_outputs_count > 0 &&
+                       process->audio_inputs[0].channel_count >= 2 && process->audio_outputs[0].channel_count >= 2;
     const uint32_t events = process->in_events->size(process->in_events);
     uint32_t next = 0;
     for (uint32_t frame = 0; frame < process->frames_count; ++frame) {
@@ -230,14 +273,38 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
             if (event->time > frame) break;
             if (event->space_id == CLAP_CORE_EVENT_SPACE_ID && event->type == CLAP_EVENT_PARAM_VALUE) {
                 const auto* value = reinterpret_cast<const clap_event_param_value_t*>(event);
-                if (value->param_id == 7) instance.gain_db = value->value;
+                if (value->param_id == 7) {
+                    instance.gain_db = value->value;
+                    factor = factor_of(instance.gain_db);
+                }
+                if (value->param_id == divisor_parameter) instance.divisor = value->value;
+                if (instance.value_journal)
+                    std::fprintf(instance.value_journal, "%u %.17g\n", value->param_id, value->value);
             }
         }
-        const float factor = static_cast<float>(__builtin_pow(10.0, instance.gain_db / 20.0));
+        if (plain) {
+            // Up to the next event, the gain alone, in a loop the compiler
+            // can make wide.
+            uint32_t until = process->frames_count;
+            if (next < events) until = std::min(until, process->in_events->get(process->in_events, next)->time);
+            until = std::max(until, frame + 1);
+            for (uint32_t c = 0; c < 2; ++c) {
+                const float* from = process->audio_inputs[0].data32[c];
+                float* to = process->audio_outputs[0].data32[c];
+                for (uint32_t f = frame; f < until; ++f) to[f] = from[f] * factor;
+            }
+            frame = until - 1;
+            continue;
+        }
         float in[2] = {};
         for (uint32_t c = 0; c < 2 && process->audio_inputs_count > 0; ++c)
             in[c] = process->audio_inputs[0].data32[c][frame];
         float out[2] = {in[0] * factor, in[1] * factor};
+        if (steps)
+            for (float& sample : out) sample = static_cast<float>(sample / instance.divisor);
+        // Loud where the host is to put silence.
+        if (failing_block)
+            for (float& sample : out) sample = 0.9f;
         if (delay) {
             for (int c = 0; c < 2; ++c) {
                 const float later = instance.delayed[c][instance.delay_at];
@@ -248,8 +315,9 @@ int32_t instance_process(const clap_plugin_t* plugin, const clap_process_t* proc
         }
         if (envelope) instance.envelope.next(in[0], in[1], out[0], out[1]);
         for (uint32_t c = 0; c < 2 && process->audio_outputs_count > 0; ++c)
-            process->audio_outputs[0].data32[c][frame] = is(plugin, "nan-output") ? __builtin_nanf("") : out[c];
+            process->audio_outputs[0].data32[c][frame] = nan_output ? __builtin_nanf("") : out[c];
     }
+    if (failing_block) return CLAP_PROCESS_ERROR;
     if (is(plugin, "sleep")) return CLAP_PROCESS_SLEEP;
     if (is(plugin, "tail") || is(plugin, "endless-tail")) return CLAP_PROCESS_TAIL;
     return CLAP_PROCESS_CONTINUE;
@@ -266,9 +334,19 @@ void instance_on_main_thread(const clap_plugin_t* plugin) {
 // The meter's read-only gain reduction, a value the plug-in shows.
 constexpr clap_id reduction_parameter = 8;
 
-uint32_t params_count(const clap_plugin_t* plugin) { return is(plugin, "meter") ? 3 : 2; }
+uint32_t params_count(const clap_plugin_t* plugin) { return is(plugin, "meter") || is(plugin, "steps") ? 3 : 2; }
 bool params_get_info(const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info) {
     if (index == 1) return false;  // unreadable: skipped
+    if (index == 2 && is(plugin, "steps")) {
+        *info = {};
+        info->id = divisor_parameter;
+        info->flags = CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_AUTOMATABLE;
+        std::strcpy(info->name, "Divisor");
+        info->min_value = 1.0;
+        info->max_value = 5.0;
+        info->default_value = 1.0;
+        return true;
+    }
     if (index == 2) {
         *info = {};
         info->id = reduction_parameter;
@@ -288,11 +366,19 @@ bool params_get_info(const clap_plugin_t* plugin, uint32_t index, clap_param_inf
     return true;
 }
 bool params_get_value(const clap_plugin_t* plugin, clap_id id, double* value) {
+    if (id == divisor_parameter && is(plugin, "steps")) {
+        *value = self(plugin).divisor;
+        return true;
+    }
     if (id != 7) return false;
     *value = self(plugin).gain_db;
     return true;
 }
 bool params_value_to_text(const clap_plugin_t*, clap_id id, double value, char* text, uint32_t capacity) {
+    if (id == divisor_parameter) {
+        std::snprintf(text, capacity, "1/%.0f", value);
+        return true;
+    }
     if (id != 7) return false;
     if (value <= -60.0) return true;  // an empty text
     std::snprintf(text, capacity, "%.1f dB", value);
@@ -430,6 +516,89 @@ const clap_plugin_gui_t windowed_gui = {gui_is_api_supported, nullptr, gui_creat
                                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, gui_set_transient,
                                         gui_suggest_title, gui_show, gui_hide};
 
+#ifdef MORVALET_TEST_EFFECTS
+// "own-window" makes a floating window of its own that says it belongs to
+// this process, as toolkits do, and answers the desktop's close by taking
+// it off the screen, without telling the host. A timer reads its events.
+uint32_t intern_atom(xcb_connection_t* display, const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        display, xcb_intern_atom(display, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const uint32_t atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+bool own_create(const clap_plugin_t* plugin, const char*, bool) {
+    Instance& instance = self(plugin);
+    note("gui-create", instance.kind);
+    int screen_number = 0;
+    instance.display = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(instance.display)) {
+        xcb_disconnect(instance.display);
+        instance.display = nullptr;
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(instance.display));
+    for (int i = 0; i < screen_number && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    instance.window = xcb_generate_id(instance.display);
+    xcb_create_window(instance.display, XCB_COPY_FROM_PARENT, instance.window, screens.data->root, 0, 0, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const uint32_t pid = static_cast<uint32_t>(::getpid());
+    xcb_change_property(instance.display, XCB_PROP_MODE_REPLACE, instance.window,
+                        intern_atom(instance.display, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    instance.delete_atom = intern_atom(instance.display, "WM_DELETE_WINDOW");
+    xcb_change_property(instance.display, XCB_PROP_MODE_REPLACE, instance.window,
+                        intern_atom(instance.display, "WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1, &instance.delete_atom);
+    xcb_flush(instance.display);
+    const auto* timers = host_extension<clap_host_timer_support_t>(instance, CLAP_EXT_TIMER_SUPPORT);
+    return timers && timers->register_timer(instance.host, 10, &instance.timer);
+}
+void own_destroy(const clap_plugin_t* plugin) {
+    Instance& instance = self(plugin);
+    note("gui-destroy", instance.kind);
+    if (instance.timer != CLAP_INVALID_ID)
+        host_extension<clap_host_timer_support_t>(instance, CLAP_EXT_TIMER_SUPPORT)
+            ->unregister_timer(instance.host, instance.timer);
+    instance.timer = CLAP_INVALID_ID;
+    if (!instance.display) return;
+    xcb_destroy_window(instance.display, instance.window);
+    xcb_disconnect(instance.display);
+    instance.display = nullptr;
+}
+bool own_show(const clap_plugin_t* plugin) {
+    Instance& instance = self(plugin);
+    note("gui-show", instance.kind);
+    xcb_map_window(instance.display, instance.window);
+    xcb_flush(instance.display);
+    return true;
+}
+bool own_hide(const clap_plugin_t* plugin) {
+    Instance& instance = self(plugin);
+    note("gui-hide", instance.kind);
+    xcb_unmap_window(instance.display, instance.window);
+    xcb_flush(instance.display);
+    return true;
+}
+bool own_is_api_supported(const clap_plugin_t*, const char* api, bool floating) {
+    return floating && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
+}
+const clap_plugin_gui_t own_gui = {own_is_api_supported, nullptr, own_create, own_destroy, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, own_show, own_hide};
+void own_on_timer(const clap_plugin_t* plugin, clap_id) {
+    Instance& instance = self(plugin);
+    if (!instance.display) return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(instance.display)) {
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->data.data32[0] == instance.delete_atom) {
+            note("gui-taken-off", instance.kind);
+            xcb_unmap_window(instance.display, instance.window);
+            xcb_flush(instance.display);
+        }
+        std::free(event);
+    }
+}
+const clap_plugin_timer_support_t own_timer_support = {own_on_timer};
+#endif
+
 // Each fires once: the timer and the descriptor are let go from inside
 // their own calls. Once the first flush is done, the timer asks for a
 // second one, which comes while the audio thread, sent no block, sleeps.
@@ -462,6 +631,10 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
     if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return tone ? nullptr : &latency;
     if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return tone ? nullptr : &audio_ports;
     if (std::strcmp(id, CLAP_EXT_NOTE_PORTS) == 0) return tone ? &note_ports : nullptr;
+#ifdef MORVALET_TEST_EFFECTS
+    if (std::strcmp(id, CLAP_EXT_GUI) == 0 && is(plugin, "own-window")) return &own_gui;
+    if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0 && is(plugin, "own-window")) return &own_timer_support;
+#endif
     if (std::strcmp(id, CLAP_EXT_GUI) == 0) return tone ? nullptr : is(plugin, "windowed") ? &windowed_gui : &gui;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return is(plugin, "busy") ? &timer_support : nullptr;
     if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return is(plugin, "busy") ? &posix_fd_support : nullptr;
@@ -471,7 +644,8 @@ const void* instance_get_extension(const clap_plugin_t* plugin, const char* id) 
 const char* const kinds[] = {"gain",     "tone",        "init-refused", "no-activate", "nan-bound",
                              "empty-save", "busy",     "nan-output",  "sleep",        "tail",
                              "endless-tail", "midi-only", "windowed",  "delay",        "envelope",
-                             "crash",    "hang",       "meter",        "big-state"};
+                             "crash",    "hang",       "meter",        "big-state",    "nan-block",
+                             "process-error", "steps", "own-window"};
 constexpr const char* id_prefix = "org.morvalet.test.";
 
 #ifdef MORVALET_TEST_EFFECTS

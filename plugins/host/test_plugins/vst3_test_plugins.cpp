@@ -339,6 +339,8 @@ public:
         info.id = listed[index].id;
         copy_text16(info.title, 128, listed[index].title);
         copy_text16(info.shortTitle, 128, listed[index].title);
+        // The gain tells its unit apart from its value's text.
+        if (listed[index].id == gain_parameter) copy_text16(info.units, 128, "%");
         info.defaultNormalizedValue = listed[index].default_value;
         info.stepCount = listed[index].steps;
         info.flags = listed[index].flags;
@@ -355,7 +357,7 @@ public:
     tresult getParamStringByValue(ParamID id, ParamValue value, String128 string) override {
         if (id != gain_parameter || !string) return kInvalidArgument;
         char text[32];
-        std::snprintf(text, sizeof text, "%.0f %%", value * 100.0);
+        std::snprintf(text, sizeof text, "%.0f", value * 100.0);
         copy_text16(string, 128, text);
         return kResultOk;
     }
