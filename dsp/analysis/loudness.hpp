@@ -96,6 +96,8 @@ public:
     Histogram gating;
 
 private:
+    // Every filter memory is zero, so silence passes through as zeros.
+    bool resting() const;
     void complete_segment();
     double mean_of_newest(std::uint64_t count) const;
 
