@@ -117,6 +117,7 @@ void Histogram::add(double mean_square) {
     const std::size_t k = at >= static_cast<double>(bins - 1) ? bins - 1 : static_cast<std::size_t>(std::max(at, 0.0));
     if (counts[k] != UINT32_MAX) ++counts[k];
     energies[k] += mean_square;
+    ++changes;
 }
 
 Histogram::Above Histogram::count_above(double level) const {
@@ -135,6 +136,7 @@ Histogram::Above Histogram::count_above(double level) const {
 void Histogram::clear() {
     std::fill(counts.begin(), counts.end(), 0);
     std::fill(energies.begin(), energies.end(), 0.0);
+    ++changes;
 }
 
 Meter::Meter(std::uint32_t sample_rate) : segment_length(std::max<std::uint64_t>(sample_rate / 10, 1)) {
@@ -237,10 +239,16 @@ double short_term_loudness(const Meter& meter) {
 }
 
 double integrated_loudness(const Meter& meter) {
+    Meter::Integrated& kept = meter.integrated_;
+    if (kept.changes == meter.gating.changes) return kept.lufs;
     const auto all = meter.gating.count_above(absolute_gate_lufs);
-    if (!all.any) return no_loudness;
-    const auto gated = meter.gating.count_above(loudness_of(all.mean) - 10.0);
-    return loudness_of(gated.any ? gated.mean : all.mean);
+    double lufs = no_loudness;
+    if (all.any) {
+        const auto gated = meter.gating.count_above(loudness_of(all.mean) - 10.0);
+        lufs = loudness_of(gated.any ? gated.mean : all.mean);
+    }
+    kept = {meter.gating.changes, lufs};
+    return lufs;
 }
 
 double true_peak_db(const Meter& meter) {

@@ -176,10 +176,16 @@ TEST(LoudnessMeter, ConsumesOnlyWholePairsAndStartsAgainAfterReset) {
     meter.process(tone, shorter);
     EXPECT_EQ(meter.segment_filled, 4799u);
     EXPECT_EQ(meter.completed, 0u);
+    meter.process(tone, tone);
+    EXPECT_TRUE(std::isfinite(integrated_loudness(meter)));
 
+    // A reading kept from before does not outlive the reset, nor the blocks
+    // counted after it.
     meter.reset();
+    EXPECT_EQ(integrated_loudness(meter), minus_infinity);
     meter.process(tone, tone);
     const Meter fresh = measured(rate, tone, tone, tone.size());
+    EXPECT_EQ(integrated_loudness(meter), integrated_loudness(fresh));
     EXPECT_EQ(meter.segments, fresh.segments);
     EXPECT_EQ(meter.true_peak, fresh.true_peak);
     EXPECT_EQ(meter.gating.counts, fresh.gating.counts);
