@@ -39,6 +39,10 @@ TEST(RenderThreadCount, FollowsTheCoresUnlessTheSettingForcesACount) {
                           Case{"", 4, 3}, Case{"2x", 4, 3}, Case{"-2", 4, 3}})
         EXPECT_EQ(render_thread_count(c.setting, c.cores), c.threads)
             << (c.setting ? c.setting : "unset") << " on " << c.cores << " cores";
+    // An offline render goes past the audio output's eight.
+    for (const Case& c : {Case{nullptr, 15, 14}, Case{nullptr, 64, 32}, Case{"12", 4, 12}, Case{"33", 15, 14}})
+        EXPECT_EQ(render_thread_count(c.setting, c.cores, most_offline_render_threads), c.threads)
+            << (c.setting ? c.setting : "unset") << " on " << c.cores << " cores";
 }
 
 // A thread held to one core renders alone: helpers there would only take
@@ -81,9 +85,10 @@ struct Tally final : PoolJob {
 };
 
 TEST(WorkerPool, RunsEveryJobOfEveryBatchExactlyOnce) {
-    for (const std::size_t threads : {1, 2, 5, 20}) {
+    EXPECT_EQ(WorkerPool(most_offline_render_threads + 5).threads(), most_offline_render_threads);
+    for (const std::size_t threads : {1, 2, 5, 12}) {
         WorkerPool pool(threads);
-        EXPECT_EQ(pool.threads(), std::min<std::size_t>(threads, most_render_threads));
+        EXPECT_EQ(pool.threads(), threads);
         std::mt19937 random(threads);
         for (int batch = 0; batch < 2000; ++batch) {
             const std::size_t count = batch % 7 == 0 ? 0 : random() % 40;

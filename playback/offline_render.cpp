@@ -179,7 +179,7 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     // The engine is large (tables reserved for the audio thread): keep it off
     // the export thread's stack. It runs on the export thread itself, so what
     // its messages hand back may be freed right here.
-    engine::WorkerPool pool(inputs.threads != 0 ? inputs.threads : engine::render_thread_count());
+    engine::WorkerPool pool(inputs.threads != 0 ? inputs.threads : engine::offline_render_thread_count());
     auto engine = std::make_unique<engine::Engine>(render_rate, render_block);
     engine::use_pool(*engine, &pool);
     // Nobody looks at a file's frequency bands or loudness while it is made (the

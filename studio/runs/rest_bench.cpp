@@ -218,7 +218,8 @@ void AStoppedStudioAfterPlayAndStop(benchmark::State& state) {
     state.counters["ticks"] = static_cast<double>(*used);
     // Ticks of ten seconds as a share of one core, in per cent.
     state.counters["core_percent"] = static_cast<double>(*used) / per_second / 10.0 * 100.0;
-    state.SetLabel(bench::goal_label("core_percent", "<=", "1"));
+    // The goal: under ten ticks in the ten seconds.
+    state.SetLabel(bench::goal_label("ticks", "<=", "9"));
 }
 BENCHMARK(AStoppedStudioAfterPlayAndStop)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
