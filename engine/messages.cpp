@@ -150,6 +150,8 @@ void reset_analyser(spectrum::Analyser& analyser) {
     analyser.write_at = 0;
     analyser.countdown = analyser.hop;
     std::fill(analyser.levels.begin(), analyser.levels.end(), spectrum::Analyser::floor_db);
+    analyser.quiet_run = analyser.size();
+    analyser.at_floor = true;
 }
 
 struct Apply {

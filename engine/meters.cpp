@@ -45,7 +45,8 @@ SpectrumAnalyser new_spectrum_analyser(std::uint32_t sample_rate) {
 void reduce_to_bands(const std::optional<spectrum::Analyser>& analyser, const BandTable& bands,
                      SpectrumLevels& out) noexcept {
     out.fill(spectrum_floor);
-    if (!analyser) return;
+    // At rest every band reads the floor.
+    if (!analyser || analyser->at_floor) return;
     const std::vector<float>& levels = analyser->levels;
     for (std::size_t i = 0; i < spectrum_bands; ++i) {
         const auto [lowest, highest] = bands[i];

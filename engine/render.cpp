@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/render_steps.hpp"
 #include "engine/schedule.hpp"
 
 namespace morvalet::engine {
@@ -84,13 +85,26 @@ bool queue_before(const devices::TimedNoteEvent& a, const devices::TimedNoteEven
     return a.order < b.order;
 }
 
-struct Render {
-    Engine& engine;
-    std::size_t n;
-    std::size_t captured;
-    std::optional<std::size_t> armed;
-    std::optional<std::size_t> selected_track;
-};
+
+}  // namespace
+
+Render render_of(Engine& engine, std::size_t n) {
+    Render render{engine,
+                  n,
+                  static_cast<std::size_t>(std::min<std::uint64_t>(n, engine.captured_frames)),
+                  std::nullopt,
+                  std::nullopt,
+                  &engine.routing.buffers,
+                  &engine.spans,
+                  &engine.clicks,
+                  &engine.note_context};
+    render.captured = std::min({render.captured, engine.capture_left.size(), engine.capture_right.size()});
+    if (engine.armed_track) render.armed = track_index(engine, *engine.armed_track);
+    if (engine.meter_selection.kind == 1) render.selected_track = track_index(engine, engine.meter_selection.first);
+    return render;
+}
+
+namespace {
 
 // The note context a track's kernels see: the engine's samples and rate
 // with the track's own note ids and noise.
@@ -126,10 +140,11 @@ void source_step(Render& render, std::size_t index, StereoBuffer& buffer) {
     std::fill(left.begin(), left.end(), 0.0f);
     std::fill(right.begin(), right.end(), 0.0f);
 
-    // Every order field is distinct, so this unstable, allocation-free sort
-    // gives the stable order.
-    std::sort(track.events.begin(), track.events.end(), queue_before);
     if (track.instrument) {
+        // Every order field is distinct, so this unstable, allocation-free
+        // sort gives the stable order. Without an instrument nothing reads
+        // the events, and the track's queue is left to the scheduler.
+        std::sort(track.events.begin(), track.events.end(), queue_before);
         devices::EventContext context = context_of(engine, track);
         timed(engine.device_clock, &track.instrument_time, [&] {
             process(*track.instrument, left, right, track.events, context, std::nullopt);
@@ -138,7 +153,7 @@ void source_step(Render& render, std::size_t index, StereoBuffer& buffer) {
         replace_non_finite(left);
         replace_non_finite(right);
     }
-    for (const RenderSpan& span : engine.spans) {
+    for (const RenderSpan& span : *render.spans) {
         const double first =
             span.anchor + static_cast<double>(span.frames_since_anchor) * span.beats_per_frame;
         const double last =
@@ -174,8 +189,8 @@ void run_sidechained(Render& render, std::size_t step_index, EngineTrack& track,
             std::fill(side_left.begin(), side_left.end(), 0.0f);
             std::fill(side_right.begin(), side_right.end(), 0.0f);
             for (routing::RoutingInput& input : step.inputs) {
-                if (input.port != *k + 2 || input.buffer >= engine.routing.buffers.size()) continue;
-                const StereoBuffer& source = engine.routing.buffers[input.buffer];
+                if (input.port != *k + 2 || input.buffer >= render.buffers->size()) continue;
+                const StereoBuffer& source = (*render.buffers)[input.buffer];
                 if (!holds(source, m)) break;
                 const std::span<const float> from_left(source.left.data(), m);
                 const std::span<const float> from_right(source.right.data(), m);
@@ -209,9 +224,10 @@ void strip_step(Render& render, std::size_t step_index, std::size_t index, Stere
     const std::span<float> right(buffer.right.data(), n);
     if (worker < engine.worker_scratch.size()) {
         Engine::Scratch& scratch = engine.worker_scratch[worker];
-        routing::mix_inputs(engine.routing, step_index, left, right, scratch.left, scratch.right);
+        routing::mix_inputs(engine.routing, step_index, *render.buffers, left, right, scratch.left, scratch.right);
     } else {
-        routing::mix_inputs(engine.routing, step_index, left, right);
+        routing::mix_inputs(engine.routing, step_index, *render.buffers, left, right, engine.routing.scratch_left,
+                            engine.routing.scratch_right);
     }
 
     const std::optional<std::size_t> selected =
@@ -239,18 +255,20 @@ void strip_step(Render& render, std::size_t step_index, std::size_t index, Stere
     }
 }
 
-// One track step: the source or the strip writing its output buffer.
+}  // namespace
+
 void track_step(Render& render, std::size_t s, std::size_t worker) {
     routing::Routing& routing = render.engine.routing;
     const NodeRole role = routing.steps[s].role;
     if (role.kind == NodeRole::Kind::Master) return;
     const std::optional<std::uint32_t> output = routing.steps[s].output;
-    if (!output || *output >= routing.buffers.size()) return;
+    std::vector<StereoBuffer>& buffers = *render.buffers;
+    if (!output || *output >= buffers.size()) return;
     // Taken out while the step writes it, so that reading the other
     // buffers through the table stays legal; put back after. The steps
     // rendering beside it on other threads swap only buffers of their own.
     StereoBuffer buffer;
-    std::swap(buffer, routing.buffers[*output]);
+    std::swap(buffer, buffers[*output]);
     if (role.track <= SIZE_MAX) {
         const auto index = static_cast<std::size_t>(role.track);
         if (role.kind == NodeRole::Kind::Source) {
@@ -259,8 +277,15 @@ void track_step(Render& render, std::size_t s, std::size_t worker) {
             strip_step(render, s, index, buffer, worker);
         }
     }
-    std::swap(buffer, routing.buffers[*output]);
+    std::swap(buffer, buffers[*output]);
 }
+
+void master_step(Render& render, std::size_t s, std::span<float> left, std::span<float> right) {
+    routing::Routing& routing = render.engine.routing;
+    routing::mix_inputs(routing, s, *render.buffers, left, right, routing.scratch_left, routing.scratch_right);
+}
+
+namespace {
 
 // The steps of one run, handed to the pool.
 struct StepsJob final : PoolJob {
@@ -272,6 +297,8 @@ struct StepsJob final : PoolJob {
     std::size_t first = 0;
 };
 
+}  // namespace
+
 void output_stage(Render& render, std::span<float> left, std::span<float> right) {
     Engine& engine = render.engine;
     const std::size_t n = render.n;
@@ -281,14 +308,14 @@ void output_stage(Render& render, std::span<float> left, std::span<float> right)
     const std::optional<std::size_t> selected_master =
         engine.meter_selection.kind == 2 ? std::optional<std::size_t>(engine.meter_selection.first)
                                          : std::nullopt;
-    run_device_timed(engine.master_devices, engine.master_times, left, right, engine.note_context,
+    run_device_timed(engine.master_devices, engine.master_times, left, right, *render.master_context,
                      selected_master, engine.device_spectrum ? &*engine.device_spectrum : nullptr,
                      engine.device_clock);
 
     routing::Routing& routing = engine.routing;
     if (!routing.click_delay) {
-        if (engine.click.level >= 0.0001 || !engine.clicks.empty())
-            render_clicks(engine, left, right);
+        if (engine.click.level >= 0.0001 || !render.clicks->empty())
+            render_clicks(engine, *render.clicks, left, right);
     } else if (engine.block_scratch.size() >= n && routing.scratch_left.size() >= n &&
                routing.scratch_right.size() >= n) {
         // The clicks go through the routing's total latency, so that they
@@ -297,7 +324,7 @@ void output_stage(Render& render, std::span<float> left, std::span<float> right)
         const std::span<float> discard(routing.scratch_right.data(), n);
         const std::span<float> delayed(routing.scratch_left.data(), n);
         std::fill(clicks.begin(), clicks.end(), 0.0f);
-        render_clicks(engine, clicks, discard);
+        render_clicks(engine, *render.clicks, clicks, discard);
         routing.click_delay->push_block(clicks, delayed);
         for (std::size_t i = 0; i < n; ++i) {
             left[i] += delayed[i];
@@ -334,8 +361,6 @@ void output_stage(Render& render, std::span<float> left, std::span<float> right)
     engine.frames_rendered = saturating_add(engine.frames_rendered, static_cast<std::int64_t>(n));
 }
 
-}  // namespace
-
 void replace_non_finite(std::span<float> samples) noexcept {
     // Every sample is written as a select of itself or 0, without a branch,
     // four at a time in SSE2 (at -O2 the compiler leaves the loop scalar).
@@ -371,27 +396,22 @@ void run_device_timed(std::span<KernelPointer> devices, std::span<TimeAccumulato
     }
 }
 
+void lay_out_stretch(Engine& engine, std::size_t n) {
+    for (EngineTrack& track : engine.tracks) track.events.clear();
+    engine.spans.clear();
+    engine.clicks.clear();
+    queue_auditions(engine);
+    schedule_spans(engine, n);
+}
+
 void render_sub_block(Engine& engine, std::span<float> left, std::span<float> right) {
     const std::size_t n = std::min(left.size(), right.size());
     left = left.first(n);
     right = right.first(n);
     std::fill(left.begin(), left.end(), 0.0f);
     std::fill(right.begin(), right.end(), 0.0f);
-    for (EngineTrack& track : engine.tracks) track.events.clear();
-    engine.spans.clear();
-    engine.clicks.clear();
-
-    queue_auditions(engine);
-    schedule_spans(engine, n);
-
-    Render render{engine, n,
-                  static_cast<std::size_t>(std::min<std::uint64_t>(n, engine.captured_frames)),
-                  std::nullopt, std::nullopt};
-    render.captured =
-        std::min({render.captured, engine.capture_left.size(), engine.capture_right.size()});
-    if (engine.armed_track) render.armed = track_index(engine, *engine.armed_track);
-    if (engine.meter_selection.kind == 1)
-        render.selected_track = track_index(engine, engine.meter_selection.first);
+    lay_out_stretch(engine, n);
+    Render render = render_of(engine, n);
 
     routing::Routing& routing = engine.routing;
     const std::size_t steps = routing.steps.size();
@@ -399,7 +419,7 @@ void render_sub_block(Engine& engine, std::span<float> left, std::span<float> ri
     const auto run_alone = [&](std::size_t end) {
         for (std::size_t s = begin; s < end; ++s) {
             if (routing.steps[s].role.kind == NodeRole::Kind::Master) {
-                routing::mix_inputs(routing, s, left, right);
+                master_step(render, s, left, right);
             } else {
                 track_step(render, s, 0);
             }

@@ -256,16 +256,20 @@ void schedule_clicks(Engine& engine, const SpanWindow& span, std::optional<doubl
 }
 
 void render_clicks(Engine& engine, std::span<float> left, std::span<float> right) {
+    render_clicks(engine, engine.clicks, left, right);
+}
+
+void render_clicks(Engine& engine, std::span<const Click> clicks, std::span<float> left, std::span<float> right) {
     ClickOscillator& osc = engine.click;
     const std::size_t n = std::min(left.size(), right.size());
     const double rate = engine.sample_rate;
     std::size_t next = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (next < engine.clicks.size() && engine.clicks[next].offset <= i) {
+        if (next < clicks.size() && clicks[next].offset <= i) {
             // Clicks on one frame sound once, as the last of them.
-            ClickAccent accent = engine.clicks[next].accent;
-            while (next < engine.clicks.size() && engine.clicks[next].offset <= i) {
-                accent = engine.clicks[next++].accent;
+            ClickAccent accent = clicks[next].accent;
+            while (next < clicks.size() && clicks[next].offset <= i) {
+                accent = clicks[next++].accent;
             }
             const ClickVoice& voice = click_voices[static_cast<std::size_t>(accent)];
             osc.pitch = voice.pitch;

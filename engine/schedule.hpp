@@ -41,5 +41,7 @@ void schedule_clicks(Engine& engine, const SpanWindow& span, std::optional<doubl
 
 // Adds the queued clicks, and the tail of the last one, to both channels.
 void render_clicks(Engine& engine, std::span<float> left, std::span<float> right);
+// The same for the clicks of `clicks`, laid out for another stretch.
+void render_clicks(Engine& engine, std::span<const Click> clicks, std::span<float> left, std::span<float> right);
 
 }  // namespace morvalet::engine

@@ -85,7 +85,7 @@ static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
 }  // namespace
 
 WorkerPool::WorkerPool(std::size_t threads, bool real_time) {
-    const std::size_t count = std::clamp<std::size_t>(threads, 1, most_render_threads);
+    const std::size_t count = std::clamp<std::size_t>(threads, 1, most_offline_render_threads);
     workers_.reserve(count - 1);
     for (std::size_t worker = 1; worker < count; ++worker) {
         workers_.emplace_back([this, worker, real_time] {
@@ -200,21 +200,23 @@ void WorkerPool::work(std::size_t worker) noexcept {
     }
 }
 
-std::size_t render_thread_count(const char* setting, unsigned cores) {
+std::size_t render_thread_count(const char* setting, unsigned cores, std::size_t most) {
     if (setting != nullptr) {
         std::size_t value = 0;
         const char* end = setting + std::strlen(setting);
         const auto parsed = std::from_chars(setting, end, value);
-        if (parsed.ec == std::errc{} && parsed.ptr == end && value >= 1 &&
-            value <= most_render_threads)
-            return value;
+        if (parsed.ec == std::errc{} && parsed.ptr == end && value >= 1 && value <= most) return value;
     }
     if (cores <= 1) return 1;
-    return std::min<std::size_t>(cores - 1, most_render_threads);
+    return std::min<std::size_t>(cores - 1, most);
 }
 
 std::size_t render_thread_count() {
     return render_thread_count(std::getenv("MORVALET_RENDER_THREADS"), usable_cores());
+}
+
+std::size_t offline_render_thread_count() {
+    return render_thread_count(std::getenv("MORVALET_RENDER_THREADS"), usable_cores(), most_offline_render_threads);
 }
 
 }  // namespace morvalet::engine

@@ -15,8 +15,11 @@
 
 namespace morvalet::engine {
 
-// The most threads a pool renders with, its caller included.
+// The most threads the audio output renders with, its caller included.
 inline constexpr std::size_t most_render_threads = 8;
+// The most an offline render (an export, a mixdown) takes: it has no
+// deadline to share the machine with, and wants every core it may use.
+inline constexpr std::size_t most_offline_render_threads = 32;
 
 // One batch of work: run(job, worker) is called once for every job number
 // below the batch's size, on any of the pool's threads; `worker` (below
@@ -32,7 +35,7 @@ protected:
 class WorkerPool {
 public:
     // `threads` counts the caller: 1 starts no thread at all. At most
-    // most_render_threads. `real_time` asks for the audio output's
+    // most_offline_render_threads. `real_time` asks for the audio output's
     // real-time priority for the threads (kept where it is refused).
     explicit WorkerPool(std::size_t threads, bool real_time = false);
     ~WorkerPool();
@@ -77,8 +80,10 @@ private:
 // fewer than the cores the calling thread may run on (the affinity the
 // helpers it starts inherit), at least 1 and at most most_render_threads.
 std::size_t render_thread_count();
-// The rule above for a given environment value (null when unset) and core
-// count.
-std::size_t render_thread_count(const char* setting, unsigned cores);
+// The same for an offline render, at most most_offline_render_threads.
+std::size_t offline_render_thread_count();
+// The rule above for a given environment value (null when unset), core
+// count and most threads.
+std::size_t render_thread_count(const char* setting, unsigned cores, std::size_t most = most_render_threads);
 
 }  // namespace morvalet::engine

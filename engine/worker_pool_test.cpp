@@ -19,9 +19,13 @@
 #include "devices/kernels_for_tests.hpp"
 #include "engine/block.hpp"
 #include "engine/engine_for_tests.hpp"
+#include "engine/random_songs_for_tests.hpp"
 
 namespace morvalet::engine {
 namespace {
+
+using testing::build_song;
+using testing::largest;
 
 TEST(RenderThreadCount, FollowsTheCoresUnlessTheSettingForcesACount) {
     struct Case {
@@ -34,6 +38,10 @@ TEST(RenderThreadCount, FollowsTheCoresUnlessTheSettingForcesACount) {
                           Case{"3", 2, 3}, Case{"8", 1, 8}, Case{"0", 8, 7}, Case{"9", 8, 7},
                           Case{"", 4, 3}, Case{"2x", 4, 3}, Case{"-2", 4, 3}})
         EXPECT_EQ(render_thread_count(c.setting, c.cores), c.threads)
+            << (c.setting ? c.setting : "unset") << " on " << c.cores << " cores";
+    // An offline render goes past the audio output's eight.
+    for (const Case& c : {Case{nullptr, 15, 14}, Case{nullptr, 64, 32}, Case{"12", 4, 12}, Case{"33", 15, 14}})
+        EXPECT_EQ(render_thread_count(c.setting, c.cores, most_offline_render_threads), c.threads)
             << (c.setting ? c.setting : "unset") << " on " << c.cores << " cores";
 }
 
@@ -77,9 +85,10 @@ struct Tally final : PoolJob {
 };
 
 TEST(WorkerPool, RunsEveryJobOfEveryBatchExactlyOnce) {
-    for (const std::size_t threads : {1, 2, 5, 20}) {
+    EXPECT_EQ(WorkerPool(most_offline_render_threads + 5).threads(), most_offline_render_threads);
+    for (const std::size_t threads : {1, 2, 5, 12}) {
         WorkerPool pool(threads);
-        EXPECT_EQ(pool.threads(), std::min<std::size_t>(threads, most_render_threads));
+        EXPECT_EQ(pool.threads(), threads);
         std::mt19937 random(threads);
         for (int batch = 0; batch < 2000; ++batch) {
             const std::size_t count = batch % 7 == 0 ? 0 : random() % 40;
@@ -122,88 +131,6 @@ TEST(WorkerPool, BatchesFromAClockThatStopsAndStartsRunEveryJobOnce) {
     }
     EXPECT_GT(helped_in_part[0], 0u);
     EXPECT_GT(helped_in_part[1], 0u);
-}
-
-// Draws a note id each block and fills the block with the track's noise.
-class NoiseInstrument final : public devices::Kernel {
-public:
-    void process(devices::ProcessContext& context) override {
-        ids += context.context.take_note_id();
-        for (std::size_t i = 0; i < context.frames(); ++i) {
-            const std::uint32_t x = context.context.next_noise();
-            context.left[i] = static_cast<float>(x >> 8) * 0x1p-24f - 0.5f;
-            context.right[i] = static_cast<float>(x & 0xFFFF) * 0x1p-17f - 0.25f;
-        }
-    }
-    void reset() override {}
-    bool take_over(devices::Kernel&) override { return false; }
-    devices::TypeIdentity as_any() const override { return typeid(NoiseInstrument); }
-    std::uint64_t ids = 0;
-};
-
-// Holds its input back by its latency and adds what its sidechain hears.
-class LateEffect final : public devices::Kernel {
-public:
-    explicit LateEffect(std::size_t delay) : line_(delay) {}
-    std::int64_t latency() const override { return static_cast<std::int64_t>(line_.size()); }
-    void process(devices::ProcessContext& context) override {
-        for (std::size_t i = 0; i < context.frames(); ++i) {
-            float& left = context.left[i];
-            if (!line_.empty()) {
-                std::swap(left, line_[at_]);
-                at_ = (at_ + 1) % line_.size();
-            }
-            if (context.sidechain && i < context.sidechain->left.size())
-                context.right[i] = context.right[i] * 0.5f + context.sidechain->left[i];
-        }
-    }
-    void reset() override {}
-    bool take_over(devices::Kernel&) override { return false; }
-    devices::TypeIdentity as_any() const override { return typeid(LateEffect); }
-
-private:
-    std::vector<float> line_;
-    std::size_t at_ = 0;
-};
-
-constexpr std::uint64_t largest = 512;
-
-// A random song of `count` tracks: groups, sends, sidechains, latencies and
-// a volume lane that cuts the blocks into 32-frame pieces. The same seed
-// gives the same song.
-void build_song(Engine& engine, std::uint32_t seed, std::size_t count) {
-    std::mt19937 random(seed);
-    std::vector<EngineTrack> tracks;
-    std::vector<routing::RoutingTrack> wiring(count);
-    for (std::size_t j = 0; j < count; ++j) {
-        const std::uint64_t id = j + 1;
-        std::vector<KernelPointer> chain;
-        chain.push_back(devices::make_effect_blueprint<devices::testing::GainKernel>()->build(
-            48000, largest));
-        chain.push_back(std::make_unique<LateEffect>(random() % 3 == 0 ? random() % 300 : 0));
-        const bool instrument = random() % 4 != 0;
-        tracks.push_back(testing::make_track(
-            id, instrument ? std::make_unique<NoiseInstrument>() : nullptr, std::move(chain),
-            0.2f + static_cast<float>(random() % 100) / 100.0f,
-            static_cast<float>(random() % 200) / 100.0f - 1.0f));
-        if (j > 0 && random() % 3 == 0) wiring[j].parent = random() % j + 1;
-        if (count > 1 && random() % 3 == 0) {
-            const std::uint64_t target = random() % count + 1;
-            if (target != id) wiring[j].sends.push_back({target, 0.7f});
-        }
-        if (count > 1 && random() % 4 == 0) {
-            const std::uint64_t source = random() % count + 1;
-            if (source != id) {
-                wiring[j].sidechain_sources = {source};
-                tracks.back().sidechain = SidechainPart{
-                    {std::nullopt, 0}, std::vector<float>(largest), std::vector<float>(largest)};
-            }
-        }
-    }
-    testing::install_tracks(engine, std::move(tracks), wiring);
-    engine.automation.push_back(
-        {std::nullopt, AutomationKind::track_volume, 0, 0, {{0.0, -20.0}, {4.0, 0.0}}, 0});
-    testing::start_playing(engine, 0.0);
 }
 
 // Many short blocks of songs of random size rendered alone and with a pool

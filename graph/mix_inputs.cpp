@@ -42,6 +42,11 @@ void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
 
 void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::span<float> right,
                 std::span<float> scratch_left, std::span<float> scratch_right) noexcept {
+    mix_inputs(routing, step, routing.buffers, left, right, scratch_left, scratch_right);
+}
+
+void mix_inputs(Routing& routing, std::size_t step, std::span<const StereoBuffer> buffers, std::span<float> left,
+                std::span<float> right, std::span<float> scratch_left, std::span<float> scratch_right) noexcept {
     std::fill(left.begin(), left.end(), 0.0f);
     std::fill(right.begin(), right.end(), 0.0f);
     if (step >= routing.steps.size()) return;
@@ -49,8 +54,8 @@ void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::
     const std::size_t right_frames = std::min(block, right.size());
 
     for (RoutingInput& input : routing.steps[step].inputs) {
-        if (input.port > 1 || input.buffer >= routing.buffers.size()) continue;
-        const StereoBuffer& buffer = routing.buffers[input.buffer];
+        if (input.port > 1 || input.buffer >= buffers.size()) continue;
+        const StereoBuffer& buffer = buffers[input.buffer];
         if (buffer.left.size() < block || buffer.right.size() < block) continue;
         std::span<const float> signal_left(buffer.left.data(), block);
         std::span<const float> signal_right(buffer.right.data(), block);

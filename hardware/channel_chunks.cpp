@@ -1,9 +1,41 @@
 #include "hardware/channel_chunks.hpp"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace morvalet::hardware {
+
+namespace {
+
+// The four samples, each that is not finite (its magnitude's bits above the
+// largest finite float's) made 0.
+__m128 finite_or_zero(__m128 samples) {
+    const __m128i bits = _mm_castps_si128(samples);
+    const __m128i magnitude = _mm_and_si128(bits, _mm_set1_epi32(0x7FFF'FFFF));
+    const __m128i not_finite = _mm_cmpgt_epi32(magnitude, _mm_set1_epi32(0x7F7F'FFFF));
+    return _mm_castsi128_ps(_mm_andnot_si128(not_finite, bits));
+}
+
+// Two channels into frames of two, four frames at a time: the device's
+// common case, written with SSE2 itself since the compiler leaves the
+// strided loop scalar.
+void interleave_pair(const float* left, const float* right, float* out, std::size_t frames) {
+    std::size_t f = 0;
+    for (; f + 4 <= frames; f += 4) {
+        const __m128 l = finite_or_zero(_mm_loadu_ps(left + f));
+        const __m128 r = finite_or_zero(_mm_loadu_ps(right + f));
+        _mm_storeu_ps(out + 2 * f, _mm_unpacklo_ps(l, r));
+        _mm_storeu_ps(out + 2 * f + 4, _mm_unpackhi_ps(l, r));
+    }
+    for (; f < frames; ++f) {
+        out[2 * f] = std::isfinite(left[f]) ? left[f] : 0.0f;
+        out[2 * f + 1] = std::isfinite(right[f]) ? right[f] : 0.0f;
+    }
+}
+
+}  // namespace
 
 ChannelChunks::ChannelChunks(std::uint16_t channels)
     : channels_(channels),
@@ -38,6 +70,10 @@ void render_interleaved(std::span<float> device, ChannelChunks& chunks, const Re
         for (const auto& buffer : buffers) std::fill(buffer.begin(), buffer.end(), 0.0f);
         render(buffers, count);
         float* out = device.data() + start * channels;
+        if (channels == 2) {
+            interleave_pair(buffers[0].data(), buffers[1].data(), out, count);
+            continue;
+        }
         for (std::size_t c = 0; c < channels; ++c) {
             const float* in = buffers[c].data();
             for (std::size_t f = 0; f < count; ++f) {

@@ -14,6 +14,7 @@
 #include "engine/build_state.hpp"
 #include "engine/engine.hpp"
 #include "engine/messages.hpp"
+#include "engine/overlapped_blocks.hpp"
 #include "engine/read_meters.hpp"
 #include "engine/timeline.hpp"
 #include "model/project.hpp"
@@ -203,7 +204,7 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     // The engine is large (tables reserved for the audio thread): keep it off
     // the export thread's stack. It runs on the export thread itself, so what
     // its messages hand back may be freed right here.
-    engine::WorkerPool pool(inputs.threads != 0 ? inputs.threads : engine::render_thread_count());
+    engine::WorkerPool pool(inputs.threads != 0 ? inputs.threads : engine::offline_render_thread_count());
     auto engine = std::make_unique<engine::Engine>(render_rate, render_block);
     engine::use_pool(*engine, &pool);
     // Nobody looks at a file's frequency bands or loudness while it is made (the
@@ -266,32 +267,36 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
     // Where the range starts in the song, for the times of remarks.
     const std::uint64_t range_start = engine::frames_between(engine->timeline.segments, units::Rational{}, from);
     // `rendered` counts frames of the file; the engine runs `latency` ahead.
+    // Blocks are sized and their dropped frames counted when they are begun
+    // (`issued`), which the overlapped render does one block before it has
+    // the block's sound.
     std::uint64_t rendered = 0;
-    std::uint64_t dropped = 0;
     std::uint64_t audible_end = 0;
     std::uint64_t next_progress = progress_interval;
-    while (rendered < total) {
-        if (asked_to_stop(inputs)) {
-            (void)engine::apply_message(*engine, engine::message::Stop{});
-            return std::unexpected(exporting::ExportError::cancelled());
-        }
-        const std::uint64_t n = std::min(render_block, total + (latency - dropped) - rendered);
-        std::span<float> left(scratch_left.data(), n), right(scratch_right.data(), n);
-        if (auto done = engine::process_block(*engine, left, right); !done)
-            return std::unexpected(exporting::ExportError::render(engine::describe(done.error())));
-        if (auto failed = plugin_failure(resources.plugins, song, rendered)) return std::unexpected(std::move(*failed));
-        note_silenced(resources.plugins, song, range_start + rendered + dropped, out.silenced);
+    std::uint64_t issued = 0;
+    std::uint64_t dropped = 0;
+    struct Block {
+        std::uint64_t frames = 0;
+        std::uint64_t skip = 0;  // the first frames, which the latency takes
+    };
+    const auto begin = [&] {
+        const std::uint64_t n = std::min(render_block, total + (latency - dropped) - issued);
         const std::uint64_t skip = std::min(n, latency - dropped);
         dropped += skip;
-        const std::uint64_t kept = n - skip;
-        std::copy(left.begin() + static_cast<std::ptrdiff_t>(skip), left.end(),
+        issued += n - skip;
+        return Block{n, skip};
+    };
+    // Takes a block's sound into the file; true once the render is done.
+    const auto take = [&](Block block, std::span<const float> left, std::span<const float> right) {
+        const std::uint64_t kept = block.frames - block.skip;
+        std::copy(left.begin() + static_cast<std::ptrdiff_t>(block.skip), left.end(),
                   out.left.begin() + static_cast<std::ptrdiff_t>(rendered));
-        std::copy(right.begin() + static_cast<std::ptrdiff_t>(skip), right.end(),
+        std::copy(right.begin() + static_cast<std::ptrdiff_t>(block.skip), right.end(),
                   out.right.begin() + static_cast<std::ptrdiff_t>(rendered));
         for (std::uint64_t i = 0; i < kept; ++i)
-            if (frame_level(left[skip + i], right[skip + i]) > audible_level) audible_end = rendered + i + 1;
+            if (frame_level(left[block.skip + i], right[block.skip + i]) > audible_level) audible_end = rendered + i + 1;
         rendered += kept;
-        if (kept == 0) continue;
+        if (kept == 0) return rendered >= total;
         if (rendered >= next_progress) {
             while (next_progress <= rendered) next_progress += progress_interval;
             const double fraction = std::min(
@@ -303,7 +308,69 @@ base::Result<Rendered, exporting::ExportError> render(const RenderInputs& inputs
         }
         if (rendered >= song_frames) {
             const std::uint64_t end = std::max(song_frames, audible_end);
-            if (tail == 0 || (rendered >= end && rendered - end >= quiet_frames_to_stop)) break;
+            if (tail == 0 || (rendered >= end && rendered - end >= quiet_frames_to_stop)) return true;
+        }
+        return rendered >= total;
+    };
+    const auto cancelled = [&] {
+        (void)engine::apply_message(*engine, engine::message::Stop{});
+        return std::unexpected(exporting::ExportError::cancelled());
+    };
+    const auto refused = [](const engine::BlockError& error) {
+        return std::unexpected(exporting::ExportError::render(engine::describe(error)));
+    };
+
+    // With the pool the last steps of each block (a shared reverb, the
+    // master) render beside the next block's tracks, the same samples out. A
+    // plug-in's host is told apart block by block, so songs with plug-ins
+    // render one block at a time.
+    std::optional<engine::OverlappedBlocks> overlapped;
+    if (resources.plugins.empty()) overlapped = engine::OverlappedBlocks::plan(*engine);
+    if (!overlapped) {
+        bool done = total == 0;
+        while (!done) {
+            if (asked_to_stop(inputs)) return cancelled();
+            const Block block = begin();
+            std::span<float> left(scratch_left.data(), block.frames), right(scratch_right.data(), block.frames);
+            if (auto rendered_block = engine::process_block(*engine, left, right); !rendered_block)
+                return refused(rendered_block.error());
+            if (auto failed = plugin_failure(resources.plugins, song, rendered)) return std::unexpected(std::move(*failed));
+            // The engine's place when the block began: `begin` has already
+            // counted this block's dropped frames.
+            note_silenced(resources.plugins, song, range_start + rendered + dropped - block.skip, out.silenced);
+            done = take(block, left, right);
+        }
+    } else {
+        std::optional<Block> in_hand;
+        bool done = total == 0;
+        while (!done) {
+            if (asked_to_stop(inputs)) return cancelled();
+            if (!in_hand) {
+                in_hand = begin();
+                if (auto started = overlapped->begin_block(*engine, in_hand->frames, {}, {}); !started)
+                    return refused(started.error());
+                continue;
+            }
+            std::span<float> left(scratch_left.data(), in_hand->frames), right(scratch_right.data(), in_hand->frames);
+            // The next block is begun beside this one's last steps only when
+            // the file needs it whatever this one sounds like: before the
+            // song's end, or while the tail cannot yet have been quiet long
+            // enough to stop.
+            const bool more =
+                issued < total && (in_hand->frames == in_hand->skip || issued < song_frames ||
+                                   (tail != 0 && issued < std::max(song_frames, audible_end) + quiet_frames_to_stop));
+            if (more) {
+                const Block next = begin();
+                if (auto both = overlapped->begin_block(*engine, next.frames, left, right); !both)
+                    return refused(both.error());
+                done = take(*in_hand, left, right);
+                in_hand = next;
+            } else {
+                if (auto finished = overlapped->finish_block(*engine, left, right); !finished)
+                    return refused(finished.error());
+                done = take(*in_hand, left, right);
+                in_hand.reset();
+            }
         }
     }
     (void)engine::apply_message(*engine, engine::message::Stop{});

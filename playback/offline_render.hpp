@@ -80,7 +80,7 @@ struct RenderInputs {
     // before any memory is asked for, and the ringing tail is cut to fit.
     std::uint64_t max_frames = exporting::max_wav_frames(exporting::WavSamples::float_32);
     // The threads that render, this one included; 0: as many as
-    // engine::render_thread_count gives. Every count renders the same
+    // engine::offline_render_thread_count gives. Every count renders the same
     // samples.
     std::size_t threads = 0;
 };

@@ -30,7 +30,7 @@ struct ExportRequest {
     bool streaming = false;      // level to -14 LUFS with peaks under -1 dB
     bool stems = false;          // one file per part besides the mix
     // The threads that render, this one included; 0: as many as
-    // engine::render_thread_count gives. Every count writes the same files.
+    // engine::offline_render_thread_count gives. Every count writes the same files.
     std::size_t threads = 0;
 };
 

@@ -14,8 +14,11 @@ constexpr double no_loudness = -std::numeric_limits<double>::infinity();
 constexpr double bin_width_db = 0.1;
 
 // Recursive states this small are flushed so that no subnormal numbers reach
-// the audio thread.
-double flushed(double state) { return std::abs(state) < 1e-25 ? 0.0 : state; }
+// the audio thread. A section's two memories go together: flushing one
+// while the other stays hands the filter a step far louder than its decayed
+// tail, and a silence then keeps it ringing near 1e-24 for ever instead of
+// ending in true zeros.
+constexpr double flush_below = 1e-25;
 
 // The analogue prototypes of BS.1770 brought to any rate with the bilinear
 // transform, so the weighting holds at 44100 Hz as well as at 48000 Hz.
@@ -62,15 +65,18 @@ struct SectionPair {
           s1(_mm_setr_pd(left.s1, right.s1)),
           s2(_mm_setr_pd(left.s2, right.s2)) {}
 
-    static __m128d flushed(__m128d state) {
+    static __m128d small(__m128d state) {
         const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), state);
-        return _mm_andnot_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(1e-25)), state);
+        return _mm_cmplt_pd(magnitude, _mm_set1_pd(flush_below));
     }
 
     __m128d run(__m128d x) {
         const __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), s1);
-        s1 = flushed(_mm_add_pd(_mm_sub_pd(_mm_mul_pd(b1, x), _mm_mul_pd(a1, y)), s2));
-        s2 = flushed(_mm_sub_pd(_mm_mul_pd(b2, x), _mm_mul_pd(a2, y)));
+        const __m128d next1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(b1, x), _mm_mul_pd(a1, y)), s2);
+        const __m128d next2 = _mm_sub_pd(_mm_mul_pd(b2, x), _mm_mul_pd(a2, y));
+        const __m128d both_small = _mm_and_pd(small(next1), small(next2));
+        s1 = _mm_andnot_pd(both_small, next1);
+        s2 = _mm_andnot_pd(both_small, next2);
         return y;
     }
 
@@ -82,6 +88,10 @@ struct SectionPair {
     }
 };
 
+bool silent(std::span<const float> samples) {
+    return std::ranges::all_of(samples, [](float sample) { return sample == 0.0f; });
+}
+
 }  // namespace
 
 double loudness_of(double mean_square) {
@@ -91,8 +101,9 @@ double loudness_of(double mean_square) {
 
 double Biquad::run(double x) {
     const double y = b0 * x + s1;
-    s1 = flushed(b1 * x - a1 * y + s2);
-    s2 = flushed(b2 * x - a2 * y);
+    s1 = b1 * x - a1 * y + s2;
+    s2 = b2 * x - a2 * y;
+    if (std::abs(s1) < flush_below && std::abs(s2) < flush_below) s1 = s2 = 0.0;
     return y;
 }
 
@@ -106,6 +117,7 @@ void Histogram::add(double mean_square) {
     const std::size_t k = at >= static_cast<double>(bins - 1) ? bins - 1 : static_cast<std::size_t>(std::max(at, 0.0));
     if (counts[k] != UINT32_MAX) ++counts[k];
     energies[k] += mean_square;
+    ++changes;
 }
 
 Histogram::Above Histogram::count_above(double level) const {
@@ -124,6 +136,7 @@ Histogram::Above Histogram::count_above(double level) const {
 void Histogram::clear() {
     std::fill(counts.begin(), counts.end(), 0);
     std::fill(energies.begin(), energies.end(), 0.0);
+    ++changes;
 }
 
 Meter::Meter(std::uint32_t sample_rate) : segment_length(std::max<std::uint64_t>(sample_rate / 10, 1)) {
@@ -152,6 +165,17 @@ void Meter::keep_peak(double peak) {
 
 void Meter::process_gating(std::span<const float> left, std::span<const float> right) {
     const std::size_t pairs = std::min(left.size(), right.size());
+    if (resting() && silent(left.first(pairs)) && silent(right.first(pairs))) {
+        // Filters at rest fed zeros give zeros: only the sub-blocks move on,
+        // each with its sum unchanged, as the filters would leave them.
+        for (std::size_t left_over = pairs; left_over > 0;) {
+            const auto step = std::min<std::uint64_t>(left_over, segment_length - segment_filled);
+            segment_filled += step;
+            left_over -= static_cast<std::size_t>(step);
+            if (segment_filled == segment_length) complete_segment();
+        }
+        return;
+    }
     SectionPair pre_filter(filters[0].pre_filter, filters[1].pre_filter);
     SectionPair high_pass(filters[0].high_pass, filters[1].high_pass);
     const auto finite = [](float sample) { return std::isfinite(sample) ? static_cast<double>(sample) : 0.0; };
@@ -164,6 +188,13 @@ void Meter::process_gating(std::span<const float> left, std::span<const float> r
     }
     pre_filter.store(filters[0].pre_filter, filters[1].pre_filter);
     high_pass.store(filters[0].high_pass, filters[1].high_pass);
+}
+
+bool Meter::resting() const {
+    return std::ranges::all_of(filters, [](const KWeighting& channel) {
+        return channel.pre_filter.s1 == 0.0 && channel.pre_filter.s2 == 0.0 && channel.high_pass.s1 == 0.0 &&
+               channel.high_pass.s2 == 0.0;
+    });
 }
 
 void Meter::complete_segment() {
@@ -208,10 +239,16 @@ double short_term_loudness(const Meter& meter) {
 }
 
 double integrated_loudness(const Meter& meter) {
+    Meter::Integrated& kept = meter.integrated_;
+    if (kept.changes == meter.gating.changes) return kept.lufs;
     const auto all = meter.gating.count_above(absolute_gate_lufs);
-    if (!all.any) return no_loudness;
-    const auto gated = meter.gating.count_above(loudness_of(all.mean) - 10.0);
-    return loudness_of(gated.any ? gated.mean : all.mean);
+    double lufs = no_loudness;
+    if (all.any) {
+        const auto gated = meter.gating.count_above(loudness_of(all.mean) - 10.0);
+        lufs = loudness_of(gated.any ? gated.mean : all.mean);
+    }
+    kept = {meter.gating.changes, lufs};
+    return lufs;
 }
 
 double true_peak_db(const Meter& meter) {

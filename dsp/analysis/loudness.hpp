@@ -58,6 +58,7 @@ public:
 
     std::vector<std::uint32_t> counts;  // saturating at 4294967295
     std::vector<double> energies;  // sum of the blocks' mean squares per bin
+    std::uint64_t changes = 0;  // blocks counted and clearings, so readers can keep what they derived
 };
 
 class Meter {
@@ -96,11 +97,22 @@ public:
     Histogram gating;
 
 private:
+    // The integrated loudness as of `gating.changes`: it follows from the
+    // histogram alone, which a silence leaves as it is.
+    struct Integrated {
+        std::uint64_t changes = UINT64_MAX;
+        double lufs = 0.0;
+    };
+    mutable Integrated integrated_;
+
+    // Every filter memory is zero, so silence passes through as zeros.
+    bool resting() const;
     void complete_segment();
     double mean_of_newest(std::uint64_t count) const;
 
     friend double momentary_loudness(const Meter&);
     friend double short_term_loudness(const Meter&);
+    friend double integrated_loudness(const Meter&);
 };
 
 // The readings derived from a meter, in LUFS (minus infinity when there is

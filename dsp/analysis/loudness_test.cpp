@@ -105,8 +105,31 @@ TEST(LoudnessMeter, KeepsItsReadingsToTheBit) {
         const Meter meter = measured(48000, left, right, block);
         EXPECT_EQ(integrated_loudness(meter), -0x1.beb9cf56de696p+2) << block;
         EXPECT_EQ(meter.true_peak, 0x1.52419acad95f1p-1) << block;
-        EXPECT_EQ(momentary_loudness(meter), -0x1.cca52dc890a2p+8) << block;
+        EXPECT_EQ(momentary_loudness(meter), minus_infinity) << block;
         EXPECT_EQ(short_term_loudness(meter), -0x1.107ae8a60fbd3p+3) << block;
+    }
+}
+
+// Long silences between passages and at the end: the filters come to rest
+// in true zeros (a reading of silence is no loudness at all), and the
+// readings are those of a meter that filtered every zero.
+TEST(LoudnessMeter, KeepsItsReadingsToTheBitThroughLongSilences) {
+    std::vector<float> left = sine(440.0, 0.5, 1.0, 48000), right = sine(90.0, 0.25, 1.0, 48000);
+    left.resize(left.size() + 4 * 48000 + 123, 0.0f);
+    right.resize(left.size(), 0.0f);
+    append(left, sine(3000.0, 0.1, 1.3, 48000));
+    append(right, sine(1000.0, 0.7, 1.3, 48000, 0.5));
+    left.resize(left.size() + 2 * 48000 + 7, 0.0f);
+    right.resize(left.size(), 0.0f);
+    for (const std::size_t block : {std::size_t{64}, std::size_t{512}, std::size_t{4801}, left.size()}) {
+        const Meter meter = measured(48000, left, right, block);
+        EXPECT_EQ(integrated_loudness(meter), -0x1.ee24c62a784fep+2) << block;
+        EXPECT_EQ(momentary_loudness(meter), minus_infinity) << block;
+        EXPECT_EQ(short_term_loudness(meter), -0x1.55e43c261a80ap+3) << block;
+        EXPECT_EQ(meter.completed, 83u) << block;
+        for (const KWeighting& channel : meter.filters)
+            for (const Biquad& section : {channel.pre_filter, channel.high_pass})
+                EXPECT_TRUE(section.s1 == 0.0 && section.s2 == 0.0) << block;
     }
 }
 
@@ -153,10 +176,16 @@ TEST(LoudnessMeter, ConsumesOnlyWholePairsAndStartsAgainAfterReset) {
     meter.process(tone, shorter);
     EXPECT_EQ(meter.segment_filled, 4799u);
     EXPECT_EQ(meter.completed, 0u);
+    meter.process(tone, tone);
+    EXPECT_TRUE(std::isfinite(integrated_loudness(meter)));
 
+    // A reading kept from before does not outlive the reset, nor the blocks
+    // counted after it.
     meter.reset();
+    EXPECT_EQ(integrated_loudness(meter), minus_infinity);
     meter.process(tone, tone);
     const Meter fresh = measured(rate, tone, tone, tone.size());
+    EXPECT_EQ(integrated_loudness(meter), integrated_loudness(fresh));
     EXPECT_EQ(meter.segments, fresh.segments);
     EXPECT_EQ(meter.true_peak, fresh.true_peak);
     EXPECT_EQ(meter.gating.counts, fresh.gating.counts);

@@ -35,6 +35,12 @@ public:
     std::vector<float> levels;  // dB per bin; bin b lies at b * sample_rate / N Hz
     std::uint32_t sample_rate = 0;
     float fall_db = 0.0f;  // the fall per analysis
+    // How many of the newest ring samples are 0, at most N: at N the ring
+    // holds silence and an analysis needs no transform, since every bin of
+    // it is 0. A stopped studio feeds silence for hours.
+    std::uint64_t quiet_run = 0;
+    // Every level is at the floor (and stays there while silence comes).
+    bool at_floor = true;
 
 private:
     explicit Analyser(analysis::FftPlan plan) : plan(std::move(plan)) {}

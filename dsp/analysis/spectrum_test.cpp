@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <span>
 #include <limits>
 
 #include "dsp/analysis/signals_for_tests.hpp"
@@ -104,6 +107,44 @@ TEST(SpectrumAnalyser, AnalysesEveryHopAndReadsNonFiniteSamplesAsSilence) {
     for (std::size_t i = 0; i < bad.size(); i += 2) bad[i] = std::numeric_limits<float>::infinity();
     magnitude_db(*broken, bad, bad);
     for (float level : broken->levels) EXPECT_EQ(level, -120.0f);
+}
+
+
+// The levels, hop by hop, of a tone that stops, rests long enough for every
+// bin to reach the floor, and comes back mid-hop, fed in blocks of uneven
+// sizes: a digest of every level and of where the analyser stands, as this
+// analyser gave them when it analysed every hop in full. The shortcuts over
+// silence must leave all of it as it was.
+TEST(SpectrumAnalyser, GivesTheSameLevelsThroughSoundSilenceAndSoundAgain) {
+    auto analyser = Analyser::create(48000, 4096);
+    ASSERT_TRUE(analyser);
+    const auto tone = sine(1000.0, 0.7, 1.0, 48000);
+    const std::vector<float> quiet(tone.size(), 0.0f);
+    std::uint64_t digest = 1469598103934665603u;
+    const auto mix = [&](std::uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            digest ^= (word >> (8 * i)) & 0xFF;
+            digest *= 1099511628211u;
+        }
+    };
+    const std::size_t sizes[] = {2048, 1000, 37, 4096, 512, 3001};
+    std::size_t at = 0, turn = 0;
+    // 1 s of tone, 6 s of silence (the fall takes under 4), 1 s of tone.
+    const auto feed = [&](const std::vector<float>& signal, std::size_t frames) {
+        for (std::size_t done = 0; done < frames;) {
+            const std::size_t n = std::min({sizes[turn++ % std::size(sizes)], frames - done, signal.size() - at});
+            magnitude_db(*analyser, std::span(signal).subspan(at, n), std::span(signal).subspan(at, n));
+            at = (at + n) % signal.size();
+            done += n;
+            for (float level : analyser->levels) mix(std::bit_cast<std::uint32_t>(level));
+            mix(analyser->write_at);
+            mix(analyser->countdown);
+        }
+    };
+    feed(tone, 48000);
+    feed(quiet, 6 * 48000);
+    feed(tone, 48000);
+    EXPECT_EQ(digest, 4934233822991140093u);
 }
 
 }  // namespace
