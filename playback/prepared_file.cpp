@@ -166,12 +166,7 @@ std::optional<devices::SampleData> read(const fs::path& root, const PreparedKey&
     try {
         for (auto& channel : samples) {
             channel.reserve(frames);
-            // Large pages, faulted in as the samples reach them: each page
-            // is still in the processor's cache from being cleared when its
-            // samples land in it. Making the whole channel present first
-            // clears more than the cache holds, and the samples then wait
-            // on memory twice.
-            base::prefer_large_pages(channel.data(), frames * sizeof(float));
+            base::prepare_fresh_pages(channel.data(), frames * sizeof(float));
             if (!append_samples(fd.get(), channel, frames)) return std::nullopt;
         }
     } catch (const std::bad_alloc&) {

@@ -68,7 +68,7 @@ void cat_three_minute_variant(benchmark::State& state) {
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("cat failed");
     state.SetBytesProcessed(state.iterations() * (24 + 8 * 48000 * 180));
-    state.SetLabel(morvalet::bench::outside_label("cat", "read_three_minute_variant"));
+    state.SetLabel(morvalet::bench::outside_label("cat", "read_three_minute_variant", "1.2"));
 }
 BENCHMARK(cat_three_minute_variant)->Unit(benchmark::kMillisecond)->UseRealTime();
 
