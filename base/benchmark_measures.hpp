@@ -104,9 +104,14 @@ inline ProgramRun run_program(const std::vector<std::string>& arguments, const s
 
 // The label of a row that times an outside program doing the job of the
 // project's row `project_row` (its full benchmark name) on the same input:
-// tools/bench-table prints the two side by side with their ratio.
-inline std::string outside_label(std::string_view program, std::string_view project_row) {
-    return "outside " + std::string(program) + " beside " + std::string(project_row);
+// tools/run-benchmarks prints the two side by side with their ratio, and,
+// given `most_ratio`, whether the ratio (the project's time over the
+// outside program's) stays at or under it.
+inline std::string outside_label(std::string_view program, std::string_view project_row,
+                                 std::string_view most_ratio = {}) {
+    std::string label = "outside " + std::string(program) + " beside " + std::string(project_row);
+    if (!most_ratio.empty()) label += " goal ratio <= " + std::string(most_ratio);
+    return label;
 }
 
 // The label of a row with no outside program to stand beside, whose counter

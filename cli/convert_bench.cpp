@@ -113,7 +113,7 @@ void BM_zstd_tar_one_thread(benchmark::State& state) {
     }
     fs::remove_all(unpacked);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * e.bytes));
-    state.SetLabel(bench::outside_label("zstd -dc | tar -x, tar -c | zstd -1 -T1", "BM_convert"));
+    state.SetLabel(bench::outside_label("zstd -dc | tar -x, tar -c | zstd -1 -T1", "BM_convert", "1.0"));
 }
 
 BENCHMARK(BM_convert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

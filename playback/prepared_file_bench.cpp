@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/benchmark_measures.hpp"
+#include "base/fresh_pages.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "playback/prepared_file.hpp"
 
@@ -43,13 +45,30 @@ void read_three_minute_variant(benchmark::State& state) {
 }
 BENCHMARK(read_three_minute_variant)->Unit(benchmark::kMillisecond);
 
+// The floor under reading a variant that `cat` does not pay: the samples
+// must land in fresh memory the song keeps, and the system clears every
+// fresh page before handing it over. Here the two channels are made present
+// and freed, with nothing read into them.
+void fresh_memory_of_a_three_minute_variant(benchmark::State& state) {
+    constexpr std::size_t frames = 48000 * 180;
+    for (auto _ : state) {
+        std::vector<std::vector<float>> channels(2);
+        for (auto& channel : channels) {
+            channel.reserve(frames);
+            base::prepare_fresh_pages(channel.data(), frames * sizeof(float));
+        }
+        benchmark::DoNotOptimize(channels);
+    }
+}
+BENCHMARK(fresh_memory_of_a_three_minute_variant)->Unit(benchmark::kMillisecond);
+
 void cat_three_minute_variant(benchmark::State& state) {
     const std::string command =
         "cat '" + prepared::path(cached().root.path(), cached().key).string() + "' > /dev/null";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("cat failed");
     state.SetBytesProcessed(state.iterations() * (24 + 8 * 48000 * 180));
-    state.SetLabel(morvalet::bench::outside_label("cat", "read_three_minute_variant"));
+    state.SetLabel(morvalet::bench::outside_label("cat", "read_three_minute_variant", "1.2"));
 }
 BENCHMARK(cat_three_minute_variant)->Unit(benchmark::kMillisecond)->UseRealTime();
 

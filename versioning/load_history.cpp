@@ -36,7 +36,7 @@ unsigned reading_threads() {
     cpu_set_t set;
     CPU_ZERO(&set);
     const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    return static_cast<unsigned>(std::clamp(cores, 1, 8));
+    return static_cast<unsigned>(std::clamp(cores, 1, 32));
 }
 
 // Objects are read in groups of this many: a group the store hands the

@@ -10,9 +10,12 @@
 // four; `cat` reading every file of the store in the same run is the floor
 // the store's reading is set beside.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -23,6 +26,7 @@
 #include "base/benchmark_measures.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
+#include "versioning/assemble_history.hpp"
 #include "versioning/load_history.hpp"
 #include "versioning/long_history_for_benchmarks.hpp"
 #include "versioning/materialize.hpp"
@@ -152,6 +156,76 @@ void BM_ReadStoredParts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadStoredParts)->Apply(store_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The part of loading that runs on one thread whatever the cores: the
+// stored parts, read beforehand, assembled into the history (the song
+// rebuilt from the checkpoint, the line's own copy of the journal, its
+// divergences), then freed, as the load's own figure frees it.
+void BM_AssembleReadParts(benchmark::State& state) {
+    StoredProject& project = stored_project();
+    const auto read = load_stored_parts(*project.store, project.head);
+    if (!read) {
+        state.SkipWithError(describe(read.error()).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadedParts parts = *read;
+        state.ResumeTiming();
+        auto history = assemble_history(std::move(parts.stored), creator, std::move(parts.head.main),
+                                        std::move(parts.head.idea_events), std::move(parts.head.joined_ideas),
+                                        std::move(parts.head.version_events));
+        if (!history) state.SkipWithError("the history does not hold together");
+        benchmark::DoNotOptimize(history);
+    }
+}
+BENCHMARK(BM_AssembleReadParts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The file calls alone, the floor under reading the journal: for every
+// transaction the open, read and close of its chunk list and of its chunk,
+// made one at a time on each of `cores` threads, with nothing parsed,
+// hashed or kept. What loading costs above this is its own.
+void BM_FileCallsAlone(benchmark::State& state) {
+    StoredProject& project = stored_project(state);
+    const std::int64_t cores = state.range(1);
+    const OnCores on(cores);
+    auto head = read_head(*project.store, project.head);
+    if (!head) {
+        state.SkipWithError(describe(head.error()).c_str());
+        return;
+    }
+    std::vector<std::string> names;
+    names.reserve(head->transactions.size());
+    for (const auto& hash : head->transactions) {
+        const std::string digits = units::content_hash_to_hex(hash);
+        names.push_back(digits.substr(0, 2) + "/" + digits);
+    }
+    const int lists = ::open((project.store->root() / "chunk-lists").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int chunks = ::open((project.store->root() / "chunks").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::atomic<bool> failed{false};
+    const auto read_share = [&](std::size_t from, std::size_t to) {
+        std::vector<char> room(1 << 16);
+        for (std::size_t i = from; i < to; ++i) {
+            for (const int folder : {lists, chunks}) {
+                const int fd = ::openat(folder, names[i].c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0 || ::read(fd, room.data(), room.size()) <= 0) failed = true;
+                if (fd >= 0) ::close(fd);
+            }
+        }
+    };
+    for (auto _ : state) {
+        std::vector<std::jthread> threads;
+        const std::size_t n = names.size();
+        const auto share = static_cast<std::size_t>(cores);
+        for (std::size_t t = 1; t < share; ++t) threads.emplace_back(read_share, n * t / share, n * (t + 1) / share);
+        read_share(0, n / share);
+    }
+    ::close(lists);
+    ::close(chunks);
+    if (failed) state.SkipWithError("a transaction's file could not be read");
+    state.counters["files"] = static_cast<double>(2 * names.size());
+}
+BENCHMARK(BM_FileCallsAlone)->Apply(store_rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // `cat` reading every file of the same store (each transaction's chunk list
 // and chunk, the segments, the head, the checkpoint), one process at a time

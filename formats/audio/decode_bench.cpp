@@ -180,7 +180,9 @@ void reference_tool(benchmark::State& state, const std::string& tool, const std:
     state.counters["peak_MiB"] = static_cast<double>(peak_kb) / 1024;
     // "long.flac" is decoded by the row decode_ten_minutes/flac.
     const std::string format = name.substr(name.find('.') + 1);
-    state.SetLabel(morvalet::bench::outside_label(tool, "decode_ten_minutes/" + format));
+    // Opus is held to decoding no slower than ffmpeg does.
+    const bool held = tool == "ffmpeg" && format == "opus";
+    state.SetLabel(morvalet::bench::outside_label(tool, "decode_ten_minutes/" + format, held ? "1.0" : ""));
 }
 
 BENCHMARK_CAPTURE(decode_ten_minutes, flac, std::string("long.flac"))->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
