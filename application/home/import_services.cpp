@@ -1,6 +1,6 @@
 #include "application/home/import_services.hpp"
 
-#include "document/instrument_for_part.hpp"
+#include "importing/song/instrument_for_part.hpp"
 #include "document/stored_recording.hpp"
 
 namespace morvalet::home {

@@ -21,7 +21,7 @@
 #include "application/studio/window_pass/frame_painter.hpp"
 #include "application/studio/window_pass/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
-#include "document/demo_song.hpp"
+#include "importing/demo_song.hpp"
 #include "document/project_history.hpp"
 #include "platform/png/png_file.hpp"
 #include "render/gpu/gles_device.hpp"

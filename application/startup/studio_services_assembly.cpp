@@ -3,7 +3,7 @@
 #include "announcements/studio_announcements.hpp"
 #include "application/key_bindings.hpp"
 #include "application/shell/panel_view_state.hpp"
-#include "document/demo_song.hpp"
+#include "importing/demo_song.hpp"
 #include "document/project_history.hpp"
 
 namespace morvalet::application {

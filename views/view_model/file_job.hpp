@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "commands/edit_command.hpp"
-#include "document/imported_song.hpp"
+#include "importing/song/imported_song.hpp"
 #include "document/opened_project.hpp"
 #include "document/recorded_clip.hpp"
 #include "model/object_id.hpp"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "document/import_remark.hpp"
-#include "document/imported_song.hpp"
-#include "document/sound_choice.hpp"
+#include "importing/song/imported_song.hpp"
+#include "importing/song/sound_choice.hpp"
 #include "model/object_id.hpp"
 #include "model/records.hpp"
 

@@ -19,7 +19,7 @@
 #include "application/studio/record/hover_target.hpp"
 #include "application/studio/window_pass/frame_painter.hpp"
 #include "document/recorded_clip.hpp"
-#include "document/sound_choice.hpp"
+#include "importing/song/sound_choice.hpp"
 #include "layout/panes.hpp"
 #include "platform/process/process.hpp"
 #include "processes/process_list.hpp"
