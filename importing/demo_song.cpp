@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "document/import_edits.hpp"
+#include "document/imports/import_edits.hpp"
 #include "model/project.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/debug_text.hpp"

@@ -11,9 +11,9 @@
 
 #include "base/unique_fd.hpp"
 #include "base/utf8.hpp"
-#include "document/import_edits.hpp"
-#include "document/new_project_folder.hpp"
-#include "document/project_history.hpp"
+#include "document/imports/import_edits.hpp"
+#include "document/project/new_project_folder.hpp"
+#include "document/project/project_history.hpp"
 #include "document/random_id.hpp"
 #include "model/names.hpp"
 #include "model/project.hpp"

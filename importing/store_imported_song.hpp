@@ -11,7 +11,7 @@
 
 #include "base/result.hpp"
 #include "importing/song/imported_song.hpp"
-#include "document/opened_project.hpp"
+#include "document/project/opened_project.hpp"
 #include "importing/song/sound_choice.hpp"
 #include "model/object_id.hpp"
 

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "base/temporary_folder_for_tests.hpp"
-#include "document/history_seam.hpp"
+#include "document/project/history_seam.hpp"
 #include "document/random_id.hpp"
-#include "document/new_project_folder.hpp"
+#include "document/project/new_project_folder.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
 

@@ -22,7 +22,7 @@
 #include "application/studio/window_pass/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
 #include "importing/demo_song.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_history.hpp"
 #include "platform/png/png_file.hpp"
 #include "render/gpu/gles_device.hpp"
 #include "render/gpu/renderer.hpp"

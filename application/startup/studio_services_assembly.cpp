@@ -4,7 +4,7 @@
 #include "application/key_bindings.hpp"
 #include "application/shell/panel_view_state.hpp"
 #include "importing/demo_song.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_history.hpp"
 
 namespace morvalet::application {
 

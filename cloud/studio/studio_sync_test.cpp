@@ -8,7 +8,7 @@
 #include "cloud/song_history_for_tests.hpp"
 #include "cloud/studio/account_services.hpp"
 #include "cloud/synchronisation.hpp"
-#include "document/project_lock.hpp"
+#include "document/project/project_lock.hpp"
 #include "storage/store.hpp"
 #include "versioning/assemble_history.hpp"
 #include "versioning/history.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/import_remark.hpp"
+#include "document/imports/import_remark.hpp"
 #include "importing/song/imported_song.hpp"
 
 namespace morvalet::live_set {

@@ -13,7 +13,7 @@
 
 #include "base/unique_fd.hpp"
 #include "document/errors.hpp"  // ImportError, the readers' one error
-#include "document/import_remark.hpp"
+#include "document/imports/import_remark.hpp"
 #include "model/records.hpp"
 #include "units/rational.hpp"
 

@@ -18,7 +18,7 @@
 #include "application/studio/imports/import_failure_texts.hpp"
 #include "application/studio/record/hover_target.hpp"
 #include "application/studio/window_pass/frame_painter.hpp"
-#include "document/recorded_clip.hpp"
+#include "document/recordings/recorded_clip.hpp"
 #include "importing/song/sound_choice.hpp"
 #include "layout/panes.hpp"
 #include "platform/process/process.hpp"
