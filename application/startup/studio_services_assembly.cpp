@@ -1,6 +1,6 @@
 #include "application/startup/studio_services_assembly.hpp"
 
-#include "announcements/studio_announcements.hpp"
+#include "application/account/studio_announcements.hpp"
 #include "application/key_bindings.hpp"
 #include "application/shell/panel_view_state.hpp"
 #include "importing/demo_song.hpp"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/account/announcement.hpp"
+#include "announcements/announcement.hpp"
 #include "application/studio/imports/import_failure_texts.hpp"
 #include "application/studio/record/hover_target.hpp"
 #include "application/studio/window_pass/frame_painter.hpp"

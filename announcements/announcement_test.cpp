@@ -1,4 +1,4 @@
-#include "application/studio/account/announcement.hpp"
+#include "announcements/announcement.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // it: an update, the replacement of this AppImage and how it went, a notice
 // from the maker, or the news that this build can no longer read what the
 // maker publishes. The studio keeps the one on show and compares it with the
-// newly chosen one every pass, so the records live here, below the
-// announcements that read, choose and act on them.
+// newly chosen one every pass, so the records live below the studio, beside
+// the readers of the signed files that fill them.
 #include <cstdint>
 #include <filesystem>
 #include <map>

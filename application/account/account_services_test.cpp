@@ -1,4 +1,4 @@
-#include "cloud/studio/account_services.hpp"
+#include "application/account/account_services.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cloud/studio/divergence_rows.hpp"
+#include "application/account/divergence_rows.hpp"
 
 #include <gtest/gtest.h>
 

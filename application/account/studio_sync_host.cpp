@@ -1,4 +1,4 @@
-#include "cloud/studio/studio_sync_host.hpp"
+#include "application/account/studio_sync_host.hpp"
 
 #include <chrono>
 

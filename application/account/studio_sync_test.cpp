@@ -6,7 +6,7 @@
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/history_exchange.hpp"
 #include "cloud/song_history_for_tests.hpp"
-#include "cloud/studio/account_services.hpp"
+#include "application/account/account_services.hpp"
 #include "cloud/synchronisation.hpp"
 #include "document/project/project_lock.hpp"
 #include "storage/store.hpp"

@@ -16,7 +16,7 @@
 
 #include "announcements/installation.hpp"
 #include "announcements/maker_settings.hpp"
-#include "announcements/one_message.hpp"
+#include "application/account/one_message.hpp"
 #include "announcements/replacement.hpp"
 #include "announcements/signature.hpp"
 #include "announcements/state.hpp"

@@ -1,4 +1,4 @@
-#include "announcements/studio_announcements.hpp"
+#include "application/account/studio_announcements.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "cloud/studio/account_services.hpp"
+#include "application/account/account_services.hpp"
 
 #include <fmt/format.h>
 
@@ -12,7 +12,7 @@
 #include "cloud/account_requests.hpp"
 #include "cloud/bring_project.hpp"
 #include "cloud/history_exchange.hpp"
-#include "cloud/studio/divergence_rows.hpp"
+#include "application/account/divergence_rows.hpp"
 #include "cloud/token_store.hpp"
 #include "diagnostics/journal.hpp"
 #include "platform/paths/application.hpp"

@@ -1,8 +1,8 @@
-#include "announcements/announcement_services.hpp"
+#include "application/account/announcement_services.hpp"
 
 #include <gtest/gtest.h>
 
-#include "announcements/studio_announcements.hpp"
+#include "application/account/studio_announcements.hpp"
 #include "base/temporary_folder_for_tests.hpp"
 #include "processes/process_list.hpp"
 

@@ -6,7 +6,7 @@
 #include "base/hang_deadline_for_tests.hpp"
 #include "cloud/fake_keyring_for_tests.hpp"
 #include "cloud/fake_service_for_tests.hpp"
-#include "cloud/studio/account_services.hpp"
+#include "application/account/account_services.hpp"
 #include "cloud/token_store.hpp"
 #include "platform/paths/application.hpp"
 #include "platform/process/private_bus_for_tests.hpp"

@@ -10,7 +10,7 @@
 #include "cloud/cloud_link.hpp"
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/song_history_for_tests.hpp"
-#include "cloud/studio/account_services.hpp"
+#include "application/account/account_services.hpp"
 #include "commands/edit_command.hpp"
 #include "model/project.hpp"
 #include "versioning/assemble_history.hpp"

@@ -13,7 +13,7 @@
 
 #include "application/studio/record/studio_services.hpp"
 #include "cloud/account_requests.hpp"
-#include "cloud/studio/studio_sync_host.hpp"
+#include "application/account/studio_sync_host.hpp"
 #include "cloud/synchronisation.hpp"
 
 namespace morvalet::cloud {

@@ -1,8 +1,8 @@
-#include "announcements/announcement_services.hpp"
+#include "application/account/announcement_services.hpp"
 
 #include <algorithm>
 
-#include "announcements/studio_announcements.hpp"
+#include "application/account/studio_announcements.hpp"
 #include "application/studio/record/studio.hpp"
 #include "views/view_model/action.hpp"
 
