@@ -1,9 +1,11 @@
 # The two commands of the README:
 #   make        installs what is missing, builds the programs, makes a small
 #               song with the project maker and renders it to build/demo/Demo.wav
-#   make test   installs what is missing, builds the check tree, runs every test,
-#               then every fuzz program of the check tree over its seeds and
-#               briefly over random changes of them (base/testing/fuzz_driver.cpp)
+#   make test   installs what is missing, checks that no module includes one
+#               listed after it (tools/check-layers), builds the check tree,
+#               runs every test, then every fuzz program of the check tree
+#               over its seeds and briefly over random changes of them
+#               (base/testing/fuzz_driver.cpp)
 #   make fuzz   builds the fuzz programs with clang's coverage-guided engine
 #               and runs each for FUZZ_SECONDS (default 300), growing its
 #               corpus under FUZZ_CORPUS
@@ -20,7 +22,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps release check test bench fuzz fuzz-build clean install uninstall
+.PHONY: all deps release check layers test bench fuzz fuzz-build clean install uninstall
 RELEASE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 
 # The check tree's code generation: -Og optimises what does not get in the
@@ -72,7 +74,12 @@ check: deps
 # sums it, is printed again once the fuzz programs are done.
 TEST_LOG := build/check/Testing/make-test.log
 
-test: check
+# Each module includes only modules listed before it in MORVALET_MODULES, and
+# each top-level folder's modules are listed together.
+layers:
+	@tools/check-layers
+
+test: layers check
 	@mkdir -p build/check/Testing
 	@cd build/check && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/leak-suppressions.txt UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure --timeout 600 --output-log $(CURDIR)/$(TEST_LOG)
 	@rm -rf build/check/fuzz-corpus

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "announcements/json_value.hpp"
-#include "application/studio/account/announcement.hpp"
+#include "announcements/announcement.hpp"
 
 namespace morvalet::announcements {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/account/announcement.hpp"
+#include "announcements/announcement.hpp"
 
 namespace morvalet::announcements {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "application/studio/account/announcement.hpp"
+#include "announcements/announcement.hpp"
 
 namespace morvalet::announcements {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "application/studio/account/announcement.hpp"
+#include "announcements/announcement.hpp"
 #include "platform/json/error.hpp"
 
 namespace morvalet::platform::json {

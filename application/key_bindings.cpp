@@ -5,7 +5,7 @@
 
 #include "application/command_table.hpp"
 #include "document/errors.hpp"
-#include "document/file_format.hpp"
+#include "document/project/file_format.hpp"
 #include "document/json_object.hpp"
 #include "document/whole_file.hpp"
 #include "platform/json/reader.hpp"

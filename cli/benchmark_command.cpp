@@ -12,7 +12,7 @@
 #include "cli/instruments.hpp"
 #include "cli/opening.hpp"
 #include "cli/plugins.hpp"
-#include "document/home_folders.hpp"
+#include "document/home/home_folders.hpp"
 #include "playback/benchmark/report.hpp"
 #include "playback/benchmark/runs.hpp"
 #include "playback/benchmark/test_songs.hpp"

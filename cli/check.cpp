@@ -4,7 +4,7 @@
 
 #include "cli/opening.hpp"
 #include "cli/terminal_line.hpp"
-#include "document/project_file.hpp"
+#include "document/project/project_file.hpp"
 #include "storage/store_error.hpp"
 #include "units/content_hash.hpp"
 

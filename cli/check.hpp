@@ -7,7 +7,7 @@
 
 #include "cli/options.hpp"
 #include "cli/outcome.hpp"
-#include "document/verify_project.hpp"
+#include "document/project/verify_project.hpp"
 
 namespace morvalet::cli {
 

@@ -25,7 +25,7 @@
 
 #include "base/benchmark_measures.hpp"
 #include "base/temporary_folder_for_tests.hpp"
-#include "document/project_fixture_for_tests.hpp"
+#include "document/project/project_fixture_for_tests.hpp"
 
 namespace morvalet::cli {
 namespace {

@@ -12,8 +12,8 @@
 #include "cli/command_line.hpp"
 #include "cli/opening.hpp"
 #include "cli/program_for_tests.hpp"
-#include "document/project_file.hpp"
-#include "document/shortcut.hpp"
+#include "document/project/project_file.hpp"
+#include "document/home/shortcut.hpp"
 #include "playback/recordings_in_use.hpp"
 #include "units/content_hash.hpp"
 

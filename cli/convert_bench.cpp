@@ -20,8 +20,8 @@
 
 #include "base/benchmark_measures.hpp"
 #include "base/temporary_folder_for_tests.hpp"
-#include "document/pack_project.hpp"
-#include "document/project_fixture_for_tests.hpp"
+#include "document/packed/pack_project.hpp"
+#include "document/project/project_fixture_for_tests.hpp"
 #include "units/content_hash.hpp"
 
 namespace morvalet::cli {

@@ -13,7 +13,7 @@
 #include "cli/command_line.hpp"
 #include "cli/program_for_tests.hpp"
 #include "document/json_object.hpp"
-#include "document/project_file.hpp"
+#include "document/project/project_file.hpp"
 #include "units/content_hash.hpp"
 
 namespace morvalet::cli {

@@ -10,7 +10,7 @@
 
 #include "base/result.hpp"
 #include "cli/options.hpp"
-#include "document/home_folders.hpp"
+#include "document/home/home_folders.hpp"
 #include "model/records.hpp"
 #include "platform/files/leftovers.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "cloud/cloud_request.hpp"
 #include "cloud/wire_records.hpp"
-#include "document/opened_project.hpp"
+#include "document/project/opened_project.hpp"
 
 namespace morvalet::cloud {
 

@@ -7,7 +7,7 @@
 #include "cloud/wire_values.hpp"
 #include "commands/covers.hpp"
 #include "document/errors.hpp"
-#include "document/file_format.hpp"
+#include "document/project/file_format.hpp"
 #include "document/json_object.hpp"
 #include "document/whole_file.hpp"
 #include "platform/json/reader.hpp"

@@ -11,7 +11,7 @@
 #include "base/temporary_folder_for_tests.hpp"
 #include "cloud/bring_project.hpp"
 #include "cloud/cloud_link.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_history.hpp"
 #include "cloud/fake_service_for_tests.hpp"
 #include "cloud/history_exchange.hpp"
 #include "cloud/pull_batches.hpp"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/analysis_record.hpp"
+#include "document/recordings/analysis_record.hpp"
 #include "dsp/peak_reduction.hpp"
 #include "engine/messages.hpp"
 #include "platform/ring/channel.hpp"

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "document/analyse_recording.hpp"
+#include "document/recordings/analyse_recording.hpp"
 #include "playback/load_recording.hpp"
 #include "playback/sample_buffer.hpp"
 #include "processes/process_list.hpp"

@@ -10,7 +10,7 @@
 
 #include "base/result.hpp"
 #include "devices/sample_data.hpp"
-#include "document/analysis_record.hpp"
+#include "document/recordings/analysis_record.hpp"
 #include "dsp/peak_reduction.hpp"
 #include "formats/audio/decoded_audio.hpp"
 #include "playback/feeder_state.hpp"

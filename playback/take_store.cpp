@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "document/recorded_clip.hpp"
+#include "document/recordings/recorded_clip.hpp"
 #include "model/names.hpp"
 #include "model/project.hpp"
 #include "playback/take_writer.hpp"

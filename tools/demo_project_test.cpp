@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "base/temporary_folder_for_tests.hpp"
-#include "document/project_history.hpp"
-#include "document/opened_project.hpp"
+#include "document/project/project_history.hpp"
+#include "document/project/opened_project.hpp"
 #include "model/project.hpp"
 
 namespace morvalet::tools {

@@ -7,9 +7,9 @@
 
 #include "application/studio/record/age_text.hpp"
 #include "application/studio/record/studio.hpp"
-#include "document/project_file.hpp"
-#include "document/project_listing.hpp"
-#include "document/recent_projects.hpp"
+#include "document/project/project_file.hpp"
+#include "document/project/project_listing.hpp"
+#include "document/home/recent_projects.hpp"
 #include "document/whole_file.hpp"
 #include "platform/paths/path.hpp"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "application/studio/record/studio_fixture_for_tests.hpp"
-#include "document/opened_project.hpp"
-#include "document/project_history.hpp"
+#include "document/project/opened_project.hpp"
+#include "document/project/project_history.hpp"
 #include "document/random_id.hpp"
 #include "document/temporary_folder_for_tests.hpp"
 

@@ -1,7 +1,7 @@
 #include "application/home/import_services.hpp"
 
-#include "document/instrument_for_part.hpp"
-#include "document/stored_recording.hpp"
+#include "importing/song/instrument_for_part.hpp"
+#include "document/recordings/stored_recording.hpp"
 
 namespace morvalet::home {
 

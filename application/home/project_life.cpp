@@ -7,7 +7,7 @@
 #include "application/studio/jobs/project_switch.hpp"
 #include "application/studio/record/studio.hpp"
 #include "application/studio/window_pass/studio_ui.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_history.hpp"
 #include "model/project.hpp"
 #include "versioning/assemble_history.hpp"
 

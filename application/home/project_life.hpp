@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "document/open_project.hpp"
+#include "document/project/open_project.hpp"
 #include "processes/process_list.hpp"
 
 namespace morvalet::studio {

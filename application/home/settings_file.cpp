@@ -7,8 +7,8 @@
 
 #include "base/utf8.hpp"
 #include "document/errors.hpp"
-#include "document/file_format.hpp"
-#include "document/home_list_text.hpp"
+#include "document/project/file_format.hpp"
+#include "document/home/home_list_text.hpp"
 #include "document/json_object.hpp"
 #include "document/whole_file.hpp"
 #include "platform/json/reader.hpp"

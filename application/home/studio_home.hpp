@@ -19,8 +19,8 @@
 
 #include "application/home/field_history.hpp"
 #include "application/studio/record/studio_services.hpp"
-#include "document/history_seam.hpp"
-#include "document/home_folders.hpp"
+#include "document/project/history_seam.hpp"
+#include "document/home/home_folders.hpp"
 #include "views/view_model/studio_fields.hpp"
 
 namespace morvalet::home {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "application/studio/account/announcement.hpp"
+#include "announcements/announcement.hpp"
 #include "application/studio/view_data/status_view_data.hpp"
 #include "localization/language.hpp"
 #include "playback/feeder_state.hpp"

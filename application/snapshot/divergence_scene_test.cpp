@@ -9,7 +9,7 @@
 
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
-#include "document/project_fixture_for_tests.hpp"
+#include "document/project/project_fixture_for_tests.hpp"
 #include "model/project.hpp"
 #include "versioning/contests.hpp"
 #include "versioning/debug_text.hpp"

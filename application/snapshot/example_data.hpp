@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "diagnostics/crash_store.hpp"
-#include "document/imported_song.hpp"
+#include "importing/song/imported_song.hpp"
 #include "views/view_model/account_state.hpp"
 #include "views/view_model/kept_data.hpp"
 #include "views/view_model/overlay_dialogs.hpp"

@@ -2,7 +2,7 @@
 
 #include "application/studio/record/studio.hpp"
 #include "application/studio/window_pass/studio_ui.hpp"
-#include "document/import_remark.hpp"
+#include "document/imports/import_remark.hpp"
 #include "views/interface/events.hpp"
 #include "views/view_model/import_state.hpp"
 

@@ -24,7 +24,7 @@
 #include "application/studio/window_pass/studio_ui.hpp"
 #include "application/window/studio_window_services.hpp"
 #include "commands/edit_command.hpp"
-#include "document/store_imported_song.hpp"
+#include "importing/store_imported_song.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "units/rational.hpp"

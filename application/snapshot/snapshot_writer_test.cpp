@@ -272,7 +272,7 @@ TEST(SnapshotScenes, ImportScenesReadTheFileAsTheStudioDoes) {
         // An empty path has no name to begin with, and no blank either.
         EXPECT_NE(unread.error().front(), ' ') << scene << ": " << unread.error();
     }
-    const std::string file = MORVALET_SOURCE_DIR "/formats/testdata/import_other_project_fuzz/two_tracks.mid";
+    const std::string file = MORVALET_SOURCE_DIR "/importing/testdata/import_other_project_fuzz/two_tracks.mid";
     for (std::string scene : {"import:" + file, "imported:" + file}) {
         auto picture = render_snapshot(gpu, snapshot_writer_test::small(scene), outside.services());
         EXPECT_TRUE(picture) << scene << ": " << picture.error();
@@ -282,7 +282,7 @@ TEST(SnapshotScenes, ImportScenesReadTheFileAsTheStudioDoes) {
 // The import scenes offer each part the sound the studio itself proposes,
 // not silence for all of them.
 TEST(SnapshotScenes, ImportScenesOfferTheSoundsTheStudioProposes) {
-    const std::string file = MORVALET_SOURCE_DIR "/formats/testdata/import_other_project_fuzz/two_tracks.mid";
+    const std::string file = MORVALET_SOURCE_DIR "/importing/testdata/import_other_project_fuzz/two_tracks.mid";
     for (std::string scene : {std::string("import"), std::string("import-many"), "import:" + file}) {
         snapshot_writer_test::Outside outside;
         auto made = SceneStudio::make(snapshot_writer_test::small(scene), outside.services());

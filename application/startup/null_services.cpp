@@ -2,7 +2,7 @@
 
 #include "application/studio/record/studio.hpp"
 #include "cloud/cloud_request.hpp"
-#include "cloud/studio/divergence_rows.hpp"
+#include "application/account/divergence_rows.hpp"
 #include "views/view_model/action.hpp"
 #include "views/view_model/overlay_dialogs.hpp"
 

@@ -9,7 +9,7 @@
 #include "application/instance/claim.hpp"
 #include "application/startup/studio_command_line.hpp"
 #include "base/result.hpp"
-#include "document/home_folders.hpp"
+#include "document/home/home_folders.hpp"
 
 namespace morvalet::application {
 

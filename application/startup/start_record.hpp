@@ -7,7 +7,7 @@
 
 #include "diagnostics/crash_hook.hpp"
 #include "diagnostics/crash_report.hpp"
-#include "document/home_folders.hpp"
+#include "document/home/home_folders.hpp"
 
 namespace morvalet::application {
 

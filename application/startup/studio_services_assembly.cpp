@@ -1,10 +1,10 @@
 #include "application/startup/studio_services_assembly.hpp"
 
-#include "announcements/studio_announcements.hpp"
+#include "application/account/studio_announcements.hpp"
 #include "application/key_bindings.hpp"
 #include "application/shell/panel_view_state.hpp"
-#include "document/demo_song.hpp"
-#include "document/project_history.hpp"
+#include "importing/demo_song.hpp"
+#include "document/project/project_history.hpp"
 
 namespace morvalet::application {
 

@@ -5,7 +5,7 @@
 // leaves out. They outlive the studio, which holds pointers to them.
 #include <memory>
 
-#include "announcements/announcement_services.hpp"
+#include "application/account/announcement_services.hpp"
 #include "application/home/import_services.hpp"
 #include "application/home/studio_home.hpp"
 #include "application/shell/studio_views.hpp"
@@ -13,7 +13,7 @@
 #include "application/startup/null_services.hpp"
 #include "application/studio/record/studio.hpp"
 #include "application/window/studio_window_services.hpp"
-#include "cloud/studio/account_services.hpp"
+#include "application/account/account_services.hpp"
 
 namespace morvalet::application {
 

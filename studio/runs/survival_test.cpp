@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "document/opened_project.hpp"
-#include "document/project_history.hpp"
+#include "document/project/opened_project.hpp"
+#include "document/project/project_history.hpp"
 #include "studio/testing/scripted_studio.hpp"
 
 namespace survival_test {

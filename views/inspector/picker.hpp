@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "document/sound_choice.hpp"
+#include "importing/song/sound_choice.hpp"
 #include "model/instrument_settings.hpp"
 #include "model/records.hpp"
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "document/open_project.hpp"
+#include "document/project/open_project.hpp"
 
 namespace morvalet::studio {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "commands/edit_command.hpp"
-#include "document/imported_song.hpp"
-#include "document/opened_project.hpp"
-#include "document/recorded_clip.hpp"
+#include "importing/song/imported_song.hpp"
+#include "document/project/opened_project.hpp"
+#include "document/recordings/recorded_clip.hpp"
 #include "model/object_id.hpp"
 #include "model/records.hpp"
 #include "platform/ring/channel.hpp"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "document/import_remark.hpp"
-#include "document/imported_song.hpp"
-#include "document/sound_choice.hpp"
+#include "document/imports/import_remark.hpp"
+#include "importing/song/imported_song.hpp"
+#include "importing/song/sound_choice.hpp"
 #include "model/object_id.hpp"
 #include "model/records.hpp"
 

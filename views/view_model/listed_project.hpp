@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "document/project_listing.hpp"
+#include "document/project/project_listing.hpp"
 
 namespace morvalet::studio {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "document/sound_choice.hpp"
+#include "importing/song/sound_choice.hpp"
 #include "model/object_id.hpp"
 #include "units/rational.hpp"
 

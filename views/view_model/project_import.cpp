@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "document/general_midi.hpp"
+#include "importing/song/general_midi.hpp"
 
 namespace morvalet::studio {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "document/analysis_record.hpp"
+#include "document/recordings/analysis_record.hpp"
 #include "dsp/peak_reduction.hpp"
 
 namespace morvalet::studio {

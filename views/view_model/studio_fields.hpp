@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/recent_projects.hpp"
+#include "document/home/recent_projects.hpp"
 #include "model/automation.hpp"
 #include "model/object_id.hpp"
 #include "processes/process_list.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/imported_song.hpp"
+#include "importing/song/imported_song.hpp"
 #include "localization/localizer.hpp"
 
 namespace morvalet::studio {

@@ -8,7 +8,7 @@
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_history.hpp"
 #include "views/view_model/overlay_request.hpp"
 #include "views/view_model/project_import.hpp"
 

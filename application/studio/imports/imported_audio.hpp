@@ -4,7 +4,7 @@
 // is in beats.
 #include <optional>
 
-#include "document/recorded_clip.hpp"
+#include "document/recordings/recorded_clip.hpp"
 #include "model/records.hpp"
 #include "units/rational.hpp"
 

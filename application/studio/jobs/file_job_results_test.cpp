@@ -11,7 +11,7 @@
 #include "application/studio/jobs/project_switch.hpp"
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_history.hpp"
 #include "model/project.hpp"
 #include "versioning/line_of_work.hpp"
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "application/studio/account/announcement.hpp"
+#include "announcements/announcement.hpp"
 #include "application/studio/jobs/finished_exports.hpp"
 #include "application/studio/record/studio.hpp"
 #include "diagnostics/journal.hpp"

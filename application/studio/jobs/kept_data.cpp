@@ -9,7 +9,7 @@
 #include "diagnostics/crash_store.hpp"
 #include "diagnostics/folders.hpp"
 #include "diagnostics/journal.hpp"
-#include "document/project_listing.hpp"
+#include "document/project/project_listing.hpp"
 
 namespace morvalet::studio {
 

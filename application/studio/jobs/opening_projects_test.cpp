@@ -8,10 +8,10 @@
 #include "application/studio/jobs/project_switch.hpp"
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
-#include "document/project_file.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_file.hpp"
+#include "document/project/project_history.hpp"
 #include "document/random_id.hpp"
-#include "document/shortcut.hpp"
+#include "document/home/shortcut.hpp"
 
 namespace morvalet::studio {
 namespace opening_projects_test {

@@ -4,8 +4,8 @@
 
 #include "application/studio/record/studio.hpp"
 #include "application/studio/transport/take_finishing.hpp"
-#include "document/known_projects.hpp"
-#include "document/project_garbage.hpp"
+#include "document/home/known_projects.hpp"
+#include "document/project/project_garbage.hpp"
 #include "playback/take_file.hpp"
 #include "playback/take_store.hpp"
 

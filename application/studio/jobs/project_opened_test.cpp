@@ -2,7 +2,7 @@
 
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
-#include "document/known_projects.hpp"
+#include "document/home/known_projects.hpp"
 
 namespace morvalet::studio {
 namespace project_opened_test {

@@ -7,8 +7,8 @@
 // upkeep runs.
 #include <filesystem>
 
-#include "document/open_project.hpp"
-#include "document/opened_project.hpp"
+#include "document/project/open_project.hpp"
+#include "document/project/opened_project.hpp"
 
 namespace morvalet::studio {
 

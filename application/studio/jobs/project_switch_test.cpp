@@ -4,7 +4,7 @@
 
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_history.hpp"
 #include "views/view_model/project_import.hpp"
 
 namespace morvalet::studio {

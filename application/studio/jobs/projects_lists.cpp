@@ -10,9 +10,9 @@
 #include "application/studio/record/file_name_text.hpp"
 #include "application/studio/record/studio.hpp"
 #include "base/utf8.hpp"
-#include "document/deleted_projects.hpp"
+#include "document/home/deleted_projects.hpp"
 #include "document/errors.hpp"
-#include "document/project_file.hpp"
+#include "document/project/project_file.hpp"
 #include "model/project.hpp"
 #include "platform/paths/path.hpp"
 

@@ -11,8 +11,8 @@
 #include "application/studio/jobs/project_switch.hpp"
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
-#include "document/project_file.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_file.hpp"
+#include "document/project/project_history.hpp"
 #include "document/random_id.hpp"
 
 namespace morvalet::studio {

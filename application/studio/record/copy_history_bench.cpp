@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/project_fixture_for_tests.hpp"
+#include "document/project/project_fixture_for_tests.hpp"
 #include "model/project.hpp"
 #include "versioning/line_of_work.hpp"
 

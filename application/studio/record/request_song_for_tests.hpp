@@ -11,8 +11,8 @@
 
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
-#include "document/project_fixture_for_tests.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_fixture_for_tests.hpp"
+#include "document/project/project_history.hpp"
 #include "model/project.hpp"
 #include "session/session.hpp"
 #include "versioning/line_of_work.hpp"

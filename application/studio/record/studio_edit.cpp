@@ -6,7 +6,7 @@
 #include "application/studio/record/studio.hpp"
 #include "application/studio/transport/live_automation.hpp"
 #include "application/studio/view_data/audio_overviews.hpp"
-#include "document/project_history.hpp"
+#include "document/project/project_history.hpp"
 #include "session/session.hpp"
 #include "versioning/history_error.hpp"
 #include "versioning/line_of_work.hpp"

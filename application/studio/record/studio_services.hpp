@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "application/studio/account/announcement.hpp"
+#include "announcements/announcement.hpp"
 #include "application/studio/imports/import_failure_texts.hpp"
 #include "application/studio/record/hover_target.hpp"
 #include "application/studio/window_pass/frame_painter.hpp"
-#include "document/recorded_clip.hpp"
-#include "document/sound_choice.hpp"
+#include "document/recordings/recorded_clip.hpp"
+#include "importing/song/sound_choice.hpp"
 #include "layout/panes.hpp"
 #include "platform/process/process.hpp"
 #include "processes/process_list.hpp"

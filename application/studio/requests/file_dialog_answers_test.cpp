@@ -12,7 +12,7 @@
 #include "application/studio/record/studio.hpp"
 #include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
-#include "document/shortcut.hpp"
+#include "document/home/shortcut.hpp"
 #include "model/project.hpp"
 #include "playback/instrument_fixture_for_tests.hpp"
 #include "views/view_model/processes_view_data.hpp"

@@ -8,7 +8,7 @@
 
 #include "base/text.hpp"
 #include "base/utf8.hpp"
-#include "document/project_file.hpp"
+#include "document/project/project_file.hpp"
 #include "platform/paths/path.hpp"
 
 namespace morvalet::file_drop {

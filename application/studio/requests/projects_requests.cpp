@@ -5,12 +5,12 @@
 #include <system_error>
 
 #include "application/studio/record/studio.hpp"
-#include "document/deleted_projects.hpp"
+#include "document/home/deleted_projects.hpp"
 #include "document/errors.hpp"
-#include "document/open_project.hpp"
-#include "document/opened_project.hpp"
-#include "document/project_file.hpp"
-#include "document/project_history.hpp"
+#include "document/project/open_project.hpp"
+#include "document/project/opened_project.hpp"
+#include "document/project/project_file.hpp"
+#include "document/project/project_history.hpp"
 #include "model/names.hpp"
 #include "model/project.hpp"
 #include "platform/paths/path.hpp"

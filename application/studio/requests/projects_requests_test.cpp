@@ -9,10 +9,10 @@
 #include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "base/command_output_for_tests.hpp"
 #include "base/hang_deadline_for_tests.hpp"
-#include "document/deleted_projects.hpp"
-#include "document/project_file.hpp"
-#include "document/project_history.hpp"
-#include "document/project_listing.hpp"
+#include "document/home/deleted_projects.hpp"
+#include "document/project/project_file.hpp"
+#include "document/project/project_history.hpp"
+#include "document/project/project_listing.hpp"
 
 namespace morvalet::studio {
 namespace projects_requests_test {

@@ -8,8 +8,8 @@
 
 #include "application/studio/imports/imported_audio.hpp"
 #include "application/studio/record/studio.hpp"
-#include "document/recorded_clip.hpp"
-#include "document/stored_recording.hpp"
+#include "document/recordings/recorded_clip.hpp"
+#include "document/recordings/stored_recording.hpp"
 #include "model/device.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"

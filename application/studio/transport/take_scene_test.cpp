@@ -13,7 +13,7 @@
 #include "application/studio/record/studio_fixture_for_tests.hpp"
 #include "base/command_output_for_tests.hpp"
 #include "base/temporary_folder_for_tests.hpp"
-#include "document/analysis_record.hpp"
+#include "document/recordings/analysis_record.hpp"
 #include "model/project.hpp"
 #include "storage/store.hpp"
 
