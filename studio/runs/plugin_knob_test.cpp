@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "base/temporary_folder_for_tests.hpp"
-#include "document/opened_project.hpp"
-#include "document/project_history.hpp"
+#include "document/project/opened_project.hpp"
+#include "document/project/project_history.hpp"
 #include "model/device.hpp"
 #include "studio/testing/scripted_studio.hpp"
 
