@@ -84,7 +84,7 @@ void fluidsynth_same_notes(benchmark::State& state) {
     }
     state.counters["realtime_factor"] =
         benchmark::Counter(song_seconds, benchmark::Counter::kIsIterationInvariantRate);
-    state.SetLabel(morvalet::bench::outside_label("fluidsynth", "render_dense_song"));
+    state.SetLabel(morvalet::bench::outside_label("fluidsynth", "render_dense_song", "0.5"));
 }
 
 // The chain's songs, each rendered short (one tone) and long: the
