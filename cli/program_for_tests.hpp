@@ -48,23 +48,35 @@ inline bool set_again_later(const std::vector<std::string>& environment, std::si
     return false;
 }
 
+// The argument and environment lists of a child's execve, pointing into the
+// caller's strings: a name set twice keeps its later setting, and a
+// stranger is not given the test's runtime folder, which is private to the
+// test's user (it keeps its holds under its TMPDIR instead).
+struct ChildLists {
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+inline ChildLists child_lists(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment, bool as_stranger = false) {
+    ChildLists lists;
+    lists.argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : arguments) lists.argv.push_back(const_cast<char*>(a.c_str()));
+    lists.argv.push_back(nullptr);
+    for (std::size_t at = 0; at < environment.size(); ++at) {
+        const std::string& e = environment[at];
+        if (set_again_later(environment, at) || (as_stranger && e.starts_with("XDG_RUNTIME_DIR="))) continue;
+        lists.envp.push_back(const_cast<char*>(e.c_str()));
+    }
+    lists.envp.push_back(nullptr);
+    return lists;
+}
+
 // Runs `program` with `arguments` and exactly `environment` (where a name
 // is set twice, the later setting holds). With `as_stranger` (only as root)
 // the child runs as a user without an account.
 inline Ran run(const std::string& program, const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment, bool as_stranger = false) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::size_t at = 0; at < environment.size(); ++at) {
-        const std::string& e = environment[at];
-        // The test's runtime folder is private to the test's user: a
-        // stranger keeps its holds under its TMPDIR instead.
-        if (set_again_later(environment, at) || (as_stranger && e.starts_with("XDG_RUNTIME_DIR="))) continue;
-        envp.push_back(const_cast<char*>(e.c_str()));
-    }
-    envp.push_back(nullptr);
+    auto [argv, envp] = child_lists(program, arguments, environment, as_stranger);
 
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) std::abort();
@@ -111,13 +123,7 @@ inline Ran run_on_terminal(const std::string& program, const std::vector<std::st
                            const std::vector<std::string>& environment) {
     int terminal = -1, side = -1;
     if (::openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) return {};
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::size_t at = 0; at < environment.size(); ++at)
-        if (!set_again_later(environment, at)) envp.push_back(const_cast<char*>(environment[at].c_str()));
-    envp.push_back(nullptr);
+    auto [argv, envp] = child_lists(program, arguments, environment);
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) std::abort();
     const pid_t child = ::fork();
@@ -147,13 +153,7 @@ inline Ran run_on_terminal(const std::string& program, const std::vector<std::st
 // null device; the child's process id.
 inline pid_t start(const std::string& program, const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::size_t at = 0; at < environment.size(); ++at)
-        if (!set_again_later(environment, at)) envp.push_back(const_cast<char*>(environment[at].c_str()));
-    envp.push_back(nullptr);
+    auto [argv, envp] = child_lists(program, arguments, environment);
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (null < 0) std::abort();
     const pid_t child = ::fork();

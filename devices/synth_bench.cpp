@@ -58,9 +58,12 @@ void synth_figure(benchmark::State& state) {
     constexpr std::size_t block = 128;
     std::vector<float> left(block), right(block);
     std::uint64_t frame = 0, id = 0;
+    // Made once, as the engine's event lists are, so that no allocation is timed.
+    std::vector<TimedNoteEvent> events;
+    events.reserve(8);
     for (auto _ : state) {
         for (std::size_t b = 0; b < 48000 / block; ++b, frame += block) {
-            std::vector<TimedNoteEvent> events;
+            events.clear();
             for (std::uint64_t f = frame; f < frame + block; ++f) {
                 if (f % 1500 == 0)
                     events.push_back({std::nullopt, f - frame, ++id, 1e9, 0,

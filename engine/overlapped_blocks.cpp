@@ -214,8 +214,7 @@ base::Status<BlockError> OverlappedBlocks::begin_block(Engine& engine, std::uint
 
 base::Status<BlockError> OverlappedBlocks::finish_block(Engine& engine, std::span<float> left,
                                                         std::span<float> right) {
-    if (!held_) return check(engine, 0, left, right);
-    if (auto refused = check(engine, 0, left, right); !refused) return refused;
+    if (auto refused = check(engine, 0, left, right); !refused || !held_) return refused;
     devices::EventContext context = held_->master_context;
     context.noise_state = master_noise_;
     Render tail{engine,      static_cast<std::size_t>(held_->frames),

@@ -255,10 +255,6 @@ void schedule_clicks(Engine& engine, const SpanWindow& span, std::optional<doubl
     }
 }
 
-void render_clicks(Engine& engine, std::span<float> left, std::span<float> right) {
-    render_clicks(engine, engine.clicks, left, right);
-}
-
 void render_clicks(Engine& engine, std::span<const Click> clicks, std::span<float> left, std::span<float> right) {
     ClickOscillator& osc = engine.click;
     const std::size_t n = std::min(left.size(), right.size());

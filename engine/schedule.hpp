@@ -39,9 +39,8 @@ void schedule_spans(Engine& engine, std::uint64_t n);
 // Clicks on the metronome beats of one span, up to `limit`.
 void schedule_clicks(Engine& engine, const SpanWindow& span, std::optional<double> limit);
 
-// Adds the queued clicks, and the tail of the last one, to both channels.
-void render_clicks(Engine& engine, std::span<float> left, std::span<float> right);
-// The same for the clicks of `clicks`, laid out for another stretch.
+// Adds the clicks of `clicks` (the engine's queued ones, or those laid out
+// for another stretch), and the tail of the last one, to both channels.
 void render_clicks(Engine& engine, std::span<const Click> clicks, std::span<float> left, std::span<float> right);
 
 }  // namespace morvalet::engine

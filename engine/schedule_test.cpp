@@ -199,7 +199,7 @@ TEST(Metronome, ClicksOnOneFrameSoundOnceAsTheLast) {
     engine.clicks.push_back({10, ClickAccent::beat});
     engine.clicks.push_back({10, ClickAccent::bar_start});
     std::vector<float> left(256), right(256);
-    render_clicks(engine, left, right);
+    render_clicks(engine, engine.clicks, left, right);
     EXPECT_DOUBLE_EQ(engine.click.pitch, 1760.0);
     EXPECT_EQ(left[9], 0.0f);
     const double phase = 1760.0 / 48000.0;

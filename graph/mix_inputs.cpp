@@ -37,12 +37,7 @@ void add_scaled(std::span<const float> from, std::span<float> into, std::size_t 
 
 void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
                 std::span<float> right) noexcept {
-    mix_inputs(routing, step, left, right, routing.scratch_left, routing.scratch_right);
-}
-
-void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::span<float> right,
-                std::span<float> scratch_left, std::span<float> scratch_right) noexcept {
-    mix_inputs(routing, step, routing.buffers, left, right, scratch_left, scratch_right);
+    mix_inputs(routing, step, routing.buffers, left, right, routing.scratch_left, routing.scratch_right);
 }
 
 void mix_inputs(Routing& routing, std::size_t step, std::span<const StereoBuffer> buffers, std::span<float> left,

@@ -133,13 +133,11 @@ Routing order_tracks(const std::vector<RoutingTrack>& tracks, std::int64_t maste
 // On the audio thread: never allocates or locks.
 void mix_inputs(Routing& routing, std::size_t step, std::span<float> left,
                 std::span<float> right) noexcept;
-// The same with scratch lists of the caller's own for the delayed reads, so
-// that steps of one run can mix at the same time.
-void mix_inputs(Routing& routing, std::size_t step, std::span<float> left, std::span<float> right,
-                std::span<float> scratch_left, std::span<float> scratch_right) noexcept;
 // The same reading the steps' buffers from `buffers`, a table laid out as
-// the routing's own: a second table lets one block's last steps read what
-// its tracks played while the next block's tracks write the first.
+// the routing's own (a second table lets one block's last steps read what
+// its tracks played while the next block's tracks write the first), with
+// scratch lists of the caller's own for the delayed reads, so that steps of
+// one run can mix at the same time.
 void mix_inputs(Routing& routing, std::size_t step, std::span<const StereoBuffer> buffers, std::span<float> left,
                 std::span<float> right, std::span<float> scratch_left, std::span<float> scratch_right) noexcept;
 

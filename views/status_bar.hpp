@@ -1,7 +1,7 @@
 #pragma once
 // The one-line strip along the bottom of the window: what the selection is
 // and which keys act on it on the left; the sound, the last edit, background
-// jobs_area, divergences_area, the announcement_area, the MIDI keyboard and musical typing
+// jobs, divergences, the announcement, the MIDI keyboard and musical typing
 // on the right; a button at each end for the browser and the inspector.
 #include <cstdint>
 #include <string>

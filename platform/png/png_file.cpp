@@ -12,7 +12,6 @@
 #include <png.h>
 
 #include "base/system_error_text.hpp"
-#include "platform/png/png_file.hpp"
 
 namespace morvalet::png {
 namespace png_file {
